@@ -1,0 +1,113 @@
+#include "core/money.h"
+#include "support/test_support.h"
+
+#include <stdexcept>
+
+using namespace velmora;
+
+namespace {
+const Currency sar{QStringLiteral("SAR"), QStringLiteral("ر.س"), 2};
+const Currency kwd{QStringLiteral("KWD"), QStringLiteral("KD"), 3};
+const Currency jpy{QStringLiteral("JPY"), QStringLiteral("¥"), 0};
+} // namespace
+
+Q_DECLARE_METATYPE(velmora::Currency)
+
+class MoneyTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void fromMajor_data()
+    {
+        QTest::addColumn<double>("major");
+        QTest::addColumn<Currency>("currency");
+        QTest::addColumn<qint64>("minor");
+        QTest::newRow("12.345 rounds half up") << 12.345 << sar << qint64(1235);
+        QTest::newRow("19.99 float noise") << 19.99 << sar << qint64(1999);
+        QTest::newRow("0.1+0.2") << (0.1 + 0.2) << sar << qint64(30);
+        QTest::newRow("-2.5 away from zero") << -2.5 << jpy << qint64(-3);
+        QTest::newRow("-0.005 away from zero") << -0.005 << sar << qint64(-1);
+        QTest::newRow("three decimals") << 1.2345 << kwd << qint64(1235);
+        QTest::newRow("large") << 12345678.91 << sar << qint64(1234567891);
+        QTest::newRow("zero") << 0.0 << sar << qint64(0);
+    }
+    void fromMajor()
+    {
+        QFETCH(double, major);
+        QFETCH(Currency, currency);
+        QFETCH(qint64, minor);
+        QCOMPARE(Money::fromMajor(major, currency).amount(), minor);
+    }
+
+    void majorUnits()
+    {
+        QCOMPARE(Money(150000, sar).majorUnits(), 1500.0);
+        QCOMPARE(Money(150000, kwd).majorUnits(), 150.0);
+        QCOMPARE(Money(-5, jpy).majorUnits(), -5.0);
+    }
+
+    void arithmeticAndComparison()
+    {
+        const Money a(1000, sar), b(250, sar);
+        QCOMPARE((a + b).amount(), 1250);
+        QCOMPARE((a - b).amount(), 750);
+        QCOMPARE((-a).amount(), -1000);
+        QCOMPARE((-a).currency(), sar);
+        QVERIFY(b < a && a > b && a >= a && b <= a);
+        QCOMPARE(b.max(a), a);
+        QCOMPARE(a.max(b), a);
+        QVERIFY(a.isPositive());
+        QVERIFY(!Money(0, sar).isPositive());
+        QCOMPARE(Money::sum(QList<Money>{a, b, b}, sar).amount(), 1500);
+        QCOMPARE(Money::sum(QList<Money>{}, kwd), Money(0, kwd));
+        QCOMPARE(a.toString(), QStringLiteral("SAR 1000"));
+    }
+
+    void mixingCurrenciesThrows()
+    {
+        const Money a(100, sar), b(100, kwd);
+        try {
+            (void)(a + b);
+            QFAIL("no throw");
+        } catch (const std::invalid_argument &e) {
+            QCOMPARE(QString::fromStdString(e.what()), QStringLiteral("Cannot combine SAR with KWD."));
+        }
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, (void)(a < b));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, (void)a.max(b));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, (void)Money::sum(QList<Money>{a, b}, sar));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, (void)Money::sum(QList<Money>{b}, sar));
+    }
+
+    void currencyIdentityIsTheCode()
+    {
+        const Currency other{QStringLiteral("SAR"), QStringLiteral("SR"), 3};
+        QCOMPARE(Money(100, sar), Money(100, other));
+        QCOMPARE(qHash(Money(100, sar)), qHash(Money(100, other)));
+        QCOMPARE((Money(100, sar) + Money(5, other)).amount(), 105);
+        QVERIFY(Money(100, sar) != Money(100, kwd));
+        QVERIFY(Money(100, sar) != Money(101, sar));
+    }
+
+    void rates_data()
+    {
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<int>("hundredths");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("15") << 15.0 << 1500 << "15.00%";
+        QTest::newRow("12.5") << 12.5 << 1250 << "12.50%";
+        QTest::newRow("33.333") << 33.333 << 3333 << "33.33%";
+        QTest::newRow("0.005 away from zero") << 0.005 << 1 << "0.01%";
+        QTest::newRow("100") << 100.0 << 10000 << "100.00%";
+    }
+    void rates()
+    {
+        QFETCH(double, percent);
+        QFETCH(int, hundredths);
+        QFETCH(QString, text);
+        const Rate rate = Rate::fromPercent(percent);
+        QCOMPARE(rate.hundredths, hundredths);
+        QCOMPARE(rate.toString(), text);
+    }
+};
+
+VELMORA_TEST_CLASS(MoneyTest)
+#include "money_test.moc"

@@ -1,0 +1,72 @@
+#include "support/test_support.h"
+
+#include <QApplication>
+
+#include <cstring>
+#include <vector>
+
+namespace velmora::test {
+namespace {
+
+struct Entry {
+    const char *name;
+    TestFactory factory;
+};
+
+std::vector<Entry> &registry()
+{
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+} // namespace
+
+int registerTestClass(const char *name, TestFactory factory)
+{
+    registry().push_back({name, std::move(factory)});
+    return 0;
+}
+
+QString outputDir(const QString &sub)
+{
+    QString base = qEnvironmentVariable("VELMORA_TEST_OUTPUT");
+    if (base.isEmpty())
+        base = QDir::temp().filePath(QStringLiteral("velmora-test-output"));
+    const QString path = QDir(base).filePath(sub);
+    QDir().mkpath(path);
+    return path;
+}
+
+} // namespace velmora::test
+
+// Usage: test_<area> [TestClass] [Qt Test options...]
+// With a class name first, only that class runs and the options go to it; otherwise every class
+// runs with the options.
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    app.setOrganizationName(QStringLiteral("VelmoraTests"));
+    app.setApplicationName(QStringLiteral("velmora_tests"));
+
+    std::vector<char *> args(argv, argv + argc);
+    const char *only = nullptr;
+    if (args.size() > 1 && args[1][0] != '-') {
+        only = args[1];
+        args.erase(args.begin() + 1);
+    }
+
+    int failures = 0;
+    bool ran = false;
+    for (auto &entry : velmora::test::registry()) {
+        if (only && std::strcmp(only, entry.name) != 0)
+            continue;
+        ran = true;
+        auto object = entry.factory();
+        failures += QTest::qExec(object.get(), int(args.size()), args.data());
+    }
+    if (!ran) {
+        qCritical("No test class ran%s%s", only ? " named " : "", only ? only : "");
+        return 1;
+    }
+    return failures == 0 ? 0 : 1;
+}

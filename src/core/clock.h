@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+
+namespace velmora {
+
+// The source of the current time. Pages and use cases ask a clock, never QDateTime directly, so
+// that "today" follows the organization's zone and tests can fix the time.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    // The current instant, as a device-local date-time.
+    virtual QDateTime now() const = 0;
+    // The current calendar day.
+    virtual QDate today() const = 0;
+};
+
+// The device clock: today is the date part of the device-local now.
+class SystemClock final : public Clock {
+public:
+    QDateTime now() const override { return QDateTime::currentDateTime(); }
+    QDate today() const override { return now().date(); }
+};
+
+// A clock stopped at one instant, for tests. Today is the date part of that instant in device
+// local time, as for the device clock.
+class FixedClock final : public Clock {
+public:
+    explicit FixedClock(QDateTime now) : m_now(std::move(now)) {}
+    QDateTime now() const override { return m_now.toLocalTime(); }
+    QDate today() const override { return now().date(); }
+    void set(QDateTime now) { m_now = std::move(now); }
+
+private:
+    QDateTime m_now;
+};
+
+} // namespace velmora

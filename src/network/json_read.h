@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/lookup.h"
+
+#include <QAnyStringView>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace velmora {
+
+// Strict readers of one key of a JSON object. Each returns the typed value or throws
+// ContractException; nothing is coerced or defaulted silently. A missing key reads as null.
+//
+// Messages: `Expected "<key>" to be <expectation>, got <type>.` where <type> is one of "null"
+// (also for a missing key), "number", "string", "boolean", "object" or "list".
+//
+// Only these forgive: null or missing lists read as empty lists (`objects`, `strings`), and the
+// enumeration readers of wire_enum.h that skip or fall back on unknown numbers.
+namespace JsonRead {
+
+// The run-time type name of a JSON value, as messages write it.
+QString typeName(const QJsonValue &value);
+// The value under `key`; undefined when missing.
+QJsonValue value(const QJsonObject &object, QAnyStringView key);
+// Throws `Expected "<key>" to be <expectation>, got <type of value>.`
+[[noreturn]] void fail(QAnyStringView key, const QString &expectation, const QJsonValue &value);
+
+// A text. "a string"
+QString str(const QJsonObject &object, QAnyStringView key);
+// Null or a text. "a string or null"
+std::optional<QString> strOrNull(const QJsonObject &object, QAnyStringView key);
+// A number, truncated toward zero (2.9 → 2, -2.9 → -2). "a number"
+qint64 integer(const QJsonObject &object, QAnyStringView key);
+// Null or a number, as `integer`. "a number or null"
+std::optional<qint64> intOrNull(const QJsonObject &object, QAnyStringView key);
+// A number as it came. "a number"
+double number(const QJsonObject &object, QAnyStringView key);
+// Null or a number. "a number or null"
+std::optional<double> numberOrNull(const QJsonObject &object, QAnyStringView key);
+// true or false. "a boolean"
+bool boolean(const QJsonObject &object, QAnyStringView key);
+// An object. "an object"
+QJsonObject object(const QJsonObject &object, QAnyStringView key);
+// Null or an object. "an object or null"
+std::optional<QJsonObject> objectOrNull(const QJsonObject &object, QAnyStringView key);
+// Null (empty) or a list of objects. "a list"; "a list of objects" when an item is not an object.
+QList<QJsonObject> objects(const QJsonObject &object, QAnyStringView key);
+// Null (empty) or a list of texts. "a list"; "a list of strings" when an item is not a text.
+QStringList strings(const QJsonObject &object, QAnyStringView key);
+// An ISO 8601 text as an instant in device-local time. First as `str`; "an ISO 8601 date" when
+// the text does not parse (see parseInstant).
+QDateTime dateTime(const QJsonObject &object, QAnyStringView key);
+// Null, or as `dateTime`.
+std::optional<QDateTime> dateTimeOrNull(const QJsonObject &object, QAnyStringView key);
+// An object {"id": number or text, "name": text}. As `object`; then
+// `Expected "<key>" to be a { id, name } lookup.` A numeric id becomes its printed text.
+Lookup lookup(const QJsonObject &object, QAnyStringView key);
+// Null, or as `lookup`.
+std::optional<Lookup> lookupOrNull(const QJsonObject &object, QAnyStringView key);
+// A list of lookup objects: as `objects`, then as `lookup` for each item, naming the list's key.
+QList<Lookup> lookups(const QJsonObject &object, QAnyStringView key);
+// The integer "id" of the lookup object under `key`: as `object`, then as `integer` on "id".
+qint64 lookupNumber(const QJsonObject &object, QAnyStringView key);
+// Null, or as `lookupNumber`.
+std::optional<qint64> lookupNumberOrNull(const QJsonObject &object, QAnyStringView key);
+
+} // namespace JsonRead
+
+} // namespace velmora

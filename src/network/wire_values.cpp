@@ -1,0 +1,131 @@
+#include "network/wire_values.h"
+
+#include "core/calendar_dates.h"
+#include "core/format_error.h"
+#include "network/data_exception.h"
+#include "network/json_read.h"
+
+namespace velmora::WireValues {
+
+namespace {
+
+[[noreturn]] void failShape(QAnyStringView key, const QString &shape)
+{
+    throw ContractException(QStringLiteral("Expected \"") + key.toString() + QStringLiteral("\" to be ")
+                            + shape + QLatin1Char('.'));
+}
+
+bool isNull(const QJsonObject &object, QAnyStringView key)
+{
+    const QJsonValue v = JsonRead::value(object, key);
+    return v.isNull() || v.isUndefined();
+}
+
+} // namespace
+
+Money money(const QJsonObject &object, QAnyStringView key, const Currency &currency)
+{
+    return Money::fromMajor(JsonRead::number(object, key), currency);
+}
+
+std::optional<Money> moneyOrNull(const QJsonObject &object, QAnyStringView key, const Currency &currency)
+{
+    const std::optional<double> major = JsonRead::numberOrNull(object, key);
+    return major ? std::optional<Money>(Money::fromMajor(*major, currency)) : std::nullopt;
+}
+
+Rate percent(const QJsonObject &object, QAnyStringView key)
+{
+    return Rate::fromPercent(JsonRead::number(object, key));
+}
+
+std::optional<Rate> percentOrNull(const QJsonObject &object, QAnyStringView key)
+{
+    const std::optional<double> value = JsonRead::numberOrNull(object, key);
+    return value ? std::optional<Rate>(Rate::fromPercent(*value)) : std::nullopt;
+}
+
+QDate date(const QJsonObject &object, QAnyStringView key)
+{
+    const QString text = JsonRead::str(object, key);
+    try {
+        return CalendarDates::parseIsoDate(text);
+    } catch (const FormatError &) {
+        failShape(key, QStringLiteral("YYYY-MM-DD"));
+    }
+}
+
+std::optional<QDate> dateOrNull(const QJsonObject &object, QAnyStringView key)
+{
+    if (isNull(object, key))
+        return std::nullopt;
+    return date(object, key);
+}
+
+LocalTime time(const QJsonObject &object, QAnyStringView key)
+{
+    const QString text = JsonRead::str(object, key);
+    if (std::optional<LocalTime> parsed = LocalTime::tryParse(text))
+        return *parsed;
+    failShape(key, QStringLiteral("HH:mm"));
+}
+
+std::optional<LocalTime> timeOrNull(const QJsonObject &object, QAnyStringView key)
+{
+    if (isNull(object, key))
+        return std::nullopt;
+    return time(object, key);
+}
+
+MediaItem mediaItem(const QJsonObject &item)
+{
+    return MediaItem{JsonRead::str(item, u"id"), JsonRead::str(item, u"url"),
+                     JsonRead::strOrNull(item, u"thumbnail_url")};
+}
+
+QList<MediaItem> media(const QJsonObject &object, QAnyStringView key)
+{
+    const QList<QJsonObject> items = JsonRead::objects(object, key);
+    QList<MediaItem> result;
+    result.reserve(items.size());
+    for (const QJsonObject &item : items)
+        result.append(mediaItem(item));
+    return result;
+}
+
+std::optional<MediaItem> mediaOrNull(const QJsonObject &object, QAnyStringView key)
+{
+    const std::optional<QJsonObject> item = JsonRead::objectOrNull(object, key);
+    return item ? std::optional<MediaItem>(mediaItem(*item)) : std::nullopt;
+}
+
+QJsonObject mediaToWire(const MediaItem &item)
+{
+    return QJsonObject{
+        {QStringLiteral("id"), item.id},
+        {QStringLiteral("url"), item.url},
+        {QStringLiteral("thumbnail_url"), item.thumbnailUrl ? QJsonValue(*item.thumbnailUrl) : QJsonValue()},
+    };
+}
+
+double moneyToWire(const Money &money)
+{
+    return money.majorUnits();
+}
+
+QJsonValue lookupToWire(const QString &id)
+{
+    // Only plain decimal integers become numbers, and only those a JSON number (a double) holds
+    // exactly; anything else ("12a", "", "1e3", a huge id) goes as the text it is.
+    static const QRegularExpression decimal(QStringLiteral("^-?[0-9]+$"));
+    if (!decimal.match(id).hasMatch())
+        return id;
+    bool ok = false;
+    const qint64 number = id.toLongLong(&ok);
+    constexpr qint64 exactLimit = qint64(1) << 53;
+    if (!ok || number > exactLimit || number < -exactLimit)
+        return id;
+    return QJsonValue(number);
+}
+
+} // namespace velmora::WireValues

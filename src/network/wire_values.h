@@ -1,0 +1,58 @@
+#pragma once
+
+#include "core/local_time.h"
+#include "core/media_item.h"
+#include "core/money.h"
+
+#include <QAnyStringView>
+#include <QDate>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+
+#include <optional>
+
+namespace velmora {
+
+// Readers and writers of the values whose wire form differs from the client's: money in major
+// units, percentages as plain numbers, days "YYYY-MM-DD", times of day "HH:mm", uploaded images,
+// and lookup ids in requests. Instants, and days that travel as instants, are written by WireZone.
+// Every reader throws ContractException as the JsonRead readers do.
+namespace WireValues {
+
+// A number of major units as Money in `currency` (rounded half away from zero). Fails as `number`.
+Money money(const QJsonObject &object, QAnyStringView key, const Currency &currency);
+// Null, or as `money`. Fails as `numberOrNull`.
+std::optional<Money> moneyOrNull(const QJsonObject &object, QAnyStringView key, const Currency &currency);
+// A plain percent number as a Rate (15 → 1500 hundredths). Fails as `number`.
+Rate percent(const QJsonObject &object, QAnyStringView key);
+// Null, or as `percent`. Fails as `numberOrNull`.
+std::optional<Rate> percentOrNull(const QJsonObject &object, QAnyStringView key);
+// A day "YYYY-MM-DD": as `str`, then the strict day parser; a text that does not parse (or a day
+// that does not exist) fails with `Expected "<key>" to be YYYY-MM-DD.`
+QDate date(const QJsonObject &object, QAnyStringView key);
+// Null, or as `date`.
+std::optional<QDate> dateOrNull(const QJsonObject &object, QAnyStringView key);
+// A time of day "HH:mm": as `str`, then LocalTime::parse; `Expected "<key>" to be HH:mm.`
+LocalTime time(const QJsonObject &object, QAnyStringView key);
+// Null, or as `time`.
+std::optional<LocalTime> timeOrNull(const QJsonObject &object, QAnyStringView key);
+// A list of media objects (null gives an empty list): each needs "id" and "url" as texts and
+// "thumbnail_url" as a text or null, failing as `str` / `strOrNull` on that key of the item.
+QList<MediaItem> media(const QJsonObject &object, QAnyStringView key);
+// Null, or one media object read as in `media`.
+std::optional<MediaItem> mediaOrNull(const QJsonObject &object, QAnyStringView key);
+// A media object as the items of `media` are read.
+MediaItem mediaItem(const QJsonObject &item);
+// {"id", "url", "thumbnail_url"} (null when there is no thumbnail).
+QJsonObject mediaToWire(const MediaItem &item);
+
+// An amount in major units for a request: the minor units over 10^decimals.
+double moneyToWire(const Money &money);
+// A lookup id for a request: a number when the text is a decimal integer that a JSON number
+// holds exactly, else the text unchanged.
+QJsonValue lookupToWire(const QString &id);
+
+} // namespace WireValues
+
+} // namespace velmora

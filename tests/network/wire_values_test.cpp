@@ -1,0 +1,144 @@
+#include "network/data_exception.h"
+#include "network/wire_values.h"
+#include "support/test_support.h"
+
+using namespace velmora;
+
+namespace {
+
+const Currency sar{QStringLiteral("SAR"), QStringLiteral("ر.س"), 2};
+const Currency kwd{QStringLiteral("KWD"), QStringLiteral("KD"), 3};
+
+QJsonObject json(const char *text)
+{
+    return QJsonDocument::fromJson(QByteArray(text)).object();
+}
+
+QString contractMessage(const std::function<void()> &action)
+{
+    try {
+        action();
+    } catch (const ContractException &e) {
+        return e.message();
+    }
+    return QStringLiteral("(no error)");
+}
+
+} // namespace
+
+class WireValuesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void moneyAndPercent()
+    {
+        const QJsonObject o = json(R"({"total":19.99,"kw":1.2345,"text":"19.99","none":null,"tax":15,"tiny":0.005})");
+        QCOMPARE(WireValues::money(o, "total", sar), Money(1999, sar));
+        QCOMPARE(WireValues::money(o, "kw", kwd).amount(), 1235);
+        QCOMPARE(contractMessage([&] { WireValues::money(o, "text", sar); }),
+                 QStringLiteral("Expected \"text\" to be a number, got string."));
+        QVERIFY(!WireValues::moneyOrNull(o, "none", sar));
+        QCOMPARE(WireValues::percent(o, "tax"), Rate{1500});
+        QCOMPARE(WireValues::percent(o, "tiny"), Rate{1});
+        QCOMPARE(contractMessage([&] { WireValues::percentOrNull(o, "text"); }),
+                 QStringLiteral("Expected \"text\" to be a number or null, got string."));
+        QCOMPARE(WireValues::moneyToWire(Money(150000, sar)), 1500.0);
+        QCOMPARE(WireValues::moneyToWire(Money(150000, kwd)), 150.0);
+        QCOMPARE(WireValues::moneyToWire(Money(-1999, sar)), -19.99);
+    }
+
+    void daysAndTimes_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("30 February") << R"({"d":"2024-02-30","t":"10:00"})" << R"(Expected "d" to be YYYY-MM-DD.)";
+        QTest::newRow("one-digit month") << R"({"d":"2024-2-01","t":"10:00"})" << R"(Expected "d" to be YYYY-MM-DD.)";
+        QTest::newRow("date as number") << R"({"d":20240201,"t":"10:00"})" << R"(Expected "d" to be a string, got number.)";
+        QTest::newRow("date missing") << R"({"t":"10:00"})" << R"(Expected "d" to be a string, got null.)";
+        QTest::newRow("hour 24") << R"({"d":"2024-02-01","t":"24:00"})" << R"(Expected "t" to be HH:mm.)";
+        QTest::newRow("seconds") << R"({"d":"2024-02-01","t":"10:00:00"})" << R"(Expected "t" to be HH:mm.)";
+        QTest::newRow("time as number") << R"({"d":"2024-02-01","t":10})" << R"(Expected "t" to be a string, got number.)";
+        QTest::newRow("both fine") << R"({"d":"2024-02-29","t":"23:59"})" << "";
+    }
+    void daysAndTimes()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, message);
+        const QJsonObject o = json(input.toUtf8().constData());
+        QString got;
+        try {
+            const QDate day = WireValues::date(o, "d");
+            const LocalTime time = WireValues::time(o, "t");
+            QCOMPARE(day, QDate(2024, 2, 29));
+            QCOMPARE(time, LocalTime(23, 59));
+        } catch (const ContractException &e) {
+            got = e.message();
+        }
+        QCOMPARE(got, message);
+    }
+
+    void optionalDaysAndTimes()
+    {
+        const QJsonObject o = json(R"({"n":null,"d":"2024-03-01","t":"07:30","bad":"x"})");
+        QVERIFY(!WireValues::dateOrNull(o, "n"));
+        QVERIFY(!WireValues::timeOrNull(o, "missing"));
+        QCOMPARE(*WireValues::dateOrNull(o, "d"), QDate(2024, 3, 1));
+        QCOMPARE(*WireValues::timeOrNull(o, "t"), LocalTime(7, 30));
+        QCOMPARE(contractMessage([&] { WireValues::dateOrNull(o, "bad"); }), QStringLiteral("Expected \"bad\" to be YYYY-MM-DD."));
+    }
+
+    void media()
+    {
+        // Slashes in the JSON below are escaped: moc reads "//" inside a raw string as a comment.
+        const QJsonObject o = json(R"({
+            "gallery":[{"id":"m1","url":"https:\/\/cdn\/x.jpg","thumbnail_url":"https:\/\/cdn\/x_t.jpg"},
+                       {"id":"m2","url":"https:\/\/cdn\/y.jpg","thumbnail_url":null},
+                       {"id":"m3","url":"https:\/\/cdn\/z.jpg"}],
+            "noUrl":[{"id":"m1"}],
+            "numericId":[{"id":1,"url":"u"}],
+            "badThumb":[{"id":"m1","url":"u","thumbnail_url":5}],
+            "cover":{"id":"c","url":"https:\/\/cdn\/c.jpg"},
+            "none":null})");
+        const QList<MediaItem> gallery = WireValues::media(o, "gallery");
+        QCOMPARE(gallery.size(), 3);
+        QCOMPARE(gallery.at(0).thumbnailUrl, std::optional<QString>(QStringLiteral("https://cdn/x_t.jpg")));
+        QVERIFY(!gallery.at(1).thumbnailUrl);
+        QVERIFY(!gallery.at(2).thumbnailUrl);
+        QVERIFY(WireValues::media(o, "none").isEmpty());
+        QCOMPARE(contractMessage([&] { WireValues::media(o, "noUrl"); }), QStringLiteral("Expected \"url\" to be a string, got null."));
+        QCOMPARE(contractMessage([&] { WireValues::media(o, "numericId"); }), QStringLiteral("Expected \"id\" to be a string, got number."));
+        QCOMPARE(contractMessage([&] { WireValues::media(o, "badThumb"); }),
+                 QStringLiteral("Expected \"thumbnail_url\" to be a string or null, got number."));
+        QCOMPARE(contractMessage([&] { WireValues::media(o, "cover"); }), QStringLiteral("Expected \"cover\" to be a list, got object."));
+        QCOMPARE(WireValues::mediaOrNull(o, "cover")->url, QStringLiteral("https://cdn/c.jpg"));
+        QVERIFY(!WireValues::mediaOrNull(o, "none"));
+
+        const QJsonObject written = WireValues::mediaToWire(gallery.at(1));
+        QCOMPARE(written.value("id").toString(), QStringLiteral("m2"));
+        QVERIFY(written.value("thumbnail_url").isNull());
+        QCOMPARE(WireValues::mediaItem(written), gallery.at(1));
+    }
+
+    void lookupIds_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QJsonValue>("wire");
+        QTest::newRow("decimal") << "12" << QJsonValue(12);
+        QTest::newRow("negative") << "-3" << QJsonValue(-3);
+        QTest::newRow("leading zeros") << "007" << QJsonValue(7);
+        QTest::newRow("letters") << "12a" << QJsonValue(QStringLiteral("12a"));
+        QTest::newRow("uuid") << "6f1c-22" << QJsonValue(QStringLiteral("6f1c-22"));
+        QTest::newRow("empty") << "" << QJsonValue(QString());
+        QTest::newRow("exponent") << "1e3" << QJsonValue(QStringLiteral("1e3"));
+        QTest::newRow("padded") << " 12" << QJsonValue(QStringLiteral(" 12"));
+        QTest::newRow("beyond exact doubles") << "9007199254740993" << QJsonValue(QStringLiteral("9007199254740993"));
+    }
+    void lookupIds()
+    {
+        QFETCH(QString, id);
+        QFETCH(QJsonValue, wire);
+        QCOMPARE(WireValues::lookupToWire(id), wire);
+    }
+};
+
+VELMORA_TEST_CLASS(WireValuesTest)
+#include "wire_values_test.moc"

@@ -1,0 +1,184 @@
+// Reads a list answer of 20,000 records (about 10 MB) through the strict readers, as a feature data
+// source and mapper would: lookups, enumerations, money, days, times of day, instants placed in a
+// venue's zone, media and enumeration lists. Reports records per second.
+
+#include "core/access_keys.h"
+#include "network/json_read.h"
+#include "network/wire_tables.h"
+#include "network/wire_values.h"
+#include "network/wire_zone.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+using namespace velmora;
+
+namespace {
+
+constexpr int recordCount = 20000;
+constexpr qsizetype targetBytes = 10 * 1024 * 1024;
+
+const Currency sar{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
+
+struct Row {
+    QString id;
+    Lookup status;
+    UserRole ownerRole;
+    Lookup customer;
+    std::optional<QString> venueId;
+    EventWindow window;
+    LocalTime slotStart;
+    qint64 guests;
+    Money total;
+    Rate deposit;
+    bool held;
+    std::optional<QString> notes;
+    QList<MediaItem> media;
+    QList<PermissionKey> actions;
+};
+
+QJsonObject record(int i, const QString &notes)
+{
+    const QString n = QString::number(i);
+    const QDate day = QDate(2024, 1, 1).addDays(i % 366);
+    const QString iso = CalendarDates::isoDate(day);
+    return QJsonObject{
+        {"id", QStringLiteral("bk_") + n.rightJustified(8, QLatin1Char('0'))},
+        {"status", QJsonObject{{"id", i % 5}, {"name", QStringLiteral("Confirmed")}}},
+        {"owner_role", QJsonObject{{"id", i % 7}, {"name", QStringLiteral("Sales")}}},
+        {"customer", QJsonObject{{"id", QStringLiteral("c_") + n}, {"name", QStringLiteral("Customer ") + n}}},
+        {"venue_id", i % 10 ? QJsonValue(QStringLiteral("v_") + QString::number(i % 10)) : QJsonValue()},
+        {"event_date", iso},
+        {"starts_at", iso + QStringLiteral("T15:00:00Z")},
+        {"ends_at", CalendarDates::isoDate(day.addDays(1)) + QStringLiteral("T22:00:00.000Z")},
+        {"slot_start", QStringLiteral("18:00")},
+        {"guests", 50 + i % 400},
+        {"total", 12500.75 + i},
+        {"deposit_pct", 15},
+        {"held", i % 2 == 0},
+        {"notes", notes},
+        {"media", QJsonArray{QJsonObject{{"id", QStringLiteral("m1_") + n},
+                                         {"url", QStringLiteral("https://m.example/") + n + QStringLiteral(".jpg")},
+                                         {"thumbnail_url", QJsonValue()}}}},
+        {"allowed_actions", QJsonArray{QJsonObject{{"id", 2}, {"name", QStringLiteral("Edit")}},
+                                       QJsonObject{{"id", 99}, {"name", QStringLiteral("Future")}}}},
+    };
+}
+
+// The envelope {"success", "data": {"bookings": [...]}, "meta"}, padded to about 10 MB.
+const QByteArray &answer()
+{
+    static const QByteArray bytes = [] {
+        auto build = [](int notesLength) {
+            const QString notes = QStringLiteral("Stage by the north wall; ").repeated(notesLength / 25 + 1).left(notesLength);
+            QJsonArray rows;
+            for (int i = 0; i < recordCount; ++i)
+                rows.append(record(i, notes));
+            const QJsonObject envelope{
+                {"success", true},
+                {"data", QJsonObject{{"bookings", rows}}},
+                {"message", QJsonValue()},
+                {"meta", QJsonObject{{"page", 1}, {"per_page", recordCount}, {"total", recordCount}, {"total_pages", 1}}},
+            };
+            return QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+        };
+        const qsizetype base = build(0).size();
+        if (base >= targetBytes)
+            qFatal("the records alone take %lld bytes", static_cast<long long>(base));
+        return build(int((targetBytes - base) / recordCount));
+    }();
+    return bytes;
+}
+
+Row readRow(const QJsonObject &o, const Zones &zones)
+{
+    const std::optional<QString> venueId = JsonRead::strOrNull(o, "venue_id");
+    const WireZone zone = zones.venue(venueId);
+    return Row{
+        JsonRead::str(o, "id"),
+        JsonRead::lookup(o, "status"),
+        JsonRead::wire(o, "owner_role", userRoleWire()),
+        JsonRead::lookup(o, "customer"),
+        venueId,
+        zone.window(WireValues::date(o, "event_date"), JsonRead::dateTime(o, "starts_at"), JsonRead::dateTime(o, "ends_at")),
+        WireValues::time(o, "slot_start"),
+        JsonRead::integer(o, "guests"),
+        WireValues::money(o, "total", sar),
+        WireValues::percent(o, "deposit_pct"),
+        JsonRead::boolean(o, "held"),
+        JsonRead::strOrNull(o, "notes"),
+        WireValues::media(o, "media"),
+        JsonRead::wireList(o, "allowed_actions", permissionWire()),
+    };
+}
+
+Zones benchmarkZones()
+{
+    Zones zones{WireZone::named(QStringLiteral("Asia/Riyadh")), {}};
+    for (int v = 1; v < 10; ++v)
+        zones.venues.insert(QStringLiteral("v_") + QString::number(v),
+                            WireZone::named(v % 2 ? QStringLiteral("Africa/Cairo") : QStringLiteral("Europe/London")));
+    return zones;
+}
+
+QList<Row> readAll(const QJsonObject &envelope, const Zones &zones)
+{
+    const QJsonObject data = JsonRead::object(envelope, "data");
+    QList<Row> rows;
+    const QList<QJsonObject> items = JsonRead::objects(data, "bookings");
+    rows.reserve(items.size());
+    for (const QJsonObject &item : items)
+        rows.append(readRow(item, zones));
+    return rows;
+}
+
+void setCounters(benchmark::State &state)
+{
+    state.counters["records_per_second"] =
+        benchmark::Counter(double(recordCount), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["answer_MB"] = double(answer().size()) / (1024.0 * 1024.0);
+}
+
+// Bytes of the answer to rows: JSON parsing plus every strict read.
+void BM_ParseAndReadList(benchmark::State &state)
+{
+    const QByteArray &bytes = answer();
+    const Zones zones = benchmarkZones();
+    for (auto _ : state) {
+        const QJsonObject envelope = QJsonDocument::fromJson(bytes).object();
+        QList<Row> rows = readAll(envelope, zones);
+        if (rows.size() != recordCount)
+            state.SkipWithError("wrong record count");
+        benchmark::DoNotOptimize(rows);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    setCounters(state);
+}
+BENCHMARK(BM_ParseAndReadList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The strict reads alone, on an answer already parsed.
+void BM_ReadParsedList(benchmark::State &state)
+{
+    const QJsonObject envelope = QJsonDocument::fromJson(answer()).object();
+    const Zones zones = benchmarkZones();
+    for (auto _ : state) {
+        QList<Row> rows = readAll(envelope, zones);
+        benchmark::DoNotOptimize(rows);
+    }
+    setCounters(state);
+}
+BENCHMARK(BM_ReadParsedList)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,5 +1,6 @@
 #include "core/calendar_dates.h"
 
+#include "core/ascii_digits.h"
 #include "core/format_error.h"
 
 namespace velmora {
@@ -7,19 +8,6 @@ namespace velmora {
 namespace {
 
 constexpr qint64 msecsPerDay = 86400000;
-
-// The digits of text[from, from + count) as a number, or -1 when one is not an ASCII digit.
-int digits(QStringView text, qsizetype from, qsizetype count)
-{
-    int value = 0;
-    for (qsizetype i = from; i < from + count; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
 
 QString padded(int value, int width)
 {
@@ -98,9 +86,9 @@ QString isoDate(const WallClock &value)
 
 QDate parseIsoDate(QStringView text)
 {
-    const int year = text.size() == 10 && text[4] == u'-' && text[7] == u'-' ? digits(text, 0, 4) : -1;
-    const int month = year < 0 ? -1 : digits(text, 5, 2);
-    const int day = month < 0 ? -1 : digits(text, 8, 2);
+    const int year = text.size() == 10 && text[4] == u'-' && text[7] == u'-' ? readAsciiDigits(text, 0, 4) : -1;
+    const int month = year < 0 ? -1 : readAsciiDigits(text, 5, 2);
+    const int day = month < 0 ? -1 : readAsciiDigits(text, 8, 2);
     if (day < 0)
         throw FormatError(QStringLiteral("Expected YYYY-MM-DD"));
     // QDate refuses a day that does not exist instead of rolling it over (30 February, month 13,
@@ -118,8 +106,8 @@ QString isoMonth(QDate day)
 
 QDate parseIsoMonth(QStringView text)
 {
-    const int year = text.size() == 7 && text[4] == u'-' ? digits(text, 0, 4) : -1;
-    const int month = year < 0 ? -1 : digits(text, 5, 2);
+    const int year = text.size() == 7 && text[4] == u'-' ? readAsciiDigits(text, 0, 4) : -1;
+    const int month = year < 0 ? -1 : readAsciiDigits(text, 5, 2);
     if (month < 0)
         throw FormatError(QStringLiteral("Expected YYYY-MM"));
     const QDate date(year, month, 1);

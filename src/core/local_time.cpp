@@ -1,19 +1,11 @@
 #include "core/local_time.h"
 
+#include "core/ascii_digits.h"
 #include "core/format_error.h"
 
 namespace velmora {
 
 namespace {
-
-// Two ASCII digits at `pos`, or -1. (Other scripts' digits are not accepted on the wire.)
-int twoDigits(QStringView text, qsizetype pos)
-{
-    const char16_t a = text[pos].unicode(), b = text[pos + 1].unicode();
-    if (a < u'0' || a > u'9' || b < u'0' || b > u'9')
-        return -1;
-    return (a - u'0') * 10 + (b - u'0');
-}
 
 QString pad2(int n)
 {
@@ -26,7 +18,7 @@ std::optional<LocalTime> LocalTime::tryParse(QStringView text)
 {
     if (text.size() != 5 || text[2] != u':')
         return std::nullopt;
-    const int hour = twoDigits(text, 0), minute = twoDigits(text, 3);
+    const int hour = readAsciiDigits(text, 0, 2), minute = readAsciiDigits(text, 3, 2);
     if (hour < 0 || minute < 0 || hour > 23 || minute > 59)
         return std::nullopt;
     return LocalTime(hour, minute);

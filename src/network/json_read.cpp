@@ -105,125 +105,128 @@ void fail(QAnyStringView key, const QString &expectation, const QJsonValue &v)
                             + expectation + QStringLiteral(", got ") + typeName(v) + QLatin1Char('.'));
 }
 
+namespace {
+
+using Check = bool (QJsonValue::*)() const;
+
+// The value under `key` when it passes `check`; else the contract error with `expectation`.
+QJsonValue required(const QJsonObject &o, QAnyStringView key, Check check, const QString &expectation)
+{
+    QJsonValue v = value(o, key);
+    if (!(v.*check)())
+        fail(key, expectation, v);
+    return v;
+}
+
+// As `required`, but null or missing gives absent.
+std::optional<QJsonValue> requiredOrNull(const QJsonObject &o, QAnyStringView key, Check check,
+                                         const QString &expectation)
+{
+    QJsonValue v = value(o, key);
+    if (isNull(v))
+        return std::nullopt;
+    if (!(v.*check)())
+        fail(key, expectation, v);
+    return v;
+}
+
+qint64 toInteger(const QJsonValue &v, QAnyStringView key, const QString &expectation)
+{
+    const std::optional<qint64> n = truncated(v);
+    if (!n)
+        fail(key, expectation, v);
+    return *n;
+}
+
+} // namespace
+
 QString str(const QJsonObject &o, QAnyStringView key)
 {
-    const QJsonValue v = value(o, key);
-    if (!v.isString())
-        fail(key, QStringLiteral("a string"), v);
-    return v.toString();
+    return required(o, key, &QJsonValue::isString, QStringLiteral("a string")).toString();
 }
 
 std::optional<QString> strOrNull(const QJsonObject &o, QAnyStringView key)
 {
-    const QJsonValue v = value(o, key);
-    if (isNull(v))
-        return std::nullopt;
-    if (!v.isString())
-        fail(key, QStringLiteral("a string or null"), v);
-    return v.toString();
+    const auto v = requiredOrNull(o, key, &QJsonValue::isString, QStringLiteral("a string or null"));
+    return v ? std::optional<QString>(v->toString()) : std::nullopt;
 }
 
 qint64 integer(const QJsonObject &o, QAnyStringView key)
 {
-    const QJsonValue v = value(o, key);
-    std::optional<qint64> n;
-    if (v.isDouble())
-        n = truncated(v);
-    if (!n)
-        fail(key, QStringLiteral("a number"), v);
-    return *n;
+    const QString expectation = QStringLiteral("a number");
+    return toInteger(required(o, key, &QJsonValue::isDouble, expectation), key, expectation);
 }
 
 std::optional<qint64> intOrNull(const QJsonObject &o, QAnyStringView key)
 {
-    const QJsonValue v = value(o, key);
-    if (isNull(v))
-        return std::nullopt;
-    std::optional<qint64> n;
-    if (v.isDouble())
-        n = truncated(v);
-    if (!n)
-        fail(key, QStringLiteral("a number or null"), v);
-    return n;
+    const QString expectation = QStringLiteral("a number or null");
+    const auto v = requiredOrNull(o, key, &QJsonValue::isDouble, expectation);
+    return v ? std::optional<qint64>(toInteger(*v, key, expectation)) : std::nullopt;
 }
 
 double number(const QJsonObject &o, QAnyStringView key)
 {
-    const QJsonValue v = value(o, key);
-    if (!v.isDouble())
-        fail(key, QStringLiteral("a number"), v);
-    return v.toDouble();
+    return required(o, key, &QJsonValue::isDouble, QStringLiteral("a number")).toDouble();
 }
 
 std::optional<double> numberOrNull(const QJsonObject &o, QAnyStringView key)
 {
-    const QJsonValue v = value(o, key);
-    if (isNull(v))
-        return std::nullopt;
-    if (!v.isDouble())
-        fail(key, QStringLiteral("a number or null"), v);
-    return v.toDouble();
+    const auto v = requiredOrNull(o, key, &QJsonValue::isDouble, QStringLiteral("a number or null"));
+    return v ? std::optional<double>(v->toDouble()) : std::nullopt;
 }
 
 bool boolean(const QJsonObject &o, QAnyStringView key)
 {
-    const QJsonValue v = value(o, key);
-    if (!v.isBool())
-        fail(key, QStringLiteral("a boolean"), v);
-    return v.toBool();
+    return required(o, key, &QJsonValue::isBool, QStringLiteral("a boolean")).toBool();
 }
 
 QJsonObject object(const QJsonObject &o, QAnyStringView key)
 {
-    const QJsonValue v = value(o, key);
-    if (!v.isObject())
-        fail(key, QStringLiteral("an object"), v);
-    return v.toObject();
+    return required(o, key, &QJsonValue::isObject, QStringLiteral("an object")).toObject();
 }
 
 std::optional<QJsonObject> objectOrNull(const QJsonObject &o, QAnyStringView key)
 {
-    const QJsonValue v = value(o, key);
-    if (isNull(v))
-        return std::nullopt;
-    if (!v.isObject())
-        fail(key, QStringLiteral("an object or null"), v);
-    return v.toObject();
+    const auto v = requiredOrNull(o, key, &QJsonValue::isObject, QStringLiteral("an object or null"));
+    return v ? std::optional<QJsonObject>(v->toObject()) : std::nullopt;
 }
+
+namespace {
+
+// The items of a list under `key` (none for null or missing), each passing `check`; "a list" when
+// the value is no list, `itemExpectation` when an item fails.
+QJsonArray listOf(const QJsonObject &o, QAnyStringView key, Check check, const QString &itemExpectation)
+{
+    const auto v = requiredOrNull(o, key, &QJsonValue::isArray, QStringLiteral("a list"));
+    if (!v)
+        return {};
+    QJsonArray array = v->toArray();
+    for (const QJsonValue &item : array) {
+        if (!(item.*check)())
+            fail(key, itemExpectation, *v);
+    }
+    return array;
+}
+
+} // namespace
 
 QList<QJsonObject> objects(const QJsonObject &o, QAnyStringView key)
 {
-    const QJsonValue v = value(o, key);
-    if (isNull(v))
-        return {};
-    if (!v.isArray())
-        fail(key, QStringLiteral("a list"), v);
-    const QJsonArray array = v.toArray();
+    const QJsonArray array = listOf(o, key, &QJsonValue::isObject, QStringLiteral("a list of objects"));
     QList<QJsonObject> items;
     items.reserve(array.size());
-    for (const QJsonValue &item : array) {
-        if (!item.isObject())
-            fail(key, QStringLiteral("a list of objects"), v);
+    for (const QJsonValue &item : array)
         items.append(item.toObject());
-    }
     return items;
 }
 
 QStringList strings(const QJsonObject &o, QAnyStringView key)
 {
-    const QJsonValue v = value(o, key);
-    if (isNull(v))
-        return {};
-    if (!v.isArray())
-        fail(key, QStringLiteral("a list"), v);
-    const QJsonArray array = v.toArray();
+    const QJsonArray array = listOf(o, key, &QJsonValue::isString, QStringLiteral("a list of strings"));
     QStringList items;
     items.reserve(array.size());
-    for (const QJsonValue &item : array) {
-        if (!item.isString())
-            fail(key, QStringLiteral("a list of strings"), v);
+    for (const QJsonValue &item : array)
         items.append(item.toString());
-    }
     return items;
 }
 

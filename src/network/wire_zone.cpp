@@ -1,5 +1,7 @@
 #include "network/wire_zone.h"
 
+#include "core/ascii_digits.h"
+
 #include <QFile>
 #include <QHash>
 #include <QMutex>
@@ -262,46 +264,27 @@ QString instantToWire(const QDateTime &instant)
     return text;
 }
 
-namespace {
-
-// Reads ASCII digits at `pos`; -1 when any of the `count` characters is not one.
-int readDigits(QStringView s, qsizetype pos, qsizetype count)
-{
-    if (pos + count > s.size())
-        return -1;
-    int value = 0;
-    for (qsizetype i = pos; i < pos + count; ++i) {
-        const char16_t c = s[i].unicode();
-        if (c < u'0' || c > u'9')
-            return -1;
-        value = value * 10 + (c - u'0');
-    }
-    return value;
-}
-
-} // namespace
-
 std::optional<QDateTime> parseInstant(QStringView s)
 {
     qsizetype pos = 0;
     auto at = [&s](qsizetype i) { return i < s.size() ? s[i].unicode() : u'\0'; };
 
     // Date: YYYY-MM-DD or YYYYMMDD.
-    const int year = readDigits(s, 0, 4);
+    const int year = readAsciiDigits(s, 0, 4);
     if (year < 0)
         return std::nullopt;
     pos = 4;
     const bool extended = at(pos) == u'-';
     if (extended)
         ++pos;
-    const int month = readDigits(s, pos, 2);
+    const int month = readAsciiDigits(s, pos, 2);
     pos += 2;
     if (extended) {
         if (at(pos) != u'-')
             return std::nullopt;
         ++pos;
     }
-    const int day = readDigits(s, pos, 2);
+    const int day = readAsciiDigits(s, pos, 2);
     pos += 2;
     if (month < 0 || day < 0)
         return std::nullopt;
@@ -316,14 +299,14 @@ std::optional<QDateTime> parseInstant(QStringView s)
         if (sep != u'T' && sep != u't' && sep != u' ')
             return std::nullopt;
         ++pos;
-        hour = readDigits(s, pos, 2);
+        hour = readAsciiDigits(s, pos, 2);
         if (hour < 0)
             return std::nullopt;
         pos += 2;
         // Minutes and seconds, each with or without a colon before it.
         auto field = [&](int &out) {
             const qsizetype start = at(pos) == u':' ? pos + 1 : pos;
-            const int value = readDigits(s, start, 2);
+            const int value = readAsciiDigits(s, start, 2);
             if (value < 0)
                 return at(pos) != u':'; // a lone ':' is malformed
             out = value;
@@ -365,14 +348,14 @@ std::optional<QDateTime> parseInstant(QStringView s)
         } else if (at(pos) == u'+' || at(pos) == u'-') {
             const int sign = at(pos) == u'-' ? -1 : 1;
             ++pos;
-            const int oh = readDigits(s, pos, 2);
+            const int oh = readAsciiDigits(s, pos, 2);
             if (oh < 0 || oh > 23)
                 return std::nullopt;
             pos += 2;
             int om = 0;
             if (pos < s.size()) {
                 const qsizetype start = at(pos) == u':' ? pos + 1 : pos;
-                om = readDigits(s, start, 2);
+                om = readAsciiDigits(s, start, 2);
                 if (om < 0 || om > 59)
                     return std::nullopt;
                 pos = start + 2;

@@ -1,24 +1,18 @@
 #include "network/data_exception.h"
 #include "network/json_read.h"
 #include "network/wire_zone.h"
+#include "network_test_support.h"
 #include "support/test_support.h"
 
 #include <functional>
 
 using namespace velmora;
+using velmora::test::contractMessage;
+using velmora::test::json;
 
 namespace {
 
-QJsonObject json(const char *text)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(text), &error);
-    if (error.error != QJsonParseError::NoError)
-        qFatal("bad test JSON: %s", text);
-    return doc.object();
-}
-
-// Runs one reader by name on key "k" and gives the contract message, or "" when it read fine.
+// Runs one reader by name on key "k" and gives its contract message.
 QString messageOf(const QString &reader, const QJsonObject &o)
 {
     static const QHash<QString, std::function<void(const QJsonObject &)>> readers{
@@ -42,12 +36,7 @@ QString messageOf(const QString &reader, const QJsonObject &o)
         {"lookupNumberOrNull", [](const QJsonObject &o) { JsonRead::lookupNumberOrNull(o, "k"); }},
     };
     Q_ASSERT(readers.contains(reader));
-    try {
-        readers.value(reader)(o);
-    } catch (const ContractException &e) {
-        return e.message();
-    }
-    return QString();
+    return contractMessage([&] { readers.value(reader)(o); });
 }
 
 } // namespace

@@ -1,26 +1,14 @@
 #include "network/data_exception.h"
 #include "network/wire_enum.h"
 #include "network/wire_tables.h"
+#include "network_test_support.h"
 #include "support/test_support.h"
 
 using namespace velmora;
+using velmora::test::contractMessage;
+using velmora::test::json;
 
 namespace {
-
-QJsonObject json(const char *text)
-{
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
-
-QString contractMessage(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const ContractException &e) {
-        return e.message();
-    }
-    return QStringLiteral("(no error)");
-}
 
 // A feature-style table with a hole: number 1 was retired and this client does not know it.
 enum class Shade { light, dark, unknown };

@@ -1,28 +1,16 @@
 #include "network/data_exception.h"
 #include "network/wire_values.h"
+#include "network_test_support.h"
 #include "support/test_support.h"
 
 using namespace velmora;
+using velmora::test::contractMessage;
+using velmora::test::json;
 
 namespace {
 
 const Currency sar{QStringLiteral("SAR"), QStringLiteral("ر.س"), 2};
 const Currency kwd{QStringLiteral("KWD"), QStringLiteral("KD"), 3};
-
-QJsonObject json(const char *text)
-{
-    return QJsonDocument::fromJson(QByteArray(text)).object();
-}
-
-QString contractMessage(const std::function<void()> &action)
-{
-    try {
-        action();
-    } catch (const ContractException &e) {
-        return e.message();
-    }
-    return QStringLiteral("(no error)");
-}
 
 } // namespace
 

@@ -5,6 +5,8 @@
 #include "network/data_exception.h"
 #include "network/json_read.h"
 
+#include <QRegularExpression>
+
 namespace velmora::WireValues {
 
 namespace {

@@ -4,14 +4,24 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-QWidget *velmora_app_create_root_view()
+namespace velmora {
+namespace {
+
+// The root view until the application shell provides its own.
+QWidget *createRootView()
 {
     auto *root = new QWidget();
-    root->setWindowTitle(QStringLiteral("Velmora Events"));
     auto *layout = new QVBoxLayout(root);
     auto *label = new QLabel(QStringLiteral("Velmora Events"), root);
     label->setAlignment(Qt::AlignCenter);
     layout->addWidget(label);
-    root->resize(1280, 800);
     return root;
+}
+
+} // namespace
+} // namespace velmora
+
+void velmora_app_main(velmora::engine::AppHost *host)
+{
+    host->runApp(velmora::createRootView());
 }

@@ -27,12 +27,19 @@ protected:
         QStringList filters;
         if (const EncodableMap *map = call.arguments.get<EncodableMap>()) {
             auto it = map->find(EncodableValue("filters"));
-            if (it != map->end()) {
-                if (const EncodableList *list = it->second.get<EncodableList>()) {
-                    for (const EncodableValue &item : *list) {
-                        if (const std::string *filter = item.get<std::string>())
-                            filters << QString::fromStdString(*filter);
+            if (it != map->end() && !it->second.isNull()) {
+                const EncodableList *list = it->second.get<EncodableList>();
+                if (!list) {
+                    result->error("invalid_arguments", "filters must be a list of texts.");
+                    return;
+                }
+                for (const EncodableValue &item : *list) {
+                    const std::string *text = item.get<std::string>();
+                    if (!text) {
+                        result->error("invalid_arguments", "filters must be a list of texts.");
+                        return;
                     }
+                    filters << QString::fromStdString(*text);
                 }
             }
         }

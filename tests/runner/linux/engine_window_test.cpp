@@ -1,0 +1,175 @@
+#include "support/fixture_app.h"
+#include "support/test_support.h"
+
+#include "platform/engine/method_channel.h"
+#include "runner/linux/engine_window.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QTemporaryDir>
+
+using namespace velmora;
+using namespace velmora::engine;
+
+Q_DECLARE_METATYPE(velmora::engine::EncodableValue)
+
+class EngineWindowTest : public QObject {
+    Q_OBJECT
+
+    test::FixtureApp fixture{VELMORA_FIXTURE_APP};
+
+    std::optional<MethodAnswer> callWindow(const std::string &method, EncodableValue arguments)
+    {
+        std::optional<MethodAnswer> answer;
+        MethodChannel(fixture.host()->messenger(), "velmora/window")
+            .invokeMethod(method, std::move(arguments), [&answer](MethodAnswer a) { answer = std::move(a); });
+        (void)QTest::qWaitFor([&answer] { return answer.has_value(); }, 2000);
+        return answer;
+    }
+
+    // Runs the real program from a folder of its own whose data/app.so is `module`.
+    struct Run {
+        int exitCode = -1;
+        QString output;
+    };
+    Run runProgram(const QString &module, const QStringList &arguments)
+    {
+        QTemporaryDir dir;
+        const QString exe = dir.filePath(QStringLiteral("velmora_events"));
+        QFile::copy(QStringLiteral(VELMORA_EVENTS_EXE), exe);
+        QDir(dir.path()).mkdir(QStringLiteral("data"));
+        if (!module.isEmpty())
+            QFile::link(module, dir.filePath(QStringLiteral("data/app.so")));
+        QProcess process;
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(exe, arguments);
+        Run run;
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            return run;
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        run.output = QString::fromUtf8(process.readAllStandardOutput());
+        return run;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(fixture.loaded());
+        fixture.reset();
+    }
+
+    void createsHiddenAndShowsAfterTheFirstFrame()
+    {
+        EngineWindow window(fixture.project());
+        QVERIFY(window.Create("Velmora Events", QPoint(80, 60), QSize(1440, 900)));
+        QVERIFY(!window.isVisible());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Velmora Events"));
+        QCOMPARE(window.minimumSize(), QSize(900, 640));
+        QTRY_VERIFY(window.isVisible());
+        // The application's content came first, then the frame, then the window.
+        const int content = fixture.indexOf("content shown");
+        QVERIFY(content >= 0);
+        QTRY_VERIFY(fixture.indexOf("shown") > content);
+        QVERIFY(window.findChild<QLabel *>(QStringLiteral("fixtureRoot"))->isVisible());
+        // The application's request at start reached the window channel.
+        QVERIFY(fixture.recorded("capture protection answered null"));
+        QCOMPARE(window.requestedCaptureProtection(), std::optional<bool>(true));
+    }
+
+    void staysHiddenUntilTheApplicationHasContent()
+    {
+        EngineWindow window(fixture.project({"--no-content"}));
+        QVERIFY(window.Create("Velmora Events", QPoint(80, 60), QSize(1440, 900)));
+        QTRY_VERIFY(fixture.recorded("started without content"));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(!window.isVisible());
+    }
+
+    void noWindowWithoutAView()
+    {
+        EngineProject project = fixture.project();
+        project.setAppModulePath("/nonexistent/app.so");
+        EngineWindow window(project);
+        QVERIFY(!window.Create("Velmora Events", QPoint(80, 60), QSize(1440, 900)));
+        QCoreApplication::processEvents();
+        QVERIFY(!window.isVisible());
+    }
+
+    void windowChannelAnswers_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<EncodableValue>("arguments");
+        QTest::addColumn<bool>("implemented");
+        QTest::addColumn<bool>("protection");
+        QTest::newRow("true") << "setCaptureProtection" << EncodableValue(true) << true << true;
+        QTest::newRow("false") << "setCaptureProtection" << EncodableValue(false) << true << false;
+        QTest::newRow("no argument") << "setCaptureProtection" << EncodableValue() << true << false;
+        QTest::newRow("integer 1") << "setCaptureProtection" << EncodableValue(1) << true << false;
+        QTest::newRow("text true") << "setCaptureProtection" << EncodableValue("true") << true << false;
+        QTest::newRow("list of true") << "setCaptureProtection" << EncodableValue(EncodableList{true}) << true << false;
+        // Any other name, even by one letter's case, is not this method; the state stays.
+        QTest::newRow("other case") << "SetCaptureProtection" << EncodableValue(false) << false << true;
+        QTest::newRow("trailing space") << "setCaptureProtection " << EncodableValue(false) << false << true;
+        QTest::newRow("other method") << "minimize" << EncodableValue() << false << true;
+    }
+    void windowChannelAnswers()
+    {
+        QFETCH(QString, method);
+        QFETCH(EncodableValue, arguments);
+        QFETCH(bool, implemented);
+        QFETCH(bool, protection);
+        EngineWindow window(fixture.project({"--no-content"}));
+        QVERIFY(window.Create("Velmora Events", QPoint(80, 60), QSize(1440, 900)));
+        QTRY_VERIFY(fixture.host());
+        QCOMPARE(window.requestedCaptureProtection(), std::optional<bool>(true));
+
+        const auto answer = callWindow(method.toStdString(), arguments);
+        QVERIFY(answer);
+        if (implemented) {
+            QCOMPARE(int(answer->kind), int(MethodAnswer::Kind::Success));
+            QVERIFY(answer->value.isNull());
+        } else {
+            QCOMPARE(int(answer->kind), int(MethodAnswer::Kind::NotImplemented));
+        }
+        QCOMPARE(window.requestedCaptureProtection(), std::optional<bool>(protection));
+    }
+
+    void closingReleasesTheEngine()
+    {
+        auto window = std::make_unique<EngineWindow>(fixture.project());
+        QVERIFY(window->Create("Velmora Events", QPoint(80, 60), QSize(1440, 900)));
+        QTRY_VERIFY(window->isVisible());
+        QPointer<QLabel> root = window->findChild<QLabel *>(QStringLiteral("fixtureRoot"));
+        QVERIFY(root);
+        window->close();
+        QVERIFY(!window->isVisible());
+        QVERIFY(!window->viewController());
+        QVERIFY(root.isNull());
+    }
+
+    void programRunsUntilItsWindowIsClosed()
+    {
+        const Run run = runProgram(fixture.path(), {QStringLiteral("--close-when-shown"),
+                                                    QStringLiteral("héllo"), QString()});
+        QCOMPARE(run.exitCode, 0);
+        const QStringList lines = run.output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines, (QStringList{QStringLiteral("arguments <--close-when-shown><héllo><>"),
+                                     QStringLiteral("capture protection answered null"),
+                                     QStringLiteral("content shown"), QStringLiteral("shown")}));
+    }
+
+    void programWithoutAModuleEndsWithCodeOne()
+    {
+        const Run run = runProgram(QString(), {});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY(run.output.isEmpty());
+    }
+};
+
+VELMORA_TEST_CLASS(EngineWindowTest)
+#include "engine_window_test.moc"

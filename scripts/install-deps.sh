@@ -19,6 +19,8 @@ packages=(
   poppler-utils
   # the secure-storage integration test
   dbus dbus-x11 gnome-keyring
+  # the Windows runner: cross-compiled with mingw-w64 and tested under Wine (with Xvfb)
+  g++-mingw-w64-x86-64-posix wine wine64
 )
 
 missing=()

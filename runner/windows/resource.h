@@ -1,0 +1,4 @@
+#pragma once
+
+// The program's resources.
+#define IDI_APP_ICON 101

@@ -1,0 +1,96 @@
+#include "documents/pdf_documents.h"
+
+#include <QRegularExpression>
+
+namespace velmora {
+
+namespace {
+
+PdfDocument framed(const PdfFrame &frame, QString title, QString number, QString subtitle)
+{
+    PdfDocument document;
+    document.assets = frame.assets;
+    document.issuerName = frame.issuerName;
+    document.rightToLeft = frame.rightToLeft;
+    document.pageLabel = frame.pageLabel;
+    document.title = std::move(title);
+    document.documentNumber = std::move(number);
+    document.subtitle = std::move(subtitle);
+    return document;
+}
+
+constexpr qreal kTermsLineSpacing = 2;
+constexpr qreal kTermsSpaceBelow = 8;
+
+} // namespace
+
+QStringList contractTermsParagraphs(const QString &terms)
+{
+    static const QRegularExpression blankLine(QStringLiteral("\\r?\\n\\s*\\n"));
+    QStringList paragraphs;
+    for (const QString &piece : terms.split(blankLine)) {
+        const QString paragraph = piece.trimmed();
+        if (!paragraph.isEmpty())
+            paragraphs.append(paragraph);
+    }
+    return paragraphs;
+}
+
+PdfDocument receiptDocument(const PdfFrame &frame, const ReceiptPdf &receipt)
+{
+    PdfDocument document = framed(frame, receipt.title, receipt.receiptNumber, receipt.paymentDate);
+    document.body = {pdfFacts(receipt.facts), pdfHeading(receipt.summaryHeading), pdfTotals(receipt.totals)};
+    return document;
+}
+
+PdfDocument contractDocument(const PdfFrame &frame, const ContractPdf &contract)
+{
+    PdfDocument document = framed(frame, contract.title,
+                                  pdfDetails({contract.contractNumber, contract.versionLabel}, frame.rightToLeft),
+                                  contract.bookingReference);
+    document.body.append(pdfFacts(contract.parties));
+    for (const QString &paragraph : contractTermsParagraphs(contract.terms)) {
+        // Each paragraph decides its own direction: a contract in English may hold a paragraph
+        // typed in Arabic, and the other way round.
+        PdfTextOptions options;
+        options.ownDirection = true;
+        options.style.lineSpacing = kTermsLineSpacing;
+        options.spaceBelow = kTermsSpaceBelow;
+        document.body.append(pdfText(paragraph, options));
+    }
+    if (!contract.signature.isEmpty())
+        document.body.append(pdfFacts(contract.signature));
+    return document;
+}
+
+PdfDocument invoiceDocument(const PdfFrame &frame, const InvoicePdf &invoice)
+{
+    PdfDocument document = framed(frame, invoice.title, invoice.invoiceNumber, invoice.issueDate);
+    document.body = {pdfFacts(invoice.facts),
+                     pdfHeading(invoice.itemsHeading),
+                     pdfTable(invoice.items.columns, invoice.items.rows),
+                     pdfHeading(invoice.totalHeading),
+                     pdfTotals(invoice.totals)};
+    return document;
+}
+
+PdfDocument payslipDocument(const PdfFrame &frame, const PayslipPdf &payslip)
+{
+    PdfDocument document = framed(frame, payslip.title, payslip.payslipNumber, payslip.payPeriod);
+    document.body = {pdfFacts(payslip.facts),
+                     pdfHeading(payslip.breakdownHeading),
+                     pdfTable(payslip.breakdown.columns, payslip.breakdown.rows),
+                     pdfHeading(payslip.totalsHeading),
+                     pdfTotals(payslip.totals)};
+    if (!payslip.payments.rows.isEmpty()) {
+        document.body.append(pdfHeading(payslip.paymentsHeading));
+        document.body.append(pdfTable(payslip.payments.columns, payslip.payments.rows));
+    }
+    if (!payslip.note.isEmpty()) {
+        document.body.append(pdfHeading(payslip.noteHeading));
+        document.body.append(pdfFacts(payslip.note));
+    }
+    return document;
+}
+
+} // namespace velmora

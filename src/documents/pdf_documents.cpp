@@ -19,6 +19,14 @@ PdfDocument framed(const PdfFrame &frame, QString title, QString number, QString
     return document;
 }
 
+// Facts, then a heading over a table, then a heading over the totals: invoices and payslips.
+QList<PdfPart> factsTableTotals(const QList<PdfFact> &facts, const QString &tableHeading, const PdfTableContent &table,
+                                const QString &totalsHeading, const QList<PdfTotalLine> &totals)
+{
+    return {pdfFacts(facts), pdfHeading(tableHeading), pdfTable(table.columns, table.rows), pdfHeading(totalsHeading),
+            pdfTotals(totals)};
+}
+
 constexpr qreal kTermsLineSpacing = 2;
 constexpr qreal kTermsSpaceBelow = 8;
 
@@ -66,22 +74,16 @@ PdfDocument contractDocument(const PdfFrame &frame, const ContractPdf &contract)
 PdfDocument invoiceDocument(const PdfFrame &frame, const InvoicePdf &invoice)
 {
     PdfDocument document = framed(frame, invoice.title, invoice.invoiceNumber, invoice.issueDate);
-    document.body = {pdfFacts(invoice.facts),
-                     pdfHeading(invoice.itemsHeading),
-                     pdfTable(invoice.items.columns, invoice.items.rows),
-                     pdfHeading(invoice.totalHeading),
-                     pdfTotals(invoice.totals)};
+    document.body = factsTableTotals(invoice.facts, invoice.itemsHeading, invoice.items, invoice.totalHeading,
+                                     invoice.totals);
     return document;
 }
 
 PdfDocument payslipDocument(const PdfFrame &frame, const PayslipPdf &payslip)
 {
     PdfDocument document = framed(frame, payslip.title, payslip.payslipNumber, payslip.payPeriod);
-    document.body = {pdfFacts(payslip.facts),
-                     pdfHeading(payslip.breakdownHeading),
-                     pdfTable(payslip.breakdown.columns, payslip.breakdown.rows),
-                     pdfHeading(payslip.totalsHeading),
-                     pdfTotals(payslip.totals)};
+    document.body = factsTableTotals(payslip.facts, payslip.breakdownHeading, payslip.breakdown,
+                                     payslip.totalsHeading, payslip.totals);
     if (!payslip.payments.rows.isEmpty()) {
         document.body.append(pdfHeading(payslip.paymentsHeading));
         document.body.append(pdfTable(payslip.payments.columns, payslip.payments.rows));

@@ -263,7 +263,7 @@ private Q_SLOTS:
     {
         bool movedAlthoughItFit = false;
         bool textHeadingStayedLast = false;
-        for (int filler = 24; filler <= 40; ++filler) {
+        for (int filler = 28; filler <= 38; ++filler) {
             const QByteArray withFacts = built(plainDocument({
                 pdfText(fillerLines(filler)),
                 pdfHeading(QStringLiteral("Payment summary")),

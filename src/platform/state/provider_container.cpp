@@ -75,7 +75,7 @@ void markCheck(Element &element);
 void markDownstream(Element &element)
 {
     for (const auto &link : element.downstream) {
-        if (link->dependent)
+        if (link->dependent && link->source)
             markCheck(*link->dependent);
     }
 }
@@ -110,11 +110,16 @@ void unlink(const std::shared_ptr<Link> &link)
     if (!source)
         return;
     link->source = nullptr;
-    auto &links = source->downstream;
-    links.erase(std::find(links.begin(), links.end(), link));
     if (!link->dependent)
         --source->subscriptions;
-    if (links.empty())
+    // Closed links are swept out in batches, keeping the order of the others (listeners hear of
+    // changes in the order they came) without a linear erase for each.
+    auto &links = source->downstream;
+    if (++source->closedLinks * 2 > links.size()) {
+        std::erase_if(links, [](const std::shared_ptr<Link> &l) { return !l->source; });
+        source->closedLinks = 0;
+    }
+    if (!source->hasListeners())
         source->container->scheduler->considerRelease(*source);
 }
 
@@ -166,6 +171,8 @@ void publish(Element &element, const Erased &previous, const std::exception_ptr 
     // Index, not iterator: a selector (user code) could close a link, which must not crash.
     for (size_t i = 0; i < element.downstream.size(); ++i) {
         std::shared_ptr<Link> link = element.downstream[i];
+        if (!link->source)
+            continue;
         Erased before = previous;
         Erased after = element.value;
         if (link->filter) {
@@ -483,15 +490,15 @@ std::shared_ptr<ElementLife> &Access::lifeOf(NotifierBase &notifier)
     return notifier.m_life;
 }
 
-std::shared_ptr<Scheduler> Access::schedulerOf(ContainerCore &core)
+Scheduler *Access::schedulerOf(ContainerCore &core)
 {
-    return core.scheduler;
+    return core.scheduler.get();
 }
 
-std::shared_ptr<Scheduler> Access::schedulerOf(const Ref &ref)
+Scheduler *Access::schedulerOf(const Ref &ref)
 {
     if (ref.m_life && ref.m_life->element)
-        return ref.m_life->element->container->scheduler;
+        return ref.m_life->element->container->scheduler.get();
     return nullptr;
 }
 
@@ -605,7 +612,7 @@ void Scheduler::runReleaseChecks()
             if (!element)
                 continue;
             element->releaseQueued = false;
-            if (element->downstream.empty() && element->keepAlives == 0 && !element->building)
+            if (!element->hasListeners() && element->keepAlives == 0 && !element->building)
                 element->container->dispose(*element);
         }
     }
@@ -805,6 +812,7 @@ void ContainerCore::dispose(Element &element)
     for (const auto &link : element.downstream)
         link->source = nullptr;
     element.downstream.clear();
+    element.closedLinks = 0;
     element.subscriptions = 0;
     // The notifier and pending futures go after the element has left the container.
     auto notifier = std::move(element.notifier);
@@ -821,7 +829,7 @@ void ContainerCore::disposeAll()
     // Dependents go before what they depend on, so every disposal hook still finds its inputs.
     const auto hasLocalDependent = [this](const Element &element) {
         return std::any_of(element.downstream.begin(), element.downstream.end(), [this](const auto &link) {
-            return link->dependent && link->dependent->container == this;
+            return link->source && link->dependent && link->dependent->container == this;
         });
     };
     std::vector<std::shared_ptr<ElementLife>> ready;
@@ -931,7 +939,7 @@ KeepAlive Ref::keepAlive() const
 void Ref::invalidateSelf() const
 {
     detail::Element &element = detail::Access::elementOf(*this);
-    const detail::FlushAfter flushAfter(element.container->scheduler);
+    const detail::FlushAfter flushAfter(element.container->scheduler.get());
     detail::markDirty(element);
 }
 

@@ -244,20 +244,21 @@ struct Access {
     static Element &elementOf(const Ref &ref);
     static Ref refOf(const std::shared_ptr<ElementLife> &life);
     static std::shared_ptr<ElementLife> &lifeOf(NotifierBase &notifier);
-    static std::shared_ptr<Scheduler> schedulerOf(ContainerCore &core);
-    static std::shared_ptr<Scheduler> schedulerOf(const Ref &ref);
+    static Scheduler *schedulerOf(ContainerCore &core);
+    static Scheduler *schedulerOf(const Ref &ref);
 };
 
-// Runs the work that reading or changing queued, once the caller has its value.
+// Runs the work that reading or changing queued, once the caller has its value. The scheduler
+// outlives the call: the container the caller uses holds it (and a flush holds it itself).
 class FlushAfter {
 public:
-    explicit FlushAfter(std::shared_ptr<Scheduler> scheduler) : m_scheduler(std::move(scheduler)) {}
+    explicit FlushAfter(Scheduler *scheduler) : m_scheduler(scheduler) {}
     FlushAfter(const FlushAfter &) = delete;
     FlushAfter &operator=(const FlushAfter &) = delete;
     ~FlushAfter();
 
 private:
-    std::shared_ptr<Scheduler> m_scheduler;
+    Scheduler *m_scheduler;
 };
 
 template <typename L>

@@ -467,6 +467,16 @@ public:
     }
 };
 
+// The value type of an asynchronous notifier; void for a synchronous one.
+template <typename N, bool = N::isAsync>
+struct AsyncValueType {
+    using type = void;
+};
+template <typename N>
+struct AsyncValueType<N, true> {
+    using type = typename N::ValueType;
+};
+
 inline ProviderOptions named(ProviderOptions options, const char *name)
 {
     if (!options.name)
@@ -694,7 +704,7 @@ public:
     using Make = std::function<std::unique_ptr<N>(Arg)>;
     static constexpr bool hasNotifier = true;
     static constexpr bool hasFuture = N::isAsync;
-    using FutureValue = typename std::conditional_t<N::isAsync, N, std::type_identity<void>>::ValueType;
+    using FutureValue = typename detail::AsyncValueType<N>::type;
 
     // Each member's notifier is made with the member's argument.
     explicit NotifierProviderFamily(ProviderOptions options = {})

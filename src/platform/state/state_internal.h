@@ -51,6 +51,7 @@ public:
     std::vector<ProviderSubscription> listens;     // made by the current build
     std::vector<std::shared_ptr<Link>> upstream;   // what the current build watches
     std::vector<std::shared_ptr<Link>> downstream; // who watches or listens to this
+    size_t closedLinks = 0; // links in `downstream` closed but not yet swept out
 
     int subscriptions = 0; // links in `downstream` that are subscriptions
     int keepAlives = 0;
@@ -58,6 +59,8 @@ public:
     bool building = false;
     bool queued = false;         // in the scheduler's list of elements to bring up to date
     bool releaseQueued = false;  // in the scheduler's list of release candidates
+
+    bool hasListeners() const { return downstream.size() > closedLinks; }
 };
 
 // Shared by a root container and all its nested scopes: the graph spans them.

@@ -55,6 +55,21 @@ private:
 };
 const AsyncNotifierProvider<NumbersList> numbersProvider{{.autoDispose = true}};
 
+QCoro::Task<int> twice(int n)
+{
+    co_return 2 * n;
+}
+class Doubler final : public AsyncNotifier<int> {
+public:
+    explicit Doubler(int n) : m_n(n) {}
+    QCoro::Task<int> build(Ref) override { return twice(m_n); }
+    void bump() { setState(AsyncValue<int>::data(state().value() + 1)); }
+
+private:
+    int m_n;
+};
+const AsyncNotifierProviderFamily<Doubler, int> doublerProvider{};
+
 QCoro::Task<void> awaitInto(SharedFuture<int> future, QList<int> *got, QStringList *errors)
 {
     try {
@@ -220,6 +235,16 @@ private Q_SLOTS:
         pageGates->complete(3, {7});
         QCOMPARE(container.read(numbersProvider), AsyncValue<QList<int>>::data({7}));
         QVERIFY(first.isReady() && late.isReady());
+    }
+
+    void anAsyncNotifierFamilyMakesOneNotifierPerArgument()
+    {
+        ProviderContainer container;
+        QCOMPARE(QCoro::waitFor(container.read(doublerProvider(3).future())), 6);
+        QCOMPARE(QCoro::waitFor(container.read(doublerProvider(5).future())), 10);
+        container.read(doublerProvider(3).notifier()).bump();
+        QCOMPARE(QCoro::waitFor(container.read(doublerProvider(3).future())), 7);
+        QCOMPARE(container.read(doublerProvider(5)), AsyncValue<int>::data(10));
     }
 
 private:

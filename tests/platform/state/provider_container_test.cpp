@@ -96,6 +96,34 @@ const Provider<QString> bottomProvider{[](Ref ref) {
     return QStringLiteral("%1/%2").arg(ref.watch(leftProvider)).arg(ref.watch(rightProvider));
 }};
 
+// One tally per name: the notifier is made with its member's argument.
+class Tally final : public Notifier<QString> {
+public:
+    explicit Tally(QString name) : m_name(std::move(name)) {}
+    QString build(Ref) override
+    {
+        m_count = 0;
+        return m_name + QStringLiteral(":0");
+    }
+    void add() { setState(m_name + QStringLiteral(":") + QString::number(++m_count)); }
+
+private:
+    QString m_name;
+    int m_count = 0;
+};
+const NotifierProviderFamily<Tally, QString> tallyProvider{};
+const FutureProviderFamily<QString, int> echoProvider{[](Ref, int n) -> QCoro::Task<QString> {
+    co_return QString::number(n);
+}};
+
+QStringList heardByAudit;
+// Follows the counter for as long as one build lasts, like a router's refresh trigger.
+const Provider<QString> auditProvider{[](Ref ref) {
+    const QString venue = ref.watch(venueProvider);
+    ref.listen(counterProvider, [venue](const int &n) { heardByAudit.append(venue + QString::number(n)); });
+    return venue;
+}};
+
 const Provider<QString> queryProvider{[](Ref) { return QString(); }, {.name = "query", .scoped = true}};
 const Provider<QString> sloppyProvider{[](Ref ref) { return ref.watch(queryProvider); }, {.name = "sloppy"}};
 
@@ -219,6 +247,53 @@ private Q_SLOTS:
         QCOMPARE(container.read(daysProvider(Period{QDate(2025, 6, 1), QDate(2025, 6, 30)})), 29);
         QCOMPARE(container.read(daysProvider(Period{QDate(2025, 6, 1), QDate(2025, 7, 1)})), 30);
         QCOMPARE(builds.days, 2);
+    }
+
+    void notifierAndAsynchronousFamiliesWithMemberOverrides()
+    {
+        const Period june{QDate(2025, 6, 1), QDate(2025, 6, 30)};
+        ProviderContainer container({daysProvider(june).overrideWithValue(99),
+                                     echoProvider(4).overrideWithValue(QStringLiteral("four"))});
+        container.read(tallyProvider(QStringLiteral("a")).notifier()).add();
+        container.read(tallyProvider(QStringLiteral("a")).notifier()).add();
+        container.read(tallyProvider(QStringLiteral("b")).notifier()).add();
+        QCOMPARE(container.read(tallyProvider(QStringLiteral("a"))), QStringLiteral("a:2"));
+        QCOMPARE(container.read(tallyProvider(QStringLiteral("b"))), QStringLiteral("b:1"));
+        container.invalidate(tallyProvider);
+        QCOMPARE(container.read(tallyProvider(QStringLiteral("a"))), QStringLiteral("a:0"));
+
+        QCOMPARE(container.read(daysProvider(june)), 99);
+        QCOMPARE(container.read(daysProvider(Period{QDate(2025, 6, 1), QDate(2025, 6, 3)})), 2);
+        QCOMPARE(QCoro::waitFor(container.read(echoProvider(3).future())), QStringLiteral("3"));
+        QCOMPARE(QCoro::waitFor(container.read(echoProvider(4).future())), QStringLiteral("four"));
+        QCOMPARE(container.read(echoProvider(3)), AsyncValue<QString>::data(QStringLiteral("3")));
+    }
+
+    void aProvidersListenerLastsForOneBuild()
+    {
+        heardByAudit.clear();
+        ProviderContainer container;
+        const auto subscription = container.listen(auditProvider, [](const QString &) {});
+        auto &counter = container.read(counterProvider.notifier());
+        counter.set(1);
+        container.read(venueProvider.notifier()).set(QStringLiteral("v2")); // a rebuild
+        counter.set(2);
+        QCOMPARE(heardByAudit, (QStringList{"v11", "v22"}));
+    }
+
+    void aThrowingListenerIsReportedAndTheOthersStillHear()
+    {
+        QStringList reports;
+        const auto previous = setBackgroundErrorHandler(
+            [&](const QString &what, std::exception_ptr) { reports.append(what); });
+        ProviderContainer container;
+        int heard = 0;
+        const auto failing = container.listen(counterProvider, [](const int &) { throw std::runtime_error("bad view"); });
+        const auto fine = container.listen(counterProvider, [&](const int &) { ++heard; });
+        container.read(counterProvider.notifier()).set(1);
+        setBackgroundErrorHandler(previous);
+        QCOMPARE(heard, 1);
+        QCOMPARE(reports, QStringList{"a listener of counter"});
     }
 
     void invalidateOneMemberOrTheWholeFamily()

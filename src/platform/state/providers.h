@@ -133,6 +133,12 @@ private:
 
 namespace detail {
 
+// A definition's creation function is normally a lambda without captures, taken as a function
+// pointer: that compiles much faster than a `std::function` per lambda. Any other callable (one
+// with captures, or returning something convertible) is accepted through this.
+template <typename F, typename FnPtr, typename R, typename... Args>
+concept OtherCallable = !std::is_convertible_v<F, FnPtr> && std::is_invocable_r_v<R, F &, Args...>;
+
 // ---------------------------------------------------------------------------------------------
 // Recipes: how each kind makes its value. Instantiated once per value type, not per provider.
 
@@ -531,9 +537,14 @@ class Provider final : public ProviderBase, public detail::Selectable<Provider<T
 public:
     using Notified = T;
     using Create = std::function<T(Ref)>;
+    using CreateFn = T (*)(Ref);
 
-    explicit Provider(Create create, ProviderOptions options = {})
-        : ProviderBase(std::make_shared<detail::ValueRecipe<T>>(std::move(create)),
+    explicit Provider(CreateFn create, ProviderOptions options = {})
+        : ProviderBase(std::make_shared<detail::ValueRecipe<T>>(create), std::move(options), false) {}
+    template <typename F>
+        requires detail::OtherCallable<F, CreateFn, T, Ref>
+    explicit Provider(F create, ProviderOptions options = {})
+        : ProviderBase(std::make_shared<detail::ValueRecipe<T>>(Create(std::move(create))),
                        std::move(options), false) {}
     // Raises `UnboundProviderError` until the composition root (or a test) overrides it.
     explicit Provider(Unbound unbound, ProviderOptions options = {})
@@ -559,11 +570,16 @@ public:
     using Arg = A;
     using Notified = T;
     using Create = std::function<T(Ref, Arg)>;
+    using CreateFn = T (*)(Ref, Arg);
     static constexpr bool hasNotifier = false;
     static constexpr bool hasFuture = false;
 
-    explicit ProviderFamily(Create create, ProviderOptions options = {})
-        : ProviderBase(std::make_shared<detail::ValueRecipe<T, Arg>>(std::move(create)),
+    explicit ProviderFamily(CreateFn create, ProviderOptions options = {})
+        : ProviderBase(std::make_shared<detail::ValueRecipe<T, Arg>>(create), std::move(options), true) {}
+    template <typename F>
+        requires detail::OtherCallable<F, CreateFn, T, Ref, Arg>
+    explicit ProviderFamily(F create, ProviderOptions options = {})
+        : ProviderBase(std::make_shared<detail::ValueRecipe<T, Arg>>(Create(std::move(create))),
                        std::move(options), true) {}
 
     FamilyMember<ProviderFamily> operator()(Arg arg) const { return {this, std::move(arg)}; }
@@ -595,9 +611,14 @@ class FutureProvider final : public ProviderBase,
 public:
     using Notified = AsyncValue<T>;
     using Create = std::function<QCoro::Task<T>(Ref)>;
+    using CreateFn = QCoro::Task<T> (*)(Ref);
 
-    explicit FutureProvider(Create create, ProviderOptions options = {})
-        : ProviderBase(std::make_shared<detail::FutureRecipe<T>>(std::move(create)),
+    explicit FutureProvider(CreateFn create, ProviderOptions options = {})
+        : ProviderBase(std::make_shared<detail::FutureRecipe<T>>(create), std::move(options), false) {}
+    template <typename F>
+        requires detail::OtherCallable<F, CreateFn, QCoro::Task<T>, Ref>
+    explicit FutureProvider(F create, ProviderOptions options = {})
+        : ProviderBase(std::make_shared<detail::FutureRecipe<T>>(Create(std::move(create))),
                        std::move(options), false) {}
 
     FutureOf<FutureProvider, T> future() const { return FutureOf<FutureProvider, T>(*this); }
@@ -626,11 +647,16 @@ public:
     using Notified = AsyncValue<T>;
     using FutureValue = T;
     using Create = std::function<QCoro::Task<T>(Ref, Arg)>;
+    using CreateFn = QCoro::Task<T> (*)(Ref, Arg);
     static constexpr bool hasNotifier = false;
     static constexpr bool hasFuture = true;
 
-    explicit FutureProviderFamily(Create create, ProviderOptions options = {})
-        : ProviderBase(std::make_shared<detail::FutureRecipe<T, Arg>>(std::move(create)),
+    explicit FutureProviderFamily(CreateFn create, ProviderOptions options = {})
+        : ProviderBase(std::make_shared<detail::FutureRecipe<T, Arg>>(create), std::move(options), true) {}
+    template <typename F>
+        requires detail::OtherCallable<F, CreateFn, QCoro::Task<T>, Ref, Arg>
+    explicit FutureProviderFamily(F create, ProviderOptions options = {})
+        : ProviderBase(std::make_shared<detail::FutureRecipe<T, Arg>>(Create(std::move(create))),
                        std::move(options), true) {}
 
     FamilyMember<FutureProviderFamily> operator()(Arg arg) const { return {this, std::move(arg)}; }
@@ -738,13 +764,19 @@ template <typename T>
 class StateProvider final : public NotifierProvider<StateController<T>> {
 public:
     using Initial = std::function<T(Ref)>;
+    using InitialFn = T (*)(Ref);
 
-    explicit StateProvider(Initial initial, ProviderOptions options = {})
-        : NotifierProvider<StateController<T>>(makeController(std::move(initial)), std::move(options)) {}
+    explicit StateProvider(InitialFn initial, ProviderOptions options = {})
+        : NotifierProvider<StateController<T>>(makeController(initial), std::move(options)) {}
+    template <typename F>
+        requires detail::OtherCallable<F, InitialFn, T, Ref>
+    explicit StateProvider(F initial, ProviderOptions options = {})
+        : NotifierProvider<StateController<T>>(makeController(Initial(std::move(initial))), std::move(options)) {}
     template <typename U>
         requires std::same_as<std::remove_cvref_t<U>, T>
     explicit StateProvider(U &&initial, ProviderOptions options = {})
-        : StateProvider(constant(std::forward<U>(initial)), std::move(options)) {}
+        : NotifierProvider<StateController<T>>(makeController(constant(std::forward<U>(initial))),
+                                               std::move(options)) {}
 
     // Starts from `initial` instead.
     Override overrideWithValue(T initial) const

@@ -79,14 +79,16 @@ void disposeContainerOfFamilyEntries(benchmark::State &state)
 }
 BENCHMARK(disposeContainerOfFamilyEntries)->Unit(benchmark::kMicrosecond);
 
-void notifyListeners(benchmark::State &state)
+// Bumps the revision once per iteration; `subscribe(container, i, onChange)` makes listener i.
+template <typename Subscribe>
+void bumpRevision(benchmark::State &state, Subscribe subscribe)
 {
     ProviderContainer container;
     long long heard = 0;
     std::vector<ProviderSubscription> subscriptions;
     subscriptions.reserve(listenerCount);
     for (int i = 0; i < listenerCount; ++i)
-        subscriptions.push_back(container.listen(revisionProvider, [&heard](const int &) { ++heard; }));
+        subscriptions.push_back(subscribe(container, i, [&heard](const int &) { ++heard; }));
     auto &revision = container.read(revisionProvider.notifier());
     for (auto _ : state)
         revision.update([](int n) { return n + 1; });
@@ -94,23 +96,22 @@ void notifyListeners(benchmark::State &state)
         state.SkipWithError("a listener was not told");
     state.SetItemsProcessed(state.iterations() * listenerCount);
 }
+
+// One change heard by 1,000 listeners of the provider itself.
+void notifyListeners(benchmark::State &state)
+{
+    bumpRevision(state, [](ProviderContainer &container, int, auto onChange) {
+        return container.listen(revisionProvider, onChange);
+    });
+}
 BENCHMARK(notifyListeners)->Unit(benchmark::kMicrosecond);
 
 // One change that rebuilds 1,000 watching providers, each shown by one listener.
 void rebuildAndNotifyDependents(benchmark::State &state)
 {
-    ProviderContainer container;
-    long long heard = 0;
-    std::vector<ProviderSubscription> subscriptions;
-    subscriptions.reserve(listenerCount);
-    for (int i = 0; i < listenerCount; ++i)
-        subscriptions.push_back(container.listen(detailProvider(i), [&heard](const int &) { ++heard; }));
-    auto &revision = container.read(revisionProvider.notifier());
-    for (auto _ : state)
-        revision.update([](int n) { return n + 1; });
-    if (heard != state.iterations() * listenerCount)
-        state.SkipWithError("a listener was not told");
-    state.SetItemsProcessed(state.iterations() * listenerCount);
+    bumpRevision(state, [](ProviderContainer &container, int i, auto onChange) {
+        return container.listen(detailProvider(i), onChange);
+    });
 }
 BENCHMARK(rebuildAndNotifyDependents)->Unit(benchmark::kMicrosecond);
 

@@ -322,6 +322,11 @@ std::unique_ptr<LinkFilter> makeFutureFilter(Element &source)
     return std::make_unique<FutureFilter>(source.async ? source.async->version : 0);
 }
 
+KeepAlive keepAliveOf(Element &element)
+{
+    return KeepAlive(element.life);
+}
+
 std::unique_ptr<LinkFilter> makeNeverFilter()
 {
     return std::make_unique<NeverFilter>();

@@ -226,6 +226,7 @@ public:
 };
 std::unique_ptr<AsyncSlotBase> &asyncSlot(Element &element);
 std::unique_ptr<LinkFilter> makeFutureFilter(Element &source);
+KeepAlive keepAliveOf(Element &element);
 
 // Reads, watches and listens, for `ProviderContainer` and `Ref`.
 struct Access {
@@ -356,6 +357,7 @@ public:
 private:
     friend class Ref;
     friend class NotifierBase;
+    friend KeepAlive detail::keepAliveOf(detail::Element &element);
     explicit KeepAlive(std::shared_ptr<detail::ElementLife> life);
     std::shared_ptr<detail::ElementLife> m_life;
 };

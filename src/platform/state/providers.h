@@ -174,11 +174,14 @@ public:
         const void *value = currentValue(element);
         return value ? &unbox<AsyncValue<T>>(value) : nullptr;
     }
+    // Someone awaits the current value: the provider is held until it arrives.
     static SharedFuture<T> futureOf(Element &element)
     {
         AsyncCell &cell = of(element);
         if (!cell.m_future) // read before anything was loaded: a value set by a notifier
             cell.renew();
+        if (cell.m_pending)
+            cell.m_awaited = keepAliveOf(element);
         return *cell.m_future;
     }
 
@@ -239,10 +242,12 @@ private:
             else
                 completer->complete(std::move(*value));
         });
+        m_awaited.release();
     }
 
     std::shared_ptr<Completer<T>> m_pending;
     std::optional<SharedFuture<T>> m_future;
+    KeepAlive m_awaited;
 };
 
 template <typename T>

@@ -197,15 +197,27 @@ private Q_SLOTS:
     {
         ProviderContainer container;
         auto subscription = container.listen(pageNumberProvider, [](const AsyncValue<int> &) {});
-        QList<int> got;
-        QStringList errors;
-        awaitInto(container.read(pageNumberProvider.future()), &got, &errors);
         subscription.close();
         container.disposeUnused();
         QVERIFY(!container.exists(pageNumberProvider));
-
-        gates->complete(0, 1);
+        gates->complete(0, 1); // the answer of a build nobody keeps
         QVERIFY(!container.exists(pageNumberProvider));
+    }
+
+    void awaitingTheValueHoldsTheProviderUntilItArrives()
+    {
+        ProviderContainer container;
+        const SharedFuture<int> number = container.read(pageNumberProvider.future());
+        QTimer::singleShot(0, this, [] { gates->complete(0, 3); }); // after the release check
+        QCOMPARE(QCoro::waitFor(number), 3);
+        QTRY_VERIFY(!container.exists(pageNumberProvider)); // released once nobody waits
+
+        QList<int> got;
+        QStringList errors;
+        {
+            ProviderContainer closing;
+            awaitInto(closing.read(pageNumberProvider.future()), &got, &errors);
+        }
         QTRY_COMPARE(errors, QStringList{QString::fromUtf8(AbandonedResultError().what())});
         QVERIFY(got.isEmpty());
     }

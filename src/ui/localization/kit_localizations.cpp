@@ -310,6 +310,11 @@ QString languageCodeOf(const QLocale &locale)
     return QLocale::languageToCode(locale.language());
 }
 
+QString languageName(const QString &languageCode)
+{
+    return languageCode == QLatin1String("ar") ? QStringLiteral("العربية") : QStringLiteral("English");
+}
+
 const VelmoraKitLocalizations &lookupVelmoraKitLocalizations(const QLocale &locale)
 {
     static const VelmoraKitLocalizationsEn english;

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -246,5 +247,16 @@ QString languageCodeOf(const QLocale &locale);
 // and script are ignored. Any other language is a programming error: throws std::logic_error
 // naming the locale.
 const VelmoraKitLocalizations &lookupVelmoraKitLocalizations(const QLocale &locale);
+
+// The languages of the interface, in the order the choosers list them.
+inline QStringList supportedLanguages() { return {QStringLiteral("en"), QStringLiteral("ar")}; }
+
+// A language's own name, written in that language whatever the interface language: "العربية" for
+// Arabic, "English" for any other language.
+QString languageName(const QString &languageCode);
+inline QString languageName(const VelmoraKitLocalizations &, const QLocale &locale)
+{
+    return languageName(languageCodeOf(locale));
+}
 
 } // namespace velmora

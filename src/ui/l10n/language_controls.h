@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QFrame>
+#include <QPushButton>
+#include <QString>
+
+class QButtonGroup;
+class QRadioButton;
+
+namespace velmora {
+
+// The font family a language's own name is drawn in: the Arabic UI face for "ar", the Latin face
+// otherwise. Loads the bundled faces on first use.
+QString languageFontFamily(const QString &languageCode);
+
+// A small flat button that switches to the other language: the translate icon and the other
+// language's own name in that language's font ("العربية" while the interface is English, "English"
+// while it is Arabic). Its state follows the widget's locale, which follows the interface language.
+class LanguageToggle final : public QPushButton {
+    Q_OBJECT
+public:
+    explicit LanguageToggle(QWidget *parent = nullptr);
+
+    // The language a press chooses.
+    QString targetLanguage() const;
+
+Q_SIGNALS:
+    void languageChosen(const QString &languageCode);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void refresh();
+};
+
+// A white card holding one radio row per language, English then Arabic, separated by a thin
+// divider. Each row shows the language's own name in its own font and direction; the current
+// language is selected; choosing a row chooses its language.
+class LanguageSelector final : public QFrame {
+    Q_OBJECT
+public:
+    explicit LanguageSelector(QWidget *parent = nullptr);
+
+    QString selectedLanguage() const;
+    QRadioButton *row(const QString &languageCode) const;
+
+Q_SIGNALS:
+    void languageChosen(const QString &languageCode);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void refresh();
+
+    QButtonGroup *m_group;
+};
+
+} // namespace velmora

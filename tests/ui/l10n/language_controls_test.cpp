@@ -1,0 +1,101 @@
+#include "ui/l10n/interface_language.h"
+#include "ui/l10n/language_controls.h"
+#include "support/test_support.h"
+
+#include <QRadioButton>
+#include <QSignalSpy>
+
+using namespace velmora;
+
+namespace {
+
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class LanguageControlsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_language.apply(QStringLiteral("en"));
+        settle();
+    }
+    void cleanupTestCase() { m_language.apply(QStringLiteral("en")); }
+
+    void toggleOffersTheOtherLanguage()
+    {
+        LanguageToggle toggle;
+        QObject::connect(&toggle, &LanguageToggle::languageChosen, &m_language, &InterfaceLanguage::apply);
+        QCOMPARE(toggle.text(), QStringLiteral("العربية"));
+        QCOMPARE(toggle.font().family(), languageFontFamily(QStringLiteral("ar")));
+        QSignalSpy chosen(&toggle, &LanguageToggle::languageChosen);
+        toggle.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/toggle_en.png"));
+
+        QTest::mouseClick(&toggle, Qt::LeftButton);
+        settle();
+        toggle.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/toggle_ar.png"));
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).toString(), QStringLiteral("ar"));
+        QCOMPARE(toggle.text(), QStringLiteral("English"));
+        QCOMPARE(toggle.font().family(), languageFontFamily(QStringLiteral("en")));
+
+        QTest::mouseClick(&toggle, Qt::LeftButton);
+        settle();
+        QCOMPARE(chosen.at(1).at(0).toString(), QStringLiteral("en"));
+        QCOMPARE(toggle.text(), QStringLiteral("العربية"));
+    }
+
+    void selectorShowsAndChoosesTheLanguage()
+    {
+        LanguageSelector selector;
+        QObject::connect(&selector, &LanguageSelector::languageChosen, &m_language, &InterfaceLanguage::apply);
+        QSignalSpy chosen(&selector, &LanguageSelector::languageChosen);
+        selector.resize(320, 110);
+        selector.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&selector));
+        QCOMPARE(selector.selectedLanguage(), QStringLiteral("en"));
+        QCOMPARE(selector.row(QStringLiteral("en"))->text(), QStringLiteral("English"));
+        QCOMPARE(selector.row(QStringLiteral("ar"))->text(), QStringLiteral("العربية"));
+        QCOMPARE(selector.row(QStringLiteral("ar"))->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(selector.row(QStringLiteral("en"))->layoutDirection(), Qt::LeftToRight);
+        selector.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/selector_en.png"));
+
+        // Choosing the current language again chooses nothing.
+        QTest::mouseClick(selector.row(QStringLiteral("en")), Qt::LeftButton);
+        QCOMPARE(chosen.size(), 0);
+
+        QTest::mouseClick(selector.row(QStringLiteral("ar")), Qt::LeftButton);
+        settle();
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(chosen.at(0).at(0).toString(), QStringLiteral("ar"));
+        QCOMPARE(selector.selectedLanguage(), QStringLiteral("ar"));
+        // The rows keep their own directions when the interface turns right to left.
+        QCOMPARE(selector.layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(selector.row(QStringLiteral("en"))->layoutDirection(), Qt::LeftToRight);
+        selector.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/selector_ar.png"));
+    }
+
+    void selectorWaitsForTheChoiceToTakeEffect()
+    {
+        // Without anything applying the choice the selection stays on the current language.
+        LanguageSelector selector;
+        QSignalSpy chosen(&selector, &LanguageSelector::languageChosen);
+        selector.row(QStringLiteral("ar"))->click();
+        QCOMPARE(chosen.size(), 1);
+        QCOMPARE(selector.selectedLanguage(), QStringLiteral("en"));
+        m_language.apply(QStringLiteral("ar"));
+        settle();
+        QCOMPARE(selector.selectedLanguage(), QStringLiteral("ar"));
+    }
+
+private:
+    InterfaceLanguage m_language;
+};
+
+VELMORA_TEST_CLASS(LanguageControlsTest)
+#include "language_controls_test.moc"

@@ -94,12 +94,15 @@ QString languageFontFamily(const QString &languageCode)
     return languageCode == QLatin1String("ar") ? QStringLiteral("Vazirmatn") : QStringLiteral("Poppins");
 }
 
-LanguageToggle::LanguageToggle(QWidget *parent) : QPushButton(parent)
+LanguageToggle::LanguageToggle(QWidget *parent) : QToolButton(parent)
 {
-    setFlat(true);
+    // A tool button rather than a flat push button: Qt draws a flat push button's icon after
+    // right-to-left text, on the wrong side.
+    setAutoRaise(true);
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(18, 18));
-    connect(this, &QPushButton::clicked, this, [this] { Q_EMIT languageChosen(targetLanguage()); });
+    connect(this, &QToolButton::clicked, this, [this] { Q_EMIT languageChosen(targetLanguage()); });
     refresh();
 }
 
@@ -112,7 +115,7 @@ void LanguageToggle::changeEvent(QEvent *event)
 {
     if (isLanguageEvent(event))
         refresh();
-    QPushButton::changeEvent(event);
+    QToolButton::changeEvent(event);
 }
 
 void LanguageToggle::refresh()

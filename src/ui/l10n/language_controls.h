@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QFrame>
-#include <QPushButton>
+#include <QToolButton>
 #include <QString>
 
 class QButtonGroup;
@@ -13,10 +13,10 @@ namespace velmora {
 // otherwise. Loads the bundled faces on first use.
 QString languageFontFamily(const QString &languageCode);
 
-// A small flat button that switches to the other language: the translate icon and the other
+// A small borderless (ghost) button that switches to the other language: the translate icon and the other
 // language's own name in that language's font ("العربية" while the interface is English, "English"
 // while it is Arabic). Its state follows the widget's locale, which follows the interface language.
-class LanguageToggle final : public QPushButton {
+class LanguageToggle final : public QToolButton {
     Q_OBJECT
 public:
     explicit LanguageToggle(QWidget *parent = nullptr);

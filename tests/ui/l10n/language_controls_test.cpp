@@ -34,6 +34,8 @@ private Q_SLOTS:
         QCOMPARE(toggle.text(), QStringLiteral("العربية"));
         QCOMPARE(toggle.font().family(), languageFontFamily(QStringLiteral("ar")));
         QSignalSpy chosen(&toggle, &LanguageToggle::languageChosen);
+        toggle.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&toggle));
         toggle.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/toggle_en.png"));
 
         QTest::mouseClick(&toggle, Qt::LeftButton);

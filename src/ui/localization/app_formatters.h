@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/local_time.h"
 #include "core/money.h"
 
 #include <QDate>
@@ -55,6 +56,7 @@ public:
     QString time(QTime time) const;                    // "3:05 PM"
     QString time(const QDateTime &dateTime) const { return time(dateTime.time()); }
     QString timeOfDay(int hour, int minute) const;
+    QString timeOfDay(LocalTime time) const { return timeOfDay(time.hour(), time.minute()); }
     QString weekday(QDate date) const;      // "Sunday"
     QString weekdayShort(QDate date) const; // "Sun"
     QString monthShort(QDate date) const;   // "DEC"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/access_keys.h"
 #include "core/failure.h"
 #include "core/validation_reason.h"
 
@@ -52,6 +53,13 @@ struct UnknownValueLabels {
 };
 
 struct AccessLabels {
+    // The label of a role; a role this client does not know (`UserRole::unknown`) shows the raw
+    // wire value (`unknownLabel`).
+    static QString roleLabel(const VelmoraKitLocalizations &kit, UserRole role,
+                             const std::optional<QString> &raw = std::nullopt)
+    {
+        return roleLabel(kit, static_cast<int>(role), raw);
+    }
     // The label of a role by its wire position: 0 Owner, 1 Admin, 2 Sales, 3 Finance,
     // 4 Operations, 5 Staff; any other position shows the raw wire value (`unknownLabel`).
     static QString roleLabel(const VelmoraKitLocalizations &kit, int rolePosition,

@@ -162,6 +162,8 @@ private Q_SLOTS:
         QCOMPARE(AppFormatters::forLanguage(QStringLiteral("en")).timeOfDay(0, 0), QStringLiteral("12:00 AM"));
         QCOMPARE(AppFormatters::forLanguage(QStringLiteral("en")).timeOfDay(12, 0), QStringLiteral("12:00 PM"));
         QCOMPARE(AppFormatters::forLanguage(QStringLiteral("ar")).timeOfDay(20, 0), QStringLiteral("٨:٠٠ م"));
+        QCOMPARE(AppFormatters::forLanguage(QStringLiteral("en")).timeOfDay(LocalTime(20, 0)), QStringLiteral("8:00 PM"));
+        QCOMPARE(AppFormatters::forLanguage(QStringLiteral("ar")).timeOfDay(LocalTime(1, 5)), QStringLiteral("١:٠٥ ص"));
         // An impossible time writes nothing rather than a made-up one.
         QCOMPARE(AppFormatters::forLanguage(QStringLiteral("en")).timeOfDay(25, 0), QString());
     }

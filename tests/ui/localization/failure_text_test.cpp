@@ -208,6 +208,10 @@ private Q_SLOTS:
             QCOMPARE(AccessLabels::roleLabel(en(), i, QStringLiteral("ignored")), english[i]);
             QCOMPARE(AccessLabels::roleLabel(ar, i), arabic[i]);
         }
+        QCOMPARE(AccessLabels::roleLabel(en(), UserRole::finance), QStringLiteral("Finance"));
+        QCOMPARE(AccessLabels::roleLabel(ar, UserRole::staff), QStringLiteral("موظف"));
+        QCOMPARE(AccessLabels::roleLabel(en(), UserRole::unknown, QStringLiteral(" ")), QStringLiteral("Unknown"));
+        QCOMPARE(AccessLabels::roleLabel(en(), UserRole::unknown, QStringLiteral(" Auditor ")), QStringLiteral("Auditor"));
         QCOMPARE(AccessLabels::roleLabel(en(), 6, QStringLiteral(" ")), QStringLiteral("Unknown"));
         QCOMPARE(AccessLabels::roleLabel(en(), 6, QStringLiteral(" Auditor")), QStringLiteral("Auditor"));
     }

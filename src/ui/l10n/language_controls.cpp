@@ -1,6 +1,8 @@
 #include "ui/l10n/language_controls.h"
 
 #include "assets/assets.h"
+#include "platform/state/view_binding.h"
+#include "ui/l10n/locale_controller.h"
 #include "ui/localization/kit_localizations.h"
 
 #include <QButtonGroup>
@@ -81,6 +83,13 @@ protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
 };
 
+// Selects the language with the locale controller of the control's container, when it has one.
+void selectLanguage(const QWidget *control, const QString &code)
+{
+    if (ProviderContainer *container = findContainer(control))
+        container->read(localeProvider.notifier()).select(QLocale(code));
+}
+
 bool isLanguageEvent(const QEvent *event)
 {
     return event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange;
@@ -102,7 +111,11 @@ LanguageToggle::LanguageToggle(QWidget *parent) : QToolButton(parent)
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(18, 18));
-    connect(this, &QToolButton::clicked, this, [this] { Q_EMIT languageChosen(targetLanguage()); });
+    connect(this, &QToolButton::clicked, this, [this] {
+        const QString target = targetLanguage();
+        Q_EMIT languageChosen(target);
+        selectLanguage(this, target);
+    });
     refresh();
 }
 
@@ -165,8 +178,10 @@ LanguageSelector::LanguageSelector(QWidget *parent) : QFrame(parent), m_group(ne
     connect(m_group, &QButtonGroup::buttonClicked, this, [this](QAbstractButton *button) {
         const QString code = button->property("languageCode").toString();
         const QString current = languageCodeOf(locale());
-        if (code != current)
+        if (code != current) {
             Q_EMIT languageChosen(code);
+            selectLanguage(this, code);
+        }
         // The selection shows the current language until the choice has taken effect.
         refresh();
     });

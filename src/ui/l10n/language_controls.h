@@ -16,6 +16,8 @@ QString languageFontFamily(const QString &languageCode);
 // A small borderless (ghost) button that switches to the other language: the translate icon and the other
 // language's own name in that language's font ("العربية" while the interface is English, "English"
 // while it is Arabic). Its state follows the widget's locale, which follows the interface language.
+// A press selects the language with the locale controller of the container found above the
+// button (`provideContainer`), and also announces it with `languageChosen`.
 class LanguageToggle final : public QToolButton {
     Q_OBJECT
 public:
@@ -36,7 +38,7 @@ private:
 
 // A white card holding one radio row per language, English then Arabic, separated by a thin
 // divider. Each row shows the language's own name in its own font and direction; the current
-// language is selected; choosing a row chooses its language.
+// language is selected; choosing a row selects its language like `LanguageToggle` does.
 class LanguageSelector final : public QFrame {
     Q_OBJECT
 public:

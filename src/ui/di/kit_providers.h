@@ -1,0 +1,26 @@
+#pragma once
+
+// The providers through which every area reaches the process-wide objects of the presentation
+// kit. The preferences store and the language holder can only be made at start-up: until the
+// composition root binds them, reading them raises the unbound error.
+
+#include "core/clock.h"
+#include "core/storage.h"
+#include "platform/state/providers.h"
+#include "ui/localization/current_language.h"
+
+#include <memory>
+
+namespace velmora {
+
+// The source of now and today: the device clock until the composition root binds the
+// organization's clock.
+extern const Provider<std::shared_ptr<const Clock>> clockProvider;
+
+// The preferences store opened at start-up.
+extern const Provider<std::shared_ptr<Preferences>> preferencesProvider;
+
+// The interface language holder made at start-up from the stored choice.
+extern const Provider<std::shared_ptr<CurrentLanguage>> currentLanguageProvider;
+
+} // namespace velmora

@@ -1,0 +1,66 @@
+#include "ui/l10n/locale_controller.h"
+
+#include "ui/di/kit_providers.h"
+#include "ui/l10n/interface_language.h"
+#include "ui/localization/kit_localizations.h"
+
+#include <QLoggingCategory>
+
+namespace velmora {
+namespace {
+
+Q_LOGGING_CATEGORY(localeLog, "velmora.locale")
+
+bool supported(const QString &code)
+{
+    return code == QLatin1String("en") || code == QLatin1String("ar");
+}
+
+QLocale localeOf(const QString &code)
+{
+    return QLocale(code);
+}
+
+} // namespace
+
+const Provider<QString> localeKeyProvider{[](Ref) { return localeStorageKey; }, {.name = "localeKeyProvider"}};
+
+const NotifierProvider<LocaleController> localeProvider{{.name = "localeProvider"}};
+
+QLocale LocaleController::build(Ref ref)
+{
+    return localeOf(ref.read(currentLanguageProvider)->code());
+}
+
+void LocaleController::select(const QLocale &locale)
+{
+    const QString code = languageCodeOf(locale);
+    if (code == languageCodeOf(state()))
+        return;
+    if (!supported(code)) {
+        qCWarning(localeLog, "Ignoring the choice of the unsupported language \"%s\"", qPrintable(code));
+        return;
+    }
+    const Ref ref = this->ref();
+    // State and holder first, so the interface and the next request switch at once.
+    setState(localeOf(code));
+    ref.read(currentLanguageProvider)->setCode(code);
+    ref.read(preferencesProvider)->setValue(ref.read(localeKeyProvider), code);
+}
+
+QString LocaleController::initialLanguage(const Preferences &preferences, const QString &key, const QLocale &platform)
+{
+    if (const auto stored = preferences.string(key); stored && supported(*stored))
+        return *stored;
+    const QString system = languageCodeOf(platform);
+    return supported(system) ? system : QStringLiteral("en");
+}
+
+ProviderSubscription followInterfaceLanguage(ProviderContainer &container, InterfaceLanguage &language)
+{
+    return container.listen(
+        localeProvider, [&language](const QLocale &locale) { language.apply(languageCodeOf(locale)); },
+        {.fireImmediately = true});
+}
+
+} // namespace velmora

@@ -2,6 +2,7 @@
 #include "ui/localization/app_formatters.h"
 #include "ui/localization/kit_localizations.h"
 #include "assets/assets.h"
+#include "l10n_test_support.h"
 #include "support/test_support.h"
 
 #include <QDialogButtonBox>
@@ -62,13 +63,6 @@ void loadFonts()
         QFontDatabase::addApplicationFontFromData(assets::read(QString::fromLatin1(path)));
 }
 
-void settle()
-{
-    // Qt delivers the language change to windows through posted events.
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
 } // namespace
 
 class InterfaceLanguageTest : public QObject {
@@ -80,7 +74,7 @@ private Q_SLOTS:
     {
         // Leave the application in English for the next test.
         m_language.apply(QStringLiteral("en"));
-        settle();
+        test::settleLanguageChange();
     }
 
     void switchesTextsAndDirectionInPlace()
@@ -98,7 +92,7 @@ private Q_SLOTS:
         form.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/language_en.png"));
 
         m_language.apply(QStringLiteral("ar"));
-        settle();
+        test::settleLanguageChange();
         QCOMPARE(form.m_title->text(), QStringLiteral("تسجيل الدخول"));
         QCOMPARE(form.m_email->placeholderText(), QStringLiteral("البريد الإلكتروني للعمل"));
         QCOMPARE(form.m_count->text(), QStringLiteral("١٬٢٥٠"));
@@ -116,7 +110,7 @@ private Q_SLOTS:
         form.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/language_ar.png"));
 
         m_language.apply(QStringLiteral("en"));
-        settle();
+        test::settleLanguageChange();
         QCOMPARE(form.m_title->text(), QStringLiteral("Sign in"));
         QCOMPARE(form.layoutDirection(), Qt::LeftToRight);
         QCOMPARE(form.m_buttons->button(QDialogButtonBox::Cancel)->text(), englishCancel);
@@ -127,11 +121,11 @@ private Q_SLOTS:
     void qtStringsFollowTheLanguage()
     {
         m_language.apply(QStringLiteral("ar"));
-        settle();
+        test::settleLanguageChange();
         // The line edit's context menu and the file dialog take their texts from here.
         QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&تراجع"));
         m_language.apply(QStringLiteral("en"));
-        settle();
+        test::settleLanguageChange();
         QCOMPARE(QCoreApplication::translate("QLineEdit", "&Undo"), QStringLiteral("&Undo"));
     }
 
@@ -139,10 +133,10 @@ private Q_SLOTS:
     {
         m_language.apply(QStringLiteral("ar"));
         SmallForm form;
-        settle();
+        test::settleLanguageChange();
         const int before = form.m_retranslations;
         m_language.apply(QStringLiteral("ar"));
-        settle();
+        test::settleLanguageChange();
         QCOMPARE(form.m_retranslations, before);
         QCOMPARE(QLocale().name(), QStringLiteral("ar_EG"));
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);

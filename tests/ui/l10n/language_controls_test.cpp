@@ -1,5 +1,6 @@
 #include "ui/l10n/interface_language.h"
 #include "ui/l10n/language_controls.h"
+#include "l10n_test_support.h"
 #include "support/test_support.h"
 
 #include <QRadioButton>
@@ -7,23 +8,13 @@
 
 using namespace velmora;
 
-namespace {
-
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-} // namespace
-
 class LanguageControlsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init()
     {
         m_language.apply(QStringLiteral("en"));
-        settle();
+        test::settleLanguageChange();
     }
     void cleanupTestCase() { m_language.apply(QStringLiteral("en")); }
 
@@ -39,7 +30,7 @@ private Q_SLOTS:
         toggle.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/toggle_en.png"));
 
         QTest::mouseClick(&toggle, Qt::LeftButton);
-        settle();
+        test::settleLanguageChange();
         toggle.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/toggle_ar.png"));
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen.at(0).at(0).toString(), QStringLiteral("ar"));
@@ -47,7 +38,7 @@ private Q_SLOTS:
         QCOMPARE(toggle.font().family(), languageFontFamily(QStringLiteral("en")));
 
         QTest::mouseClick(&toggle, Qt::LeftButton);
-        settle();
+        test::settleLanguageChange();
         QCOMPARE(chosen.at(1).at(0).toString(), QStringLiteral("en"));
         QCOMPARE(toggle.text(), QStringLiteral("العربية"));
     }
@@ -72,7 +63,7 @@ private Q_SLOTS:
         QCOMPARE(chosen.size(), 0);
 
         QTest::mouseClick(selector.row(QStringLiteral("ar")), Qt::LeftButton);
-        settle();
+        test::settleLanguageChange();
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen.at(0).at(0).toString(), QStringLiteral("ar"));
         QCOMPARE(selector.selectedLanguage(), QStringLiteral("ar"));
@@ -91,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(selector.selectedLanguage(), QStringLiteral("en"));
         m_language.apply(QStringLiteral("ar"));
-        settle();
+        test::settleLanguageChange();
         QCOMPARE(selector.selectedLanguage(), QStringLiteral("ar"));
     }
 

@@ -4,22 +4,13 @@
 #include "ui/l10n/language_controls.h"
 #include "ui/l10n/locale_controller.h"
 #include "ui/localization/kit_localizations.h"
+#include "l10n_test_support.h"
 #include "support/test_support.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
 
 using namespace velmora;
-
-namespace {
-
-void settle()
-{
-    QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
-}
-
-} // namespace
 
 class LocaleControllerTest : public QObject {
     Q_OBJECT
@@ -37,7 +28,7 @@ private Q_SLOTS:
     {
         m_container.reset();
         m_interface.apply(QStringLiteral("en"));
-        settle();
+        test::settleLanguageChange();
     }
 
     void initialLanguage_data()
@@ -137,7 +128,7 @@ private Q_SLOTS:
         QTest::keyClicks(field, QStringLiteral("Layla"));
 
         QTest::mouseClick(toggle, Qt::LeftButton);
-        settle();
+        test::settleLanguageChange();
         QCOMPARE(m_language->code(), QStringLiteral("ar"));
         QCOMPARE(m_preferences->string(localeStorageKey), std::optional<QString>(QStringLiteral("ar")));
         QCOMPARE(window.layoutDirection(), Qt::RightToLeft);
@@ -147,7 +138,7 @@ private Q_SLOTS:
         window.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/window_ar.png"));
 
         selector->row(QStringLiteral("en"))->click();
-        settle();
+        test::settleLanguageChange();
         QCOMPARE(m_language->code(), QStringLiteral("en"));
         QCOMPARE(window.layoutDirection(), Qt::LeftToRight);
         QCOMPARE(toggle->text(), QStringLiteral("العربية"));

@@ -1,0 +1,117 @@
+#include "ui/design_system/app_theme.h"
+
+#include "assets/assets.h"
+#include "ui/design_system/app_accessibility.h"
+#include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_style.h"
+#include "ui/design_system/app_style_sheet.h"
+#include "ui/responsive/text_scale.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QToolTip>
+
+namespace velmora {
+namespace {
+
+QPalette paletteFor(const VelmoraBrand &brand)
+{
+    using namespace AppColors;
+    QPalette p;
+    const auto set = [&p](QPalette::ColorRole role, QRgb active, QRgb disabled) {
+        p.setColor(QPalette::Active, role, color(active));
+        p.setColor(QPalette::Inactive, role, color(active));
+        p.setColor(QPalette::Disabled, role, color(disabled));
+    };
+    set(QPalette::Window, page, page);
+    set(QPalette::WindowText, ink, faintInk);
+    set(QPalette::Base, surface, fill);
+    set(QPalette::AlternateBase, lowSurface, lowSurface);
+    set(QPalette::Text, ink, faintInk);
+    set(QPalette::PlaceholderText, mutedInk, faintInk);
+    set(QPalette::Button, surface, fill);
+    set(QPalette::ButtonText, ink, faintInk);
+    set(QPalette::BrightText, white, white);
+    set(QPalette::ToolTipBase, tooltip, tooltip);
+    set(QPalette::ToolTipText, white, white);
+    set(QPalette::Light, surface, surface);
+    set(QPalette::Midlight, divider, divider);
+    set(QPalette::Mid, line, line);
+    set(QPalette::Dark, mutedInk, faintInk);
+    set(QPalette::Shadow, ink, ink);
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(group, QPalette::Highlight, brand.brand);
+        p.setColor(group, QPalette::HighlightedText, color(white));
+        p.setColor(group, QPalette::Link, brand.brand);
+        p.setColor(group, QPalette::LinkVisited, brand.brandDark);
+    }
+    p.setColor(QPalette::Disabled, QPalette::Highlight, color(line));
+    p.setColor(QPalette::Disabled, QPalette::HighlightedText, color(faintInk));
+    return p;
+}
+
+AppThemeData &currentTheme()
+{
+    static AppThemeData theme = AppTheme::light(QStringLiteral("en"));
+    return theme;
+}
+
+} // namespace
+
+AppThemeData AppTheme::light(const QString &language, double textScale)
+{
+    AppThemeData theme;
+    theme.language = language == QLatin1String("ar") ? QStringLiteral("ar") : language;
+    theme.fontFamily = AppTypography::fontFamilyFor(language);
+    theme.textScale = TextScale::clamp(textScale);
+    theme.brand = VelmoraBrand::defaultsShared();
+    theme.palette = paletteFor(*theme.brand);
+    theme.styleSheet = AppStyleSheet::forTheme(theme);
+    return theme;
+}
+
+const AppThemeData &AppTheme::current()
+{
+    return currentTheme();
+}
+
+void AppTheme::apply(const AppThemeData &theme)
+{
+    AppFonts::load();
+    installAppAccessibility();
+    currentTheme() = theme;
+    TextScale::setApplied(theme.textScale);
+    if (!qobject_cast<AppStyle *>(QApplication::style()))
+        QApplication::setStyle(new AppStyle);
+    QApplication::setPalette(theme.palette);
+    QApplication::setFont(theme.font(AppTextStyle::bodyMedium));
+    QToolTip::setFont(theme.font(AppTextStyle::bodySmall));
+    QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
+    QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        app->setStyleSheet(theme.styleSheet);
+}
+
+bool AppFonts::load()
+{
+    static const bool loaded = [] {
+        bool ok = true;
+        const char *files[] = {
+            "fonts/poppins/Poppins-Regular.ttf",     "fonts/poppins/Poppins-Medium.ttf",
+            "fonts/poppins/Poppins-SemiBold.ttf",    "fonts/poppins/Poppins-Bold.ttf",
+            "fonts/vazirmatn/Vazirmatn-Regular.ttf", "fonts/vazirmatn/Vazirmatn-Medium.ttf",
+            "fonts/vazirmatn/Vazirmatn-SemiBold.ttf", "fonts/vazirmatn/Vazirmatn-Bold.ttf",
+        };
+        for (const char *file : files) {
+            const QByteArray bytes = assets::read(QString::fromLatin1(file));
+            if (bytes.isEmpty() || QFontDatabase::addApplicationFontFromData(bytes) < 0) {
+                qWarning("Could not load the font %s", file);
+                ok = false;
+            }
+        }
+        return ok;
+    }();
+    return loaded;
+}
+
+} // namespace velmora

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ui/design_system/app_typography.h"
+#include "ui/design_system/velmora_brand.h"
+
+#include <QObject>
+#include <QPalette>
+#include <QString>
+
+#include <memory>
+
+namespace velmora {
+
+// The one light theme of the program for a language: the font family, the text scale, the brand,
+// the palette of Qt's own widgets and the style sheet generated from the tokens. A value; the
+// root view builds one with `AppTheme::light` and applies it, again after a change of language
+// or text scale.
+struct AppThemeData {
+    QString language = QStringLiteral("en");
+    QString fontFamily;
+    double textScale = 1.0;
+    // The theme's only extension; may be null, and then views get the default brand.
+    std::shared_ptr<const VelmoraBrand> brand;
+    QPalette palette;
+    QString styleSheet;
+
+    QFont font(AppTextStyle style) const { return AppTypography::font(style, language, textScale); }
+};
+
+struct AppTheme {
+    // The theme for a language code ("ar" or "en"; the two differ only in the font family) at a
+    // text scale.
+    static AppThemeData light(const QString &language, double textScale = 1.0);
+
+    // Puts a theme into effect for the whole program: loads the fonts (once), installs the kit's
+    // style, palette, default font and style sheet. Every widget then gets QEvent::StyleChange,
+    // and the kit's views re-measure their text.
+    static void apply(const AppThemeData &theme);
+
+    // The theme in effect (an English one at normal size before any was applied).
+    static const AppThemeData &current();
+};
+
+// Registers the bundled fonts (Poppins and the Arabic UI family) with Qt, once. Returns false when
+// a font could not be read from the resources.
+struct AppFonts {
+    static bool load();
+};
+
+} // namespace velmora

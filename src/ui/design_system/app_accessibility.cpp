@@ -1,6 +1,8 @@
 #include "ui/design_system/app_accessibility.h"
 
 #include "ui/design_system/app_button.h"
+#include "ui/design_system/app_error_banner.h"
+#include "ui/design_system/app_switch_tile.h"
 #include "ui/design_system/app_surfaces.h"
 #include "ui/design_system/app_text.h"
 
@@ -60,8 +62,39 @@ private:
     std::function<void()> m_press;
 };
 
+// A switch row: one node, named by its title, checked when on.
+class SwitchAccessible final : public QAccessibleWidget {
+public:
+    explicit SwitchAccessible(AppSwitchTile *tile) : QAccessibleWidget(tile, QAccessible::CheckBox) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return widget()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = true;
+        s.checked = static_cast<AppSwitchTile *>(widget())->value();
+        return s;
+    }
+    QStringList actionNames() const override { return {toggleAction()}; }
+    void doAction(const QString &action) override
+    {
+        auto *tile = static_cast<AppSwitchTile *>(widget());
+        if (action == toggleAction() && tile->isEnabled())
+            Q_EMIT tile->changed(!tile->value());
+    }
+    int childCount() const override { return 0; }
+};
+
 QAccessibleInterface *factory(const QString &, QObject *object)
 {
+    if (auto *tile = qobject_cast<AppSwitchTile *>(object))
+        return new SwitchAccessible(tile);
+    if (auto *banner = qobject_cast<AppErrorBanner *>(object))
+        return new QAccessibleWidget(banner, QAccessible::AlertMessage, banner->message());
     if (auto *text = qobject_cast<AppText *>(object))
         return new TextAccessible(text);
     if (auto *button = qobject_cast<AppButton *>(object))

@@ -36,6 +36,7 @@ public:
     static AppIcon errorOutline() { return named(QStringLiteral("error_outline")); }
     static AppIcon check() { return named(QStringLiteral("check")); }
     static AppIcon expandMore() { return named(QStringLiteral("expand_more")); }
+    static AppIcon expandLess() { return named(QStringLiteral("expand_less")); }
     static AppIcon image() { return named(QStringLiteral("image")); }
     static AppIcon brokenImage() { return named(QStringLiteral("broken_image")); }
 

@@ -1,5 +1,7 @@
 #include "ui/design_system/app_page.h"
 
+#include "platform/async/fire_and_forget.h"
+
 #include "ui/design_system/app_button.h"
 #include "ui/design_system/app_colors.h"
 #include "ui/design_system/app_spinner.h"
@@ -325,6 +327,7 @@ AppPage::AppPage(const QString &title, QWidget *parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     m_column->setAutoFillBackground(false);
     m_scroll->setWidget(m_column);
+    m_column->setAutoFillBackground(false); // the scroll area turned it on: the page colour shows
     m_scroll->viewport()->installEventFilter(this);
 
     // The back button: the toolkit's text button, back arrow and label in the brand colour.
@@ -461,7 +464,7 @@ void AppPage::refresh()
 {
     if (!m_onRefresh || m_refreshing)
         return;
-    m_refreshTask.emplace(runRefresh());
+    fireAndForget(runRefresh(), QStringLiteral("page refresh"));
 }
 
 QCoro::Task<void> AppPage::runRefresh()
@@ -472,17 +475,19 @@ QCoro::Task<void> AppPage::runRefresh()
     m_spinner->move((width() - m_spinner->width()) / 2, 12);
     m_spinner->show();
     m_spinner->raise();
+    std::exception_ptr error;
     try {
         co_await work();
-    } catch (const std::exception &error) {
-        qWarning("A page refresh failed: %s", error.what());
     } catch (...) {
-        qWarning("A page refresh failed.");
+        error = std::current_exception();
     }
-    if (!self)
-        co_return;
-    m_refreshing = false;
-    m_spinner->hide();
+    // The indicator goes when the task ends, however it ends; a failure is reported by the caller.
+    if (self) {
+        self->m_refreshing = false;
+        self->m_spinner->hide();
+    }
+    if (error)
+        std::rethrow_exception(error);
 }
 
 void AppPage::changeEvent(QEvent *event)

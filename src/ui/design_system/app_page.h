@@ -141,7 +141,6 @@ private:
     QMetaObject::Connection m_inheritedChanged;
 
     std::function<QCoro::Task<void>()> m_onRefresh;
-    std::optional<QCoro::Task<void>> m_refreshTask;
     bool m_refreshing = false;
     int m_overscroll = 0;
     qint64 m_lastWheel = 0;

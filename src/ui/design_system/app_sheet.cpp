@@ -156,6 +156,7 @@ AppFormSheet::AppFormSheet(const QString &title, const QString &submitLabel, con
     m_bodyLayout->addLayout(m_fields);
     m_bodyLayout->addStretch(1);
     m_scroll->setWidget(m_bodyWidget);
+    m_bodyWidget->setAutoFillBackground(false); // the scroll area turned it on: the sheet's white shows
     m_bodyWidget->installEventFilter(this);
     column->addWidget(m_scroll, 1);
 

@@ -92,6 +92,16 @@ void AppTheme::apply(const AppThemeData &theme)
         app->setStyleSheet(theme.styleSheet);
 }
 
+void AppTheme::applyLanguage(const QString &language)
+{
+    apply(light(language, current().textScale));
+}
+
+void AppTheme::applyTextScale(double textScale)
+{
+    apply(light(current().language, textScale));
+}
+
 bool AppFonts::load()
 {
     static const bool loaded = [] {

@@ -39,6 +39,11 @@ struct AppTheme {
 
     // The theme in effect (an English one at normal size before any was applied).
     static const AppThemeData &current();
+
+    // Applies the theme of another language, or of another text scale, keeping the other one: the
+    // language controller and the text-scale setting call these.
+    static void applyLanguage(const QString &language);
+    static void applyTextScale(double textScale);
 };
 
 // Registers the bundled fonts (Poppins and the Arabic UI family) with Qt, once. Returns false when

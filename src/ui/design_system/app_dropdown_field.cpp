@@ -1,0 +1,285 @@
+#include "ui/design_system/app_dropdown_field.h"
+
+#include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_icon.h"
+#include "ui/design_system/app_input_box.h"
+#include "ui/design_system/app_overlay.h"
+#include "ui/design_system/app_text.h"
+#include "ui/design_system/app_typography.h"
+#include "ui/design_system/velmora_brand.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace velmora {
+
+// ---- AppMenuList -----------------------------------------------------------------------------
+
+AppMenuList::AppMenuList(const QStringList &entries, int current, QWidget *parent)
+    : QWidget(parent), m_entries(entries), m_current(current), m_highlight(current >= 0 ? current : 0)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAccessibleName(QStringLiteral("menu"));
+}
+
+QSize AppMenuList::sizeHint() const
+{
+    const QFontMetricsF metrics(AppTypography::font(AppTextStyle::bodyLarge));
+    double width = 112;
+    for (const QString &entry : m_entries)
+        width = std::max(width, metrics.horizontalAdvance(entry) + 32);
+    // At most eight rows show; the list scrolls past that.
+    return QSize(int(std::ceil(width)), 8 + rowHeight * int(m_entries.size()) + 8);
+}
+
+int AppMenuList::rowAt(int y) const
+{
+    const int row = (y - 8) / rowHeight;
+    return y >= 8 && row >= 0 && row < m_entries.size() ? row : -1;
+}
+
+void AppMenuList::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const VelmoraBrand &brand = VelmoraBrand::of(this);
+    p.setFont(AppTypography::font(AppTextStyle::bodyLarge));
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const QRect row(0, 8 + i * rowHeight, width(), rowHeight);
+        if (i == m_current)
+            p.fillRect(row, brand.brandSoft);
+        if (i == m_highlight)
+            p.fillRect(row, AppColors::withOpacity(AppColors::ink, 0.06));
+        p.setPen(i == m_current ? brand.brandDark : AppColors::color(AppColors::ink));
+        const QRect text = row.adjusted(16, 0, -16, 0);
+        const QString shown = QFontMetricsF(p.font()).elidedText(m_entries[i], Qt::ElideRight, text.width());
+        p.drawText(text, int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading | Qt::AlignVCenter)), shown);
+    }
+}
+
+void AppMenuList::mouseMoveEvent(QMouseEvent *event)
+{
+    const int row = rowAt(int(event->position().y()));
+    if (row >= 0 && row != m_highlight) {
+        m_highlight = row;
+        update();
+    }
+}
+
+void AppMenuList::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    update();
+}
+
+void AppMenuList::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int row = rowAt(int(event->position().y()));
+    if (row >= 0)
+        choose(row);
+}
+
+void AppMenuList::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Down:
+        m_highlight = std::min(int(m_entries.size()) - 1, m_highlight + 1);
+        update();
+        return;
+    case Qt::Key_Up:
+        m_highlight = std::max(0, m_highlight - 1);
+        update();
+        return;
+    case Qt::Key_Home:
+        m_highlight = 0;
+        update();
+        return;
+    case Qt::Key_End:
+        m_highlight = int(m_entries.size()) - 1;
+        update();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        choose(m_highlight);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void AppMenuList::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    setFocus(Qt::PopupFocusReason);
+}
+
+void AppMenuList::choose(int index)
+{
+    if (index < 0 || index >= m_entries.size())
+        return;
+    if (AppOverlayRoute *route = AppOverlayRoute::of(this))
+        route->close(index);
+}
+
+// ---- AppDropdownField ------------------------------------------------------------------------
+
+AppDropdownField::AppDropdownField(const QString &label, QWidget *parent)
+    : QWidget(parent), m_label(new AppText(label, AppTextStyle::labelMedium)), m_box(new AppInputBox),
+      m_shown(new AppText(QString(), AppTextStyle::bodyLarge)), m_error(new AppText(QString(), AppTextStyle::bodySmall))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_label->setColor(AppColors::color(AppColors::mutedInk));
+    column->addWidget(m_label);
+    column->addSpacing(6);
+    column->addWidget(m_box);
+    auto *errorRow = new QWidget;
+    errorRow->setObjectName(QStringLiteral("errorRow"));
+    auto *errorLayout = new QHBoxLayout(errorRow);
+    errorLayout->setContentsMargins(16, 4, 16, 0);
+    errorLayout->addWidget(m_error);
+    m_error->setColor(AppColors::color(AppColors::error));
+    m_error->setMaxLines(3);
+    errorRow->hide();
+    column->addWidget(errorRow);
+
+    m_shown->setMaxLines(1);
+    m_shown->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_box->setEditor(m_shown);
+    auto *arrow = new AppIconView(AppIcon::expandMore(), 24, AppColors::color(AppColors::mutedInk));
+    arrow->setFixedSize(40, 24);
+    m_box->addTrailing(arrow);
+    m_box->setFixedHeight(AppInputBox::singleLineHeight());
+    m_box->setCursor(Qt::PointingHandCursor);
+    m_box->setFocusPolicy(Qt::StrongFocus);
+    m_box->installEventFilter(this);
+    setFocusProxy(m_box);
+    m_box->setAccessibleName(label);
+    refresh();
+}
+
+void AppDropdownField::setLabel(const QString &label)
+{
+    m_label->setText(label);
+    m_box->setAccessibleName(label);
+}
+
+void AppDropdownField::setHint(const QString &hint)
+{
+    m_hint = hint;
+    refresh();
+}
+
+void AppDropdownField::setError(const QString &error)
+{
+    m_error->setText(error);
+    m_box->setError(!error.isEmpty());
+    if (QWidget *row = findChild<QWidget *>(QStringLiteral("errorRow")))
+        row->setVisible(!error.isEmpty());
+}
+
+void AppDropdownField::setEntries(const QStringList &entries)
+{
+    m_entries = entries;
+    m_onIndex = nullptr;
+    if (m_current >= m_entries.size())
+        m_current = -1;
+    refresh();
+}
+
+void AppDropdownField::setCurrentIndex(int index)
+{
+    m_current = index >= 0 && index < m_entries.size() ? index : -1;
+    refresh();
+}
+
+QString AppDropdownField::currentText() const
+{
+    return m_current >= 0 ? m_entries.at(m_current) : QString();
+}
+
+void AppDropdownField::refresh()
+{
+    const bool chosen = m_current >= 0;
+    m_shown->setText(chosen ? m_entries.at(m_current) : m_hint);
+    m_shown->setColor(AppColors::color(chosen ? AppColors::ink : AppColors::mutedInk));
+    m_box->setAccessibleDescription(m_shown->text());
+}
+
+AppOverlayRoute *AppDropdownField::open()
+{
+    if (m_entries.isEmpty() || !isEnabled())
+        return nullptr;
+    auto *list = new AppMenuList(m_entries, m_current);
+    QWidget *content = list;
+    if (m_entries.size() > 8) {
+        // Eight rows show; the rest scroll.
+        auto *scroll = new QScrollArea;
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        scroll->viewport()->setAutoFillBackground(false);
+        scroll->setWidget(list);
+        scroll->setFixedHeight(16 + 8 * AppMenuList::rowHeight);
+        scroll->setMinimumWidth(list->sizeHint().width() + 12);
+        scroll->setFocusProxy(list);
+        if (m_current > 0)
+            QTimer::singleShot(0, scroll, [scroll, this] { scroll->verticalScrollBar()->setValue(8 + (m_current - 3) * AppMenuList::rowHeight); });
+        content = scroll;
+    }
+    AppOverlayRoute *route = openAppOverlay(this, content, AppOverlayKind::popup, m_box);
+    connect(route, &AppOverlayRoute::finished, this, [this, route] {
+        if (!route->value().has_value())
+            return;
+        const int index = std::any_cast<int>(route->value());
+        m_current = index;
+        refresh();
+        Q_EMIT activated(index);
+        if (m_onIndex)
+            m_onIndex(index);
+    });
+    return route;
+}
+
+bool AppDropdownField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_box) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            open();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+                open();
+                return true;
+            }
+        }
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+            m_box->update();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppDropdownField::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::StyleChange)
+        m_box->setFixedHeight(AppInputBox::singleLineHeight());
+    QWidget::changeEvent(event);
+}
+
+} // namespace velmora

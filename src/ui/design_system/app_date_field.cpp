@@ -134,7 +134,7 @@ void AppCalendarGrid::paintEvent(QPaintEvent *)
             if (enabled)
                 text = brand.brand;
         }
-        if (date == m_focus && hasFocus()) {
+        if (date == m_focus && hasFocus() && m_keyboardMoved) {
             p.setPen(QPen(brand.brandDark, 2));
             p.setBrush(Qt::NoBrush);
             p.drawEllipse(circle.adjusted(-1, -1, 1, 1));
@@ -158,6 +158,7 @@ void AppCalendarGrid::mouseReleaseEvent(QMouseEvent *event)
 void AppCalendarGrid::moveFocus(QDate day)
 {
     day = std::clamp(day, m_first, m_last);
+    m_keyboardMoved = true;
     m_focus = day;
     setMonth(day);
     update();

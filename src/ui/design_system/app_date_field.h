@@ -57,6 +57,7 @@ private:
     QDate m_focus;
     QDate m_month;
     QDate m_today;
+    bool m_keyboardMoved = false; // the focus ring shows once the keyboard moves it
 };
 
 // The date picker's dialog: the headline of the chosen day, the month with its arrows (or the

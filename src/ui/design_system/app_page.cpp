@@ -357,7 +357,8 @@ AppPage::AppPage(const QString &title, QWidget *parent)
     m_spinner->hide();
 
     auto *refreshKey = new QShortcut(QKeySequence::Refresh, this);
-    refreshKey->setContext(Qt::WidgetWithChildrenShortcut);
+    // The shown page of the window refreshes, wherever the focus is (a hidden page does not).
+    refreshKey->setContext(Qt::WindowShortcut);
     connect(refreshKey, &QShortcut::activated, this, &AppPage::refresh);
 
     m_layout->setSideInset(sideInsetFor(WindowSizeContext::windowSize(this)));

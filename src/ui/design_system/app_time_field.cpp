@@ -181,6 +181,8 @@ AppTimePicker::AppTimePicker(LocalTime initial, QWidget *parent)
     half->addStretch(1);
     m_am->setExpand(true);
     m_pm->setExpand(true);
+    m_am->setMinimumWidth(56);
+    m_pm->setMinimumWidth(56);
     half->addWidget(m_am);
     half->addWidget(m_pm);
     half->addStretch(1);

@@ -379,8 +379,9 @@ void AppTextField::refreshLines()
     // A note field grows with its text up to its most lines, then scrolls.
     const QFontMetricsF metrics(m_multi->font());
     const double line = metrics.lineSpacing();
+    // A plain text layout measures its document in lines, wrapped lines included.
     const double content = m_multi->document()->documentLayout()->documentSize().height();
-    const int lines = std::clamp(int(std::ceil(content / line - 0.01)), 1, m_maxLines);
+    const int lines = std::clamp(int(std::ceil(content - 0.01)), 1, m_maxLines);
     m_box->setFixedHeight(int(std::ceil(lines * line)) + 28);
     m_box->layout()->setContentsMargins(m_box->layout()->contentsMargins().left(), 14,
                                         m_box->layout()->contentsMargins().right(), 14);

@@ -36,6 +36,14 @@ inline std::unique_ptr<QWidget> makeWindow(int width, int height, const QString 
     return window;
 }
 
+// Types `text` into `widget` one character at a time, as a keyboard of any language would
+// (QTest::keyClicks takes Latin-1 only).
+inline void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
 // Lets posted layout requests and queued calls run.
 inline void settle()
 {

@@ -40,8 +40,9 @@ struct AppTheme {
     // The theme in effect (an English one at normal size before any was applied).
     static const AppThemeData &current();
 
-    // Applies the theme of another language, or of another text scale, keeping the other one: the
-    // language controller and the text-scale setting call these.
+    // Applies the theme of another language, or of another text scale, keeping the other one. The
+    // theme follows the interface language by itself, and `followTextScale` (app_theme_binding.h)
+    // keeps it at the text-scale setting.
     static void applyLanguage(const QString &language);
     static void applyTextScale(double textScale);
 };

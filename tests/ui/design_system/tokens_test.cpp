@@ -3,6 +3,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/providers.h"
 #include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_theme_binding.h"
 #include "ui/design_system/app_shadows.h"
 #include "ui/design_system/app_style_sheet.h"
 #include "ui/design_system/app_tone.h"
@@ -11,6 +12,7 @@
 #include "ui/responsive/text_scale.h"
 #include "ui/responsive/text_scale_provider.h"
 #include "ui/responsive/window_size.h"
+#include "ui/l10n/interface_language.h"
 
 #include <QFontInfo>
 
@@ -213,6 +215,31 @@ private Q_SLOTS:
         container.read(textScaleProvider.notifier()).set(1.5);
         QCOMPARE(applied, 1.5);
         QVERIFY(WindowSizeContext::largeText(nullptr));
+    }
+
+    void themeFollowsTheInterfaceLanguageAndTheTextScaleSetting()
+    {
+        useKitTheme(QStringLiteral("en"), 1.2);
+        {
+            InterfaceLanguage language;
+            language.apply(QStringLiteral("ar"));
+            QCOMPARE(AppTheme::current().language, QStringLiteral("ar"));
+            QCOMPARE(AppTheme::current().textScale, 1.2);
+            QCOMPARE(QApplication::font().family(), QStringLiteral("Vazirmatn"));
+            language.apply(QStringLiteral("en"));
+            QCOMPARE(AppTheme::current().fontFamily, QStringLiteral("Poppins"));
+        }
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+
+        ProviderContainer container;
+        ProviderSubscription following = followTextScale(container);
+        QCOMPARE(TextScale::applied(), TextScale::system());
+        container.read(textScaleProvider.notifier()).set(1.4);
+        QCOMPARE(AppTheme::current().textScale, 1.4);
+        QCOMPARE(AppTypography::font(AppTextStyle::bodyMedium).pixelSize(), 20);
+        following.close();
+        container.read(textScaleProvider.notifier()).set(1.0);
+        QCOMPARE(AppTheme::current().textScale, 1.4);
     }
 
     void styleSheetIsGeneratedFromTheTokens()

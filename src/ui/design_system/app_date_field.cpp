@@ -349,18 +349,12 @@ AppOverlayRoute *openAppDatePicker(QWidget *context, QDate initial, QDate first,
 // ---- AppDateField ----------------------------------------------------------------------------
 
 AppDateField::AppDateField(const QString &label, QDate first, QDate last, QWidget *parent)
-    : QWidget(parent), m_label(new AppText(label, AppTextStyle::labelMedium)),
-      m_button(new AppButton(QString(), AppButtonVariant::outline, AppButtonSize::medium)),
-      m_clear(new AppIconButton(AppIcon::cancel(), QString(), 20)), m_error(new AppText(QString(), AppTextStyle::bodySmall)),
-      m_first(first), m_last(last)
+    : AppFieldFrame(label, 0, parent), m_button(new AppButton(QString(), AppButtonVariant::outline, AppButtonSize::medium)),
+      m_clear(new AppIconButton(AppIcon::cancel(), QString(), 20)), m_first(first), m_last(last)
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_label->setColor(AppColors::color(AppColors::mutedInk));
-    column->addWidget(m_label);
-    column->addSpacing(6);
-    auto *row = new QHBoxLayout;
+    auto *control = new QWidget;
+    auto *row = new QHBoxLayout(control);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
     m_button->setLeadingIcon(AppIcon::calendar());
     m_button->setExpand(true);
@@ -368,15 +362,7 @@ AppDateField::AppDateField(const QString &label, QDate first, QDate last, QWidge
     m_clear->setIconColor(AppColors::color(AppColors::mutedInk));
     m_clear->hide();
     row->addWidget(m_clear);
-    column->addLayout(row);
-    auto *errorRow = new QWidget;
-    errorRow->setObjectName(QStringLiteral("errorRow"));
-    auto *errorLayout = new QVBoxLayout(errorRow);
-    errorLayout->setContentsMargins(0, 4, 0, 0);
-    errorLayout->addWidget(m_error);
-    m_error->setColor(AppColors::color(AppColors::error));
-    errorRow->hide();
-    column->addWidget(errorRow);
+    setControl(control, m_button);
 
     connect(m_button, &AppButton::clicked, this, &AppDateField::open);
     connect(m_clear, &AppIconButton::clicked, this, &AppDateField::cleared);
@@ -407,14 +393,6 @@ void AppDateField::setPlaceholder(const QString &placeholder)
     refresh();
 }
 
-void AppDateField::setError(const QString &error)
-{
-    m_error->setText(error);
-    if (QWidget *row = findChild<QWidget *>(QStringLiteral("errorRow")))
-        row->setVisible(!error.isEmpty());
-    m_button->setAccessibleDescription(error);
-}
-
 void AppDateField::setClearable(const QString &clearTooltip)
 {
     m_clearable = true;
@@ -427,7 +405,7 @@ void AppDateField::refresh()
     const QString text = m_value.isValid() ? (m_format ? m_format(m_value) : AppFormatters::of(this).date(m_value))
                                            : m_placeholder;
     m_button->setLabel(text);
-    m_button->setAccessibleName(m_label->text() + QStringLiteral(", ") + text);
+    m_button->setAccessibleName(label() + QStringLiteral(", ") + text);
     m_clear->setVisible(m_clearable && m_value.isValid());
 }
 

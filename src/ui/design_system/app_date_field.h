@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design_system/app_input_box.h"
+
 #include <QDate>
 #include <QWidget>
 
@@ -107,7 +109,7 @@ QDate datePickerStart(QDate value, QDate initialDate, QDate first, QDate last);
 // A date field: the label, an outline button with the calendar icon showing the date (or the
 // placeholder), an optional clear button, and the error under it. The button opens the date
 // picker; a picked date is reported with `changed`, and the field shows it once its owner sets it.
-class AppDateField : public QWidget {
+class AppDateField : public AppFieldFrame {
     Q_OBJECT
 public:
     AppDateField(const QString &label, QDate first, QDate last, QWidget *parent = nullptr);
@@ -119,13 +121,11 @@ public:
     void setFormat(std::function<QString(QDate)> format);
     void setPlaceholder(const QString &placeholder);
     void setInitialDate(QDate initial) { m_initial = initial; }
-    void setError(const QString &error);
     // Offers a clear button (with this tooltip) while there is a value; it emits `cleared`.
     void setClearable(const QString &clearTooltip);
 
     AppButton *button() const { return m_button; }
     AppIconButton *clearButton() const { return m_clear; }
-    AppText *errorText() const { return m_error; }
     // Opens the picker (as the button does).
     AppOverlayRoute *open();
 
@@ -135,14 +135,13 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void frameChanged() override { refresh(); }
 
 private:
     void refresh();
 
-    AppText *m_label;
     AppButton *m_button;
     AppIconButton *m_clear;
-    AppText *m_error;
     QDate m_value;
     QDate m_first;
     QDate m_last;

@@ -137,26 +137,8 @@ void AppMenuList::choose(int index)
 // ---- AppDropdownField ------------------------------------------------------------------------
 
 AppDropdownField::AppDropdownField(const QString &label, QWidget *parent)
-    : QWidget(parent), m_label(new AppText(label, AppTextStyle::labelMedium)), m_box(new AppInputBox),
-      m_shown(new AppText(QString(), AppTextStyle::bodyLarge)), m_error(new AppText(QString(), AppTextStyle::bodySmall))
+    : AppFieldFrame(label, 16, parent), m_box(new AppInputBox), m_shown(new AppText(QString(), AppTextStyle::bodyLarge))
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_label->setColor(AppColors::color(AppColors::mutedInk));
-    column->addWidget(m_label);
-    column->addSpacing(6);
-    column->addWidget(m_box);
-    auto *errorRow = new QWidget;
-    errorRow->setObjectName(QStringLiteral("errorRow"));
-    auto *errorLayout = new QHBoxLayout(errorRow);
-    errorLayout->setContentsMargins(16, 4, 16, 0);
-    errorLayout->addWidget(m_error);
-    m_error->setColor(AppColors::color(AppColors::error));
-    m_error->setMaxLines(3);
-    errorRow->hide();
-    column->addWidget(errorRow);
-
     m_shown->setMaxLines(1);
     m_shown->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_box->setEditor(m_shown);
@@ -164,18 +146,9 @@ AppDropdownField::AppDropdownField(const QString &label, QWidget *parent)
     arrow->setFixedSize(40, 24);
     m_box->addTrailing(arrow);
     m_box->setFixedHeight(AppInputBox::singleLineHeight());
-    m_box->setCursor(Qt::PointingHandCursor);
-    m_box->setFocusPolicy(Qt::StrongFocus);
-    m_box->installEventFilter(this);
-    setFocusProxy(m_box);
-    m_box->setAccessibleName(label);
+    setControl(m_box);
+    activateOn(m_box);
     refresh();
-}
-
-void AppDropdownField::setLabel(const QString &label)
-{
-    m_label->setText(label);
-    m_box->setAccessibleName(label);
 }
 
 void AppDropdownField::setHint(const QString &hint)
@@ -184,12 +157,10 @@ void AppDropdownField::setHint(const QString &hint)
     refresh();
 }
 
-void AppDropdownField::setError(const QString &error)
+void AppDropdownField::frameChanged()
 {
-    m_error->setText(error);
-    m_box->setError(!error.isEmpty());
-    if (QWidget *row = findChild<QWidget *>(QStringLiteral("errorRow")))
-        row->setVisible(!error.isEmpty());
+    m_box->setError(!error().isEmpty());
+    refresh();
 }
 
 void AppDropdownField::setEntries(const QStringList &entries)
@@ -217,7 +188,7 @@ void AppDropdownField::refresh()
     const bool chosen = m_current >= 0;
     m_shown->setText(chosen ? m_entries.at(m_current) : m_hint);
     m_shown->setColor(AppColors::color(chosen ? AppColors::ink : AppColors::mutedInk));
-    m_box->setAccessibleDescription(m_shown->text());
+    m_box->setAccessibleName(label() + QStringLiteral(", ") + m_shown->text());
 }
 
 AppOverlayRoute *AppDropdownField::open()
@@ -253,26 +224,6 @@ AppOverlayRoute *AppDropdownField::open()
             m_onIndex(index);
     });
     return route;
-}
-
-bool AppDropdownField::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_box) {
-        if (event->type() == QEvent::MouseButtonRelease) {
-            open();
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
-                open();
-                return true;
-            }
-        }
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-            m_box->update();
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void AppDropdownField::changeEvent(QEvent *event)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design_system/app_input_box.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -43,14 +45,12 @@ private:
 // A labelled choice among a few values: the box shows the chosen entry (or the hint when none is
 // chosen) and opens the list of entries under it. Choosing emits `activated` with the entry's
 // index.
-class AppDropdownField : public QWidget {
+class AppDropdownField : public AppFieldFrame {
     Q_OBJECT
 public:
     explicit AppDropdownField(const QString &label, QWidget *parent = nullptr);
 
-    void setLabel(const QString &label);
     void setHint(const QString &hint);
-    void setError(const QString &error); // empty: none
 
     void setEntries(const QStringList &entries);
     const QStringList &entries() const { return m_entries; }
@@ -85,16 +85,15 @@ Q_SIGNALS:
     void activated(int index);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void frameChanged() override;
+    void activate() override { open(); }
 
 private:
     void refresh();
 
-    AppText *m_label;
     AppInputBox *m_box;
     AppText *m_shown;
-    AppText *m_error;
     QStringList m_entries;
     int m_current = -1;
     QString m_hint;

@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -182,6 +184,104 @@ void AppInputBox::changeEvent(QEvent *event)
     if (event->type() == QEvent::StyleChange)
         update();
     QWidget::changeEvent(event);
+}
+
+} // namespace velmora
+
+namespace velmora {
+
+AppFieldFrame::AppFieldFrame(const QString &label, int subInset, QWidget *parent)
+    : QWidget(parent), m_column(new QVBoxLayout(this)), m_label(new AppText(label, AppTextStyle::labelMedium)),
+      m_subRow(new QWidget), m_sub(new AppText(QString(), AppTextStyle::bodySmall))
+{
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_label->setColor(AppColors::color(AppColors::mutedInk));
+    m_label->setVisible(!label.isEmpty());
+    m_column->addWidget(m_label);
+    m_column->addSpacing(6);
+    auto *subLayout = new QHBoxLayout(m_subRow);
+    subLayout->setContentsMargins(subInset, 4, subInset, 0);
+    subLayout->addWidget(m_sub);
+    m_sub->setMaxLines(3);
+    m_subRow->hide();
+    m_column->addWidget(m_subRow);
+}
+
+void AppFieldFrame::setControl(QWidget *control, QWidget *speaker)
+{
+    m_column->insertWidget(2, control);
+    setSpeaker(speaker ? speaker : control);
+}
+
+void AppFieldFrame::setSpeaker(QWidget *speaker)
+{
+    m_speaker = speaker;
+    refresh();
+}
+
+void AppFieldFrame::setLabel(const QString &label)
+{
+    m_label->setText(label);
+    m_label->setVisible(!label.isEmpty());
+    refresh();
+}
+
+QString AppFieldFrame::label() const
+{
+    return m_label->text();
+}
+
+void AppFieldFrame::setError(const QString &error)
+{
+    m_error = error;
+    refresh();
+}
+
+void AppFieldFrame::setHelpText(const QString &help)
+{
+    m_help = help;
+    refresh();
+}
+
+void AppFieldFrame::refresh()
+{
+    const QString shown = m_error.isEmpty() ? m_help : m_error;
+    m_sub->setText(shown);
+    m_sub->setColor(AppColors::color(m_error.isEmpty() ? AppColors::mutedInk : AppColors::error));
+    m_subRow->setVisible(!shown.isEmpty());
+    if (m_speaker) {
+        m_speaker->setAccessibleName(m_label->text());
+        m_speaker->setAccessibleDescription(shown);
+    }
+    frameChanged();
+}
+
+void AppFieldFrame::activateOn(QWidget *target)
+{
+    m_activation = target;
+    target->setFocusPolicy(Qt::StrongFocus);
+    target->setCursor(Qt::PointingHandCursor);
+    target->installEventFilter(this);
+    setFocusProxy(target);
+}
+
+bool AppFieldFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_activation && isEnabled()) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+            activate();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down) {
+                activate();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace velmora

@@ -63,3 +63,56 @@ private:
 };
 
 } // namespace velmora
+
+#include <QPointer>
+
+class QVBoxLayout;
+
+namespace velmora {
+
+// What every field shares: its label above (label medium, muted, 6 above the control), the control,
+// and under it the help line or, in its place, the error in the error colour (body small, at most
+// 3 lines; inset 16 at the sides under a box, none under a button). The control speaks for the
+// field to assistive technology: the label is its name, the error or help its description.
+class AppFieldFrame : public QWidget {
+    Q_OBJECT
+public:
+    void setLabel(const QString &label);
+    QString label() const;
+    // Empty: none.
+    void setError(const QString &error);
+    QString error() const { return m_error; }
+    void setHelpText(const QString &help);
+
+    AppText *labelText() const { return m_label; }
+    AppText *subText() const { return m_sub; }
+
+protected:
+    AppFieldFrame(const QString &label, int subInset, QWidget *parent);
+
+    // The view between the label and the line under it; `speaker` carries the accessible texts
+    // (the control itself when null).
+    void setControl(QWidget *control, QWidget *speaker = nullptr);
+    // The view that speaks for the field now (a text field's editor can be rebuilt).
+    void setSpeaker(QWidget *speaker);
+    // Called after the label, the error or the help changes.
+    virtual void frameChanged() {}
+    // A click, Space, Enter or Down on `target` calls `activate` (fields that open a picker).
+    void activateOn(QWidget *target);
+    virtual void activate() {}
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refresh();
+
+    QVBoxLayout *m_column;
+    AppText *m_label;
+    QWidget *m_subRow;
+    AppText *m_sub;
+    QPointer<QWidget> m_speaker;
+    QPointer<QWidget> m_activation;
+    QString m_error;
+    QString m_help;
+};
+
+} // namespace velmora

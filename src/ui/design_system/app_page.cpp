@@ -4,6 +4,7 @@
 
 #include "ui/design_system/app_button.h"
 #include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_items_layout.h"
 #include "ui/design_system/app_spinner.h"
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/app_wrap_layout.h"
@@ -24,24 +25,6 @@
 namespace velmora {
 namespace {
 
-int heightOfItem(QLayoutItem *item, int width)
-{
-    if (item->hasHeightForWidth())
-        return item->heightForWidth(width);
-    return item->sizeHint().height();
-}
-
-Qt::LayoutDirection directionOf(const QLayout *layout)
-{
-    return layout->parentWidget() ? layout->parentWidget()->layoutDirection() : Qt::LeftToRight;
-}
-
-// Places `r` (given for a left-to-right line inside `area`) on the right side in right-to-left.
-QRect place(const QLayout *layout, const QRect &area, const QRect &r)
-{
-    return QStyle::visualRect(directionOf(layout), area, r);
-}
-
 int sideInsetFor(WindowSize size)
 {
     switch (size) {
@@ -52,53 +35,15 @@ int sideInsetFor(WindowSize size)
     return 16;
 }
 
-// A base for the small layouts below: they own their items and report height for width.
-class ItemsLayout : public QLayout {
-public:
-    using QLayout::QLayout;
-    ~ItemsLayout() override
-    {
-        while (QLayoutItem *item = takeAt(0))
-            delete item;
-    }
-    void addItem(QLayoutItem *item) override
-    {
-        m_items.append(item);
-        invalidate();
-    }
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem *takeAt(int index) override
-    {
-        if (index < 0 || index >= m_items.size())
-            return nullptr;
-        QLayoutItem *item = m_items.takeAt(index);
-        invalidate();
-        return item;
-    }
-    bool hasHeightForWidth() const override { return true; }
-    QSize minimumSize() const override { return {0, 0}; }
-    QSize sizeHint() const override
-    {
-        int width = 0;
-        for (QLayoutItem *item : m_items)
-            width = std::max(width, item->sizeHint().width());
-        return QSize(width, heightForWidth(width));
-    }
-
-protected:
-    QList<QLayoutItem *> m_items;
-};
-
 } // namespace
 
 // ---- AppPageHeader ---------------------------------------------------------------------------
 
 // The title column at the start and the actions at the end of one line, both standing on its
 // bottom; when the two do not fit side by side, the actions wrap under the title, 12 below it.
-class HeaderLayout final : public ItemsLayout {
+class HeaderLayout final : public AppItemsLayout {
 public:
-    using ItemsLayout::ItemsLayout;
+    using AppItemsLayout::AppItemsLayout;
 
     bool oneLine(int width) const
     {
@@ -107,19 +52,13 @@ public:
             return true;
         return m_items[0]->sizeHint().width() + 16 + actions->sizeHint().width() <= width;
     }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
     QSize minimumSize() const override
     {
         return QSize(m_items.isEmpty() ? 0 : m_items[0]->minimumSize().width(), 0);
     }
 
-private:
-    int arrange(const QRect &rect, bool apply) const
+protected:
+    int arrange(const QRect &rect, bool apply) const override
     {
         if (m_items.isEmpty())
             return 0;
@@ -127,7 +66,7 @@ private:
         QLayoutItem *actions = m_items.value(1);
         const int width = rect.width();
         if (!actions || actions->isEmpty()) {
-            const int h = heightOfItem(title, width);
+            const int h = heightOf(title, width);
             if (apply)
                 title->setGeometry(QRect(rect.x(), rect.y(), width, h));
             return h;
@@ -135,17 +74,17 @@ private:
         if (oneLine(width)) {
             const int aw = actions->sizeHint().width();
             const int tw = width - 16 - aw;
-            const int th = heightOfItem(title, tw);
-            const int ah = heightOfItem(actions, aw);
+            const int th = heightOf(title, tw);
+            const int ah = heightOf(actions, aw);
             const int line = std::max(th, ah);
             if (apply) {
-                title->setGeometry(place(this, rect, QRect(rect.x(), rect.y() + line - th, tw, th)));
-                actions->setGeometry(place(this, rect, QRect(rect.right() + 1 - aw, rect.y() + line - ah, aw, ah)));
+                title->setGeometry(placed(rect, QRect(rect.x(), rect.y() + line - th, tw, th)));
+                actions->setGeometry(placed(rect, QRect(rect.right() + 1 - aw, rect.y() + line - ah, aw, ah)));
             }
             return line;
         }
-        const int th = heightOfItem(title, width);
-        const int ah = heightOfItem(actions, width);
+        const int th = heightOf(title, width);
+        const int ah = heightOf(actions, width);
         if (apply) {
             title->setGeometry(QRect(rect.x(), rect.y(), width, th));
             actions->setGeometry(QRect(rect.x(), rect.y() + th + 12, width, ah));
@@ -253,9 +192,9 @@ void AppPageBack::set(const QString &label, std::function<void()> onBack)
 
 // The scrolling column of a page: every piece at the same side insets, which are the side inset of
 // the window class or, on wide pages, whatever keeps the content 1280 wide and centred.
-class PageColumnLayout final : public ItemsLayout {
+class PageColumnLayout final : public AppItemsLayout {
 public:
-    using ItemsLayout::ItemsLayout;
+    using AppItemsLayout::AppItemsLayout;
 
     void setSideInset(int inset)
     {
@@ -269,12 +208,6 @@ public:
         m_spacing[widget] = spacing;
         invalidate();
     }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
     QSize minimumSize() const override
     {
         int least = 0;
@@ -285,8 +218,8 @@ public:
         return QSize(least + 2 * m_side, 0);
     }
 
-private:
-    int arrange(const QRect &rect, bool apply) const
+protected:
+    int arrange(const QRect &rect, bool apply) const override
     {
         const int inset = insetFor(rect.width());
         const int width = std::max(0, rect.width() - 2 * inset);
@@ -298,7 +231,7 @@ private:
             if (!first)
                 y += m_spacing.value(item->widget(), 16);
             first = false;
-            const int h = heightOfItem(item, width);
+            const int h = heightOf(item, width);
             if (apply)
                 item->setGeometry(QRect(rect.x() + inset, y, width, h));
             y += h;
@@ -531,9 +464,9 @@ void AppPage::resizeEvent(QResizeEvent *event)
 
 // ---- AppDetailLayout / AppDetailSlivers ------------------------------------------------------
 
-class DetailLayout final : public ItemsLayout {
+class DetailLayout final : public AppItemsLayout {
 public:
-    DetailLayout(QWidget *parent, int sideWidth) : ItemsLayout(parent), m_sideWidth(sideWidth) {}
+    DetailLayout(QWidget *parent, int sideWidth) : AppItemsLayout(parent), m_sideWidth(sideWidth) {}
 
     void setParts(const QList<QWidget *> &main, const QList<QWidget *> &side)
     {
@@ -555,12 +488,6 @@ public:
         m_narrowGap = narrowGap;
     }
     bool twoColumns(int width) const { return width >= AppDetailLayout::twoColumnsFrom; }
-    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
-    void setGeometry(const QRect &rect) override
-    {
-        QLayout::setGeometry(rect);
-        arrange(rect, true);
-    }
 
 private:
     QLayoutItem *itemOf(QWidget *w) const
@@ -582,14 +509,14 @@ private:
             if (!first)
                 top += 16;
             first = false;
-            const int h = heightOfItem(item, width);
+            const int h = heightOf(item, width);
             if (apply)
-                item->setGeometry(place(this, area, QRect(x, top, width, h)));
+                item->setGeometry(placed(area, QRect(x, top, width, h)));
             top += h;
         }
         return top - y;
     }
-    int arrange(const QRect &rect, bool apply) const
+    int arrange(const QRect &rect, bool apply) const override
     {
         const int width = rect.width();
         if (twoColumns(width)) {
@@ -618,7 +545,7 @@ private:
             if (!first)
                 top += m_narrowGap;
             first = false;
-            const int h = heightOfItem(item, width);
+            const int h = heightOf(item, width);
             if (apply)
                 item->setGeometry(QRect(rect.x(), top, width, h));
             top += h;

@@ -89,24 +89,9 @@ std::optional<Qt::LayoutDirection> firstStrongDirection(const QString &text)
 // ---- AppTextField ----------------------------------------------------------------------------
 
 AppTextField::AppTextField(const QString &label, QWidget *parent)
-    : QWidget(parent), m_column(new QVBoxLayout(this)), m_label(new AppText(label, AppTextStyle::labelMedium)),
-      m_box(new AppInputBox), m_sub(new AppText(QString(), AppTextStyle::bodySmall))
+    : AppFieldFrame(label, 16, parent), m_box(new AppInputBox)
 {
-    m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(0);
-    m_label->setColor(AppColors::color(AppColors::mutedInk));
-    m_column->addWidget(m_label);
-    m_column->addSpacing(6);
-    m_column->addWidget(m_box);
-    auto *subRow = new QWidget;
-    subRow->setObjectName(QStringLiteral("subRow"));
-    auto *subLayout = new QHBoxLayout(subRow);
-    subLayout->setContentsMargins(16, 4, 16, 0);
-    subLayout->addWidget(m_sub);
-    m_sub->setMaxLines(3);
-    subRow->hide();
-    m_column->addWidget(subRow);
-    m_label->setVisible(!label.isEmpty());
+    setControl(m_box);
     buildEditor();
 }
 
@@ -132,40 +117,10 @@ void AppTextField::setText(const QString &text)
     refreshLines();
 }
 
-void AppTextField::setLabel(const QString &label)
-{
-    m_label->setText(label);
-    m_label->setVisible(!label.isEmpty());
-    editor()->setAccessibleName(label);
-}
-
-QString AppTextField::label() const
-{
-    return m_label->text();
-}
-
 void AppTextField::setHint(const QString &hint)
 {
     m_hint = hint;
     refreshDirection();
-}
-
-void AppTextField::setError(const QString &error)
-{
-    m_error = error;
-    m_box->setError(!error.isEmpty());
-    refreshSub();
-}
-
-QString AppTextField::error() const
-{
-    return m_error;
-}
-
-void AppTextField::setHelpText(const QString &help)
-{
-    m_help = help;
-    refreshSub();
 }
 
 void AppTextField::setIcon(const AppIcon &icon)
@@ -282,11 +237,10 @@ void AppTextField::buildEditor()
         });
         m_box->setEditor(m_multi);
     }
-    editor()->setAccessibleName(m_label->text());
+    setSpeaker(editor());
     refreshInputHints();
     refreshDirection();
     refreshLines();
-    refreshSub();
 }
 
 void AppTextField::onUserEdit(const QString &edited)
@@ -359,15 +313,9 @@ void AppTextField::refreshDirection()
     }
 }
 
-void AppTextField::refreshSub()
+void AppTextField::frameChanged()
 {
-    const QString shown = m_error.isEmpty() ? m_help : m_error;
-    m_sub->setText(shown);
-    m_sub->setColor(AppColors::color(m_error.isEmpty() ? AppColors::mutedInk : AppColors::error));
-    if (QWidget *row = findChild<QWidget *>(QStringLiteral("subRow")))
-        row->setVisible(!shown.isEmpty());
-    if (QWidget *edit = editor())
-        edit->setAccessibleDescription(shown);
+    m_box->setError(!error().isEmpty());
 }
 
 void AppTextField::refreshLines()

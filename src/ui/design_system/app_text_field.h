@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/design_system/app_icon.h"
+#include "ui/design_system/app_input_box.h"
 
 #include <QString>
 #include <QWidget>
@@ -10,7 +11,6 @@
 
 class QLineEdit;
 class QPlainTextEdit;
-class QVBoxLayout;
 
 namespace velmora {
 
@@ -45,7 +45,7 @@ enum class AppInputAction { next, done, search, newline };
 // strongly directional character typed; e-mail addresses, phone numbers, amounts, codes and links
 // are given a fixed left-to-right direction by the caller. A password field hides its text and
 // offers a reveal button (skipped by Tab).
-class AppTextField : public QWidget {
+class AppTextField : public AppFieldFrame {
     Q_OBJECT
 public:
     explicit AppTextField(const QString &label, QWidget *parent = nullptr);
@@ -54,12 +54,7 @@ public:
     // Sets the text without reporting an edit.
     void setText(const QString &text);
 
-    void setLabel(const QString &label);
-    QString label() const;
     void setHint(const QString &hint);
-    void setError(const QString &error); // empty: none
-    QString error() const;
-    void setHelpText(const QString &help); // empty: none
     void setIcon(const AppIcon &icon);
     void setSuffixText(const QString &suffix);
     void setKeyboard(AppKeyboard keyboard);
@@ -91,8 +86,6 @@ public:
     QLineEdit *lineEdit() const { return m_line; }
     QPlainTextEdit *textEdit() const { return m_multi; }
     AppInputBox *box() const { return m_box; }
-    AppText *labelText() const { return m_label; }
-    AppText *subText() const { return m_sub; }
 
 Q_SIGNALS:
     // Every edit the user makes, with the text after it (after the input filters).
@@ -103,26 +96,21 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void frameChanged() override;
 
 private:
     void buildEditor();
     void onUserEdit(const QString &text);
     void refreshDirection();
-    void refreshSub();
     void refreshLines();
     void refreshInputHints();
     QString applyFormatters(const QString &text) const;
 
-    QVBoxLayout *m_column;
-    AppText *m_label;
     AppInputBox *m_box;
-    AppText *m_sub;
     QLineEdit *m_line = nullptr;
     QPlainTextEdit *m_multi = nullptr;
     AppIconButton *m_reveal = nullptr;
     QString m_hint;
-    QString m_error;
-    QString m_help;
     QString m_showTooltip;
     QString m_hideTooltip;
     AppKeyboard m_keyboard = AppKeyboard::text;

@@ -262,27 +262,9 @@ AppOverlayRoute *openAppTimePicker(QWidget *context, LocalTime initial)
 // ---- AppTimeField ----------------------------------------------------------------------------
 
 AppTimeField::AppTimeField(const QString &label, LocalTime value, QWidget *parent)
-    : QWidget(parent), m_label(new AppText(label, AppTextStyle::labelMedium)), m_box(new AppInputBox),
-      m_shown(new AppText(QString(), AppTextStyle::bodyLarge)), m_error(new AppText(QString(), AppTextStyle::bodySmall)),
+    : AppFieldFrame(label, 16, parent), m_box(new AppInputBox), m_shown(new AppText(QString(), AppTextStyle::bodyLarge)),
       m_value(value)
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    m_label->setColor(AppColors::color(AppColors::mutedInk));
-    column->addWidget(m_label);
-    column->addSpacing(6);
-    column->addWidget(m_box);
-    auto *errorRow = new QWidget;
-    errorRow->setObjectName(QStringLiteral("errorRow"));
-    auto *errorLayout = new QHBoxLayout(errorRow);
-    errorLayout->setContentsMargins(16, 4, 16, 0);
-    errorLayout->addWidget(m_error);
-    m_error->setColor(AppColors::color(AppColors::error));
-    m_error->setMaxLines(3);
-    errorRow->hide();
-    column->addWidget(errorRow);
-
     m_shown->setMaxLines(1);
     m_shown->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_box->setEditor(m_shown);
@@ -290,10 +272,8 @@ AppTimeField::AppTimeField(const QString &label, LocalTime value, QWidget *paren
     icon->setFixedSize(40, 24);
     m_box->addTrailing(icon);
     m_box->setFixedHeight(AppInputBox::singleLineHeight());
-    m_box->setCursor(Qt::PointingHandCursor);
-    m_box->setFocusPolicy(Qt::StrongFocus);
-    m_box->installEventFilter(this);
-    setFocusProxy(m_box);
+    setControl(m_box);
+    activateOn(m_box);
     refresh();
 }
 
@@ -303,18 +283,16 @@ void AppTimeField::setValue(LocalTime value)
     refresh();
 }
 
-void AppTimeField::setError(const QString &error)
+void AppTimeField::frameChanged()
 {
-    m_error->setText(error);
-    m_box->setError(!error.isEmpty());
-    if (QWidget *row = findChild<QWidget *>(QStringLiteral("errorRow")))
-        row->setVisible(!error.isEmpty());
+    m_box->setError(!error().isEmpty());
+    refresh();
 }
 
 void AppTimeField::refresh()
 {
     m_shown->setText(AppFormatters::of(this).time(m_value.toQTime()));
-    m_box->setAccessibleName(m_label->text() + QStringLiteral(", ") + m_shown->text());
+    m_box->setAccessibleName(label() + QStringLiteral(", ") + m_shown->text());
 }
 
 AppOverlayRoute *AppTimeField::open()
@@ -325,24 +303,6 @@ AppOverlayRoute *AppTimeField::open()
             Q_EMIT changed(std::any_cast<LocalTime>(route->value()));
     });
     return route;
-}
-
-bool AppTimeField::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_box) {
-        if (event->type() == QEvent::MouseButtonRelease && isEnabled()) {
-            open();
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent *>(event)->key();
-            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
-                open();
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void AppTimeField::changeEvent(QEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/local_time.h"
+#include "ui/design_system/app_input_box.h"
 
 #include <QWidget>
 
@@ -81,14 +82,13 @@ AppOverlayRoute *openAppTimePicker(QWidget *context, LocalTime initial);
 // A time-of-day field: the label, a box drawn like a text field showing the time in the language's
 // format with the schedule icon at its end, and the error. A click opens the time picker; a picked
 // time is reported with `changed`, and shown once its owner sets it.
-class AppTimeField : public QWidget {
+class AppTimeField : public AppFieldFrame {
     Q_OBJECT
 public:
     AppTimeField(const QString &label, LocalTime value, QWidget *parent = nullptr);
 
     LocalTime value() const { return m_value; }
     void setValue(LocalTime value);
-    void setError(const QString &error);
     AppInputBox *box() const { return m_box; }
     AppText *shownText() const { return m_shown; }
     AppOverlayRoute *open();
@@ -97,16 +97,15 @@ Q_SIGNALS:
     void changed(LocalTime value);
 
 protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void frameChanged() override;
+    void activate() override { open(); }
 
 private:
     void refresh();
 
-    AppText *m_label;
     AppInputBox *m_box;
     AppText *m_shown;
-    AppText *m_error;
     LocalTime m_value;
 };
 

@@ -5,15 +5,9 @@
 namespace velmora {
 
 AppWrapLayout::AppWrapLayout(QWidget *parent, int spacing, int runSpacing)
-    : QLayout(parent), m_spacing(spacing), m_runSpacing(runSpacing)
+    : AppItemsLayout(parent), m_spacing(spacing), m_runSpacing(runSpacing)
 {
     setContentsMargins(0, 0, 0, 0);
-}
-
-AppWrapLayout::~AppWrapLayout()
-{
-    while (QLayoutItem *item = takeAt(0))
-        delete item;
 }
 
 void AppWrapLayout::setLineAlignment(Qt::Alignment alignment)
@@ -28,35 +22,10 @@ void AppWrapLayout::setCrossAlignment(Qt::Alignment alignment)
     invalidate();
 }
 
-void AppWrapLayout::addItem(QLayoutItem *item)
-{
-    m_items.append(item);
-    invalidate();
-}
-
-QLayoutItem *AppWrapLayout::itemAt(int index) const
-{
-    return index >= 0 && index < m_items.size() ? m_items.at(index) : nullptr;
-}
-
-QLayoutItem *AppWrapLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size())
-        return nullptr;
-    QLayoutItem *item = m_items.takeAt(index);
-    invalidate();
-    return item;
-}
-
-int AppWrapLayout::heightForWidth(int width) const
-{
-    return arrange(QRect(0, 0, width, 0), false);
-}
-
 int AppWrapLayout::lineCountFor(int width) const
 {
     int lines = 0;
-    arrange(QRect(0, 0, width, 0), false, &lines);
+    arrangeLines(QRect(0, 0, width, 0), false, &lines);
     return lines;
 }
 
@@ -88,13 +57,7 @@ QSize AppWrapLayout::sizeHint() const
     return QSize(width + m.left() + m.right(), height + m.top() + m.bottom());
 }
 
-void AppWrapLayout::setGeometry(const QRect &rect)
-{
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
-}
-
-int AppWrapLayout::arrange(const QRect &rect, bool apply, int *lineCount) const
+int AppWrapLayout::arrangeLines(const QRect &rect, bool apply, int *lineCount) const
 {
     const QMargins m = contentsMargins();
     const QRect area = rect.marginsRemoved(m);
@@ -118,14 +81,14 @@ int AppWrapLayout::arrange(const QRect &rect, bool apply, int *lineCount) const
             current = Line();
         }
         current.width = current.items.isEmpty() ? w : current.width + m_spacing + w;
-        const int h = item->hasHeightForWidth() ? item->heightForWidth(w) : hint.height();
+        const int h = heightOf(item, w);
         current.height = std::max(current.height, h);
         current.items.append(item);
     }
     if (!current.items.isEmpty())
         lines.append(current);
 
-    const bool rtl = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
+    const bool rtl = rightToLeft();
     const bool packEnd = m_lineAlignment & Qt::AlignTrailing;
     int y = area.top();
     for (int i = 0; i < lines.size(); ++i) {
@@ -138,7 +101,7 @@ int AppWrapLayout::arrange(const QRect &rect, bool apply, int *lineCount) const
             for (QLayoutItem *item : line.items) {
                 const QSize hint = item->sizeHint();
                 const int w = std::min(hint.width(), width);
-                const int h = item->hasHeightForWidth() ? item->heightForWidth(w) : hint.height();
+                const int h = heightOf(item, w);
                 int top = y;
                 if (m_crossAlignment & Qt::AlignVCenter)
                     top = y + (line.height - h) / 2;

@@ -1,40 +1,32 @@
 #pragma once
 
-#include <QLayout>
-#include <QList>
+#include "ui/design_system/app_items_layout.h"
 
 namespace velmora {
 
 // Lays its items out in lines, left to right in the reading direction, starting a new line when
 // the next item does not fit. Lines are packed at the start or at the end.
-class AppWrapLayout final : public QLayout {
+class AppWrapLayout final : public AppItemsLayout {
 public:
     explicit AppWrapLayout(QWidget *parent = nullptr, int spacing = 8, int runSpacing = 8);
-    ~AppWrapLayout() override;
 
     // Qt::AlignLeading (default) or Qt::AlignTrailing: where each line is packed.
     void setLineAlignment(Qt::Alignment alignment);
     // Items of a line share its height and sit at its top, centre or bottom.
     void setCrossAlignment(Qt::Alignment alignment);
 
-    void addItem(QLayoutItem *item) override;
-    int count() const override { return int(m_items.size()); }
-    QLayoutItem *itemAt(int index) const override;
-    QLayoutItem *takeAt(int index) override;
-    Qt::Orientations expandingDirections() const override { return {}; }
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
     QSize minimumSize() const override;
     QSize sizeHint() const override;
-    void setGeometry(const QRect &rect) override;
 
     // The number of lines at a width.
     int lineCountFor(int width) const;
 
-private:
-    int arrange(const QRect &rect, bool apply, int *lines = nullptr) const;
+protected:
+    int arrange(const QRect &rect, bool apply) const override { return arrangeLines(rect, apply, nullptr); }
 
-    QList<QLayoutItem *> m_items;
+private:
+    int arrangeLines(const QRect &rect, bool apply, int *lines) const;
+
     int m_spacing;
     int m_runSpacing;
     Qt::Alignment m_lineAlignment = Qt::AlignLeading;

@@ -32,6 +32,9 @@ inline std::unique_ptr<QWidget> makeWindow(int width, int height, const QString 
     window->setAutoFillBackground(true);
     window->resize(width, height);
     window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window.get()))
+        qWarning("The test window did not become active.");
     QApplication::processEvents();
     return window;
 }

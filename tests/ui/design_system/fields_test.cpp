@@ -433,7 +433,9 @@ private Q_SLOTS:
         QTest::mouseClick(field->clearButton(), Qt::LeftButton);
         QCOMPARE(cleared.count(), 1);
         field->setError(QStringLiteral("Pick a date."));
-        QVERIFY(field->errorText()->isVisible());
+        QVERIFY(field->subText()->isVisible());
+        QCOMPARE(field->subText()->color(), QColor::fromRgba(0xFFCF2C2C));
+        QCOMPARE(field->button()->accessibleDescription(), QStringLiteral("Pick a date."));
     }
 
     void timeFieldPicksATime()

@@ -224,7 +224,7 @@ private Q_SLOTS:
         auto *other = form();
         auto dismissed = showAppSheet<int>(window.get(), other);
         settle();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        pressEscape(AppOverlayRoute::of(other));
         QCOMPARE(QCoro::waitFor(std::move(dismissed)), std::optional<int>());
     }
 
@@ -327,6 +327,10 @@ private Q_SLOTS:
         AppOverlayRoute *route = openAppSheet(window.get(), sheet);
         settle();
         QWidget *panel = sheet->parentWidget();
+        // (The offscreen platform may take the activation away while events run; the real main
+        // window stays active.)
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QVERIFY(panel->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == panel);
         for (int i = 0; i < 12; ++i) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

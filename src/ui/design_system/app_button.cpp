@@ -25,11 +25,6 @@ constexpr int iconGap = 8;
 constexpr int spinnerSize = 18;
 constexpr double radius = AppRadii::control;
 
-bool isKeyboardReason(Qt::FocusReason reason)
-{
-    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
-}
-
 // The state layer of the toolkit's buttons: the foreground at 8 % on hover, 10 % pressed or
 // focused from the keyboard.
 void paintStateLayer(QPainter &p, const QPainterPath &shape, const QColor &foreground, bool hovered, bool pressed,
@@ -250,8 +245,8 @@ void AppButton::paintEvent(QPaintEvent *)
     }
 
     if (isInteractive())
-        paintStateLayer(p, shape, c.foreground, m_hovered, isDown(), m_keyboardFocus);
-    if (m_keyboardFocus && isInteractive()) {
+        paintStateLayer(p, shape, c.foreground, m_tap.hovered, isDown(), m_tap.keyboardFocus);
+    if (m_tap.keyboardFocus && isInteractive()) {
         QPainterPath ring;
         ring.addRoundedRect(box.adjusted(1, 1, -1, -1), radius - 1, radius - 1);
         QColor ringColor = VelmoraBrand::of(this).brand;
@@ -331,20 +326,6 @@ void AppButton::keyReleaseEvent(QKeyEvent *event)
     QAbstractButton::keyReleaseEvent(event);
 }
 
-void AppButton::focusInEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = isKeyboardReason(event->reason());
-    QAbstractButton::focusInEvent(event);
-    update();
-}
-
-void AppButton::focusOutEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
-    update();
-}
-
 void AppButton::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::EnabledChange)
@@ -356,18 +337,8 @@ void AppButton::changeEvent(QEvent *event)
 
 bool AppButton::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-        m_hovered = true;
+    if (m_tap.follow(event))
         update();
-        break;
-    case QEvent::HoverLeave:
-        m_hovered = false;
-        update();
-        break;
-    default:
-        break;
-    }
     return QAbstractButton::event(event);
 }
 
@@ -416,14 +387,14 @@ void AppIconButton::paintEvent(QPaintEvent *)
     const QColor color = enabled ? m_color : AppColors::withOpacity(m_color.rgba(), 0.38);
     const double halo = std::min(40, std::min(width(), height()));
     const QRectF circle(width() / 2.0 - halo / 2, height() / 2.0 - halo / 2, halo, halo);
-    if (enabled && (isDown() || m_hovered || m_keyboardFocus)) {
+    if (enabled && (isDown() || m_tap.hovered || m_tap.keyboardFocus)) {
         QColor layer = m_color;
-        layer.setAlphaF(isDown() || m_keyboardFocus ? 0.10f : 0.08f);
+        layer.setAlphaF(isDown() || m_tap.keyboardFocus ? 0.10f : 0.08f);
         p.setPen(Qt::NoPen);
         p.setBrush(layer);
         p.drawEllipse(circle);
     }
-    if (m_keyboardFocus && enabled) {
+    if (m_tap.keyboardFocus && enabled) {
         p.setPen(QPen(VelmoraBrand::of(this).brand, 2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(circle.adjusted(1, 1, -1, -1));
@@ -433,36 +404,11 @@ void AppIconButton::paintEvent(QPaintEvent *)
 
 bool AppIconButton::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-        m_hovered = true;
+    if (m_tap.follow(event))
         update();
-        break;
-    case QEvent::HoverLeave:
-        m_hovered = false;
-        update();
-        break;
-    case QEvent::ToolTipChange:
+    if (event->type() == QEvent::ToolTipChange)
         setAccessibleName(toolTip());
-        break;
-    default:
-        break;
-    }
     return QAbstractButton::event(event);
-}
-
-void AppIconButton::focusInEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = isKeyboardReason(event->reason());
-    QAbstractButton::focusInEvent(event);
-    update();
-}
-
-void AppIconButton::focusOutEvent(QFocusEvent *event)
-{
-    m_keyboardFocus = false;
-    QAbstractButton::focusOutEvent(event);
-    update();
 }
 
 } // namespace velmora

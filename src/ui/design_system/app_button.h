@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/design_system/app_icon.h"
+#include "ui/design_system/app_interaction.h"
 
 #include <QAbstractButton>
 #include <QElapsedTimer>
@@ -75,8 +76,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool event(QEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
@@ -90,8 +89,7 @@ private:
     AppIcon m_icon;
     bool m_busy = false;
     bool m_expand = false;
-    bool m_hovered = false;
-    bool m_keyboardFocus = false;
+    AppTapState m_tap;
     int m_heightOverride = -1;
     int m_paddingOverride = -1;
     QTimer m_spin;
@@ -119,16 +117,13 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
-    void focusInEvent(QFocusEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     AppIcon m_icon;
     QColor m_color;
     int m_iconSize;
     int m_target = 40;
-    bool m_hovered = false;
-    bool m_keyboardFocus = false;
+    AppTapState m_tap;
 };
 
 } // namespace velmora

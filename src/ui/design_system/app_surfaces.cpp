@@ -98,13 +98,13 @@ void AppCard::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(box, AppRadii::card, AppRadii::card);
     p.fillPath(shape, m_color);
-    if (m_tappable && isEnabled() && (m_pressed || m_hovered || hasFocus())) {
+    if (m_tappable && isEnabled() && (m_pressed || m_tap.hovered || m_tap.keyboardFocus)) {
         p.fillPath(shape, AppColors::withOpacity(AppColors::ink, m_pressed ? 0.08 : 0.04));
     }
     p.setPen(QPen(AppColors::withOpacity(AppColors::line, 0.6), 1));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), AppRadii::card - 0.5, AppRadii::card - 0.5);
-    if (m_tappable && hasFocus()) {
+    if (m_tappable && m_tap.keyboardFocus) {
         p.setPen(QPen(VelmoraBrand::of(this).brand, 2));
         p.drawRoundedRect(box.adjusted(1, 1, -1, -1), AppRadii::card - 1, AppRadii::card - 1);
     }
@@ -146,18 +146,10 @@ void AppCard::keyPressEvent(QKeyEvent *event)
 
 bool AppCard::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-        m_hovered = true;
+    if (m_tap.follow(event)) {
+        if (!m_tap.hovered)
+            m_pressed = false;
         update();
-        break;
-    case QEvent::HoverLeave:
-        m_hovered = false;
-        m_pressed = false;
-        update();
-        break;
-    default:
-        break;
     }
     return QWidget::event(event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design_system/app_interaction.h"
 #include "ui/design_system/app_shadows.h"
 
 #include <QColor>
@@ -61,8 +62,8 @@ private:
     QColor m_color;
     bool m_elevated = true;
     bool m_tappable = false;
-    bool m_hovered = false;
     bool m_pressed = false;
+    AppTapState m_tap;
     AppShadowEffect *m_effect = nullptr;
 };
 

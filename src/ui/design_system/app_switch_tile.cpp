@@ -143,11 +143,11 @@ void AppSwitchTile::setValue(bool value)
 
 void AppSwitchTile::paintEvent(QPaintEvent *)
 {
-    if (!(m_hovered || m_pressed || hasFocus()) || !isEnabled())
+    if (!(m_tap.hovered || m_pressed || m_tap.keyboardFocus) || !isEnabled())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(hasFocus() ? QPen(VelmoraBrand::of(this).brand, 2) : Qt::NoPen);
+    p.setPen(m_tap.keyboardFocus ? QPen(VelmoraBrand::of(this).brand, 2) : Qt::NoPen);
     p.setBrush(AppColors::withOpacity(AppColors::ink, m_pressed ? 0.08 : 0.04));
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), AppRadii::control, AppRadii::control);
 }
@@ -184,9 +184,8 @@ void AppSwitchTile::keyPressEvent(QKeyEvent *event)
 
 bool AppSwitchTile::event(QEvent *event)
 {
-    if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) {
-        m_hovered = event->type() == QEvent::HoverEnter;
-        if (!m_hovered)
+    if (m_tap.follow(event)) {
+        if (!m_tap.hovered)
             m_pressed = false;
         update();
     }

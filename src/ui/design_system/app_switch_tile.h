@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/design_system/app_interaction.h"
+
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -65,8 +67,8 @@ private:
     AppText *m_title;
     AppText *m_subtitle;
     AppSwitch *m_switch;
-    bool m_hovered = false;
     bool m_pressed = false;
+    AppTapState m_tap;
 };
 
 } // namespace velmora

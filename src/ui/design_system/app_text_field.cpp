@@ -299,7 +299,9 @@ void AppTextField::refreshDirection()
     m_box->setLayoutDirection(direction);
     if (m_line) {
         m_line->setLayoutDirection(direction);
-        m_line->setAlignment(alignment | Qt::AlignVCenter);
+        // Absolute left or right: a line edit otherwise reads "start" in the direction of its text,
+        // which for hidden passwords and digits is not the field's.
+        m_line->setAlignment(QStyle::visualAlignment(direction, alignment) | Qt::AlignAbsolute | Qt::AlignVCenter);
         if (m_line->placeholderText() != hint)
             m_line->setPlaceholderText(hint);
     } else {

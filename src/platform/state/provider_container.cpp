@@ -982,4 +982,10 @@ const std::vector<Override> &ProviderContainer::overrides() const
     return m_core->overrides;
 }
 
+std::unique_ptr<NotifierBase> detail::Recipe::makeNotifier(const void *arg) const
+{
+    Q_UNUSED(arg);
+    return nullptr;
+}
+
 } // namespace velmora

@@ -185,11 +185,7 @@ public:
     // throws when creation fails. `arg` is the family argument, or null.
     virtual void build(Element &element, const Ref &ref, const void *arg) const = 0;
     // Notifier kinds make their notifier once, when the element is created.
-    virtual std::unique_ptr<NotifierBase> makeNotifier(const void *arg) const
-    {
-        Q_UNUSED(arg);
-        return nullptr;
-    }
+    virtual std::unique_ptr<NotifierBase> makeNotifier(const void *arg) const;
     bool equals(const void *a, const void *b) const { return m_equals && m_equals(a, b); }
 
 private:

@@ -195,7 +195,18 @@ QFont AppButton::labelFont() const
     QFont font = AppTypography::font(AppTextStyle::labelLarge);
     if (m_size == AppButtonSize::small)
         font.setPixelSize(std::max(1, int(std::lround(13 * AppTheme::current().textScale))));
+    if (!m_labelFontFamily.isEmpty())
+        font.setFamilies({m_labelFontFamily});
     return font;
+}
+
+void AppButton::setLabelFontFamily(const QString &family)
+{
+    if (m_labelFontFamily == family)
+        return;
+    m_labelFontFamily = family;
+    updateGeometry();
+    update();
 }
 
 QSize AppButton::sizeHint() const

@@ -53,6 +53,10 @@ public:
     // back button); a negative value keeps the size's own.
     void setMetricsOverride(int height, int padding);
 
+    // Draws the label in another font family than the interface's (a language's own name in its
+    // own script); empty: the interface family.
+    void setLabelFontFamily(const QString &family);
+
     // Whether a press does something now (enabled and not busy).
     bool isInteractive() const { return isEnabled() && !m_busy; }
 
@@ -89,6 +93,7 @@ private:
     AppIcon m_icon;
     bool m_busy = false;
     bool m_expand = false;
+    QString m_labelFontFamily;
     AppTapState m_tap;
     int m_heightOverride = -1;
     int m_paddingOverride = -1;

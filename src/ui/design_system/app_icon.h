@@ -39,6 +39,7 @@ public:
     static AppIcon expandLess() { return named(QStringLiteral("expand_less")); }
     static AppIcon image() { return named(QStringLiteral("image")); }
     static AppIcon brokenImage() { return named(QStringLiteral("broken_image")); }
+    static AppIcon translate() { return named(QStringLiteral("translate")); }
 
     bool isNull() const { return m_name.isEmpty(); }
     const QString &name() const { return m_name; }

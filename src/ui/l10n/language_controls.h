@@ -1,7 +1,8 @@
 #pragma once
 
-#include <QFrame>
-#include <QToolButton>
+#include "ui/design_system/app_button.h"
+#include "ui/design_system/app_surfaces.h"
+
 #include <QString>
 
 class QButtonGroup;
@@ -9,16 +10,15 @@ class QRadioButton;
 
 namespace velmora {
 
-// The font family a language's own name is drawn in: the Arabic UI face for "ar", the Latin face
-// otherwise. Loads the bundled faces on first use.
+// The font family a language's own name is drawn in: the interface family of that language.
 QString languageFontFamily(const QString &languageCode);
 
-// A small borderless (ghost) button that switches to the other language: the translate icon and the other
+// A small ghost button that switches to the other language: the translate icon and the other
 // language's own name in that language's font ("العربية" while the interface is English, "English"
 // while it is Arabic). Its state follows the widget's locale, which follows the interface language.
 // A press selects the language with the locale controller of the container found above the
 // button (`provideContainer`), and also announces it with `languageChosen`.
-class LanguageToggle final : public QToolButton {
+class LanguageToggle final : public AppButton {
     Q_OBJECT
 public:
     explicit LanguageToggle(QWidget *parent = nullptr);
@@ -36,10 +36,10 @@ private:
     void refresh();
 };
 
-// A white card holding one radio row per language, English then Arabic, separated by a thin
+// An elevated white card holding one radio row per language, English then Arabic, separated by a thin
 // divider. Each row shows the language's own name in its own font and direction; the current
 // language is selected; choosing a row selects its language like `LanguageToggle` does.
-class LanguageSelector final : public QFrame {
+class LanguageSelector final : public AppCard {
     Q_OBJECT
 public:
     explicit LanguageSelector(QWidget *parent = nullptr);

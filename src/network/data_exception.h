@@ -44,8 +44,20 @@ public:
     {
     }
 
+    // The error of an answer that carried no message: the message is the diagnostic
+    // "Request failed (<status>)." and `serverMessage()` is absent, so that a user sees the
+    // localized text of the failure's kind instead.
+    static ApiException withoutServerMessage(int statusCode, std::optional<QString> code = std::nullopt,
+                                             std::optional<QString> field = std::nullopt,
+                                             QJsonObject details = {});
+
     QString kindName() const override;
     int statusCode() const { return m_statusCode; }
+    // The message as the server sent it; absent when it sent none.
+    std::optional<QString> serverMessage() const
+    {
+        return m_fromServer ? std::optional<QString>(message()) : std::nullopt;
+    }
     const std::optional<QString> &code() const { return m_code; }
     const std::optional<QString> &field() const { return m_field; }
     const QJsonObject &details() const { return m_details; }
@@ -55,6 +67,7 @@ private:
     std::optional<QString> m_code;
     std::optional<QString> m_field;
     QJsonObject m_details;
+    bool m_fromServer = true;
 };
 
 // No answer came: a connection error, a time-out, a cancellation, a certificate failure or any

@@ -50,7 +50,9 @@ QCoro::Task<Result<T>> guard(QCoro::Task<T> action, ConflictDetails conflictDeta
 {
     FailurePtr failure;
     try {
-        co_return Ok<T>{co_await action};
+        // Not `Ok<T>{co_await action}`: GCC 12 destroys a value awaited inside braces twice.
+        T value = co_await action;
+        co_return Ok<T>{std::move(value)};
     } catch (const DataException &exception) {
         failure = failureFrom(exception, conflictDetails);
     }

@@ -19,8 +19,9 @@ QString DeviceId::newIdentifier()
 
 QCoro::Task<QString> DeviceId::hash()
 {
+    // A copy: QCoro 0.8 moves from a non-const lvalue given to co_return.
     if (m_hash)
-        co_return *m_hash;
+        co_return QString(*m_hash);
     std::optional<QString> identifier = m_preferences->string(m_key);
     if (!identifier || identifier->isEmpty()) {
         identifier = newIdentifier();
@@ -28,7 +29,7 @@ QCoro::Task<QString> DeviceId::hash()
     }
     m_hash = QString::fromLatin1(
         QCryptographicHash::hash(identifier->toUtf8(), QCryptographicHash::Sha256).toHex());
-    co_return *m_hash;
+    co_return QString(*m_hash);
 }
 
 } // namespace velmora

@@ -1,0 +1,211 @@
+#include "demo_backend/demo_backend.h"
+
+#include "demo_backend/demo_features.h"
+#include "platform/async/event_loop.h"
+
+#include <QCoro/QCoroTimer>
+#include <QJsonArray>
+#include <QTimer>
+#include <QUrl>
+
+namespace velmora::demo {
+
+// ---------------------------------------------------------------------------------------------
+// Faults
+
+DemoFault DemoFault::unauthorized(const QString &code)
+{
+    return status(401, code, QStringLiteral("Your session has expired."));
+}
+
+DemoFault DemoFault::updateRequired()
+{
+    return status(426, QStringLiteral("UPDATE_REQUIRED"), QStringLiteral("Please update the app to continue."));
+}
+
+DemoFault DemoFault::rateLimited(double retryAfterSeconds)
+{
+    DemoFault fault;
+    fault.reply = DemoReply::error(429, QStringLiteral("RATE_LIMITED"), QStringLiteral("Too many requests."),
+                                   std::nullopt, QJsonObject{{QStringLiteral("retry_after"), retryAfterSeconds}});
+    return fault;
+}
+
+DemoFault DemoFault::serviceUnavailablePage()
+{
+    DemoFault fault;
+    fault.reply = DemoReply::raw(503,
+                                 QByteArrayLiteral("<!DOCTYPE html><html><head><title>503 Service Unavailable</title>"
+                                                   "</head><body><h1>Service Unavailable</h1></body></html>"),
+                                 QStringLiteral("text/html; charset=utf-8"));
+    return fault;
+}
+
+DemoFault DemoFault::brokenBody(int status)
+{
+    DemoFault fault;
+    fault.reply = DemoReply::raw(status, QByteArrayLiteral("{\"success\": true, \"data\": {\"venues\": [{\"id\""),
+                                 QStringLiteral("application/json"));
+    return fault;
+}
+
+DemoFault DemoFault::status(int status, const QString &code, const QString &message)
+{
+    DemoFault fault;
+    fault.reply = DemoReply::error(status, code, message);
+    return fault;
+}
+
+DemoFault DemoFault::connectionLost()
+{
+    DemoFault fault;
+    fault.kind = Kind::connectionLost;
+    return fault;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routing
+
+namespace {
+
+QStringList segmentsOf(const QString &path)
+{
+    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+// Whether `path` matches `pattern`; fills `params` with the "{name}" segments.
+bool matches(const QStringList &pattern, const QStringList &path, QHash<QString, QString> *params)
+{
+    if (pattern.size() != path.size())
+        return false;
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QString &expected = pattern.at(i);
+        if (expected.startsWith(QLatin1Char('{')) && expected.endsWith(QLatin1Char('}'))) {
+            if (params)
+                params->insert(expected.mid(1, expected.size() - 2),
+                               QUrl::fromPercentEncoding(path.at(i).toUtf8()));
+        } else if (expected != path.at(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString bearerToken(const HttpHeaders &headers)
+{
+    const QString value = headers.value(QStringLiteral("Authorization")).value_or(QString());
+    if (!value.startsWith(QStringLiteral("Bearer ")))
+        return {};
+    return value.mid(7);
+}
+
+} // namespace
+
+DemoBackend::DemoBackend() : DemoBackend(Options{}) {}
+
+DemoBackend::DemoBackend(Options options) : m_options(options)
+{
+    for (const QJsonValue &member : readDemoData(QStringLiteral("members.json")).toArray())
+        m_members.append(member.toObject());
+    if (m_options.withFeatures)
+        registerDemoFeatures(*this);
+}
+
+void DemoBackend::route(const QByteArray &method, const QString &pattern, DemoHandler handler, DemoAccess access)
+{
+    m_routes.append(Route{method, segmentsOf(pattern), std::move(handler), access});
+}
+
+void DemoBackend::failNext(const QByteArray &method, const QString &pattern, DemoFault fault, int times)
+{
+    m_faults.append(Fault{method, segmentsOf(pattern), pattern == QStringLiteral("*"), std::move(fault), times});
+}
+
+void DemoBackend::clearFaults()
+{
+    m_faults.clear();
+}
+
+int DemoBackend::count(const QByteArray &method, const QString &path) const
+{
+    return m_counts.value(QString::fromLatin1(method) + QLatin1Char(' ') + path);
+}
+
+std::optional<DemoFault> DemoBackend::takeFault(const QByteArray &method, const QStringList &segments)
+{
+    for (qsizetype i = 0; i < m_faults.size(); ++i) {
+        Fault &fault = m_faults[i];
+        if (fault.method != "*" && fault.method != method)
+            continue;
+        if (!fault.anyPath && !matches(fault.segments, segments, nullptr))
+            continue;
+        DemoFault taken = fault.fault;
+        if (fault.remaining > 0 && --fault.remaining == 0)
+            m_faults.removeAt(i);
+        return taken;
+    }
+    return std::nullopt;
+}
+
+DemoReply DemoBackend::handle(const HttpRequest &request)
+{
+    m_counts[QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path] += 1;
+    const QStringList segments = segmentsOf(request.path);
+    if (std::optional<DemoFault> fault = takeFault(request.method, segments)) {
+        if (fault->kind == DemoFault::Kind::connectionLost)
+            throw HttpError(HttpErrorKind::connectionError, request, QStringLiteral("Connection refused"));
+        return fault->reply;
+    }
+
+    bool pathKnown = false;
+    for (const Route &route : std::as_const(m_routes)) {
+        DemoRequest demoRequest;
+        if (!matches(route.segments, segments, &demoRequest.params))
+            continue;
+        pathKnown = true;
+        if (route.method != request.method)
+            continue;
+        if (route.access == DemoAccess::member) {
+            switch (m_sessions.check(bearerToken(request.headers), &demoRequest.memberId)) {
+            case DemoSessions::AccessCheck::valid: break;
+            case DemoSessions::AccessCheck::expired:
+                return DemoReply::error(401, QStringLiteral("TOKEN_EXPIRED"), QStringLiteral("Your session has expired."));
+            case DemoSessions::AccessCheck::missing:
+                return DemoReply::error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Please sign in."));
+            }
+        }
+        demoRequest.method = request.method;
+        demoRequest.path = request.path;
+        demoRequest.query = request.query;
+        demoRequest.headers = request.headers;
+        if (const QJsonValue *json = request.body.json())
+            demoRequest.json = *json;
+        if (const MultipartForm *form = request.body.form())
+            demoRequest.form = *form;
+        return route.handler(demoRequest);
+    }
+    if (pathKnown)
+        return DemoReply::error(405, QStringLiteral("METHOD_NOT_ALLOWED"), QStringLiteral("Method not allowed."));
+    return DemoReply::notFound(QStringLiteral("No such endpoint."));
+}
+
+QCoro::Task<TransportResponse> DemoBackend::send(HttpRequest request)
+{
+    // Answered later, as a server would: a caller never gets its answer inside its own call.
+    const std::chrono::milliseconds latency = m_options.latency;
+    const Generation::Token alive = m_alive.token();
+    if (latency.count() > 0) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(latency);
+        co_await timer;
+    } else {
+        co_await afterCurrentStep();
+    }
+    if (!alive)
+        throw HttpError(HttpErrorKind::cancel, std::move(request), QStringLiteral("The demo backend was closed."));
+    DemoReply reply = handle(request);
+    co_return TransportResponse{reply.status, std::move(reply.headers), std::move(reply.body)};
+}
+
+} // namespace velmora::demo

@@ -1,0 +1,111 @@
+#pragma once
+
+// The in-process demo backend: a transport that answers the backend API's requests itself, under
+// the same interceptor chain as the real server (tokens, refresh, 401 retry, 426 and offline
+// answering all run as they would). Each feature adds its endpoints with one registration
+// function (see demo_features.h); tests can tell it to fail chosen requests.
+
+#include "demo_backend/demo_http.h"
+#include "demo_backend/demo_sessions.h"
+#include "demo_backend/demo_store.h"
+#include "network/http_client.h"
+#include "platform/async/generation.h"
+
+#include <QJsonObject>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace velmora::demo {
+
+using DemoHandler = std::function<DemoReply(const DemoRequest &request)>;
+
+// Who may call a route.
+enum class DemoAccess {
+    member,   // a valid access token ("Authorization: Bearer …"), else 401
+    anonymous // anyone
+};
+
+// A failure the backend answers with instead of handling a request.
+struct DemoFault {
+    enum class Kind { answer, connectionLost };
+    Kind kind = Kind::answer;
+    DemoReply reply;
+
+    // 401 with the code (a token the server no longer accepts).
+    static DemoFault unauthorized(const QString &code = QStringLiteral("TOKEN_EXPIRED"));
+    // 426: the server no longer serves this build.
+    static DemoFault updateRequired();
+    // 429 with "retry_after" seconds.
+    static DemoFault rateLimited(double retryAfterSeconds);
+    // 503 with an HTML page, as a proxy in front of the backend answers.
+    static DemoFault serviceUnavailablePage();
+    // A JSON body cut short.
+    static DemoFault brokenBody(int status = 200);
+    // Any status with the error shape.
+    static DemoFault status(int status, const QString &code, const QString &message);
+    // No answer at all: the transport fails as a connection error.
+    static DemoFault connectionLost();
+};
+
+class DemoBackend final : public HttpTransport {
+public:
+    struct Options {
+        // Register every feature's endpoints (see demo_features.h); off for tests of the router.
+        bool withFeatures = true;
+        // How long each answer takes; zero answers in the next step of the event loop.
+        std::chrono::milliseconds latency{0};
+    };
+
+    DemoBackend();
+    explicit DemoBackend(Options options);
+
+    // Adds an endpoint. `pattern` is a path whose "{name}" segments match one segment each
+    // ("/venues/{id}/halls"); the first route that matches handles a request.
+    void route(const QByteArray &method, const QString &pattern, DemoHandler handler,
+               DemoAccess access = DemoAccess::member);
+
+    // Answers the next `times` requests (every one with -1) whose method and path match `pattern`
+    // with `fault`. "*" as method or pattern matches any.
+    void failNext(const QByteArray &method, const QString &pattern, DemoFault fault, int times = 1);
+    void clearFaults();
+
+    DemoStore &store() { return m_store; }
+    DemoSessions &sessions() { return m_sessions; }
+    // The demo members (data/members.json): their sign-in and identity.
+    const QList<QJsonObject> &members() const { return m_members; }
+    // How many requests came for `method` and `path` (the path as sent, without the query).
+    int count(const QByteArray &method, const QString &path) const;
+
+    // Answers one request at once (the transport's work without the wait).
+    DemoReply handle(const HttpRequest &request);
+    QCoro::Task<TransportResponse> send(HttpRequest request) override;
+
+private:
+    struct Route {
+        QByteArray method;
+        QStringList segments;
+        DemoHandler handler;
+        DemoAccess access;
+    };
+    struct Fault {
+        QByteArray method;
+        QStringList segments;
+        bool anyPath;
+        DemoFault fault;
+        int remaining;
+    };
+    std::optional<DemoFault> takeFault(const QByteArray &method, const QStringList &segments);
+
+    Options m_options;
+    QList<Route> m_routes;
+    QList<Fault> m_faults;
+    QHash<QString, int> m_counts;
+    DemoStore m_store;
+    DemoSessions m_sessions;
+    QList<QJsonObject> m_members;
+    Generation m_alive;
+};
+
+} // namespace velmora::demo

@@ -1,0 +1,10 @@
+#include "demo_backend/demo_features.h"
+
+namespace velmora::demo {
+
+void registerDemoFeatures(DemoBackend &backend)
+{
+    registerAuthRoutes(backend);
+}
+
+} // namespace velmora::demo

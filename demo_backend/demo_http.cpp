@@ -1,0 +1,103 @@
+#include "demo_backend/demo_http.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+namespace velmora::demo {
+
+std::optional<QString> DemoRequest::queryValue(const QString &key) const
+{
+    for (const auto &[name, value] : query) {
+        if (name == key)
+            return value;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+DemoReply json(int status, const QJsonObject &body)
+{
+    DemoReply reply;
+    reply.status = status;
+    reply.headers.set(QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=utf-8"));
+    reply.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return reply;
+}
+
+int positiveNumber(const std::optional<QString> &text, int fallback)
+{
+    bool ok = false;
+    const int number = text ? text->toInt(&ok) : 0;
+    return ok && number > 0 ? number : fallback;
+}
+
+} // namespace
+
+DemoReply DemoReply::ok(QJsonValue data, std::optional<QJsonObject> meta)
+{
+    return json(200, QJsonObject{{QStringLiteral("success"), true},
+                                 {QStringLiteral("data"), data},
+                                 {QStringLiteral("message"), QJsonValue()},
+                                 {QStringLiteral("meta"), meta ? QJsonValue(*meta) : QJsonValue()}});
+}
+
+DemoReply DemoReply::created(QJsonValue data)
+{
+    DemoReply reply = ok(std::move(data));
+    reply.status = 201;
+    return reply;
+}
+
+DemoReply DemoReply::page(const QString &key, const QList<QJsonObject> &items, const DemoRequest &request)
+{
+    const int perPage = std::min(positiveNumber(request.queryValue(QStringLiteral("per_page")), 30), 100);
+    const int page = positiveNumber(request.queryValue(QStringLiteral("page")), 1);
+    const int total = int(items.size());
+    const int totalPages = std::max(1, (total + perPage - 1) / perPage);
+    QJsonArray slice;
+    const qsizetype first = qsizetype(page - 1) * perPage;
+    for (qsizetype i = first; i < std::min<qsizetype>(first + perPage, items.size()); ++i)
+        slice.append(items.at(i));
+    const QJsonObject meta{{QStringLiteral("page"), page},
+                           {QStringLiteral("per_page"), perPage},
+                           {QStringLiteral("total"), total},
+                           {QStringLiteral("total_pages"), totalPages}};
+    return ok(QJsonObject{{key, slice}}, meta);
+}
+
+DemoReply DemoReply::error(int status, const QString &code, const QString &message, std::optional<QString> field,
+                           QJsonObject details)
+{
+    QJsonObject error = std::move(details);
+    error.insert(QStringLiteral("code"), code);
+    error.insert(QStringLiteral("message"), message);
+    error.insert(QStringLiteral("field"), field ? QJsonValue(*field) : QJsonValue());
+    return json(status, QJsonObject{{QStringLiteral("success"), false},
+                                    {QStringLiteral("data"), QJsonValue()},
+                                    {QStringLiteral("message"), message},
+                                    {QStringLiteral("error"), error}});
+}
+
+DemoReply DemoReply::invalid(const QString &field, const QString &message)
+{
+    return error(422, QStringLiteral("VALIDATION_ERROR"), message, field);
+}
+
+DemoReply DemoReply::notFound(const QString &message)
+{
+    return error(404, QStringLiteral("NOT_FOUND"), message);
+}
+
+DemoReply DemoReply::raw(int status, QByteArray body, const QString &contentType)
+{
+    DemoReply reply;
+    reply.status = status;
+    reply.headers.set(QStringLiteral("Content-Type"), contentType);
+    reply.body = std::move(body);
+    return reply;
+}
+
+} // namespace velmora::demo

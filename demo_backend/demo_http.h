@@ -1,0 +1,60 @@
+#pragma once
+
+// What a demo backend handler sees and answers: the request as the server would read it, and an
+// answer in the backend's envelope (or its error shape).
+
+#include "network/http_types.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace velmora::demo {
+
+struct DemoRequest {
+    QByteArray method;
+    QString path;                   // relative to the API's base URL, without the query
+    QHash<QString, QString> params; // the "{name}" segments of the route, percent-decoded
+    QueryItems query;
+    HttpHeaders headers;
+    QJsonValue json = QJsonValue(QJsonValue::Undefined); // a JSON body
+    std::optional<MultipartForm> form;                   // a multipart body
+    // The signed-in member's id on a member route.
+    QString memberId;
+
+    // The JSON body as an object (empty when it is not one).
+    QJsonObject body() const { return json.toObject(); }
+    // The first query value of `key`; absent when not sent.
+    std::optional<QString> queryValue(const QString &key) const;
+    QString param(const QString &name) const { return params.value(name); }
+};
+
+// One answer. The builders write the envelope {"success", "data", "message", "meta"} and the
+// error shape {"success": false, "data": null, "message", "error": {"code", "message", "field",
+// …details}}.
+struct DemoReply {
+    int status = 200;
+    HttpHeaders headers;
+    QByteArray body;
+
+    static DemoReply ok(QJsonValue data = QJsonValue(), std::optional<QJsonObject> meta = std::nullopt);
+    static DemoReply created(QJsonValue data);
+    // One page of `items` under `key`, with the page meta; "page" and "per_page" come from the
+    // query (1 and 30 by default, at most 100 a page).
+    static DemoReply page(const QString &key, const QList<QJsonObject> &items, const DemoRequest &request);
+    static DemoReply error(int status, const QString &code, const QString &message,
+                           std::optional<QString> field = std::nullopt, QJsonObject details = {});
+    // 422 "VALIDATION_ERROR" on a field (snake_case, as the server names it).
+    static DemoReply invalid(const QString &field, const QString &message);
+    // 404 "NOT_FOUND".
+    static DemoReply notFound(const QString &message = QStringLiteral("Not found."));
+    // Any bytes with their content type (files, or a body that is not JSON).
+    static DemoReply raw(int status, QByteArray body, const QString &contentType);
+};
+
+} // namespace velmora::demo

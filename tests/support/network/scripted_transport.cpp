@@ -1,0 +1,110 @@
+#include "support/network/scripted_transport.h"
+
+#include "platform/async/event_loop.h"
+
+#include <QJsonDocument>
+
+namespace velmora::test {
+
+QByteArray envelope(const QJsonValue &data, const std::optional<QJsonObject> &meta)
+{
+    QJsonObject body{{QStringLiteral("success"), true}, {QStringLiteral("message"), QJsonValue()}};
+    if (!data.isUndefined())
+        body.insert(QStringLiteral("data"), data);
+    body.insert(QStringLiteral("meta"), meta ? QJsonValue(*meta) : QJsonValue());
+    return QJsonDocument(body).toJson(QJsonDocument::Compact);
+}
+
+QByteArray errorBody(const std::optional<QString> &code, const std::optional<QString> &message,
+                     const std::optional<QString> &field, const QJsonObject &details)
+{
+    QJsonObject error = details;
+    if (code)
+        error.insert(QStringLiteral("code"), *code);
+    if (message)
+        error.insert(QStringLiteral("message"), *message);
+    if (field)
+        error.insert(QStringLiteral("field"), *field);
+    return QJsonDocument(QJsonObject{{QStringLiteral("success"), false}, {QStringLiteral("error"), error}})
+        .toJson(QJsonDocument::Compact);
+}
+
+QByteArray tokensBody(const QString &accessToken, const QString &refreshToken)
+{
+    return envelope(QJsonObject{{QStringLiteral("access_token"), accessToken},
+                                {QStringLiteral("refresh_token"), refreshToken}});
+}
+
+ScriptedTransport &ScriptedTransport::reply(const QByteArray &method, const QString &path, int status,
+                                            const QByteArray &body, const HttpHeaders &headers, int times)
+{
+    HttpHeaders answerHeaders = headers;
+    if (!answerHeaders.contains(QStringLiteral("Content-Type")))
+        answerHeaders.set(QStringLiteral("Content-Type"), QStringLiteral("application/json; charset=utf-8"));
+    m_answers.append(Answer{method, path, times, TransportResponse{status, answerHeaders, body}, std::nullopt,
+                            std::nullopt, std::nullopt});
+    return *this;
+}
+
+ScriptedTransport &ScriptedTransport::fail(const QByteArray &method, const QString &path, HttpErrorKind kind,
+                                           const std::optional<QString> &message, int times)
+{
+    m_answers.append(Answer{method, path, times, {}, kind, message, std::nullopt});
+    return *this;
+}
+
+AnswerGate ScriptedTransport::replyLater(const QByteArray &method, const QString &path, int status,
+                                         const QByteArray &body, const HttpHeaders &headers)
+{
+    reply(method, path, status, body, headers);
+    AnswerGate gate;
+    m_answers.last().gate = gate;
+    return gate;
+}
+
+QList<HttpRequest> ScriptedTransport::requests(const QByteArray &method, const QString &path) const
+{
+    QList<HttpRequest> found;
+    for (const HttpRequest &request : m_requests) {
+        if (request.method == method && request.path == path)
+            found.append(request);
+    }
+    return found;
+}
+
+int ScriptedTransport::pending() const
+{
+    return int(std::count_if(m_answers.begin(), m_answers.end(), [](const Answer &a) { return a.remaining != 0; }));
+}
+
+QCoro::Task<TransportResponse> ScriptedTransport::send(HttpRequest request)
+{
+    m_requests.append(request);
+    std::optional<Answer> answer;
+    for (Answer &candidate : m_answers) {
+        if (candidate.remaining == 0 || candidate.method != request.method || candidate.path != request.path)
+            continue;
+        if (candidate.remaining > 0)
+            candidate.remaining -= 1;
+        answer = candidate;
+        break;
+    }
+    if (!answer)
+        m_unscripted.append(request.describe());
+
+    // The script is copied: the transport may go while the answer waits.
+    if (answer && answer->gate)
+        co_await answer->gate->opened();
+    else
+        co_await afterCurrentStep();
+
+    if (!answer) {
+        const QString message = QStringLiteral("No scripted answer for ") + request.describe();
+        throw HttpError(HttpErrorKind::unknown, std::move(request), message);
+    }
+    if (answer->error)
+        throw HttpError(*answer->error, std::move(request), answer->message);
+    co_return answer->response;
+}
+
+} // namespace velmora::test

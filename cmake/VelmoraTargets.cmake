@@ -28,11 +28,12 @@ function(velmora_add_library name)
   _velmora_use_pch(${name})
 endfunction()
 
-# velmora_add_test(<area> SOURCES ... [DEPENDS ...])
+# velmora_add_test(<area> SOURCES ... [DEPENDS ...] [LAUNCHER script])
 # One Qt Test executable per area, registered with CTest under the name `<area>`. Every test class
-# in it registers itself with VELMORA_TEST_CLASS and runs from the shared main.
+# in it registers itself with VELMORA_TEST_CLASS and runs from the shared main. A LAUNCHER runs
+# the executable (given as its arguments) inside the environment the tests need.
 function(velmora_add_test area)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;LAUNCHER" "SOURCES;DEPENDS;ENVIRONMENT" ${ARGN})
   set(exe test_${area})
   add_executable(${exe} ${ARG_SOURCES})
   target_link_libraries(${exe} PRIVATE velmora_test_support ${ARG_DEPENDS})
@@ -40,7 +41,11 @@ function(velmora_add_test area)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
-  add_test(NAME ${area} COMMAND ${exe})
+  if(ARG_LAUNCHER)
+    add_test(NAME ${area} COMMAND bash ${ARG_LAUNCHER} $<TARGET_FILE:${exe}>)
+  else()
+    add_test(NAME ${area} COMMAND ${exe})
+  endif()
   set_tests_properties(${area} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;LC_ALL=C.UTF-8;TZ=UTC;VELMORA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;${ARG_ENVIRONMENT}")

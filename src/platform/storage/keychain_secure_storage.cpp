@@ -2,21 +2,25 @@
 
 #include <qt6keychain/keychain.h>
 
-#include <QCoro/QCoroSignal>
+#include "platform/async/shared_future.h"
 
 namespace velmora {
 
 namespace {
 
-// Starts `job` (which deletes itself once finished) and waits for it. Touches nothing of the
-// storage object afterwards, so the storage may go while a job runs.
+// Starts `job` (which deletes itself once finished) and waits for it. A job may finish inside
+// `start()`, so the wait is set up first. Touches nothing of the storage object afterwards, so the
+// storage may go while a job runs.
 QCoro::Task<QKeychain::Job *> run(QKeychain::Job *job, QString key)
 {
     job->setKey(key);
     job->setAutoDelete(true);
     job->setInsecureFallback(false);
+    auto finished = std::make_shared<Completer<QKeychain::Job *>>();
+    QObject::connect(job, &QKeychain::Job::finished, job, [finished](QKeychain::Job *done) { finished->complete(done); });
+    const SharedFuture<QKeychain::Job *> done = finished->future();
     job->start();
-    co_return co_await qCoro(job, &QKeychain::Job::finished);
+    co_return co_await done;
 }
 
 [[noreturn]] void fail(const QKeychain::Job &job)

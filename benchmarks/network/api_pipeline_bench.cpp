@@ -71,11 +71,15 @@ void BM_DemoTransportAlone(benchmark::State &state)
 }
 BENCHMARK(BM_DemoTransportAlone)->Unit(benchmark::kMicrosecond);
 
-void BM_FullChainOneAtATime(benchmark::State &state)
+// One request after another; with `expireFirst` every request finds its access token expired: 401,
+// one refresh (rotating the tokens), retry.
+void requestsOneAtATime(benchmark::State &state, bool expireFirst)
 {
     SignedInPipeline net;
     int failures = 0;
     for (auto _ : state) {
+        if (expireFirst)
+            net.backend->sessions().expireAccessTokens();
         bool done = false;
         markDone(net.pipeline.api()->get(QStringLiteral("/auth/me")), &done, &failures);
         runUntil(done);
@@ -83,6 +87,11 @@ void BM_FullChainOneAtATime(benchmark::State &state)
     if (failures > 0)
         state.SkipWithError("a request failed");
     state.SetItemsProcessed(state.iterations());
+}
+
+void BM_FullChainOneAtATime(benchmark::State &state)
+{
+    requestsOneAtATime(state, false);
 }
 BENCHMARK(BM_FullChainOneAtATime)->Unit(benchmark::kMicrosecond);
 
@@ -115,20 +124,9 @@ void BM_FullChainConcurrent(benchmark::State &state)
 }
 BENCHMARK(BM_FullChainConcurrent)->Arg(100)->Unit(benchmark::kMillisecond);
 
-// Every request finds its access token expired: 401, one refresh (rotating the tokens), retry.
 void BM_FullChainWithRefresh(benchmark::State &state)
 {
-    SignedInPipeline net;
-    int failures = 0;
-    for (auto _ : state) {
-        net.backend->sessions().expireAccessTokens();
-        bool done = false;
-        markDone(net.pipeline.api()->get(QStringLiteral("/auth/me")), &done, &failures);
-        runUntil(done);
-    }
-    if (failures > 0)
-        state.SkipWithError("a request failed");
-    state.SetItemsProcessed(state.iterations());
+    requestsOneAtATime(state, true);
 }
 BENCHMARK(BM_FullChainWithRefresh)->Unit(benchmark::kMicrosecond);
 

@@ -169,25 +169,6 @@ QCoro::Task<ApiResponse> ApiClient::del(QString path) const
 
 namespace {
 
-QCoro::Task<ApiResponse> sendForEnvelope(std::shared_ptr<const HttpClient> http, HttpRequest request)
-{
-    std::optional<HttpResponse> response;
-    std::optional<HttpError> failed;
-    try {
-        response = co_await http->send(std::move(request));
-    } catch (const HttpError &error) {
-        failed = error;
-    }
-    if (failed)
-        throwDataException(*failed);
-    if (!response->data.isObject())
-        throw ContractException(QStringLiteral("Response body is not a JSON object."));
-    const QJsonObject body = response->data.toObject();
-    QJsonValue data = body.value(QStringLiteral("data"));
-    std::optional<QJsonObject> meta = JsonRead::objectOrNull(body, "meta");
-    co_return ApiResponse(std::move(data), std::move(meta));
-}
-
 // The body of a failed download read as JSON, so that its error object can be read; absent when
 // the bytes are not strict UTF-8 or not JSON.
 QJsonValue errorBodyOf(const QByteArray &bytes)
@@ -203,23 +184,39 @@ QJsonValue errorBodyOf(const QByteArray &bytes)
     return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
 }
 
-QCoro::Task<ApiFile> download(std::shared_ptr<const HttpClient> http, HttpRequest request)
+// Sends `request` on the main client; a transport error is thrown as its data exception (the
+// error body of a raw download is read as JSON first).
+QCoro::Task<HttpResponse> sendOrThrow(std::shared_ptr<const HttpClient> http, HttpRequest request)
 {
-    std::optional<HttpResponse> response;
     std::optional<HttpError> failed;
     try {
-        response = co_await http->send(std::move(request));
+        HttpResponse response = co_await http->send(std::move(request));
+        co_return response;
     } catch (const HttpError &error) {
         failed = error;
     }
-    if (failed) {
-        if (failed->response() && failed->response()->request.responseType == ResponseType::bytes)
-            failed->response()->data = errorBodyOf(failed->response()->bytes);
-        throwDataException(*failed);
-    }
+    if (failed->response() && failed->response()->request.responseType == ResponseType::bytes)
+        failed->response()->data = errorBodyOf(failed->response()->bytes);
+    throwDataException(*failed);
+}
+
+QCoro::Task<ApiResponse> sendForEnvelope(std::shared_ptr<const HttpClient> http, HttpRequest request)
+{
+    const HttpResponse response = co_await sendOrThrow(std::move(http), std::move(request));
+    if (!response.data.isObject())
+        throw ContractException(QStringLiteral("Response body is not a JSON object."));
+    const QJsonObject body = response.data.toObject();
+    QJsonValue data = body.value(QStringLiteral("data"));
+    std::optional<QJsonObject> meta = JsonRead::objectOrNull(body, "meta");
+    co_return ApiResponse(std::move(data), std::move(meta));
+}
+
+QCoro::Task<ApiFile> download(std::shared_ptr<const HttpClient> http, HttpRequest request)
+{
+    const HttpResponse response = co_await sendOrThrow(std::move(http), std::move(request));
     ApiFile file;
-    file.bytes = response->bytes;
-    const std::optional<QString> type = response->headers.value(QStringLiteral("Content-Type"));
+    file.bytes = response.bytes;
+    const std::optional<QString> type = response.headers.value(QStringLiteral("Content-Type"));
     file.contentType = type ? type->section(QLatin1Char(';'), 0, 0).trimmed()
                             : QStringLiteral("application/octet-stream");
     co_return file;

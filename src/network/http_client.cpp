@@ -6,77 +6,47 @@ namespace velmora {
 
 RequestAction RequestAction::next(HttpRequest request)
 {
-    RequestAction action;
-    action.kind = Kind::next;
-    action.request = std::move(request);
-    return action;
+    return {.kind = Kind::next, .request = std::move(request)};
 }
 
 RequestAction RequestAction::resolve(HttpResponse response, bool runResponseHooks)
 {
-    RequestAction action;
-    action.kind = Kind::resolve;
-    action.response = std::move(response);
-    action.runFollowingHooks = runResponseHooks;
-    return action;
+    return {.kind = Kind::resolve, .response = std::move(response), .runFollowingHooks = runResponseHooks};
 }
 
 RequestAction RequestAction::reject(HttpError error, bool runErrorHooks)
 {
-    RequestAction action;
-    action.kind = Kind::reject;
-    action.error = std::move(error);
-    action.runFollowingHooks = runErrorHooks;
-    return action;
+    return {.kind = Kind::reject, .error = std::move(error), .runFollowingHooks = runErrorHooks};
 }
 
 ResponseAction ResponseAction::next(HttpResponse response)
 {
-    ResponseAction action;
-    action.kind = Kind::next;
-    action.response = std::move(response);
-    return action;
+    return {.kind = Kind::next, .response = std::move(response)};
 }
 
 ResponseAction ResponseAction::resolve(HttpResponse response)
 {
-    ResponseAction action;
-    action.kind = Kind::resolve;
-    action.response = std::move(response);
-    return action;
+    return {.kind = Kind::resolve, .response = std::move(response)};
 }
 
 ResponseAction ResponseAction::reject(HttpError error, bool runErrorHooks)
 {
-    ResponseAction action;
-    action.kind = Kind::reject;
-    action.error = std::move(error);
-    action.runErrorHooks = runErrorHooks;
-    return action;
+    return {.kind = Kind::reject, .error = std::move(error), .runErrorHooks = runErrorHooks};
 }
 
 ErrorAction ErrorAction::next(HttpError error)
 {
-    ErrorAction action;
-    action.kind = Kind::next;
-    action.error = std::move(error);
-    return action;
+    return {.kind = Kind::next, .error = std::move(error)};
 }
 
 ErrorAction ErrorAction::resolve(HttpResponse response)
 {
-    ErrorAction action;
-    action.kind = Kind::resolve;
-    action.response = std::move(response);
-    return action;
+    return {.kind = Kind::resolve, .response = std::move(response)};
 }
 
 ErrorAction ErrorAction::reject(HttpError error)
 {
-    ErrorAction action;
-    action.kind = Kind::reject;
-    action.error = std::move(error);
-    return action;
+    return {.kind = Kind::reject, .error = std::move(error)};
 }
 
 QCoro::Task<RequestAction> Interceptor::onRequest(HttpRequest request)

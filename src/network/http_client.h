@@ -42,9 +42,9 @@ public:
 struct RequestAction {
     enum class Kind { next, resolve, reject };
     Kind kind = Kind::next;
-    HttpRequest request;
-    std::optional<HttpResponse> response;
-    std::optional<HttpError> error;
+    HttpRequest request = {};
+    std::optional<HttpResponse> response = {};
+    std::optional<HttpError> error = {};
     // With `resolve`: run the response hooks on the answer; with `reject`: run the error hooks.
     bool runFollowingHooks = false;
 
@@ -57,8 +57,8 @@ struct RequestAction {
 struct ResponseAction {
     enum class Kind { next, resolve, reject };
     Kind kind = Kind::next;
-    std::optional<HttpResponse> response;
-    std::optional<HttpError> error;
+    std::optional<HttpResponse> response = {};
+    std::optional<HttpError> error = {};
     bool runErrorHooks = false;
 
     static ResponseAction next(HttpResponse response);
@@ -71,8 +71,8 @@ struct ResponseAction {
 struct ErrorAction {
     enum class Kind { next, resolve, reject };
     Kind kind = Kind::next;
-    std::optional<HttpResponse> response;
-    std::optional<HttpError> error;
+    std::optional<HttpResponse> response = {};
+    std::optional<HttpError> error = {};
 
     // Passes this error (the same or another) to the next hook.
     static ErrorAction next(HttpError error);

@@ -178,7 +178,8 @@ private Q_SLOTS:
         net.transport->reply("GET", "/x", 429,
                              errorBody(QStringLiteral("RATE_LIMITED"), std::nullopt, std::nullopt,
                                        QJsonDocument::fromJson(details).object()));
-        const auto *limited = failureOf(net.api().get(QStringLiteral("/x"), {}, RequestAccess::anonymous))->as<RateLimitedFailure>();
+        const FailurePtr failure = failureOf(net.api().get(QStringLiteral("/x"), {}, RequestAccess::anonymous));
+        const auto *limited = failure->as<RateLimitedFailure>();
         QVERIFY(limited);
         QCOMPARE(limited->retryAfter().has_value(), seconds >= 0);
         if (seconds >= 0)

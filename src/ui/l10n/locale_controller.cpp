@@ -1,5 +1,7 @@
 #include "ui/l10n/locale_controller.h"
 
+#include "ui/config/app_config.h"
+
 #include "ui/di/kit_providers.h"
 #include "ui/l10n/interface_language.h"
 #include "ui/localization/kit_localizations.h"
@@ -23,7 +25,8 @@ QLocale localeOf(const QString &code)
 
 } // namespace
 
-const Provider<QString> localeKeyProvider{[](Ref) { return localeStorageKey; }, {.name = "localeKeyProvider"}};
+const Provider<QString> localeKeyProvider{[](Ref ref) { return ref.watch(appConfigProvider).storageKeys.locale(); },
+                                          {.name = "localeKeyProvider"}};
 
 const NotifierProvider<LocaleController> localeProvider{{.name = "localeProvider"}};
 

@@ -10,7 +10,8 @@ namespace velmora {
 
 class InterfaceLanguage;
 
-// The preferences key of the chosen language.
+// The preferences key of the chosen language in this build ("velmora_events.locale");
+// `localeKeyProvider` reads it from the configuration's storage keys.
 inline const QString localeStorageKey = QStringLiteral("velmora_events.locale");
 
 // The interface locale, which carries only a language code ("en" or "ar"). It starts from the
@@ -30,7 +31,7 @@ public:
                                    const QLocale &platform = QLocale::system());
 };
 
-// The preferences key of the chosen language.
+// The preferences key of the chosen language: the configuration's storage key "locale".
 extern const Provider<QString> localeKeyProvider;
 // The interface locale and its controller (`localeProvider.notifier()`).
 extern const NotifierProvider<LocaleController> localeProvider;

@@ -1,7 +1,17 @@
 #include "ui/design_system/app_accessibility.h"
 
+#include "ui/design_system/app_avatar.h"
+#include "ui/design_system/app_badge.h"
+#include "ui/design_system/app_bar_chart.h"
 #include "ui/design_system/app_button.h"
 #include "ui/design_system/app_error_banner.h"
+#include "ui/design_system/app_image.h"
+#include "ui/design_system/app_message_view.h"
+#include "ui/design_system/app_nav_tile.h"
+#include "ui/design_system/app_rows.h"
+#include "ui/design_system/app_stat_tile.h"
+#include "ui/design_system/app_tab_bar.h"
+#include "ui/design_system/velmora_brand_marks.h"
 #include "ui/design_system/app_switch_tile.h"
 #include "ui/design_system/app_surfaces.h"
 #include "ui/design_system/app_text.h"
@@ -89,8 +99,139 @@ public:
     int childCount() const override { return 0; }
 };
 
+// A view that is one node with a fixed role: its name (and value) say all, its inner views are
+// not read out separately. Optionally hidden from assistive technology altogether.
+class LeafAccessible final : public QAccessibleWidget {
+public:
+    LeafAccessible(QWidget *widget, QAccessible::Role role, std::function<QString()> name,
+                   std::function<QString()> value = {}, std::function<bool()> hidden = {})
+        : QAccessibleWidget(widget, role), m_name(std::move(name)), m_value(std::move(value)), m_hidden(std::move(hidden))
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return m_name ? m_name() : QString();
+        if (t == QAccessible::Value)
+            return m_value ? m_value() : QString();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (m_hidden && m_hidden())
+            s.invisible = true;
+        return s;
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+
+private:
+    std::function<QString()> m_name;
+    std::function<QString()> m_value;
+    std::function<bool()> m_hidden;
+};
+
+// A view that is pressed to choose it and shows whether it is chosen (tabs, navigation tiles,
+// filter chips).
+class ChoiceAccessible final : public QAccessibleWidget {
+public:
+    ChoiceAccessible(QWidget *widget, QAccessible::Role role, std::function<QString()> name,
+                     std::function<bool()> chosen, std::function<void()> press, bool checkable)
+        : QAccessibleWidget(widget, role), m_name(std::move(name)), m_chosen(std::move(chosen)),
+          m_press(std::move(press)), m_checkable(checkable)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return m_name();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (m_checkable) {
+            s.checkable = true;
+            s.checked = m_chosen();
+        } else {
+            s.selectable = true;
+            s.selected = m_chosen();
+        }
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && widget()->isEnabled())
+            m_press();
+    }
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+
+private:
+    std::function<QString()> m_name;
+    std::function<bool()> m_chosen;
+    std::function<void()> m_press;
+    bool m_checkable;
+};
+
+QAccessibleInterface *componentFactory(QObject *object)
+{
+    if (auto *tile = qobject_cast<AppNavTile *>(object))
+        return new ChoiceAccessible(
+            tile, QAccessible::Button, [tile] { return tile->accessibleLabel(); }, [tile] { return tile->isSelected(); },
+            [tile] { Q_EMIT tile->tapped(); }, false);
+    if (auto *tab = qobject_cast<AppTab *>(object))
+        return new ChoiceAccessible(
+            tab, QAccessible::PageTab, [tab] { return tab->label(); }, [tab] { return tab->isSelected(); },
+            [tab] { Q_EMIT tab->tapped(); }, false);
+    if (auto *chip = qobject_cast<AppChip *>(object))
+        return new ChoiceAccessible(
+            chip, QAccessible::CheckBox, [chip] { return chip->label(); }, [chip] { return chip->isSelected(); },
+            [chip] { Q_EMIT chip->changed(!chip->isSelected()); }, true);
+    if (auto *badge = qobject_cast<AppBadge *>(object))
+        return new LeafAccessible(badge, QAccessible::StaticText, [badge] { return badge->label(); });
+    if (auto *row = qobject_cast<AppDetailRow *>(object); row && row->isTappable())
+        return new PressAccessible(
+            row,
+            [row] {
+                const QString label = row->labelText()->isVisibleTo(row) ? row->labelText()->text() : QString();
+                return label.isEmpty() ? row->valueText()->text() : label + QStringLiteral(", ") + row->valueText()->text();
+            },
+            {}, [row] { Q_EMIT row->tapped(); });
+    if (auto *bar = qobject_cast<AppProgressBar *>(object))
+        return new LeafAccessible(
+            bar, QAccessible::ProgressBar, [bar] { return bar->semanticsLabel(); },
+            [bar] {
+                return bar->semanticsValue().isEmpty() ? QString::number(qRound(bar->value() * 100)) + QLatin1Char('%')
+                                                       : bar->semanticsValue();
+            });
+    if (auto *loading = qobject_cast<AppLoadingView *>(object))
+        return new LeafAccessible(loading, QAccessible::ProgressBar, [loading] { return loading->label(); });
+    if (auto *image = qobject_cast<AppImage *>(object))
+        return new LeafAccessible(
+            image, QAccessible::Graphic, [image] { return image->semanticLabel(); }, {},
+            [image] { return image->semanticLabel().isEmpty(); });
+    if (auto *avatar = qobject_cast<AppAvatar *>(object))
+        return new LeafAccessible(avatar, QAccessible::Graphic, {}, {}, [] { return true; });
+    if (auto *watermark = qobject_cast<VelmoraEventsWatermark *>(object))
+        return new LeafAccessible(watermark, QAccessible::Graphic, {}, {}, [] { return true; });
+    if (qobject_cast<VelmoraEventsLogo *>(object) || qobject_cast<VelmoraEventsMark *>(object)) {
+        auto *mark = static_cast<QWidget *>(object);
+        return new LeafAccessible(mark, QAccessible::Graphic, [mark] { return mark->accessibleName(); });
+    }
+    if (auto *group = qobject_cast<AppChartGroupView *>(object))
+        return new LeafAccessible(group, QAccessible::StaticText, [group] { return group->accessibleName(); });
+    if (auto *nav = qobject_cast<AppNavScrollView *>(object))
+        return new QAccessibleWidget(nav, QAccessible::Grouping);
+    return nullptr;
+}
+
 QAccessibleInterface *factory(const QString &, QObject *object)
 {
+    if (QAccessibleInterface *component = componentFactory(object))
+        return component;
     if (auto *tile = qobject_cast<AppSwitchTile *>(object))
         return new SwitchAccessible(tile);
     if (auto *banner = qobject_cast<AppErrorBanner *>(object))

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -44,7 +45,7 @@ public:
         setAttribute(Qt::WA_NoMousePropagation);
     }
 
-    enum class Shape { bottomSheet, dialog, popup };
+    enum class Shape { bottomSheet, dialog, popup, fullWindow };
     void setShape(Shape shape)
     {
         m_shape = shape;
@@ -80,6 +81,9 @@ protected:
         case Shape::popup:
             path.addRoundedRect(box, AppRadii::control, AppRadii::control);
             break;
+        case Shape::fullWindow:
+            p.fillRect(box, Qt::black);
+            return;
         }
         p.fillPath(path, AppColors::color(AppColors::surface));
         if (m_shape == Shape::popup) {
@@ -167,6 +171,10 @@ public:
             placePanel();
             update();
         });
+        if (m_kind == AppOverlayKind::fullWindow) {
+            // The whole view fades in and out with the route; the effect goes once it is opaque.
+            connect(&m_animation, &QVariantAnimation::valueChanged, this, [this] { fadePanel(); });
+        }
         connect(&m_animation, &QVariantAnimation::finished, this, [this] {
             if (m_leaving)
                 deleteLater();
@@ -184,6 +192,7 @@ public:
             m_progress = 1;
         }
         placePanel();
+        fadePanel();
         if (!m_panel->isAncestorOf(QApplication::focusWidget()))
             m_panel->setFocus(Qt::PopupFocusReason);
     }
@@ -227,7 +236,8 @@ protected:
         if (m_kind == AppOverlayKind::popup)
             return;
         QPainter p(this);
-        p.fillRect(rect(), AppColors::withOpacity(AppColors::scrim, m_progress));
+        const QRgb barrier = m_kind == AppOverlayKind::fullWindow ? 0xFF000000 : AppColors::scrim;
+        p.fillRect(rect(), AppColors::withOpacity(barrier, m_progress));
     }
 
     void mousePressEvent(QMouseEvent *event) override
@@ -312,6 +322,11 @@ private Q_SLOTS:
             m_target = QRect((W - w) / 2, (H - h) / 2, w, h);
             break;
         }
+        case AppOverlayKind::fullWindow:
+            m_panel->setShape(AppOverlayPanel::Shape::fullWindow);
+            layout->setContentsMargins(0, 0, 0, 0);
+            m_target = QRect(0, 0, W, H);
+            break;
         case AppOverlayKind::popup: {
             m_panel->setShape(AppOverlayPanel::Shape::popup);
             layout->setContentsMargins(0, 0, 0, 0);
@@ -341,13 +356,29 @@ private Q_SLOTS:
     }
 
 private:
+    void fadePanel()
+    {
+        if (m_kind != AppOverlayKind::fullWindow)
+            return;
+        if (m_progress >= 1) {
+            m_panel->setGraphicsEffect(nullptr);
+            return;
+        }
+        auto *effect = qobject_cast<QGraphicsOpacityEffect *>(m_panel->graphicsEffect());
+        if (!effect) {
+            effect = new QGraphicsOpacityEffect(m_panel);
+            m_panel->setGraphicsEffect(effect);
+        }
+        effect->setOpacity(m_progress);
+    }
+
     void placePanel()
     {
         QRect r = m_target;
         const double hidden = 1.0 - m_progress;
         if (isBottomSheet())
             r.translate(0, int(std::lround(hidden * r.height())) + m_dragOffset);
-        else if (m_kind != AppOverlayKind::popup)
+        else if (m_kind != AppOverlayKind::popup && m_kind != AppOverlayKind::fullWindow)
             r.translate(0, int(std::lround(hidden * 16)));
         m_panel->setGeometry(r);
     }

@@ -18,6 +18,7 @@ enum class AppOverlayKind {
     sheet,  // a bottom sheet in a compact window, a centred dialog (at most 560 wide) otherwise
     dialog, // always a centred dialog as wide as its content (280 to 560)
     popup,  // a menu under (or over) an anchor view, without a visible scrim
+    fullWindow, // covers the whole window on black (the photo viewers), fading in and out
 };
 
 class AppOverlayRoute;

@@ -9,4 +9,11 @@ const Provider<std::shared_ptr<Preferences>> preferencesProvider{Unbound{"Prefer
 
 const Provider<std::shared_ptr<CurrentLanguage>> currentLanguageProvider{Unbound{"CurrentLanguage"}};
 
+const Provider<std::shared_ptr<ImageSourceResolver>> imageResolverProvider{
+    [](Ref) -> std::shared_ptr<ImageSourceResolver> { return CachedImageSourceResolver::shared(); },
+    {.name = "imageResolverProvider"}};
+
+const Provider<ImageVariants> imageVariantsProvider{[](Ref) { return ImageVariants{}; },
+                                                    {.name = "imageVariantsProvider"}};
+
 } // namespace velmora

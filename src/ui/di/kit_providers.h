@@ -8,6 +8,8 @@
 #include "core/storage.h"
 #include "platform/state/providers.h"
 #include "ui/localization/current_language.h"
+#include "ui/media/image_source.h"
+#include "ui/media/image_variants.h"
 
 #include <memory>
 
@@ -22,5 +24,12 @@ extern const Provider<std::shared_ptr<Preferences>> preferencesProvider;
 
 // The interface language holder made at start-up from the stored choice.
 extern const Provider<std::shared_ptr<CurrentLanguage>> currentLanguageProvider;
+
+// The resolver every image view loads through (the root view puts it in the image scope): the
+// shared cached resolver until the composition root binds its own.
+extern const Provider<std::shared_ptr<ImageSourceResolver>> imageResolverProvider;
+
+// How image addresses on the media host are sized: resizing on, for the media host of the build.
+extern const Provider<ImageVariants> imageVariantsProvider;
 
 } // namespace velmora

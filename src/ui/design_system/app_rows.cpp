@@ -1,0 +1,256 @@
+#include "ui/design_system/app_rows.h"
+
+#include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_text.h"
+#include "ui/design_system/velmora_brand.h"
+#include "ui/responsive/text_scale.h"
+#include "ui/responsive/window_size.h"
+
+#include <QBoxLayout>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace velmora {
+
+// ---- AppDetailRow ----------------------------------------------------------------------------
+
+namespace {
+constexpr int labelColumn = 110;
+constexpr int tapMinHeight = 48;
+} // namespace
+
+AppDetailRow::AppDetailRow(const AppIcon &icon, const QString &label, const QString &value, bool ltrValue,
+                           QWidget *parent)
+    : QWidget(parent), m_row(new QHBoxLayout(this)),
+      m_icon(new AppIconView(icon, 18, AppColors::color(AppColors::mutedInk))),
+      m_label(new AppText(label, AppTextStyle::bodyMedium)), m_value(new AppText(value, AppTextStyle::bodyMedium)),
+      m_ltrValue(ltrValue)
+{
+    m_row->setContentsMargins(0, 6, 0, 6);
+    m_row->setSpacing(12);
+    m_row->addWidget(m_icon, 0, Qt::AlignTop);
+    m_row->addWidget(m_label, 0, Qt::AlignTop);
+    m_row->addWidget(m_value, 1, Qt::AlignTop);
+    m_label->setColor(AppColors::color(AppColors::mutedInk));
+    m_label->setVisible(!label.isEmpty());
+    for (QWidget *w : {static_cast<QWidget *>(m_icon), static_cast<QWidget *>(m_label), static_cast<QWidget *>(m_value)})
+        w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (ltrValue)
+        m_value->setTextDirection(Qt::LeftToRight);
+    setAttribute(Qt::WA_Hover);
+    refresh();
+}
+
+void AppDetailRow::setValue(const QString &value)
+{
+    m_value->setText(value);
+}
+
+void AppDetailRow::setLabel(const QString &label)
+{
+    m_label->setText(label);
+    m_label->setVisible(!label.isEmpty());
+}
+
+void AppDetailRow::setTappable(bool tappable)
+{
+    m_tappable = tappable;
+    setFocusPolicy(tappable ? Qt::StrongFocus : Qt::NoFocus);
+    if (tappable)
+        setCursor(Qt::PointingHandCursor);
+    else
+        unsetCursor();
+    refresh();
+}
+
+int AppDetailRow::labelColumnWidth() const
+{
+    return int(std::lround(labelColumn * TextScale::applied()));
+}
+
+void AppDetailRow::refresh()
+{
+    m_label->setFixedWidth(labelColumnWidth());
+    // The icon stands in the middle of the first line.
+    m_icon->setFixedSize(18, std::max(18, int(std::ceil(m_value->lineHeight()))));
+    m_value->setColor(m_tappable ? VelmoraBrand::of(this).brand : AppColors::color(AppColors::ink));
+    // A left-to-right value still starts at the start side of the row in a right-to-left screen.
+    m_value->setAlignment(m_ltrValue && layoutDirection() == Qt::RightToLeft ? Qt::AlignTrailing : Qt::AlignLeading);
+    const int lines = int(std::ceil(m_value->lineHeight())) + 12;
+    const int extra = m_tappable ? std::max(0, (tapMinHeight - lines) / 2) : 0;
+    m_row->setContentsMargins(m_tappable ? 4 : 0, 6 + extra, m_tappable ? 4 : 0, 6 + extra);
+    update();
+}
+
+void AppDetailRow::paintEvent(QPaintEvent *)
+{
+    if (!m_tappable || !isEnabled() || !(m_hovered || m_pressed || hasFocus()))
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(hasFocus() ? QPen(VelmoraBrand::of(this).brand, 2) : Qt::NoPen);
+    p.setBrush(AppColors::withOpacity(AppColors::ink, m_pressed ? 0.08 : m_hovered ? 0.04 : 0));
+    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), AppRadii::small, AppRadii::small);
+}
+
+void AppDetailRow::mousePressEvent(QMouseEvent *event)
+{
+    if (m_tappable && event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        update();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void AppDetailRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_tappable && m_pressed) {
+        m_pressed = false;
+        update();
+        event->accept();
+        if (rect().contains(event->position().toPoint()))
+            Q_EMIT tapped();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void AppDetailRow::keyPressEvent(QKeyEvent *event)
+{
+    if (m_tappable && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        event->accept();
+        Q_EMIT tapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+bool AppDetailRow::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::HoverEnter:
+    case QEvent::HoverLeave:
+        m_hovered = event->type() == QEvent::HoverEnter;
+        if (!m_hovered)
+            m_pressed = false;
+        update();
+        break;
+    case QEvent::StyleChange:
+    case QEvent::LayoutDirectionChange:
+        refresh();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+// ---- AppAmountRow ----------------------------------------------------------------------------
+
+AppAmountRow::AppAmountRow(const QString &label, const QString &amount, bool emphasised, std::optional<AppTone> tone,
+                           QWidget *parent)
+    : QWidget(parent), m_layout(new QBoxLayout(QBoxLayout::LeftToRight, this)),
+      m_label(new AppText(label, emphasised ? AppTextStyle::titleMedium : AppTextStyle::bodyMedium)),
+      m_amount(new AppText(amount, emphasised ? AppTextStyle::titleMedium : AppTextStyle::bodyMedium)),
+      m_emphasised(emphasised), m_tone(tone)
+{
+    m_layout->setContentsMargins(0, 2, 0, 2);
+    m_layout->addWidget(m_label, 1);
+    m_layout->addWidget(m_amount, 0);
+    if (tone) {
+        m_label->setColor(AppTones::foregroundOf(*tone, this));
+        m_amount->setColor(AppTones::foregroundOf(*tone, this));
+    }
+    arrange();
+}
+
+void AppAmountRow::setAmount(const QString &amount)
+{
+    m_amount->setText(amount);
+}
+
+void AppAmountRow::setLabel(const QString &label)
+{
+    m_label->setText(label);
+}
+
+void AppAmountRow::arrange()
+{
+    m_stacked = WindowSizeContext::largeText(this);
+    m_layout->setDirection(m_stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_layout->setSpacing(m_stacked ? 0 : 12);
+    m_layout->setAlignment(m_amount, m_stacked ? Qt::Alignment() : Qt::AlignTop);
+    m_layout->setAlignment(m_label, m_stacked ? Qt::Alignment() : Qt::AlignTop);
+    m_amount->setAlignment(m_stacked ? Qt::AlignTrailing : Qt::AlignLeading);
+    if (m_tone) {
+        m_label->setColor(AppTones::foregroundOf(*m_tone, this));
+        m_amount->setColor(AppTones::foregroundOf(*m_tone, this));
+    }
+}
+
+void AppAmountRow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::StyleChange)
+        arrange();
+    QWidget::changeEvent(event);
+}
+
+// ---- AppCardRow ------------------------------------------------------------------------------
+
+AppCardRow::AppCardRow(QWidget *leading, QWidget *body, QWidget *trailing, QWidget *parent)
+    : QWidget(parent), m_row(new QHBoxLayout(this)), m_column(new QVBoxLayout), m_leading(leading), m_body(body),
+      m_trailing(trailing)
+{
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(0);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    if (m_leading) {
+        m_row->addWidget(m_leading, 0, Qt::AlignTop);
+        m_row->addSpacing(16);
+    }
+    m_column->addWidget(m_body);
+    m_row->addLayout(m_column, 1);
+    arrange();
+}
+
+void AppCardRow::arrange()
+{
+    if (!m_trailing)
+        return;
+    const bool stacked = WindowSizeContext::largeText(this);
+    if (m_arranged && stacked == m_stacked)
+        return;
+    m_stacked = stacked;
+    m_arranged = true;
+    // Take the trailing view (and its gap) out of wherever it stands now.
+    for (QBoxLayout *layout : {static_cast<QBoxLayout *>(m_row), static_cast<QBoxLayout *>(m_column)}) {
+        const int at = layout->indexOf(m_trailing);
+        if (at < 0)
+            continue;
+        delete layout->takeAt(at);
+        delete layout->takeAt(at - 1); // the gap before it
+    }
+    if (m_stacked) {
+        m_column->addSpacing(8);
+        m_column->addWidget(m_trailing, 0, Qt::AlignLeading);
+    } else {
+        m_row->addSpacing(12);
+        m_row->addWidget(m_trailing, 0, Qt::AlignTop);
+    }
+}
+
+void AppCardRow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::StyleChange)
+        arrange();
+    QWidget::changeEvent(event);
+}
+
+} // namespace velmora

@@ -1,0 +1,176 @@
+#include "ui/design_system/velmora_brand_marks.h"
+
+#include "assets/assets.h"
+#include "ui/design_system/app_colors.h"
+#include "ui/design_system/velmora_brand.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
+
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+const QString watermarkAsset = QStringLiteral("brand/velmora_events_s.png");
+
+QMutex imagesLock;
+QHash<QString, QImage> &decodedImages()
+{
+    static QHash<QString, QImage> images;
+    return images;
+}
+
+// The image drawn `size` logical pixels large for the view's pixel ratio, tinted when asked.
+QPixmap brandPixmap(const QString &asset, QSize size, qreal ratio, const QColor &tint)
+{
+    const QSize device(std::max(1, int(std::ceil(size.width() * ratio))), std::max(1, int(std::ceil(size.height() * ratio))));
+    const QString key = QStringLiteral("velmora-brand:%1:%2x%3:%4")
+                            .arg(asset)
+                            .arg(device.width())
+                            .arg(device.height())
+                            .arg(tint.isValid() ? tint.rgba() : 0u);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+    QImage image = velmoraBrandImage(asset);
+    if (image.isNull())
+        return {};
+    image = image.scaled(device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (tint.isValid())
+        image = tintedImage(image, tint);
+    QPixmap pixmap = QPixmap::fromImage(std::move(image));
+    pixmap.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(key, pixmap);
+    return pixmap;
+}
+} // namespace
+
+QImage velmoraBrandImage(const QString &asset)
+{
+    {
+        QMutexLocker lock(&imagesLock);
+        const auto found = decodedImages().constFind(asset);
+        if (found != decodedImages().constEnd())
+            return *found;
+    }
+    const QImage image = QImage::fromData(assets::read(asset)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        qWarning("Could not read the brand image %s", qPrintable(asset));
+    QMutexLocker lock(&imagesLock);
+    decodedImages().insert(asset, image);
+    return image;
+}
+
+QImage tintedImage(const QImage &image, const QColor &color)
+{
+    QImage tinted = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&tinted);
+    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    p.fillRect(tinted.rect(), color);
+    return tinted;
+}
+
+// ---- VelmoraEventsLogo -----------------------------------------------------------------------
+
+VelmoraEventsLogo::VelmoraEventsLogo(std::optional<double> height, std::optional<double> width, bool onDark, QWidget *parent)
+    : QWidget(parent), m_height(height), m_width(width), m_onDark(onDark)
+{
+    QSizePolicy policy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setAccessibleName(QStringLiteral("Velmora Events"));
+}
+
+double VelmoraEventsLogo::logoHeight() const
+{
+    if (m_width)
+        return *m_width / aspectRatio;
+    return m_height.value_or(40);
+}
+
+QCoro::Task<void> VelmoraEventsLogo::precache()
+{
+    const QString asset = VelmoraBrand::defaults().logoAsset;
+    try {
+        co_await QtConcurrent::run([asset] { velmoraBrandImage(asset); });
+    } catch (...) {
+        // The logo is then drawn as nothing; start-up goes on.
+    }
+}
+
+QImage VelmoraEventsLogo::image()
+{
+    return velmoraBrandImage(VelmoraBrand::defaults().logoAsset);
+}
+
+QSize VelmoraEventsLogo::sizeHint() const
+{
+    return {int(std::ceil(logoWidth())), int(std::ceil(logoHeight()))};
+}
+
+int VelmoraEventsLogo::heightForWidth(int width) const
+{
+    return int(std::ceil(std::min(logoHeight(), width / aspectRatio)));
+}
+
+void VelmoraEventsLogo::paintEvent(QPaintEvent *)
+{
+    // Fitted inside the box: never larger than asked, smaller when the space is.
+    QSizeF size(logoWidth(), logoHeight());
+    size = size.boundedTo(QSizeF(this->size())).expandedTo(QSizeF(0, 0));
+    const QSizeF fitted = QSizeF(logoWidth(), logoHeight()).scaled(size, Qt::KeepAspectRatio);
+    if (fitted.isEmpty())
+        return;
+    const QPixmap pixmap = brandPixmap(VelmoraBrand::of(this).logoAsset, fitted.toSize(), devicePixelRatioF(),
+                                       m_onDark ? QColor(Qt::white) : QColor());
+    const QRectF target(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(target, pixmap, QRectF(pixmap.rect()));
+}
+
+// ---- VelmoraEventsMark -----------------------------------------------------------------------
+
+VelmoraEventsMark::VelmoraEventsMark(int size, const QString &label, QWidget *parent) : QWidget(parent), m_size(size)
+{
+    setFixedSize(size, size);
+    setAccessibleName(label);
+}
+
+void VelmoraEventsMark::paintEvent(QPaintEvent *)
+{
+    const QPixmap pixmap = brandPixmap(VelmoraBrand::of(this).iconAsset, QSize(m_size, m_size), devicePixelRatioF(), QColor());
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(0, 0, m_size, m_size), AppRadii::mark, AppRadii::mark);
+    p.setClipPath(clip);
+    p.drawPixmap(QRectF(0, 0, m_size, m_size), pixmap, QRectF(pixmap.rect()));
+}
+
+// ---- VelmoraEventsWatermark ------------------------------------------------------------------
+
+VelmoraEventsWatermark::VelmoraEventsWatermark(int size, QColor color, QWidget *parent)
+    : QWidget(parent), m_size(size), m_color(std::move(color))
+{
+    setFixedSize(size, size);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void VelmoraEventsWatermark::paintEvent(QPaintEvent *)
+{
+    const QPixmap pixmap = brandPixmap(watermarkAsset, QSize(m_size, m_size), devicePixelRatioF(), m_color);
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(QRectF(0, 0, m_size, m_size), pixmap, QRectF(pixmap.rect()));
+}
+
+} // namespace velmora

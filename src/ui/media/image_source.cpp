@@ -1,0 +1,270 @@
+#include "ui/media/image_source.h"
+
+#include "platform/async/fire_and_forget.h"
+#include "platform/async/shared_future.h"
+
+#include <QBuffer>
+#include <QCache>
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
+#include <QCoro/QCoroNetworkReply>
+
+#include <cmath>
+#include <limits>
+#include <unordered_map>
+
+namespace velmora {
+
+bool isLoadableImageAddress(const QUrl &address)
+{
+    if (!address.isValid() || address.host().isEmpty())
+        return false;
+    const QString scheme = address.scheme().toLower();
+    return scheme == QLatin1String("https") || scheme == QLatin1String("http");
+}
+
+int imageDecodeBucket(double width)
+{
+    if (!std::isfinite(width) || width <= 0)
+        return 0;
+    return int(std::ceil(width / 256.0 - 1e-9)) * 256;
+}
+
+QImage decodeImage(const QByteArray &bytes, int decodeWidth)
+{
+    QByteArray data = bytes;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    if (decodeWidth > 0) {
+        QSize own = reader.size();
+        // The decode width is that of the image as shown, after its EXIF rotation.
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        if (turned)
+            own.transpose();
+        if (own.width() > 0 && own.height() > 0) {
+            const int height = std::max(1, int(std::lround(double(own.height()) * decodeWidth / own.width())));
+            QSize scaled(decodeWidth, height);
+            if (turned)
+                scaled.transpose();
+            reader.setScaledSize(scaled);
+        }
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (decodeWidth > 0 && image.width() != decodeWidth)
+        image = image.scaledToWidth(decodeWidth, Qt::SmoothTransformation);
+    return image;
+}
+
+namespace {
+
+QString decodeKey(const QUrl &address, int decodeWidth)
+{
+    return QString::number(decodeWidth) + QLatin1Char('@') + address.toString(QUrl::FullyEncoded);
+}
+
+// A source on the resolver; it stops loading once the resolver is gone.
+class NetworkImageSource final : public ImageSource {
+public:
+    NetworkImageSource(CachedImageSourceResolver *resolver, QUrl address)
+        : m_resolver(resolver), m_address(std::move(address))
+    {
+    }
+    QUrl address() const override { return m_address; }
+    std::optional<QImage> ready(int decodeWidth) const override
+    {
+        return m_resolver ? m_resolver->ready(m_address, decodeWidth) : std::nullopt;
+    }
+    QCoro::Task<std::optional<QImage>> load(int decodeWidth) override
+    {
+        if (!m_resolver)
+            return failed();
+        return m_resolver->load(m_address, decodeWidth);
+    }
+
+private:
+    static QCoro::Task<std::optional<QImage>> failed() { co_return std::nullopt; }
+    QPointer<CachedImageSourceResolver> m_resolver;
+    QUrl m_address;
+};
+
+} // namespace
+
+struct CachedImageSourceResolver::Private {
+    QNetworkAccessManager *network = nullptr;
+    // Decoded images by decode width and address; the cost is the size in KiB.
+    QCache<QString, QImage> memory;
+    // Downloads in flight by address, and decodes in flight by decode width and address.
+    std::unordered_map<QString, Completer<QByteArray>> downloads;
+    std::unordered_map<QString, Completer<std::optional<QImage>>> decodes;
+};
+
+CachedImageSourceResolver::CachedImageSourceResolver() : CachedImageSourceResolver(Options{}) {}
+
+CachedImageSourceResolver::CachedImageSourceResolver(Options options)
+    : m_options(std::move(options)), d(std::make_unique<Private>())
+{
+    d->memory.setMaxCost(int(std::min<qint64>(m_options.memoryBytes / 1024, std::numeric_limits<int>::max())));
+    d->network = m_options.network ? m_options.network : new QNetworkAccessManager(this);
+    if (!d->network->cache()) {
+        QString directory = m_options.cacheDirectory;
+        if (directory.isEmpty())
+            directory = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("images"));
+        auto *cache = new QNetworkDiskCache(d->network);
+        cache->setCacheDirectory(directory);
+        cache->setMaximumCacheSize(m_options.diskCacheBytes);
+        d->network->setCache(cache);
+    }
+}
+
+CachedImageSourceResolver::~CachedImageSourceResolver() = default;
+
+std::shared_ptr<CachedImageSourceResolver> CachedImageSourceResolver::shared()
+{
+    // Owned by the application, so its network objects go before the application does.
+    static QPointer<CachedImageSourceResolver> resolver;
+    static std::shared_ptr<CachedImageSourceResolver> handle;
+    if (!resolver) {
+        resolver = new CachedImageSourceResolver;
+        resolver->setParent(QCoreApplication::instance());
+        handle = std::shared_ptr<CachedImageSourceResolver>(resolver.data(), [](CachedImageSourceResolver *) {});
+    }
+    return handle;
+}
+
+std::shared_ptr<ImageSource> CachedImageSourceResolver::resolve(const QUrl &address)
+{
+    return std::make_shared<NetworkImageSource>(this, address);
+}
+
+void CachedImageSourceResolver::clearMemory()
+{
+    d->memory.clear();
+}
+
+std::optional<QImage> CachedImageSourceResolver::ready(const QUrl &address, int decodeWidth) const
+{
+    if (!isLoadableImageAddress(address))
+        return std::nullopt;
+    if (const QImage *image = d->memory.object(decodeKey(address, decodeWidth)))
+        return *image;
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<QImage>> CachedImageSourceResolver::load(QUrl address, int decodeWidth)
+{
+    if (!isLoadableImageAddress(address))
+        co_return std::nullopt;
+    const QString key = decodeKey(address, decodeWidth);
+    if (const QImage *image = d->memory.object(key))
+        co_return *image;
+    auto found = d->decodes.find(key);
+    if (found == d->decodes.end()) {
+        found = d->decodes.emplace(key, Completer<std::optional<QImage>>()).first;
+        fireAndForget(runDecode(address, decodeWidth), QStringLiteral("loading an image"));
+    }
+    // The future keeps the shared state alive even if the resolver goes meanwhile.
+    const SharedFuture<std::optional<QImage>> future = found->second.future();
+    try {
+        co_return co_await future;
+    } catch (...) {
+        // The resolver went away before the image arrived.
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<void> CachedImageSourceResolver::runDecode(QUrl address, int decodeWidth)
+{
+    QPointer<CachedImageSourceResolver> self(this);
+    const QString key = decodeKey(address, decodeWidth);
+    const QString addressKey = address.toString(QUrl::FullyEncoded);
+    auto found = d->downloads.find(addressKey);
+    if (found == d->downloads.end()) {
+        found = d->downloads.emplace(addressKey, Completer<QByteArray>()).first;
+        fireAndForget(runDownload(address), QStringLiteral("downloading an image"));
+    }
+    const SharedFuture<QByteArray> downloaded = found->second.future();
+    QByteArray bytes;
+    try {
+        bytes = co_await downloaded;
+    } catch (const AbandonedResultError &) {
+        co_return; // the resolver went away
+    }
+    if (!self)
+        co_return;
+    std::optional<QImage> result;
+    if (!bytes.isEmpty()) {
+        // Decoding a large photo takes a while: it runs on a worker thread.
+        const QImage image = co_await QtConcurrent::run(decodeImage, bytes, decodeWidth);
+        if (!self)
+            co_return;
+        if (!image.isNull()) {
+            result = image;
+            d->memory.insert(key, new QImage(image), int(std::max<qsizetype>(1, image.sizeInBytes() / 1024)));
+        }
+    }
+    const auto done = d->decodes.find(key);
+    if (done == d->decodes.end())
+        co_return;
+    Completer<std::optional<QImage>> completer = std::move(done->second);
+    d->decodes.erase(done);
+    completer.complete(std::move(result));
+}
+
+QCoro::Task<void> CachedImageSourceResolver::runDownload(QUrl address)
+{
+    QPointer<CachedImageSourceResolver> self(this);
+    const QString addressKey = address.toString(QUrl::FullyEncoded);
+    const QByteArray bytes = co_await download(address);
+    if (!self)
+        co_return;
+    const auto done = d->downloads.find(addressKey);
+    if (done == d->downloads.end())
+        co_return;
+    Completer<QByteArray> completer = std::move(done->second);
+    d->downloads.erase(done);
+    completer.complete(bytes);
+}
+
+QCoro::Task<QByteArray> CachedImageSourceResolver::download(QUrl address)
+{
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
+    // Redirects are followed, never from https to http, and never to another scheme.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+    request.setTransferTimeout(m_options.transferTimeoutMs);
+    ++m_requests;
+    QNetworkReply *reply = d->network->get(request);
+    const qint64 limit = m_options.maximumDownloadBytes;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64 total) {
+        if (received > limit || total > limit)
+            reply->abort();
+    });
+    QPointer<QNetworkReply> guard(reply);
+    co_await reply;
+    if (!guard)
+        co_return QByteArray();
+    reply->deleteLater();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || (status != 0 && (status < 200 || status >= 300))
+        || !isLoadableImageAddress(reply->url()))
+        co_return QByteArray();
+    co_return reply->readAll();
+}
+
+} // namespace velmora

@@ -176,6 +176,34 @@ private:
     bool m_checkable;
 };
 
+// A details line: its texts are read as they are; a tappable one is a button named by them.
+class DetailRowAccessible final : public QAccessibleWidget {
+public:
+    explicit DetailRowAccessible(AppDetailRow *row) : QAccessibleWidget(row, QAccessible::Client) {}
+    AppDetailRow *row() const { return static_cast<AppDetailRow *>(widget()); }
+    QAccessible::Role role() const override { return row()->isTappable() ? QAccessible::Button : QAccessible::Client; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && row()->isTappable()) {
+            const QString label = row()->labelText()->isVisibleTo(row()) ? row()->labelText()->text() : QString();
+            const QString value = row()->valueText()->text();
+            return label.isEmpty() ? value : label + QStringLiteral(", ") + value;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return row()->isTappable() ? QStringList{pressAction()} : QStringList(); }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && row()->isTappable() && row()->isEnabled())
+            Q_EMIT row()->tapped();
+    }
+    int childCount() const override { return row()->isTappable() ? 0 : QAccessibleWidget::childCount(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        return row()->isTappable() ? nullptr : QAccessibleWidget::child(index);
+    }
+};
+
 QAccessibleInterface *componentFactory(QObject *object)
 {
     if (auto *tile = qobject_cast<AppNavTile *>(object))
@@ -190,16 +218,13 @@ QAccessibleInterface *componentFactory(QObject *object)
         return new ChoiceAccessible(
             chip, QAccessible::CheckBox, [chip] { return chip->label(); }, [chip] { return chip->isSelected(); },
             [chip] { Q_EMIT chip->changed(!chip->isSelected()); }, true);
+    // The banner's name follows its message (a name fixed when the node is made would go stale).
+    if (auto *banner = qobject_cast<AppErrorBanner *>(object))
+        return new LeafAccessible(banner, QAccessible::AlertMessage, [banner] { return banner->message(); });
     if (auto *badge = qobject_cast<AppBadge *>(object))
         return new LeafAccessible(badge, QAccessible::StaticText, [badge] { return badge->label(); });
-    if (auto *row = qobject_cast<AppDetailRow *>(object); row && row->isTappable())
-        return new PressAccessible(
-            row,
-            [row] {
-                const QString label = row->labelText()->isVisibleTo(row) ? row->labelText()->text() : QString();
-                return label.isEmpty() ? row->valueText()->text() : label + QStringLiteral(", ") + row->valueText()->text();
-            },
-            {}, [row] { Q_EMIT row->tapped(); });
+    if (auto *row = qobject_cast<AppDetailRow *>(object))
+        return new DetailRowAccessible(row);
     if (auto *bar = qobject_cast<AppProgressBar *>(object))
         return new LeafAccessible(
             bar, QAccessible::ProgressBar, [bar] { return bar->semanticsLabel(); },
@@ -234,8 +259,6 @@ QAccessibleInterface *factory(const QString &, QObject *object)
         return component;
     if (auto *tile = qobject_cast<AppSwitchTile *>(object))
         return new SwitchAccessible(tile);
-    if (auto *banner = qobject_cast<AppErrorBanner *>(object))
-        return new QAccessibleWidget(banner, QAccessible::AlertMessage, banner->message());
     if (auto *text = qobject_cast<AppText *>(object))
         return new TextAccessible(text);
     if (auto *button = qobject_cast<AppButton *>(object))

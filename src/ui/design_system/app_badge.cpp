@@ -175,12 +175,12 @@ void AppChip::paintEvent(QPaintEvent *)
     p.setPen(QPen(c.border, 1));
     p.setBrush(c.background);
     p.drawRoundedRect(box, r, r);
-    if (isEnabled() && (m_hovered || m_pressed)) {
+    if (isEnabled() && (m_tap.hovered || m_pressed)) {
         p.setPen(Qt::NoPen);
         p.setBrush(AppColors::withOpacity(AppColors::ink, m_pressed ? 0.08 : 0.04));
         p.drawRoundedRect(box, r, r);
     }
-    if (hasFocus()) {
+    if (m_tap.keyboardFocus) {
         p.setPen(QPen(VelmoraBrand::of(this).brand, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), r - 1, r - 1);
@@ -219,14 +219,12 @@ void AppChip::keyPressEvent(QKeyEvent *event)
 
 bool AppChip::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-    case QEvent::HoverLeave:
-        m_hovered = event->type() == QEvent::HoverEnter;
-        if (!m_hovered)
+    if (m_tap.follow(event)) {
+        if (!m_tap.hovered)
             m_pressed = false;
         update();
-        break;
+    }
+    switch (event->type()) {
     case QEvent::StyleChange:
         refresh();
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/design_system/app_icon.h"
+#include "ui/design_system/app_interaction.h"
 #include "ui/design_system/app_tone.h"
 
 #include <QWidget>
@@ -77,7 +78,7 @@ protected:
 private:
     void refresh();
     bool m_selected;
-    bool m_hovered = false;
+    AppTapState m_tap;
     bool m_pressed = false;
     AppIconView *m_icon;
     AppText *m_text;

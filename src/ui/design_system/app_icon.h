@@ -40,6 +40,18 @@ public:
     static AppIcon image() { return named(QStringLiteral("image")); }
     static AppIcon brokenImage() { return named(QStringLiteral("broken_image")); }
     static AppIcon translate() { return named(QStringLiteral("translate")); }
+    static AppIcon event() { return named(QStringLiteral("event")); }
+    static AppIcon payments() { return named(QStringLiteral("payments")); }
+    static AppIcon phone() { return named(QStringLiteral("phone")); }
+    static AppIcon mail() { return named(QStringLiteral("mail")); }
+    static AppIcon notifications() { return named(QStringLiteral("notifications")); }
+    static AppIcon home() { return named(QStringLiteral("home")); }
+    static AppIcon groups() { return named(QStringLiteral("groups")); }
+    static AppIcon inbox() { return named(QStringLiteral("inbox")); }
+    static AppIcon checkCircle() { return named(QStringLiteral("check_circle")); }
+    static AppIcon trendingUp() { return named(QStringLiteral("trending_up")); }
+    static AppIcon receiptLong() { return named(QStringLiteral("receipt_long")); }
+    static AppIcon insights() { return named(QStringLiteral("insights")); }
 
     bool isNull() const { return m_name.isEmpty(); }
     const QString &name() const { return m_name; }

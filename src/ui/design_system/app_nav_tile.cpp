@@ -273,11 +273,11 @@ void AppNavTile::paintEvent(QPaintEvent *)
         p.setBrush(backgroundColor());
         p.drawRoundedRect(box, AppRadii::control, AppRadii::control);
     }
-    if (isEnabled() && (m_hovered || m_pressed)) {
+    if (isEnabled() && (m_tap.hovered || m_pressed)) {
         p.setBrush(AppColors::withOpacity(AppColors::ink, m_pressed ? 0.08 : 0.04));
         p.drawRoundedRect(box, AppRadii::control, AppRadii::control);
     }
-    if (hasFocus()) {
+    if (m_tap.keyboardFocus) {
         p.setPen(QPen(VelmoraBrand::of(this).brand, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(box.adjusted(1, 1, -1, -1), AppRadii::control - 1, AppRadii::control - 1);
@@ -316,14 +316,12 @@ void AppNavTile::keyPressEvent(QKeyEvent *event)
 
 bool AppNavTile::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-    case QEvent::HoverLeave:
-        m_hovered = event->type() == QEvent::HoverEnter;
-        if (!m_hovered)
+    if (m_tap.follow(event)) {
+        if (!m_tap.hovered)
             m_pressed = false;
         update();
-        break;
+    }
+    switch (event->type()) {
     case QEvent::StyleChange:
     case QEvent::LayoutDirectionChange:
         refresh();

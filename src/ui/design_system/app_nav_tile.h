@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/design_system/app_icon.h"
+#include "ui/design_system/app_interaction.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -80,7 +81,7 @@ private:
     QString m_semanticLabel;
     bool m_selected = false;
     bool m_collapsed = false;
-    bool m_hovered = false;
+    AppTapState m_tap;
     bool m_pressed = false;
     bool m_shownOnce = false;
     double m_fill = 0; // 0 transparent … 1 brandSoft

@@ -81,19 +81,20 @@ void AppDetailRow::refresh()
     // A left-to-right value still starts at the start side of the row in a right-to-left screen.
     m_value->setAlignment(m_ltrValue && layoutDirection() == Qt::RightToLeft ? Qt::AlignTrailing : Qt::AlignLeading);
     const int lines = int(std::ceil(m_value->lineHeight())) + 12;
-    const int extra = m_tappable ? std::max(0, (tapMinHeight - lines) / 2) : 0;
+    const int extra = m_tappable ? std::max(0, (tapMinHeight - lines + 1) / 2) : 0;
+    setMinimumHeight(m_tappable ? tapMinHeight : 0);
     m_row->setContentsMargins(m_tappable ? 4 : 0, 6 + extra, m_tappable ? 4 : 0, 6 + extra);
     update();
 }
 
 void AppDetailRow::paintEvent(QPaintEvent *)
 {
-    if (!m_tappable || !isEnabled() || !(m_hovered || m_pressed || hasFocus()))
+    if (!m_tappable || !isEnabled() || !(m_tap.hovered || m_pressed || m_tap.keyboardFocus))
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(hasFocus() ? QPen(VelmoraBrand::of(this).brand, 2) : Qt::NoPen);
-    p.setBrush(AppColors::withOpacity(AppColors::ink, m_pressed ? 0.08 : m_hovered ? 0.04 : 0));
+    p.setPen(m_tap.keyboardFocus ? QPen(VelmoraBrand::of(this).brand, 2) : Qt::NoPen);
+    p.setBrush(AppColors::withOpacity(AppColors::ink, m_pressed ? 0.08 : m_tap.hovered ? 0.04 : 0));
     p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), AppRadii::small, AppRadii::small);
 }
 
@@ -133,14 +134,12 @@ void AppDetailRow::keyPressEvent(QKeyEvent *event)
 
 bool AppDetailRow::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-    case QEvent::HoverLeave:
-        m_hovered = event->type() == QEvent::HoverEnter;
-        if (!m_hovered)
+    if (m_tap.follow(event)) {
+        if (!m_tap.hovered)
             m_pressed = false;
         update();
-        break;
+    }
+    switch (event->type()) {
     case QEvent::StyleChange:
     case QEvent::LayoutDirectionChange:
         refresh();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/design_system/app_icon.h"
+#include "ui/design_system/app_interaction.h"
 #include "ui/design_system/app_tone.h"
 
 #include <QPointer>
@@ -57,7 +58,7 @@ private:
     AppText *m_value;
     bool m_ltrValue;
     bool m_tappable = false;
-    bool m_hovered = false;
+    AppTapState m_tap;
     bool m_pressed = false;
 };
 

@@ -172,17 +172,17 @@ void AppTab::paintEvent(QPaintEvent *)
 {
     // The pill itself is drawn by the track; here: the hover and focus marks.
     const QRect pill = pillRect();
-    if (!(m_hovered || hasFocus()) || !isEnabled())
+    if (!(m_tap.hovered || m_tap.keyboardFocus) || !isEnabled())
         return;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const double r = pill.height() / 2.0;
-    if (m_hovered) {
+    if (m_tap.hovered) {
         p.setPen(Qt::NoPen);
         p.setBrush(AppColors::withOpacity(AppColors::ink, m_pressed ? 0.08 : 0.04));
         p.drawRoundedRect(QRectF(pill), r, r);
     }
-    if (hasFocus()) {
+    if (m_tap.keyboardFocus) {
         p.setPen(QPen(VelmoraBrand::of(this).brand, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(pill).adjusted(1, 1, -1, -1), r - 1, r - 1);
@@ -221,14 +221,12 @@ void AppTab::keyPressEvent(QKeyEvent *event)
 
 bool AppTab::event(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::HoverEnter:
-    case QEvent::HoverLeave:
-        m_hovered = event->type() == QEvent::HoverEnter;
-        if (!m_hovered)
+    if (m_tap.follow(event)) {
+        if (!m_tap.hovered)
             m_pressed = false;
         update();
-        break;
+    }
+    switch (event->type()) {
     case QEvent::StyleChange:
     case QEvent::LayoutDirectionChange:
         refreshColors();

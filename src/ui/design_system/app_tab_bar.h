@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/design_system/app_icon.h"
+#include "ui/design_system/app_interaction.h"
 
 #include <QList>
 #include <QPointer>
@@ -55,7 +56,7 @@ private:
     AppText *m_text;
     bool m_selected = false;
     bool m_pressed = false;
-    bool m_hovered = false;
+    AppTapState m_tap;
     double m_selection = 0;
     QVariantAnimation m_animation;
 };

@@ -264,6 +264,9 @@ QCoro::Task<QByteArray> CachedImageSourceResolver::download(QUrl address)
     if (reply->error() != QNetworkReply::NoError || (status != 0 && (status < 200 || status >= 300))
         || !isLoadableImageAddress(reply->url()))
         co_return QByteArray();
+    // The limit also holds for an answer that arrived whole before any progress was reported.
+    if (reply->bytesAvailable() > m_options.maximumDownloadBytes)
+        co_return QByteArray();
     co_return reply->readAll();
 }
 

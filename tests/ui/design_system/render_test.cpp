@@ -3,8 +3,20 @@
 // look at. Each picture is also checked for what must show in it.
 
 #include "design_test_support.h"
+#include "image_test_support.h"
 
+#include "ui/design_system/app_avatar.h"
+#include "ui/design_system/app_badge.h"
+#include "ui/design_system/app_bar_chart.h"
 #include "ui/design_system/app_button.h"
+#include "ui/design_system/app_image.h"
+#include "ui/design_system/app_image_viewer.h"
+#include "ui/design_system/app_message_view.h"
+#include "ui/design_system/app_nav_tile.h"
+#include "ui/design_system/app_rows.h"
+#include "ui/design_system/app_stat_tile.h"
+#include "ui/design_system/app_tab_bar.h"
+#include "ui/design_system/velmora_brand_marks.h"
 #include "ui/design_system/app_colors.h"
 #include "ui/design_system/app_date_field.h"
 #include "ui/design_system/app_dropdown_field.h"
@@ -23,9 +35,11 @@
 #include "ui/design_system/app_time_field.h"
 #include "ui/localization/app_formatters.h"
 #include "ui/localization/kit_localizations.h"
+#include "ui/media/image_sources.h"
 
 #include "ui/design_system/app_wrap_layout.h"
 
+#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -100,6 +114,24 @@ private Q_SLOTS:
         QVERIFY(!savePng(buttonsGallery(s, width).get(), QStringLiteral("buttons") + suffix).isEmpty());
         QVERIFY(!savePng(surfacesGallery(s, width).get(), QStringLiteral("surfaces") + suffix).isEmpty());
         QVERIFY(!savePng(fieldsGallery(s, width).get(), QStringLiteral("fields") + suffix).isEmpty());
+        QVERIFY(!savePng(statusGallery(s, width).get(), QStringLiteral("status") + suffix).isEmpty());
+        QVERIFY(!savePng(feedbackGallery(s, width).get(), QStringLiteral("feedback") + suffix).isEmpty());
+        QVERIFY(!savePng(navigationGallery(s, width).get(), QStringLiteral("navigation") + suffix).isEmpty());
+        QVERIFY(!savePng(chartGallery(s, width).get(), QStringLiteral("chart") + suffix).isEmpty());
+        QVERIFY(!savePng(imagesGallery(s, width).get(), QStringLiteral("images") + suffix).isEmpty());
+
+        // The photo viewer over a page, at the second of three photos.
+        auto photos = makeWindow(width, 600, s.ar ? QStringLiteral("ar") : QStringLiteral("en"));
+        ImageSources::provide(photos.get(), m_images, offVariants());
+        AppOverlayRoute *viewer = openAppPhotoViewer(
+            photos.get(), s.t(u"Close", u"إغلاق"),
+            {QStringLiteral("https://media.velmora.test/1.jpg"), QStringLiteral("https://media.velmora.test/2.jpg"),
+             QStringLiteral("https://media.velmora.test/3.jpg")},
+            1);
+        settle();
+        QCOMPARE(viewer->kind(), AppOverlayKind::fullWindow);
+        savePng(photos.get(), QStringLiteral("photo_viewer") + suffix);
+        viewer->dismiss();
 
         // A page with a form sheet over it: a bottom sheet when compact, a dialog otherwise.
         auto page = pageWindow(s, width);
@@ -147,6 +179,278 @@ private Q_SLOTS:
     }
 
 private:
+    // Images the galleries show: two "photos" ready in memory, everything else never arrives.
+    std::shared_ptr<ScriptedImageResolver> m_images = [] {
+        auto resolver = std::make_shared<ScriptedImageResolver>();
+        const auto photo = [](QColor from, QColor to) {
+            QImage image(1200, 800, QImage::Format_RGB32);
+            QPainter p(&image);
+            QLinearGradient g(0, 0, 1200, 800);
+            g.setColorAt(0, from);
+            g.setColorAt(1, to);
+            p.fillRect(image.rect(), g);
+            p.setBrush(QColor(255, 255, 255, 90));
+            p.setPen(Qt::NoPen);
+            p.drawEllipse(QPointF(850, 260), 140, 140);
+            return image;
+        };
+        const QImage hall = photo(QColor(0xC8, 0xA8, 0x6B), QColor(0x1B, 0x6B, 0x78));
+        const QImage garden = photo(QColor(0x4F, 0xA0, 0xAC), QColor(0x0B, 0x3A, 0x41));
+        for (const char *url : {"https://media.velmora.test/hall.jpg", "https://media.velmora.test/1.jpg",
+                                "https://media.velmora.test/3.jpg", "https://media.velmora.test/person.jpg"})
+            resolver->inMemory.insert(QUrl(QString::fromLatin1(url)), hall);
+        resolver->inMemory.insert(QUrl(QStringLiteral("https://media.velmora.test/2.jpg")), garden);
+        return resolver;
+    }();
+
+    static ImageVariants offVariants()
+    {
+        ImageVariants variants;
+        variants.enabled = false;
+        return variants;
+    }
+
+    std::unique_ptr<QWidget> galleryWindow(const Sample &s, int width, int margin = 24, int spacing = 20)
+    {
+        auto window = makeWindow(width, 100, s.ar ? QStringLiteral("ar") : QStringLiteral("en"));
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(margin, margin, margin, margin);
+        layout->setSpacing(spacing);
+        return window;
+    }
+
+    static QWidget *wrapRow(const QList<QWidget *> &items, int spacing = 8)
+    {
+        auto *row = new QWidget;
+        auto *wrap = new AppWrapLayout(row, spacing, spacing);
+        for (QWidget *item : items)
+            wrap->addWidget(item);
+        return row;
+    }
+
+    std::unique_ptr<QWidget> statusGallery(const Sample &s, int width)
+    {
+        auto window = galleryWindow(s, width);
+        auto *layout = static_cast<QVBoxLayout *>(window->layout());
+        layout->addWidget(wrapRow({new AppBadge(s.t(u"Confirmed", u"مؤكد"), AppTone::success, AppIcon::checkCircle()),
+                                   new AppBadge(s.t(u"On hold", u"محجوز مؤقتًا"), AppTone::warning, AppIcon::schedule()),
+                                   new AppBadge(s.t(u"Cancelled", u"ملغى"), AppTone::error),
+                                   new AppBadge(s.t(u"Deposit due", u"العربون مستحق"), AppTone::accent, AppIcon::payments()),
+                                   new AppBadge(s.t(u"New", u"جديد"), AppTone::info),
+                                   new AppBadge(s.t(u"Draft", u"مسودة"), AppTone::neutral),
+                                   new AppBadge(s.t(u"Shown on Velmora", u"معروض على فيلمورا"), AppTone::brand, AppIcon::home())}));
+        layout->addWidget(wrapRow({new AppChip(s.t(u"All venues", u"كل الأماكن"), true, AppIcon::home()),
+                                   new AppChip(s.t(u"Cairo", u"القاهرة"), false),
+                                   new AppChip(s.t(u"Alexandria", u"الإسكندرية"), false, AppIcon::event())}));
+        auto *tabs = new AppTabBar({{s.t(u"Pay slips", u"قسائم الرواتب"), AppIcon::receiptLong()},
+                                    {s.t(u"Report", u"التقرير"), AppIcon::insights()}},
+                                   0);
+        layout->addWidget(tabs, 0, Qt::AlignLeading);
+        auto *many = new AppTabBar({{s.t(u"Overview", u"نظرة عامة"), {}},
+                                    {s.t(u"Bookings", u"الحجوزات"), {}},
+                                    {s.t(u"Payments", u"المدفوعات"), {}},
+                                    {s.t(u"Contracts", u"العقود"), {}},
+                                    {s.t(u"Invoices", u"الفواتير"), {}},
+                                    {s.t(u"Documents", u"المستندات"), {}}},
+                                   2);
+        layout->addWidget(many, 0, Qt::AlignLeading);
+        auto *period = new AppPeriodSwitcher(AppFormatters::of(window.get()).monthYear(QDate(2026, 12, 1)),
+                                             s.t(u"Previous month", u"الشهر السابق"), s.t(u"Next month", u"الشهر التالي"));
+        period->setOnPrevious([] {});
+        layout->addWidget(period, 0, Qt::AlignLeading);
+        layout->addWidget(wrapRow({new AppAvatar(s.t(u"Mariam Adel Hassan", u"مريم عادل حسن"), {}, 48),
+                                   new AppAvatar(s.t(u"omar", u"عمر"), {}, 40),
+                                   new AppAvatar(s.t(u"Sara Nabil", u"سارة نبيل"), QStringLiteral("https://media.velmora.test/person.jpg"), 40),
+                                   new AppAvatar(QStringLiteral("Élodie Martin"), {}, 64),
+                                   new AppAvatar(s.t(u"Karim", u"كريم"), {}, 32)},
+                                  12));
+        const AppFormatters &f = AppFormatters::of(window.get());
+        auto *tileA = new AppStatTile(s.t(u"Bookings", u"الحجوزات"), f.integer(24), AppIcon::event(), AppTone::brand);
+        tileA->setCaption(s.t(u"This month", u"هذا الشهر"));
+        auto *tileB = new AppStatTile(s.t(u"Collected", u"المحصّل"), f.money(Money(4825000000, egp)), AppIcon::payments(),
+                                      AppTone::success);
+        tileB->setShowsChevron(true);
+        auto *cardA = new AppCard(tileA);
+        auto *cardB = new AppCard(tileB);
+        cardB->setTappable(true);
+        auto *tiles = new QWidget;
+        auto *tilesRow = new QHBoxLayout(tiles);
+        tilesRow->setContentsMargins(0, 0, 0, 0);
+        tilesRow->setSpacing(12);
+        tilesRow->addWidget(cardA);
+        tilesRow->addWidget(cardB);
+        layout->addWidget(tiles);
+        layout->addWidget(wrapRow({new AppFact(AppIcon::event(), f.date(QDate(2026, 12, 13))),
+                                   new AppFact(AppIcon::groups(), s.t(u"250 guests", u"٢٥٠ ضيفًا")),
+                                   new AppFact(AppIcon::errorOutline(), s.t(u"Overdue", u"متأخر"), AppTone::error)},
+                                  16));
+        auto *progress = new AppProgressBar(0.62);
+        progress->setSemantics(s.t(u"Collected", u"المحصّل"), f.percent(62.0));
+        layout->addWidget(progress);
+        auto *over = new AppProgressBar(1.7);
+        over->setTone(AppTone::success);
+        layout->addWidget(over);
+        fitHeight(window.get(), width);
+        return window;
+    }
+
+    std::unique_ptr<QWidget> feedbackGallery(const Sample &s, int width)
+    {
+        auto window = galleryWindow(s, width);
+        auto *layout = static_cast<QVBoxLayout *>(window->layout());
+        const AppFormatters &f = AppFormatters::of(window.get());
+        auto *details = column(nullptr, 0);
+        details->layout()->addWidget(new AppDetailRow(AppIcon::phone(), s.t(u"Phone", u"الهاتف"), QStringLiteral("+20 100 123 4567"), true));
+        auto *mail = new AppDetailRow(AppIcon::mail(), s.t(u"Email", u"البريد"), QStringLiteral("mariam@velmora.example"), true);
+        mail->setTappable(true);
+        details->layout()->addWidget(mail);
+        details->layout()->addWidget(new AppDetailRow(AppIcon::home(), {}, s.t(u"Grand Ballroom, New Cairo — second floor, next to the garden entrance",
+                                                                              u"القاعة الكبرى، القاهرة الجديدة — الطابق الثاني بجوار مدخل الحديقة")));
+        layout->addWidget(new AppCard(details));
+        auto *amounts = column(nullptr, 0);
+        amounts->layout()->addWidget(new AppAmountRow(s.t(u"Hall price", u"سعر القاعة"), f.money(Money(4500000, egp))));
+        amounts->layout()->addWidget(new AppAmountRow(s.t(u"Discount", u"الخصم"), f.money(Money(-250000, egp)), false, AppTone::success));
+        amounts->layout()->addWidget(new AppAmountRow(s.t(u"Total", u"الإجمالي"), f.money(Money(4250000, egp)), true));
+        layout->addWidget(new AppCard(amounts));
+        auto *body = column(nullptr, 2);
+        body->layout()->addWidget(new AppText(s.t(u"Mariam Adel", u"مريم عادل"), AppTextStyle::titleMedium));
+        auto *phone = new AppText(QStringLiteral("+20 100 123 4567"), AppTextStyle::bodySmall);
+        phone->setTextDirection(Qt::LeftToRight);
+        phone->setColor(AppColors::color(AppColors::mutedInk));
+        body->layout()->addWidget(phone);
+        layout->addWidget(new AppCard(new AppCardRow(new AppAvatar(s.t(u"Mariam Adel", u"مريم عادل"), {}, 40), body,
+                                                     new AppBadge(s.t(u"3 bookings", u"٣ حجوزات"), AppTone::neutral, AppIcon::event()))));
+        auto *empty = new AppEmptyCard(AppIcon::notifications(), s.t(u"No notifications", u"لا توجد إشعارات"),
+                                       s.t(u"New events, tasks for you and low stock show up here.",
+                                           u"تظهر هنا المناسبات الجديدة والمهام المسندة إليك ونقص المخزون."));
+        empty->setAction(s.t(u"Refresh", u"تحديث"), [] {});
+        layout->addWidget(empty);
+        auto *error = new AppErrorView(AppIcon::errorOutline(), s.t(u"Couldn’t load bookings", u"تعذّر تحميل الحجوزات"),
+                                       s.t(u"Check your connection and try again.", u"تحقّق من الاتصال وحاول مرة أخرى."));
+        error->setAction(s.t(u"Try again", u"حاول مرة أخرى"), [] {});
+        layout->addWidget(error);
+        layout->addWidget(new AppErrorBanner(s.t(u"The deposit is larger than the total.", u"العربون أكبر من الإجمالي.")));
+        auto *loading = new AppLoadingView(s.t(u"Loading…", u"جارٍ التحميل…"));
+        loading->setMinimumHeight(80);
+        layout->addWidget(loading);
+        fitHeight(window.get(), width);
+        return window;
+    }
+
+    std::unique_ptr<QWidget> navigationGallery(const Sample &s, int width)
+    {
+        auto window = galleryWindow(s, width, 16, 16);
+        window->resize(width, 420);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(24);
+        const auto makeList = [&](bool collapsed) {
+            QList<QWidget *> tiles;
+            const QList<std::pair<AppIcon, QString>> modules = {
+                {AppIcon::home(), s.t(u"Dashboard", u"لوحة التحكم")},     {AppIcon::event(), s.t(u"Bookings", u"الحجوزات")},
+                {AppIcon::inbox(), s.t(u"Requests", u"الطلبات")},         {AppIcon::payments(), s.t(u"Payments", u"المدفوعات")},
+                {AppIcon::groups(), s.t(u"Staff", u"الموظفون")},          {AppIcon::receiptLong(), s.t(u"Invoices", u"الفواتير")},
+                {AppIcon::insights(), s.t(u"Reports", u"التقارير")},      {AppIcon::notifications(), s.t(u"Notifications", u"الإشعارات")},
+                {AppIcon::trendingUp(), s.t(u"Expenses with a long name", u"المصروفات باسم طويل جدًا")},
+            };
+            for (int i = 0; i < modules.size(); ++i) {
+                auto *tile = new AppNavTile(modules[i].second, modules[i].first, modules[i].first);
+                tile->setCollapsed(collapsed);
+                tile->setSelected(i == 7);
+                if (i == 2) {
+                    auto *badge = new AppBadge(AppFormatters::of(window.get()).integer(3), AppTone::error);
+                    tile->setIconBadge(badge);
+                    tile->setSemanticLabel(s.t(u"Requests, 3 pending", u"الطلبات، ٣ بانتظار الرد"));
+                }
+                tiles.append(tile);
+            }
+            return new AppNavScrollView(tiles, collapsed ? 8 : 12);
+        };
+        auto *full = makeList(false);
+        full->setFixedWidth(260);
+        auto *narrow = makeList(true);
+        narrow->setFixedWidth(72);
+        row->addWidget(full);
+        row->addWidget(narrow);
+        row->addStretch(1);
+        static_cast<QVBoxLayout *>(window->layout())->addLayout(row, 1);
+        settle();
+        QApplication::processEvents();
+        settle();
+        return window;
+    }
+
+    std::unique_ptr<QWidget> chartGallery(const Sample &s, int width)
+    {
+        auto window = galleryWindow(s, width);
+        auto *layout = static_cast<QVBoxLayout *>(window->layout());
+        const AppFormatters &f = AppFormatters::of(window.get());
+        const QList<AppChartSeries> series = {{s.t(u"Booked", u"المحجوز"), QColor::fromRgba(0xFF4FA0AC)},
+                                              {s.t(u"Collected", u"المحصّل"), QColor::fromRgba(0xFF134E58)},
+                                              {s.t(u"Expenses", u"المصروفات"), QColor::fromRgba(0xFF826A3F)}};
+        QList<AppBarGroup> groups;
+        const double booked[] = {42000, 51000, 38000, 61000, 72000, 0, 55000, 49000, 0.1, 68000, 80000, 64000};
+        for (int m = 0; m < 12; ++m) {
+            const QString label = f.monthShort(QDate(2026, m + 1, 1)).toUpper();
+            groups.append({label, {booked[m], booked[m] * 0.7, 9000.0 + m * 700}});
+        }
+        const auto money = [&f](double v) { return f.money(Money(qint64(std::llround(v * 100)), egp)); };
+        auto *section = new AppSection(s.t(u"By month", u"حسب الشهر"), new AppBarChart(series, groups, money));
+        layout->addWidget(new AppCard(section));
+        auto *few = new AppBarChart(series.mid(0, 2), groups.mid(0, 3), money);
+        layout->addWidget(new AppCard(few));
+        fitHeight(window.get(), width);
+        return window;
+    }
+
+    std::unique_ptr<QWidget> imagesGallery(const Sample &s, int width)
+    {
+        auto window = galleryWindow(s, width);
+        ImageSources::provide(window.get(), m_images, offVariants());
+        auto *layout = static_cast<QVBoxLayout *>(window->layout());
+        auto *grid = new QWidget;
+        auto *wrap = new AppWrapLayout(grid, 12, 12);
+        const QList<std::pair<QString, AppIcon>> images = {
+            {QStringLiteral("https://media.velmora.test/hall.jpg"), AppIcon::image()},
+            {QString(), AppIcon::home()},
+            {QStringLiteral("https://media.velmora.test/never.jpg"), AppIcon::image()},
+            {QStringLiteral("file:///etc/hostname"), AppIcon::image()},
+        };
+        for (const auto &[url, icon] : images) {
+            auto *image = new AppImage(url);
+            image->setFixedSize(160, 110);
+            image->setBorderRadius(AppRadii::card);
+            image->setPlaceholderIcon(icon);
+            wrap->addWidget(image);
+        }
+        layout->addWidget(grid);
+        auto *contain = new AppImage(QStringLiteral("https://media.velmora.test/hall.jpg"));
+        contain->setFit(AppImageFit::contain);
+        contain->setFixedHeight(120);
+        layout->addWidget(contain);
+        auto *marks = new QWidget;
+        auto *marksRow = new QHBoxLayout(marks);
+        marksRow->setSpacing(16);
+        marksRow->addWidget(new VelmoraEventsMark(36), 0, Qt::AlignVCenter);
+        marksRow->addWidget(new VelmoraEventsLogo(44.0), 0, Qt::AlignVCenter);
+        marksRow->addStretch(1);
+        layout->addWidget(marks);
+        // The brand panel of the account pages: the logo on dark ground with the watermark.
+        auto *panel = new QWidget;
+        panel->setAutoFillBackground(true);
+        QPalette palette = panel->palette();
+        palette.setColor(QPalette::Window, VelmoraBrand::defaults().brandDeep);
+        panel->setPalette(palette);
+        panel->setFixedHeight(220);
+        auto *watermark = new VelmoraEventsWatermark(420, QColor::fromRgba(0x0FFFFFFF), panel);
+        const bool rtl = s.ar;
+        watermark->move(rtl ? -420 + 80 + 120 : width - 48 - 420 + 80 - 120, 220 - 420 + 60);
+        auto *panelRow = new QVBoxLayout(panel);
+        panelRow->addWidget(new VelmoraEventsLogo(std::nullopt, 216.0, true), 0, Qt::AlignCenter);
+        layout->addWidget(panel);
+        fitHeight(window.get(), width);
+        return window;
+    }
+
     std::unique_ptr<QWidget> buttonsGallery(const Sample &s, int width)
     {
         auto window = makeWindow(width, 100, s.ar ? QStringLiteral("ar") : QStringLiteral("en"));

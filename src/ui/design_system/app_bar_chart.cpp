@@ -56,7 +56,10 @@ AppBarChart::AppBarChart(const QList<AppChartSeries> &series, const QList<AppBar
     column->addWidget(m_legend);
     column->addSpacing(legendGap);
     column->addWidget(m_plot);
+    // Room beyond what the chart needs stays under it, not between the legend and the plot.
+    column->addStretch(1);
     new AppWrapLayout(m_legend, 16, 4);
+    m_legend->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_plot->setFrameShape(QFrame::NoFrame);
     m_plot->setWidgetResizable(false);
     m_plot->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -65,6 +68,7 @@ AppBarChart::AppBarChart(const QList<AppChartSeries> &series, const QList<AppBar
     m_plot->viewport()->setAutoFillBackground(false);
     m_row->setAutoFillBackground(false);
     m_plot->setWidget(m_row);
+    m_row->setAutoFillBackground(false); // setWidget turned it on
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
@@ -214,7 +218,9 @@ QSize AppBarChart::sizeHint() const
 
 QSize AppBarChart::minimumSizeHint() const
 {
-    return {minimumGroupWidth, heightForWidth(minimumGroupWidth)};
+    // The height follows the width (heightForWidth); a narrow legend's extra lines must not
+    // become a minimum at every width.
+    return {minimumGroupWidth, m_groups.isEmpty() ? m_height : groupsHeight()};
 }
 
 void AppBarChart::resizeEvent(QResizeEvent *event)

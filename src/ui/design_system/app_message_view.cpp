@@ -99,6 +99,8 @@ AppMessageView::AppMessageView(const AppIcon &icon, const QString &title, const 
     outer->addWidget(m_content, 0, Qt::AlignHCenter);
     outer->addStretch(1);
     setWidget(page);
+    // setWidget turns the background on; the message stands on whatever is behind the view.
+    page->setAutoFillBackground(false);
 }
 
 void AppMessageView::setTitle(const QString &title)

@@ -400,6 +400,7 @@ AppNavScrollView::AppNavScrollView(const QList<QWidget *> &children, int sideIns
     m_column->setSpacing(0);
     m_column->addStretch(1);
     setWidget(column);
+    column->setAutoFillBackground(false); // setWidget turned it on
     column->installEventFilter(this);
     m_dividers = new NavDividers(this);
     setSideInset(sideInset);

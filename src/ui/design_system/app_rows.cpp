@@ -83,7 +83,7 @@ void AppDetailRow::refresh()
     const int lines = int(std::ceil(m_value->lineHeight())) + 12;
     const int extra = m_tappable ? std::max(0, (tapMinHeight - lines + 1) / 2) : 0;
     setMinimumHeight(m_tappable ? tapMinHeight : 0);
-    m_row->setContentsMargins(m_tappable ? 4 : 0, 6 + extra, m_tappable ? 4 : 0, 6 + extra);
+    m_row->setContentsMargins(0, 6 + extra, 0, 6 + extra);
     update();
 }
 

@@ -62,10 +62,12 @@ AppStatTile::AppStatTile(const QString &label, const QString &value, const AppIc
     column->addSpacing(2);
     column->addWidget(m_value);
     column->addWidget(m_caption);
+    // A tile in a taller card keeps its content at the top.
+    column->addStretch(1);
     m_caption->hide();
     m_label->setColor(AppColors::color(AppColors::mutedInk));
     m_caption->setColor(AppColors::color(AppColors::mutedInk));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     refreshColors();
 }
 

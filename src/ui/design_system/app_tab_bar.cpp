@@ -288,6 +288,7 @@ AppTabBar::AppTabBar(const QList<Tab> &tabs, int selectedIndex, QWidget *parent)
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
     m_scroll->setWidget(m_track);
+    m_track->setAutoFillBackground(false); // setWidget turned it on
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
     m_track->setAutoFillBackground(false);

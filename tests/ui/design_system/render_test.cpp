@@ -48,6 +48,31 @@ using namespace velmora::test;
 
 namespace {
 
+// The shell's count badge as the sidebar shows it: a small red pill with the count in white.
+class CountDot final : public QWidget {
+public:
+    explicit CountDot(QString count) : m_count(std::move(count)) {}
+    QSize sizeHint() const override { return {16, 16}; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppColors::color(AppColors::error));
+        p.drawEllipse(QRectF(rect()));
+        QFont font = AppTypography::font(AppTextStyle::labelSmall);
+        font.setPixelSize(10);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRectF(rect()), Qt::AlignCenter, m_count);
+    }
+
+private:
+    QString m_count;
+};
+
 // Sample texts of the pictures, in the two languages.
 struct Sample {
     bool ar;
@@ -231,6 +256,7 @@ private:
     std::unique_ptr<QWidget> statusGallery(const Sample &s, int width)
     {
         auto window = galleryWindow(s, width);
+        ImageSources::provide(window.get(), m_images, offVariants());
         auto *layout = static_cast<QVBoxLayout *>(window->layout());
         layout->addWidget(wrapRow({new AppBadge(s.t(u"Confirmed", u"مؤكد"), AppTone::success, AppIcon::checkCircle()),
                                    new AppBadge(s.t(u"On hold", u"محجوز مؤقتًا"), AppTone::warning, AppIcon::schedule()),
@@ -357,8 +383,7 @@ private:
                 tile->setCollapsed(collapsed);
                 tile->setSelected(i == 7);
                 if (i == 2) {
-                    auto *badge = new AppBadge(AppFormatters::of(window.get()).integer(3), AppTone::error);
-                    tile->setIconBadge(badge);
+                    tile->setIconBadge(new CountDot(AppFormatters::of(window.get()).integer(3)));
                     tile->setSemanticLabel(s.t(u"Requests, 3 pending", u"الطلبات، ٣ بانتظار الرد"));
                 }
                 tiles.append(tile);

@@ -1,5 +1,7 @@
 #include "ui/di/kit_providers.h"
 
+#include "ui/config/app_config.h"
+
 namespace velmora {
 
 const Provider<std::shared_ptr<const Clock>> clockProvider{
@@ -13,7 +15,12 @@ const Provider<std::shared_ptr<ImageSourceResolver>> imageResolverProvider{
     [](Ref) -> std::shared_ptr<ImageSourceResolver> { return CachedImageSourceResolver::shared(); },
     {.name = "imageResolverProvider"}};
 
-const Provider<ImageVariants> imageVariantsProvider{[](Ref) { return ImageVariants{}; },
-                                                    {.name = "imageVariantsProvider"}};
+const Provider<ImageVariants> imageVariantsProvider{
+    [](Ref ref) {
+        // Made again when the configuration changes.
+        ref.watch(appConfigProvider);
+        return ImageVariants{};
+    },
+    {.name = "imageVariantsProvider"}};
 
 } // namespace velmora

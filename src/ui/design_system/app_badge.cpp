@@ -92,7 +92,7 @@ constexpr int chipHeight = 32;
 } // namespace
 
 AppChip::AppChip(const QString &label, bool selected, const AppIcon &icon, QWidget *parent)
-    : QWidget(parent), m_selected(selected), m_icon(new AppIconView(icon, 16, QColor())),
+    : AppTapArea(parent), m_selected(selected), m_icon(new AppIconView(icon, 16, QColor())),
       m_text(new AppText(label, AppTextStyle::labelMedium))
 {
     auto *row = new QHBoxLayout(this);
@@ -105,10 +105,8 @@ AppChip::AppChip(const QString &label, bool selected, const AppIcon &icon, QWidg
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setFixedHeight(chipHeight);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
     setAccessibleName(label);
+    connect(this, &AppTapArea::tapped, this, [this] { Q_EMIT changed(!m_selected); });
     refresh();
 }
 
@@ -175,63 +173,14 @@ void AppChip::paintEvent(QPaintEvent *)
     p.setPen(QPen(c.border, 1));
     p.setBrush(c.background);
     p.drawRoundedRect(box, r, r);
-    if (isEnabled() && (m_tap.hovered || m_pressed)) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::withOpacity(AppColors::ink, m_pressed ? 0.08 : 0.04));
-        p.drawRoundedRect(box, r, r);
-    }
-    if (m_tap.keyboardFocus) {
-        p.setPen(QPen(VelmoraBrand::of(this).brand, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), r - 1, r - 1);
-    }
+    paintTapMarks(p, box, r);
 }
 
-void AppChip::mousePressEvent(QMouseEvent *event)
+void AppChip::changeEvent(QEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        update();
-    }
-    event->accept();
-}
-
-void AppChip::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-    if (!m_pressed)
-        return;
-    m_pressed = false;
-    update();
-    if (isEnabled() && rect().contains(event->position().toPoint()))
-        Q_EMIT changed(!m_selected);
-}
-
-void AppChip::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        Q_EMIT changed(!m_selected);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool AppChip::event(QEvent *event)
-{
-    if (m_tap.follow(event)) {
-        if (!m_tap.hovered)
-            m_pressed = false;
-        update();
-    }
-    switch (event->type()) {
-    case QEvent::StyleChange:
+    if (event->type() == QEvent::StyleChange)
         refresh();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
+    AppTapArea::changeEvent(event);
 }
 
 } // namespace velmora

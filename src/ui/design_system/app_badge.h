@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/design_system/app_icon.h"
-#include "ui/design_system/app_interaction.h"
+#include "ui/design_system/app_tap_area.h"
 #include "ui/design_system/app_tone.h"
 
 #include <QWidget>
@@ -43,7 +43,7 @@ private:
 // border, or, selected, on the brand's soft fill with a brand-muted border, the icon in the brand
 // colour and the label in brandDark. The chip does not change by itself: a tap (or Space/Enter)
 // emits `changed` with the state it asks for, and its owner sets it.
-class AppChip : public QWidget {
+class AppChip : public AppTapArea {
     Q_OBJECT
 public:
     explicit AppChip(const QString &label, bool selected = false, const AppIcon &icon = {}, QWidget *parent = nullptr);
@@ -70,16 +70,11 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void refresh();
     bool m_selected;
-    AppTapState m_tap;
-    bool m_pressed = false;
     AppIconView *m_icon;
     AppText *m_text;
 };

@@ -4,6 +4,7 @@
 #include "ui/design_system/app_colors.h"
 #include "ui/design_system/app_spinner.h"
 #include "ui/design_system/app_surfaces.h"
+#include "ui/design_system/app_tap_area.h"
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/velmora_brand.h"
 
@@ -15,22 +16,6 @@ namespace velmora {
 
 namespace {
 constexpr int outerInset = 32;
-
-class IconBox final : public QWidget {
-public:
-    QColor color;
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawRoundedRect(QRectF(rect()), AppRadii::dialog, AppRadii::dialog);
-    }
-};
 
 // The column of the message, never wider than 420, centred in the space.
 class MessageColumn final : public QWidget {
@@ -46,7 +31,7 @@ public:
 
 AppMessageView::AppMessageView(const AppIcon &icon, const QString &title, const QString &message, AppMessageTone tone,
                                QWidget *parent)
-    : QScrollArea(parent), m_tone(tone), m_content(new MessageColumn), m_box(new IconBox),
+    : QScrollArea(parent), m_tone(tone), m_content(new MessageColumn), m_box(new AppFilledBox(AppRadii::dialog)),
       m_icon(new AppIconView(icon, 28, QColor())), m_title(new AppText(title, AppTextStyle::titleLarge)),
       m_message(new AppText(message, AppTextStyle::bodyMedium)), m_button(new AppButton(QString(), AppButtonVariant::secondary))
 {
@@ -60,8 +45,8 @@ AppMessageView::AppMessageView(const AppIcon &icon, const QString &title, const 
     setSizePolicy(policy);
 
     const VelmoraBrand &brand = VelmoraBrand::of(this);
-    auto *box = static_cast<IconBox *>(m_box);
-    box->color = tone == AppMessageTone::error ? AppColors::color(AppColors::errorBackground) : brand.brandSoft;
+    auto *box = static_cast<AppFilledBox *>(m_box);
+    box->setColor(tone == AppMessageTone::error ? AppColors::color(AppColors::errorBackground) : brand.brandSoft);
     m_icon->setColor(tone == AppMessageTone::error ? AppColors::color(AppColors::error) : brand.brand);
     m_box->setFixedSize(64, 64);
     auto *boxLayout = new QVBoxLayout(m_box);

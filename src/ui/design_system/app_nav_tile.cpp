@@ -32,14 +32,11 @@ constexpr int dividerFadeMs = 120;
 // ---- AppNavTile ------------------------------------------------------------------------------
 
 AppNavTile::AppNavTile(const QString &label, const AppIcon &icon, const AppIcon &selectedIcon, QWidget *parent)
-    : QWidget(parent), m_iconShape(icon), m_selectedIconShape(selectedIcon.isNull() ? icon : selectedIcon),
+    : AppTapArea(parent), m_iconShape(icon), m_selectedIconShape(selectedIcon.isNull() ? icon : selectedIcon),
       m_icon(new AppIconView(icon, iconSize, QColor(), this)), m_label(new AppText(label, AppTextStyle::bodyMedium, this))
 {
     m_label->setMaxLines(1);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     m_fillAnimation.setEasingCurve(QEasingCurve::InOutCubic);
     connect(&m_fillAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
@@ -268,68 +265,19 @@ void AppNavTile::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect().adjusted(0, 0, 0, -gapBelow));
-    p.setPen(Qt::NoPen);
     if (m_fill > 0) {
+        p.setPen(Qt::NoPen);
         p.setBrush(backgroundColor());
         p.drawRoundedRect(box, AppRadii::control, AppRadii::control);
     }
-    if (isEnabled() && (m_tap.hovered || m_pressed)) {
-        p.setBrush(AppColors::withOpacity(AppColors::ink, m_pressed ? 0.08 : 0.04));
-        p.drawRoundedRect(box, AppRadii::control, AppRadii::control);
-    }
-    if (m_tap.keyboardFocus) {
-        p.setPen(QPen(VelmoraBrand::of(this).brand, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), AppRadii::control - 1, AppRadii::control - 1);
-    }
+    paintTapMarks(p, box, AppRadii::control);
 }
 
-void AppNavTile::mousePressEvent(QMouseEvent *event)
+void AppNavTile::changeEvent(QEvent *event)
 {
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        update();
-    }
-    event->accept();
-}
-
-void AppNavTile::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-    if (!m_pressed)
-        return;
-    m_pressed = false;
-    update();
-    if (isEnabled() && rect().contains(event->position().toPoint()))
-        Q_EMIT tapped();
-}
-
-void AppNavTile::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        Q_EMIT tapped();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool AppNavTile::event(QEvent *event)
-{
-    if (m_tap.follow(event)) {
-        if (!m_tap.hovered)
-            m_pressed = false;
-        update();
-    }
-    switch (event->type()) {
-    case QEvent::StyleChange:
-    case QEvent::LayoutDirectionChange:
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange)
         refresh();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
+    AppTapArea::changeEvent(event);
 }
 
 // ---- AppNavScrollView ------------------------------------------------------------------------

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/design_system/app_icon.h"
-#include "ui/design_system/app_interaction.h"
+#include "ui/design_system/app_tap_area.h"
 
 #include <QPointer>
 #include <QScrollArea>
@@ -23,7 +23,7 @@ class AppText;
 // Assistive technology hears a button with its selected state, named by the semantic label when
 // given, else the label. The tile scrolls itself into view when it is first shown selected (at
 // once) and when it becomes selected later (over 220 ms).
-class AppNavTile : public QWidget {
+class AppNavTile : public AppTapArea {
     Q_OBJECT
 public:
     AppNavTile(const QString &label, const AppIcon &icon, const AppIcon &selectedIcon, QWidget *parent = nullptr);
@@ -56,17 +56,11 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-Q_SIGNALS:
-    void tapped();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void refresh();
@@ -81,8 +75,6 @@ private:
     QString m_semanticLabel;
     bool m_selected = false;
     bool m_collapsed = false;
-    AppTapState m_tap;
-    bool m_pressed = false;
     bool m_shownOnce = false;
     double m_fill = 0; // 0 transparent … 1 brandSoft
     QVariantAnimation m_fillAnimation;

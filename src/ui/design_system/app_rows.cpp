@@ -25,7 +25,7 @@ constexpr int tapMinHeight = 48;
 
 AppDetailRow::AppDetailRow(const AppIcon &icon, const QString &label, const QString &value, bool ltrValue,
                            QWidget *parent)
-    : QWidget(parent), m_row(new QHBoxLayout(this)),
+    : AppTapArea(parent), m_row(new QHBoxLayout(this)),
       m_icon(new AppIconView(icon, 18, AppColors::color(AppColors::mutedInk))),
       m_label(new AppText(label, AppTextStyle::bodyMedium)), m_value(new AppText(value, AppTextStyle::bodyMedium)),
       m_ltrValue(ltrValue)
@@ -41,7 +41,7 @@ AppDetailRow::AppDetailRow(const AppIcon &icon, const QString &label, const QStr
         w->setAttribute(Qt::WA_TransparentForMouseEvents);
     if (ltrValue)
         m_value->setTextDirection(Qt::LeftToRight);
-    setAttribute(Qt::WA_Hover);
+    setTapEnabled(false);
     refresh();
 }
 
@@ -58,12 +58,7 @@ void AppDetailRow::setLabel(const QString &label)
 
 void AppDetailRow::setTappable(bool tappable)
 {
-    m_tappable = tappable;
-    setFocusPolicy(tappable ? Qt::StrongFocus : Qt::NoFocus);
-    if (tappable)
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
+    setTapEnabled(tappable);
     refresh();
 }
 
@@ -77,77 +72,27 @@ void AppDetailRow::refresh()
     m_label->setFixedWidth(labelColumnWidth());
     // The icon stands in the middle of the first line.
     m_icon->setFixedSize(18, std::max(18, int(std::ceil(m_value->lineHeight()))));
-    m_value->setColor(m_tappable ? VelmoraBrand::of(this).brand : AppColors::color(AppColors::ink));
+    m_value->setColor(isTapEnabled() ? VelmoraBrand::of(this).brand : AppColors::color(AppColors::ink));
     // A left-to-right value still starts at the start side of the row in a right-to-left screen.
     m_value->setAlignment(m_ltrValue && layoutDirection() == Qt::RightToLeft ? Qt::AlignTrailing : Qt::AlignLeading);
     const int lines = int(std::ceil(m_value->lineHeight())) + 12;
-    const int extra = m_tappable ? std::max(0, (tapMinHeight - lines + 1) / 2) : 0;
-    setMinimumHeight(m_tappable ? tapMinHeight : 0);
+    const int extra = isTapEnabled() ? std::max(0, (tapMinHeight - lines + 1) / 2) : 0;
+    setMinimumHeight(isTapEnabled() ? tapMinHeight : 0);
     m_row->setContentsMargins(0, 6 + extra, 0, 6 + extra);
     update();
 }
 
 void AppDetailRow::paintEvent(QPaintEvent *)
 {
-    if (!m_tappable || !isEnabled() || !(m_tap.hovered || m_pressed || m_tap.keyboardFocus))
-        return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(m_tap.keyboardFocus ? QPen(VelmoraBrand::of(this).brand, 2) : Qt::NoPen);
-    p.setBrush(AppColors::withOpacity(AppColors::ink, m_pressed ? 0.08 : m_tap.hovered ? 0.04 : 0));
-    p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), AppRadii::small, AppRadii::small);
+    paintTapMarks(p, QRectF(rect()), AppRadii::small);
 }
 
-void AppDetailRow::mousePressEvent(QMouseEvent *event)
+void AppDetailRow::changeEvent(QEvent *event)
 {
-    if (m_tappable && event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        update();
-        event->accept();
-        return;
-    }
-    QWidget::mousePressEvent(event);
-}
-
-void AppDetailRow::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (m_tappable && m_pressed) {
-        m_pressed = false;
-        update();
-        event->accept();
-        if (rect().contains(event->position().toPoint()))
-            Q_EMIT tapped();
-        return;
-    }
-    QWidget::mouseReleaseEvent(event);
-}
-
-void AppDetailRow::keyPressEvent(QKeyEvent *event)
-{
-    if (m_tappable && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        event->accept();
-        Q_EMIT tapped();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-bool AppDetailRow::event(QEvent *event)
-{
-    if (m_tap.follow(event)) {
-        if (!m_tap.hovered)
-            m_pressed = false;
-        update();
-    }
-    switch (event->type()) {
-    case QEvent::StyleChange:
-    case QEvent::LayoutDirectionChange:
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::LayoutDirectionChange)
         refresh();
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(event);
+    AppTapArea::changeEvent(event);
 }
 
 // ---- AppAmountRow ----------------------------------------------------------------------------

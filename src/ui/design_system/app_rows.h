@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/design_system/app_icon.h"
-#include "ui/design_system/app_interaction.h"
+#include "ui/design_system/app_tap_area.h"
 #include "ui/design_system/app_tone.h"
 
 #include <QPointer>
@@ -24,7 +24,7 @@ class AppText;
 // least 48 in height with a hover and press mark of radius 8, and emits `tapped`. With
 // `ltrValue` the value reads left to right in every language (phone numbers, e-mail addresses,
 // document numbers).
-class AppDetailRow : public QWidget {
+class AppDetailRow : public AppTapArea {
     Q_OBJECT
 public:
     AppDetailRow(const AppIcon &icon, const QString &label, const QString &value, bool ltrValue = false,
@@ -33,22 +33,16 @@ public:
     void setValue(const QString &value);
     void setLabel(const QString &label); // empty: none
     void setTappable(bool tappable);
-    bool isTappable() const { return m_tappable; }
+    bool isTappable() const { return isTapEnabled(); }
 
     AppText *labelText() const { return m_label; }
     AppText *valueText() const { return m_value; }
     // The width of the label column now.
     int labelColumnWidth() const;
 
-Q_SIGNALS:
-    void tapped();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
-    bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void refresh();
@@ -57,9 +51,6 @@ private:
     AppText *m_label;
     AppText *m_value;
     bool m_ltrValue;
-    bool m_tappable = false;
-    AppTapState m_tap;
-    bool m_pressed = false;
 };
 
 // A label and an already formatted amount: one row (the label taking the free width, 12, the

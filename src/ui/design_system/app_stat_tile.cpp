@@ -1,6 +1,7 @@
 #include "ui/design_system/app_stat_tile.h"
 
 #include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_tap_area.h"
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/velmora_brand.h"
 
@@ -14,29 +15,10 @@
 
 namespace velmora {
 
-namespace {
-// A rounded box in one colour behind its child.
-class ToneBox final : public QWidget {
-public:
-    QColor color;
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(color);
-        p.drawRoundedRect(QRectF(rect()), AppRadii::control, AppRadii::control);
-    }
-};
-} // namespace
-
 // ---- AppStatTile -----------------------------------------------------------------------------
 
 AppStatTile::AppStatTile(const QString &label, const QString &value, const AppIcon &icon, AppTone tone, QWidget *parent)
-    : QWidget(parent), m_tone(tone), m_box(new ToneBox), m_icon(new AppIconView(icon, 18, QColor())),
+    : QWidget(parent), m_tone(tone), m_box(new AppFilledBox(AppRadii::control)), m_icon(new AppIconView(icon, 18, QColor())),
       m_chevron(new AppIconView(AppIcon::chevronRight(), 18, AppColors::color(AppColors::faintInk))),
       m_label(new AppText(label, AppTextStyle::bodySmall)), m_value(new AppText(value, AppTextStyle::displaySmall)),
       m_caption(new AppText(QString(), AppTextStyle::bodySmall))
@@ -105,8 +87,7 @@ bool AppStatTile::showsChevron() const
 
 void AppStatTile::refreshColors()
 {
-    static_cast<ToneBox *>(m_box)->color = AppTones::backgroundOf(m_tone, this);
-    m_box->update();
+    static_cast<AppFilledBox *>(m_box)->setColor(AppTones::backgroundOf(m_tone, this));
     m_icon->setColor(AppTones::foregroundOf(m_tone, this));
 }
 

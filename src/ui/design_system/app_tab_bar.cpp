@@ -66,15 +66,12 @@ protected:
 // ---- AppTab ----------------------------------------------------------------------------------
 
 AppTab::AppTab(const QString &label, const AppIcon &icon, QWidget *parent)
-    : QWidget(parent), m_icon(new AppIconView(icon, 16, QColor(), this)),
+    : AppTapArea(parent), m_icon(new AppIconView(icon, 16, QColor(), this)),
       m_text(new AppText(label, AppTextStyle::labelMedium, this))
 {
     m_icon->setVisible(!icon.isNull());
     m_text->setMaxLines(1);
     m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(label);
     m_animation.setEasingCurve(QEasingCurve::OutCubic);
@@ -171,61 +168,13 @@ void AppTab::resizeEvent(QResizeEvent *event)
 void AppTab::paintEvent(QPaintEvent *)
 {
     // The pill itself is drawn by the track; here: the hover and focus marks.
-    const QRect pill = pillRect();
-    if (!(m_tap.hovered || m_tap.keyboardFocus) || !isEnabled())
-        return;
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const double r = pill.height() / 2.0;
-    if (m_tap.hovered) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(AppColors::withOpacity(AppColors::ink, m_pressed ? 0.08 : 0.04));
-        p.drawRoundedRect(QRectF(pill), r, r);
-    }
-    if (m_tap.keyboardFocus) {
-        p.setPen(QPen(VelmoraBrand::of(this).brand, 2));
-        p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(QRectF(pill).adjusted(1, 1, -1, -1), r - 1, r - 1);
-    }
-}
-
-void AppTab::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::LeftButton) {
-        m_pressed = true;
-        update();
-    }
-    event->accept();
-}
-
-void AppTab::mouseReleaseEvent(QMouseEvent *event)
-{
-    event->accept();
-    if (!m_pressed)
-        return;
-    m_pressed = false;
-    update();
-    if (isEnabled() && rect().contains(event->position().toPoint()))
-        Q_EMIT tapped();
-}
-
-void AppTab::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        event->accept();
-        Q_EMIT tapped();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    const QRectF pill = QRectF(pillRect());
+    paintTapMarks(p, pill, pill.height() / 2);
 }
 
 bool AppTab::event(QEvent *event)
 {
-    if (m_tap.follow(event)) {
-        if (!m_tap.hovered)
-            m_pressed = false;
-        update();
-    }
     switch (event->type()) {
     case QEvent::StyleChange:
     case QEvent::LayoutDirectionChange:
@@ -243,7 +192,7 @@ bool AppTab::event(QEvent *event)
     default:
         break;
     }
-    return QWidget::event(event);
+    return AppTapArea::event(event);
 }
 
 // ---- AppTabBar -------------------------------------------------------------------------------

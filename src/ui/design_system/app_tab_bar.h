@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui/design_system/app_icon.h"
-#include "ui/design_system/app_interaction.h"
+#include "ui/design_system/app_tap_area.h"
 
 #include <QList>
 #include <QPointer>
@@ -22,7 +22,7 @@ class AppTabTrack;
 
 // One tab of an `AppTabBar`: a tap area with its label (and optional icon) in a pill that turns
 // white with the card shadows when selected.
-class AppTab final : public QWidget {
+class AppTab final : public AppTapArea {
     Q_OBJECT
 public:
     AppTab(const QString &label, const AppIcon &icon, QWidget *parent = nullptr);
@@ -38,13 +38,7 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
-Q_SIGNALS:
-    void tapped();
-
 protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool event(QEvent *event) override;
@@ -55,8 +49,6 @@ private:
     AppIconView *m_icon;
     AppText *m_text;
     bool m_selected = false;
-    bool m_pressed = false;
-    AppTapState m_tap;
     double m_selection = 0;
     QVariantAnimation m_animation;
 };

@@ -54,7 +54,7 @@ void scrollBarRules(AppStyleSheet &s, const AppThemeData &)
 
 void tooltipRules(AppStyleSheet &s, const AppThemeData &theme)
 {
-    const AppTextStyleSpec small = AppTypography::spec(AppTextStyle::bodySmall);
+    const AppTextStyleMetrics small = AppTypography::metrics(AppTextStyle::bodySmall);
     s.rule("QToolTip", {{"color", c(AppColors::white)},
                         {"background-color", c(AppColors::tooltip)},
                         {"border", "none"},

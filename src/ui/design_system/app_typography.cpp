@@ -25,7 +25,7 @@ QStringList AppTypography::fontFamiliesFor(const QString &language)
     return isArabic(language) ? QStringList{arabicFamily, poppins} : QStringList{poppins, arabicFamily};
 }
 
-AppTextStyleSpec AppTypography::spec(AppTextStyle style)
+AppTextStyleMetrics AppTypography::metrics(AppTextStyle style)
 {
     // Letter spacings the scale leaves open take the toolkit's defaults for the style.
     switch (style) {
@@ -50,7 +50,7 @@ AppTextStyleSpec AppTypography::spec(AppTextStyle style)
 
 QFont AppTypography::font(AppTextStyle style, const QString &language, double textScale)
 {
-    const AppTextStyleSpec s = spec(style);
+    const AppTextStyleMetrics s = metrics(style);
     QFont font;
     font.setFamilies(fontFamiliesFor(language));
     font.setPixelSize(std::max(1, int(std::lround(s.size * textScale))));
@@ -69,7 +69,7 @@ QFont AppTypography::font(AppTextStyle style)
 
 double AppTypography::lineHeight(AppTextStyle style, double textScale)
 {
-    const AppTextStyleSpec s = spec(style);
+    const AppTextStyleMetrics s = metrics(style);
     return std::lround(s.size * textScale) * s.height;
 }
 

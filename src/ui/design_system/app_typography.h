@@ -27,7 +27,7 @@ enum class AppTextStyle {
     labelSmall,
 };
 
-struct AppTextStyleSpec {
+struct AppTextStyleMetrics {
     double size = 14;      // logical pixels, before the text scale
     int weight = 400;      // 100-900
     double letterSpacing = 0; // logical pixels
@@ -41,7 +41,7 @@ struct AppTypography {
     // The family first, then the other family, so text in the other script still finds its glyphs.
     static QStringList fontFamiliesFor(const QString &language);
 
-    static AppTextStyleSpec spec(AppTextStyle style);
+    static AppTextStyleMetrics metrics(AppTextStyle style);
 
     // The font of a style in a language at a text scale: the family, the scaled pixel size, the
     // weight and the letter spacing (none in Arabic, whose joined letters must not be pulled apart).

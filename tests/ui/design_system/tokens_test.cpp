@@ -54,7 +54,7 @@ private Q_SLOTS:
             for (AppTextStyle style : {AppTextStyle::bodyMedium, AppTextStyle::labelMedium, AppTextStyle::titleLarge,
                                        AppTextStyle::displayMedium}) {
                 const QFont font = AppTypography::font(style, language, 1.0);
-                QCOMPARE(QFontInfo(font).weight(), AppTypography::spec(style).weight);
+                QCOMPARE(QFontInfo(font).weight(), AppTypography::metrics(style).weight);
             }
         }
     }

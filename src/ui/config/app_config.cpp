@@ -17,6 +17,9 @@ AppConfig AppConfig::compiled()
     config.privacyUrl = QString::fromUtf8(build::privacyUrl);
     config.termsUrl = QString::fromUtf8(build::termsUrl);
     config.refundPolicyUrl = QString::fromUtf8(build::refundPolicyUrl);
+    config.mapHost = QString::fromUtf8(build::mapHost);
+    config.appStoreUrl = QString::fromUtf8(build::appStoreUrl);
+    config.playStoreUrl = QString::fromUtf8(build::playStoreUrl);
     return config;
 }
 

@@ -25,6 +25,12 @@ struct AppConfig {
     QString privacyUrl;
     QString termsUrl;
     QString refundPolicyUrl;
+    // The web map service's host (location and directions links).
+    QString mapHost;
+    // Where the builds of other platforms are got: the App Store search page of the product and
+    // the Play Store page of the program.
+    QString appStoreUrl;
+    QString playStoreUrl;
 
     // The configuration of this build.
     static AppConfig compiled();

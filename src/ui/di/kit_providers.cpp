@@ -23,4 +23,18 @@ const Provider<ImageVariants> imageVariantsProvider{
     },
     {.name = "imageVariantsProvider"}};
 
+const Provider<std::shared_ptr<const LinkService>> linkServiceProvider{
+    [](Ref) -> std::shared_ptr<const LinkService> { return std::make_shared<UrlLauncherLinkService>(); },
+    {.name = "linkServiceProvider"}};
+
+const Provider<std::shared_ptr<const MapService>> mapServiceProvider{
+    [](Ref ref) -> std::shared_ptr<const MapService> {
+        return std::make_shared<UrlLauncherMapService>(ref.watch(appConfigProvider).mapHost);
+    },
+    {.name = "mapServiceProvider"}};
+
+const Provider<std::shared_ptr<MediaPicker>> mediaPickerProvider{
+    [](Ref) -> std::shared_ptr<MediaPicker> { return std::make_shared<ImagePickerMediaPicker>(); },
+    {.name = "mediaPickerProvider"}};
+
 } // namespace velmora

@@ -6,8 +6,11 @@
 
 #include "core/clock.h"
 #include "core/storage.h"
+#include "media_picker/media_picker.h"
 #include "platform/state/providers.h"
+#include "ui/browser/link_service.h"
 #include "ui/localization/current_language.h"
+#include "ui/maps/map_service.h"
 #include "ui/media/image_source.h"
 #include "ui/media/image_variants.h"
 
@@ -31,5 +34,14 @@ extern const Provider<std::shared_ptr<ImageSourceResolver>> imageResolverProvide
 
 // How image addresses on the media host are sized: resizing on, for the media host of the build.
 extern const Provider<ImageVariants> imageVariantsProvider;
+
+// The one way views open web, telephone and e-mail links.
+extern const Provider<std::shared_ptr<const LinkService>> linkServiceProvider;
+
+// Map links on the configured map host.
+extern const Provider<std::shared_ptr<const MapService>> mapServiceProvider;
+
+// Picking images from the computer for upload.
+extern const Provider<std::shared_ptr<MediaPicker>> mediaPickerProvider;
 
 } // namespace velmora

@@ -2,8 +2,8 @@
 
 #include "platform/engine/plugins/plugin_registrations.h"
 #include "platform/engine/plugins/plugin_support.h"
+#include "platform/launch/url_launch.h"
 
-#include <QDesktopServices>
 #include <QUrl>
 
 namespace velmora::engine {
@@ -25,12 +25,11 @@ protected:
         }
         const std::optional<QString> text = textArgument(call, "url");
         const QUrl url = text ? QUrl(*text, QUrl::StrictMode) : QUrl();
-        // Only absolute addresses: a bare word must not be taken for a local file.
-        if (!url.isValid() || url.isRelative()) {
+        if (!isLaunchableUrl(url)) {
             result->error("invalid_url", "The address is not an absolute URL.");
             return;
         }
-        result->success(QDesktopServices::openUrl(url));
+        result->success(launchWithSystem(url));
     }
 };
 

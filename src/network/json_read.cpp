@@ -258,6 +258,11 @@ std::optional<Lookup> lookupOrNull(const QJsonObject &o, QAnyStringView key)
     return lookup(o, key);
 }
 
+Lookup lookupItem(const QJsonObject &item, QAnyStringView key)
+{
+    return lookupFrom(item, key);
+}
+
 QList<Lookup> lookups(const QJsonObject &o, QAnyStringView key)
 {
     const QList<QJsonObject> items = objects(o, key);

@@ -63,6 +63,9 @@ std::optional<QDateTime> dateTimeOrNull(const QJsonObject &object, QAnyStringVie
 Lookup lookup(const QJsonObject &object, QAnyStringView key);
 // Null, or as `lookup`.
 std::optional<Lookup> lookupOrNull(const QJsonObject &object, QAnyStringView key);
+// An object that is itself a lookup (an item of a list answer), the message naming `key`:
+// `Expected "<key>" to be a { id, name } lookup.`
+Lookup lookupItem(const QJsonObject &item, QAnyStringView key);
 // A list of lookup objects: as `objects`, then as `lookup` for each item, naming the list's key.
 QList<Lookup> lookups(const QJsonObject &object, QAnyStringView key);
 // The integer "id" of the lookup object under `key`: as `object`, then as `integer` on "id".

@@ -5,6 +5,7 @@ namespace velmora::demo {
 void registerDemoFeatures(DemoBackend &backend)
 {
     registerAuthRoutes(backend);
+    registerLookupRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -10,6 +10,8 @@ class DemoBackend;
 
 // Accounts: sign-in, token refresh, the signed-in member, sign-out.
 void registerAuthRoutes(DemoBackend &backend);
+// Reference data: the lookup lists in English and Arabic, and the time zones.
+void registerLookupRoutes(DemoBackend &backend);
 
 // Registers every feature, in order.
 void registerDemoFeatures(DemoBackend &backend);

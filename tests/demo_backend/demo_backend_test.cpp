@@ -1,8 +1,6 @@
 // The demo backend under the program's real request pipeline.
 
-#include "demo_backend/demo_backend.h"
-#include "network/guard.h"
-#include "support/network/test_pipeline.h"
+#include "demo_fixture.h"
 #include "support/test_support.h"
 
 #include <QJsonArray>
@@ -13,34 +11,6 @@ using namespace velmora::demo;
 using namespace velmora::test;
 
 Q_DECLARE_METATYPE(FailureKind)
-
-namespace {
-
-struct Demo {
-    std::shared_ptr<DemoBackend> backend = std::make_shared<DemoBackend>();
-    std::unique_ptr<TestPipeline> net = std::make_unique<TestPipeline>(backend);
-
-    QJsonObject member() const { return backend->members().first(); }
-
-    // Signs the demo member in with the e-mail and password of the demo data, as the accounts
-    // repository does: a public login, then both tokens saved.
-    Result<ApiResponse> signIn(const QString &password = {})
-    {
-        const QJsonObject body{{"email", member().value("email")},
-                               {"password", password.isNull() ? member().value("password").toString() : password},
-                               {"remember_me", true},
-                               {"device_id_hash", QString(64, QLatin1Char('a'))}};
-        auto result = *settle(guard(net->api().post(QStringLiteral("/auth/login"), body, {}, RequestAccess::anonymous))).value;
-        if (result.isOk()) {
-            const QJsonObject data = result.value().data().toObject();
-            settle(net->tokens->save(data.value("access_token").toString(), data.value("refresh_token").toString()));
-        }
-        return result;
-    }
-    Result<ApiResponse> me() { return *settle(guard(net->api().get(QStringLiteral("/auth/me")))).value; }
-};
-
-} // namespace
 
 class DemoBackendTest : public QObject {
     Q_OBJECT

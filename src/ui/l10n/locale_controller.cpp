@@ -45,9 +45,11 @@ void LocaleController::select(const QLocale &locale)
         return;
     }
     const Ref ref = this->ref();
-    // State and holder first, so the interface and the next request switch at once.
-    setState(localeOf(code));
+    // Holder, then state, then the stored choice: the state change rebuilds what watches the
+    // locale at once (the reference lists ask the server again), and those requests must already
+    // carry the new language.
     ref.read(currentLanguageProvider)->setCode(code);
+    setState(localeOf(code));
     ref.read(preferencesProvider)->setValue(ref.read(localeKeyProvider), code);
 }
 

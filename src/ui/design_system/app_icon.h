@@ -52,6 +52,29 @@ public:
     static AppIcon trendingUp() { return named(QStringLiteral("trending_up")); }
     static AppIcon receiptLong() { return named(QStringLiteral("receipt_long")); }
     static AppIcon insights() { return named(QStringLiteral("insights")); }
+    static AppIcon cloudOff() { return named(QStringLiteral("cloud_off")); }
+    static AppIcon refresh() { return named(QStringLiteral("refresh")); }
+    static AppIcon acUnit() { return named(QStringLiteral("ac_unit")); }
+    static AppIcon localParking() { return named(QStringLiteral("local_parking")); }
+    static AppIcon directionsCar() { return named(QStringLiteral("directions_car")); }
+    static AppIcon wifi() { return named(QStringLiteral("wifi")); }
+    static AppIcon speaker() { return named(QStringLiteral("speaker")); }
+    static AppIcon lightbulb() { return named(QStringLiteral("lightbulb")); }
+    static AppIcon tv() { return named(QStringLiteral("tv")); }
+    static AppIcon ondemandVideo() { return named(QStringLiteral("ondemand_video")); }
+    static AppIcon videocam() { return named(QStringLiteral("videocam")); }
+    static AppIcon theaterComedy() { return named(QStringLiteral("theater_comedy")); }
+    static AppIcon nightlife() { return named(QStringLiteral("nightlife")); }
+    static AppIcon soupKitchen() { return named(QStringLiteral("soup_kitchen")); }
+    static AppIcon checkroom() { return named(QStringLiteral("checkroom")); }
+    static AppIcon favoriteBorder() { return named(QStringLiteral("favorite_border")); }
+    static AppIcon workspacePremium() { return named(QStringLiteral("workspace_premium")); }
+    static AppIcon park() { return named(QStringLiteral("park")); }
+    static AppIcon accessible() { return named(QStringLiteral("accessible")); }
+    static AppIcon mosque() { return named(QStringLiteral("mosque")); }
+    static AppIcon bolt() { return named(QStringLiteral("bolt")); }
+    static AppIcon shield() { return named(QStringLiteral("shield")); }
+    static AppIcon checkCircleOutline() { return named(QStringLiteral("check_circle_outline")); }
 
     bool isNull() const { return m_name.isEmpty(); }
     const QString &name() const { return m_name; }

@@ -88,6 +88,16 @@ AppMessageView::AppMessageView(const AppIcon &icon, const QString &title, const 
     page->setAutoFillBackground(false);
 }
 
+void AppMessageView::setIcon(const AppIcon &icon)
+{
+    m_icon->setIcon(icon);
+}
+
+const AppIcon &AppMessageView::icon() const
+{
+    return m_icon->icon();
+}
+
 void AppMessageView::setTitle(const QString &title)
 {
     m_title->setText(title);

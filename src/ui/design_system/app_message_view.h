@@ -29,12 +29,14 @@ public:
     AppMessageView(const AppIcon &icon, const QString &title, const QString &message,
                    AppMessageTone tone = AppMessageTone::neutral, QWidget *parent = nullptr);
 
+    void setIcon(const AppIcon &icon);
     void setTitle(const QString &title);
     void setMessage(const QString &message);
     // The button's label and action; an empty label shows no button, whatever the action.
     void setAction(const QString &label, std::function<void()> action);
 
     AppMessageTone tone() const { return m_tone; }
+    const AppIcon &icon() const;
     AppText *titleText() const { return m_title; }
     AppText *messageText() const { return m_message; }
     AppButton *actionButton() const { return m_button; }

@@ -34,13 +34,13 @@ std::variant<PickedImage, RefusedImage> read(const QString &path, qint64 limit)
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return RefusedImage{name, ImageRefusal::unreadable};
     if (file.size() > limit)
-        return RefusedImage{name, ImageRefusal::tooLarge};
+        return RefusedImage{name, ImageRefusal::tooLarge, limit};
     // One byte past the limit tells a file that grew since it was measured.
     QByteArray bytes = file.read(limit + 1);
     if (file.error() != QFileDevice::NoError)
         return RefusedImage{name, ImageRefusal::unreadable};
     if (bytes.size() > limit)
-        return RefusedImage{name, ImageRefusal::tooLarge};
+        return RefusedImage{name, ImageRefusal::tooLarge, limit};
     const std::optional<QString> type = contentTypeOf(bytes);
     if (!type)
         return RefusedImage{name, ImageRefusal::notAnImage};

@@ -30,6 +30,8 @@ enum class ImageRefusal {
 struct RefusedImage {
     QString fileName;
     ImageRefusal reason;
+    // For `tooLarge`: the limit in bytes that the file is over.
+    qint64 limit = 0;
     friend bool operator==(const RefusedImage &, const RefusedImage &) = default;
 };
 

@@ -106,7 +106,7 @@ private Q_SLOTS:
         const QString exact = write(QStringLiteral("exact.png"), png);
         QVERIFY(std::holds_alternative<PickedImage>(PickedImageFiles::read(exact, png.size())));
         QCOMPARE(std::get<RefusedImage>(PickedImageFiles::read(exact, png.size() - 1)),
-                 (RefusedImage{QStringLiteral("exact.png"), ImageRefusal::tooLarge}));
+                 (RefusedImage{QStringLiteral("exact.png"), ImageRefusal::tooLarge, png.size() - 1}));
 
         QCOMPARE(std::get<RefusedImage>(PickedImageFiles::read(m_dir.filePath(QStringLiteral("gone.png")))),
                  (RefusedImage{QStringLiteral("gone.png"), ImageRefusal::unreadable}));

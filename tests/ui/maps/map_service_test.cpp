@@ -1,6 +1,9 @@
+#include "ui/maps/location_map_preview.h"
 #include "ui/maps/map_service.h"
 #include "ui/maps/parse_coordinates.h"
 #include "support/test_support.h"
+
+#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -132,6 +135,41 @@ private Q_SLOTS:
         const GeoPoint centre = velmora::mapCentre({latitude, longitude});
         QCOMPARE(centre.latitude, centreLatitude);
         QCOMPARE(centre.longitude, centreLongitude);
+    }
+
+    // No map view in this build: the fallback takes the map's place, 260 high.
+    void previewShowsTheFallback()
+    {
+        QWidget window;
+        auto *fallback = new QWidget;
+        fallback->setAutoFillBackground(true);
+        QPalette palette = fallback->palette();
+        palette.setColor(QPalette::Window, Qt::red);
+        fallback->setPalette(palette);
+        auto *preview = new LocationMapPreview({30, 190}, true, fallback);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(preview);
+        layout->addStretch(1);
+        window.setAutoFillBackground(true);
+        palette.setColor(QPalette::Window, Qt::white);
+        window.setPalette(palette);
+        window.resize(500, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(preview->height(), 260);
+        QCOMPARE(fallback->parentWidget(), preview);
+        QVERIFY(fallback->isVisible());
+        QCOMPARE(fallback->geometry(), preview->rect());
+        QVERIFY(!preview->showsMap());
+        QCOMPARE(preview->centre(), (GeoPoint{30, -170}));
+
+        // The fallback is drawn with the map's rounded corners: the corner shows what is behind.
+        const QImage shot = window.grab().toImage();
+        QCOMPARE(shot.pixelColor(250, 130), QColor(Qt::red));
+        QCOMPARE(shot.pixelColor(0, 0), QColor(Qt::white));
+        QCOMPARE(shot.pixelColor(499, 259), QColor(Qt::white));
+        QCOMPARE(shot.pixelColor(16, 16), QColor(Qt::red));
     }
 };
 

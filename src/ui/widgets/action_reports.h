@@ -1,0 +1,79 @@
+#pragma once
+
+// Actions a page runs on the member's word and reports in a snack bar:
+//
+//     fireAndForget(confirmAndRun(this, [&container, id] {
+//                       return container.read(bookingActionsProvider.notifier()).cancel(id);
+//                   }, texts.cancelBooking(), texts.cancelBookingMessage(), texts.cancelBookingTitle(),
+//                   /*destructive*/ true, [&texts](const Booking &) { return texts.bookingCancelled(); }),
+//                   "cancelling a booking");
+//
+// Nothing is shown, and `onSuccess` is not called, once the view that started the action is gone.
+
+#include "core/result.h"
+#include "ui/design_system/app_sheet.h"
+#include "ui/localization/kit_localizations.h"
+#include "ui/widgets/async_views.h"
+#include "ui/widgets/snack_bar.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <type_traits>
+
+namespace velmora {
+
+namespace detail {
+template <typename>
+struct ResultOf;
+template <typename T>
+struct ResultOf<QCoro::Task<Result<T>>> {
+    using type = T;
+};
+// The value type T of an action giving `QCoro::Task<Result<T>>`.
+template <typename Action>
+using ActionValue = typename ResultOf<std::invoke_result_t<Action &>>::type;
+} // namespace detail
+
+// Awaits `task`; then, when `context` is still there: for a success the snack bar of `done` (when
+// given) and `onSuccess` (when given); for a failure the snack bar of its sentence.
+template <typename T>
+QCoro::Task<void> reportResult(QWidget *context, QCoro::Task<Result<T>> task,
+                               std::type_identity_t<std::function<QString(const T &)>> done = {},
+                               std::type_identity_t<std::function<void(const T &)>> onSuccess = {})
+{
+    const QPointer<QWidget> view(context);
+    Result<T> result = co_await std::move(task);
+    if (!view)
+        co_return;
+    if (result.isErr()) {
+        showAppSnackBar(view, failureTextFor(view, result.failure()));
+        co_return;
+    }
+    if (done)
+        showAppSnackBar(view, done(result.value()));
+    if (onSuccess && view)
+        onSuccess(result.value());
+}
+
+// Asks with the kit's confirmation dialog (`title`, `message`, `confirmLabel`, "Cancel"); when the
+// member confirms and `context` is still there, runs `action` and reports its result as
+// `reportResult` does. `action` (a callable giving `QCoro::Task<Result<T>>`) is kept until its task
+// ends, so it may itself be a coroutine lambda with captures.
+template <typename Action, typename T = detail::ActionValue<Action>>
+QCoro::Task<void> confirmAndRun(QWidget *context, Action action, QString confirmLabel, QString message, QString title,
+                                bool destructive = false,
+                                std::type_identity_t<std::function<QString(const T &)>> done = {},
+                                std::type_identity_t<std::function<void(const T &)>> onSuccess = {})
+{
+    const QPointer<QWidget> view(context);
+    const QString cancel = VelmoraKitLocalizations::of(context).cancel();
+    const bool confirmed = co_await showAppConfirmDialog(context, title, message, confirmLabel, cancel, destructive);
+    if (!confirmed || !view)
+        co_return;
+    co_await reportResult<T>(view, action(), std::move(done), std::move(onSuccess));
+}
+
+} // namespace velmora

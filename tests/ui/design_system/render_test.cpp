@@ -2,7 +2,7 @@
 // expanded window, to PNG files under the test output folder ("design_system/"), for people to
 // look at. Each picture is also checked for what must show in it.
 
-#include "design_test_support.h"
+#include "render_support.h"
 #include "image_test_support.h"
 
 #include "ui/design_system/app_avatar.h"
@@ -73,31 +73,11 @@ private:
     QString m_count;
 };
 
-// Sample texts of the pictures, in the two languages.
-struct Sample {
-    bool ar;
-    QString t(const char16_t *en, const char16_t *arabic) const { return QString::fromUtf16(ar ? arabic : en); }
-};
-
 const Currency egp{QStringLiteral("EGP"), QStringLiteral("EGP"), 2};
 
 QString savePng(QWidget *window, const QString &name)
 {
-    settle();
-    const QString path = outputDir(QStringLiteral("design_system")) + QLatin1Char('/') + name + QStringLiteral(".png");
-    const QImage image = window->grab().toImage();
-    image.save(path);
-    return path;
-}
-
-// Makes a gallery window as tall as its content at `width`.
-void fitHeight(QWidget *window, int width)
-{
-    settle();
-    QLayout *layout = window->layout();
-    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
-    window->resize(width, height);
-    settle();
+    return savePngIn(QStringLiteral("design_system"), window, name);
 }
 
 QWidget *column(QWidget *parent, int spacing = 16)
@@ -116,25 +96,14 @@ class RenderTest : public QObject {
 private Q_SLOTS:
     void cleanupTestCase() { useKitTheme(QStringLiteral("en")); }
 
-    void render_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<QString>("size");
-        for (const char *language : {"en", "ar"}) {
-            QTest::addRow("%s compact", language) << QString::fromLatin1(language) << 400 << QStringLiteral("compact");
-            QTest::addRow("%s expanded", language) << QString::fromLatin1(language) << 1200 << QStringLiteral("expanded");
-        }
-    }
+    void render_data() { addRenderRows(); }
 
     void render()
     {
-        QFETCH(QString, language);
-        QFETCH(int, width);
-        QFETCH(QString, size);
-        useKitTheme(language);
-        const Sample s{language == QLatin1String("ar")};
-        const QString suffix = QLatin1Char('_') + language + QLatin1Char('_') + size;
+        const RenderRow row = renderRow();
+        const Sample &s = row.sample;
+        const int width = row.width;
+        const QString &suffix = row.suffix;
 
         QVERIFY(!savePng(buttonsGallery(s, width).get(), QStringLiteral("buttons") + suffix).isEmpty());
         QVERIFY(!savePng(surfacesGallery(s, width).get(), QStringLiteral("surfaces") + suffix).isEmpty());

@@ -2,7 +2,7 @@
 // files under the test output folder ("widgets/"), for people to look at. Each picture is also
 // checked for what must show in it.
 
-#include "ui/design_system/design_test_support.h"
+#include "ui/design_system/render_support.h"
 
 #include "features/lookups/presentation/facility_views.h"
 #include "features/lookups/presentation/lookup_providers.h"
@@ -30,27 +30,9 @@ using namespace velmora::test;
 
 namespace {
 
-struct Sample {
-    bool ar;
-    QString t(const char16_t *en, const char16_t *arabic) const { return QString::fromUtf16(ar ? arabic : en); }
-    QString language() const { return ar ? QStringLiteral("ar") : QStringLiteral("en"); }
-};
-
 QString savePng(QWidget *window, const QString &name)
 {
-    settle();
-    const QString path = outputDir(QStringLiteral("widgets")) + QLatin1Char('/') + name + QStringLiteral(".png");
-    window->grab().toImage().save(path);
-    return path;
-}
-
-void fitHeight(QWidget *window, int width)
-{
-    settle();
-    QLayout *layout = window->layout();
-    const int height = layout->hasHeightForWidth() ? layout->totalHeightForWidth(width) : layout->totalSizeHint().height();
-    window->resize(width, height);
-    settle();
+    return savePngIn(QStringLiteral("widgets"), window, name);
 }
 
 QWidget *titled(const QString &title, QWidget *view)
@@ -111,25 +93,14 @@ class WidgetsRenderTest : public QObject {
 private Q_SLOTS:
     void cleanupTestCase() { useKitTheme(QStringLiteral("en")); }
 
-    void render_data()
-    {
-        QTest::addColumn<QString>("language");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<QString>("size");
-        for (const char *language : {"en", "ar"}) {
-            QTest::addRow("%s compact", language) << QString::fromLatin1(language) << 400 << QStringLiteral("compact");
-            QTest::addRow("%s expanded", language) << QString::fromLatin1(language) << 1200 << QStringLiteral("expanded");
-        }
-    }
+    void render_data() { addRenderRows(); }
 
     void render()
     {
-        QFETCH(QString, language);
-        QFETCH(int, width);
-        QFETCH(QString, size);
-        useKitTheme(language);
-        const Sample s{language == QLatin1String("ar")};
-        const QString suffix = QLatin1Char('_') + language + QLatin1Char('_') + size;
+        const RenderRow row = renderRow();
+        const Sample &s = row.sample;
+        const int width = row.width;
+        const QString &suffix = row.suffix;
         ProviderContainer container({facilitiesProvider.overrideWithValue(facilities(s))});
 
         // Loading, failed and half-loaded values.

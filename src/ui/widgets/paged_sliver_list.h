@@ -18,6 +18,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+#include <concepts>
 #include <functional>
 #include <type_traits>
 
@@ -149,10 +151,10 @@ public:
             return;
         }
         const PagedState<T> &state = value.value();
-        const bool appendOnly = !m_stale && state.items.size() >= itemCount();
+        const bool appendOnly = !m_stale && extendsShown(state.items);
         m_stale = false;
-        const QList<T> items = state.items;
-        showItems(int(items.size()), appendOnly, [this, &items](int i) { return m_builder(items.at(i)); },
+        m_items = state.items;
+        showItems(int(m_items.size()), appendOnly, [this](int i) { return m_builder(m_items.at(i)); },
                   state.hasMore(), state.loadMoreError);
     }
 
@@ -169,7 +171,20 @@ public:
     }
 
 private:
+    // Whether `items` are the items on screen followed by more, so that only the new ones need
+    // views. Items that can be compared are: a list whose shown items were edited in place is
+    // built again rather than left showing the old ones.
+    bool extendsShown(const QList<T> &items) const
+    {
+        if (items.size() < m_items.size())
+            return false;
+        if constexpr (std::equality_comparable<T>)
+            return std::equal(m_items.cbegin(), m_items.cend(), items.cbegin());
+        return true;
+    }
+
     ItemBuilder m_builder;
+    QList<T> m_items; // shares its data with the state shown
     bool m_stale = true;
 };
 

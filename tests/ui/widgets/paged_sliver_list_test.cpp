@@ -192,6 +192,28 @@ private Q_SLOTS:
         QVERIFY(list.itemView(0) != first);
     }
 
+    // A list whose items change without a reload (an item edited in place) shows the new items;
+    // a next page keeps the views already shown.
+    void changedItemsAreBuiltAgain()
+    {
+        PagedSliverList<QString> list(PagedListStyle::cards, nullptr);
+        list.setItemBuilder(card);
+        PagedState<QString> state = stateOf(3, true);
+        list.showState(AsyncValue<PagedState<QString>>::data(state));
+        QWidget *first = list.itemView(0);
+
+        state.items.append(QStringLiteral("Item 4"));
+        list.showState(AsyncValue<PagedState<QString>>::data(state));
+        QCOMPARE(list.itemCount(), 4);
+        QCOMPARE(list.itemView(0), first);
+
+        state.items[1] = QStringLiteral("Item 2, renamed");
+        list.showState(AsyncValue<PagedState<QString>>::data(state));
+        QCOMPARE(list.itemCount(), 4);
+        QVERIFY(list.itemView(1)->findChild<AppText *>(QStringLiteral("Item 2, renamed")));
+        QVERIFY(!list.itemView(1)->findChild<AppText *>(QStringLiteral("Item 2")));
+    }
+
     void columns_data()
     {
         QTest::addColumn<PagedListStyle>("style");

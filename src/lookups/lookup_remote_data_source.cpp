@@ -7,6 +7,10 @@
 
 namespace velmora {
 
+namespace {
+constexpr qint64 maxDecimalPlaces = 18;
+} // namespace
+
 RestLookupRemoteDataSource::RestLookupRemoteDataSource(std::shared_ptr<const ApiClient> api) : m_api(std::move(api)) {}
 
 QCoro::Task<QList<Lookup>> RestLookupRemoteDataSource::lookups(QString path, bool isPublic) const
@@ -28,7 +32,13 @@ QCoro::Task<QList<CurrencyOptionModel>> RestLookupRemoteDataSource::currencies()
         model.id = JsonRead::str(item, u"id");
         model.name = JsonRead::str(item, u"name");
         model.symbol = JsonRead::str(item, u"symbol");
-        model.decimalPlaces = int(JsonRead::integer(item, u"decimal_places"));
+        // Money keeps minor units in 64 bits, so no currency can have more than 18 decimals; a
+        // larger or negative count would make every amount in it wrong.
+        const qint64 decimals = JsonRead::integer(item, u"decimal_places");
+        if (decimals < 0 || decimals > maxDecimalPlaces)
+            JsonRead::fail(u"decimal_places", QStringLiteral("a whole number from 0 to 18"),
+                           JsonRead::value(item, u"decimal_places"));
+        model.decimalPlaces = int(decimals);
         result.append(std::move(model));
     }
     co_return result;

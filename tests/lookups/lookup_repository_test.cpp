@@ -137,6 +137,12 @@ private Q_SLOTS:
         QTest::newRow("currency with text decimals")
             << "/currencies" << QJsonValue(QJsonArray{currency("EGP", "2")})
             << "Expected \"decimal_places\" to be a number, got string.";
+        QTest::newRow("currency with too many decimals")
+            << "/currencies" << QJsonValue(QJsonArray{currency("EGP", 2), currency("XXX", 1000000000)})
+            << "Expected \"decimal_places\" to be a whole number from 0 to 18, got number.";
+        QTest::newRow("currency with negative decimals")
+            << "/currencies" << QJsonValue(QJsonArray{currency("XXX", -2)})
+            << "Expected \"decimal_places\" to be a whole number from 0 to 18, got number.";
         QTest::newRow("zone list with a number")
             << "/timezones" << QJsonValue(QJsonArray{"Africa/Cairo", 3}) << "Expected \"data\" to be a list of zones.";
         QTest::newRow("zone list that is an object")

@@ -105,6 +105,8 @@ DemoBackend::DemoBackend() : DemoBackend(Options{}) {}
 
 DemoBackend::DemoBackend(Options options) : m_options(options)
 {
+    m_store.setToday(m_options.today.isValid() ? m_options.today
+                                               : QDateTime::currentDateTimeUtc().toTimeZone(demoZone()).date());
     for (const QJsonValue &member : readDemoData(QStringLiteral("members.json")).toArray())
         m_members.append(member.toObject());
     if (m_options.withFeatures)

@@ -11,6 +11,7 @@
 #include "network/http_client.h"
 #include "platform/async/generation.h"
 
+#include <QDate>
 #include <QJsonObject>
 
 #include <chrono>
@@ -56,6 +57,9 @@ public:
         bool withFeatures = true;
         // How long each answer takes; zero answers in the next step of the event loop.
         std::chrono::milliseconds latency{0};
+        // The day the demo data's relative dates count from ("@today+3", see DemoStore); the
+        // current day in the demo organization's zone when not set. Tests fix it.
+        QDate today{};
     };
 
     DemoBackend();

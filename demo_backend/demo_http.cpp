@@ -16,6 +16,32 @@ std::optional<QString> DemoRequest::queryValue(const QString &key) const
     return std::nullopt;
 }
 
+QString DemoRequest::language() const
+{
+    const QString accepted = headers.value(QStringLiteral("Accept-Language")).value_or(QString());
+    return accepted.trimmed().startsWith(QStringLiteral("ar"), Qt::CaseInsensitive) ? QStringLiteral("ar")
+                                                                                    : QStringLiteral("en");
+}
+
+QJsonValue DemoRequest::localized(const QJsonValue &value) const
+{
+    if (value.isArray()) {
+        QJsonArray items = value.toArray();
+        for (qsizetype i = 0; i < items.size(); ++i)
+            items[i] = localized(items.at(i));
+        return items;
+    }
+    if (!value.isObject())
+        return value;
+    QJsonObject object = value.toObject();
+    if (object.size() == 2 && object.value(QStringLiteral("en")).isString()
+        && object.value(QStringLiteral("ar")).isString())
+        return object.value(language());
+    for (auto it = object.begin(); it != object.end(); ++it)
+        it.value() = localized(it.value());
+    return object;
+}
+
 namespace {
 
 DemoReply json(int status, const QJsonObject &body)

@@ -32,6 +32,14 @@ struct DemoRequest {
     // The first query value of `key`; absent when not sent.
     std::optional<QString> queryValue(const QString &key) const;
     QString param(const QString &name) const { return params.value(name); }
+
+    // "ar" for an Arabic request ("Accept-Language: ar", "ar-EG", "ar;q=0.9"…), else "en".
+    QString language() const;
+    // `value` as this request's language reads it: every object of exactly the two keys "en" and
+    // "ar" (a text the demo data holds in both languages) becomes the text of that language, at
+    // any depth. Texts written by the client are plain and stay as they are.
+    QJsonValue localized(const QJsonValue &value) const;
+    QJsonObject localized(const QJsonObject &record) const { return localized(QJsonValue(record)).toObject(); }
 };
 
 // One answer. The builders write the envelope {"success", "data", "message", "meta"} and the

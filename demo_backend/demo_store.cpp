@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <stdexcept>
 
@@ -21,13 +22,60 @@ QJsonValue readDemoData(const QString &fileName)
     return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
 }
 
+QTimeZone demoZone()
+{
+    return QTimeZone(QByteArrayLiteral("Asia/Riyadh"));
+}
+
 namespace {
+
+QString resolveDate(const QString &text, QDate today)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^@(today|month)(?:([+-])(\d+))?(?: (\d{2}):(\d{2}))?$)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch() || (match.captured(1) == QLatin1String("month") && match.hasCaptured(4)))
+        throw std::runtime_error(("Demo data has an unreadable relative date: " + text).toStdString());
+    const int offset = match.hasCaptured(3)
+        ? (match.captured(2) == QLatin1String("-") ? -1 : 1) * match.captured(3).toInt()
+        : 0;
+    if (match.captured(1) == QLatin1String("month"))
+        return today.addMonths(offset).toString(QStringLiteral("yyyy-MM"));
+    const QDate day = today.addDays(offset);
+    if (!match.hasCaptured(4))
+        return day.toString(Qt::ISODate);
+    const QTime time(match.captured(4).toInt(), match.captured(5).toInt());
+    return QDateTime(day, time, demoZone()).toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzzZ"));
+}
+
 QString idOf(const QJsonObject &record)
 {
     const QJsonValue id = record.value(QStringLiteral("id"));
     return id.isDouble() ? QString::number(id.toInteger()) : id.toString();
 }
 } // namespace
+
+QJsonValue resolveDemoDates(const QJsonValue &value, QDate today)
+{
+    if (value.isString()) {
+        const QString text = value.toString();
+        const bool relative = text.startsWith(QLatin1String("@today")) || text.startsWith(QLatin1String("@month"));
+        return relative ? QJsonValue(resolveDate(text, today)) : value;
+    }
+    if (value.isArray()) {
+        QJsonArray items = value.toArray();
+        for (qsizetype i = 0; i < items.size(); ++i)
+            items[i] = resolveDemoDates(items.at(i), today);
+        return items;
+    }
+    if (value.isObject()) {
+        QJsonObject object = value.toObject();
+        for (auto it = object.begin(); it != object.end(); ++it)
+            it.value() = resolveDemoDates(it.value(), today);
+        return object;
+    }
+    return value;
+}
 
 QList<QJsonObject> &DemoStore::collection(const QString &name)
 {
@@ -42,7 +90,7 @@ QList<QJsonObject> &DemoStore::collection(const QString &name)
         for (const QJsonValue &item : data.toArray()) {
             if (!item.isObject())
                 throw std::runtime_error(("Demo data file " + name + ".json must hold objects.").toStdString());
-            records.append(item.toObject());
+            records.append(resolveDemoDates(item, m_today).toObject());
         }
     }
     return *m_collections.insert(name, records);

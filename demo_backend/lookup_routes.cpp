@@ -12,14 +12,6 @@ namespace velmora::demo {
 
 namespace {
 
-// "ar" for an Arabic request ("ar", "ar-EG", "ar;q=0.9"…), else "en".
-QString languageOf(const DemoRequest &request)
-{
-    const QString accepted = request.headers.value(QStringLiteral("Accept-Language")).value_or(QString());
-    return accepted.trimmed().startsWith(QStringLiteral("ar"), Qt::CaseInsensitive) ? QStringLiteral("ar")
-                                                                                    : QStringLiteral("en");
-}
-
 // The entries of one list in the request's language: every key but "en" and "ar" as it is, and
 // "name" in the language.
 QJsonArray named(const QJsonArray &entries, const QString &language)
@@ -61,7 +53,7 @@ void registerLookupRoutes(DemoBackend &backend)
     for (const auto &route : routes) {
         const QJsonArray entries = lists.value(QLatin1String(route.list)).toArray();
         backend.route("GET", QLatin1String(route.path), [entries](const DemoRequest &request) {
-            return DemoReply::ok(named(entries, languageOf(request)));
+            return DemoReply::ok(named(entries, request.language()));
         }, route.access);
     }
     const QJsonArray zones = lists.value(QStringLiteral("timezones")).toArray();

@@ -165,18 +165,65 @@ private Q_SLOTS:
     void theStoreKeepsRecordsInMemory()
     {
         DemoStore store;
-        QVERIFY(store.collection(QStringLiteral("venues")).isEmpty());
-        const QJsonObject venue = store.insert(QStringLiteral("venues"), QJsonObject{{"name", "Hall"}}, QStringLiteral("ven"));
+        QVERIFY(store.collection(QStringLiteral("scratch")).isEmpty());
+        const QJsonObject venue = store.insert(QStringLiteral("scratch"), QJsonObject{{"name", "Hall"}}, QStringLiteral("ven"));
         QCOMPARE(venue.value("id").toString(), QStringLiteral("ven-1"));
-        QCOMPARE(store.find(QStringLiteral("venues"), QStringLiteral("ven-1"))->value("name").toString(), QStringLiteral("Hall"));
-        QVERIFY(store.replace(QStringLiteral("venues"), QJsonObject{{"id", "ven-1"}, {"name", "Garden"}}));
-        QCOMPARE(store.find(QStringLiteral("venues"), QStringLiteral("ven-1"))->value("name").toString(), QStringLiteral("Garden"));
-        QVERIFY(store.remove(QStringLiteral("venues"), QStringLiteral("ven-1")));
-        QVERIFY(!store.find(QStringLiteral("venues"), QStringLiteral("ven-1")));
-        QVERIFY(!store.replace(QStringLiteral("venues"), QJsonObject{{"id", "ven-9"}}));
+        QCOMPARE(store.find(QStringLiteral("scratch"), QStringLiteral("ven-1"))->value("name").toString(), QStringLiteral("Hall"));
+        QVERIFY(store.replace(QStringLiteral("scratch"), QJsonObject{{"id", "ven-1"}, {"name", "Garden"}}));
+        QCOMPARE(store.find(QStringLiteral("scratch"), QStringLiteral("ven-1"))->value("name").toString(), QStringLiteral("Garden"));
+        QVERIFY(store.remove(QStringLiteral("scratch"), QStringLiteral("ven-1")));
+        QVERIFY(!store.find(QStringLiteral("scratch"), QStringLiteral("ven-1")));
+        QVERIFY(!store.replace(QStringLiteral("scratch"), QJsonObject{{"id", "ven-9"}}));
         // The members file is a data file like any other.
         QCOMPARE(store.collection(QStringLiteral("members")).size(), 1);
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, readDemoData(QStringLiteral("absent.json")));
+    }
+
+    void relativeDatesOfTheDataFiles_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("resolved");
+        QTest::newRow("today") << "@today" << "2026-03-30";
+        QTest::newRow("later") << "@today+3" << "2026-04-02";
+        QTest::newRow("earlier") << "@today-30" << "2026-02-28";
+        // Riyadh is three hours ahead of UTC all year.
+        QTest::newRow("instant") << "@today+1 18:30" << "2026-03-31T15:30:00.000Z";
+        QTest::newRow("instant before UTC midnight") << "@today 01:15" << "2026-03-29T22:15:00.000Z";
+        QTest::newRow("month") << "@month" << "2026-03";
+        QTest::newRow("month across a year") << "@month-3" << "2025-12";
+        QTest::newRow("a handle stays") << "@alnoor_halls" << "@alnoor_halls";
+    }
+    void relativeDatesOfTheDataFiles()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, resolved);
+        const QJsonValue value = resolveDemoDates(QJsonObject{{"at", QJsonArray{text}}}, QDate(2026, 3, 30));
+        QCOMPARE(value.toObject().value("at").toArray().first().toString(), resolved);
+    }
+
+    void malformedRelativeDatesAreDataFaults()
+    {
+        for (const char *text : {"@today+", "@todayx", "@month 10:00", "@today+1 25"})
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, resolveDemoDates(QString::fromLatin1(text), QDate(2026, 3, 30)));
+    }
+
+    // Texts the demo data holds in both languages answer in the request's language; plain texts and
+    // other objects stay.
+    void bilingualTextsFollowTheRequestLanguage()
+    {
+        const QJsonObject record{{"name", QJsonObject{{"en", "Crystal Hall"}, {"ar", "قاعة الكريستال"}}},
+                                 {"note", "Typed by a member"},
+                                 {"halls", QJsonArray{QJsonObject{{"name", QJsonObject{{"en", "Pearl"}, {"ar", "اللؤلؤ"}}}}}},
+                                 {"size", QJsonObject{{"en", 1}, {"ar", 2}}}};
+        DemoRequest request;
+        request.headers.set(QStringLiteral("Accept-Language"), QStringLiteral("ar-EG"));
+        const QJsonObject arabic = request.localized(record);
+        QCOMPARE(arabic.value("name").toString(), QStringLiteral("قاعة الكريستال"));
+        QCOMPARE(arabic.value("halls").toArray().first().toObject().value("name").toString(), QStringLiteral("اللؤلؤ"));
+        QCOMPARE(arabic.value("note").toString(), QStringLiteral("Typed by a member"));
+        QCOMPARE(arabic.value("size").toObject().value("ar").toInt(), 2);
+        request.headers.set(QStringLiteral("Accept-Language"), QStringLiteral("en-US,en;q=0.9"));
+        QCOMPARE(request.localized(record).value("name").toString(), QStringLiteral("Crystal Hall"));
     }
 };
 

@@ -61,16 +61,13 @@ private Q_SLOTS:
     {
         const auto &en = lookupVelmoraKitLocalizations(QLocale(QStringLiteral("en")));
         const auto &ar = lookupVelmoraKitLocalizations(QLocale(QStringLiteral("ar")));
-        int count = 0;
-        for (int i = 0; i <= int(KitText::otherProductSession); ++i, ++count) {
+        for (int i = 0; i < kitTextCount; ++i) {
             const auto id = KitText(i);
             const QString english = en.text(id);
             const QString arabic = ar.text(id);
             QVERIFY2(!english.isEmpty() && !hasArabicLetter(english), qPrintable(QString::number(i)));
             QVERIFY2(hasArabicLetter(arabic), qPrintable(english));
         }
-        // 80 fixed texts and 6 parameterised ones make the kit's 86.
-        QCOMPARE(count, 80);
     }
 
     void fixedTexts_data()

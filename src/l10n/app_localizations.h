@@ -1,0 +1,101 @@
+#pragma once
+
+#include "ui/localization/text_table.h"
+
+#include <QLocale>
+#include <QString>
+
+class QWidget;
+
+namespace velmora {
+
+// The fixed texts of the app, one value per text, in the order of the definition files listed in
+// app_texts.def.
+enum class AppText {
+#define VELMORA_TEXT(name, english, arabic) name,
+#define VELMORA_TEXT1(name, english, arabic) name,
+#define VELMORA_TEXT2(name, english, arabic) name,
+#ifndef Q_MOC_RUN // moc cannot follow the definition files' nested includes
+#include "l10n/app_texts.def"
+#endif
+#undef VELMORA_TEXT
+#undef VELMORA_TEXT1
+#undef VELMORA_TEXT2
+};
+
+// How many fixed app texts there are.
+inline constexpr int appTextCount = 0
+#define VELMORA_TEXT(name, english, arabic) +1
+#define VELMORA_TEXT1(name, english, arabic) +1
+#define VELMORA_TEXT2(name, english, arabic) +1
+#ifndef Q_MOC_RUN // moc cannot follow the definition files' nested includes
+#include "l10n/app_texts.def"
+#endif
+#undef VELMORA_TEXT
+#undef VELMORA_TEXT1
+#undef VELMORA_TEXT2
+    ;
+
+// The app's own strings: every text of the shell's and the features' screens, sheets, messages and
+// documents. The kit's components have their own set (VelmoraKitLocalizations). One English and
+// one Arabic class, neither falling back to the other; `lookupAppLocalizations` hands out shared
+// instances.
+class AppLocalizations {
+public:
+    virtual ~AppLocalizations() = default;
+    AppLocalizations(const AppLocalizations &) = delete;
+    AppLocalizations &operator=(const AppLocalizations &) = delete;
+
+    // "en" or "ar": the language of the plural rules.
+    const QString &localeName() const { return m_localeName; }
+    bool isArabic() const { return m_arabic; }
+
+    // The fixed text `id` in this set's language, with its "%1"/"%2" as written.
+    QString text(AppText id) const;
+
+    // One accessor per fixed text, named as the text; a text that inserts values takes them in
+    // the order of its "%1", "%2".
+#define VELMORA_TEXT(name, english, arabic) \
+    QString name() const { return text(AppText::name); }
+#define VELMORA_TEXT1(name, english, arabic) \
+    QString name(const QString &first) const { return text(AppText::name).arg(first); }
+#define VELMORA_TEXT2(name, english, arabic) \
+    QString name(const QString &first, const QString &second) const \
+    { \
+        return text(AppText::name).arg(first, second); \
+    }
+#ifndef Q_MOC_RUN // moc cannot follow the definition files' nested includes
+#include "l10n/app_texts.def"
+#endif
+#undef VELMORA_TEXT
+#undef VELMORA_TEXT1
+#undef VELMORA_TEXT2
+
+    // The set of `widget`'s locale, which follows the interface language. Null is a programming
+    // error.
+    static const AppLocalizations &of(const QWidget *widget);
+
+protected:
+    AppLocalizations(QString localeName, bool arabic)
+        : m_localeName(std::move(localeName)), m_arabic(arabic) {}
+
+private:
+    QString m_localeName;
+    bool m_arabic;
+};
+
+class AppLocalizationsEn final : public AppLocalizations {
+public:
+    AppLocalizationsEn() : AppLocalizations(QStringLiteral("en"), false) {}
+};
+
+class AppLocalizationsAr final : public AppLocalizations {
+public:
+    AppLocalizationsAr() : AppLocalizations(QStringLiteral("ar"), true) {}
+};
+
+// The set of the locale's language: "ar" → Arabic, "en" → English; country and script are
+// ignored. Any other language is a programming error: throws std::logic_error naming the locale.
+const AppLocalizations &lookupAppLocalizations(const QLocale &locale);
+
+} // namespace velmora

@@ -1,6 +1,7 @@
 #include "l10n/app_localizations.h"
 
 #include "ui/localization/kit_localizations.h"
+#include "ui/localization/plural_rules.h"
 
 #include <QWidget>
 
@@ -14,17 +15,52 @@ constexpr TextForms appForms[] = {
 #define VELMORA_TEXT(name, english, arabic) {english, arabic},
 #define VELMORA_TEXT1(name, english, arabic) {english, arabic},
 #define VELMORA_TEXT2(name, english, arabic) {english, arabic},
+#define VELMORA_PLURAL(name, english, arabic)
+#define VELMORA_PLURAL1(name, english, arabic)
+#define VELMORA_LABEL_PLURAL(name, english, arabic)
 #include "l10n/app_texts.def"
-#undef VELMORA_TEXT
-#undef VELMORA_TEXT1
-#undef VELMORA_TEXT2
+#include "l10n/app_texts_undef.h"
 };
+
+// Every plural app text, indexed by AppPlural.
+constexpr PluralTextTable appPlurals[] = {
+#define VELMORA_TEXT(name, english, arabic)
+#define VELMORA_TEXT1(name, english, arabic)
+#define VELMORA_TEXT2(name, english, arabic)
+#define VELMORA_PLURAL(name, english, arabic) {{VELMORA_FORMS english}, {VELMORA_FORMS arabic}},
+#define VELMORA_PLURAL1(name, english, arabic) {{VELMORA_FORMS english}, {VELMORA_FORMS arabic}},
+#define VELMORA_LABEL_PLURAL(name, english, arabic) {{VELMORA_FORMS english}, {VELMORA_FORMS arabic}},
+#include "l10n/app_texts.def"
+#include "l10n/app_texts_undef.h"
+};
+
+// A plural text without its one or other form in either language does not compile.
+#define VELMORA_TEXT(name, english, arabic)
+#define VELMORA_TEXT1(name, english, arabic)
+#define VELMORA_TEXT2(name, english, arabic)
+#define VELMORA_PLURAL(name, english, arabic) \
+    static_assert(PluralTextForms{VELMORA_FORMS english}.complete() && PluralTextForms{VELMORA_FORMS arabic}.complete(), \
+                  #name ": a plural text needs its one and other forms in English and Arabic");
+#define VELMORA_PLURAL1(name, english, arabic) VELMORA_PLURAL(name, english, arabic)
+#define VELMORA_LABEL_PLURAL(name, english, arabic) VELMORA_PLURAL(name, english, arabic)
+#include "l10n/app_texts.def"
+#include "l10n/app_texts_undef.h"
 
 } // namespace
 
 QString AppLocalizations::text(AppText id) const
 {
     return appForms[static_cast<int>(id)].in(m_arabic);
+}
+
+const PluralTextForms &AppLocalizations::pluralForms(AppPlural id) const
+{
+    return appPlurals[static_cast<int>(id)].in(m_arabic);
+}
+
+QString AppLocalizations::plural(AppPlural id, qint64 count, const QString &n, const QString &value) const
+{
+    return pluralText(m_localeName, count, pluralForms(id), n, value);
 }
 
 const AppLocalizations &AppLocalizations::of(const QWidget *widget)

@@ -15,12 +15,13 @@ enum class AppText {
 #define VELMORA_TEXT(name, english, arabic) name,
 #define VELMORA_TEXT1(name, english, arabic) name,
 #define VELMORA_TEXT2(name, english, arabic) name,
+#define VELMORA_PLURAL(name, english, arabic)
+#define VELMORA_PLURAL1(name, english, arabic)
+#define VELMORA_LABEL_PLURAL(name, english, arabic)
 #ifndef Q_MOC_RUN // moc cannot follow the definition files' nested includes
 #include "l10n/app_texts.def"
 #endif
-#undef VELMORA_TEXT
-#undef VELMORA_TEXT1
-#undef VELMORA_TEXT2
+#include "l10n/app_texts_undef.h"
 };
 
 // How many fixed app texts there are.
@@ -28,12 +29,41 @@ inline constexpr int appTextCount = 0
 #define VELMORA_TEXT(name, english, arabic) +1
 #define VELMORA_TEXT1(name, english, arabic) +1
 #define VELMORA_TEXT2(name, english, arabic) +1
+#define VELMORA_PLURAL(name, english, arabic)
+#define VELMORA_PLURAL1(name, english, arabic)
+#define VELMORA_LABEL_PLURAL(name, english, arabic)
 #ifndef Q_MOC_RUN // moc cannot follow the definition files' nested includes
 #include "l10n/app_texts.def"
 #endif
-#undef VELMORA_TEXT
-#undef VELMORA_TEXT1
-#undef VELMORA_TEXT2
+#include "l10n/app_texts_undef.h"
+    ;
+
+// The app's texts with plural forms, one value per text, in the order of the definition files.
+enum class AppPlural {
+#define VELMORA_TEXT(name, english, arabic)
+#define VELMORA_TEXT1(name, english, arabic)
+#define VELMORA_TEXT2(name, english, arabic)
+#define VELMORA_PLURAL(name, english, arabic) name,
+#define VELMORA_PLURAL1(name, english, arabic) name,
+#define VELMORA_LABEL_PLURAL(name, english, arabic) name,
+#ifndef Q_MOC_RUN // moc cannot follow the definition files' nested includes
+#include "l10n/app_texts.def"
+#endif
+#include "l10n/app_texts_undef.h"
+};
+
+// How many plural app texts there are.
+inline constexpr int appPluralCount = 0
+#define VELMORA_TEXT(name, english, arabic)
+#define VELMORA_TEXT1(name, english, arabic)
+#define VELMORA_TEXT2(name, english, arabic)
+#define VELMORA_PLURAL(name, english, arabic) +1
+#define VELMORA_PLURAL1(name, english, arabic) +1
+#define VELMORA_LABEL_PLURAL(name, english, arabic) +1
+#ifndef Q_MOC_RUN // moc cannot follow the definition files' nested includes
+#include "l10n/app_texts.def"
+#endif
+#include "l10n/app_texts_undef.h"
     ;
 
 // The app's own strings: every text of the shell's and the features' screens, sheets, messages and
@@ -52,9 +82,15 @@ public:
 
     // The fixed text `id` in this set's language, with its "%1"/"%2" as written.
     QString text(AppText id) const;
+    // The plural text `id` in this set's language: the form `count` takes, with `n` (the count
+    // as the caller wrote it) and `value` (the text's other value) put in.
+    QString plural(AppPlural id, qint64 count, const QString &n, const QString &value = {}) const;
+    // The forms of the plural text `id` in this set's language.
+    const PluralTextForms &pluralForms(AppPlural id) const;
 
-    // One accessor per fixed text, named as the text; a text that inserts values takes them in
-    // the order of its "%1", "%2".
+    // One accessor per text, named as the text; a text that inserts values takes them in the
+    // order of its "%1", "%2"; a plural text takes the count and the count as written (`n`), and
+    // its other value after them (VELMORA_PLURAL1) or before them (VELMORA_LABEL_PLURAL).
 #define VELMORA_TEXT(name, english, arabic) \
     QString name() const { return text(AppText::name); }
 #define VELMORA_TEXT1(name, english, arabic) \
@@ -64,12 +100,22 @@ public:
     { \
         return text(AppText::name).arg(first, second); \
     }
+#define VELMORA_PLURAL(name, english, arabic) \
+    QString name(qint64 count, const QString &n) const { return plural(AppPlural::name, count, n); }
+#define VELMORA_PLURAL1(name, english, arabic) \
+    QString name(qint64 count, const QString &n, const QString &first) const \
+    { \
+        return plural(AppPlural::name, count, n, first); \
+    }
+#define VELMORA_LABEL_PLURAL(name, english, arabic) \
+    QString name(const QString &first, qint64 count, const QString &n) const \
+    { \
+        return plural(AppPlural::name, count, n, first); \
+    }
 #ifndef Q_MOC_RUN // moc cannot follow the definition files' nested includes
 #include "l10n/app_texts.def"
 #endif
-#undef VELMORA_TEXT
-#undef VELMORA_TEXT1
-#undef VELMORA_TEXT2
+#include "l10n/app_texts_undef.h"
 
     // The set of `widget`'s locale, which follows the interface language. Null is a programming
     // error.

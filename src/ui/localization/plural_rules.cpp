@@ -57,22 +57,56 @@ PluralCategory pluralCategory(const QString &language, qint64 count)
 
 QString pluralText(const QString &language, qint64 count, const PluralForms &forms)
 {
-    if (count == 0 && forms.zero)
-        return *forms.zero;
-    if (count == 1 && forms.one)
-        return *forms.one;
-    if (count == 2 && forms.two)
-        return *forms.two;
-    const std::optional<QString> *chosen = nullptr;
-    switch (pluralCategory(language, count)) {
-    case PluralCategory::zero: chosen = &forms.zero; break;
-    case PluralCategory::one: chosen = &forms.one; break;
-    case PluralCategory::two: chosen = &forms.two; break;
-    case PluralCategory::few: chosen = &forms.few; break;
-    case PluralCategory::many: chosen = &forms.many; break;
-    case PluralCategory::other: break;
+    const auto formOf = [&forms](PluralCategory category) -> const std::optional<QString> * {
+        switch (category) {
+        case PluralCategory::zero: return &forms.zero;
+        case PluralCategory::one: return &forms.one;
+        case PluralCategory::two: return &forms.two;
+        case PluralCategory::few: return &forms.few;
+        case PluralCategory::many: return &forms.many;
+        case PluralCategory::other: break;
+        }
+        return nullptr;
+    };
+    const PluralCategory chosen = choosePluralForm(language, count, [&](PluralCategory category) {
+        const std::optional<QString> *form = formOf(category);
+        return !form || form->has_value();
+    });
+    const std::optional<QString> *form = formOf(chosen);
+    return form ? **form : forms.other;
+}
+
+QString pluralText(const QString &language, qint64 count, const PluralTextForms &forms, const QString &n,
+                   const QString &value)
+{
+    const auto formOf = [&forms](PluralCategory category) {
+        switch (category) {
+        case PluralCategory::zero: return forms.zero;
+        case PluralCategory::one: return forms.one;
+        case PluralCategory::two: return forms.two;
+        case PluralCategory::few: return forms.few;
+        case PluralCategory::many: return forms.many;
+        case PluralCategory::other: break;
+        }
+        return forms.other;
+    };
+    const char16_t *form =
+        formOf(choosePluralForm(language, count, [&](PluralCategory category) { return formOf(category) != nullptr; }));
+    const QString text = QString::fromUtf16(form ? form : u"");
+    QString filled;
+    filled.reserve(text.size() + n.size() + value.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('%') && i + 1 < text.size()) {
+            const QChar mark = text.at(i + 1);
+            if (mark == QLatin1Char('n') || mark == QLatin1Char('1')) {
+                filled += mark == QLatin1Char('n') ? n : value;
+                ++i;
+                continue;
+            }
+        }
+        filled += text.at(i);
     }
-    return chosen && *chosen ? **chosen : forms.other;
+    return filled;
 }
 
 } // namespace velmora

@@ -70,6 +70,19 @@ private Q_SLOTS:
         QCOMPARE(pluralText(language, count, forms), text);
     }
 
+    // Arabic 2 without a two form reads with the few form, and with other when there is no few.
+    void twoWithoutItsFormFallsBackToFewThenOther()
+    {
+        const QString ar = QStringLiteral("ar");
+        QCOMPARE(pluralText(ar, 2, {.one = QStringLiteral("one"), .few = QStringLiteral("few"), .other = QStringLiteral("other")}),
+                 QStringLiteral("few"));
+        QCOMPARE(pluralText(ar, 2, {.one = QStringLiteral("one"), .many = QStringLiteral("many"), .other = QStringLiteral("other")}),
+                 QStringLiteral("other"));
+        const PluralTextForms forms{.one = u"one", .few = u"%n few", .other = u"%n other"};
+        QCOMPARE(pluralText(ar, 2, forms, QStringLiteral("٢")), QStringLiteral("٢ few"));
+        QCOMPARE(pluralText(ar, 11, forms, QStringLiteral("١١")), QStringLiteral("١١ other"));
+    }
+
     void missingCategoryFallsBackToOther()
     {
         // Arabic 0 is in the zero category; without a zero form the text reads with `other`.

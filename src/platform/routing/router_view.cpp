@@ -1,0 +1,231 @@
+#include "platform/routing/router_view.h"
+
+#include "platform/async/fire_and_forget.h"
+#include "platform/routing/route_shell_frame.h"
+#include "platform/state/view_binding.h"
+
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QScopeGuard>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <memory>
+#include <stdexcept>
+
+namespace velmora {
+namespace {
+
+// Holds one page and, when its route asks for one, the page's own nested provider scope. The page
+// is destroyed first, so its subscriptions close while the scope still exists.
+class RoutePageHost final : public QWidget {
+    Q_OBJECT
+public:
+    explicit RoutePageHost(QWidget *parent) : QWidget(parent)
+    {
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    ~RoutePageHost() override { delete m_page; }
+
+    void openScope(ProviderContainer &parent, std::vector<Override> overrides)
+    {
+        m_scope = std::make_unique<ProviderContainer>(parent, std::move(overrides));
+        provideContainer(this, *m_scope);
+    }
+    void setPage(QWidget *page)
+    {
+        m_page = page;
+        layout()->addWidget(page);
+    }
+    QWidget *page() const { return m_page; }
+
+private:
+    std::unique_ptr<ProviderContainer> m_scope;
+    QPointer<QWidget> m_page;
+};
+
+QString describeRoute(const RouteMatch &match)
+{
+    return QStringLiteral("the page of %1").arg(match.uri.toString());
+}
+
+} // namespace
+
+RouterView::RouterView(Router &router, QWidget *parent) : QWidget(parent), m_router(&router)
+{
+    m_stack = new QStackedLayout(this);
+    m_stack->setStackingMode(QStackedLayout::StackAll);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    connect(&router, &Router::locationChanged, this, &RouterView::showState);
+    showState();
+}
+
+RouterView::~RouterView()
+{
+    // Pages and frames before anything else of the view, newest last.
+    delete m_leaving;
+    delete m_top;
+}
+
+QWidget *RouterView::currentPage() const
+{
+    auto *host = qobject_cast<RoutePageHost *>(m_page.data());
+    return host ? host->page() : nullptr;
+}
+
+void RouterView::showState()
+{
+    if (m_building) {
+        m_stale = true; // a page asked for another location while it was being built
+        return;
+    }
+    m_building = true;
+    const QPointer<RouterView> alive(this);
+    const auto done = qScopeGuard([&] {
+        if (alive)
+            m_building = false;
+    });
+    do {
+        m_stale = false;
+        if (!m_router)
+            return;
+        showCurrent();
+    } while (alive && m_stale);
+}
+
+void RouterView::showCurrent()
+{
+    const RouteState state = m_router->state();
+    const QString shown = state.location() + QLatin1Char('\n') + state.error;
+    if (m_shown && shown == m_shownLocation)
+        return;
+    m_shown = true;
+    m_shownLocation = shown;
+
+    const RouteMatch &match = state.match;
+    const RouteDef *route = state.error.isEmpty() ? match.route() : nullptr;
+    const RouteDef *shellRoute = route ? match.shell() : nullptr;
+    try {
+        if (shellRoute) {
+            const bool newShell = shellRoute != m_shellRoute || !m_shell;
+            std::unique_ptr<RouteShellFrame> made;
+            RouteShellFrame *frame = m_shell;
+            if (newShell) {
+                made.reset(shellRoute->shellBuilder(this, match));
+                if (!made)
+                    throw std::logic_error("A shell route's builder made no frame.");
+                frame = made.get();
+            }
+            QWidget *before = m_page;
+            std::unique_ptr<QWidget> page(buildPage(frame, route->pageBuilder, route->options, match));
+            frame->showPage(page.get(), match);
+            m_page = page.release();
+            if (newShell) {
+                m_shell = made.release();
+                m_shellRoute = shellRoute;
+                placeTop(frame, shellRoute->options.transition);
+            } else {
+                retire(before);
+            }
+            return;
+        }
+        const RoutePageBuilder &builder = route ? route->pageBuilder : m_router->config().notFound;
+        const RouteOptions options =
+            route ? route->options : RouteOptions{.transition = m_router->config().notFoundTransition};
+        showTopPage(buildPage(this, builder, options, match), options.transition);
+    } catch (...) {
+        reportBackgroundError(describeRoute(match), std::current_exception());
+        if (!route)
+            return; // the not-found page itself failed: keep what is shown
+        try {
+            showTopPage(buildPage(this, m_router->config().notFound, {}, match), {});
+        } catch (...) {
+            reportBackgroundError(QStringLiteral("the not-found page"), std::current_exception());
+        }
+    }
+}
+
+void RouterView::showTopPage(QWidget *page, const RouteTransition &transition)
+{
+    m_page = page;
+    m_shell = nullptr;
+    m_shellRoute = nullptr;
+    placeTop(page, transition);
+}
+
+QWidget *RouterView::buildPage(QWidget *parent, const RoutePageBuilder &builder, const RouteOptions &options,
+                               const RouteMatch &match)
+{
+    auto host = std::make_unique<RoutePageHost>(parent);
+    if (options.scope) {
+        ProviderContainer *above = findContainer(this);
+        if (!above)
+            throw std::logic_error("A route with a page scope needs a provider container above the router view.");
+        host->openScope(*above, options.scope(match));
+    }
+    QWidget *page = builder ? builder(host.get(), match) : nullptr;
+    host->setPage(page ? page : new QWidget(host.get()));
+    return host.release();
+}
+
+void RouterView::placeTop(QWidget *top, const RouteTransition &transition)
+{
+    finishTransition();
+    QWidget *before = m_top;
+    m_top = top;
+    m_stack->addWidget(top);
+    m_stack->setCurrentWidget(top);
+    if (!before || before == top)
+        return;
+    if (transition.durationMs <= 0 || !isVisible()) {
+        retire(before);
+        return;
+    }
+    m_leaving = before;
+    auto *effect = new QGraphicsOpacityEffect(top);
+    effect->setOpacity(0.0);
+    top->setGraphicsEffect(effect);
+    auto *fade = new QVariantAnimation(this);
+    fade->setStartValue(0.0);
+    fade->setEndValue(1.0);
+    fade->setDuration(transition.durationMs);
+    fade->setEasingCurve(QEasingCurve::OutCubic);
+    const QPointer<QGraphicsOpacityEffect> faded(effect);
+    connect(fade, &QVariantAnimation::valueChanged, effect, [faded](const QVariant &value) {
+        if (faded)
+            faded->setOpacity(value.toDouble());
+    });
+    connect(fade, &QVariantAnimation::finished, this, &RouterView::finishTransition);
+    m_fade = fade;
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void RouterView::finishTransition()
+{
+    if (QVariantAnimation *fade = m_fade) {
+        m_fade = nullptr;
+        fade->stop();
+    }
+    if (m_top)
+        m_top->setGraphicsEffect(nullptr);
+    if (QWidget *leaving = m_leaving) {
+        m_leaving = nullptr;
+        retire(leaving);
+    }
+}
+
+void RouterView::retire(QWidget *widget)
+{
+    if (!widget)
+        return;
+    m_stack->removeWidget(widget);
+    widget->hide();
+    widget->deleteLater();
+}
+
+} // namespace velmora
+
+#include "router_view.moc"

@@ -1,0 +1,66 @@
+#pragma once
+
+// The widget that shows the router's current page: it follows `Router::locationChanged`, builds
+// the page of each new location and puts it in place of the one before.
+//
+// - A page route's page sits in a host widget; a route with a scope (RouteOptions::scope) gets
+//   its own nested provider scope there, made over the container found above the view, so each
+//   location the page is opened with starts from fresh page state while everything else stays
+//   shared. The page is destroyed before its scope.
+// - Pages inside a shell route are handed to the shell's frame, which is made once and kept
+//   while the location stays inside the shell.
+// - Every location change builds a new page; the old one is hidden at once and deleted in a later
+//   step of the event loop (it may be the page whose button asked for the navigation).
+// - A new top-level widget (page or shell frame) appears with its route's transition.
+
+#include "platform/routing/router.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QStackedLayout;
+class QVariantAnimation;
+
+namespace velmora {
+
+class RouteShellFrame;
+class ProviderContainer;
+
+class RouterView final : public QWidget {
+    Q_OBJECT
+public:
+    // `router` must outlive the view, or the view stops following it when it goes.
+    explicit RouterView(Router &router, QWidget *parent = nullptr);
+    ~RouterView() override;
+
+    // The page shown for the current location (the not-found page included).
+    QWidget *currentPage() const;
+    // The frame of the current shell route, or null outside a shell.
+    RouteShellFrame *currentShell() const { return m_shell; }
+    // Ends a running transition at once.
+    void finishTransition();
+
+private:
+    void showState();
+    void showCurrent();
+    void showTopPage(QWidget *page, const RouteTransition &transition);
+    QWidget *buildPage(QWidget *parent, const RoutePageBuilder &builder, const RouteOptions &options,
+                       const RouteMatch &match);
+    void placeTop(QWidget *top, const RouteTransition &transition);
+    void retire(QWidget *widget);
+
+    QPointer<Router> m_router;
+    QStackedLayout *m_stack = nullptr;
+    QPointer<QWidget> m_top;
+    QPointer<QWidget> m_page;
+    QPointer<RouteShellFrame> m_shell;
+    const RouteDef *m_shellRoute = nullptr;
+    QPointer<QWidget> m_leaving;
+    QPointer<QVariantAnimation> m_fade;
+    QString m_shownLocation;
+    bool m_shown = false;
+    bool m_building = false;
+    bool m_stale = false;
+};
+
+} // namespace velmora

@@ -1,0 +1,248 @@
+#include "platform/routing/route_shell_frame.h"
+#include "platform/routing/router_view.h"
+#include "platform/state/view_binding.h"
+#include "support/test_support.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace velmora;
+
+namespace {
+
+QStringList hooks;
+int sharedBuilds = 0;
+int framesMade = 0;
+
+using Query = QMap<QString, QString>;
+const Provider<Query> queryProvider{[](Ref) { return Query(); }, {.name = "query", .scoped = true}};
+const Provider<QString> sharedProvider{[](Ref) {
+    ++sharedBuilds;
+    return QStringLiteral("shared");
+}};
+const StateProvider<QString> tabProvider{
+    [](Ref ref) {
+        ref.onDispose([] { hooks.append(QStringLiteral("tab disposed")); });
+        ref.watch(sharedProvider);
+        return ref.watch(queryProvider).value(QStringLiteral("tab"), QStringLiteral("upcoming"));
+    },
+    {.autoDispose = true, .dependencies = {&queryProvider}}};
+
+std::vector<Override> queryScope(const RouteMatch &match)
+{
+    return {queryProvider.overrideWithValue(match.queryParameters())};
+}
+
+// A page that names itself and its location.
+QWidget *labelPage(QWidget *host, const QString &name, const RouteMatch &match)
+{
+    auto *label = new QLabel(name + QLatin1Char(' ') + match.uri.toString(), host);
+    label->setObjectName(name);
+    return label;
+}
+
+RoutePageBuilder named(const QString &name)
+{
+    return [name](QWidget *host, const RouteMatch &match) { return labelPage(host, name, match); };
+}
+
+// A page that shows the tab of its page state, the way a module page does.
+class TabPage final : public QLabel {
+public:
+    explicit TabPage(QWidget *parent) : QLabel(parent)
+    {
+        observe(this, containerOf(this), tabProvider, [this](const QString &tab) { setText(tab); });
+    }
+};
+
+// The frame of the signed-in area: a note the member typed stays while pages change inside it.
+class TestShell final : public RouteShellFrame {
+public:
+    explicit TestShell(QWidget *parent) : RouteShellFrame(parent)
+    {
+        ++framesMade;
+        auto *layout = new QVBoxLayout(this);
+        note = new QLineEdit(this);
+        layout->addWidget(note);
+        m_content = new QVBoxLayout;
+        layout->addLayout(m_content);
+    }
+    void showPage(QWidget *page, const RouteMatch &match) override
+    {
+        m_content->addWidget(page);
+        locations.append(match.uri.toString());
+    }
+    QLineEdit *note;
+    QStringList locations;
+
+private:
+    QVBoxLayout *m_content;
+};
+
+std::vector<RouteDef> table()
+{
+    return {
+        RouteDef::page("/login", named("login")),
+        RouteDef::page("/leave", [](QWidget *host, const RouteMatch &) { return new QPushButton(QStringLiteral("Go"), host); }),
+        RouteDef::shell([](QWidget *parent, const RouteMatch &) { return new TestShell(parent); },
+                        {
+                            RouteDef::page("/bookings", [](QWidget *host, const RouteMatch &) { return new TabPage(host); },
+                                           {.scope = queryScope},
+                                           {RouteDef::page(":bookingId", named("booking"))}),
+                            RouteDef::page("/more", named("more")),
+                        },
+                        {.transition = RouteTransition::fade(220)}),
+    };
+}
+
+void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// A window with the root container and the router's view.
+struct Window {
+    explicit Window(QString initial = QStringLiteral("/login"))
+        : router({.routes = table(),
+                  .initialLocation = std::move(initial),
+                  .notFound = named("notFound")})
+    {
+        provideContainer(&widget, root);
+        auto *layout = new QVBoxLayout(&widget);
+        view = new RouterView(router, &widget);
+        layout->addWidget(view);
+    }
+    QString pageName() const { return view->currentPage() ? view->currentPage()->objectName() : QString(); }
+    ProviderContainer root;
+    Router router;
+    QWidget widget;
+    RouterView *view = nullptr;
+};
+
+} // namespace
+
+class RouterViewTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        hooks.clear();
+        sharedBuilds = 0;
+        framesMade = 0;
+    }
+
+    void theShellFrameStaysWithItsStateAcrossItsChildren()
+    {
+        Window window;
+        QCOMPARE(window.pageName(), QStringLiteral("login"));
+        QCOMPARE(window.view->currentShell(), nullptr);
+
+        window.router.go(QStringLiteral("/more"));
+        const QPointer<RouteShellFrame> shell = window.view->currentShell();
+        QVERIFY(shell);
+        auto *frame = static_cast<TestShell *>(shell.data());
+        frame->note->setText(QStringLiteral("typed"));
+        const QPointer<QWidget> morePage = window.view->currentPage();
+        QCOMPARE(morePage->parentWidget()->parentWidget(), shell.data());
+
+        window.router.go(QStringLiteral("/bookings/b1"));
+        window.router.go(QStringLiteral("/bookings/b2?tab=pay"));
+        flushDeletes();
+        QCOMPARE(window.view->currentShell(), shell.data());
+        QCOMPARE(framesMade, 1);
+        QCOMPARE(frame->note->text(), QStringLiteral("typed"));
+        QCOMPARE(frame->locations, (QStringList{"/more", "/bookings/b1", "/bookings/b2?tab=pay"}));
+        QVERIFY(!morePage); // the page before is gone, the frame is not
+        QCOMPARE(static_cast<QLabel *>(window.view->currentPage())->text(), QStringLiteral("booking /bookings/b2?tab=pay"));
+
+        // Leaving the shell ends the frame; coming back makes a new one.
+        window.router.go(QStringLiteral("/login"));
+        flushDeletes();
+        QVERIFY(!shell);
+        QCOMPARE(window.view->currentShell(), nullptr);
+        window.router.go(QStringLiteral("/more"));
+        QCOMPARE(framesMade, 2);
+        QCOMPARE(static_cast<TestShell *>(window.view->currentShell())->note->text(), QString());
+    }
+
+    void anUnknownLocationShowsTheNotFoundPage()
+    {
+        Window window(QStringLiteral("/bookings/b1/nothing"));
+        QCOMPARE(window.pageName(), QStringLiteral("notFound"));
+        QCOMPARE(window.view->currentShell(), nullptr);
+        window.router.go(QStringLiteral("/more"));
+        QCOMPARE(window.pageName(), QStringLiteral("more"));
+        window.router.go(QStringLiteral("/nowhere"));
+        flushDeletes();
+        QCOMPARE(window.pageName(), QStringLiteral("notFound"));
+        QCOMPARE(window.view->currentShell(), nullptr);
+    }
+
+    // A page with a scope gets fresh page state for every location; shared providers stay shared.
+    void eachQueryOfAScopedPageStartsFromFreshPageState()
+    {
+        Window window(QStringLiteral("/bookings?tab=holds"));
+        auto *page = qobject_cast<QLabel *>(window.view->currentPage());
+        QCOMPARE(page->text(), QStringLiteral("holds"));
+        ProviderContainer &scope = containerOf(page);
+        QCOMPARE(scope.parent(), &window.root);
+
+        // The member changes the tab on the page; the root's own value is untouched.
+        scope.read(tabProvider.notifier()).set(QStringLiteral("cancelled"));
+        QCOMPARE(page->text(), QStringLiteral("cancelled"));
+        QCOMPARE(window.root.read(tabProvider), QStringLiteral("upcoming"));
+
+        window.router.go(QStringLiteral("/bookings?tab=confirmed"));
+        flushDeletes();
+        QCOMPARE(qobject_cast<QLabel *>(window.view->currentPage())->text(), QStringLiteral("confirmed"));
+        QCOMPARE(hooks, QStringList{"tab disposed"}); // the old page's state went with its scope
+
+        window.router.go(QStringLiteral("/bookings"));
+        QCOMPARE(qobject_cast<QLabel *>(window.view->currentPage())->text(), QStringLiteral("upcoming"));
+        QCOMPARE(sharedBuilds, 1);
+    }
+
+    void aFadeKeepsThePageBeforeBeneathUntilItEnds()
+    {
+        Window window;
+        window.widget.resize(400, 300);
+        window.widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+        const QPointer<QWidget> login = window.view->currentPage();
+
+        window.router.go(QStringLiteral("/more"));
+        QWidget *shell = window.view->currentShell();
+        flushDeletes();
+        QVERIFY(login); // still beneath the shell while it fades in
+        QVERIFY(qobject_cast<QGraphicsOpacityEffect *>(shell->graphicsEffect()));
+
+        window.view->finishTransition();
+        flushDeletes();
+        QVERIFY(!login);
+        QCOMPARE(shell->graphicsEffect(), nullptr);
+
+        // Pages inside the shell replace each other at once.
+        const QPointer<QWidget> more = window.view->currentPage();
+        window.router.go(QStringLiteral("/bookings/b1"));
+        QVERIFY(more && !more->isVisible());
+        QCOMPARE(shell->graphicsEffect(), nullptr);
+    }
+
+    // The page whose button asked for the navigation is deleted only after its click is over.
+    void aPageMayNavigateAwayFromItsOwnButton()
+    {
+        Window window(QStringLiteral("/leave"));
+        auto *button = qobject_cast<QPushButton *>(window.view->currentPage());
+        QVERIFY(button);
+        const QPointer<QPushButton> alive(button);
+        connect(button, &QPushButton::clicked, &window.router, [&window] { window.router.go(QStringLiteral("/login")); });
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(window.pageName(), QStringLiteral("login"));
+        QVERIFY(alive && !alive->isVisibleTo(&window.widget));
+        flushDeletes();
+        QVERIFY(!alive);
+    }
+};
+
+VELMORA_TEST_CLASS(RouterViewTest)
+#include "router_view_test.moc"

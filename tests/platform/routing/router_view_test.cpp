@@ -1,3 +1,4 @@
+#include "platform/async/fire_and_forget.h"
 #include "platform/routing/route_shell_frame.h"
 #include "platform/routing/router_view.h"
 #include "platform/state/view_binding.h"
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 using namespace velmora;
@@ -226,6 +228,43 @@ private Q_SLOTS:
         window.router.go(QStringLiteral("/bookings/b1"));
         QVERIFY(more && !more->isVisible());
         QCOMPARE(shell->graphicsEffect(), nullptr);
+    }
+
+    // A page that cannot be built, and a location the redirect cannot settle, show the not-found
+    // page and are reported.
+    void failuresShowTheNotFoundPage()
+    {
+        std::vector<RouteDef> routes = table();
+        routes.push_back(RouteDef::page("/broken", [](QWidget *, const RouteMatch &) -> QWidget * {
+            throw std::runtime_error("no page today");
+        }));
+        const RouteRedirect redirect = [](const RouteUri &target) -> std::optional<QString> {
+            if (target.path() == QLatin1String("/ping"))
+                return QStringLiteral("/pong");
+            if (target.path() == QLatin1String("/pong"))
+                return QStringLiteral("/ping");
+            return std::nullopt;
+        };
+        QStringList reported;
+        const BackgroundErrorHandler previous =
+            setBackgroundErrorHandler([&reported](const QString &what, std::exception_ptr) { reported.append(what); });
+        const auto restore = qScopeGuard([&previous] { setBackgroundErrorHandler(previous); });
+
+        ProviderContainer root;
+        Router router({.routes = std::move(routes), .initialLocation = QStringLiteral("/login"),
+                       .redirect = redirect, .notFound = named("notFound")});
+        QWidget window;
+        provideContainer(&window, root);
+        auto *view = new RouterView(router, &window);
+
+        router.go(QStringLiteral("/broken"));
+        QCOMPARE(view->currentPage()->objectName(), QStringLiteral("notFound"));
+        router.go(QStringLiteral("/more"));
+        QCOMPARE(view->currentPage()->objectName(), QStringLiteral("more"));
+        router.go(QStringLiteral("/ping"));
+        QCOMPARE(view->currentPage()->objectName(), QStringLiteral("notFound"));
+        QCOMPARE(view->currentShell(), nullptr);
+        QCOMPARE(reported, (QStringList{"the page of /broken", "redirect of /ping"}));
     }
 
     // The page whose button asked for the navigation is deleted only after its click is over.

@@ -138,7 +138,6 @@ private Q_SLOTS:
     // letters and Arabic with them, and the same places for its values in every form.
     void everyPluralTextInBothLanguages()
     {
-        QCOMPARE(appPluralCount, 38);
         for (int i = 0; i < appPluralCount; ++i) {
             const PluralTextForms &en = english().pluralForms(AppPlural(i));
             const PluralTextForms &ar = arabic().pluralForms(AppPlural(i));

@@ -6,6 +6,7 @@ void registerDemoFeatures(DemoBackend &backend)
 {
     registerAuthRoutes(backend);
     registerLookupRoutes(backend);
+    registerInventoryRoutes(backend);
 }
 
 } // namespace velmora::demo

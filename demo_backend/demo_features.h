@@ -12,6 +12,8 @@ class DemoBackend;
 void registerAuthRoutes(DemoBackend &backend);
 // Reference data: the lookup lists in English and Arabic, and the time zones.
 void registerLookupRoutes(DemoBackend &backend);
+// Stock: items per venue and their movements.
+void registerInventoryRoutes(DemoBackend &backend);
 
 // Registers every feature, in order.
 void registerDemoFeatures(DemoBackend &backend);

@@ -1,0 +1,483 @@
+// Stock: the items each venue keeps (data/stock_items.json) and their movements
+// (data/stock_movements.json), with the rules a server keeps. What is on hand is the sum of an
+// item's movements, each movement carries the balance it left (in the order the movements
+// happened), an item is low at or below its reorder level, movements are listed newest first, and
+// an item that has movements cannot be deleted. Purchases, waste and count corrections are
+// recorded here; stock that events use arrives with the events.
+
+#include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_features.h"
+#include "demo_backend/demo_store.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <variant>
+
+namespace velmora::demo {
+
+namespace {
+
+const QString itemsCollection = QStringLiteral("stock_items");
+const QString movementsCollection = QStringLiteral("stock_movements");
+
+// The module permission "inventory" as the permission table numbers it.
+constexpr int inventoryPermission = 10;
+constexpr int nameMaxLength = 120;
+constexpr int notesMaxLength = 1000;
+constexpr int noteMaxLength = 300;
+// A movement may be dated this far past the server's clock (the client's clock may run ahead).
+constexpr qint64 clockSkewSeconds = 300;
+
+enum MovementKind { purchase = 0, consume = 1, adjust = 2, waste = 3 };
+
+// A text in both languages, answered in the request's.
+QJsonObject both(const QString &english, const QString &arabic)
+{
+    return QJsonObject{{QStringLiteral("en"), english}, {QStringLiteral("ar"), arabic}};
+}
+
+// Whole hundredths, so that sums of two-decimal quantities stay exact.
+double hundredths(double value)
+{
+    return std::round(value * 100) / 100;
+}
+
+bool hasTwoDecimals(double value)
+{
+    const double scaled = value * 100;
+    return std::isfinite(scaled) && std::abs(scaled - std::round(scaled)) < 1e-9;
+}
+
+QDateTime instantOf(const QJsonValue &value)
+{
+    return QDateTime::fromString(value.toString(), Qt::ISODateWithMs);
+}
+
+QString idOf(const QJsonValue &value)
+{
+    return value.isDouble() ? QString::number(value.toInteger()) : value.toString();
+}
+
+// The shared state of the stock routes: the reference lists, the store and the members.
+class Inventory {
+public:
+    explicit Inventory(DemoBackend &backend) : m_backend(backend)
+    {
+        const QJsonObject lists = readDemoData(QStringLiteral("lookups.json")).toObject();
+        m_categories = lists.value(QStringLiteral("stock_categories")).toArray();
+        m_units = lists.value(QStringLiteral("stock_units")).toArray();
+    }
+
+    DemoStore &store() { return m_backend.store(); }
+
+    // Owners and admins keep stock; other members need the inventory permission.
+    bool mayKeepStock(const QString &memberId) const
+    {
+        for (const QJsonObject &member : m_backend.members()) {
+            const QJsonObject identity = member.value(QStringLiteral("identity")).toObject();
+            const QJsonObject user = identity.value(QStringLiteral("user")).toObject();
+            if (user.value(QStringLiteral("id")).toString() != memberId)
+                continue;
+            const int role = user.value(QStringLiteral("role")).toObject().value(QStringLiteral("id")).toInt(-1);
+            if (role == 0 || role == 1)
+                return true;
+            const QJsonArray permissions = identity.value(QStringLiteral("permissions")).toArray();
+            return std::any_of(permissions.begin(), permissions.end(), [](const QJsonValue &permission) {
+                return permission.toObject().value(QStringLiteral("id")).toInt(-1) == inventoryPermission;
+            });
+        }
+        return false;
+    }
+
+    // The member's name as movements show who recorded them.
+    QJsonValue memberName(const QString &memberId) const
+    {
+        for (const QJsonObject &member : m_backend.members()) {
+            const QJsonObject user =
+                member.value(QStringLiteral("identity")).toObject().value(QStringLiteral("user")).toObject();
+            if (user.value(QStringLiteral("id")).toString() == memberId)
+                return user.value(QStringLiteral("first_name")).toString() + QLatin1Char(' ')
+                    + user.value(QStringLiteral("last_name")).toString();
+        }
+        return QJsonValue();
+    }
+
+    std::optional<QJsonObject> venue(const QString &venueId) { return store().find(QStringLiteral("venues"), venueId); }
+
+    // The entry of a reference list whose id is `id` (a number or its text); none when unknown.
+    static std::optional<QJsonObject> entryOf(const QJsonArray &list, const QJsonValue &id)
+    {
+        if (!id.isDouble() && !id.isString())
+            return std::nullopt;
+        const QString wanted = idOf(id);
+        for (const QJsonValue &entry : list) {
+            if (idOf(entry.toObject().value(QStringLiteral("id"))) == wanted)
+                return entry.toObject();
+        }
+        return std::nullopt;
+    }
+    const QJsonArray &categories() const { return m_categories; }
+    const QJsonArray &units() const { return m_units; }
+
+    // The movements of an item in the order they happened (when they occurred, then when they were
+    // recorded, then as they were stored), each with "balance_after".
+    QList<QJsonObject> movementsOf(const QString &itemId)
+    {
+        QList<QJsonObject> movements;
+        for (const QJsonObject &movement : store().collection(movementsCollection)) {
+            if (movement.value(QStringLiteral("item_id")).toString() == itemId)
+                movements.append(movement);
+        }
+        std::stable_sort(movements.begin(), movements.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            const QDateTime aAt = instantOf(a.value(QStringLiteral("occurred_at")));
+            const QDateTime bAt = instantOf(b.value(QStringLiteral("occurred_at")));
+            if (aAt != bAt)
+                return aAt < bAt;
+            return instantOf(a.value(QStringLiteral("recorded_at"))) < instantOf(b.value(QStringLiteral("recorded_at")));
+        });
+        double balance = 0;
+        for (QJsonObject &movement : movements) {
+            balance = hundredths(balance + movement.value(QStringLiteral("change")).toDouble());
+            movement.insert(QStringLiteral("balance_after"), balance);
+        }
+        return movements;
+    }
+
+    double onHand(const QString &itemId)
+    {
+        double total = 0;
+        for (const QJsonObject &movement : store().collection(movementsCollection)) {
+            if (movement.value(QStringLiteral("item_id")).toString() == itemId)
+                total = hundredths(total + movement.value(QStringLiteral("change")).toDouble());
+        }
+        return total;
+    }
+
+    // The item as the API answers it, in the request's language.
+    QJsonObject answer(const QJsonObject &item, const DemoRequest &request)
+    {
+        const QString id = item.value(QStringLiteral("id")).toString();
+        const QString venueId = item.value(QStringLiteral("venue_id")).toString();
+        const std::optional<QJsonObject> place = venue(venueId);
+        const double onHandNow = onHand(id);
+        const double reorderLevel = item.value(QStringLiteral("reorder_level")).toDouble();
+        return request.localized(QJsonObject{
+            {QStringLiteral("id"), id},
+            {QStringLiteral("venue_id"), venueId},
+            {QStringLiteral("venue_name"), place ? place->value(QStringLiteral("name")) : QJsonValue(QString())},
+            {QStringLiteral("name"), item.value(QStringLiteral("name"))},
+            {QStringLiteral("category"), lookupAnswer(m_categories, item.value(QStringLiteral("category")))},
+            {QStringLiteral("unit"), lookupAnswer(m_units, item.value(QStringLiteral("unit")))},
+            {QStringLiteral("on_hand"), onHandNow},
+            {QStringLiteral("reorder_level"), reorderLevel},
+            {QStringLiteral("is_low"), onHandNow <= reorderLevel},
+            {QStringLiteral("notes"), item.value(QStringLiteral("notes"))},
+        });
+    }
+
+    static QJsonObject movementAnswer(const QJsonObject &movement, const DemoRequest &request)
+    {
+        static const QJsonObject kinds[] = {both(QStringLiteral("Bought"), QStringLiteral("شراء")),
+                                            both(QStringLiteral("Used"), QStringLiteral("استهلاك")),
+                                            both(QStringLiteral("Count correction"), QStringLiteral("تصحيح جرد")),
+                                            both(QStringLiteral("Waste"), QStringLiteral("هالك"))};
+        const int type = movement.value(QStringLiteral("type")).toInt();
+        const QJsonValue kindName = type >= 0 && type < 4 ? QJsonValue(kinds[type]) : QJsonValue(QString());
+        return request.localized(QJsonObject{
+            {QStringLiteral("id"), movement.value(QStringLiteral("id"))},
+            {QStringLiteral("type"), QJsonObject{{QStringLiteral("id"), type}, {QStringLiteral("name"), kindName}}},
+            {QStringLiteral("change"), movement.value(QStringLiteral("change"))},
+            {QStringLiteral("balance_after"), movement.value(QStringLiteral("balance_after"))},
+            {QStringLiteral("occurred_at"), movement.value(QStringLiteral("occurred_at"))},
+            {QStringLiteral("recorded_at"), movement.value(QStringLiteral("recorded_at"))},
+            {QStringLiteral("note"), movement.value(QStringLiteral("note"))},
+            {QStringLiteral("event_id"), movement.value(QStringLiteral("event_id"))},
+            {QStringLiteral("event_reference"), movement.value(QStringLiteral("event_reference"))},
+            {QStringLiteral("recorded_by_name"), movement.value(QStringLiteral("recorded_by_name"))},
+        });
+    }
+
+private:
+    static QJsonObject lookupAnswer(const QJsonArray &list, const QJsonValue &id)
+    {
+        const std::optional<QJsonObject> entry = entryOf(list, id);
+        if (!entry)
+            return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("name"), QString()}};
+        return QJsonObject{{QStringLiteral("id"), entry->value(QStringLiteral("id"))},
+                           {QStringLiteral("name"), both(entry->value(QStringLiteral("en")).toString(),
+                                                         entry->value(QStringLiteral("ar")).toString())}};
+    }
+
+    DemoBackend &m_backend;
+    QJsonArray m_categories;
+    QJsonArray m_units;
+};
+
+// Refusals, in the request's language.
+DemoReply invalid(const DemoRequest &request, const QString &field, const QString &english, const QString &arabic)
+{
+    return DemoReply::invalid(field, request.language() == QLatin1String("ar") ? arabic : english);
+}
+
+DemoReply forbidden(const DemoRequest &request)
+{
+    return DemoReply::error(403, QStringLiteral("FORBIDDEN"),
+                            request.language() == QLatin1String("ar") ? QStringLiteral("ليس لديك صلاحية المخزون.")
+                                                                      : QStringLiteral("You don’t have access to stock."));
+}
+
+DemoReply itemNotFound(const DemoRequest &request)
+{
+    return DemoReply::notFound(request.language() == QLatin1String("ar") ? QStringLiteral("هذا الصنف غير موجود.")
+                                                                          : QStringLiteral("This stock item doesn’t exist."));
+}
+
+// The checks of an item body; applies the accepted values to `item`. `create` asks for the venue.
+std::optional<DemoReply> applyItemBody(Inventory &inventory, const DemoRequest &request, QJsonObject &item, bool create)
+{
+    const QJsonObject body = request.body();
+    if (create) {
+        const QJsonValue venueId = body.value(QStringLiteral("venue_id"));
+        if (!venueId.isString() || venueId.toString().trimmed().isEmpty())
+            return invalid(request, QStringLiteral("venue_id"), QStringLiteral("Choose the venue that keeps it."),
+                           QStringLiteral("اختر المكان الذي يحفظه."));
+        if (!inventory.venue(venueId.toString()))
+            return invalid(request, QStringLiteral("venue_id"), QStringLiteral("This venue doesn’t exist."),
+                           QStringLiteral("هذا المكان غير موجود."));
+        item.insert(QStringLiteral("venue_id"), venueId.toString());
+    }
+    if (create || body.contains(QStringLiteral("name"))) {
+        const QString name = body.value(QStringLiteral("name")).toString().trimmed();
+        if (name.isEmpty())
+            return invalid(request, QStringLiteral("name"), QStringLiteral("Enter the item’s name."),
+                           QStringLiteral("أدخل اسم الصنف."));
+        if (name.size() > nameMaxLength)
+            return invalid(request, QStringLiteral("name"), QStringLiteral("Use at most 120 characters."),
+                           QStringLiteral("استخدم ١٢٠ حرفًا على الأكثر."));
+        item.insert(QStringLiteral("name"), name);
+    }
+    if (create || body.contains(QStringLiteral("category"))) {
+        const std::optional<QJsonObject> category =
+            Inventory::entryOf(inventory.categories(), body.value(QStringLiteral("category")));
+        if (!category)
+            return invalid(request, QStringLiteral("category"), QStringLiteral("Choose a stock category."),
+                           QStringLiteral("اختر فئة المخزون."));
+        item.insert(QStringLiteral("category"), category->value(QStringLiteral("id")));
+    }
+    if (create || body.contains(QStringLiteral("unit"))) {
+        const std::optional<QJsonObject> unit = Inventory::entryOf(inventory.units(), body.value(QStringLiteral("unit")));
+        if (!unit)
+            return invalid(request, QStringLiteral("unit"), QStringLiteral("Choose the unit it is counted in."),
+                           QStringLiteral("اختر وحدة العدّ."));
+        item.insert(QStringLiteral("unit"), unit->value(QStringLiteral("id")));
+    }
+    if (create || body.contains(QStringLiteral("reorder_level"))) {
+        const QJsonValue level = body.value(QStringLiteral("reorder_level"));
+        if (!level.isDouble() || level.toDouble() < 0 || !hasTwoDecimals(level.toDouble()))
+            return invalid(request, QStringLiteral("reorder_level"),
+                           QStringLiteral("Enter zero or more, with at most two decimals."),
+                           QStringLiteral("أدخل صفرًا أو أكثر، بمنزلتين عشريتين على الأكثر."));
+        item.insert(QStringLiteral("reorder_level"), level.toDouble());
+    }
+    if (body.contains(QStringLiteral("notes"))) {
+        const QJsonValue notes = body.value(QStringLiteral("notes"));
+        if (!notes.isString() && !notes.isNull())
+            return invalid(request, QStringLiteral("notes"), QStringLiteral("Notes must be text."),
+                           QStringLiteral("يجب أن تكون الملاحظات نصًا."));
+        const QString text = notes.toString().trimmed();
+        if (text.size() > notesMaxLength)
+            return invalid(request, QStringLiteral("notes"), QStringLiteral("Use at most 1000 characters."),
+                           QStringLiteral("استخدم ١٠٠٠ حرف على الأكثر."));
+        item.insert(QStringLiteral("notes"), text.isEmpty() ? QJsonValue() : QJsonValue(text));
+    } else if (create) {
+        item.insert(QStringLiteral("notes"), QJsonValue());
+    }
+    return std::nullopt;
+}
+
+// The movement of a body, or the refusal. `onHand` is the item's quantity before it.
+std::variant<QJsonObject, DemoReply> movementOf(const DemoRequest &request, double onHand)
+{
+    const QJsonObject body = request.body();
+    const QJsonValue type = body.value(QStringLiteral("type"));
+    const int kind = type.isDouble() ? type.toInt(-1) : -1;
+    if (kind == consume)
+        return invalid(request, QStringLiteral("type"), QStringLiteral("Stock that events use is recorded on the event."),
+                       QStringLiteral("يُسجَّل ما تستهلكه المناسبات من المخزون في المناسبة نفسها."));
+    if (kind != purchase && kind != adjust && kind != waste)
+        return invalid(request, QStringLiteral("type"), QStringLiteral("Choose the kind of movement."),
+                       QStringLiteral("اختر نوع الحركة."));
+
+    const QJsonValue quantityValue = body.value(QStringLiteral("quantity"));
+    const double quantity = quantityValue.toDouble();
+    const bool fits = kind == adjust ? quantity != 0 : quantity > 0;
+    if (!quantityValue.isDouble() || !hasTwoDecimals(quantity) || !fits)
+        return invalid(request, QStringLiteral("quantity"),
+                       kind == adjust ? QStringLiteral("Enter the difference found, with at most two decimals.")
+                                      : QStringLiteral("Enter a quantity above zero, with at most two decimals."),
+                       kind == adjust ? QStringLiteral("أدخل الفرق الذي وُجد، بمنزلتين عشريتين على الأكثر.")
+                                      : QStringLiteral("أدخل كمية أكبر من صفر، بمنزلتين عشريتين على الأكثر."));
+    const double change = kind == waste ? -quantity : quantity;
+    if (hundredths(onHand + change) < 0)
+        return invalid(request, QStringLiteral("quantity"), QStringLiteral("That is more than is on hand."),
+                       QStringLiteral("هذه الكمية أكثر من المتوفر."));
+
+    const QDateTime occurredAt = instantOf(body.value(QStringLiteral("occurred_at")));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    if (!occurredAt.isValid() || occurredAt > now.addSecs(clockSkewSeconds))
+        return invalid(request, QStringLiteral("occurred_at"), QStringLiteral("Choose a time that has passed."),
+                       QStringLiteral("اختر وقتًا مضى."));
+
+    const QJsonValue noteValue = body.value(QStringLiteral("note"));
+    if (!noteValue.isString() && !noteValue.isNull() && !noteValue.isUndefined())
+        return invalid(request, QStringLiteral("note"), QStringLiteral("The note must be text."),
+                       QStringLiteral("يجب أن تكون الملاحظة نصًا."));
+    const QString note = noteValue.toString().trimmed();
+    if (note.isEmpty() && kind != purchase)
+        return invalid(request, QStringLiteral("note"), QStringLiteral("Say why the stock changed."),
+                       QStringLiteral("اذكر سبب تغيّر المخزون."));
+    if (note.size() > noteMaxLength)
+        return invalid(request, QStringLiteral("note"), QStringLiteral("Use at most 300 characters."),
+                       QStringLiteral("استخدم ٣٠٠ حرف على الأكثر."));
+
+    const QJsonValue eventId = body.value(QStringLiteral("event_id"));
+    return QJsonObject{
+        {QStringLiteral("type"), kind},
+        {QStringLiteral("change"), hundredths(change)},
+        {QStringLiteral("occurred_at"), occurredAt.toUTC().toString(Qt::ISODate)},
+        {QStringLiteral("recorded_at"), now.toString(Qt::ISODate)},
+        {QStringLiteral("note"), note.isEmpty() ? QJsonValue() : QJsonValue(note)},
+        {QStringLiteral("event_id"), eventId.isString() ? eventId : QJsonValue()},
+        {QStringLiteral("event_reference"), QJsonValue()},
+    };
+}
+
+// Whether the item's name, in either language when it has both, contains the words.
+bool nameMatches(const QJsonValue &name, const QString &search)
+{
+    if (name.isObject()) {
+        const QJsonObject names = name.toObject();
+        return names.value(QStringLiteral("en")).toString().contains(search, Qt::CaseInsensitive)
+            || names.value(QStringLiteral("ar")).toString().contains(search, Qt::CaseInsensitive);
+    }
+    return name.toString().contains(search, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+void registerInventoryRoutes(DemoBackend &backend)
+{
+    auto inventory = std::make_shared<Inventory>(backend);
+
+    backend.route("GET", QStringLiteral("/inventory/items"), [inventory](const DemoRequest &request) {
+        if (!inventory->mayKeepStock(request.memberId))
+            return forbidden(request);
+        const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
+        const std::optional<QString> category = request.queryValue(QStringLiteral("category"));
+        const bool lowOnly = request.queryValue(QStringLiteral("is_low")) == QStringLiteral("true");
+        const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
+        QList<QJsonObject> items;
+        for (const QJsonObject &item : inventory->store().collection(itemsCollection)) {
+            if (venueId && item.value(QStringLiteral("venue_id")).toString() != *venueId)
+                continue;
+            if (category && idOf(item.value(QStringLiteral("category"))) != *category)
+                continue;
+            if (!search.isEmpty() && !nameMatches(item.value(QStringLiteral("name")), search))
+                continue;
+            const QJsonObject answer = inventory->answer(item, request);
+            if (lowOnly && !answer.value(QStringLiteral("is_low")).toBool())
+                continue;
+            items.append(answer);
+        }
+        // By name, as the request's language writes it.
+        std::stable_sort(items.begin(), items.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return a.value(QStringLiteral("name")).toString().compare(b.value(QStringLiteral("name")).toString(),
+                                                                      Qt::CaseInsensitive)
+                < 0;
+        });
+        return DemoReply::page(QStringLiteral("items"), items, request);
+    });
+
+    backend.route("GET", QStringLiteral("/inventory/items/{id}"), [inventory](const DemoRequest &request) {
+        if (!inventory->mayKeepStock(request.memberId))
+            return forbidden(request);
+        const std::optional<QJsonObject> item = inventory->store().find(itemsCollection, request.param("id"));
+        if (!item)
+            return itemNotFound(request);
+        return DemoReply::ok(QJsonObject{{QStringLiteral("item"), inventory->answer(*item, request)}});
+    });
+
+    backend.route("POST", QStringLiteral("/inventory/items"), [inventory](const DemoRequest &request) {
+        if (!inventory->mayKeepStock(request.memberId))
+            return forbidden(request);
+        QJsonObject item;
+        if (std::optional<DemoReply> refusal = applyItemBody(*inventory, request, item, true))
+            return *refusal;
+        item = inventory->store().insert(itemsCollection, item, QStringLiteral("stk"));
+        return DemoReply::created(QJsonObject{{QStringLiteral("item"), inventory->answer(item, request)}});
+    });
+
+    backend.route("PATCH", QStringLiteral("/inventory/items/{id}"), [inventory](const DemoRequest &request) {
+        if (!inventory->mayKeepStock(request.memberId))
+            return forbidden(request);
+        std::optional<QJsonObject> item = inventory->store().find(itemsCollection, request.param("id"));
+        if (!item)
+            return itemNotFound(request);
+        if (std::optional<DemoReply> refusal = applyItemBody(*inventory, request, *item, false))
+            return *refusal;
+        inventory->store().replace(itemsCollection, *item);
+        return DemoReply::ok(QJsonObject{{QStringLiteral("item"), inventory->answer(*item, request)}});
+    });
+
+    backend.route("DELETE", QStringLiteral("/inventory/items/{id}"), [inventory](const DemoRequest &request) {
+        if (!inventory->mayKeepStock(request.memberId))
+            return forbidden(request);
+        const QString id = request.param("id");
+        if (!inventory->store().find(itemsCollection, id))
+            return itemNotFound(request);
+        if (!inventory->movementsOf(id).isEmpty())
+            return DemoReply::error(
+                409, QStringLiteral("STOCK_ITEM_HAS_MOVEMENTS"),
+                request.language() == QLatin1String("ar")
+                    ? QStringLiteral("لهذا الصنف حركات، فلا يمكن حذفه.")
+                    : QStringLiteral("This item has movements, so it can’t be deleted."));
+        inventory->store().remove(itemsCollection, id);
+        return DemoReply::ok();
+    });
+
+    backend.route("GET", QStringLiteral("/inventory/items/{id}/movements"), [inventory](const DemoRequest &request) {
+        if (!inventory->mayKeepStock(request.memberId))
+            return forbidden(request);
+        const QString id = request.param("id");
+        if (!inventory->store().find(itemsCollection, id))
+            return itemNotFound(request);
+        QList<QJsonObject> movements = inventory->movementsOf(id);
+        std::reverse(movements.begin(), movements.end()); // newest first
+        for (QJsonObject &movement : movements)
+            movement = Inventory::movementAnswer(movement, request);
+        return DemoReply::page(QStringLiteral("movements"), movements, request);
+    });
+
+    backend.route("POST", QStringLiteral("/inventory/items/{id}/movements"), [inventory](const DemoRequest &request) {
+        if (!inventory->mayKeepStock(request.memberId))
+            return forbidden(request);
+        const QString id = request.param("id");
+        const std::optional<QJsonObject> item = inventory->store().find(itemsCollection, id);
+        if (!item)
+            return itemNotFound(request);
+        std::variant<QJsonObject, DemoReply> movement = movementOf(request, inventory->onHand(id));
+        if (const DemoReply *refusal = std::get_if<DemoReply>(&movement))
+            return *refusal;
+        QJsonObject record = std::get<QJsonObject>(movement);
+        record.insert(QStringLiteral("item_id"), id);
+        record.insert(QStringLiteral("recorded_by_name"), inventory->memberName(request.memberId));
+        inventory->store().insert(movementsCollection, record, QStringLiteral("mov"));
+        return DemoReply::created(QJsonObject{{QStringLiteral("item"), inventory->answer(*item, request)}});
+    });
+}
+
+} // namespace velmora::demo

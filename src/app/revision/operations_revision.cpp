@@ -1,0 +1,7 @@
+#include "app/revision/operations_revision.h"
+
+namespace velmora {
+
+const NotifierProvider<Revision> operationsRevisionProvider{{.name = "operationsRevisionProvider"}};
+
+} // namespace velmora

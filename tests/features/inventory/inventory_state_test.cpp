@@ -108,8 +108,13 @@ private:
 
 // The selected venue as the shell will give it; the test changes it.
 const StateProvider<std::optional<QString>> selectedVenueIdForTest{std::optional<QString>(QStringLiteral("ven-palace"))};
-// The page's "low" flag as a page scope reads it from the address; the test changes the address.
-const StateProvider<bool> addressLowForTest{false};
+// The query of the inventory page's address; the test changes the address.
+const StateProvider<PageQuery> addressForTest{PageQuery()};
+
+PageQuery queryOf(const QString &low)
+{
+    return low.isNull() ? PageQuery() : PageQuery({{QStringLiteral("low"), low}});
+}
 
 MovementInput waste(double quantity)
 {
@@ -172,7 +177,7 @@ private Q_SLOTS:
     // The list follows the venue, the trimmed search text and the Low choice.
     void theListAsksForWhatThePageShows()
     {
-        openPage(false);
+        openPage();
         QTRY_VERIFY(list().hasValue());
         QCOMPARE(m_repository->listCalls.size(), 1);
         QCOMPARE(m_repository->listCalls[0].filter,
@@ -203,7 +208,7 @@ private Q_SLOTS:
     // "/inventory?low=1" opens on Low; the tabs change the choice, a new address starts it again.
     void theLowChoiceStartsFromTheAddress()
     {
-        openPage(true);
+        openPage(QStringLiteral("1"));
         QVERIFY(m_page->read(stockLowOnlyProvider));
         QTRY_COMPARE(m_repository->listCalls.size(), 1);
         QVERIFY(m_repository->listCalls[0].filter.lowOnly);
@@ -211,12 +216,31 @@ private Q_SLOTS:
         m_page->read(stockLowOnlyProvider.notifier()).set(false);
         QTRY_COMPARE(m_repository->listCalls.size(), 2);
         QVERIFY(!m_repository->listCalls[1].filter.lowOnly);
-        QVERIFY(m_container->read(addressLowForTest)); // the address stays as it was
+        QCOMPARE(m_container->read(addressForTest), queryOf(QStringLiteral("1"))); // the address stays
 
-        m_container->read(addressLowForTest.notifier()).set(false);
-        m_container->read(addressLowForTest.notifier()).set(true);
+        m_container->read(addressForTest.notifier()).set(PageQuery({{QStringLiteral("low"), QStringLiteral("1")},
+                                                                   {QStringLiteral("from"), QStringLiteral("dashboard")}}));
         QVERIFY(m_page->read(stockLowOnlyProvider));
         QTRY_VERIFY(m_repository->listCalls.last().filter.lowOnly);
+    }
+
+    void lowReadsOnlyOne_data()
+    {
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<bool>("lowOnly");
+        QTest::newRow("1") << "1" << true;
+        QTest::newRow("the word true") << "true" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("0") << "0" << false;
+        QTest::newRow("absent") << QString() << false;
+    }
+    void lowReadsOnlyOne()
+    {
+        QFETCH(QString, low);
+        QFETCH(bool, lowOnly);
+        QCOMPARE(stockLowOnlyFrom(queryOf(low)), lowOnly);
+        openPage(low);
+        QCOMPARE(m_page->read(stockLowOnlyProvider), lowOnly);
     }
 
     // Outside a page scope there is no address: the choice starts on "All stock".
@@ -305,7 +329,7 @@ private Q_SLOTS:
     // After a recorded movement every stock view reloads, once.
     void aWriteReloadsEveryStockView()
     {
-        openPage(false);
+        openPage();
         const QString id = QStringLiteral("stk-1");
         m_subscriptions.push_back(m_container->listen(stockItemProvider(id), [](const AsyncValue<StockItem> &) {}));
         m_subscriptions.push_back(m_container->listen(movementListProvider(id),
@@ -406,13 +430,13 @@ private Q_SLOTS:
     }
 
 private:
-    // A page scope as the router opens it: the page's address gives the "low" flag.
-    void openPage(bool low)
+    // A page scope as the router opens it, with the query of the page's address.
+    void openPage(const QString &low = QString())
     {
-        m_container->read(addressLowForTest.notifier()).set(low);
+        m_container->read(addressForTest.notifier()).set(queryOf(low));
         m_page = std::make_unique<ProviderContainer>(
             *m_container,
-            std::vector<Override>{stockLowFlagProvider.overrideWith([](Ref ref) { return ref.watch(addressLowForTest); })});
+            std::vector<Override>{pageQueryProvider.overrideWith([](Ref ref) { return ref.watch(addressForTest); })});
         m_subscriptions.push_back(m_page->listen(stockListProvider, [](const AsyncValue<PagedState<StockItem>> &) {}));
     }
     AsyncValue<PagedState<StockItem>> list() { return m_page->read(stockListProvider); }

@@ -11,6 +11,11 @@ QString itemPath(const QString &id)
     return itemsPath + QLatin1Char('/') + pathSegment(id);
 }
 
+QString movementsPath(const QString &id)
+{
+    return itemPath(id) + QStringLiteral("/movements");
+}
+
 ApiQuery withPage(ApiQuery query, PageRequest page)
 {
     query.append({QStringLiteral("page"), page.page});
@@ -66,7 +71,7 @@ QCoro::Task<void> RestInventoryRemoteDataSource::del(QString id) const
 
 QCoro::Task<StockItemModel> RestInventoryRemoteDataSource::recordMovement(QString id, QJsonObject body) const
 {
-    const ApiResponse response = co_await m_api->post(itemPath(id) + QStringLiteral("/movements"), body);
+    const ApiResponse response = co_await m_api->post(movementsPath(id), body);
     co_return item(response);
 }
 
@@ -74,7 +79,7 @@ QCoro::Task<RestInventoryRemoteDataSource::MovementPage> RestInventoryRemoteData
                                                                                                    PageRequest page) const
 {
     const ApiResponse response =
-        co_await m_api->get(itemPath(id) + QStringLiteral("/movements"), withPage({}, page));
+        co_await m_api->get(movementsPath(id), withPage({}, page));
     QList<StockMovementModel> movements;
     for (const QJsonObject &object : response.items(QStringLiteral("movements")))
         movements.append(StockMovementModel::fromJson(object));

@@ -7,14 +7,16 @@ namespace velmora {
 
 const Provider<std::optional<QString>> stockVenueIdProvider{Unbound{"SelectedVenueId"}};
 
-const Provider<bool> stockLowFlagProvider{[](Ref) { return false; },
-                                          {.name = "stockLowFlagProvider", .scoped = true}};
+bool stockLowOnlyFrom(const PageQuery &query)
+{
+    return query[QStringLiteral("low")] == QStringLiteral("1");
+}
 
 // ---------------------------------------------------------------------------------------------
 
 bool StockLowOnly::build(Ref ref)
 {
-    return ref.watch(stockLowFlagProvider);
+    return stockLowOnlyFrom(ref.watch(pageQueryProvider));
 }
 
 bool StockLowOnly::set(bool lowOnly)
@@ -134,7 +136,7 @@ QCoro::Task<Result<QList<StockItem>>> readVenueStock(ListStockItems list, QStrin
 const NotifierProvider<SearchText> stockSearchProvider{{.name = "stockSearchProvider", .autoDispose = true}};
 
 const NotifierProvider<StockLowOnly> stockLowOnlyProvider{
-    {.name = "stockLowOnlyProvider", .autoDispose = true, .dependencies = {&stockLowFlagProvider}}};
+    {.name = "stockLowOnlyProvider", .autoDispose = true, .dependencies = {&pageQueryProvider}}};
 
 const AsyncNotifierProvider<StockList> stockListProvider{
     {.name = "stockListProvider", .autoDispose = true, .dependencies = {&stockLowOnlyProvider}}};

@@ -5,6 +5,7 @@
 // and the one write controller. Every successful write bumps the operations revision, which all
 // of these watch, so every stock view reloads after it.
 
+#include "app/state/page_query.h"
 #include "features/inventory/domain/inventory.h"
 #include "platform/state/providers.h"
 #include "ui/state/paged_list.h"
@@ -25,16 +26,15 @@ namespace velmora {
 // scope: reading it before that raises the unbound error for "SelectedVenueId".
 extern const Provider<std::optional<QString>> stockVenueIdProvider;
 
-// The "low" flag of the inventory page's address: true for "/inventory?low=1" (the dashboard's
-// link), false for any other value. A page scope overrides it from the page's query; elsewhere
-// it is false.
-extern const Provider<bool> stockLowFlagProvider;
+// The Low choice a page address asks for: true when its "low" value is exactly "1" (the
+// dashboard links to "/inventory?low=1"); any other value, or none, is "All stock".
+bool stockLowOnlyFrom(const PageQuery &query);
 
 // ---------------------------------------------------------------------------------------------
 // The inventory page.
 
-// The Low tab: starts from the address's flag, and starts again from it whenever the page's query
-// changes; the tabs set it without changing the address.
+// The Low tab: starts from the page's query (`stockLowOnlyFrom`), and starts again from it whenever
+// the query changes; the tabs set it without changing the address.
 class StockLowOnly final : public Notifier<bool> {
 public:
     bool build(Ref ref) override;

@@ -6,6 +6,8 @@ void registerDemoFeatures(DemoBackend &backend)
 {
     registerAuthRoutes(backend);
     registerLookupRoutes(backend);
+    registerVenueRoutes(backend);
+    registerHallRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -12,6 +12,10 @@ class DemoBackend;
 void registerAuthRoutes(DemoBackend &backend);
 // Reference data: the lookup lists in English and Arabic, and the time zones.
 void registerLookupRoutes(DemoBackend &backend);
+// Venues with their opening hours.
+void registerVenueRoutes(DemoBackend &backend);
+// Halls and combined spaces.
+void registerHallRoutes(DemoBackend &backend);
 
 // Registers every feature, in order.
 void registerDemoFeatures(DemoBackend &backend);

@@ -86,7 +86,7 @@ private Q_SLOTS:
 
         const Venue venue = valueOf(m_venues->getVenue("ven-palace"));
         QCOMPARE(venue.profile.address.line, QStringLiteral("طريق الملك فهد، العليا"));
-        QCOMPARE(*venue.profile.hours.on(5), (DailyTimeRange{{14, 0}, {3, 0}})); // Friday, past midnight
+        QCOMPARE(*venue.profile.hours.on(5), (DailyTimeRange{{12, 0}, {3, 0}})); // Friday, past midnight
         QCOMPARE(venue.profile.facilityCodes.size(), 14);
         QCOMPARE(venue.profile.shownContacts(),
                  (QList<ContactKind>{ContactKind::phone, ContactKind::whatsapp, ContactKind::email}));

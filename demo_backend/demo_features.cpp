@@ -7,6 +7,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerAuthRoutes(backend);
     registerLookupRoutes(backend);
     registerInventoryRoutes(backend);
+    registerVenueRoutes(backend);
+    registerHallRoutes(backend);
 }
 
 } // namespace velmora::demo

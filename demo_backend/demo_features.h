@@ -14,6 +14,10 @@ void registerAuthRoutes(DemoBackend &backend);
 void registerLookupRoutes(DemoBackend &backend);
 // Stock: items per venue and their movements.
 void registerInventoryRoutes(DemoBackend &backend);
+// Venues with their opening hours.
+void registerVenueRoutes(DemoBackend &backend);
+// Halls and combined spaces.
+void registerHallRoutes(DemoBackend &backend);
 
 // Registers every feature, in order.
 void registerDemoFeatures(DemoBackend &backend);

@@ -155,10 +155,11 @@ QCoro::Task<ApiResponse> ApiClient::put(QString path, HttpBody body) const
     return send(std::move(request));
 }
 
-QCoro::Task<ApiResponse> ApiClient::patch(QString path, HttpBody body) const
+QCoro::Task<ApiResponse> ApiClient::patch(QString path, HttpBody body, ApiQuery query) const
 {
     HttpRequest request = m_http->request("PATCH", std::move(path));
     request.body = std::move(body);
+    request.query.append(cleanQuery(query));
     return send(std::move(request));
 }
 

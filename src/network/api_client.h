@@ -82,7 +82,8 @@ public:
     QCoro::Task<ApiResponse> post(QString path, HttpBody body = {}, HttpHeaders headers = {},
                                   RequestAccess access = RequestAccess::member) const;
     QCoro::Task<ApiResponse> put(QString path, HttpBody body = {}) const;
-    QCoro::Task<ApiResponse> patch(QString path, HttpBody body = {}) const;
+    // PATCH with a JSON body; `query` as for `get` (a row of a parent named in the query).
+    QCoro::Task<ApiResponse> patch(QString path, HttpBody body = {}, ApiQuery query = {}) const;
     QCoro::Task<ApiResponse> del(QString path) const;
     // GET of raw bytes ("Accept: */*").
     QCoro::Task<ApiFile> getFile(QString path) const;

@@ -1,7 +1,7 @@
 // The stock page state: what the lists ask for, the Low choice from the page's address, the stock
 // of a venue and its limits, and the write controller.
 
-#include "app/revision/operations_revision.h"
+#include "app/state/revision.h"
 #include "features/inventory/presentation/inventory_providers.h"
 #include "features/inventory/presentation/inventory_state.h"
 #include "platform/async/event_loop.h"

@@ -1,6 +1,6 @@
 #include "features/inventory/presentation/inventory_state.h"
 
-#include "app/revision/operations_revision.h"
+#include "app/state/revision.h"
 #include "features/inventory/presentation/inventory_providers.h"
 
 namespace velmora {

@@ -1,0 +1,112 @@
+// The hall repository over the program's request pipeline and a scripted server.
+
+#include "features/halls/data/hall_repository_impl.h"
+#include "network/network_test_support.h"
+#include "support/network/test_pipeline.h"
+#include "support/test_support.h"
+
+#include <QJsonArray>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+const Currency sar{QStringLiteral("SAR"), QStringLiteral("ر.س"), 2};
+const Currency kwd{QStringLiteral("KWD"), QStringLiteral("د.ك"), 3};
+
+QJsonObject hallJson(const QString &id)
+{
+    QJsonObject hall = json(R"({"venue_id":"ven-palace","name":"Garden Terrace","setting":{"id":1,"name":"Outdoor"},
+        "min_guests":40,"max_guests":200,"sessions":[],"hourly_enabled":true,"hourly_rate":1500.5,
+        "hourly_min_hours":2,"hourly_max_hours":8,"turnover_buffer_minutes":30,"is_active":true,
+        "is_published":false,"price_display":{"id":1,"name":"Price on request"}})");
+    hall.insert("id", id);
+    return hall;
+}
+
+} // namespace
+
+class HallRepositoryTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_net = std::make_unique<TestPipeline>();
+        m_net->transport->reply("POST", "/auth/refresh", 200, tokensBody("access", "refresh2"), {}, -1);
+        m_net->storeRefreshToken(QStringLiteral("refresh"));
+        m_context = std::make_shared<OrganizationContext>();
+        m_context->setCurrency(sar);
+        m_repository = std::make_shared<HallRepositoryImpl>(
+            std::make_shared<RestHallRemoteDataSource>(m_net->pipeline->api()), m_context);
+    }
+    void cleanup()
+    {
+        QVERIFY2(m_net->transport->unscripted().isEmpty(), qPrintable(m_net->transport->unscripted().join(", ")));
+        m_repository.reset();
+        m_net.reset();
+    }
+
+    // Amounts are read in the currency the context holds when the answer arrives.
+    void amountsInTheCurrencyOfTheMoment()
+    {
+        m_net->transport->reply("GET", "/halls", 200, envelope(QJsonObject{{"halls", QJsonArray{hallJson("h1")}}}), {}, 2);
+        const Result<QList<Hall>> inRiyals = *settle(m_repository->listHalls("ven-palace")).value;
+        QCOMPARE(inRiyals.value().first().details.hourly->rate, Money(150050, sar));
+        QVERIFY(m_net->transport->requests("GET", "/halls").first().query.contains(
+            std::pair{QStringLiteral("venue_id"), QStringLiteral("ven-palace")}));
+        m_context->setCurrency(kwd);
+        const Result<QList<Hall>> inDinars = *settle(m_repository->listHalls("ven-palace")).value;
+        QCOMPARE(inDinars.value().first().details.hourly->rate, Money(1500500, kwd));
+    }
+
+    void noCurrencyNoHall()
+    {
+        m_context->clear();
+        m_net->transport->reply("PATCH", "/halls/h1", 200, envelope(QJsonObject{{"hall", hallJson("h1")}}));
+        const Result<Hall> updated = *settle(m_repository->updateHall("h1", HallDetails{})).value;
+        QCOMPARE(updated.failure()->kind(), FailureKind::unknown);
+        QCOMPARE(updated.failure()->as<UnknownFailure>()->cause()->message(),
+                 QStringLiteral("No organization currency: not signed in."));
+        // Combined spaces carry no money and need none.
+        m_net->transport->reply("GET", "/combined-spaces", 200, envelope(QJsonObject{{"combined_spaces", QJsonArray{}}}));
+        QVERIFY(settle(m_repository->listCombinedSpaces("ven-palace")).value->isOk());
+    }
+
+    void idsGoIntoPathsAsOneSegment()
+    {
+        m_net->transport->reply("GET", "/halls/a%20b%2Fc", 200, envelope(QJsonObject{{"hall", hallJson("a b/c")}}));
+        m_net->transport->reply("DELETE", "/halls/a%20b%2Fc", 200, envelope());
+        m_net->transport->reply("PATCH", "/combined-spaces/x%2Fy", 422, errorBody("VALIDATION_ERROR", "Two halls.", "hall_ids"));
+        m_net->transport->reply("DELETE", "/combined-spaces/x%2Fy", 404, errorBody("NOT_FOUND", "Gone."));
+        QCOMPARE(settle(m_repository->getHall("a b/c")).value->value().id, QStringLiteral("a b/c"));
+        QVERIFY(settle(m_repository->deleteHall("a b/c")).value->isOk());
+        const Result<CombinedSpace> refused = *settle(m_repository->updateCombinedSpace("x/y", CombinedSpaceDetails{})).value;
+        QCOMPARE(*refused.failure()->as<ValidationFailure>()->field(), QStringLiteral("hallIds"));
+        QCOMPARE(settle(m_repository->deleteCombinedSpace("x/y")).value->failure()->kind(), FailureKind::notFound);
+    }
+
+    void aGalleryIsItsIdsInOrder()
+    {
+        m_net->transport->reply("PATCH", "/halls/h1", 200, envelope(QJsonObject{{"hall", hallJson("h1")}}));
+        QVERIFY(settle(m_repository->setGallery("h1", {"m3", "m1"})).value->isOk());
+        const HttpRequest sent = m_net->transport->requests("PATCH", "/halls/h1").first();
+        QCOMPARE(sent.body.json()->toObject(), (QJsonObject{{"media_ids", QJsonArray{"m3", "m1"}}}));
+    }
+
+    void aListThatIsNoListFails()
+    {
+        m_net->transport->reply("GET", "/halls", 200, envelope(QJsonObject{{"halls", QJsonArray{1}}}));
+        const Result<QList<Hall>> read = *settle(m_repository->listHalls("ven-palace")).value;
+        QCOMPARE(read.failure()->as<UnknownFailure>()->cause()->message(),
+                 QStringLiteral("Expected \"data.halls\" to hold objects."));
+    }
+
+private:
+    std::unique_ptr<TestPipeline> m_net;
+    std::shared_ptr<OrganizationContext> m_context;
+    std::shared_ptr<HallRepositoryImpl> m_repository;
+};
+
+VELMORA_TEST_CLASS(HallRepositoryTest)
+#include "hall_repository_test.moc"

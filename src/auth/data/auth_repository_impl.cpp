@@ -144,7 +144,9 @@ QCoro::Task<Result<std::chrono::seconds>> AuthRepositoryImpl::resendCode(QString
 QCoro::Task<Result<CodeSent>> AuthRepositoryImpl::requestPasswordReset(QString email)
 {
     Result<qint64> seconds = co_await guard(m_remote->forgotPassword(email));
-    co_return seconds.map([email](qint64 value) { return CodeSent{email, std::chrono::seconds(value)}; });
+    if (seconds.isErr())
+        co_return Err{seconds.failure()};
+    co_return Ok{CodeSent{email, std::chrono::seconds(seconds.value())}};
 }
 
 QCoro::Task<Result<PasswordResetTicket>> AuthRepositoryImpl::verifyResetCode(QString code, QString email)

@@ -3,6 +3,7 @@
 
 #include "auth/data/auth_repository_impl.h"
 #include "auth/domain/session_use_cases.h"
+#include "auth/presentation/auth_providers.h"
 #include "network/data_exception.h"
 #include "support/network/test_pipeline.h"
 #include "support/test_support.h"
@@ -620,6 +621,48 @@ private Q_SLOTS:
         QTRY_COMPARE(a.transport->count("POST", "/auth/logout"), 1);
         QCOMPARE(*a.transport->requests("POST", "/auth/logout").first().headers.value("Authorization"),
                  QStringLiteral("Bearer a1"));
+    }
+
+    // What the member meets at start: the sign-in state over the real repository.
+    void theStartUpStateTellsWhy_data()
+    {
+        QTest::addColumn<int>("situation");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("an unreadable keyring") << 0 << "AuthRestoreFailed(UnknownFailure(SECURE_STORAGE_UNAVAILABLE))";
+        QTest::newRow("a suspended organization on /auth/me")
+            << 1 << AuthState(SignedOut{SessionEnd::organizationSuspended, false, false}).toString();
+        QTest::newRow("a disabled account refusing the refresh")
+            << 2 << AuthState(SignedOut{SessionEnd::accountDisabled, false, false}).toString();
+        QTest::newRow("a refresh refused without a reason") << 3 << AuthState(SignedOut{}).toString();
+    }
+    void theStartUpStateTellsWhy()
+    {
+        QFETCH(int, situation);
+        QFETCH(QString, state);
+        Accounts a;
+        a.storeRefreshToken(QStringLiteral("r0"));
+        switch (situation) {
+        case 0: a.storage->failReads = true; break;
+        case 1:
+            a.transport->reply("POST", "/auth/refresh", 200, tokensBody(QStringLiteral("a1"), QStringLiteral("r1")));
+            a.transport->reply("GET", "/auth/me", 403, errorBody(QStringLiteral("ORGANIZATION_SUSPENDED")));
+            break;
+        case 2:
+        case 3:
+            a.transport->reply("POST", "/auth/refresh", 401,
+                               situation == 2 ? errorBody(QStringLiteral("ACCOUNT_DISABLED")) : errorBody());
+            a.transport->reply("GET", "/auth/me", 401, errorBody(QStringLiteral("UNAUTHORIZED")));
+            break;
+        }
+        ProviderContainer container({authRepositoryProvider.overrideWithValue(a.repository),
+                                     sessionAudienceProvider.overrideWithValue(
+                                         std::make_shared<const OrganizationsAudience>(VelmoraProduct::events))});
+        QStringList states;
+        const ProviderSubscription subscription = container.listen(
+            authControllerProvider, [&states](const AuthState &next) { states.append(next.toString()); },
+            {.fireImmediately = true});
+        QTRY_COMPARE(states.size(), 2);
+        QCOMPARE(states.last(), state);
     }
 
     void aKeyringThatCannotDeleteStillSignsOut()

@@ -15,7 +15,7 @@ QDateTime nowOf(const Ref &ref)
 }
 
 // The controllers hand their lambdas to a coroutine and return its task rather than awaiting it
-// here: GCC 12 destroys the captures of a lambda passed inside a co_await expression twice.
+// here: GCC 12 destroys a capturing lambda written inside a co_await expression twice.
 QCoro::Task<void> withoutOutcome(QCoro::Task<bool> step)
 {
     co_await step;
@@ -58,7 +58,8 @@ QCoro::Task<void> SignInFormController::submit(QString email, QString password, 
     const Ref ref = this->ref();
     setState({true, nullptr});
     AuthController &auth = ref.read(authControllerProvider.notifier());
-    const FailurePtr failure = co_await auth.signIn(SignInCredentials{email, password, rememberMe});
+    SignInCredentials credentials{email, password, rememberMe};
+    const FailurePtr failure = co_await auth.signIn(std::move(credentials));
     if (ref.mounted())
         setState({false, failure});
 }

@@ -206,11 +206,33 @@ public:
     Account &add(Account account)
     {
         m_accounts.append(std::move(account));
+        published(m_accounts.last());
         return m_accounts.last();
     }
     void remove(const QString &memberId)
     {
         m_accounts.removeIf([&](const Account &account) { return account.memberId == memberId; });
+        m_backend.members().removeIf([&](const QJsonObject &member) { return memberIdOf(member) == memberId; });
+    }
+    // The other features know the members through the backend's member list: keep it the same as
+    // the accounts (e-mail and identity; passwords stay here, hashed).
+    void published(const Account &account)
+    {
+        QList<QJsonObject> &members = m_backend.members();
+        for (QJsonObject &member : members) {
+            if (memberIdOf(member) == account.memberId) {
+                member.insert(QStringLiteral("email"), account.email);
+                member.insert(QStringLiteral("identity"), account.identity);
+                return;
+            }
+        }
+        members.append(QJsonObject{{QStringLiteral("email"), account.email},
+                                   {QStringLiteral("identity"), account.identity}});
+    }
+    static QString memberIdOf(const QJsonObject &member)
+    {
+        return member.value(QStringLiteral("identity")).toObject().value(QStringLiteral("user")).toObject()
+            .value(QStringLiteral("id")).toString();
     }
     QString nextId(const char *prefix) { return QString::fromLatin1(prefix) + QString::number(m_nextId++); }
 
@@ -584,6 +606,7 @@ DemoReply verifyEmail(Accounts &accounts, const DemoRequest &request)
     QJsonObject user = account->user();
     user.insert(QStringLiteral("email_verified"), true);
     account->setUser(user);
+    accounts.published(*account);
     return sessionAnswer(request, accounts.sessions().signIn(account->memberId), *account);
 }
 
@@ -657,6 +680,7 @@ DemoReply resetPassword(Accounts &accounts, const DemoRequest &request)
     QJsonObject user = account->user();
     user.insert(QStringLiteral("email_verified"), true);
     account->setUser(user);
+    accounts.published(*account);
     accounts.sessions().endMemberSessions(account->memberId);
     return DemoReply::ok();
 }
@@ -688,6 +712,7 @@ DemoReply updateProfile(Accounts &accounts, const DemoRequest &request)
         user.insert(QLatin1String(key), textOf(body, key));
     account->setUser(user);
     account->email = textOf(body, "email");
+    accounts.published(*account);
     // The answer carries a new session in place of the one that asked.
     accounts.sessions().signOut(bearerOf(request));
     return sessionAnswer(request, accounts.sessions().signIn(account->memberId), *account);

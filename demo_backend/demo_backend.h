@@ -83,6 +83,9 @@ public:
     DemoSessions &sessions() { return m_sessions; }
     // The demo members (data/members.json): their sign-in and identity.
     const QList<QJsonObject> &members() const { return m_members; }
+    // The accounts keep the list up to date: members who sign up are added (without a password),
+    // profile changes and verifications update their identity, deleted accounts go.
+    QList<QJsonObject> &members() { return m_members; }
     // The server's current time (Options::now, else the system clock), in UTC.
     QDateTime now() const;
     // How many requests came for `method` and `path` (the path as sent, without the query).

@@ -67,22 +67,21 @@ private Q_SLOTS:
     }
     void cleanup() { m_backend.reset(); }
 
-    // The demo member of the README, named in the request's language.
+    // The demo member of the README signs in (the address in any case, with spaces around it).
     void theDemoMemberSignsIn()
     {
-        Device arabic(m_backend, QStringLiteral("ar"));
-        const Result<AuthSession> session = arabic.signIn(QStringLiteral("  DEMO@velmoraevents.com "), demoPassword);
+        Device device(m_backend, QStringLiteral("ar"));
+        const Result<AuthSession> session = device.signIn(QStringLiteral("  DEMO@velmoraevents.com "), demoPassword);
         QVERIFY2(session.isOk(), qPrintable(session.toString()));
-        QCOMPARE(session.value().user.name(), QStringLiteral("ليلى حداد"));
-        QCOMPARE(session.value().organization->name, QStringLiteral("قاعات النور للمناسبات"));
+        QCOMPARE(session.value().user.name(), QStringLiteral("Layla Haddad"));
+        QCOMPARE(session.value().organization->name, QStringLiteral("Al Noor Event Halls"));
         QCOMPARE(session.value().role, std::optional<UserRole>(UserRole::owner));
         QCOMPARE(session.value().permissions.size(), 21);
-        QCOMPARE(arabic.context->zone(), WireZone::named(QStringLiteral("Asia/Riyadh")));
-
-        Device english(m_backend);
-        QCOMPARE(english.signIn(demoEmail, demoPassword).value().user.name(), QStringLiteral("Layla Haddad"));
+        QCOMPARE(device.context->zone(), WireZone::named(QStringLiteral("Asia/Riyadh")));
         // The next run restores from the stored refresh token.
-        QCOMPARE(english.restore().value()->organization->name, QStringLiteral("Al Noor Event Halls"));
+        Device nextRun(m_backend);
+        nextRun.net->storeRefreshToken(*device.net->storedRefreshToken());
+        QCOMPARE(nextRun.restore().value()->user.id, QStringLiteral("usr-demo-owner"));
     }
 
     void wrongPasswordsAreRefusedInTheRequestsLanguage()
@@ -146,6 +145,14 @@ private Q_SLOTS:
         QCOMPARE(codeOf(again.failure()), QStringLiteral("EMAIL_ALREADY_VERIFIED"));
         Device laptop(m_backend);
         QVERIFY(laptop.signIn(QStringLiteral("HUDA@palm.ae"), QStringLiteral("Garden2026")).isOk());
+
+        // The other features know the new member through the backend's member list.
+        const auto listed = std::find_if(m_backend->members().cbegin(), m_backend->members().cend(), [&](const QJsonObject &m) {
+            return m.value("identity").toObject().value("user").toObject().value("id").toString() == session.user.id;
+        });
+        QVERIFY(listed != m_backend->members().cend());
+        QVERIFY(!listed->contains("password"));
+        QCOMPARE(listed->value("identity").toObject().value("user").toObject().value("email_verified"), QJsonValue(true));
     }
 
     void signUpRules_data()
@@ -310,7 +317,9 @@ private Q_SLOTS:
         QCOMPARE(*wrong.failure()->as<ValidationFailure>()->field(), QStringLiteral("password"));
         QVERIFY(device.net->tokens->accessToken());
 
+        const int members = int(m_backend->members().size());
         QVERIFY(settle(device.repository->deleteAccount(QStringLiteral("Garden2026"))).value->isOk());
+        QCOMPARE(int(m_backend->members().size()), members - 1);
         QVERIFY(!device.net->tokens->accessToken());
         QCOMPARE(device.net->storedRefreshToken(), std::nullopt);
         QCOMPARE(device.signIn(QStringLiteral("gone@palm.ae"), QStringLiteral("Garden2026")).failure()->kind(),

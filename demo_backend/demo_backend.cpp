@@ -128,6 +128,11 @@ void DemoBackend::clearFaults()
     m_faults.clear();
 }
 
+QDateTime DemoBackend::now() const
+{
+    return (m_options.now ? m_options.now() : QDateTime::currentDateTimeUtc()).toUTC();
+}
+
 int DemoBackend::count(const QByteArray &method, const QString &path) const
 {
     return m_counts.value(QString::fromLatin1(method) + QLatin1Char(' ') + path);

@@ -12,6 +12,7 @@
 #include "platform/async/generation.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonObject>
 
 #include <chrono>
@@ -60,6 +61,9 @@ public:
         // The day the demo data's relative dates count from ("@today+3", see DemoStore); the
         // current day in the demo organization's zone when not set. Tests fix it.
         QDate today{};
+        // The server's clock for its own rules (code cooldowns and expiry); the system clock when
+        // not set. Tests move it instead of waiting.
+        std::function<QDateTime()> now{};
     };
 
     DemoBackend();
@@ -79,6 +83,11 @@ public:
     DemoSessions &sessions() { return m_sessions; }
     // The demo members (data/members.json): their sign-in and identity.
     const QList<QJsonObject> &members() const { return m_members; }
+    // The accounts keep the list up to date: members who sign up are added (without a password),
+    // profile changes and verifications update their identity, deleted accounts go.
+    QList<QJsonObject> &members() { return m_members; }
+    // The server's current time (Options::now, else the system clock), in UTC.
+    QDateTime now() const;
     // How many requests came for `method` and `path` (the path as sent, without the query).
     int count(const QByteArray &method, const QString &path) const;
 

@@ -4,12 +4,18 @@
 // own (demo_backend/<feature>_routes.cpp) with one registration function declared here, and adds
 // that function to `registerDemoFeatures` (demo_features.cpp) and the file to CMakeLists.txt.
 
+#include <QString>
+
 namespace velmora::demo {
 
 class DemoBackend;
 
-// Accounts: sign-in, token refresh, the signed-in member, sign-out.
+// Accounts: sign-in and sign-up, e-mail verification and one-time codes, password reset and
+// change, the profile, account deletion, token refresh and sign-out.
 void registerAuthRoutes(DemoBackend &backend);
+// The one-time code the demo accepts for every e-mail verification and password reset (it sends
+// no e-mail): the build setting VELMORA_DEMO_CODE.
+QString demoVerificationCode();
 // Reference data: the lookup lists in English and Arabic, and the time zones.
 void registerLookupRoutes(DemoBackend &backend);
 // Stock: items per venue and their movements.

@@ -68,6 +68,17 @@ void DemoSessions::signOut(const QString &accessToken)
         endSession(*found);
 }
 
+void DemoSessions::endMemberSessions(const QString &memberId, const QString &keepAccessToken)
+{
+    QList<int> ended;
+    for (auto it = m_sessions.cbegin(); it != m_sessions.cend(); ++it) {
+        if (it->memberId == memberId && (keepAccessToken.isEmpty() || it->accessToken != keepAccessToken))
+            ended.append(it.key());
+    }
+    for (int id : std::as_const(ended))
+        endSession(id);
+}
+
 void DemoSessions::expireAccessTokens()
 {
     const QDateTime now = QDateTime::currentDateTimeUtc();

@@ -30,6 +30,9 @@ public:
     AccessCheck check(const QString &accessToken, QString *memberId = nullptr) const;
     // Ends the session of an access token (sign-out).
     void signOut(const QString &accessToken);
+    // Ends every session of a member but the one of `keepAccessToken` (a password change signs the
+    // other devices out; a reset or a deleted account all of them).
+    void endMemberSessions(const QString &memberId, const QString &keepAccessToken = {});
 
     // Every access token in force stops working now (their refresh tokens still work).
     void expireAccessTokens();

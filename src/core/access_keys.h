@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QList>
 #include <QString>
 
@@ -40,6 +41,12 @@ enum class PermissionKey {
     projects,
     galleries,
 };
+
+// For sets of permissions (a session's grants).
+inline size_t qHash(PermissionKey key, size_t seed = 0) noexcept
+{
+    return ::qHash(static_cast<int>(key), seed);
+}
 
 // Value names as written in code ("owner", "staffCompensation"); every value, in declaration order.
 QString userRoleName(UserRole role);

@@ -98,8 +98,10 @@ double VelmoraEventsLogo::logoHeight() const
 QCoro::Task<void> VelmoraEventsLogo::precache()
 {
     const QString asset = VelmoraBrand::defaults().logoAsset;
+    // Named: GCC 12 destroys a capturing lambda written inside a co_await expression twice.
+    const auto load = [asset] { velmoraBrandImage(asset); };
     try {
-        co_await QtConcurrent::run([asset] { velmoraBrandImage(asset); });
+        co_await QtConcurrent::run(load);
     } catch (...) {
         // The logo is then drawn as nothing; start-up goes on.
     }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+
+namespace velmora {
+
+// What the sign-in form hands over. `rememberMe` is the "Keep me signed in" choice; it only
+// travels to the server (the refresh token is kept either way).
+struct SignInCredentials {
+    QString email;
+    QString password;
+    bool rememberMe = true;
+};
+
+// A new organization's first member.
+struct SignUpDetails {
+    QString firstName;
+    QString lastName;
+    QString email;
+    QString phone;
+    QString password;
+    QString organizationName;
+    // The identifier of the chosen organization type.
+    QString organizationType;
+    QString countryCode;
+    QString currencyCode;
+};
+
+struct ProfileChanges {
+    QString firstName;
+    QString lastName;
+    QString email;
+    QString phone;
+};
+
+// A one-time code went out: where, and how long before another may be asked for.
+struct CodeSent {
+    QString email;
+    std::chrono::seconds cooldown{0};
+    friend bool operator==(const CodeSent &, const CodeSent &) = default;
+};
+
+// Proof that a password-reset code was right.
+struct PasswordResetTicket {
+    QString token;
+    friend bool operator==(const PasswordResetTicket &, const PasswordResetTicket &) = default;
+};
+
+// What a one-time code is for; the position is the "action" number the server reads.
+enum class CodePurpose { emailVerification, passwordReset };
+
+} // namespace velmora

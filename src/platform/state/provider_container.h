@@ -1,7 +1,7 @@
 #pragma once
 
 // The provider container: global provider definitions, created lazily and owned by a container.
-// See docs/ARCHITECTURE.md, "State container", for how features use it. The kinds of providers
+// See docs/state.md for how features use it. The kinds of providers
 // are in providers.h; the bridge to widgets in view_binding.h.
 
 #include <QHashFunctions>

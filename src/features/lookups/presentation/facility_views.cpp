@@ -14,12 +14,6 @@
 
 namespace velmora {
 
-QString facilitiesTitle(const QWidget *context)
-{
-    return VelmoraKitLocalizations::of(context).localeName() == QLatin1String("ar") ? QStringLiteral("المرافق")
-                                                                                  : QStringLiteral("Facilities");
-}
-
 AppIcon facilityIcon(const QString &id)
 {
     static const QHash<QString, AppIcon (*)()> icons{
@@ -178,7 +172,7 @@ void FacilitiesSheet::showList(const AsyncValue<QList<FacilityType>> &list)
 void FacilitiesSheet::refreshTexts()
 {
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    setTitle(facilitiesTitle(this));
+    setTitle(VelmoraKitLocalizations::of(this).facilities());
     setSubmitLabel(kit.done());
     setCancelLabel(kit.cancel());
     setError(m_failure ? kit.loadFailed() : QString());

@@ -993,6 +993,11 @@ ContainerClosingWatch ProviderContainer::whenClosing(std::function<void()> onClo
     return ContainerClosingWatch(m_core->closing, id);
 }
 
+WeakContainer ProviderContainer::weak()
+{
+    return WeakContainer(this, m_core->closing);
+}
+
 bool ProviderContainer::isClosed() const
 {
     return m_core->isOrphaned() || m_core->closing->closed;

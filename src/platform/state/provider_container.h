@@ -404,6 +404,25 @@ private:
     quint64 m_id = 0;
 };
 
+// A container held by a callback that may run after the container is gone (a view's retry, a
+// load-more): `get()` gives it while it is open and null once it has closed.
+class WeakContainer {
+public:
+    WeakContainer() = default;
+    ProviderContainer *get() const
+    {
+        const std::shared_ptr<detail::ClosingHooks> hooks = m_hooks.lock();
+        return hooks && !hooks->closed ? m_container : nullptr;
+    }
+
+private:
+    friend class ProviderContainer;
+    WeakContainer(ProviderContainer *container, std::weak_ptr<detail::ClosingHooks> hooks)
+        : m_container(container), m_hooks(std::move(hooks)) {}
+    ProviderContainer *m_container = nullptr;
+    std::weak_ptr<detail::ClosingHooks> m_hooks;
+};
+
 // A provider's handle on the container during one build: what it watches, reads and listens to
 // becomes its dependencies. A copy stays safe to keep (pass it by value into coroutines): once the
 // provider is rebuilt or released, `mounted()` is false and using it raises `std::logic_error`.
@@ -519,6 +538,8 @@ public:
     ContainerClosingWatch whenClosing(std::function<void()> onClose);
     // Whether this container has closed (a nested scope whose parent is gone).
     bool isClosed() const;
+    // This container for a callback that may outlive it.
+    WeakContainer weak();
 
     // The container this scope is nested in; null for a root, and once the parent is gone.
     ProviderContainer *parent() const;

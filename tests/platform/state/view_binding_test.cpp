@@ -127,11 +127,17 @@ private Q_SLOTS:
         ContainerClosingWatch dropped = page->whenClosing([&] { heard.append(QStringLiteral("dropped")); });
         dropped.cancel();
         QVERIFY(!page->isClosed());
+        const WeakContainer weakRoot = root->weak();
+        const WeakContainer weakPage = page->weak();
+        QCOMPARE(weakRoot.get(), root.get());
+        QCOMPARE(weakPage.get(), page.get());
 
         root.reset();
         QCOMPARE(heard, (QStringList{"root", "page"}));
         QCOMPARE(hooks, QStringList{"title"});
         QVERIFY(page->isClosed());
+        QCOMPARE(weakRoot.get(), nullptr);
+        QCOMPARE(weakPage.get(), nullptr); // still there, but closed
         QVERIFY(!page->whenClosing([&] { heard.append(QStringLiteral("late")); }).isActive());
         page.reset(); // once only
         QCOMPARE(heard, (QStringList{"root", "page"}));

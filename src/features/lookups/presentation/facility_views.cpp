@@ -32,7 +32,7 @@ AppIcon facilityIcon(const QString &id)
 // --- FacilityChips -----------------------------------------------------------------------------
 
 FacilityChips::FacilityChips(ProviderContainer &container, QSet<QString> chosen, QString emptyText, QWidget *parent)
-    : QWidget(parent), m_container(container), m_chosen(std::move(chosen)), m_badges(new QWidget),
+    : QWidget(parent), m_chosen(std::move(chosen)), m_badges(new QWidget),
       m_empty(new AppText(emptyText, AppTextStyle::bodyMedium)),
       m_error(new InlineLoadError(nullptr, invalidating(container, facilitiesProvider)))
 {

@@ -51,7 +51,6 @@ private:
     void showList(const AsyncValue<QList<FacilityType>> &list);
     void rebuild();
 
-    ProviderContainer &m_container;
     QSet<QString> m_chosen;
     QList<FacilityType> m_facilities;
     bool m_hasList = false;

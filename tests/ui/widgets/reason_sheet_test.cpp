@@ -1,9 +1,12 @@
 #include "ui/design_system/design_test_support.h"
 
 #include "platform/async/shared_future.h"
+#include "platform/routing/route_shell_frame.h"
+#include "platform/routing/router_view.h"
 #include "support/network/settle.h"
 #include "ui/design_system/app_button.h"
 #include "ui/design_system/app_error_banner.h"
+#include "ui/design_system/app_page.h"
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/app_text_field.h"
 #include "ui/widgets/picked_image_text.h"
@@ -13,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -195,6 +199,55 @@ private Q_SLOTS:
         if (!destroyPage)
             delete page;
         scope.reset();
+    }
+
+    // What a module page gets under the router without doing anything: a reason sheet opened from
+    // the page saves through the page's own scope, and goes when the router moves to another page.
+    void aSheetOfARoutedPageUsesItsScopeAndGoesWithIt()
+    {
+        ProviderContainer root;
+        Router router({.routes = {RouteDef::page(QStringLiteral("/requests"),
+                                                 [](QWidget *host, const RouteMatch &) {
+                                                     return new AppPage(QStringLiteral("Requests"), host);
+                                                 },
+                                                 {.scope = [](const RouteMatch &) { return std::vector<Override>{}; }}),
+                                  RouteDef::page(QStringLiteral("/more"),
+                                                 [](QWidget *host, const RouteMatch &) { return new QWidget(host); })},
+                       .initialLocation = QStringLiteral("/requests")});
+        auto window = makeWindow(900, 700);
+        provideContainer(window.get(), root);
+        auto *layout = new QVBoxLayout(window.get());
+        auto *view = new RouterView(router, window.get());
+        layout->addWidget(view);
+        settle();
+        QWidget *page = view->currentPage();
+        QVERIFY(qobject_cast<AppPage *>(page));
+        ProviderContainer *pageScope = &containerOf(page);
+        QVERIFY(pageScope != &root);
+
+        ProviderContainer *usedBySave = nullptr;
+        auto task = showReasonSheet(
+            page, QStringLiteral("Why?"), declineProvider,
+            [&usedBySave](ProviderContainer &container, QString reason) {
+                usedBySave = &container;
+                return container.read(declineProvider.notifier()).decline(std::move(reason));
+            },
+            QStringLiteral("Decline"), QStringLiteral("Decline request?"));
+        settle();
+        QPointer<ReasonSheet> sheet = qobject_cast<ReasonSheet *>(AppOverlayRoute::openIn(window.get()).last()->content());
+        QVERIFY(sheet);
+        QCOMPARE(findContainer(sheet), pageScope);
+        pageScope->read(declineProvider.notifier()).next = Err{FailurePtr(ConflictFailure::make(QStringLiteral("TAKEN")))};
+        QTest::mouseClick(sheet->submitButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(usedBySave, pageScope);
+
+        router.go(QStringLiteral("/more"));
+        QTRY_VERIFY(AppOverlayRoute::openIn(window.get()).isEmpty());
+        const auto closed = settle(std::move(task));
+        QVERIFY(closed.ok());
+        QVERIFY(!closed.value->has_value());
+        QTRY_VERIFY(sheet.isNull());
     }
 
     void refusedImagesAreNamed()

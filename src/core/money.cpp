@@ -1,6 +1,8 @@
 #include "core/money.h"
 
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <stdexcept>
 
 namespace velmora {
@@ -15,10 +17,32 @@ double powerOfTen(int decimals)
 }
 } // namespace
 
+namespace {
+// `value` rounded half away from zero, when the result fits `Int`. Converting a double outside
+// the range of an integer type is undefined, so the range is checked on the double first: the
+// bounds are powers of two, which a double holds exactly (-2^63 fits, 2^63 does not).
+template <typename Int>
+std::optional<Int> roundedTo(double value)
+{
+    const double rounded = std::round(value);
+    constexpr double low = double(std::numeric_limits<Int>::min());
+    constexpr double high = -low; // one past the largest value
+    if (!(rounded >= low && rounded < high)) // NaN fails both
+        return std::nullopt;
+    return static_cast<Int>(rounded);
+}
+} // namespace
+
 Money Money::fromMajor(double major, const Currency &currency)
 {
     // std::round rounds halves away from zero. 19.99 * 100 is 1998.9999…, which rounds to 1999.
-    return Money(static_cast<std::int64_t>(std::round(major * powerOfTen(currency.decimals))), currency);
+    const std::optional<std::int64_t> minor = roundedTo<std::int64_t>(major * powerOfTen(currency.decimals));
+    if (!minor) {
+        throw std::out_of_range(QStringLiteral("%1 %2 does not fit 64-bit minor units.")
+                                    .arg(QString::number(major, 'g', 17), currency.currencyCode)
+                                    .toStdString());
+    }
+    return Money(*minor, currency);
 }
 
 double Money::majorUnits() const
@@ -61,7 +85,12 @@ QString Money::toString() const
 
 Rate Rate::fromPercent(double percent)
 {
-    return Rate{static_cast<int>(std::round(percent * 100))};
+    const std::optional<int> hundredths = roundedTo<int>(percent * 100);
+    if (!hundredths) {
+        throw std::out_of_range(
+            QStringLiteral("%1 % does not fit a rate in hundredths.").arg(QString::number(percent, 'g', 17)).toStdString());
+    }
+    return Rate{*hundredths};
 }
 
 QString Rate::toString() const

@@ -31,7 +31,8 @@ public:
     Money() = default;
     Money(std::int64_t amount, Currency currency) : m_amount(amount), m_currency(std::move(currency)) {}
 
-    // The major-unit number times 10^decimals, rounded half away from zero.
+    // The major-unit number times 10^decimals, rounded half away from zero. A number whose minor
+    // units do not fit 64 bits (or that is not a number) throws std::out_of_range.
     static Money fromMajor(double major, const Currency &currency);
     static Money zero(const Currency &currency) { return Money(0, currency); }
     // Sum of amounts that are all in `currency`; zero for none.
@@ -90,7 +91,8 @@ inline size_t qHash(const Money &money, size_t seed = 0) noexcept
 struct Rate {
     int hundredths = 0;
 
-    // The percent number times 100, rounded half away from zero.
+    // The percent number times 100, rounded half away from zero. A number whose hundredths do not
+    // fit an int (or that is not a number) throws std::out_of_range.
     static Rate fromPercent(double percent);
     double percent() const { return hundredths / 100.0; }
 

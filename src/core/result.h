@@ -2,8 +2,9 @@
 
 #include "core/failure.h"
 
-#include <QDebug>
 #include <QString>
+
+#include <typeinfo>
 
 #include <type_traits>
 #include <utility>
@@ -29,18 +30,33 @@ struct Err {
 };
 
 namespace detail {
+// The name of a type as the compiler spells it ("velmora::Venue", "QList<velmora::Lookup>").
 template <typename T>
-QString describeValue(const T &value)
+QString typeName()
 {
-    if constexpr (std::is_same_v<T, Unit>) {
-        return QString();
-    } else if constexpr (requires(QDebug d, const T &v) { d << v; }) {
-        QString text;
-        QDebug(&text).noquote().nospace() << value;
-        return text;
-    } else {
-        return QStringLiteral("…");
+#if defined(__clang__) || defined(__GNUC__)
+    // "QString velmora::detail::typeName() [with T = velmora::Venue]" (GCC), "... [T = ...]" (Clang)
+    const QString signature = QString::fromLatin1(__PRETTY_FUNCTION__);
+    const qsizetype equals = signature.indexOf(QLatin1String("T = "));
+    if (equals >= 0) {
+        qsizetype end = signature.indexOf(QLatin1Char(';'), equals);
+        if (end < 0)
+            end = signature.lastIndexOf(QLatin1Char(']'));
+        return signature.mid(equals + 4, end - equals - 4);
     }
+#endif
+    return QString::fromLatin1(typeid(T).name());
+}
+
+// What a log may say of a result's value: its type, never the value itself (a value may be a
+// token, a code or a person's details).
+template <typename T>
+QString describeValue()
+{
+    if constexpr (std::is_same_v<T, Unit>)
+        return QString();
+    else
+        return typeName<T>();
 }
 } // namespace detail
 
@@ -96,12 +112,13 @@ public:
         return Ok<std::invoke_result_t<F, T &&>>{fn(std::get<0>(std::move(m_state)))};
     }
 
-    // "Ok(value)" or "Err(failure)", for logs.
+    // "Ok(<type of the value>)" ("Ok()" for `Unit`) or "Err(failure)", for logs: the value itself
+    // is never written out.
     QString toString() const
     {
         if (isErr())
             return QStringLiteral("Err(") + std::get<1>(m_state)->toString() + QLatin1Char(')');
-        return QStringLiteral("Ok(") + detail::describeValue(std::get<0>(m_state)) + QLatin1Char(')');
+        return QStringLiteral("Ok(") + detail::describeValue<T>() + QLatin1Char(')');
     }
 
 private:

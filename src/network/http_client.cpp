@@ -1,8 +1,15 @@
 #include "network/http_client.h"
 
 #include <QJsonDocument>
+#include <QLoggingCategory>
 
 namespace velmora {
+
+// Requests and their outcomes, at debug level ("velmora.network.debug=true" shows them). Only what
+// `HttpRequest::describe` and `HttpError::what` give: never a header, a query or a body.
+namespace {
+Q_LOGGING_CATEGORY(networkLog, "velmora.network", QtWarningMsg)
+} // namespace
 
 RequestAction RequestAction::next(HttpRequest request)
 {
@@ -122,7 +129,10 @@ QCoro::Task<HttpResponse> runPipeline(Interceptors interceptors, std::shared_ptr
 
     if (stage == Stage::request) {
         try {
+            const QString described = request.describe();
+            qCDebug(networkLog).noquote() << "sending" << described;
             TransportResponse raw = co_await transport->send(request);
+            qCDebug(networkLog).noquote() << "answered" << raw.statusCode << described;
             HttpResponse answer = responseFrom(std::move(raw), std::move(request));
             if (answer.isSuccess()) {
                 response = std::move(answer);
@@ -132,6 +142,7 @@ QCoro::Task<HttpResponse> runPipeline(Interceptors interceptors, std::shared_ptr
                 stage = Stage::error;
             }
         } catch (const HttpError &transportError) {
+            qCDebug(networkLog) << "failed:" << transportError.what();
             error = transportError;
             stage = Stage::error;
         }

@@ -209,9 +209,36 @@ QUrl HttpRequest::url() const
     return QUrl::fromEncoded(text, QUrl::StrictMode);
 }
 
+namespace {
+// A segment of the API's own vocabulary ("venues", "auth", "time-off"), as opposed to a value put
+// into the path (an id, a code, an e-mail address, a number).
+bool isPathWord(QStringView segment)
+{
+    if (segment.isEmpty())
+        return false;
+    for (QChar c : segment) {
+        if (!((c >= u'a' && c <= u'z') || c == u'-' || c == u'_'))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
 QString HttpRequest::describe() const
 {
-    return QString::fromLatin1(method) + QLatin1Char(' ') + path;
+    QString shown;
+    const qsizetype query = path.indexOf(QLatin1Char('?'));
+    const QStringView withoutQuery = QStringView(path).left(query < 0 ? path.size() : query);
+    for (QStringView segment : withoutQuery.split(QLatin1Char('/'))) {
+        if (!shown.isEmpty() || !segment.isEmpty())
+            shown += QLatin1Char('/');
+        if (segment.isEmpty())
+            continue;
+        shown += isPathWord(segment) ? segment.toString() : QStringLiteral("{…}");
+    }
+    if (shown.isEmpty())
+        shown = QStringLiteral("/");
+    return QString::fromLatin1(method) + QLatin1Char(' ') + shown;
 }
 
 // ---------------------------------------------------------------------------------------------

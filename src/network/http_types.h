@@ -160,7 +160,9 @@ public:
     // The base URL with the path appended (not resolved: the base URL's own path is kept) and the
     // query, every key and value percent-encoded.
     QUrl url() const;
-    // "GET /path": what logs may show of a request (no query, no headers, no body).
+    // "GET /venues/{…}/halls": what logs may show of a request: the method and the path with every
+    // segment that is not a plain lower-case word (an id, a code, an address, a number) left out.
+    // No query, no headers, no body.
     QString describe() const;
 };
 

@@ -111,15 +111,44 @@ HttpErrorKind kindOf(QNetworkReply::NetworkError error, bool certificateRefused)
     }
 }
 
-// The transport's message without the request's query, which may carry values that logs must
-// not hold.
+// Whether a reply that carries a status is an answer: QNAM reports error statuses as errors of
+// their own (404 as ContentNotFoundError, 500 as InternalServerError, ...), and those answers go
+// to the client like any other. Every other error (the connection lost, a broken answer) is a
+// failure of the transport, even when the status line had arrived.
+bool isStatusError(QNetworkReply::NetworkError error)
+{
+    return error == QNetworkReply::NoError
+        || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
+        || error == QNetworkReply::ProtocolInvalidOperationError
+        || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+}
+
+// Whether the body is shorter than the Content-Length the answer announced (a connection closed
+// part-way). Only for bodies sent as they are: a compressed body is announced by its compressed
+// length.
+bool isCutShort(const QNetworkReply &reply, const HttpRequest &request, int status, qsizetype received)
+{
+    if (request.method == "HEAD" || status == 204 || status == 304)
+        return false;
+    const QByteArray encoding = reply.rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity")
+        return false;
+    bool ok = false;
+    const qint64 announced = reply.rawHeader("Content-Length").trimmed().toLongLong(&ok);
+    return ok && announced > received;
+}
+
+// The transport's message with the request's address reduced to its scheme and host: paths and
+// queries may carry values that logs must not hold.
 QString messageOf(const QNetworkReply &reply, const QUrl &url)
 {
     QString message = reply.errorString();
-    const QString full = url.toString(QUrl::FullyEncoded);
-    const QString shown = url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo | QUrl::FullyEncoded);
-    message.replace(full, shown);
-    message.replace(url.toString(), shown);
+    const QString shown = url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveUserInfo)
+                              .toString(QUrl::FullyEncoded);
+    for (const QString &form : {url.toString(QUrl::FullyEncoded), url.toString(), url.toDisplayString()}) {
+        if (!form.isEmpty())
+            message.replace(form, shown);
+    }
     return message;
 }
 
@@ -165,12 +194,15 @@ QCoro::Task<TransportResponse> NetworkAccessTransport::send(HttpRequest request)
     reply->deleteLater();
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!timedOut && status.isValid()) {
+    if (!timedOut && status.isValid() && isStatusError(reply->error())) {
         TransportResponse response;
         response.statusCode = status.toInt();
         for (const auto &[name, value] : reply->rawHeaderPairs())
             response.headers.set(QString::fromLatin1(name), QString::fromUtf8(value));
         response.body = reply->readAll();
+        if (isCutShort(*reply, request, response.statusCode, response.body.size()))
+            throw HttpError(HttpErrorKind::connectionError, std::move(request),
+                            QStringLiteral("The connection closed before the whole answer arrived."));
         co_return response;
     }
     if (timedOut)

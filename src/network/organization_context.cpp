@@ -1,45 +1,10 @@
 #include "network/organization_context.h"
 
+#include "core/result.h"
 #include "network/data_exception.h"
-
-#include <coroutine>
-#include <exception>
-#include <vector>
+#include "platform/async/shared_future.h"
 
 namespace velmora {
-
-namespace {
-
-// The one venue-zone load in flight. Callers that arrive while it runs wait for it here instead of
-// starting their own; when it ends they resume in order and share its error, if any.
-struct PendingLoad {
-    bool done = false;
-    std::exception_ptr error;
-    std::vector<std::coroutine_handle<>> waiters;
-
-    void finish(std::exception_ptr failure)
-    {
-        done = true;
-        error = std::move(failure);
-        std::vector<std::coroutine_handle<>> resuming;
-        resuming.swap(waiters);
-        for (std::coroutine_handle<> waiter : resuming)
-            waiter.resume();
-    }
-};
-
-struct JoinLoad {
-    std::shared_ptr<PendingLoad> load;
-    bool await_ready() const noexcept { return load->done; }
-    void await_suspend(std::coroutine_handle<> waiter) { load->waiters.push_back(waiter); }
-    void await_resume() const
-    {
-        if (load->error)
-            std::rethrow_exception(load->error);
-    }
-};
-
-} // namespace
 
 struct OrganizationContext::State {
     std::optional<Currency> currency;
@@ -47,7 +12,9 @@ struct OrganizationContext::State {
     QHash<QString, WireZone> venueZones;
     bool loaded = false;
     int generation = 0;
-    std::shared_ptr<PendingLoad> pending;
+    // The one venue-zone load in flight: callers that arrive while it runs await it instead of
+    // starting their own, and share its error, if any.
+    SingleFlight<Unit> load;
     std::shared_ptr<VenueZoneLoader> loader;
 
     Zones snapshot() const { return Zones{zone, venueZones}; }
@@ -75,44 +42,29 @@ struct OrganizationContext::State {
 
 namespace {
 
-// The load and the wait live in a free coroutine that owns the state: the context may go away
+// The load and the wait live in free coroutines that own the state: the context may go away
 // while a load is in flight without anything dangling.
+QCoro::Task<Unit> runLoad(std::shared_ptr<OrganizationContext::State> state)
+{
+    const int generation = state->generation;
+    const std::shared_ptr<VenueZoneLoader> loader = state->loader;
+    const VenueZoneNames names = co_await loader->zones();
+    // An answer that arrives after `clear` belongs to a session that is gone.
+    if (state->generation == generation) {
+        for (auto it = names.cbegin(); it != names.cend(); ++it)
+            state->record(it.key(), it.value());
+        state->loaded = true;
+    }
+    co_return Unit{};
+}
+
 QCoro::Task<Zones> loadZones(std::shared_ptr<OrganizationContext::State> state,
                              QList<std::optional<QString>> venueIds)
 {
     if (!state->needsLoad(venueIds))
         co_return state->snapshot();
-
-    if (std::shared_ptr<PendingLoad> pending = state->pending) {
-        co_await JoinLoad{pending};
-        co_return state->snapshot();
-    }
-
-    auto pending = std::make_shared<PendingLoad>();
-    state->pending = pending;
-    const int generation = state->generation;
-    const std::shared_ptr<VenueZoneLoader> loader = state->loader;
-
-    std::exception_ptr error;
-    VenueZoneNames names;
-    try {
-        names = co_await loader->zones();
-    } catch (...) {
-        error = std::current_exception();
-    }
-
-    // An answer that arrives after `clear` belongs to a session that is gone.
-    if (!error && state->generation == generation) {
-        for (auto it = names.cbegin(); it != names.cend(); ++it)
-            state->record(it.key(), it.value());
-        state->loaded = true;
-    }
-    if (state->pending == pending)
-        state->pending.reset();
-    pending->finish(error);
-
-    if (error)
-        std::rethrow_exception(error);
+    const SharedFuture<Unit> load = state->load.run([state] { return runLoad(state); });
+    co_await load; // a failed load throws here, to every caller that shared it
     co_return state->snapshot();
 }
 
@@ -169,7 +121,7 @@ bool OrganizationContext::loaded() const
 
 bool OrganizationContext::isLoading() const
 {
-    return m_state->pending != nullptr;
+    return m_state->load.isRunning();
 }
 
 int OrganizationContext::generation() const
@@ -206,7 +158,7 @@ void OrganizationContext::clear()
     state.zone = WireZone::device();
     state.venueZones.clear();
     state.loaded = false;
-    state.pending.reset();
+    state.load = {}; // a load in flight still ends for its callers; the next call starts anew
     state.generation += 1;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <stdexcept>
+
 namespace velmora::WireValues {
 
 namespace {
@@ -23,28 +25,48 @@ bool isNull(const QJsonObject &object, QAnyStringView key)
     return v.isNull() || v.isUndefined();
 }
 
+// An amount or a rate too large for its integer form breaks the contract like a wrong type: it is
+// never wrapped into another number.
+Money moneyOf(double major, QAnyStringView key, const Currency &currency)
+{
+    try {
+        return Money::fromMajor(major, currency);
+    } catch (const std::out_of_range &) {
+        failShape(key, QStringLiteral("an amount within range"));
+    }
+}
+
+Rate rateOf(double percent, QAnyStringView key)
+{
+    try {
+        return Rate::fromPercent(percent);
+    } catch (const std::out_of_range &) {
+        failShape(key, QStringLiteral("a percentage within range"));
+    }
+}
+
 } // namespace
 
 Money money(const QJsonObject &object, QAnyStringView key, const Currency &currency)
 {
-    return Money::fromMajor(JsonRead::number(object, key), currency);
+    return moneyOf(JsonRead::number(object, key), key, currency);
 }
 
 std::optional<Money> moneyOrNull(const QJsonObject &object, QAnyStringView key, const Currency &currency)
 {
     const std::optional<double> major = JsonRead::numberOrNull(object, key);
-    return major ? std::optional<Money>(Money::fromMajor(*major, currency)) : std::nullopt;
+    return major ? std::optional<Money>(moneyOf(*major, key, currency)) : std::nullopt;
 }
 
 Rate percent(const QJsonObject &object, QAnyStringView key)
 {
-    return Rate::fromPercent(JsonRead::number(object, key));
+    return rateOf(JsonRead::number(object, key), key);
 }
 
 std::optional<Rate> percentOrNull(const QJsonObject &object, QAnyStringView key)
 {
     const std::optional<double> value = JsonRead::numberOrNull(object, key);
-    return value ? std::optional<Rate>(Rate::fromPercent(*value)) : std::nullopt;
+    return value ? std::optional<Rate>(rateOf(*value, key)) : std::nullopt;
 }
 
 QDate date(const QJsonObject &object, QAnyStringView key)

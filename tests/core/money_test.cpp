@@ -1,6 +1,7 @@
 #include "core/money.h"
 #include "support/test_support.h"
 
+#include <limits>
 #include <stdexcept>
 
 using namespace velmora;
@@ -36,6 +37,33 @@ private Q_SLOTS:
         QFETCH(Currency, currency);
         QFETCH(qint64, minor);
         QCOMPARE(Money::fromMajor(major, currency).amount(), minor);
+    }
+
+    // A number whose minor units do not fit 64 bits is refused rather than wrapped (1e17 EGP once
+    // became -9223372036854775808 minor units); the largest that fits still converts.
+    void fromMajorOutOfRange_data()
+    {
+        QTest::addColumn<double>("major");
+        QTest::addColumn<Currency>("currency");
+        QTest::newRow("1e17 with two decimals") << 1e17 << sar;
+        QTest::newRow("-1e17 with two decimals") << -1e17 << sar;
+        QTest::newRow("2^63 with no decimals") << 9223372036854775808.0 << jpy;
+        QTest::newRow("1e300") << 1e300 << kwd;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << sar;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << sar;
+    }
+    void fromMajorOutOfRange()
+    {
+        QFETCH(double, major);
+        QFETCH(Currency, currency);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, Money::fromMajor(major, currency));
+    }
+    void fromMajorAtTheEdges()
+    {
+        // -2^63 is the smallest 64-bit integer; 2^62 fits with room.
+        QCOMPARE(Money::fromMajor(-9223372036854775808.0, jpy).amount(), std::numeric_limits<qint64>::min());
+        QCOMPARE(Money::fromMajor(4611686018427387904.0, jpy).amount(), qint64(4611686018427387904));
+        QCOMPARE(Money::fromMajor(9e16, sar).amount(), qint64(9000000000000000000));
     }
 
     void majorUnits()
@@ -97,6 +125,20 @@ private Q_SLOTS:
         QTest::newRow("33.333") << 33.333 << 3333 << "33.33%";
         QTest::newRow("0.005 away from zero") << 0.005 << 1 << "0.01%";
         QTest::newRow("100") << 100.0 << 10000 << "100.00%";
+    }
+    void ratesOutOfRange_data()
+    {
+        QTest::addColumn<double>("percent");
+        QTest::newRow("3e7 %") << 3e7;
+        QTest::newRow("-3e7 %") << -3e7;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+    }
+    void ratesOutOfRange()
+    {
+        QFETCH(double, percent);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, Rate::fromPercent(percent));
+        // The largest rate that fits still converts.
+        QCOMPARE(Rate::fromPercent(21474836.47).hundredths, std::numeric_limits<int>::max());
     }
     void rates()
     {

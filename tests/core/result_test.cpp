@@ -1,3 +1,4 @@
+#include "core/money.h"
 #include "core/result.h"
 #include "support/test_support.h"
 
@@ -36,7 +37,14 @@ private Q_SLOTS:
                                       << "ServerFailure(: Boom)";
         QTest::newRow("both") << RateLimitedFailure::make(QStringLiteral("TOO_MANY_ATTEMPTS"), QStringLiteral("Wait"))->toString()
                               << "RateLimitedFailure(TOO_MANY_ATTEMPTS: Wait)";
-        QTest::newRow("ok") << Result<int>(Ok{5}).toString() << "Ok(5)";
+        // A value is named by its type, never written out: it may be a token or a person's details.
+        QTest::newRow("ok") << Result<int>(Ok{5}).toString() << "Ok(int)";
+        QTest::newRow("ok text") << Result<QString>(Ok{QStringLiteral("access-secret")}).toString() << "Ok(QString)";
+        QTest::newRow("ok list") << Result<QList<QString>>(Ok{QList<QString>{QStringLiteral("a@b.c")}}).toString()
+                                 << "Ok(QList<QString>)";
+        QTest::newRow("ok record") << Result<Money>(Ok{Money(150000, Currency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2})}).toString()
+                                   << "Ok(velmora::Money)";
+        QTest::newRow("ok unit") << Result<Unit>(ok()).toString() << "Ok()";
         QTest::newRow("err") << Result<int>(Err{ForbiddenFailure::make()}).toString() << "Err(ForbiddenFailure())";
     }
     void textForms()

@@ -134,17 +134,17 @@ private Q_SLOTS:
 
     void routesMatchByMethodAndPath()
     {
-        DemoBackend backend(DemoBackend::Options{.withFeatures = false});
-        backend.route("GET", QStringLiteral("/venues/{id}/halls"), [](const DemoRequest &request) {
+        auto backend = std::make_shared<DemoBackend>(DemoBackend::Options{.withFeatures = false});
+        backend->route("GET", QStringLiteral("/venues/{id}/halls"), [](const DemoRequest &request) {
             return DemoReply::ok(QJsonObject{{"venue", request.param("id")}});
         }, DemoAccess::anonymous);
         QList<QJsonObject> items;
         for (int i = 1; i <= 45; ++i)
             items.append(QJsonObject{{"id", i}});
-        backend.route("GET", QStringLiteral("/items"), [items](const DemoRequest &request) {
+        backend->route("GET", QStringLiteral("/items"), [items](const DemoRequest &request) {
             return DemoReply::page(QStringLiteral("items"), items, request);
         }, DemoAccess::anonymous);
-        TestPipeline net(std::shared_ptr<DemoBackend>(&backend, [](DemoBackend *) {}));
+        TestPipeline net(backend);
 
         const auto halls = settle(net.api().get(QStringLiteral("/venues/") + pathSegment(QStringLiteral("a b/c")) + QStringLiteral("/halls"),
                                                 {}, RequestAccess::anonymous));

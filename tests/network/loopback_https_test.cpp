@@ -98,6 +98,8 @@ class LoopbackServer : public QObject {
 public:
     std::function<QByteArray(const Received &)> answer;
     QList<Received> received;
+    // Close the connection right after the answer's bytes (an answer cut off part-way).
+    bool closeAfterAnswer = false;
 
     explicit LoopbackServer(const Credentials &credentials)
     {
@@ -147,6 +149,8 @@ private:
             const QByteArray reply = answer(request);
             if (!reply.isEmpty())
                 socket->write(reply);
+            if (closeAfterAnswer)
+                socket->disconnectFromHost();
         });
     }
 
@@ -303,6 +307,36 @@ private Q_SLOTS:
         const auto raw = settle(net.api().get(QStringLiteral("/slow"), {}, RequestAccess::anonymous));
         QCOMPARE(raw.errorAs<NetworkException>()->message(),
                  QStringLiteral("No answer within the time allowed (receiveTimeout)."));
+    }
+
+    // A status arrived but the body did not: the answer is a network failure, never a success with
+    // part of a body (or an "unknown" failure from reading half a JSON text).
+    void anAnswerCutOffIsANetworkFailure_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::newRow("shorter than its Content-Length")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n"
+                          "{\"data\":{\"venue\":{}}}");
+        QTest::newRow("an error status cut off")
+            << QByteArray("HTTP/1.1 422 Unprocessable\r\nContent-Type: application/json\r\nContent-Length: 90\r\n\r\n"
+                          "{\"error\":{\"code\":\"INVALID\"");
+        QTest::newRow("chunks cut off")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n"
+                          "9\r\n{\"data\":{\r\n");
+    }
+    void anAnswerCutOffIsANetworkFailure()
+    {
+        QFETCH(QByteArray, answer);
+        LoopbackServer server(m_credentials);
+        server.closeAfterAnswer = true;
+        server.answer = [answer](const Received &) { return answer; };
+        TestPipeline net(std::make_shared<NetworkAccessTransport>(trusting(m_credentials.certificate)),
+                         TestPipeline::defaultApp(), optionsFor(server.baseUrl()));
+        const auto failed = settle(guard(net.api().get(QStringLiteral("/venues/v1"), {}, RequestAccess::anonymous)));
+        QVERIFY(failed.ok());
+        QVERIFY(failed.value->isErr());
+        QCOMPARE(failed.value->failure()->kind(), FailureKind::network);
+        QCOMPARE(server.received.size(), 1);
     }
 
     void aCertificateNotTrustedIsRefused()

@@ -3,6 +3,7 @@
 #include "support/network/test_pipeline.h"
 #include "support/test_support.h"
 
+#include <QLoggingCategory>
 #include <QSignalSpy>
 
 using namespace velmora;
@@ -301,12 +302,14 @@ private Q_SLOTS:
         QVERIFY(!net.tokens->accessToken());
     }
 
-    // Nothing on the road of a request writes a token, a password or the Authorization header to
-    // the log.
+    // Nothing on the road of a request writes a token, a password, a query value, an id from a path
+    // or the Authorization header to the log. The debug categories are on, so the scenario does
+    // log: the check first proves that lines were written, then reads them.
     void nothingSecretIsLogged()
     {
         static QStringList logged;
         logged.clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("velmora.*.debug=true"));
         const QtMessageHandler previous = qInstallMessageHandler(
             [](QtMsgType, const QMessageLogContext &, const QString &message) { logged.append(message); });
         {
@@ -321,12 +324,23 @@ private Q_SLOTS:
             settle(guard(net.api().post(QStringLiteral("/auth/login"),
                                         QJsonObject{{"email", "a@b.c"}, {"password", "password-secret"}}, {},
                                         RequestAccess::anonymous)));
-            net.transport->fail("GET", "/x", HttpErrorKind::connectionError);
-            settle(guard(net.api().get(QStringLiteral("/x"))));
+            net.transport->fail("GET", "/bookings/secret-id-42", HttpErrorKind::connectionError);
+            settle(guard(net.api().get(QStringLiteral("/bookings/secret-id-42"),
+                                       {{QStringLiteral("code"), QStringLiteral("secret-code")}})));
         }
         qInstallMessageHandler(previous);
+        QLoggingCategory::setFilterRules(QString());
+
+        // The scenario logged: the requests, their answers, the refresh and the failure.
+        const QString all = logged.join(QLatin1Char('\n'));
+        QVERIFY2(all.contains(QLatin1String("sending GET /me")), qPrintable(all));
+        QVERIFY2(all.contains(QLatin1String("answered 401 GET /me")), qPrintable(all));
+        QVERIFY2(all.contains(QLatin1String("sending POST /auth/refresh")), qPrintable(all));
+        QVERIFY2(all.contains(QLatin1String("tokens refreshed")), qPrintable(all));
+        QVERIFY2(all.contains(QLatin1String("refresh refused with status 401")), qPrintable(all));
+        QVERIFY2(all.contains(QStringLiteral("connectionError on GET /bookings/{…}")), qPrintable(all));
         for (const QString &line : std::as_const(logged)) {
-            for (const char *secret : {"secret", "Authorization", "Bearer"})
+            for (const char *secret : {"secret", "Authorization", "Bearer", "a@b.c"})
                 QVERIFY2(!line.contains(QLatin1String(secret)), qPrintable(line));
         }
         // What an error tells about itself holds no header either.
@@ -335,6 +349,10 @@ private Q_SLOTS:
         request.query.append({QStringLiteral("code"), QStringLiteral("123456")});
         const HttpError error(HttpErrorKind::connectionError, request);
         QCOMPARE(QString::fromUtf8(error.what()), QStringLiteral("connectionError on GET /me"));
+        // Nor a value put into its path.
+        const HttpError inPath(HttpErrorKind::connectionError,
+                               HttpRequest("GET", QStringLiteral("/venues/ven%2F1/halls/42/time-off/a@b.c"), BaseOptions{}));
+        QCOMPARE(QString::fromUtf8(inPath.what()), QStringLiteral("connectionError on GET /venues/{…}/halls/{…}/time-off/{…}"));
     }
 };
 

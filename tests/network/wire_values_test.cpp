@@ -29,6 +29,16 @@ private Q_SLOTS:
         QCOMPARE(WireValues::percent(o, "tiny"), Rate{1});
         QCOMPARE(contractMessage([&] { WireValues::percentOrNull(o, "text"); }),
                  QStringLiteral("Expected \"text\" to be a number or null, got string."));
+        // Numbers beyond the integer forms are contract errors, never wrapped amounts.
+        const QJsonObject huge = json(R"({"total":1e17,"tax":3e7})");
+        QCOMPARE(contractMessage([&] { WireValues::money(huge, "total", sar); }),
+                 QStringLiteral("Expected \"total\" to be an amount within range."));
+        QCOMPARE(contractMessage([&] { WireValues::moneyOrNull(huge, "total", sar); }),
+                 QStringLiteral("Expected \"total\" to be an amount within range."));
+        QCOMPARE(contractMessage([&] { WireValues::percent(huge, "tax"); }),
+                 QStringLiteral("Expected \"tax\" to be a percentage within range."));
+        QCOMPARE(contractMessage([&] { WireValues::percentOrNull(huge, "tax"); }),
+                 QStringLiteral("Expected \"tax\" to be a percentage within range."));
         QCOMPARE(WireValues::moneyToWire(Money(150000, sar)), 1500.0);
         QCOMPARE(WireValues::moneyToWire(Money(150000, kwd)), 150.0);
         QCOMPARE(WireValues::moneyToWire(Money(-1999, sar)), -19.99);

@@ -1,6 +1,7 @@
 #include "support/test_support.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <cstring>
 #include <vector>
@@ -35,6 +36,18 @@ QString outputDir(const QString &sub)
     const QString path = QDir(base).filePath(sub);
     QDir().mkpath(path);
     return path;
+}
+
+QString writePicture(const QImage &picture, const QString &folder, const QString &name)
+{
+    if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
+        return {};
+    const QString path = QDir(outputDir(folder)).filePath(name + QStringLiteral(".png"));
+    QFile::remove(path); // a picture left by an earlier run must not pass for this one
+    if (!picture.save(path, "PNG"))
+        return {};
+    const QImage back(path);
+    return back.size() == picture.size() ? path : QString();
 }
 
 } // namespace velmora::test

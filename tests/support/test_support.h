@@ -4,6 +4,7 @@
 // the common main runs them all (or the one named as the first argument).
 
 #include <QDir>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QtTest/QtTest>
@@ -21,6 +22,11 @@ int registerTestClass(const char *name, TestFactory factory);
 // A folder under the build tree where tests leave files for people to look at (PNG pages, PDFs).
 // It is created when missing.
 QString outputDir(const QString &sub);
+
+// Writes `picture` as "<name>.png" in `outputDir(folder)` and reads it back. Returns its path, or
+// an empty text when no usable picture is there (an empty picture, a failed write): check it,
+// `QVERIFY(!writePicture(...).isEmpty())`.
+QString writePicture(const QImage &picture, const QString &folder, const QString &name);
 
 } // namespace velmora::test
 

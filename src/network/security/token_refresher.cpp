@@ -3,10 +3,14 @@
 #include "network/json_read.h"
 
 #include <QJsonObject>
+#include <QLoggingCategory>
 
 namespace velmora {
 
 namespace {
+
+// What the refresh did, at debug level; never a token.
+Q_LOGGING_CATEGORY(tokenLog, "velmora.tokens", QtWarningMsg)
 
 // The server's reason code of a refused refresh: body.error.code when it is a text.
 std::optional<QString> refusalReason(const HttpResponse &response)
@@ -49,8 +53,11 @@ QCoro::Task<bool> runRefresh(std::shared_ptr<const HttpClient> client, std::shar
         failed = error;
     }
     if (failed) {
-        if (!isRefusal(*failed))
+        if (!isRefusal(*failed)) {
+            qCDebug(tokenLog) << "refresh failed:" << failed->what();
             throw std::move(*failed);
+        }
+        qCDebug(tokenLog) << "refresh refused with status" << failed->response()->statusCode;
         if (tokens->generation() == generation)
             co_await tokens->expire(refusalReason(*failed->response()));
         co_return false;
@@ -65,7 +72,9 @@ QCoro::Task<bool> runRefresh(std::shared_ptr<const HttpClient> client, std::shar
     QString accessToken = JsonRead::str(data.toObject(), "access_token");
     QString nextRefreshToken = JsonRead::str(data.toObject(), "refresh_token");
     co_await tokens->save(std::move(accessToken), std::move(nextRefreshToken), generation);
-    co_return tokens->generation() == generation;
+    const bool current = tokens->generation() == generation;
+    qCDebug(tokenLog) << (current ? "tokens refreshed" : "tokens refreshed for a session that has ended");
+    co_return current;
 }
 
 } // namespace

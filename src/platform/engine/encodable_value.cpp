@@ -1,6 +1,7 @@
 #include "platform/engine/encodable_value.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <type_traits>
 
@@ -61,6 +62,20 @@ void append(std::string &out, const EncodableValue &value)
     }
 }
 
+// Doubles in a total order, so that map keys stay a strict weak ordering: every NaN is equal to
+// every other NaN and after every number (`<` alone makes a NaN equivalent to everything, which
+// collapses a map).
+bool sameDouble(double a, double b)
+{
+    return std::isnan(a) ? std::isnan(b) : a == b;
+}
+bool doubleBefore(double a, double b)
+{
+    if (std::isnan(a))
+        return false;
+    return std::isnan(b) || a < b;
+}
+
 } // namespace
 
 bool operator==(const EncodableValue &a, const EncodableValue &b)
@@ -81,6 +96,8 @@ bool operator==(const EncodableValue &a, const EncodableValue &b)
                                   [](const auto &x, const auto &y) {
                                       return x.first == y.first && x.second == y.second;
                                   });
+            else if constexpr (std::is_same_v<T, double>)
+                return sameDouble(left, right);
             else
                 return left == right;
         },
@@ -105,6 +122,8 @@ bool operator<(const EncodableValue &a, const EncodableValue &b)
                     [](const auto &x, const auto &y) {
                         return x.first < y.first || (!(y.first < x.first) && x.second < y.second);
                     });
+            else if constexpr (std::is_same_v<T, double>)
+                return doubleBefore(left, right);
             else
                 return left < right;
         },

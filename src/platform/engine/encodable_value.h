@@ -52,7 +52,8 @@ public:
     }
     const Variant &variant() const { return m_value; }
 
-    // Values of different kinds are never equal; kinds order by their position above.
+    // Values of different kinds are never equal; kinds order by their position above. Doubles
+    // are in a total order: NaN equals NaN and comes after every number.
     friend bool operator==(const EncodableValue &a, const EncodableValue &b);
     friend bool operator<(const EncodableValue &a, const EncodableValue &b);
 

@@ -655,8 +655,24 @@ ContainerCore::ContainerCore(ContainerCore *parentCore, std::vector<Override> li
     }
 }
 
+void ContainerCore::runClosingHooks()
+{
+    if (!closing->closed) {
+        closing->closed = true;
+        // Hooks may cancel other hooks (or their own) while they run.
+        while (!closing->hooks.empty()) {
+            std::function<void()> hook = std::move(closing->hooks.front().second);
+            closing->hooks.erase(closing->hooks.begin());
+            hook();
+        }
+    }
+    for (ContainerCore *child : std::vector<ContainerCore *>(children))
+        child->runClosingHooks();
+}
+
 ContainerCore::~ContainerCore()
 {
+    runClosingHooks();
     for (ContainerCore *child : std::vector<ContainerCore *>(children))
         child->orphan();
     disposeAll();
@@ -666,6 +682,7 @@ ContainerCore::~ContainerCore()
 
 void ContainerCore::orphan()
 {
+    runClosingHooks();
     for (ContainerCore *child : std::vector<ContainerCore *>(children))
         child->orphan();
     disposeAll();
@@ -965,6 +982,52 @@ ProviderContainer::ProviderContainer(ProviderContainer &parent, std::vector<Over
 }
 
 ProviderContainer::~ProviderContainer() = default;
+
+ContainerClosingWatch ProviderContainer::whenClosing(std::function<void()> onClose)
+{
+    detail::ClosingHooks &hooks = *m_core->closing;
+    if (hooks.closed)
+        return {};
+    const quint64 id = ++hooks.next;
+    hooks.hooks.emplace_back(id, std::move(onClose));
+    return ContainerClosingWatch(m_core->closing, id);
+}
+
+WeakContainer ProviderContainer::weak()
+{
+    return WeakContainer(this, m_core->closing);
+}
+
+bool ProviderContainer::isClosed() const
+{
+    return m_core->isOrphaned() || m_core->closing->closed;
+}
+
+ContainerClosingWatch &ContainerClosingWatch::operator=(ContainerClosingWatch &&other) noexcept
+{
+    if (this != &other) {
+        cancel();
+        m_hooks = std::move(other.m_hooks);
+        m_id = std::exchange(other.m_id, 0);
+    }
+    return *this;
+}
+
+bool ContainerClosingWatch::isActive() const
+{
+    const std::shared_ptr<detail::ClosingHooks> hooks = m_hooks.lock();
+    return m_id != 0 && hooks && !hooks->closed;
+}
+
+void ContainerClosingWatch::cancel()
+{
+    if (m_id == 0)
+        return;
+    if (const std::shared_ptr<detail::ClosingHooks> hooks = m_hooks.lock())
+        std::erase_if(hooks->hooks, [id = m_id](const auto &entry) { return entry.first == id; });
+    m_id = 0;
+    m_hooks.reset();
+}
 
 ProviderContainer *ProviderContainer::parent() const
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 // The provider container: global provider definitions, created lazily and owned by a container.
-// See docs/ARCHITECTURE.md, "State container", for how features use it. The kinds of providers
+// See docs/state.md for how features use it. The kinds of providers
 // are in providers.h; the bridge to widgets in view_binding.h.
 
 #include <QHashFunctions>
@@ -374,6 +374,55 @@ private:
     std::shared_ptr<detail::Link> m_link;
 };
 
+namespace detail {
+// The callbacks waiting for a container to close; shared with the watches so that a watch can
+// outlive its container.
+struct ClosingHooks {
+    std::vector<std::pair<quint64, std::function<void()>>> hooks;
+    quint64 next = 0;
+    bool closed = false;
+};
+} // namespace detail
+
+// Hears once that a container closes (`ProviderContainer::whenClosing`), while it lives. Safe to
+// keep after the container is gone.
+class [[nodiscard]] ContainerClosingWatch {
+public:
+    ContainerClosingWatch() = default;
+    ContainerClosingWatch(std::weak_ptr<detail::ClosingHooks> hooks, quint64 id) : m_hooks(std::move(hooks)), m_id(id) {}
+    ContainerClosingWatch(ContainerClosingWatch &&other) noexcept
+        : m_hooks(std::move(other.m_hooks)), m_id(std::exchange(other.m_id, 0)) {}
+    ContainerClosingWatch &operator=(ContainerClosingWatch &&other) noexcept;
+    ~ContainerClosingWatch() { cancel(); }
+
+    void cancel();
+    // Whether it still waits: not cancelled, and its container has not closed.
+    bool isActive() const;
+
+private:
+    std::weak_ptr<detail::ClosingHooks> m_hooks;
+    quint64 m_id = 0;
+};
+
+// A container held by a callback that may run after the container is gone (a view's retry, a
+// load-more): `get()` gives it while it is open and null once it has closed.
+class WeakContainer {
+public:
+    WeakContainer() = default;
+    ProviderContainer *get() const
+    {
+        const std::shared_ptr<detail::ClosingHooks> hooks = m_hooks.lock();
+        return hooks && !hooks->closed ? m_container : nullptr;
+    }
+
+private:
+    friend class ProviderContainer;
+    WeakContainer(ProviderContainer *container, std::weak_ptr<detail::ClosingHooks> hooks)
+        : m_container(container), m_hooks(std::move(hooks)) {}
+    ProviderContainer *m_container = nullptr;
+    std::weak_ptr<detail::ClosingHooks> m_hooks;
+};
+
 // A provider's handle on the container during one build: what it watches, reads and listens to
 // becomes its dependencies. A copy stays safe to keep (pass it by value into coroutines): once the
 // provider is rebuilt or released, `mounted()` is false and using it raises `std::logic_error`.
@@ -480,6 +529,17 @@ public:
 
     // Releases now the auto-dispose providers nobody uses, instead of in a later event-loop step.
     void disposeUnused();
+
+    // Calls `onClose` once when this container closes: when it is destroyed, or when its parent is
+    // (a nested scope then refuses further use). It runs first, before anything in the container
+    // is disposed, for as long as the returned watch lives. Views that hold on to a container they
+    // do not own (an overlay showing a page's scope) end themselves there. `onClose` must not
+    // destroy containers.
+    ContainerClosingWatch whenClosing(std::function<void()> onClose);
+    // Whether this container has closed (a nested scope whose parent is gone).
+    bool isClosed() const;
+    // This container for a callback that may outlive it.
+    WeakContainer weak();
 
     // The container this scope is nested in; null for a root, and once the parent is gone.
     ProviderContainer *parent() const;

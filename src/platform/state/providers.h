@@ -16,7 +16,7 @@
 //
 //     inline const NotifierProvider<QuoteController> quoteControllerProvider{{.autoDispose = true}};
 //
-// docs/ARCHITECTURE.md ("State container") explains the kinds and the lifetime rules.
+// docs/state.md explains the kinds and the lifetime rules.
 
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/shared_future.h"

@@ -133,6 +133,12 @@ public:
     std::vector<ContainerCore *> children;
     std::shared_ptr<Scheduler> scheduler;
     std::vector<Override> overrides;
+    std::shared_ptr<ClosingHooks> closing = std::make_shared<ClosingHooks>();
+
+    // Runs the closing hooks of this container and of every scope nested in it, once, before
+    // anything in them is disposed.
+    void runClosingHooks();
+    bool isOrphaned() const { return m_orphaned; }
 
 private:
     ContainerCore &scopeFor(const ProviderBase *provider);

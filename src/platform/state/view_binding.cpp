@@ -26,13 +26,19 @@ public:
 
 } // namespace
 
-ProviderContainer *findContainer(const QObject *object)
+const QObject *containerHostOf(const QObject *object)
 {
     for (; object; object = object->parent()) {
-        const QVariant found = object->property(containerProperty);
-        if (found.isValid())
-            return static_cast<ProviderContainer *>(found.value<void *>());
+        if (object->property(containerProperty).isValid())
+            return object;
     }
+    return nullptr;
+}
+
+ProviderContainer *findContainer(const QObject *object)
+{
+    if (const QObject *host = containerHostOf(object))
+        return static_cast<ProviderContainer *>(host->property(containerProperty).value<void *>());
     return nullptr;
 }
 
@@ -47,6 +53,12 @@ void provideContainer(QObject *host, ProviderContainer &container)
 {
     Q_ASSERT(host);
     host->setProperty(containerProperty, QVariant::fromValue(static_cast<void *>(&container)));
+}
+
+void withdrawContainer(QObject *host)
+{
+    Q_ASSERT(host);
+    host->setProperty(containerProperty, QVariant::fromValue(static_cast<void *>(nullptr)));
 }
 
 ProviderContainer &openScope(QObject *host, std::vector<Override> overrides)
@@ -69,8 +81,12 @@ void keepWhileAlive(QObject *owner, ProviderSubscription subscription)
 {
     Q_ASSERT(owner);
     auto *holder = owner->findChild<ViewSubscriptions *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!holder)
+    if (!holder) {
         holder = new ViewSubscriptions(owner);
+        // `destroyed` comes when the owner's destruction starts, before its children (the widgets
+        // the listeners update) are deleted.
+        QObject::connect(owner, &QObject::destroyed, holder, [holder] { holder->subscriptions.clear(); });
+    }
     holder->subscriptions.push_back(std::move(subscription));
 }
 

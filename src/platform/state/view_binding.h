@@ -10,14 +10,20 @@
 //         observe(this, container, bookingsTabProvider, [this](const BookingsTab &tab) {
 //             m_tabs->setCurrentIndex(int(tab));
 //         });
-//         connect(m_more, &QPushButton::clicked, this, [&container] {
-//             fireAndForget(container.read(bookingsListProvider.notifier()).loadMore(), "load more");
+//         connect(m_more, &QPushButton::clicked, this, [this] {
+//             fireAndForget(containerOf(this).read(bookingsListProvider.notifier()).loadMore(), "load more");
 //         });
 //     }
 //
-// The subscriptions end when the view is destroyed, so page state that only the view watched is
-// released after it. A view's destructor must not change providers (its subscriptions are still
-// open while its members are destroyed).
+// The subscriptions end when the view's destruction starts (its `destroyed` signal, before its child
+// widgets and any scope it hosts go), so page state that only the view watched is released after
+// it. Members of the view's class are destroyed before that: a view's destructor and its members'
+// destructors must not change providers.
+//
+// Keep no reference to a container in a callback that can outlive it: read `containerOf(this)`
+// when the callback runs, as above. The container found above a view outlives it: the root
+// container is owned outside the widget tree, a nested scope by its host, and an overlay sees the
+// scope of the page it was opened from and ends before that scope closes.
 
 #include "platform/state/providers.h"
 
@@ -37,6 +43,12 @@ ProviderContainer &containerOf(const QObject *object);
 // Makes `container` the one that `host` and everything below it find. The container is not
 // owned and must outlive the host.
 void provideContainer(QObject *host, ProviderContainer &container);
+// Makes `host` and everything below it find no container (rather than one further up): for views
+// whose scope has closed.
+void withdrawContainer(QObject *host);
+// The object at or above `object` that provides the container it finds (the window, a scope's host,
+// an overlay); null when there is none.
+const QObject *containerHostOf(const QObject *object);
 
 // Opens a nested scope at `host` (a module page's host overrides `pageQueryProvider`): a container
 // nested in `parent` (by default the one found above `host`) with the given overrides, which

@@ -3,7 +3,6 @@
 #include "ui/design_system/app_button.h"
 #include "ui/design_system/app_colors.h"
 #include "ui/design_system/app_overlay.h"
-#include "ui/design_system/app_picker_texts.h"
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/app_typography.h"
 #include "ui/design_system/app_wrap_layout.h"
@@ -318,18 +317,18 @@ void AppDatePicker::refresh()
     const AppFormatters &formatters = AppFormatters::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     if (auto *select = findChild<AppText *>(QStringLiteral("selectDate")))
-        select->setText(AppPickerTexts::selectDate(this));
+        select->setText(kit.pickerSelectDate());
     m_headline->setText(formatters.date(m_grid->selected()));
     m_monthButton->setLabel(formatters.monthYear(m_grid->month()));
-    m_monthButton->setToolTip(AppPickerTexts::selectYear(this));
+    m_monthButton->setToolTip(kit.pickerSelectYear());
     for (AppButton *b : m_years->findChildren<AppButton *>())
         b->setLabel(formatters.localizeDigits(QString::number(b->property("year").toInt())));
-    m_previous->setToolTip(AppPickerTexts::previousMonth(this));
-    m_next->setToolTip(AppPickerTexts::nextMonth(this));
+    m_previous->setToolTip(kit.pickerPreviousMonth());
+    m_next->setToolTip(kit.pickerNextMonth());
     m_previous->setEnabled(m_grid->canGoBack());
     m_next->setEnabled(m_grid->canGoForward());
     m_cancel->setLabel(kit.cancel());
-    m_ok->setLabel(AppPickerTexts::ok(this));
+    m_ok->setLabel(kit.pickerOk());
 }
 
 void AppDatePicker::changeEvent(QEvent *event)

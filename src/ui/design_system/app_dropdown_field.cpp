@@ -7,6 +7,7 @@
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/app_typography.h"
 #include "ui/design_system/velmora_brand.h"
+#include "ui/localization/kit_localizations.h"
 
 #include <QEvent>
 #include <QFontMetricsF>
@@ -31,7 +32,7 @@ AppMenuList::AppMenuList(const QStringList &entries, int current, QWidget *paren
 {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setAccessibleName(QStringLiteral("menu"));
+    setAccessibleName(VelmoraKitLocalizations::of(this).menu());
 }
 
 QSize AppMenuList::sizeHint() const
@@ -123,6 +124,7 @@ void AppMenuList::keyPressEvent(QKeyEvent *event)
 void AppMenuList::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    setAccessibleName(VelmoraKitLocalizations::of(this).menu()); // in the language of where it opened
     setFocus(Qt::PopupFocusReason);
 }
 

@@ -386,8 +386,8 @@ AppOverlayRoute *openAppImageViewer(QWidget *context, const QString &closeToolti
 
 QCoro::Task<void> showAppImageViewer(QWidget *context, QString closeTooltip, QList<QImage> images, QStringList labels)
 {
-    AppOverlayRoute *route = openAppImageViewer(context, closeTooltip, images, labels);
-    co_await route->result();
+    const AppOverlayResult closed = openAppImageViewer(context, closeTooltip, images, labels)->result();
+    co_await closed;
 }
 
 AppOverlayRoute *openAppPhotoViewer(QWidget *context, const QString &closeTooltip, const QStringList &addresses,
@@ -407,8 +407,8 @@ AppOverlayRoute *openAppPhotoViewer(QWidget *context, const QString &closeToolti
 
 QCoro::Task<void> showAppPhotoViewer(QWidget *context, QString closeTooltip, QStringList addresses, int initialIndex)
 {
-    AppOverlayRoute *route = openAppPhotoViewer(context, closeTooltip, addresses, initialIndex);
-    co_await route->result();
+    const AppOverlayResult closed = openAppPhotoViewer(context, closeTooltip, addresses, initialIndex)->result();
+    co_await closed;
 }
 
 } // namespace velmora

@@ -1,7 +1,9 @@
 #include "ui/design_system/app_overlay.h"
 
+#include "platform/state/view_binding.h"
 #include "ui/design_system/app_colors.h"
 #include "ui/design_system/app_motion.h"
+#include "ui/design_system/app_page.h"
 #include "ui/design_system/app_shadows.h"
 #include "ui/responsive/window_size.h"
 
@@ -132,7 +134,8 @@ private:
 class AppOverlayLayer final : public QWidget {
     Q_OBJECT
 public:
-    AppOverlayLayer(QWidget *window, QWidget *content, AppOverlayKind kind, QWidget *anchor, AppOverlayRoute *route)
+    AppOverlayLayer(QWidget *window, QWidget *content, AppOverlayKind kind, QWidget *anchor, AppOverlayRoute *route,
+                    ProviderContainer *scope, QObject *owner)
         : QWidget(window), m_window(window), m_kind(kind), m_anchor(anchor), m_route(route),
           m_panel(new AppOverlayPanel(this)), m_content(content), m_previousFocus(QApplication::focusWidget())
     {
@@ -140,6 +143,15 @@ public:
         setFocusPolicy(Qt::NoFocus);
         route->setParent(this);
         route->m_layer = this;
+
+        // The content sees the scope of the page it was opened from, and the overlay ends with that
+        // page or when that scope closes, whichever comes first.
+        if (scope) {
+            provideContainer(this, *scope);
+            m_scopeClosing = scope->whenClosing([this] { ownerGone(); });
+        }
+        if (owner && owner != window)
+            connect(owner, &QObject::destroyed, this, &AppOverlayLayer::ownerGone);
 
         auto *layout = new QVBoxLayout(m_panel);
         layout->setSpacing(0);
@@ -205,7 +217,7 @@ public:
     // The route ended: stop taking input, give the focus back and go.
     void leave()
     {
-        if (m_leaving)
+        if (m_leaving || m_gone)
             return;
         m_leaving = true;
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -228,6 +240,35 @@ public:
             hide();
             deleteLater();
         }
+    }
+
+    // The page the overlay belongs to is going away, or its scope is closing: the route ends
+    // without a value, and the overlay stops at once (no exit animation, nothing taking input,
+    // no container to find), so nothing in it can reach the page or its scope any more. It is
+    // deleted from the event loop: this may run inside the page's destruction, or inside a handler
+    // of the overlay's own content.
+    void ownerGone()
+    {
+        if (m_gone)
+            return;
+        m_gone = true;
+        withdrawContainer(this);
+        // Overlays opened from this one belong to it.
+        if (m_window && m_route) {
+            for (AppOverlayRoute *other : AppOverlayRoute::openIn(m_window)) {
+                if (other->opener() == m_route && other->m_layer)
+                    other->m_layer->ownerGone();
+            }
+        }
+        if (m_route && m_route->isOpen())
+            m_route->finish(std::any(), /*announceLater*/ true);
+        m_leaving = true;
+        m_animation.stop();
+        if (m_panel->isAncestorOf(QApplication::focusWidget()))
+            m_panel->clearFocus();
+        setEnabled(false);
+        hide();
+        deleteLater();
     }
 
 protected:
@@ -395,19 +436,22 @@ private:
     double m_progress = 1;
     int m_dragOffset = 0;
     bool m_leaving = false;
+    bool m_gone = false;
+    ContainerClosingWatch m_scopeClosing;
 };
 
 // ---- AppOverlayRoute -------------------------------------------------------------------------
 
 AppOverlayRoute::AppOverlayRoute(AppOverlayKind kind, AppOverlayRoute *opener, QObject *parent)
-    : QObject(parent), m_kind(kind), m_opener(opener), m_outcome(std::make_shared<detail::OverlayOutcome>())
+    : QObject(parent), m_kind(kind), m_opener(opener), m_completer(std::make_shared<Completer<std::any>>()),
+      m_result(m_completer->future())
 {
 }
 
 AppOverlayRoute::~AppOverlayRoute()
 {
     // A route that goes with its window ends without a value.
-    if (!m_outcome->done)
+    if (!m_done)
         finish(std::any());
 }
 
@@ -444,7 +488,7 @@ QWidget *AppOverlayRoute::content() const
 
 void AppOverlayRoute::close(std::any value)
 {
-    if (m_outcome->done)
+    if (m_done)
         return;
     // Overlays opened from inside this one go first.
     if (m_layer) {
@@ -462,23 +506,39 @@ void AppOverlayRoute::close(std::any value)
 
 bool AppOverlayRoute::requestDismiss()
 {
-    if (m_blocked || m_outcome->done)
+    if (m_blocked || m_done)
         return false;
     dismiss();
     return true;
 }
 
-void AppOverlayRoute::finish(std::any value)
+void AppOverlayRoute::finish(std::any value, bool announceLater)
 {
-    m_outcome->done = true;
-    m_outcome->value = std::move(value);
-    auto waiters = std::exchange(m_outcome->waiters, {});
-    for (std::coroutine_handle<> waiter : waiters) {
-        // Resume from the event loop, not from inside the click or key that closed the overlay.
-        QTimer::singleShot(0, qApp, [waiter] { waiter.resume(); });
-    }
-    Q_EMIT finished();
+    m_done = true;
+    m_value = std::move(value);
+    // Awaiters resume from the event loop, not from inside the click or key that closed the
+    // overlay. The result is kept by the queued call, so it arrives even if the route is gone.
+    QMetaObject::invokeMethod(
+        qApp, [completer = m_completer, result = m_value] { completer->complete(result); }, Qt::QueuedConnection);
+    if (announceLater)
+        QMetaObject::invokeMethod(this, [this] { Q_EMIT finished(); }, Qt::QueuedConnection);
+    else
+        Q_EMIT finished();
 }
+
+namespace {
+// The object an overlay opened at `context` belongs to: the nearest view at or above it that is a
+// page or holds a provider scope (an overlay's layer holds one too); the window when there is none.
+QObject *overlayOwnerOf(QWidget *context)
+{
+    const QObject *scopeHost = containerHostOf(context);
+    for (QWidget *w = context; w; w = w->parentWidget()) {
+        if (w == scopeHost || qobject_cast<AppPage *>(w) || qobject_cast<AppOverlayLayer *>(w))
+            return w;
+    }
+    return context->window();
+}
+} // namespace
 
 AppOverlayRoute *openAppOverlay(QWidget *context, QWidget *content, AppOverlayKind kind, QWidget *anchor)
 {
@@ -486,7 +546,7 @@ AppOverlayRoute *openAppOverlay(QWidget *context, QWidget *content, AppOverlayKi
         throw std::logic_error("openAppOverlay needs a context view and a content view.");
     QWidget *window = context->window();
     auto *route = new AppOverlayRoute(kind, AppOverlayRoute::of(context), nullptr);
-    new AppOverlayLayer(window, content, kind, anchor, route);
+    new AppOverlayLayer(window, content, kind, anchor, route, findContainer(context), overlayOwnerOf(context));
     return route;
 }
 

@@ -1,15 +1,15 @@
 #pragma once
 
+#include "platform/async/shared_future.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
 
 #include <any>
-#include <coroutine>
 #include <memory>
 #include <optional>
 #include <stdexcept>
-#include <vector>
 
 namespace velmora {
 
@@ -24,33 +24,23 @@ enum class AppOverlayKind {
 class AppOverlayRoute;
 class AppOverlayLayer;
 
-namespace detail {
-// What an overlay was closed with, shared with whoever awaits it (it outlives the route).
-struct OverlayOutcome {
-    bool done = false;
-    std::any value;
-    std::vector<std::coroutine_handle<>> waiters;
-};
-} // namespace detail
-
 // Awaits the closing of an overlay and gives the value it was closed with (empty when it was
-// dismissed). The awaiting coroutine resumes from the event loop, never inside the close call.
-class AppOverlayResult {
-public:
-    explicit AppOverlayResult(std::shared_ptr<detail::OverlayOutcome> outcome) : m_outcome(std::move(outcome)) {}
-    bool await_ready() const noexcept { return m_outcome->done; }
-    void await_suspend(std::coroutine_handle<> waiter) const { m_outcome->waiters.push_back(waiter); }
-    std::any await_resume() const { return m_outcome->value; }
-
-private:
-    std::shared_ptr<detail::OverlayOutcome> m_outcome;
-};
+// dismissed). Any number of coroutines may await it; they resume from the event loop, never inside
+// the close call.
+using AppOverlayResult = SharedFuture<std::any>;
 
 // The route of one overlay (sheet, dialog, picker or menu) inside the main window. It ends once:
 // when its content closes it with a value, when it is dismissed (Escape, a click on the scrim, a
-// drag down, the cancel button), or when its window goes away. While its content blocks dismissal
-// (a form that is busy) the user cannot dismiss it; the content can still close it. Closing a
-// route first dismisses the overlays that were opened from inside it, and only those.
+// drag down, the cancel button), or when its owner goes away (below). While its content blocks
+// dismissal (a form that is busy) the user cannot dismiss it; the content can still close it.
+// Closing a route first dismisses the overlays that were opened from inside it, and only those.
+//
+// An overlay belongs to the page it was opened from. Its content sees the provider scope of that
+// page (`containerOf(view)` inside the overlay is the page's container, not the root), and it ends
+// without a value as soon as its owner goes away: the page (the nearest `AppPage` or scope host
+// above the view it was opened from) is destroyed, or that scope's container closes. The overlay
+// then hides, stops taking input, finds no container any more, and is deleted in a later step;
+// its `finished` signal and its awaiters follow from the event loop.
 class AppOverlayRoute final : public QObject {
     Q_OBJECT
 public:
@@ -69,9 +59,9 @@ public:
     void setDismissBlocked(bool blocked) { m_blocked = blocked; }
     bool isDismissBlocked() const { return m_blocked; }
 
-    bool isOpen() const { return !m_outcome->done; }
-    const std::any &value() const { return m_outcome->value; }
-    AppOverlayResult result() const { return AppOverlayResult(m_outcome); }
+    bool isOpen() const { return !m_done; }
+    const std::any &value() const { return m_value; }
+    AppOverlayResult result() const { return m_result; }
 
     AppOverlayKind kind() const { return m_kind; }
     // Whether it is shown as a bottom sheet now.
@@ -92,17 +82,25 @@ private:
     friend class AppOverlayLayer;
     friend AppOverlayRoute *openAppOverlay(QWidget *, QWidget *, AppOverlayKind, QWidget *);
     AppOverlayRoute(AppOverlayKind kind, AppOverlayRoute *opener, QObject *parent);
-    void finish(std::any value);
+    // Ends the route with `value`: awaiters resume from the event loop; `finished` is emitted now,
+    // or from the event loop when the owner is going away (its handlers must not run inside the
+    // owner's destruction).
+    void finish(std::any value, bool announceLater = false);
 
     AppOverlayKind m_kind;
     QPointer<AppOverlayRoute> m_opener;
-    std::shared_ptr<detail::OverlayOutcome> m_outcome;
+    bool m_done = false;
+    std::any m_value;
+    // Settled from the event loop once the route ends.
+    std::shared_ptr<Completer<std::any>> m_completer;
+    AppOverlayResult m_result;
     QPointer<AppOverlayLayer> m_layer;
     bool m_blocked = false;
 };
 
 // Shows `content` over the window of `context` as the top overlay, presented as `kind` (a popup
-// is placed against `anchor`). The overlay owns `content`. Returns its route.
+// is placed against `anchor`). The overlay owns `content`, sees the provider scope of `context`
+// and belongs to the page of `context` (see `AppOverlayRoute`). Returns its route.
 AppOverlayRoute *openAppOverlay(QWidget *context, QWidget *content, AppOverlayKind kind, QWidget *anchor = nullptr);
 
 namespace detail {

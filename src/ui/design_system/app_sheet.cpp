@@ -112,8 +112,9 @@ QCoro::Task<bool> showAppConfirmDialog(QWidget *context, QString title, QString 
 {
     const AppOverlayResult result =
         openAppConfirmDialog(context, title, message, confirmLabel, cancelLabel, destructive)->result();
+    const std::any answer = co_await result;
     // Dismissed without a choice: no.
-    co_return detail::overlayValueAs<bool>(co_await result).value_or(false);
+    co_return detail::overlayValueAs<bool>(answer).value_or(false);
 }
 
 // ---- AppFormSheet ----------------------------------------------------------------------------

@@ -21,7 +21,8 @@ class AppText;
 class AppWrapLayout;
 
 // Shows a form over the current page: a bottom sheet in a compact window, a dialog at most 560
-// wide otherwise (switching live as the window is resized). The overlay owns `content`. The form
+// wide otherwise (switching live as the window is resized). The overlay owns `content`; it sees
+// the provider scope of `context` and ends (with none) when that page goes away. The form
 // ends its own route with a value (`AppOverlayRoute::of(form)->close(value)`), typically in the
 // success step of its submit controller; Escape, a click on the scrim and a drag down dismiss it
 // unless the form blocks dismissal (an `AppFormSheet` does while busy).
@@ -32,7 +33,8 @@ template <typename T>
 QCoro::Task<std::optional<T>> showAppSheet(QWidget *context, QWidget *content)
 {
     const AppOverlayResult result = openAppSheet(context, content)->result();
-    co_return detail::overlayValueAs<T>(co_await result);
+    const std::any value = co_await result;
+    co_return detail::overlayValueAs<T>(value);
 }
 
 // A yes-or-no question in a dialog: the route ends with true when confirmed, false when cancelled
@@ -48,13 +50,15 @@ QCoro::Task<bool> showAppConfirmDialog(QWidget *context, QString title, QString 
 //
 //     auto *sheet = new AppFormSheet(texts.newBooking(), kit.save(), kit.cancel());
 //     sheet->addField(nameField);
-//     connect(sheet, &AppFormSheet::submitRequested, this, &BookingForm::submit);
-//     observe(sheet, container, bookingSubmitProvider, [sheet, &kit](const SubmitState &s) {
+//     openAppSheet(this, sheet);                       // now it sees this page's scope
+//     connect(sheet, &AppFormSheet::submitRequested, this, &BookingsPage::saveNewBooking);
+//     observe(sheet, containerOf(sheet), bookingSubmitProvider, [sheet](const SubmitState &s) {
+//         const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(sheet);
 //         sheet->showSubmitState(s.busy, FailureText::formError(kit, s.failure, fieldKeys));
 //     });
-//     openAppSheet(this, sheet);
 //
-// and in the success step: `AppOverlayRoute::of(sheet)->close(booking)`.
+// and in the success step: `AppOverlayRoute::of(sheet)->close(booking)`. Texts are looked up when
+// they are shown (they follow the language); the container is the sheet's own (`containerOf`).
 class AppFormSheet : public QWidget {
     Q_OBJECT
 public:

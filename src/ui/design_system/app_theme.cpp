@@ -6,7 +6,6 @@
 #include "ui/design_system/app_colors.h"
 #include "ui/design_system/app_style.h"
 #include "ui/design_system/app_style_sheet.h"
-#include "ui/localization/kit_localizations.h"
 #include "ui/responsive/text_scale.h"
 #include "ui/responsive/text_scale_provider.h"
 
@@ -53,33 +52,6 @@ QPalette paletteFor(const VelmoraBrand &brand)
     return p;
 }
 
-// Re-applies the theme in the new language when the application's locale changes (the language
-// controller changes the default locale and tells the application).
-class LanguageFollower final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == QCoreApplication::instance() && event->type() == QEvent::LocaleChange) {
-            const QString language = languageCodeOf(QLocale());
-            if (language != AppTheme::current().language)
-                AppTheme::applyLanguage(language);
-        }
-        return false;
-    }
-};
-
-void followApplicationLanguage()
-{
-    static LanguageFollower *follower = nullptr;
-    if (follower || !QCoreApplication::instance())
-        return;
-    follower = new LanguageFollower(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(follower);
-}
-
 AppThemeData &currentTheme()
 {
     static AppThemeData theme = AppTheme::light(QStringLiteral("en"));
@@ -109,7 +81,6 @@ void AppTheme::apply(const AppThemeData &theme)
 {
     AppFonts::load();
     installAppAccessibility();
-    followApplicationLanguage();
     currentTheme() = theme;
     TextScale::setApplied(theme.textScale);
     if (!qobject_cast<AppStyle *>(QApplication::style()))

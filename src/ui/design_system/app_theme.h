@@ -13,8 +13,7 @@ namespace velmora {
 
 // The one light theme of the program for a language: the font family, the text scale, the brand,
 // the palette of Qt's own widgets and the style sheet generated from the tokens. A value; the
-// root view builds one with `AppTheme::light` and applies it, again after a change of language
-// or text scale.
+// interface language and the text-scale setting apply it (`InterfaceLanguage`, `followTextScale`).
 struct AppThemeData {
     QString language = QStringLiteral("en");
     QString fontFamily;
@@ -41,8 +40,9 @@ struct AppTheme {
     static const AppThemeData &current();
 
     // Applies the theme of another language, or of another text scale, keeping the other one. The
-    // theme follows the interface language by itself, and `followTextScale` (app_theme_binding.h)
-    // keeps it at the text-scale setting.
+    // interface language applies the language (`InterfaceLanguage`, which the locale provider's
+    // binding drives), and `followTextScale` (app_theme_binding.h) keeps it at the text-scale
+    // setting; the root never applies a theme itself.
     static void applyLanguage(const QString &language);
     static void applyTextScale(double textScale);
 };

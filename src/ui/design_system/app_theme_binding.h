@@ -5,9 +5,8 @@
 namespace velmora {
 
 // Keeps the applied theme at the user's text-scale setting (`textScaleProvider`) for as long as the
-// subscription lives; applies the current setting at once. The root view holds it. (The theme
-// follows the interface language by itself: once applied, it re-applies in the language of the
-// default locale whenever the application is told the locale changed.)
+// subscription lives; applies the current setting at once. The application root holds it. (The
+// language of the theme is applied with the interface language: `InterfaceLanguageBinding`.)
 [[nodiscard]] ProviderSubscription followTextScale(ProviderContainer &container);
 
 } // namespace velmora

@@ -4,7 +4,6 @@
 #include "ui/design_system/app_colors.h"
 #include "ui/design_system/app_input_box.h"
 #include "ui/design_system/app_overlay.h"
-#include "ui/design_system/app_picker_texts.h"
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/app_text_field.h"
 #include "ui/design_system/app_wrap_layout.h"
@@ -226,21 +225,22 @@ void AppTimePicker::setAfternoon(bool pm)
 
 void AppTimePicker::refresh()
 {
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     if (auto *select = findChild<AppText *>(QStringLiteral("selectTime")))
-        select->setText(AppPickerTexts::selectTime(this));
-    m_am->setLabel(AppPickerTexts::anteMeridiem(this));
-    m_pm->setLabel(AppPickerTexts::postMeridiem(this));
+        select->setText(kit.pickerSelectTime());
+    m_am->setLabel(kit.pickerAnteMeridiem());
+    m_pm->setLabel(kit.pickerPostMeridiem());
     m_am->setVariant(m_afternoon ? AppButtonVariant::outline : AppButtonVariant::secondary);
     m_pm->setVariant(m_afternoon ? AppButtonVariant::secondary : AppButtonVariant::outline);
-    m_hour->numberBox()->setAccessibleDescription(AppPickerTexts::hour(this));
-    m_minute->numberBox()->setAccessibleDescription(AppPickerTexts::minute(this));
+    m_hour->numberBox()->setAccessibleDescription(kit.pickerHour());
+    m_minute->numberBox()->setAccessibleDescription(kit.pickerMinute());
     for (AppTimeUnit *unit : {m_hour, m_minute}) {
-        unit->increaseButton()->setToolTip(AppPickerTexts::increase(this));
-        unit->decreaseButton()->setToolTip(AppPickerTexts::decrease(this));
+        unit->increaseButton()->setToolTip(kit.pickerIncrease());
+        unit->decreaseButton()->setToolTip(kit.pickerDecrease());
         unit->setValue(unit->value());
     }
-    m_cancel->setLabel(VelmoraKitLocalizations::of(this).cancel());
-    m_ok->setLabel(AppPickerTexts::ok(this));
+    m_cancel->setLabel(kit.cancel());
+    m_ok->setLabel(kit.pickerOk());
 }
 
 void AppTimePicker::changeEvent(QEvent *event)

@@ -1,5 +1,7 @@
 #include "ui/l10n/interface_language.h"
 
+#include "ui/design_system/app_theme.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QLibraryInfo>
@@ -55,8 +57,10 @@ void InterfaceLanguage::apply(const QString &code)
     m_code = language;
 
     // The locale first: widgets that re-apply their texts on the language change below read the
-    // kit strings and formatters of their locale.
+    // kit strings and formatters of their locale. Then the theme's fonts, so that what re-measures
+    // on the changes below measures in the new family.
     QLocale::setDefault(localeFor(language));
+    AppTheme::applyLanguage(language);
     if (auto *app = QCoreApplication::instance()) {
         QEvent localeChange(QEvent::LocaleChange);
         QCoreApplication::sendEvent(app, &localeChange);

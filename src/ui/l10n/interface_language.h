@@ -10,11 +10,15 @@ class QTranslator;
 
 namespace velmora {
 
-// Puts the interface language into effect in the running application, in place: the default
-// locale (so every widget's locale, and with it the kit strings and formatters it reads, follows),
-// the layout direction (right to left for Arabic), and Qt's own strings (context menus, standard
+// Puts the interface language into effect in the running application, in place and in this order:
+// the default locale (so every widget's locale, and with it the kit strings and formatters it
+// reads, follows), the theme's font family (keeping the text scale), QEvent::LocaleChange, the
+// layout direction (right to left for Arabic), and Qt's own strings (context menus, standard
 // buttons and dialogs) from Qt's Arabic translation. Every widget then receives
 // QEvent::LanguageChange and re-applies its texts; nothing is rebuilt, so what the user typed stays.
+//
+// The program has one, inside `InterfaceLanguageBinding` (locale_controller.h), which applies the
+// language `localeProvider` holds; nothing else sets these.
 class InterfaceLanguage final : public QObject {
     Q_OBJECT
 public:

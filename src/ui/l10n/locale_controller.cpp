@@ -61,11 +61,21 @@ QString LocaleController::initialLanguage(const Preferences &preferences, const 
     return supported(system) ? system : QStringLiteral("en");
 }
 
-ProviderSubscription followInterfaceLanguage(ProviderContainer &container, InterfaceLanguage &language)
+InterfaceLanguageBinding::InterfaceLanguageBinding(ProviderContainer &container)
+    : m_language(std::make_unique<InterfaceLanguage>())
 {
-    return container.listen(
-        localeProvider, [&language](const QLocale &locale) { language.apply(languageCodeOf(locale)); },
+    // The subscription goes before the language object (members end in reverse order), and the
+    // listener holds the object by address, which stays put.
+    m_following = container.listen(
+        localeProvider, [language = m_language.get()](const QLocale &locale) { language->apply(languageCodeOf(locale)); },
         {.fireImmediately = true});
+}
+
+InterfaceLanguageBinding::~InterfaceLanguageBinding() = default;
+
+const QString &InterfaceLanguageBinding::code() const
+{
+    return m_language->code();
 }
 
 } // namespace velmora

@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QString>
 
+#include <memory>
+
 namespace velmora {
 
 class InterfaceLanguage;
@@ -36,8 +38,34 @@ extern const Provider<QString> localeKeyProvider;
 // The interface locale and its controller (`localeProvider.notifier()`).
 extern const NotifierProvider<LocaleController> localeProvider;
 
-// Keeps the running application in the chosen language (locale, direction, Qt's own strings) for as
-// long as the subscription lives; applies the current language at once.
-[[nodiscard]] ProviderSubscription followInterfaceLanguage(ProviderContainer &container, InterfaceLanguage &language);
+// The one owner of the interface language. `localeProvider` decides which language is chosen (its
+// controller also sets the `CurrentLanguage` the requests carry, and stores the choice); while a
+// binding lives, the running application follows it: Qt's default locale (and with it every
+// widget's locale, so `VelmoraKitLocalizations::of`, `AppLocalizations::of` and
+// `AppFormatters::of`), the theme's font family, the layout direction and Qt's own strings, all
+// put into effect together, in one order, by its `InterfaceLanguage`. The current language is
+// applied at once. The application root holds one for the whole run, next to its container:
+//
+//     ProviderContainer container(overrides);
+//     InterfaceLanguageBinding language(container);      // the language of the stored choice
+//     ProviderSubscription textScale = followTextScale(container);
+//
+// A language is chosen with `container.read(localeProvider.notifier()).select(QLocale("ar"))`
+// (the language controls do this); nothing else sets the locale, the direction or the theme.
+class InterfaceLanguageBinding {
+public:
+    explicit InterfaceLanguageBinding(ProviderContainer &container);
+    ~InterfaceLanguageBinding();
+    InterfaceLanguageBinding(const InterfaceLanguageBinding &) = delete;
+    InterfaceLanguageBinding &operator=(const InterfaceLanguageBinding &) = delete;
+
+    // The language in effect ("en" or "ar").
+    const QString &code() const;
+    const InterfaceLanguage &applied() const { return *m_language; }
+
+private:
+    std::unique_ptr<InterfaceLanguage> m_language;
+    ProviderSubscription m_following;
+};
 
 } // namespace velmora

@@ -13,11 +13,13 @@ namespace {
 // Every fixed kit text, indexed by KitText.
 constexpr TextForms kitForms[] = {
 #define VELMORA_TEXT(name, english, arabic) {english, arabic},
+#define VELMORA_TEXT1(name, english, arabic) {english, arabic},
+#define VELMORA_TEXT2(name, english, arabic) {english, arabic},
 #include "ui/localization/kit_texts.def"
 #undef VELMORA_TEXT
+#undef VELMORA_TEXT1
+#undef VELMORA_TEXT2
 };
-
-const QChar leftToRightMark(0x200E);
 
 } // namespace
 
@@ -41,12 +43,6 @@ bool VelmoraKitLocalizations::isSupported(const QLocale &locale)
 
 // English
 
-QString VelmoraKitLocalizationsEn::failureUpdateRequired(const QString &product) const
-{
-    return QStringLiteral("This version of ") + product
-        + QStringLiteral(" is no longer supported. Update the app to continue.");
-}
-
 QString VelmoraKitLocalizationsEn::failureTooManyAttempts(qint64 count, const QString &formatted) const
 {
     const QString wait = pluralText(localeName(), count,
@@ -55,34 +51,7 @@ QString VelmoraKitLocalizationsEn::failureTooManyAttempts(qint64 count, const QS
     return QStringLiteral("Too many attempts — try again in ") + wait + QLatin1Char('.');
 }
 
-QString VelmoraKitLocalizationsEn::fileSizeKilobytes(const QString &number) const
-{
-    return number + QStringLiteral(" KB");
-}
-
-QString VelmoraKitLocalizationsEn::fileSizeMegabytes(const QString &number) const
-{
-    return number + QStringLiteral(" MB");
-}
-
-QString VelmoraKitLocalizationsEn::resendCodeIn(int seconds) const
-{
-    return QStringLiteral("You can ask for a new code in ") + QString::number(seconds)
-        + QStringLiteral(" seconds.");
-}
-
-QString VelmoraKitLocalizationsEn::awaitingApproval(const QString &supportNumber) const
-{
-    return QStringLiteral("Your account is waiting for approval. Contact us on WhatsApp ") + supportNumber
-        + QStringLiteral(" to speed it up.");
-}
-
 // Arabic
-
-QString VelmoraKitLocalizationsAr::failureUpdateRequired(const QString &product) const
-{
-    return QStringLiteral("لم يعد هذا الإصدار من ") + product + QStringLiteral(" مدعومًا. حدّث التطبيق للمتابعة.");
-}
 
 QString VelmoraKitLocalizationsAr::failureTooManyAttempts(qint64 count, const QString &formatted) const
 {
@@ -93,27 +62,6 @@ QString VelmoraKitLocalizationsAr::failureTooManyAttempts(qint64 count, const QS
                                      .few = formatted + QStringLiteral(" دقائق"),
                                      .other = formatted + QStringLiteral(" دقيقة")});
     return QStringLiteral("محاولات كثيرة — حاول مرة أخرى بعد ") + wait + QLatin1Char('.');
-}
-
-QString VelmoraKitLocalizationsAr::fileSizeKilobytes(const QString &number) const
-{
-    return number + QStringLiteral(" كيلوبايت");
-}
-
-QString VelmoraKitLocalizationsAr::fileSizeMegabytes(const QString &number) const
-{
-    return number + QStringLiteral(" ميغابايت");
-}
-
-QString VelmoraKitLocalizationsAr::resendCodeIn(int seconds) const
-{
-    return QStringLiteral("يمكنك طلب رمز جديد بعد ") + QString::number(seconds) + QStringLiteral(" ثانية.");
-}
-
-QString VelmoraKitLocalizationsAr::awaitingApproval(const QString &supportNumber) const
-{
-    return QStringLiteral("حسابك في انتظار الموافقة. تواصل معنا على واتساب ") + leftToRightMark + supportNumber
-        + leftToRightMark + QStringLiteral(" لتسريع الأمر.");
 }
 
 QString languageCodeOf(const QLocale &locale)

@@ -17,15 +17,23 @@ struct KitProduct {
 // English and Arabic form stand side by side (a missing form fails the build).
 enum class KitText {
 #define VELMORA_TEXT(name, english, arabic) name,
+#define VELMORA_TEXT1(name, english, arabic) name,
+#define VELMORA_TEXT2(name, english, arabic) name,
 #include "ui/localization/kit_texts.def"
 #undef VELMORA_TEXT
+#undef VELMORA_TEXT1
+#undef VELMORA_TEXT2
 };
 
 // How many fixed kit texts there are.
 inline constexpr int kitTextCount = 0
 #define VELMORA_TEXT(name, english, arabic) +1
+#define VELMORA_TEXT1(name, english, arabic) +1
+#define VELMORA_TEXT2(name, english, arabic) +1
 #include "ui/localization/kit_texts.def"
 #undef VELMORA_TEXT
+#undef VELMORA_TEXT1
+#undef VELMORA_TEXT2
     ;
 
 // The kit's own strings: what the kit's views need, the sentence of every failure kind and
@@ -41,29 +49,37 @@ public:
     // "en" or "ar": the language of the plural rules and the numbers of the parameterised texts.
     const QString &localeName() const { return m_localeName; }
 
-    // The fixed text `id` in this set's language.
+    // The fixed text `id` in this set's language, with its "%1"/"%2" as written.
     QString text(KitText id) const;
 
-    // One accessor per fixed text, named as the text: `failureNetwork()`, `save()`, ...
+    // One accessor per fixed text, named as the text: `failureNetwork()`, `save()`, ...; a text
+    // that inserts values takes them in the order of its "%1", "%2":
+    // `failureUpdateRequired(product)`, `fileSizeKilobytes(number)`, `pickedImageTooLarge(name, limit)`,
+    // `awaitingApproval(supportNumber)` (the number in international form, "+…").
 #define VELMORA_TEXT(name, english, arabic) \
     QString name() const { return text(KitText::name); }
+#define VELMORA_TEXT1(name, english, arabic) \
+    QString name(const QString &first) const { return text(KitText::name).arg(first); }
+#define VELMORA_TEXT2(name, english, arabic) \
+    QString name(const QString &first, const QString &second) const \
+    { \
+        return text(KitText::name).arg(first, second); \
+    }
+#ifndef Q_MOC_RUN
 #include "ui/localization/kit_texts.def"
+#endif
 #undef VELMORA_TEXT
+#undef VELMORA_TEXT1
+#undef VELMORA_TEXT2
 
-    // The texts that insert values.
-    // "This version of <product> is no longer supported. …"
-    virtual QString failureUpdateRequired(const QString &product) const = 0;
-    // "Too many attempts — try again in <wait>.", the wait chosen by the plural rules from
-    // `count`, with `formatted` (the count as the number formatter writes it) inserted.
+    // "You can ask for a new code in <seconds> seconds.", the seconds in plain Western digits in
+    // both languages.
+    QString resendCodeIn(int seconds) const { return resendCodeInSeconds(QString::number(seconds)); }
+
+    // The one text with plural forms, written per language: "Too many attempts — try again in
+    // <wait>.", the wait chosen by the plural rules from `count`, with `formatted` (the count as
+    // the number formatter writes it) inserted.
     virtual QString failureTooManyAttempts(qint64 count, const QString &formatted) const = 0;
-    // File sizes: the number as the number formatter wrote it, then the unit.
-    virtual QString fileSizeKilobytes(const QString &number) const = 0;
-    virtual QString fileSizeMegabytes(const QString &number) const = 0;
-    // The seconds are plain Western digits in both languages.
-    virtual QString resendCodeIn(int seconds) const = 0;
-    // The support WhatsApp number in international form ("+…"); in Arabic it stands between two
-    // left-to-right marks so its digits keep their order.
-    virtual QString awaitingApproval(const QString &supportNumber) const = 0;
 
     // The set registered for `widget`: the one of the widget's locale (which follows the chosen
     // interface language). Null is a programming error.
@@ -84,23 +100,13 @@ private:
 class VelmoraKitLocalizationsEn final : public VelmoraKitLocalizations {
 public:
     VelmoraKitLocalizationsEn() : VelmoraKitLocalizations(QStringLiteral("en"), false) {}
-    QString failureUpdateRequired(const QString &product) const override;
     QString failureTooManyAttempts(qint64 count, const QString &formatted) const override;
-    QString fileSizeKilobytes(const QString &number) const override;
-    QString fileSizeMegabytes(const QString &number) const override;
-    QString resendCodeIn(int seconds) const override;
-    QString awaitingApproval(const QString &supportNumber) const override;
 };
 
 class VelmoraKitLocalizationsAr final : public VelmoraKitLocalizations {
 public:
     VelmoraKitLocalizationsAr() : VelmoraKitLocalizations(QStringLiteral("ar"), true) {}
-    QString failureUpdateRequired(const QString &product) const override;
     QString failureTooManyAttempts(qint64 count, const QString &formatted) const override;
-    QString fileSizeKilobytes(const QString &number) const override;
-    QString fileSizeMegabytes(const QString &number) const override;
-    QString resendCodeIn(int seconds) const override;
-    QString awaitingApproval(const QString &supportNumber) const override;
 };
 
 // The two-letter language code of a locale ("ar" for ar_EG, "en" for en_US).

@@ -132,17 +132,25 @@ CachedImageSourceResolver::CachedImageSourceResolver(Options options)
 
 CachedImageSourceResolver::~CachedImageSourceResolver() = default;
 
+namespace {
+// Owns the shared resolver on behalf of the application object, so that its network objects go
+// with the application (and the resolver lives on while anyone still holds it).
+class SharedResolverHolder final : public QObject {
+public:
+    explicit SharedResolverHolder(QObject *application)
+        : QObject(application), resolver(std::make_shared<CachedImageSourceResolver>())
+    {
+    }
+    const std::shared_ptr<CachedImageSourceResolver> resolver;
+};
+} // namespace
+
 std::shared_ptr<CachedImageSourceResolver> CachedImageSourceResolver::shared()
 {
-    // Owned by the application, so its network objects go before the application does.
-    static QPointer<CachedImageSourceResolver> resolver;
-    static std::shared_ptr<CachedImageSourceResolver> handle;
-    if (!resolver) {
-        resolver = new CachedImageSourceResolver;
-        resolver->setParent(QCoreApplication::instance());
-        handle = std::shared_ptr<CachedImageSourceResolver>(resolver.data(), [](CachedImageSourceResolver *) {});
-    }
-    return handle;
+    static QPointer<SharedResolverHolder> holder;
+    if (!holder)
+        holder = new SharedResolverHolder(QCoreApplication::instance());
+    return holder->resolver;
 }
 
 std::shared_ptr<ImageSource> CachedImageSourceResolver::resolve(const QUrl &address)

@@ -44,7 +44,8 @@ public:
     QCoro::Task<PagedState<T>> build(Ref ref) override
     {
         m_generation.next();
-        Result<Paged<T>> page = co_await fetch(ref, PageRequest{1, pageSize});
+        const PageRequest firstPage{1, pageSize};
+        Result<Paged<T>> page = co_await fetch(ref, firstPage);
         if (page.isErr())
             page.failure()->raise(); // the list's error state, shown with a retry
         Paged<T> first = std::move(page).value();
@@ -74,7 +75,8 @@ public:
 
         Result<Paged<T>> page;
         try {
-            page = co_await fetch(ref, PageRequest{before.meta.page + 1, pageSize});
+            const PageRequest next{before.meta.page + 1, pageSize};
+            page = co_await fetch(ref, next);
         } catch (...) {
             // `fetch` reports data errors as results; anything it throws still ends the load.
             page = Err{failureFromException(std::current_exception())};

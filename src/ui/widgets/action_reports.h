@@ -2,13 +2,18 @@
 
 // Actions a page runs on the member's word and reports in a snack bar:
 //
-//     fireAndForget(confirmAndRun(this, [&container, id] {
-//                       return container.read(bookingActionsProvider.notifier()).cancel(id);
+//     const AppLocalizations &texts = AppLocalizations::of(this);
+//     fireAndForget(confirmAndRun(this, [this, id] {
+//                       return containerOf(this).read(bookingActionsProvider.notifier()).cancel(id);
 //                   }, texts.cancelBooking(), texts.cancelBookingMessage(), texts.cancelBookingTitle(),
-//                   /*destructive*/ true, [&texts](const Booking &) { return texts.bookingCancelled(); }),
+//                   /*destructive*/ true, [this](const Booking &) {
+//                       return AppLocalizations::of(this).bookingCancelled();
+//                   }),
 //                   "cancelling a booking");
 //
-// Nothing is shown, and `onSuccess` is not called, once the view that started the action is gone.
+// Nothing is shown, and `onSuccess` is not called, once the view that started the action is gone;
+// the action runs only while it is there, so its callbacks may use the view (`this`) but keep no
+// reference to a container or a text set.
 
 #include "core/result.h"
 #include "ui/design_system/app_sheet.h"

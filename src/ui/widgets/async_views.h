@@ -44,11 +44,15 @@ private:
     std::conditional_t<std::is_copy_constructible_v<P>, std::optional<P>, const P *> m_held{};
 };
 
-// An action that invalidates `provider` in `container` (the retry of a view showing it).
+// An action that invalidates `provider` in `container` (the retry of a view showing it); it does
+// nothing once the container has closed.
 template <typename P>
 std::function<void()> invalidating(ProviderContainer &container, const P &provider)
 {
-    return [&container, held = HeldProvider<P>(provider)] { container.invalidate(held.get()); };
+    return [weak = container.weak(), held = HeldProvider<P>(provider)] {
+        if (ProviderContainer *open = weak.get())
+            open->invalidate(held.get());
+    };
 }
 
 // The failure's sentence for the kit strings of `context`.

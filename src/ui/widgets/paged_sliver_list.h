@@ -164,8 +164,9 @@ public:
     void bind(ProviderContainer &container, const P &provider)
     {
         setOnRetry(invalidating(container, provider));
-        setOnLoadMore([&container, held = HeldProvider<P>(provider)] {
-            fireAndForget(container.read(held.get().notifier()).loadMore(), "loading the next page of a list");
+        setOnLoadMore([weak = container.weak(), held = HeldProvider<P>(provider)] {
+            if (ProviderContainer *open = weak.get())
+                fireAndForget(open->read(held.get().notifier()).loadMore(), "loading the next page of a list");
         });
         observe(this, container, provider, [this](const AsyncValue<PagedState<T>> &value) { showState(value); });
     }

@@ -30,6 +30,8 @@ public:
     QString message() const;
     // Leaves now.
     void dismiss();
+    // The timer of its display time, running while it is shown (tests fire it instead of waiting).
+    QTimer *displayTimer() { return &m_timer; }
 
     QSize sizeHint() const override;
 

@@ -2,6 +2,9 @@
 
 #include "platform/engine/standard_codec.h"
 
+#include <cmath>
+#include <limits>
+
 using namespace velmora::engine;
 
 Q_DECLARE_METATYPE(velmora::engine::EncodableValue)
@@ -40,6 +43,7 @@ private Q_SLOTS:
         QTest::newRow("text of 300 bytes") << EncodableValue(std::string(300, 'x'));
         QTest::newRow("text of 70000 bytes") << EncodableValue(std::string(70000, 'y'));
         QTest::newRow("bytes") << EncodableValue(EncodableBytes{0, 255, 37});
+        QTest::newRow("not a number") << EncodableValue(std::numeric_limits<double>::quiet_NaN());
         QTest::newRow("nested") << EncodableValue(EncodableList{
             1, 2.5, "a", EncodableValue(),
             EncodableMap{{"k", EncodableList{true, false}}, {7, "seven"}, {1.5, EncodableMap{}}}});
@@ -68,6 +72,33 @@ private Q_SLOTS:
         }
         QVERIFY(!StandardMessageCodec::decode(StandardMessageCodec::encode(1))->is<bool>());
         QVERIFY(!StandardMessageCodec::decode(StandardMessageCodec::encode("true"))->is<bool>());
+    }
+
+    // A NaN key must not collapse a map: with keys compared by `<` alone a NaN is equivalent to
+    // every key, so inserting after it found "equal" keys and dropped entries.
+    void notANumberKeysKeepTheMapApart()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        EncodableMap map;
+        map.emplace(1.0, "one");
+        map.emplace(nan, "nan");
+        map.emplace(2.0, "two");
+        map.emplace(-nan, "another nan"); // every NaN is the same key
+        map.emplace(0.5, "half");
+        QCOMPARE(map.size(), std::size_t(4));
+        QCOMPARE(*map.at(2.0).get<std::string>(), std::string("two"));
+        QCOMPARE(*map.at(0.5).get<std::string>(), std::string("half"));
+        QCOMPARE(*map.at(nan).get<std::string>(), std::string("nan"));
+        const double *last = std::prev(map.end())->first.get<double>();
+        QVERIFY(last && std::isnan(*last)); // NaN sorts after every number
+
+        // A map with a NaN key survives the codec, equal to itself.
+        const EncodableValue value(map);
+        QVERIFY(value == value);
+        const std::optional<EncodableValue> decoded = StandardMessageCodec::decode(StandardMessageCodec::encode(value));
+        QVERIFY(decoded);
+        QVERIFY(*decoded == value);
+        QVERIFY(!(*decoded < value) && !(value < *decoded));
     }
 
     void doubleIsAlignedFromTheMessageStart()

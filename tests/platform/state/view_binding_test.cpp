@@ -41,6 +41,30 @@ public:
     int updates = 0;
 };
 
+// A child that changes a provider as it goes (what a view's child may do through a provider's
+// disposal hook or a keep-alive it releases).
+class ChangesOnTheWayOut final : public QWidget {
+public:
+    ChangesOnTheWayOut(ProviderContainer &container, QWidget *parent) : QWidget(parent), m_container(container) {}
+    ~ChangesOnTheWayOut() override { m_container.read(titleProvider.notifier()).set(QStringLiteral("Gone")); }
+
+private:
+    ProviderContainer &m_container;
+};
+
+// A view whose listener updates a child; children go in the order they were made, so the label
+// is gone when its sibling changes the provider.
+class CountView final : public QWidget {
+public:
+    explicit CountView(ProviderContainer &container)
+    {
+        m_label = new QLabel(this);
+        new ChangesOnTheWayOut(container, this);
+        observe(this, container, titleProvider, [this](const QString &title) { m_label->setText(title); });
+    }
+    QLabel *m_label;
+};
+
 } // namespace
 
 class ViewBindingTest : public QObject {
@@ -76,6 +100,49 @@ private Q_SLOTS:
         QCOMPARE(hooks, QStringList{"title"});
     }
 
+    // A view's subscriptions end when its destruction starts, before its children go: a change
+    // made while they go does not reach a listener that would update a deleted child.
+    void subscriptionsEndBeforeTheChildrenGo()
+    {
+        ProviderContainer container;
+        auto *view = new CountView(container);
+        QCOMPARE(view->m_label->text(), QStringLiteral("Bookings"));
+        delete view;
+        QCOMPARE(container.read(titleProvider), QStringLiteral("Gone"));
+    }
+
+    // A container tells those that hold on to it when it closes, first thing; a scope closes with
+    // its parent too. A watch that was dropped hears nothing.
+    void containersTellWhenTheyClose()
+    {
+        auto root = std::make_unique<ProviderContainer>();
+        auto page = std::make_unique<ProviderContainer>(*root, std::vector<Override>{});
+        QStringList heard;
+        (void)root->read(titleProvider);
+        ContainerClosingWatch rootWatch = root->whenClosing([&] {
+            heard.append(QStringLiteral("root"));
+            QVERIFY(hooks.isEmpty()); // nothing is disposed yet
+        });
+        ContainerClosingWatch pageWatch = page->whenClosing([&] { heard.append(QStringLiteral("page")); });
+        ContainerClosingWatch dropped = page->whenClosing([&] { heard.append(QStringLiteral("dropped")); });
+        dropped.cancel();
+        QVERIFY(!page->isClosed());
+        const WeakContainer weakRoot = root->weak();
+        const WeakContainer weakPage = page->weak();
+        QCOMPARE(weakRoot.get(), root.get());
+        QCOMPARE(weakPage.get(), page.get());
+
+        root.reset();
+        QCOMPARE(heard, (QStringList{"root", "page"}));
+        QCOMPARE(hooks, QStringList{"title"});
+        QVERIFY(page->isClosed());
+        QCOMPARE(weakRoot.get(), nullptr);
+        QCOMPARE(weakPage.get(), nullptr); // still there, but closed
+        QVERIFY(!page->whenClosing([&] { heard.append(QStringLiteral("late")); }).isActive());
+        page.reset(); // once only
+        QCOMPARE(heard, (QStringList{"root", "page"}));
+    }
+
     void widgetsFindTheirScope()
     {
         ProviderContainer root;
@@ -101,6 +168,14 @@ private Q_SLOTS:
         QLabel orphan;
         QCOMPARE(findContainer(&orphan), nullptr);
         QVERIFY_THROWS_EXCEPTION(std::logic_error, containerOf(&orphan));
+
+        // A host that withdraws its container makes the views below it find none, not the root's.
+        auto *closed = new QWidget(&window);
+        auto *below = new QLabel(closed);
+        QCOMPARE(containerHostOf(below), &window);
+        withdrawContainer(closed);
+        QCOMPARE(findContainer(below), nullptr);
+        QCOMPARE(containerHostOf(below), closed);
     }
 };
 

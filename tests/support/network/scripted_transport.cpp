@@ -89,8 +89,10 @@ QCoro::Task<TransportResponse> ScriptedTransport::send(HttpRequest request)
         answer = candidate;
         break;
     }
+    // Tests see the whole path (logs see only `describe()`).
+    const QString asked = QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path;
     if (!answer)
-        m_unscripted.append(request.describe());
+        m_unscripted.append(asked);
 
     // The script is copied: the transport may go while the answer waits.
     if (answer && answer->gate)
@@ -99,7 +101,7 @@ QCoro::Task<TransportResponse> ScriptedTransport::send(HttpRequest request)
         co_await afterCurrentStep();
 
     if (!answer) {
-        const QString message = QStringLiteral("No scripted answer for ") + request.describe();
+        const QString message = QStringLiteral("No scripted answer for ") + asked;
         throw HttpError(HttpErrorKind::unknown, std::move(request), message);
     }
     if (answer->error)

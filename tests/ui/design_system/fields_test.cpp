@@ -57,52 +57,66 @@ class FieldsTest : public QObject {
 private Q_SLOTS:
     void init() { useKitTheme(QStringLiteral("en")); }
 
+    // The wait runs on the field's timer; the test makes it long so that nothing fires by itself on
+    // a slow machine, and ends it when it chooses (a wait of 0 fires on the next event-loop pass).
     void searchWaitsForTheLastKeyAndReportsClearingAtOnce()
     {
         auto *search = new AppSearchField(QStringLiteral("Search"), QStringLiteral("Clear"));
+        QCOMPARE(search->wait(), 300);
         auto window = host(800, {search});
         QSignalSpy changes(search, &AppSearchField::changed);
         search->lineEdit()->setFocus();
+        search->setWait(60000);
+        const auto endTheWait = [search] {
+            QVERIFY(search->isWaiting());
+            search->setWait(0); // restarts the running wait with nothing left of it
+            QTRY_VERIFY(!search->isWaiting());
+            search->setWait(60000);
+        };
 
         QTest::keyClicks(search->lineEdit(), QStringLiteral("abc"));
-        QCOMPARE(changes.count(), 0);
         QVERIFY(search->isWaiting());
-        QTest::qWait(200);
+        settle();
         QCOMPARE(changes.count(), 0);
-        QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 1, 1000);
+        endTheWait();
+        QCOMPARE(changes.count(), 1);
         QCOMPARE(changes.at(0).at(0).toString(), QStringLiteral("abc"));
-        QTest::qWait(350);
+        settle();
         QCOMPARE(changes.count(), 1); // one call only
+        QVERIFY(!search->isWaiting());
 
-        // A pause shorter than the wait restarts it: still one call, with the whole text.
+        // A key during the wait starts it again: still one call, with the whole text.
         changes.clear();
         QTest::keyClicks(search->lineEdit(), QStringLiteral(" d"));
-        QTest::qWait(150);
+        QVERIFY(search->isWaiting());
         QTest::keyClicks(search->lineEdit(), QStringLiteral("e"));
-        QTRY_COMPARE_WITH_TIMEOUT(changes.count(), 1, 1000);
+        settle();
+        QCOMPARE(changes.count(), 0);
+        endTheWait();
+        QCOMPARE(changes.count(), 1);
         QCOMPARE(changes.at(0).at(0).toString(), QStringLiteral("abc de")); // as typed, not trimmed
 
         // Deleting the last character reports the empty text at once, and nothing stale after it.
         changes.clear();
         search->lineEdit()->selectAll();
         QTest::keyClicks(search->lineEdit(), QStringLiteral("x"));
+        QVERIFY(search->isWaiting());
         QTest::keyClick(search->lineEdit(), Qt::Key_Backspace);
         QCOMPARE(changes.count(), 1);
         QCOMPARE(changes.at(0).at(0).toString(), QString());
-        QTest::qWait(400);
-        QCOMPARE(changes.count(), 1);
+        QVERIFY(!search->isWaiting());
 
         // The clear button empties the field and reports at once, cancelling a pending wait.
         changes.clear();
         QTest::keyClicks(search->lineEdit(), QStringLiteral("gala"));
+        QVERIFY(search->isWaiting());
         QVERIFY(search->clearButton()->isVisible());
         QTest::mouseClick(search->clearButton(), Qt::LeftButton);
         QCOMPARE(changes.count(), 1);
         QCOMPARE(changes.at(0).at(0).toString(), QString());
         QCOMPARE(search->text(), QString());
         QVERIFY(!search->clearButton()->isVisible());
-        QTest::qWait(400);
-        QCOMPARE(changes.count(), 1);
+        QVERIFY(!search->isWaiting());
         QVERIFY(search->width() <= 420);
     }
 

@@ -75,9 +75,18 @@ private:
 
 const Currency egp{QStringLiteral("EGP"), QStringLiteral("EGP"), 2};
 
-QString savePng(QWidget *window, const QString &name)
+// The pictures kept as references (tests/ui/design_system/reference/): a changed layout of these
+// fails the test.
+const QStringList keptPictures{
+    QStringLiteral("buttons_en_compact"), QStringLiteral("buttons_ar_compact"),
+    QStringLiteral("fields_en_expanded"), QStringLiteral("fields_ar_expanded"),
+    QStringLiteral("surfaces_ar_compact"),
+};
+
+void savePng(QWidget *window, const QString &name)
 {
-    return savePngIn(QStringLiteral("design_system"), window, name);
+    checkPicture(QStringLiteral("design_system"), window, name, keptPictures,
+                 QStringLiteral(QT_TESTCASE_SOURCEDIR "/reference"));
 }
 
 QWidget *column(QWidget *parent, int spacing = 16)
@@ -105,14 +114,14 @@ private Q_SLOTS:
         const int width = row.width;
         const QString &suffix = row.suffix;
 
-        QVERIFY(!savePng(buttonsGallery(s, width).get(), QStringLiteral("buttons") + suffix).isEmpty());
-        QVERIFY(!savePng(surfacesGallery(s, width).get(), QStringLiteral("surfaces") + suffix).isEmpty());
-        QVERIFY(!savePng(fieldsGallery(s, width).get(), QStringLiteral("fields") + suffix).isEmpty());
-        QVERIFY(!savePng(statusGallery(s, width).get(), QStringLiteral("status") + suffix).isEmpty());
-        QVERIFY(!savePng(feedbackGallery(s, width).get(), QStringLiteral("feedback") + suffix).isEmpty());
-        QVERIFY(!savePng(navigationGallery(s, width).get(), QStringLiteral("navigation") + suffix).isEmpty());
-        QVERIFY(!savePng(chartGallery(s, width).get(), QStringLiteral("chart") + suffix).isEmpty());
-        QVERIFY(!savePng(imagesGallery(s, width).get(), QStringLiteral("images") + suffix).isEmpty());
+        savePng(buttonsGallery(s, width).get(), QStringLiteral("buttons") + suffix);
+        savePng(surfacesGallery(s, width).get(), QStringLiteral("surfaces") + suffix);
+        savePng(fieldsGallery(s, width).get(), QStringLiteral("fields") + suffix);
+        savePng(statusGallery(s, width).get(), QStringLiteral("status") + suffix);
+        savePng(feedbackGallery(s, width).get(), QStringLiteral("feedback") + suffix);
+        savePng(navigationGallery(s, width).get(), QStringLiteral("navigation") + suffix);
+        savePng(chartGallery(s, width).get(), QStringLiteral("chart") + suffix);
+        savePng(imagesGallery(s, width).get(), QStringLiteral("images") + suffix);
 
         // The photo viewer over a page, at the second of three photos.
         auto photos = makeWindow(width, 600, s.ar ? QStringLiteral("ar") : QStringLiteral("en"));

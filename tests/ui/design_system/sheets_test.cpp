@@ -2,12 +2,15 @@
 
 #include "ui/design_system/app_button.h"
 #include "ui/design_system/app_date_field.h"
+#include "platform/state/view_binding.h"
 #include "ui/design_system/app_error_banner.h"
+#include "ui/design_system/app_page.h"
 #include "ui/design_system/app_sheet.h"
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/app_text_field.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -209,6 +212,89 @@ private Q_SLOTS:
         QVERIFY(secondRoute->isOpen());
         QCOMPARE(AppOverlayRoute::openIn(window.get()), QList<AppOverlayRoute *>{secondRoute});
         secondRoute->dismiss();
+    }
+
+    // An overlay belongs to the page it was opened from: when that page goes, the overlay ends at
+    // once (none), with what was opened from inside it; an overlay of another page stays.
+    void overlaysGoWithTheirPage()
+    {
+        auto window = makeWindow(1200, 800);
+        auto *layout = new QVBoxLayout(window.get());
+        auto *page = new AppPage(QStringLiteral("Venues"));
+        auto *other = new AppPage(QStringLiteral("Halls"));
+        auto *add = new AppButton(QStringLiteral("Add"));
+        page->addContent(add);
+        layout->addWidget(page);
+        layout->addWidget(other);
+        settle();
+
+        auto *sheet = form();
+        auto *date = new AppDateField(QStringLiteral("Opens"), QDate(2026, 1, 1), QDate(2026, 12, 31));
+        sheet->addField(date);
+        auto task = showAppSheet<int>(add, sheet);
+        settle();
+        AppOverlayRoute *route = AppOverlayRoute::of(sheet);
+        AppOverlayRoute *picker = date->open();
+        AppOverlayRoute *kept = openAppSheet(other, form());
+        settle();
+        QSignalSpy finished(route, &AppOverlayRoute::finished);
+        QPointer<QWidget> content(sheet);
+        QPointer<QWidget> pickerContent(picker->content());
+
+        delete page;
+        QVERIFY(!route->isOpen());
+        QVERIFY(!picker->isOpen());
+        QVERIFY(kept->isOpen());
+        QVERIFY(!content->isVisible());
+        QVERIFY(!pickerContent->isVisible());
+        QCOMPARE(finished.count(), 0); // not inside the page's destruction
+        QCOMPARE(AppOverlayRoute::openIn(window.get()), QList<AppOverlayRoute *>{kept});
+
+        QCOMPARE(QCoro::waitFor(std::move(task)), std::optional<int>());
+        QTRY_VERIFY(content.isNull() && pickerContent.isNull());
+        QCOMPARE(finished.count(), 1);
+        kept->dismiss();
+    }
+
+    // Overlay content sees the provider scope of the page it was opened from, not the root's, and
+    // so does an overlay opened from inside it. Once that scope closes it finds none at all.
+    void overlayContentSeesThePagesScope()
+    {
+        static const Provider<QString> placeProvider{[](Ref) { return QStringLiteral("root"); },
+                                                     {.name = "placeProvider", .scoped = true}};
+        static const Provider<QString> greetingProvider{
+            [](Ref ref) { return QStringLiteral("hello from ") + ref.watch(placeProvider); },
+            {.name = "greetingProvider", .dependencies = {&placeProvider}}};
+        ProviderContainer root; // outlives the window
+        auto window = makeWindow(1200, 800);
+        provideContainer(window.get(), root);
+        auto *layout = new QVBoxLayout(window.get());
+        auto *page = new QWidget;
+        layout->addWidget(page);
+        openScope(page, {placeProvider.overrideWithValue(QStringLiteral("page"))});
+        auto *open = new AppButton(QStringLiteral("Open"), AppButtonVariant::primary, AppButtonSize::medium, page);
+        settle();
+
+        auto *sheet = form();
+        openAppSheet(open, sheet);
+        settle();
+        QCOMPARE(containerOf(sheet).read(placeProvider), QStringLiteral("page"));
+        QCOMPARE(containerOf(sheet).read(greetingProvider), QStringLiteral("hello from page"));
+        QCOMPARE(root.read(greetingProvider), QStringLiteral("hello from root"));
+        QString observed;
+        observe(sheet, containerOf(sheet), greetingProvider, [&observed](const QString &v) { observed = v; });
+        QCOMPARE(observed, QStringLiteral("hello from page"));
+
+        auto *inner = form();
+        openAppSheet(sheet->submitButton(), inner);
+        settle();
+        QCOMPARE(&containerOf(inner), &containerOf(sheet));
+
+        delete page; // closes its scope
+        QVERIFY(!findContainer(sheet));
+        QVERIFY(!findContainer(inner));
+        QCOMPARE(AppOverlayRoute::openIn(window.get()), QList<AppOverlayRoute *>{});
+        settle();
     }
 
     void showAppSheetGivesTheValueOrNone()

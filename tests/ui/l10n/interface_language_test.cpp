@@ -89,7 +89,7 @@ private Q_SLOTS:
         QCOMPARE(form.m_title->text(), QStringLiteral("Sign in"));
         QCOMPARE(form.m_count->text(), QStringLiteral("1,250"));
         const QString englishCancel = form.m_buttons->button(QDialogButtonBox::Cancel)->text();
-        form.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/language_en.png"));
+        QVERIFY(!test::writePicture(form.grab().toImage(), QStringLiteral("l10n"), QStringLiteral("language_en")).isEmpty());
 
         m_language.apply(QStringLiteral("ar"));
         test::settleLanguageChange();
@@ -107,7 +107,7 @@ private Q_SLOTS:
         QVERIFY2(arabicCancel != englishCancel, qPrintable(arabicCancel));
         QVERIFY(std::any_of(arabicCancel.begin(), arabicCancel.end(),
                             [](QChar c) { return c.script() == QChar::Script_Arabic; }));
-        form.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/language_ar.png"));
+        QVERIFY(!test::writePicture(form.grab().toImage(), QStringLiteral("l10n"), QStringLiteral("language_ar")).isEmpty());
 
         m_language.apply(QStringLiteral("en"));
         test::settleLanguageChange();

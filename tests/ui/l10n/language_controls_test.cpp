@@ -27,11 +27,11 @@ private Q_SLOTS:
         QSignalSpy chosen(&toggle, &LanguageToggle::languageChosen);
         toggle.show();
         QVERIFY(QTest::qWaitForWindowExposed(&toggle));
-        toggle.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/toggle_en.png"));
+        QVERIFY(!test::writePicture(toggle.grab().toImage(), QStringLiteral("l10n"), QStringLiteral("toggle_en")).isEmpty());
 
         QTest::mouseClick(&toggle, Qt::LeftButton);
         test::settleLanguageChange();
-        toggle.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/toggle_ar.png"));
+        QVERIFY(!test::writePicture(toggle.grab().toImage(), QStringLiteral("l10n"), QStringLiteral("toggle_ar")).isEmpty());
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen.at(0).at(0).toString(), QStringLiteral("ar"));
         QCOMPARE(toggle.text(), QStringLiteral("English"));
@@ -56,7 +56,7 @@ private Q_SLOTS:
         QCOMPARE(selector.row(QStringLiteral("ar"))->text(), QStringLiteral("العربية"));
         QCOMPARE(selector.row(QStringLiteral("ar"))->layoutDirection(), Qt::RightToLeft);
         QCOMPARE(selector.row(QStringLiteral("en"))->layoutDirection(), Qt::LeftToRight);
-        selector.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/selector_en.png"));
+        QVERIFY(!test::writePicture(selector.grab().toImage(), QStringLiteral("l10n"), QStringLiteral("selector_en")).isEmpty());
 
         // Choosing the current language again chooses nothing.
         QTest::mouseClick(selector.row(QStringLiteral("en")), Qt::LeftButton);
@@ -70,7 +70,7 @@ private Q_SLOTS:
         // The rows keep their own directions when the interface turns right to left.
         QCOMPARE(selector.layoutDirection(), Qt::RightToLeft);
         QCOMPARE(selector.row(QStringLiteral("en"))->layoutDirection(), Qt::LeftToRight);
-        selector.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/selector_ar.png"));
+        QVERIFY(!test::writePicture(selector.grab().toImage(), QStringLiteral("l10n"), QStringLiteral("selector_ar")).isEmpty());
     }
 
     void selectorWaitsForTheChoiceToTakeEffect()

@@ -1,9 +1,13 @@
 #include "platform/state/view_binding.h"
+#include "ui/design_system/app_theme.h"
+#include "ui/design_system/app_theme_binding.h"
 #include "ui/di/kit_providers.h"
 #include "ui/l10n/interface_language.h"
 #include "ui/l10n/language_controls.h"
 #include "ui/l10n/locale_controller.h"
+#include "ui/localization/app_formatters.h"
 #include "ui/localization/kit_localizations.h"
+#include "ui/responsive/text_scale_provider.h"
 #include "l10n_test_support.h"
 #include "support/test_support.h"
 
@@ -28,6 +32,7 @@ private Q_SLOTS:
     {
         m_container.reset();
         m_interface.apply(QStringLiteral("en"));
+        AppTheme::applyTextScale(1.0);
         test::settleLanguageChange();
     }
 
@@ -109,11 +114,63 @@ private Q_SLOTS:
         QVERIFY(bare.read(clockProvider)->today().isValid());
     }
 
+    // One owner: the binding puts the language the locale provider holds into effect, whatever was
+    // applied before it and in whichever order the theme's other setting comes.
+    void theBindingMakesEverythingFollowTheLocaleProvider_data()
+    {
+        QTest::addColumn<bool>("textScaleFirst");
+        QTest::newRow("text scale bound first") << true;
+        QTest::newRow("language bound first") << false;
+    }
+    void theBindingMakesEverythingFollowTheLocaleProvider()
+    {
+        QFETCH(bool, textScaleFirst);
+        // Something else had left another language in effect.
+        m_interface.apply(QStringLiteral("en"));
+        AppTheme::apply(AppTheme::light(QStringLiteral("en"), 1.0));
+        m_language->setCode(QStringLiteral("ar"));
+        m_container->read(textScaleProvider.notifier()).set(1.3);
+
+        std::optional<ProviderSubscription> textScale;
+        std::optional<InterfaceLanguageBinding> binding;
+        if (textScaleFirst)
+            textScale.emplace(followTextScale(*m_container));
+        binding.emplace(*m_container);
+        if (!textScaleFirst)
+            textScale.emplace(followTextScale(*m_container));
+        test::settleLanguageChange();
+
+        const auto expect = [this](const QString &code) {
+            const bool arabic = code == QLatin1String("ar");
+            QCOMPARE(languageCodeOf(m_container->read(localeProvider)), code);
+            QCOMPARE(languageCodeOf(QLocale()), code);
+            QCOMPARE(QGuiApplication::layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+            QCOMPARE(AppTheme::current().language, code);
+            QCOMPARE(AppTheme::current().fontFamily, AppTypography::fontFamilyFor(code));
+            QCOMPARE(AppTheme::current().textScale, 1.3);
+            QWidget view;
+            QCOMPARE(VelmoraKitLocalizations::of(&view).localeName(), code);
+            QCOMPARE(AppFormatters::of(&view).number(12), arabic ? QStringLiteral("١٢") : QStringLiteral("12"));
+        };
+        expect(QStringLiteral("ar"));
+        QCOMPARE(binding->code(), QStringLiteral("ar"));
+
+        m_container->read(localeProvider.notifier()).select(QLocale(QStringLiteral("en")));
+        test::settleLanguageChange();
+        expect(QStringLiteral("en"));
+        QCOMPARE(m_language->code(), QStringLiteral("en"));
+
+        // Without the binding the choice no longer reaches the application.
+        binding.reset();
+        m_container->read(localeProvider.notifier()).select(QLocale(QStringLiteral("ar")));
+        QCOMPARE(languageCodeOf(QLocale()), QStringLiteral("en"));
+    }
+
     // The whole road: a press on the toggle in a window switches the window in place, the holder
     // the requests read, and the stored choice.
     void theToggleSwitchesTheWindow()
     {
-        const auto following = followInterfaceLanguage(*m_container, m_interface);
+        const InterfaceLanguageBinding following(*m_container);
         QWidget window;
         provideContainer(&window, *m_container);
         auto *layout = new QVBoxLayout(&window);
@@ -135,7 +192,7 @@ private Q_SLOTS:
         QCOMPARE(toggle->text(), QStringLiteral("English"));
         QCOMPARE(selector->selectedLanguage(), QStringLiteral("ar"));
         QCOMPARE(field->text(), QStringLiteral("Layla"));
-        window.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/window_ar.png"));
+        QVERIFY(!test::writePicture(window.grab().toImage(), QStringLiteral("l10n"), QStringLiteral("window_ar")).isEmpty());
 
         selector->row(QStringLiteral("en"))->click();
         test::settleLanguageChange();
@@ -143,7 +200,7 @@ private Q_SLOTS:
         QCOMPARE(window.layoutDirection(), Qt::LeftToRight);
         QCOMPARE(toggle->text(), QStringLiteral("العربية"));
         QCOMPARE(m_preferences->string(localeStorageKey), std::optional<QString>(QStringLiteral("en")));
-        window.grab().save(test::outputDir(QStringLiteral("l10n")) + QStringLiteral("/window_en.png"));
+        QVERIFY(!test::writePicture(window.grab().toImage(), QStringLiteral("l10n"), QStringLiteral("window_en")).isEmpty());
     }
 
 private:

@@ -1,9 +1,12 @@
 #include "ui/design_system/design_test_support.h"
 
 #include "platform/async/shared_future.h"
+#include "platform/routing/route_shell_frame.h"
+#include "platform/routing/router_view.h"
 #include "support/network/settle.h"
 #include "ui/design_system/app_button.h"
 #include "ui/design_system/app_error_banner.h"
+#include "ui/design_system/app_page.h"
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/app_text_field.h"
 #include "ui/widgets/picked_image_text.h"
@@ -11,6 +14,9 @@
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QVBoxLayout>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -36,8 +42,8 @@ QCoro::Task<std::optional<QString>> saveDecline(ProviderContainer &container, QS
 }
 
 struct Fixture {
+    ProviderContainer container; // outlives the window
     std::unique_ptr<QWidget> window = makeWindow(900, 700);
-    ProviderContainer container;
     Fixture() { provideContainer(window.get(), container); }
 
     QCoro::Task<std::optional<QString>> open(bool destructive = true)
@@ -127,6 +133,121 @@ private Q_SLOTS:
         QCOMPARE(sheet->reasonField()->error(), QString());
         sheet->cancelButton()->click();
         QVERIFY(settle(std::move(task)).ok());
+    }
+
+    // A reason sheet left open while its page goes away (the page is destroyed, or its scope closes):
+    // the sheet ends with none at once, takes no more input, and nothing in it reaches the page's
+    // container any more. A keystroke in the sheet once read the deleted container.
+    void aSheetLeftOpenGoesWithItsPage_data()
+    {
+        QTest::addColumn<bool>("destroyPage");
+        QTest::newRow("the page is destroyed") << true;
+        QTest::newRow("the page's scope closes with its parent") << false;
+    }
+    void aSheetLeftOpenGoesWithItsPage()
+    {
+        QFETCH(bool, destroyPage);
+        Fixture f;
+        auto *page = new QWidget(f.window.get());
+        auto parent = std::make_unique<ProviderContainer>();
+        auto scope = std::make_unique<ProviderContainer>(*parent, std::vector<Override>{});
+        provideContainer(page, *scope);
+        ProviderContainer *usedBySave = nullptr;
+        auto task = showReasonSheet(
+            page, QStringLiteral("Why?"), declineProvider,
+            [&usedBySave](ProviderContainer &container, QString reason) {
+                usedBySave = &container;
+                return container.read(declineProvider.notifier()).decline(std::move(reason));
+            },
+            QStringLiteral("Decline"), QStringLiteral("Decline request?"));
+        settle();
+        QPointer<ReasonSheet> sheet = f.sheet();
+        QVERIFY(sheet);
+        AppOverlayRoute *route = AppOverlayRoute::of(sheet);
+        QSignalSpy finished(route, &AppOverlayRoute::finished);
+
+        // While the page is there the sheet works through the page's scope.
+        DeclineController &controller = scope->read(declineProvider.notifier());
+        controller.next = Err{FailurePtr(ConflictFailure::make(QStringLiteral("ALREADY_DECIDED")))};
+        QTest::mouseClick(sheet->submitButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(usedBySave, scope.get());
+        typeText(sheet->reasonField()->editor(), QStringLiteral("Fully"));
+        settle();
+
+        if (destroyPage)
+            delete page;
+        else
+            parent.reset(); // the page stays, its scope is closed
+        QVERIFY(!route->isOpen());
+        QVERIFY(!sheet->isVisible());
+        QVERIFY(!sheet->isEnabled());
+        QVERIFY(!findContainer(sheet)); // neither the closed scope nor the root
+        QCOMPARE(finished.count(), 0);  // announced from the event loop
+
+        // Whatever still reaches the sheet does nothing: typing, an edit, a save.
+        typeText(sheet->reasonField()->editor(), QStringLiteral(" booked"));
+        Q_EMIT sheet->reasonEdited();
+        Q_EMIT sheet->saveRequested(QStringLiteral("late"));
+
+        const auto closed = settle(std::move(task));
+        QVERIFY(closed.ok());
+        QVERIFY(!closed.value->has_value());
+        QTRY_VERIFY(sheet.isNull());
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(AppOverlayRoute::openIn(f.window.get()).isEmpty());
+        if (!destroyPage)
+            delete page;
+        scope.reset();
+    }
+
+    // What a module page gets under the router without doing anything: a reason sheet opened from
+    // the page saves through the page's own scope, and goes when the router moves to another page.
+    void aSheetOfARoutedPageUsesItsScopeAndGoesWithIt()
+    {
+        ProviderContainer root;
+        Router router({.routes = {RouteDef::page(QStringLiteral("/requests"),
+                                                 [](QWidget *host, const RouteMatch &) {
+                                                     return new AppPage(QStringLiteral("Requests"), host);
+                                                 },
+                                                 {.scope = [](const RouteMatch &) { return std::vector<Override>{}; }}),
+                                  RouteDef::page(QStringLiteral("/more"),
+                                                 [](QWidget *host, const RouteMatch &) { return new QWidget(host); })},
+                       .initialLocation = QStringLiteral("/requests")});
+        auto window = makeWindow(900, 700);
+        provideContainer(window.get(), root);
+        auto *layout = new QVBoxLayout(window.get());
+        auto *view = new RouterView(router, window.get());
+        layout->addWidget(view);
+        settle();
+        QWidget *page = view->currentPage();
+        QVERIFY(qobject_cast<AppPage *>(page));
+        ProviderContainer *pageScope = &containerOf(page);
+        QVERIFY(pageScope != &root);
+
+        ProviderContainer *usedBySave = nullptr;
+        auto task = showReasonSheet(
+            page, QStringLiteral("Why?"), declineProvider,
+            [&usedBySave](ProviderContainer &container, QString reason) {
+                usedBySave = &container;
+                return container.read(declineProvider.notifier()).decline(std::move(reason));
+            },
+            QStringLiteral("Decline"), QStringLiteral("Decline request?"));
+        settle();
+        QPointer<ReasonSheet> sheet = qobject_cast<ReasonSheet *>(AppOverlayRoute::openIn(window.get()).last()->content());
+        QVERIFY(sheet);
+        QCOMPARE(findContainer(sheet), pageScope);
+        pageScope->read(declineProvider.notifier()).next = Err{FailurePtr(ConflictFailure::make(QStringLiteral("TAKEN")))};
+        QTest::mouseClick(sheet->submitButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(usedBySave, pageScope);
+
+        router.go(QStringLiteral("/more"));
+        QTRY_VERIFY(AppOverlayRoute::openIn(window.get()).isEmpty());
+        const auto closed = settle(std::move(task));
+        QVERIFY(closed.ok());
+        QVERIFY(!closed.value->has_value());
+        QTRY_VERIFY(sheet.isNull());
     }
 
     void refusedImagesAreNamed()

@@ -86,12 +86,17 @@ private Q_SLOTS:
         settle();
         QCOMPARE(AppSnackBar::shownOn(pages.first), nullptr);
 
-        // It leaves by itself.
+        // It leaves by itself, when its display time is over (the test ends that time itself).
         showAppSnackBar(pages.button, QStringLiteral("Saved."));
         QPointer<AppSnackBar> timed = AppSnackBar::shownOn(pages.first);
-        QTest::qWait(AppSnackBar::displayTime - 500);
+        QTimer *display = timed->displayTimer();
+        QVERIFY(display->isActive());
+        QVERIFY(display->isSingleShot());
+        QCOMPARE(display->interval(), AppSnackBar::displayTime);
+        settle();
         QVERIFY(timed);
-        QTRY_VERIFY_WITH_TIMEOUT(timed.isNull(), 2000);
+        display->start(0);
+        QTRY_VERIFY(timed.isNull());
     }
 
     void withoutAPageTheWindowShowsIt()
@@ -166,15 +171,18 @@ private Q_SLOTS:
         QCOMPARE(bar ? bar->message() : QString(), runs ? QStringLiteral("Booking B-7 cancelled.") : QString());
     }
 
-    void confirmedAfterThePageWentRunsNothing()
+    // The question belongs to its page: once the page is gone it cannot be confirmed any more (it
+    // went with the page), and nothing runs.
+    void aQuestionLeftOpenGoesWithItsPage()
     {
         Pages pages;
         int ran = 0;
         auto task = confirmAndRun(pages.button.data(), [&ran]() -> QCoro::Task<Result<int>> { ++ran; co_return Ok{1}; },
                                   QStringLiteral("Delete"), QStringLiteral("Sure?"), QStringLiteral("Delete it?"));
         settle();
+        QVERIFY(topRoute(pages.window.get()));
         delete pages.first.data();
-        answer(pages.window.get(), true);
+        QCOMPARE(topRoute(pages.window.get()), nullptr);
         QVERIFY(settle(std::move(task)).ok());
         QCOMPARE(ran, 0);
     }

@@ -14,12 +14,6 @@
 
 namespace velmora {
 
-QString facilitiesTitle(const QWidget *context)
-{
-    return VelmoraKitLocalizations::of(context).localeName() == QLatin1String("ar") ? QStringLiteral("المرافق")
-                                                                                  : QStringLiteral("Facilities");
-}
-
 AppIcon facilityIcon(const QString &id)
 {
     static const QHash<QString, AppIcon (*)()> icons{
@@ -38,7 +32,7 @@ AppIcon facilityIcon(const QString &id)
 // --- FacilityChips -----------------------------------------------------------------------------
 
 FacilityChips::FacilityChips(ProviderContainer &container, QSet<QString> chosen, QString emptyText, QWidget *parent)
-    : QWidget(parent), m_container(container), m_chosen(std::move(chosen)), m_badges(new QWidget),
+    : QWidget(parent), m_chosen(std::move(chosen)), m_badges(new QWidget),
       m_empty(new AppText(emptyText, AppTextStyle::bodyMedium)),
       m_error(new InlineLoadError(nullptr, invalidating(container, facilitiesProvider)))
 {
@@ -178,7 +172,7 @@ void FacilitiesSheet::showList(const AsyncValue<QList<FacilityType>> &list)
 void FacilitiesSheet::refreshTexts()
 {
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    setTitle(facilitiesTitle(this));
+    setTitle(VelmoraKitLocalizations::of(this).facilities());
     setSubmitLabel(kit.done());
     setCancelLabel(kit.cancel());
     setError(m_failure ? kit.loadFailed() : QString());

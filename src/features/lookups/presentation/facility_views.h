@@ -26,9 +26,6 @@ class AppWrapLayout;
 class InlineLoadError;
 class LoadingView;
 
-// The title of the facilities picker in the language of `context`: "Facilities" ("المرافق").
-QString facilitiesTitle(const QWidget *context);
-
 // The pictogram of a facility by its id (snowflake for 0, parking sign for 1, …); a check mark in a
 // circle for an id without one of its own.
 AppIcon facilityIcon(const QString &id);
@@ -54,7 +51,6 @@ private:
     void showList(const AsyncValue<QList<FacilityType>> &list);
     void rebuild();
 
-    ProviderContainer &m_container;
     QSet<QString> m_chosen;
     QList<FacilityType> m_facilities;
     bool m_hasList = false;

@@ -50,6 +50,7 @@ ChangePasswordPage::ChangePasswordPage(QWidget *parent)
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_layout);
 
+    chainTabStops({m_noticeBox, m_fields, m_change});
     connect(m_fields, &PasswordChangeFields::submitRequested, this, &ChangePasswordPage::change);
     connect(m_change, &AppButton::clicked, this, &ChangePasswordPage::change);
     connect(m_signOut, &AppButton::clicked, this, [this] {

@@ -105,6 +105,8 @@ ForgotPasswordPage::ForgotPasswordPage(QWidget *parent)
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_layout);
 
+    chainTabStops({m_noticeBox, m_email, m_sendCode, m_code, m_continue, m_resend, m_differentEmail, m_newPassword,
+                   m_confirm, m_setPassword});
     connect(m_email, &AppTextField::submitted, this, &ForgotPasswordPage::sendCode);
     connect(m_sendCode, &AppButton::clicked, this, &ForgotPasswordPage::sendCode);
     connect(m_code, &AppTextField::submitted, this, &ForgotPasswordPage::verify);

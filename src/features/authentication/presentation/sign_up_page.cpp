@@ -126,7 +126,12 @@ SignUpForm::SignUpForm(QWidget *parent)
     connect(m_businessName, &AppTextField::changed, this, [this] { edited({organizationNameKey}); });
     connect(m_create, &AppButton::clicked, this, [this] { fireAndForget(createAccount(), "creating an account"); });
 
-    retranslate();
+    QList<QWidget *> tabParts{m_noticeBox};
+    for (const auto &[key, field] : fieldsInOrder())
+        tabParts.append(field);
+    tabParts.append(m_create);
+    retranslate(); // makes the password editors, so the order is set after it
+    chainTabStops(tabParts);
     ProviderContainer &container = containerOf(this);
     m_type->setOnRetry(invalidating(container, organizationTypesProvider));
     m_country->setOnRetry(invalidating(container, countriesProvider));

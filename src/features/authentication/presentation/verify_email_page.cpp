@@ -65,6 +65,7 @@ VerifyEmailPage::VerifyEmailPage(QString email, std::optional<std::chrono::secon
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_layout);
 
+    chainTabStops({m_noticeBox, m_code, m_verify, m_resend});
     connect(m_code, &AppTextField::submitted, this, &VerifyEmailPage::verify);
     connect(m_code, &AppTextField::changed, this, &VerifyEmailPage::codeEdited);
     connect(m_verify, &AppButton::clicked, this, &VerifyEmailPage::verify);

@@ -2,6 +2,8 @@
 
 // Small pieces the account forms share.
 
+#include <QList>
+
 class QWidget;
 
 namespace velmora {
@@ -10,6 +12,10 @@ class AppTextField;
 
 // A fixed vertical gap in a form's column.
 QWidget *authGap(int height);
+
+// Makes Tab go through the parts in the order given (and, inside each part, in the order it already
+// has). Widgets that a layout took in after they were made would otherwise come last.
+void chainTabStops(const QList<QWidget *> &parts);
 
 // Takes the keyboard focus away from the fields under `form` (before an action runs).
 void dropFieldFocus(QWidget *form);

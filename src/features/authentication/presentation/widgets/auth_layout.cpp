@@ -1,5 +1,6 @@
 #include "features/authentication/presentation/widgets/auth_layout.h"
 
+#include "features/authentication/presentation/widgets/auth_form_parts.h"
 #include "features/authentication/presentation/widgets/brand_panel.h"
 #include "l10n/app_localizations.h"
 #include "platform/state/view_binding.h"
@@ -29,16 +30,6 @@ bool isPendingApproval(const FailurePtr &failure)
     return failure && failure->is<ForbiddenFailure>() && failure->code() == QStringLiteral("ORGANIZATION_PENDING_APPROVAL");
 }
 
-namespace {
-// A fixed gap in a column.
-QWidget *gap(int height)
-{
-    auto *spacer = new QWidget;
-    spacer->setFixedHeight(height);
-    return spacer;
-}
-} // namespace
-
 // --- AuthLayout --------------------------------------------------------------------------------
 
 AuthLayout::AuthLayout(QWidget *form, QWidget *footer, int maxWidth, QWidget *parent)
@@ -53,7 +44,7 @@ AuthLayout::AuthLayout(QWidget *form, QWidget *footer, int maxWidth, QWidget *pa
       m_logo(new VelmoraEventsLogo(52.0)),
       m_title(new AppText(QString(), AppTextStyle::displayLarge)),
       m_subtitle(new AppText(QString(), AppTextStyle::bodyLarge)),
-      m_subtitleGap(gap(AppGaps::m))
+      m_subtitleGap(authGap(AppGaps::m))
 {
     // The brand panel takes the start side: a row follows the layout direction.
     auto *row = new QHBoxLayout(this);
@@ -72,6 +63,7 @@ AuthLayout::AuthLayout(QWidget *form, QWidget *footer, int maxWidth, QWidget *pa
     formLayout->addLayout(topBar);
 
     m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setFocusPolicy(Qt::NoFocus); // Tab goes to the fields; the area follows the focus
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     formLayout->addWidget(m_scroll, 1);
@@ -108,11 +100,13 @@ AuthLayout::AuthLayout(QWidget *form, QWidget *footer, int maxWidth, QWidget *pa
     column->addWidget(m_subtitleGap);
     m_subtitle->setColor(AppColors::color(AppColors::mutedInk));
     column->addWidget(m_subtitle);
-    column->addWidget(gap(AppGaps::xxxl));
+    column->addWidget(authGap(AppGaps::xxxl));
     column->addWidget(form);
-    column->addWidget(gap(AppGaps::xxl));
+    column->addWidget(authGap(AppGaps::xxl));
     column->addWidget(footer);
     setSubtitle({});
+    // The language toggle at the top, then the form, then the footer.
+    chainTabStops({m_toggle, form, footer});
     refreshCompact();
 }
 
@@ -239,7 +233,7 @@ void AuthSwitchLink::setTexts(const QString &prompt, const QString &action)
 namespace {
 // The chat with a number written in international form: its digits alone, on the click-to-chat
 // host.
-QUrl whatsAppChat(const QString &internationalNumber)
+QUrl supportChatAddress(const QString &internationalNumber)
 {
     QString digits;
     for (const QChar c : internationalNumber)
@@ -272,7 +266,7 @@ void PendingApprovalButton::openChat()
 {
     ProviderContainer &container = containerOf(this);
     const AppConfig config = container.read(appConfigProvider);
-    container.read(linkServiceProvider)->open(whatsAppChat(config.supportWhatsApp));
+    container.read(linkServiceProvider)->open(supportChatAddress(config.supportWhatsApp));
 }
 
 } // namespace velmora

@@ -87,6 +87,7 @@ LoginForm::LoginForm(bool passwordReset, QWidget *parent)
     });
 
     retranslate();
+    chainTabStops({m_noticeBox, m_email, m_password, m_forgot, m_remember, m_signIn});
     ProviderContainer &container = containerOf(this);
     observe(this, container, signInFormProvider, [this](const SignInFormState &) { showState(); });
     observeChanges(this, container, authControllerProvider, [this](const AuthState &) { showState(); });

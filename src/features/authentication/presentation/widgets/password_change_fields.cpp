@@ -14,6 +14,8 @@ void makePasswordField(AppTextField *field)
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(field);
     field->setIcon(AppIcon::named(QStringLiteral("lock_outline")));
     field->setObscure(true, kit.showPassword(), kit.hidePassword());
+    // Passwords are typed in Latin letters and digits: left to right in both languages.
+    field->setTextDirection(Qt::LeftToRight);
 }
 
 PasswordChangeFields::PasswordChangeFields(QWidget *parent)

@@ -51,7 +51,8 @@ private:
 };
 
 // Makes a password field of the account pages: the lock icon, hidden with the kit's reveal
-// tooltips, one line. (The sign-in, sign-up and reset pages use it too.)
+// tooltips, one line, written left to right in both languages. (The sign-in, sign-up and reset
+// pages use it too.)
 void makePasswordField(AppTextField *field);
 
 } // namespace velmora

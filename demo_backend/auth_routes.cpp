@@ -736,6 +736,11 @@ DemoReply changePassword(Accounts &accounts, const DemoRequest &request)
         return DemoReply::error(422, QStringLiteral("PASSWORD_UNCHANGED"), say(request, samePassword),
                                 QStringLiteral("new_password"));
     Accounts::setPassword(*account, passwordOf(body, "new_password"));
+    // The password is the member's own now: a temporary one no longer holds them back.
+    QJsonObject user = account->identity.value(QStringLiteral("user")).toObject();
+    user.insert(QStringLiteral("must_change_password"), false);
+    account->identity.insert(QStringLiteral("user"), user);
+    accounts.published(*account);
     accounts.sessions().endMemberSessions(account->memberId, bearerOf(request));
     return DemoReply::ok();
 }

@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-// Every fixed app text, indexed by AppText.
+// Every fixed app text, indexed by AppTextId.
 constexpr TextForms appForms[] = {
 #define VELMORA_TEXT(name, english, arabic) {english, arabic},
 #define VELMORA_TEXT1(name, english, arabic) {english, arabic},
@@ -48,7 +48,7 @@ constexpr PluralTextTable appPlurals[] = {
 
 } // namespace
 
-QString AppLocalizations::text(AppText id) const
+QString AppLocalizations::text(AppTextId id) const
 {
     return appForms[static_cast<int>(id)].in(m_arabic);
 }

@@ -10,8 +10,8 @@ class QWidget;
 namespace velmora {
 
 // The fixed texts of the app, one value per text, in the order of the definition files listed in
-// app_texts.def.
-enum class AppText {
+// app_texts.def. (Named apart from the kit's text view `AppText`, which views include beside it.)
+enum class AppTextId {
 #define VELMORA_TEXT(name, english, arabic) name,
 #define VELMORA_TEXT1(name, english, arabic) name,
 #define VELMORA_TEXT2(name, english, arabic) name,
@@ -81,7 +81,7 @@ public:
     bool isArabic() const { return m_arabic; }
 
     // The fixed text `id` in this set's language, with its "%1"/"%2" as written.
-    QString text(AppText id) const;
+    QString text(AppTextId id) const;
     // The plural text `id` in this set's language: the form `count` takes, with `n` (the count
     // as the caller wrote it) and `value` (the text's other value) put in.
     QString plural(AppPlural id, qint64 count, const QString &n, const QString &value = {}) const;
@@ -92,13 +92,13 @@ public:
     // order of its "%1", "%2"; a plural text takes the count and the count as written (`n`), and
     // its other value after them (VELMORA_PLURAL1) or before them (VELMORA_LABEL_PLURAL).
 #define VELMORA_TEXT(name, english, arabic) \
-    QString name() const { return text(AppText::name); }
+    QString name() const { return text(AppTextId::name); }
 #define VELMORA_TEXT1(name, english, arabic) \
-    QString name(const QString &first) const { return text(AppText::name).arg(first); }
+    QString name(const QString &first) const { return text(AppTextId::name).arg(first); }
 #define VELMORA_TEXT2(name, english, arabic) \
     QString name(const QString &first, const QString &second) const \
     { \
-        return text(AppText::name).arg(first, second); \
+        return text(AppTextId::name).arg(first, second); \
     }
 #define VELMORA_PLURAL(name, english, arabic) \
     QString name(qint64 count, const QString &n) const { return plural(AppPlural::name, count, n); }

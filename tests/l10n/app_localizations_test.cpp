@@ -54,8 +54,8 @@ private Q_SLOTS:
     void everyTextInBothLanguages()
     {
         for (int i = 0; i < appTextCount; ++i) {
-            const QString en = english().text(AppText(i));
-            const QString ar = arabic().text(AppText(i));
+            const QString en = english().text(AppTextId(i));
+            const QString ar = arabic().text(AppTextId(i));
             QVERIFY2(!en.isEmpty() && !hasArabicLetter(en), qPrintable(QString::number(i)));
             QVERIFY2(hasArabicLetter(ar), qPrintable(en));
             // A text that inserts values has the same places in both languages.

@@ -18,6 +18,7 @@ AppConfig AppConfig::compiled()
     config.termsUrl = QString::fromUtf8(build::termsUrl);
     config.refundPolicyUrl = QString::fromUtf8(build::refundPolicyUrl);
     config.mapHost = QString::fromUtf8(build::mapHost);
+    config.supportWhatsApp = QString::fromUtf8(build::supportWhatsApp);
     config.appStoreUrl = QString::fromUtf8(build::appStoreUrl);
     config.playStoreUrl = QString::fromUtf8(build::playStoreUrl);
     return config;

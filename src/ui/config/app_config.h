@@ -27,6 +27,8 @@ struct AppConfig {
     QString refundPolicyUrl;
     // The web map service's host (location and directions links).
     QString mapHost;
+    // The support WhatsApp number in international form ("+…").
+    QString supportWhatsApp;
     // Where the builds of other platforms are got: the App Store search page of the product and
     // the Play Store page of the program.
     QString appStoreUrl;

@@ -148,11 +148,16 @@ void AppTextField::setObscure(bool obscure, const QString &showTooltip, const QS
 {
     const bool rebuild = obscure != m_obscure;
     m_obscure = obscure;
-    m_textHidden = true;
+    // A field that becomes a password field starts hidden; new tooltips alone (a language change)
+    // keep what the user revealed.
+    if (rebuild)
+        m_textHidden = true;
     m_showTooltip = showTooltip;
     m_hideTooltip = hideTooltip;
     if (rebuild)
         buildEditor();
+    else
+        refreshInputHints();
 }
 
 bool AppTextField::isTextHidden() const

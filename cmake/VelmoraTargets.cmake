@@ -1,10 +1,12 @@
 # Shared settings and helper functions for every target of the project.
 
-# Every target links this: the common Qt modules, QCoro and the warning flags. Keeping the set the
-# same everywhere lets all targets reuse one precompiled header.
+# Every target links this: Qt Core, Network and Concurrent, QCoro, the warning flags and the include
+# roots. Qt Gui and Widgets are not in it: a target that draws or shows something links them (or a
+# library that does), and the build then gives it the widgets precompiled header (see
+# velmora_finish_targets below).
 add_library(velmora_base INTERFACE)
 target_link_libraries(velmora_base INTERFACE
-  Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Concurrent
+  Qt6::Core Qt6::Network Qt6::Concurrent
   QCoro6::Core QCoro6::Network)
 target_compile_options(velmora_base INTERFACE
   -Wall -Wextra -Wpedantic -Winvalid-pch
@@ -15,29 +17,63 @@ target_compile_definitions(velmora_base INTERFACE
   QT_DISABLE_DEPRECATED_UP_TO=0x060400)
 target_include_directories(velmora_base INTERFACE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}")
 
-function(_velmora_use_pch target)
-  target_precompile_headers(${target} REUSE_FROM velmora_pch)
+# Qt Test defines the absolute source and build folders of every test (for QFINDTESTDATA and
+# QTEST_MAIN, which this project does not use). Without them a test compiles the same from any
+# folder, so ccache can reuse it from another checkout.
+get_target_property(_velmora_test_defs Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
+list(FILTER _velmora_test_defs EXCLUDE REGEX "^QT_TESTCASE_(SOURCE|BUILD)DIR=")
+set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${_velmora_test_defs}")
+
+# velmora_use_pch(<target>): the target gets one of the two shared precompiled headers when
+# configuring ends (velmora_finish_targets). Every target of the project calls it (the helpers
+# below do).
+function(velmora_use_pch target)
+  set_property(GLOBAL APPEND PROPERTY VELMORA_PCH_TARGETS ${target})
 endfunction()
 
-# velmora_add_library(<name> SOURCES ... [DEPENDS ...])
+# Unity builds (VELMORA_UNITY_BUILD, on in CI): the sources of a target are compiled a batch at a
+# time. A file that clashes with its neighbours (two helpers of one name in anonymous namespaces,
+# a `using namespace` that makes a name ambiguous, macros) is listed after UNITY_EXCLUDE and
+# compiled on its own.
+function(_velmora_unity target)
+  if(NOT VELMORA_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VELMORA_UNITY_BATCH_SIZE})
+  if(ARGN)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
+# velmora_add_library(<name> [LOGIC] SOURCES ... [DEPENDS ...] [UNITY_EXCLUDE ...])
 # One static library per area of the program; every area ends up inside the `app` module.
+# LOGIC marks a library of plain logic: configuring fails if it links Qt Gui or Widgets, even
+# through another library.
 function(velmora_add_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "LOGIC" "" "SOURCES;DEPENDS;UNITY_EXCLUDE" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC velmora_base ${ARG_DEPENDS})
-  _velmora_use_pch(${name})
+  velmora_use_pch(${name})
+  _velmora_unity(${name} ${ARG_UNITY_EXCLUDE})
+  if(ARG_LOGIC)
+    set_property(GLOBAL APPEND PROPERTY VELMORA_LOGIC_TARGETS ${name})
+  endif()
 endfunction()
 
-# velmora_add_test(<area> SOURCES ... [DEPENDS ...] [LAUNCHER script])
+# velmora_add_test(<area> SOURCES ... [DEPENDS ...] [UNITY_EXCLUDE ...] [LAUNCHER script]
+#                  [ENVIRONMENT ...] [TIMEOUT seconds])
 # One Qt Test executable per area, registered with CTest under the name `<area>`. Every test class
-# in it registers itself with VELMORA_TEST_CLASS and runs from the shared main. A LAUNCHER runs
-# the executable (given as its arguments) inside the environment the tests need.
+# in it registers itself with VELMORA_TEST_CLASS and runs from the shared main (a QCoreApplication,
+# or a QApplication when the test links Qt Gui or Widgets). A LAUNCHER runs the executable (given
+# as its arguments) inside the environment the tests need.
 function(velmora_add_test area)
-  cmake_parse_arguments(ARG "" "TIMEOUT;LAUNCHER" "SOURCES;DEPENDS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;LAUNCHER" "SOURCES;DEPENDS;ENVIRONMENT;UNITY_EXCLUDE" ${ARGN})
   set(exe test_${area})
   add_executable(${exe} ${ARG_SOURCES})
-  target_link_libraries(${exe} PRIVATE velmora_test_support ${ARG_DEPENDS})
-  _velmora_use_pch(${exe})
+  target_link_libraries(${exe} PRIVATE velmora_test_base ${ARG_DEPENDS})
+  set_property(TARGET ${exe} PROPERTY VELMORA_TEST ON)
+  velmora_use_pch(${exe})
+  _velmora_unity(${exe} ${ARG_UNITY_EXCLUDE})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
@@ -48,7 +84,7 @@ function(velmora_add_test area)
   endif()
   set_tests_properties(${area} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;LC_ALL=C.UTF-8;TZ=UTC;VELMORA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;${ARG_ENVIRONMENT}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;LC_ALL=C.UTF-8;TZ=UTC;VELMORA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;${VELMORA_SANITIZER_ENVIRONMENT};${ARG_ENVIRONMENT}")
 endfunction()
 
 # velmora_add_benchmark(<name> SOURCES ... [DEPENDS ...]): a Google Benchmark program.
@@ -57,7 +93,7 @@ function(velmora_add_benchmark name)
   find_package(benchmark REQUIRED)
   add_executable(bench_${name} ${ARG_SOURCES})
   target_link_libraries(bench_${name} PRIVATE velmora_base benchmark::benchmark ${ARG_DEPENDS})
-  _velmora_use_pch(bench_${name})
+  velmora_use_pch(bench_${name})
 endfunction()
 
 # Adds every child folder of <dir> that has a CMakeLists.txt; folders without one are searched
@@ -79,6 +115,80 @@ function(velmora_add_child_directories dir)
         add_subdirectory("${abs}/${child}")
       else()
         velmora_add_child_directories("${abs}/${child}")
+      endif()
+    endif()
+  endforeach()
+endfunction()
+
+# Sets <out> to the first of Qt6::Gui and Qt6::Widgets that <target> links, directly or through
+# other targets, or to "" when it links neither.
+function(_velmora_gui_dependency target out)
+  set(queue ${target})
+  set(seen "")
+  set(path_${target} "${target}")
+  while(queue)
+    list(POP_FRONT queue current)
+    get_target_property(aliased ${current} ALIASED_TARGET)
+    if(aliased)
+      set(current ${aliased})
+    endif()
+    if(current IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${current})
+    if(current STREQUAL "Qt6::Gui" OR current STREQUAL "Qt6::Widgets")
+      set(${out} "${current}" PARENT_SCOPE)
+      return()
+    endif()
+    set(links "")
+    get_target_property(imported ${current} IMPORTED)
+    get_target_property(type ${current} TYPE)
+    if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+      get_target_property(direct ${current} LINK_LIBRARIES)
+      if(direct)
+        list(APPEND links ${direct})
+      endif()
+    endif()
+    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+    if(interface)
+      list(APPEND links ${interface})
+    endif()
+    foreach(item IN LISTS links)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+      if(item MATCHES "^::@" OR item MATCHES "\\$<" OR NOT TARGET "${item}")
+        continue()
+      endif()
+      list(APPEND queue "${item}")
+    endforeach()
+  endwhile()
+  set(${out} "" PARENT_SCOPE)
+endfunction()
+
+# Called once at the end of the top-level CMakeLists.txt, when every target exists. A target that
+# links Qt Gui or Widgets (directly or through a library) gets the widgets precompiled header,
+# every other one the lighter logic header; a test gets the matching main. A LOGIC library that
+# links Qt Gui or Widgets stops the configuration.
+function(velmora_finish_targets)
+  get_property(targets GLOBAL PROPERTY VELMORA_PCH_TARGETS)
+  get_property(logic GLOBAL PROPERTY VELMORA_LOGIC_TARGETS)
+  foreach(target IN LISTS targets)
+    _velmora_gui_dependency(${target} gui)
+    if(target IN_LIST logic AND gui)
+      message(FATAL_ERROR "${target} is a logic library (LOGIC) but links ${gui}, directly or "
+                          "through one of its dependencies. Move the code that needs it into a "
+                          "library of the user interface.")
+    endif()
+    get_target_property(is_test ${target} VELMORA_TEST)
+    if(gui)
+      target_link_libraries(${target} PRIVATE Qt6::Widgets)
+      target_precompile_headers(${target} REUSE_FROM velmora_pch_widgets)
+      if(is_test)
+        target_link_libraries(${target} PRIVATE velmora_test_main_widgets)
+      endif()
+    else()
+      target_precompile_headers(${target} REUSE_FROM velmora_pch)
+      if(is_test)
+        target_link_libraries(${target} PRIVATE velmora_test_main)
       endif()
     endif()
   endforeach()

@@ -1,1 +1,1 @@
-// Carries the shared precompiled header.
+// Carries a shared precompiled header.

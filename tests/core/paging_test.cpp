@@ -16,6 +16,7 @@ struct FakeList {
 
     PageFetch<int> fetch()
     {
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the list keeps it
         return [this](PageRequest request) -> QCoro::Task<Result<Paged<int>>> {
             requests.append(request);
             if (request.page == failOnPage)

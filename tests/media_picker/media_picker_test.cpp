@@ -127,6 +127,7 @@ private Q_SLOTS:
         const QString refused = write(QStringLiteral("notes.jpg"), QByteArray("hello"));
         const QString second = write(QStringLiteral("a.jpg"), encoded("JPEG"));
         QList<std::pair<bool, QString>> asked;
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the picker keeps it
         ImagePickerMediaPicker picker([&](bool multiple, QString filter) -> QCoro::Task<QStringList> {
             asked.append({multiple, filter});
             co_return QStringList{first, refused, second};
@@ -145,6 +146,7 @@ private Q_SLOTS:
     void dismissedPickerGivesNothing()
     {
         bool askedForOne = false;
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): the picker keeps it
         ImagePickerMediaPicker picker([&](bool multiple, QString) -> QCoro::Task<QStringList> {
             askedForOne = !multiple;
             co_return QStringList{};

@@ -1,6 +1,10 @@
 #include "support/test_support.h"
 
+#ifdef QT_WIDGETS_LIB
 #include <QApplication>
+#else
+#include <QCoreApplication>
+#endif
 #include <QFile>
 
 #include <cstring>
@@ -57,7 +61,11 @@ QString writePicture(const QImage &picture, const QString &folder, const QString
 // runs with the options.
 int main(int argc, char **argv)
 {
+#ifdef QT_WIDGETS_LIB
     QApplication app(argc, argv);
+#else
+    QCoreApplication app(argc, argv);
+#endif
     app.setOrganizationName(QStringLiteral("VelmoraTests"));
     app.setApplicationName(QStringLiteral("velmora_tests"));
 

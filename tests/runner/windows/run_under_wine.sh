@@ -21,7 +21,10 @@ fi
 mkdir -p "$build"
 build=$(cd "$build" && pwd)
 launcher=()
-if command -v ccache >/dev/null 2>&1; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+if command -v ccache >/dev/null 2>&1; then
+  # The same ccache settings as the main build, so that another checkout reuses the objects.
+  launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_BASEDIR=$root;CCACHE_NOHASHDIR=1;ccache")
+fi
 
 echo "== Cross-compiling with mingw-w64"
 cmake -S "$root/tests/runner/windows" -B "$build/cross" -G Ninja \
@@ -32,27 +35,43 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake --build "$build/cross" -j "$jobs"
 
 # A Wine prefix of its own inside the build folder, made without any dialog (no Mono, no Gecko).
+# Making one (wineboot) is most of the time of this test, so a prepared prefix is kept per Wine
+# version in the user's cache folder and copied: a new build folder or checkout starts from it.
 export WINEPREFIX="$build/wineprefix"
 export WINEARCH=win64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export HOME="${HOME:-$build}"
 if [ ! -f "$WINEPREFIX/.velmora-ready" ]; then
-  echo "== Preparing the Wine prefix"
+  version=$(wine --version 2>/dev/null | head -n 1 | tr -c 'A-Za-z0-9.\n-' '_')
+  cache="${XDG_CACHE_HOME:-$HOME/.cache}/velmora-wine"
+  template="$cache/prefix-$version-$WINEARCH"
+  mkdir -p "$cache"
+  (
+    flock 9
+    if [ ! -f "$template/.velmora-ready" ]; then
+      echo "== Preparing a Wine prefix (kept in $template)"
+      rm -rf "$template" "$template.new"
+      WINEPREFIX="$template.new" timeout 600 wineboot -i >/dev/null 2>&1 || true
+      WINEPREFIX="$template.new" timeout 120 wineserver -w || true
+      if [ ! -f "$template.new/system.reg" ]; then
+        echo "The Wine prefix could not be created in $template.new."
+        exit 1
+      fi
+      touch "$template.new/.velmora-ready"
+      mv "$template.new" "$template"
+    fi
+  ) 9>"$cache/.lock"
   rm -rf "$WINEPREFIX"
-  timeout 600 wineboot -i >/dev/null 2>&1 || true
-  timeout 120 wineserver -w || true
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "The Wine prefix could not be created in $WINEPREFIX."
-    exit 1
-  fi
-  touch "$WINEPREFIX/.velmora-ready"
+  cp -a "$template" "$WINEPREFIX"
 fi
 
 # One X server for every Wine process of this run; the prefix's server ends before it does.
 cat >"$build/run-tests-inner.sh" <<'INNER'
 set -u
 cd "$1"
+# One Wine server, and so one start of the prefix's services, for every case of this run.
+wineserver -p
 theme='HKCU\Software\Microsoft\Windows\CurrentVersion\Themes\Personalize'
 desktop='HKCU\Control Panel\Desktop'
 status=0

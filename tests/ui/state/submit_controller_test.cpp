@@ -54,11 +54,13 @@ private Q_SLOTS:
         int stepValue = 0;
         std::optional<Result<int>> outcome;
         // Named, so the lambdas outlive their coroutines.
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): outlives its task
         auto step = [&](int value) -> QCoro::Task<void> {
             busyDuringStep = controller().state().busy;
             stepValue = value;
             co_await stepDone.future();
         };
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): outlives its task
         auto body = [&]() -> QCoro::Task<void> { outcome = co_await controller().execute(std::ref(write), step); };
         auto task = body();
         QVERIFY(controller().state().busy);
@@ -78,6 +80,7 @@ private Q_SLOTS:
         PendingWrite write;
         const FailurePtr failure = ConflictFailure::make(QStringLiteral("PHONE_TAKEN"));
         std::optional<int> value = -1;
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): outlives its task
         auto body = [&]() -> QCoro::Task<void> { value = co_await controller().run(std::ref(write)); };
         auto task = body();
         write.answer.complete(Err{failure});
@@ -91,6 +94,7 @@ private Q_SLOTS:
         PendingWrite second;
         auto running = controller().execute(std::ref(first));
         bool answered = false;
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): outlives its task
         auto body = [&]() -> QCoro::Task<void> {
             const auto result = co_await controller().execute(std::ref(second));
             answered = !result.has_value();
@@ -113,6 +117,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, inStep);
         std::optional<Result<int>> outcome;
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): held by value until the task ends
         auto action = [inStep]() -> QCoro::Task<Result<int>> {
             if (!inStep)
                 throw std::runtime_error("broken action");
@@ -123,6 +128,7 @@ private Q_SLOTS:
                 throw std::runtime_error("broken step");
         };
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("broken")));
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): outlives its task
         auto body = [&]() -> QCoro::Task<void> { outcome = co_await controller().execute(action, step); };
         auto task = body();
         QVERIFY(outcome && outcome->isErr());
@@ -224,6 +230,7 @@ private:
     SaveController &controller() { return m_container->read(saveProvider.notifier()); }
     void fail(FailurePtr failure)
     {
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): held by value until the task ends
         auto task = controller().execute([failure]() -> QCoro::Task<Result<int>> { co_return Err{failure}; });
         QCOMPARE(controller().state().failure, failure);
     }

@@ -29,6 +29,7 @@ public:
     QCoro::Task<std::optional<QString>> decline(QString reason)
     {
         reasons.append(reason);
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): held by value until the task ends
         return run([this]() -> QCoro::Task<Result<QString>> { co_return Result<QString>(next); });
     }
     QStringList reasons;

@@ -150,6 +150,7 @@ private Q_SLOTS:
         int ran = 0;
         QList<QString> done;
         auto task = confirmAndRun(
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): held by value until the task ends
             pages.button.data(), [&ran]() -> QCoro::Task<Result<QString>> { ++ran; co_return Ok{QStringLiteral("B-7")}; },
             QStringLiteral("Cancel booking"), QStringLiteral("This cannot be undone."), QStringLiteral("Cancel this booking?"),
             true, [](const QString &id) { return QStringLiteral("Booking %1 cancelled.").arg(id); },
@@ -177,6 +178,7 @@ private Q_SLOTS:
     {
         Pages pages;
         int ran = 0;
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): held by value until the task ends
         auto task = confirmAndRun(pages.button.data(), [&ran]() -> QCoro::Task<Result<int>> { ++ran; co_return Ok{1}; },
                                   QStringLiteral("Delete"), QStringLiteral("Sure?"), QStringLiteral("Delete it?"));
         settle();
@@ -195,6 +197,7 @@ private Q_SLOTS:
         int succeeded = 0;
         auto task = confirmAndRun(
             pages.button.data(),
+            // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): held by value until the task ends
             [&write, &finished]() -> QCoro::Task<Result<int>> {
                 Result<int> result = co_await write.future();
                 finished = true;

@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ ccache pkg-config
+  # the code checks (scripts/check-code.sh)
+  python3
   # Qt 6.4 and the libraries on top of it
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-pdf-dev qt6-translations-l10n qt6-qpa-plugins

@@ -127,6 +127,7 @@ std::optional<T> resultOf(QCoro::Task<T> task)
 {
     std::optional<T> value;
     bool done = false;
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): outlives its task
     auto body = [&]() -> QCoro::Task<void> {
         value = co_await task;
         done = true;

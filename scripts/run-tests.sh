@@ -1,25 +1,25 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test with CTest.
-# In CI (CI=true) it first runs the code checks (scripts/check-code.sh), then builds the `ci` preset
-# in its own folder: AddressSanitizer and UndefinedBehaviorSanitizer, unity batches, warnings as
-# errors. Locally it builds the plain `default` preset, the one the demo uses.
+# Installs what is missing, runs the code checks, builds the `ci` preset and runs every test with
+# CTest. This is what CI runs (.ci/run): one build, with AddressSanitizer and
+# UndefinedBehaviorSanitizer (any report fails its test), unity batches and warnings as errors, in
+# its own folder (build/ci). The demo builds the plain `default` preset (scripts/run-demo.sh).
+# Extra arguments go to ctest (for example -R <name>).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-preset=default
 checks=0
-if [ "${CI:-}" = "true" ]; then
-  preset=ci
-  bash scripts/check-code.sh || checks=$?
-fi
+bash scripts/check-code.sh || checks=$?
 jobs=$(nproc 2>/dev/null || echo 2)
 
-cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$jobs"
-ctest --preset "$preset" -j "$jobs" --no-tests=error "$@"
+cmake --preset ci >/dev/null
+# Files of one target that would clash in a unity batch: found here in seconds rather than by the
+# compiler, in whichever batch they happen to share.
+python3 scripts/check_unity.py build/ci || checks=1
+cmake --build --preset ci -j "$jobs"
+ctest --preset ci -j "$jobs" --no-tests=error "$@"
 if [ "$checks" -ne 0 ]; then
-  echo "The code checks failed (scripts/check-code.sh, above)." >&2
+  echo "The code checks failed (above)." >&2
 fi
 exit "$checks"

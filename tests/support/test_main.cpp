@@ -42,6 +42,7 @@ QString outputDir(const QString &sub)
     return path;
 }
 
+#ifdef QT_GUI_LIB
 QString writePicture(const QImage &picture, const QString &folder, const QString &name)
 {
     if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
@@ -53,6 +54,7 @@ QString writePicture(const QImage &picture, const QString &folder, const QString
     const QImage back(path);
     return back.size() == picture.size() ? path : QString();
 }
+#endif
 
 } // namespace velmora::test
 

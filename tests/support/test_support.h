@@ -4,7 +4,9 @@
 // the common main runs them all (or the one named as the first argument).
 
 #include <QDir>
+#ifdef QT_GUI_LIB
 #include <QImage>
+#endif
 #include <QObject>
 #include <QString>
 #include <QtTest/QtTest>
@@ -23,10 +25,12 @@ int registerTestClass(const char *name, TestFactory factory);
 // It is created when missing.
 QString outputDir(const QString &sub);
 
+#ifdef QT_GUI_LIB
 // Writes `picture` as "<name>.png" in `outputDir(folder)` and reads it back. Returns its path, or
 // an empty text when no usable picture is there (an empty picture, a failed write): check it,
 // `QVERIFY(!writePicture(...).isEmpty())`.
 QString writePicture(const QImage &picture, const QString &folder, const QString &name);
+#endif
 
 } // namespace velmora::test
 

@@ -47,6 +47,13 @@ private Q_SLOTS:
         QCOMPARE(resolver->loads[1].address.toString(),
                  QStringLiteral("https://media.velmora.test/cdn-cgi/image/width=320,quality=80,format=auto/staff/m.jpg"));
         QCOMPARE(resolver->loads[1].decodeWidth, 256);
+        // Answered, the photo shows; no load is left waiting when the test ends (a load that is
+        // never answered keeps its coroutine, and through it the resolver, alive: a leak).
+        QCOMPARE(avatar->shows(), AppAvatar::Shows::fill);
+        resolver->answer(resolver->loads[1].address, ScriptedImageResolver::solid(256, 256, Qt::blue));
+        settle();
+        QCOMPARE(avatar->shows(), AppAvatar::Shows::photo);
+        QCOMPARE(resolver->pendingCount(), 0);
     }
 };
 

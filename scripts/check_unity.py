@@ -4,7 +4,8 @@
 In the `ci` build the sources of a target are compiled several to one file (unity batches). Two
 files of one target that each define a file-local name of the same spelling (in an anonymous
 namespace, or `static` at namespace scope) then define it twice, or make calls ambiguous; a
-`#define` of one file reaches the files after it. Which files share a batch changes whenever a
+`#define` of one file reaches the files after it; two `Q_DECLARE_METATYPE(T)` of one type are
+two definitions of one specialisation. Which files share a batch changes whenever a
 file is added, so any two files of the same target count, not only today's neighbours.
 
 Reads the unity files CMake generated in a configured build folder (default build/ci; configure it
@@ -178,6 +179,24 @@ def file_local_names(path):
                     break
                 i += 1
             stmt = []
+        elif at_namespace_scope and not stmt and re.fullmatch(r"[A-Z][A-Z0-9_]+", t) and i + 1 < n \
+                and toks[i + 1][0] == "(":
+            # a macro used at namespace scope, often without a semicolon: its arguments are skipped
+            depth = 0
+            j = i + 1
+            while j < n:
+                depth += (toks[j][0] == "(") - (toks[j][0] == ")")
+                if depth == 0:
+                    break
+                j += 1
+            if t == "Q_DECLARE_METATYPE":
+                # a specialisation of QMetaTypeId: twice in one batch is a redefinition, whatever
+                # namespace the file is in
+                found.append((t + "(" + "".join(w for w, _ in toks[i + 2:j]) + ")", line))
+            i = j + 1
+            if i < n and toks[i][0] == ";":
+                i += 1
+            continue
         elif at_namespace_scope:
             stmt.append((t, line))
         i += 1
@@ -228,7 +247,7 @@ def clashes(sources):
             if f"NOLINT({CHECK})" in lines[line - 1]:
                 continue
             seen[name].append((src, line))
-    return [(name.split("::")[-1], places) for name, places in sorted(seen.items())
+    return [(name if name.startswith("Q_") else name.split("::")[-1], places) for name, places in sorted(seen.items())
             if len({p for p, _ in places}) > 1]
 
 

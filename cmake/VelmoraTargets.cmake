@@ -17,9 +17,10 @@ target_compile_definitions(velmora_base INTERFACE
   QT_DISABLE_DEPRECATED_UP_TO=0x060400)
 target_include_directories(velmora_base INTERFACE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}")
 
-# Qt Test defines the absolute source and build folders of every test (for QFINDTESTDATA and
-# QTEST_MAIN, which this project does not use). Without them a test compiles the same from any
-# folder, so ccache can reuse it from another checkout.
+# Qt Test defines the absolute source and build folders of every test. With absolute folders a
+# test compiles differently in every checkout and ccache cannot reuse it from another one, so they
+# are removed; velmora_add_test defines QT_TESTCASE_SOURCEDIR again as the test's source folder
+# relative to the folder CTest runs it in (its build folder), the same in every checkout.
 get_target_property(_velmora_test_defs Qt6::Test INTERFACE_COMPILE_DEFINITIONS)
 list(FILTER _velmora_test_defs EXCLUDE REGEX "^QT_TESTCASE_(SOURCE|BUILD)DIR=")
 set_target_properties(Qt6::Test PROPERTIES INTERFACE_COMPILE_DEFINITIONS "${_velmora_test_defs}")
@@ -74,6 +75,8 @@ function(velmora_add_test area)
   set_property(TARGET ${exe} PROPERTY VELMORA_TEST ON)
   velmora_use_pch(${exe})
   _velmora_unity(${exe} ${ARG_UNITY_EXCLUDE})
+  file(RELATIVE_PATH source_dir "${CMAKE_CURRENT_BINARY_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_compile_definitions(${exe} PRIVATE "QT_TESTCASE_SOURCEDIR=\"${source_dir}\"")
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()

@@ -35,8 +35,11 @@ public:
     std::shared_ptr<ImageSource> resolve(const QUrl &address) override
     {
         resolved.append(address);
-        return std::make_shared<Source>(shared_from_this(), address);
+        return std::make_shared<Source>(weak_from_this(), address);
     }
+
+    // A resolver that goes away fails the loads still waiting (their views are gone by then).
+    ~ScriptedImageResolver() override { failPending(); }
 
     // Answers the pending loads of `address` with `image` (a null image: the load failed).
     void answer(const QUrl &address, const QImage &image)
@@ -50,6 +53,16 @@ public:
             completer.complete(image.isNull() ? std::nullopt : std::optional<QImage>(image));
     }
     int pendingCount() const { return int(m_pending.size()); }
+    // Fails every load still waiting. A test that leaves loads unanswered calls it before it ends:
+    // a waiting load holds its source, the source this resolver, and the resolver the load, so
+    // none of them would ever be freed.
+    void failPending()
+    {
+        auto pending = std::move(m_pending);
+        m_pending.clear();
+        for (auto &[address, completer] : pending)
+            completer.complete(std::nullopt);
+    }
 
     // A plain image of a colour, `width` × `height`.
     static QImage solid(int width, int height, QColor color)
@@ -60,34 +73,50 @@ public:
     }
 
 private:
+    // A source holds its resolver weakly: a load waiting for an answer must not keep the resolver,
+    // which holds the load, alive (a cycle nothing would free).
     class Source final : public ImageSource {
     public:
-        Source(std::shared_ptr<ScriptedImageResolver> owner, QUrl address)
+        Source(std::weak_ptr<ScriptedImageResolver> owner, QUrl address)
             : m_owner(std::move(owner)), m_address(std::move(address))
         {
         }
         QUrl address() const override { return m_address; }
         std::optional<QImage> ready(int) const override
         {
-            const auto found = m_owner->inMemory.constFind(m_address);
-            if (found == m_owner->inMemory.constEnd())
+            const auto owner = m_owner.lock();
+            if (!owner)
+                return std::nullopt;
+            const auto found = owner->inMemory.constFind(m_address);
+            if (found == owner->inMemory.constEnd())
                 return std::nullopt;
             return *found;
         }
         QCoro::Task<std::optional<QImage>> load(int decodeWidth) override
         {
-            m_owner->loads.append({m_address, decodeWidth});
-            auto it = m_owner->m_pending.emplace(m_address.toString(), Completer<std::optional<QImage>>());
-            const SharedFuture<std::optional<QImage>> future = it->second.future();
+            const std::optional<SharedFuture<std::optional<QImage>>> future = enqueue(decodeWidth);
+            if (!future)
+                co_return std::nullopt;
             try {
-                co_return co_await future;
+                co_return co_await *future;
             } catch (...) {
                 co_return std::nullopt;
             }
         }
 
     private:
-        std::shared_ptr<ScriptedImageResolver> m_owner;
+        // Records the load and gives what it waits for; the resolver is held only during the call.
+        std::optional<SharedFuture<std::optional<QImage>>> enqueue(int decodeWidth)
+        {
+            const auto owner = m_owner.lock();
+            if (!owner)
+                return std::nullopt;
+            owner->loads.append({m_address, decodeWidth});
+            auto it = owner->m_pending.emplace(m_address.toString(), Completer<std::optional<QImage>>());
+            return it->second.future();
+        }
+
+        std::weak_ptr<ScriptedImageResolver> m_owner;
         QUrl m_address;
     };
 

@@ -103,7 +103,14 @@ QWidget *column(QWidget *parent, int spacing = 16)
 class RenderTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanupTestCase() { useKitTheme(QStringLiteral("en")); }
+    void cleanupTestCase()
+    {
+        useKitTheme(QStringLiteral("en"));
+        // The galleries' images that never arrive: their loads end, so nothing is left waiting.
+        m_images->failPending();
+        settle();
+        QCOMPARE(m_images->pendingCount(), 0);
+    }
 
     void render_data() { addRenderRows(); }
 

@@ -4,6 +4,7 @@ namespace velmora::demo {
 
 void registerDemoFeatures(DemoBackend &backend)
 {
+    registerAppUpdateRoutes(backend);
     registerAuthRoutes(backend);
     registerLookupRoutes(backend);
     registerInventoryRoutes(backend);

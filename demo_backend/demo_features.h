@@ -25,6 +25,13 @@ void registerVenueRoutes(DemoBackend &backend);
 // Halls and combined spaces.
 void registerHallRoutes(DemoBackend &backend);
 
+// The version policy of GET /app-version, and the 426 refusals of a build it no longer serves.
+void registerAppUpdateRoutes(DemoBackend &backend);
+// What the version policy says to the build that asks; a refused build gets 426 on every other
+// request. Starts as the build setting VELMORA_DEMO_UPDATE ("current", "available", "required").
+enum class DemoUpdatePolicy { upToDate, updateAvailable, updateRequired };
+void setDemoUpdatePolicy(DemoBackend &backend, DemoUpdatePolicy policy);
+
 // Registers every feature, in order.
 void registerDemoFeatures(DemoBackend &backend);
 

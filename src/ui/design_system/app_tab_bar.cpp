@@ -224,6 +224,11 @@ private:
 };
 } // namespace
 
+void scrollSidewaysOnWheel(QScrollArea *scroll)
+{
+    scroll->viewport()->installEventFilter(new SidewaysWheel(scroll));
+}
+
 AppTabBar::AppTabBar(QWidget *parent) : AppTabBar({}, -1, parent) {}
 
 AppTabBar::AppTabBar(const QList<Tab> &tabs, int selectedIndex, QWidget *parent)

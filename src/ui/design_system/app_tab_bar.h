@@ -15,6 +15,10 @@ class QScrollArea;
 
 namespace velmora {
 
+// Makes the vertical wheel scroll `scroll` sideways while it can scroll sideways (a track of tabs
+// or chips that only scrolls that way).
+void scrollSidewaysOnWheel(QScrollArea *scroll);
+
 class AppIconButton;
 class AppIconView;
 class AppText;

@@ -1,0 +1,49 @@
+#pragma once
+
+// The row of legal links under the sign-in and sign-up forms (terms, privacy policy, refund
+// policy) and in the account settings (privacy policy).
+
+#include "platform/state/providers.h"
+
+#include <QList>
+#include <QUrl>
+#include <QWidget>
+
+#include <optional>
+
+namespace velmora {
+
+class AppButton;
+struct AppConfig;
+
+// The legal pages of the web site, in this order.
+enum class LegalPage { terms, privacy, refundPolicy };
+
+// The configured address of a legal page, as the desktop program opens it (exactly as
+// configured); absent when it is empty or is not an absolute http(s) address.
+std::optional<QUrl> legalPageAddress(const AppConfig &config, LegalPage page);
+
+// One text button per page of `pages`, in order, whose address is configured ("Terms of Service",
+// "Privacy Policy", "Refund Policy"), wrapping and centred, 4 apart; a tap opens the page through
+// the link service. Without a configured page it shows nothing.
+class LegalLinks final : public QWidget {
+    Q_OBJECT
+public:
+    LegalLinks(ProviderContainer &container, QList<LegalPage> pages, QWidget *parent = nullptr);
+
+    // The buttons shown, in order.
+    const QList<AppButton *> &buttons() const { return m_buttons; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void showPages(const AppConfig &config);
+    void applyTexts();
+
+    QList<LegalPage> m_pages;
+    QList<LegalPage> m_shown;
+    QList<AppButton *> m_buttons;
+};
+
+} // namespace velmora

@@ -10,6 +10,7 @@ void registerDemoFeatures(DemoBackend &backend)
     registerInventoryRoutes(backend);
     registerVenueRoutes(backend);
     registerHallRoutes(backend);
+    registerCatalogRoutes(backend);
 }
 
 } // namespace velmora::demo

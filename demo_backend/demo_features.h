@@ -32,6 +32,9 @@ void registerAppUpdateRoutes(DemoBackend &backend);
 enum class DemoUpdatePolicy { upToDate, updateAvailable, updateRequired };
 void setDemoUpdatePolicy(DemoBackend &backend, DemoUpdatePolicy policy);
 
+// The catalog: items per venue with their hall prices, extras and kind details.
+void registerCatalogRoutes(DemoBackend &backend);
+
 // Registers every feature, in order.
 void registerDemoFeatures(DemoBackend &backend);
 

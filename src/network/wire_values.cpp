@@ -47,6 +47,11 @@ Rate rateOf(double percent, QAnyStringView key)
 
 } // namespace
 
+Money moneyFromMajor(double major, QAnyStringView key, const Currency &currency)
+{
+    return moneyOf(major, key, currency);
+}
+
 Money money(const QJsonObject &object, QAnyStringView key, const Currency &currency)
 {
     return moneyOf(JsonRead::number(object, key), key, currency);

@@ -8,7 +8,8 @@ bash scripts/install-deps.sh
 
 preset=default
 if [ "${CI:-}" = "true" ]; then preset=ci; fi
-jobs=$(nproc 2>/dev/null || echo 2)
+# Build (and test) jobs: VELMORA_JOBS when set, else every core.
+jobs=${VELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$jobs"

@@ -366,11 +366,12 @@ std::optional<QDateTime> parseInstant(QStringView s)
             return std::nullopt;
     }
 
+    // The instant is built in UTC: a date-time in device-local time would make Qt ask the C library
+    // for the local zone (which checks /etc/localtime on disk) for every value read.
     const WallClock wall(date, QTime(hour, minute, second, msec));
     if (!offsetSeconds)
-        return WireZone::device().instant(wall).toLocalTime();
-    const qint64 utc = wallToMs(wall) - qint64(*offsetSeconds) * 1000;
-    return utcAt(utc).toLocalTime();
+        return WireZone::device().instant(wall);
+    return utcAt(wallToMs(wall) - qint64(*offsetSeconds) * 1000);
 }
 
 } // namespace velmora

@@ -95,7 +95,8 @@ QString instantToWire(const QDateTime &instant);
 // "YYYYMMDD", optionally followed by "T", "t" or a space and a time "HH", "HH:mm", "HH:mm:ss"
 // (or without colons) with an optional fraction after "." or ",", and an optional zone "Z", "z",
 // "±HH", "±HHmm" or "±HH:mm". A text without a zone is device-local time. The day must exist and
-// the time be 00:00:00 to 23:59:59. Gives the instant in device-local time, or absent.
+// the time be 00:00:00 to 23:59:59. Gives the instant in UTC (never through device-local time),
+// or absent.
 std::optional<QDateTime> parseInstant(QStringView text);
 
 } // namespace velmora

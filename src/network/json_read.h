@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace velmora {
 
@@ -49,6 +50,9 @@ QJsonArray list(const QJsonObject &object, QAnyStringView key);
 // would have before any item was read.
 template <typename Read>
 void forEachObject(const QJsonObject &object, QAnyStringView key, Read &&read);
+// As above, on a list already read with `list` (when its size is wanted first).
+template <typename Read>
+void forEachObject(const QJsonArray &items, QAnyStringView key, Read &&read);
 
 // A text. "a string"
 QString str(const QJsonObject &object, QAnyStringView key);
@@ -101,7 +105,12 @@ void failOnNonObjectFrom(const QJsonArray &list, qsizetype from, QAnyStringView 
 template <typename Read>
 void forEachObject(const QJsonObject &object, QAnyStringView key, Read &&read)
 {
-    const QJsonArray items = list(object, key);
+    forEachObject(list(object, key), key, std::forward<Read>(read));
+}
+
+template <typename Read>
+void forEachObject(const QJsonArray &items, QAnyStringView key, Read &&read)
+{
     const qsizetype count = items.size();
     for (qsizetype i = 0; i < count; ++i) {
         const QJsonValue item = items.at(i);

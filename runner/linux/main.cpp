@@ -3,6 +3,7 @@
 
 #include "command_line.h"
 #include "engine_window.h"
+#include "first_frame_probe.h"
 
 #include <QApplication>
 
@@ -16,6 +17,7 @@ int main(int argc, char **argv)
     char *toolkitArgv[] = {argv[0], nullptr};
     QApplication toolkit(toolkitArgc, toolkitArgv);
     QApplication::setQuitOnLastWindowClosed(false);
+    velmora::FirstFrameProbe::installIfAsked();
 
     velmora::engine::EngineProject project("data");
     project.setEntryPointArguments(velmora::GetCommandLineArguments(argc, argv));

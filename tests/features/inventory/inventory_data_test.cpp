@@ -204,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(movement.change, -2.5);
         QCOMPARE(movement.balanceAfter, 12.0);
         QCOMPARE(movement.occurredAt, QDateTime(QDate(2025, 3, 1), QTime(9, 30), QTimeZone::utc()));
-        QCOMPARE(movement.occurredAt.timeSpec(), Qt::LocalTime);
+        QCOMPARE(movement.occurredAt.timeSpec(), Qt::UTC);
         QCOMPARE(movement.note, QStringLiteral("Broken"));
         QCOMPARE(movement.eventId, std::nullopt);
         QCOMPARE(movement.recordedByName, QStringLiteral("Layla Haddad"));

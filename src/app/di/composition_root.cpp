@@ -1,9 +1,11 @@
 #include "app/di/composition_root.h"
 
+#include "app/router/app_router.h"
 #include "auth/data/auth_repository_impl.h"
 #include "auth/presentation/auth_providers.h"
 #include "auth/domain/session_audience.h"
 #include "features/app_update/presentation/app_update_providers.h"
+#include "features/authentication/presentation/account_navigation.h"
 #include "features/halls/data/hall_repository_impl.h"
 #include "features/halls/presentation/hall_providers.h"
 #include "features/inventory/data/inventory_repository_impl.h"
@@ -49,6 +51,14 @@ std::vector<Override> providerBindings(const Composition &made)
         installedAppProvider.overrideWithValue(made.installedApp),
         authRepositoryProvider.overrideWithValue(authRepository(made)),
         sessionAudienceProvider.overrideWithValue(make_shared<OrganizationsAudience>(VelmoraProduct::events)),
+        // The account pages move between themselves with the program's router.
+        accountNavigatorProvider.overrideWith([](Ref ref) -> AccountNavigator {
+            const std::weak_ptr<Router> router = ref.read(routerProvider);
+            return [router](const QString &location) {
+                if (const std::shared_ptr<Router> alive = router.lock())
+                    alive->go(location);
+            };
+        }),
         lookupRepositoryProvider.overrideWithValue(
             make_shared<LookupRepositoryImpl>(make_shared<RestLookupRemoteDataSource>(api))),
         venueRepositoryProvider.overrideWithValue(make_shared<VenueRepositoryImpl>(made.venues, ctx, VenueMapper{})),

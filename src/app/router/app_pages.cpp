@@ -1,6 +1,7 @@
 #include "app/router/app_pages.h"
 
 #include "app/router/placeholder_page.h"
+#include "features/authentication/presentation/account_pages.h"
 
 namespace velmora {
 namespace {
@@ -11,22 +12,6 @@ QWidget *placeholder(QWidget *host, const QString &route)
 }
 
 } // namespace
-
-VerifyEmailArguments verifyEmailArguments(const RouteMatch &match)
-{
-    const QMap<QString, QString> query = match.queryParameters();
-    VerifyEmailArguments arguments{.email = query.value(QStringLiteral("email")), .resend = std::nullopt};
-    bool whole = false;
-    const qint64 seconds = query.value(QStringLiteral("resend")).toLongLong(&whole);
-    if (whole)
-        arguments.resend = std::chrono::seconds(seconds);
-    return arguments;
-}
-
-std::optional<QString> staffTabOf(const RouteMatch &match)
-{
-    return match.uri.queryParameter(QStringLiteral("tab"));
-}
 
 RouteShellFrame *appShellFrame(QWidget *parent, const RouteMatch &)
 {
@@ -43,29 +28,29 @@ QWidget *updateRequiredPage(QWidget *host, const RouteMatch &)
     return placeholder(host, QStringLiteral("/update-required"));
 }
 
-QWidget *loginPage(QWidget *host, const RouteMatch &)
+QWidget *loginPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/login"));
+    return buildLoginPage(host, match);
 }
 
-QWidget *signUpPage(QWidget *host, const RouteMatch &)
+QWidget *signUpPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/sign-up"));
+    return buildSignUpPage(host, match);
 }
 
-QWidget *verifyEmailPage(QWidget *host, const RouteMatch &)
+QWidget *verifyEmailPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/verify-email"));
+    return buildVerifyEmailPage(host, match);
 }
 
-QWidget *forgotPasswordPage(QWidget *host, const RouteMatch &)
+QWidget *forgotPasswordPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/forgot-password"));
+    return buildForgotPasswordPage(host, match);
 }
 
-QWidget *changePasswordPage(QWidget *host, const RouteMatch &)
+QWidget *changePasswordPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/change-password"));
+    return buildChangePasswordPage(host, match);
 }
 
 QWidget *requestStatusPage(QWidget *host, const RouteMatch &)

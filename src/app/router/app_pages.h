@@ -12,11 +12,6 @@
 
 #include "platform/routing/route_table.h"
 
-#include <QString>
-
-#include <chrono>
-#include <optional>
-
 class QWidget;
 
 namespace velmora {
@@ -80,16 +75,5 @@ QWidget *myWorkPage(QWidget *host, const RouteMatch &match);
 QWidget *myPayslipPage(QWidget *host, const RouteMatch &match);       // payslipId, the member's own
 QWidget *notificationsPage(QWidget *host, const RouteMatch &match);
 QWidget *noAccessPage(QWidget *host, const RouteMatch &match);
-
-// What "/verify-email" carries: the query "email" (empty when absent) and "resend" read as whole
-// seconds (absent when missing or not a whole number).
-struct VerifyEmailArguments {
-    QString email;
-    std::optional<std::chrono::seconds> resend;
-};
-VerifyEmailArguments verifyEmailArguments(const RouteMatch &match);
-
-// The query "tab" of a staff member's page, absent when missing.
-std::optional<QString> staffTabOf(const RouteMatch &match);
 
 } // namespace velmora

@@ -3,7 +3,9 @@
 #include "support/network/settle.h"
 #include "support/test_support.h"
 
+#include "app/router/app_router.h"
 #include "auth/presentation/auth_providers.h"
+#include "features/authentication/presentation/account_navigation.h"
 #include "features/app_update/presentation/app_update_providers.h"
 #include "features/halls/presentation/hall_providers.h"
 #include "features/inventory/presentation/inventory_providers.h"
@@ -95,7 +97,7 @@ private Q_SLOTS:
         const std::vector<const ProviderBase *> expected{
             &appConfigProvider,      &clockProvider,           &preferencesProvider,
             &currentLanguageProvider, &imageResolverProvider,  &installedAppProvider,
-            &authRepositoryProvider, &sessionAudienceProvider, &lookupRepositoryProvider,
+            &authRepositoryProvider, &sessionAudienceProvider, &accountNavigatorProvider, &lookupRepositoryProvider,
             &venueRepositoryProvider, &hallRepositoryProvider, &inventoryRepositoryProvider,
         };
         QStringList bound;
@@ -120,6 +122,10 @@ private Q_SLOTS:
         QVERIFY(container.read(hallRepositoryProvider) != nullptr);
         QVERIFY(container.read(inventoryRepositoryProvider) != nullptr);
         QVERIFY(container.read(sessionAudienceProvider) != nullptr);
+        // The account pages' navigator drives the program's router.
+        const AccountNavigator navigate = container.read(accountNavigatorProvider);
+        navigate(QStringLiteral("/sign-up"));
+        QCOMPARE(container.read(routerProvider)->location(), QStringLiteral("/?from=%2Fsign-up"));
         QVERIFY(container.read(clockProvider) != nullptr);
         QCOMPARE(container.read(preferencesProvider), std::shared_ptr<Preferences>(started.made.preferences));
         QCOMPARE(container.read(currentLanguageProvider), started.made.language);

@@ -1,4 +1,4 @@
-#include "app/links/outward_links.h"
+#include "ui/browser/outward_links.h"
 #include "support/test_support.h"
 
 #include "platform/state/provider_container.h"

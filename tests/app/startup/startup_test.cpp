@@ -6,6 +6,8 @@
 #include "app/router/placeholder_page.h"
 #include "app/velmora_events_app.h"
 #include "auth/presentation/auth_providers.h"
+#include "features/authentication/presentation/login_page.h"
+#include "features/authentication/presentation/widgets/auth_layout.h"
 #include "demo_backend/demo_backend.h"
 #include "platform/engine/engine_client.h"
 #include "platform/engine/messenger_state.h"
@@ -170,7 +172,7 @@ private Q_SLOTS:
         QCOMPARE(run.app()->windowTitle(), QStringLiteral("Velmora Events"));
         QCOMPARE(run.location(), QStringLiteral("/?from=%2Fdashboard"));
         QVERIFY(run.waitFor(QStringLiteral("/login?from=%2Fdashboard")));
-        auto *login = qobject_cast<PlaceholderPage *>(run.page());
+        auto *login = qobject_cast<LoginPage *>(run.page());
         QVERIFY(login);
         QVERIFY(login->isVisible());
         QVERIFY(!velmora::test::writePicture(run.picture(), QStringLiteral("startup"),
@@ -252,16 +254,16 @@ private Q_SLOTS:
         QVERIFY(run.waitFor(QStringLiteral("/login?from=%2Fdashboard")));
         QWidget *page = run.page();
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
-        auto *message = page->findChild<AppMessageView *>();
-        QVERIFY(message);
-        QVERIFY2(message->messageText()->text().contains(QStringLiteral("This page isn’t ready yet.")), qPrintable(message->messageText()->text()));
+        auto *layout = page->findChild<AuthLayout *>();
+        QVERIFY(layout);
+        QCOMPARE(layout->titleText()->text(), QStringLiteral("Welcome back"));
 
         run.container().read(localeProvider.notifier()).select(QLocale(QStringLiteral("ar")));
         QCoreApplication::processEvents();
         QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
         QCOMPARE(run.app()->layoutDirection(), Qt::RightToLeft);
         QCOMPARE(run.page(), page); // the same page, not rebuilt
-        QVERIFY2(message->messageText()->text().contains(QStringLiteral("هذه الصفحة ليست جاهزة بعد.")), qPrintable(message->messageText()->text()));
+        QCOMPARE(layout->titleText()->text(), QStringLiteral("مرحبًا بعودتك"));
         QCOMPARE(machine.preferences->string(demoConfig().storageKeys.locale()),
                  std::optional<QString>(QStringLiteral("ar")));
         QVERIFY(!velmora::test::writePicture(run.picture(), QStringLiteral("startup"),

@@ -1,4 +1,4 @@
-#include "app/links/outward_links.h"
+#include "ui/browser/outward_links.h"
 
 #include "ui/di/kit_providers.h"
 

@@ -4,6 +4,7 @@
 #include "auth/data/auth_repository_impl.h"
 #include "auth/presentation/auth_providers.h"
 #include "auth/domain/session_audience.h"
+#include "features/app_update/data/app_update_repository_impl.h"
 #include "features/app_update/presentation/app_update_providers.h"
 #include "features/authentication/presentation/account_navigation.h"
 #include "features/halls/data/hall_repository_impl.h"
@@ -49,6 +50,9 @@ std::vector<Override> providerBindings(const Composition &made)
         currentLanguageProvider.overrideWithValue(made.language),
         imageResolverProvider.overrideWithValue(CachedImageSourceResolver::shared()),
         installedAppProvider.overrideWithValue(made.installedApp),
+        appUpdateRepositoryProvider.overrideWithValue(make_shared<AppUpdateRepositoryImpl>(
+            make_shared<RestAppUpdateRemoteDataSource>(api), made.preferences, made.config.storageKeys,
+            made.pipeline->appBuildInterceptor())),
         authRepositoryProvider.overrideWithValue(authRepository(made)),
         sessionAudienceProvider.overrideWithValue(make_shared<OrganizationsAudience>(VelmoraProduct::events)),
         // The account pages move between themselves with the program's router.

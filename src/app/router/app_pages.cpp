@@ -1,6 +1,7 @@
 #include "app/router/app_pages.h"
 
 #include "app/router/placeholder_page.h"
+#include "features/app_update/presentation/update_required_page.h"
 #include "features/authentication/presentation/account_pages.h"
 
 namespace velmora {
@@ -25,7 +26,7 @@ QWidget *splashPage(QWidget *host, const RouteMatch &)
 
 QWidget *updateRequiredPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/update-required"));
+    return new UpdateRequiredPage(host);
 }
 
 QWidget *loginPage(QWidget *host, const RouteMatch &match)

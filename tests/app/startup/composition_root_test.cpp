@@ -97,6 +97,7 @@ private Q_SLOTS:
         const std::vector<const ProviderBase *> expected{
             &appConfigProvider,      &clockProvider,           &preferencesProvider,
             &currentLanguageProvider, &imageResolverProvider,  &installedAppProvider,
+            &appUpdateRepositoryProvider,
             &authRepositoryProvider, &sessionAudienceProvider, &accountNavigatorProvider, &lookupRepositoryProvider,
             &venueRepositoryProvider, &hallRepositoryProvider, &inventoryRepositoryProvider,
         };
@@ -117,6 +118,7 @@ private Q_SLOTS:
         Started started;
         ProviderContainer container(started.made.overrides);
         QVERIFY(container.read(authRepositoryProvider) != nullptr);
+        QVERIFY(container.read(appUpdateRepositoryProvider) != nullptr);
         QVERIFY(container.read(lookupRepositoryProvider) != nullptr);
         QVERIFY(container.read(venueRepositoryProvider) != nullptr);
         QVERIFY(container.read(hallRepositoryProvider) != nullptr);

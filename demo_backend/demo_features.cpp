@@ -11,6 +11,7 @@ void registerDemoFeatures(DemoBackend &backend)
     registerVenueRoutes(backend);
     registerHallRoutes(backend);
     registerCatalogRoutes(backend);
+    registerMediaRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -24,6 +24,11 @@ void registerInventoryRoutes(DemoBackend &backend);
 void registerVenueRoutes(DemoBackend &backend);
 // Halls and combined spaces.
 void registerHallRoutes(DemoBackend &backend);
+// Photos: uploads to "/media" and the files at the addresses the uploads answer.
+void registerMediaRoutes(DemoBackend &backend);
+// The host of the demo's photo addresses ("https://<host>/media/<id>/file"): a ".invalid" name no
+// network resolves, read through the demo transport by DemoImageResolver (demo_images.h).
+QString demoMediaHost();
 
 // The version policy of GET /app-version, and the 426 refusals of a build it no longer serves.
 void registerAppUpdateRoutes(DemoBackend &backend);

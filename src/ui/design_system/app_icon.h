@@ -85,6 +85,9 @@ public:
     static AppIcon filter() { return named(QStringLiteral("filter_alt")); }
     static AppIcon warningAmber() { return named(QStringLiteral("warning_amber")); }
     static AppIcon info() { return named(QStringLiteral("info")); }
+    static AppIcon star() { return named(QStringLiteral("star")); }
+    static AppIcon moreVert() { return named(QStringLiteral("more_vert")); }
+    static AppIcon addPhotoAlternate() { return named(QStringLiteral("add_photo_alternate")); }
 
     bool isNull() const { return m_name.isEmpty(); }
     const QString &name() const { return m_name; }

@@ -488,7 +488,7 @@ private Q_SLOTS:
         Program program(language, Routes::signUp);
         SignUpForm *form = program.page<SignUpPage>()->form();
         QTRY_VERIFY(form->currencyField()->field()->isEnabled());
-        form->firstNameField()->lineEdit()->setFocus();
+        // The form starts in its first field.
         QTRY_VERIFY(form->firstNameField()->lineEdit()->hasFocus());
         QStringList order{QStringLiteral("firstName")};
         const auto keyOfFocus = [form] {

@@ -622,6 +622,9 @@ private Q_SLOTS:
         Program program(QStringLiteral("ar"), Routes::verifyEmailFor(demoEmail, std::chrono::seconds(0)));
         VerifyEmailPage *page = program.page<VerifyEmailPage>();
         QVERIFY(page);
+        // The page mirrors; the code is still written left to right.
+        QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(page->codeField()->lineEdit()->layoutDirection(), Qt::LeftToRight);
         ResendCodeLink *link = page->resendLink();
         QTRY_VERIFY(link->button()->isEnabled());
         DemoFault locked;

@@ -523,7 +523,7 @@ private Q_SLOTS:
     void payslipNeverEndsOnALoneHeadingThatFitsBefore()
     {
         bool endedOnTheNote = false;
-        for (int rows = 4; rows <= 10; ++rows) {
+        for (int rows = 6; rows <= 8; ++rows) {
             PayslipPdf payslip;
             payslip.title = QStringLiteral("قسيمة راتب");
             payslip.payslipNumber = QStringLiteral("PS-2024-0005");

@@ -4,6 +4,7 @@
 
 #if defined(VELMORA_DEMO_BACKEND)
 #include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_images.h"
 #else
 #include "network/network_access_transport.h"
 #include "platform/storage/keychain_secure_storage.h"
@@ -20,7 +21,9 @@ StartupPlatform programPlatform(const AppConfig &)
     platform.packageInfo = compiledPackageInfo;
 #if defined(VELMORA_DEMO_BACKEND)
     platform.secureStorage = std::make_shared<InMemorySecureStorage>();
-    platform.transport = std::make_shared<demo::DemoBackend>();
+    auto demoBackend = std::make_shared<demo::DemoBackend>();
+    platform.transport = demoBackend;
+    platform.images = std::make_shared<demo::DemoImageResolver>(demoBackend);
 #else
     platform.secureStorage = std::make_shared<KeychainSecureStorage>();
     platform.transport = std::make_shared<NetworkAccessTransport>();

@@ -1,6 +1,8 @@
 #include "app/velmora_events_app.h"
 
 #include "app/router/app_router.h"
+#include "app/router/routes.h"
+#include "features/app_update/presentation/widgets/update_prompt.h"
 #include "platform/routing/router_view.h"
 #include "platform/state/view_binding.h"
 #include "ui/di/kit_providers.h"
@@ -24,18 +26,22 @@ VelmoraEventsApp::VelmoraEventsApp(ProviderContainer &container, QWidget *parent
     observe(this, container, imageVariantsProvider, [images](const ImageVariants &) { images(); });
 
     m_router = container.read(routerProvider);
-    m_view = new RouterView(*m_router, this);
+    m_view = new RouterView(*m_router);
+    // Every page stands in the update prompt host, which offers an available update once the
+    // router is on a page that allows it.
+    m_prompts = new UpdatePromptHost(m_router.get(), m_view,
+                                     [](const QString &path) { return Routes::offersUpdates(path); }, this);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_view);
+    layout->addWidget(m_prompts);
 }
 
 VelmoraEventsApp::~VelmoraEventsApp()
 {
     // The pages before the router they follow.
-    delete m_view;
+    delete m_prompts;
 }
 
 } // namespace velmora

@@ -15,6 +15,7 @@
 namespace velmora {
 
 class RouterView;
+class UpdatePromptHost;
 
 class VelmoraEventsApp final : public QWidget {
     Q_OBJECT
@@ -29,6 +30,7 @@ public:
 private:
     std::shared_ptr<Router> m_router;
     RouterView *m_view = nullptr;
+    UpdatePromptHost *m_prompts = nullptr;
 };
 
 } // namespace velmora

@@ -4,14 +4,20 @@
 #include "auth/data/auth_repository_impl.h"
 #include "auth/presentation/auth_providers.h"
 #include "auth/domain/session_audience.h"
+#include "app/di/printing_document_sharer.h"
+#include "documents/document_providers.h"
 #include "features/app_update/data/app_update_repository_impl.h"
 #include "features/app_update/presentation/app_update_providers.h"
 #include "features/authentication/presentation/account_navigation.h"
+#include "features/catalog/data/catalog_repository_impl.h"
+#include "features/catalog/presentation/catalog_providers.h"
 #include "features/halls/data/hall_repository_impl.h"
 #include "features/halls/presentation/hall_providers.h"
 #include "features/inventory/data/inventory_repository_impl.h"
 #include "features/inventory/presentation/inventory_providers.h"
 #include "features/lookups/presentation/lookup_providers.h"
+#include "features/media/data/media_repository_impl.h"
+#include "features/media/presentation/media_providers.h"
 #include "features/venues/data/venue_repository_impl.h"
 #include "features/venues/presentation/venue_providers.h"
 #include "lookups/lookup_repository.h"
@@ -48,7 +54,8 @@ std::vector<Override> providerBindings(const Composition &made)
         clockProvider.overrideWithValue(make_shared<OrganizationClock>(device, ctx)),
         preferencesProvider.overrideWithValue(made.preferences),
         currentLanguageProvider.overrideWithValue(made.language),
-        imageResolverProvider.overrideWithValue(CachedImageSourceResolver::shared()),
+        imageResolverProvider.overrideWithValue(made.images ? made.images : CachedImageSourceResolver::shared()),
+        documentSharerProvider.overrideWithValue(std::shared_ptr<DocumentSharer>(make_shared<PrintingDocumentSharer>())),
         installedAppProvider.overrideWithValue(made.installedApp),
         appUpdateRepositoryProvider.overrideWithValue(make_shared<AppUpdateRepositoryImpl>(
             make_shared<RestAppUpdateRemoteDataSource>(api), made.preferences, made.config.storageKeys,
@@ -70,6 +77,10 @@ std::vector<Override> providerBindings(const Composition &made)
             make_shared<HallRepositoryImpl>(make_shared<RestHallRemoteDataSource>(api), ctx, HallMapper{})),
         inventoryRepositoryProvider.overrideWithValue(make_shared<InventoryRepositoryImpl>(
             make_shared<RestInventoryRemoteDataSource>(api), InventoryMapper{})),
+        mediaRepositoryProvider.overrideWithValue(
+            std::shared_ptr<MediaRepository>(make_shared<MediaRepositoryImpl>(make_shared<RestMediaRemoteDataSource>(api)))),
+        catalogRepositoryProvider.overrideWithValue(std::shared_ptr<CatalogRepository>(
+            make_shared<CatalogRepositoryImpl>(make_shared<RestCatalogRemoteDataSource>(api), ctx))),
     };
 }
 
@@ -91,6 +102,7 @@ QCoro::Task<Composition> bootstrap(AppConfig config, StartupPlatform platform)
     auto refreshTokens = std::make_shared<const SecureRefreshTokenStorage>(platform.secureStorage, config.storageKeys);
     made.tokens = std::make_shared<TokenStore>(refreshTokens);
     made.organization = std::make_shared<OrganizationContext>();
+    made.images = platform.images;
 
     const std::shared_ptr<CurrentLanguage> language = made.language;
     made.pipeline = std::make_shared<ApiPipeline>(ApiPipelineInputs{

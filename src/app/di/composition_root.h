@@ -31,6 +31,8 @@
 
 namespace velmora {
 
+class ImageSourceResolver;
+
 class RestVenueRemoteDataSource;
 
 // What start-up takes from the machine: the program's own are made by `programPlatform`
@@ -40,6 +42,9 @@ struct StartupPlatform {
     PackageInfoSource packageInfo = compiledPackageInfo;
     std::shared_ptr<SecureStorage> secureStorage;
     std::shared_ptr<HttpTransport> transport;
+    // Where pictures come from; the shared cached resolver when none (the demo reads its photos
+    // through its own transport).
+    std::shared_ptr<ImageSourceResolver> images;
 };
 
 // What `bootstrap` made: the overrides, in binding order, and the objects behind them.
@@ -50,6 +55,7 @@ struct Composition {
     std::shared_ptr<Preferences> preferences;
     InstalledApp installedApp;
     std::shared_ptr<CurrentLanguage> language;
+    std::shared_ptr<ImageSourceResolver> images;
     std::shared_ptr<TokenStore> tokens;
     std::shared_ptr<OrganizationContext> organization;
     // The two HTTP clients and the API client over the main one.

@@ -25,37 +25,21 @@ QString labelOf(const AppLocalizations &texts, LegalPage page)
 
 } // namespace
 
-std::optional<QUrl> legalPageAddress(const AppConfig &config, LegalPage page)
-{
-    QString text;
-    switch (page) {
-    case LegalPage::terms: text = config.termsUrl; break;
-    case LegalPage::privacy: text = config.privacyUrl; break;
-    case LegalPage::refundPolicy: text = config.refundPolicyUrl; break;
-    }
-    const QUrl address(text.trimmed(), QUrl::StrictMode);
-    const QString scheme = address.scheme().toLower();
-    if (text.trimmed().isEmpty() || !address.isValid() || address.host().isEmpty()
-        || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
-        return std::nullopt;
-    return address;
-}
-
 LegalLinks::LegalLinks(ProviderContainer &container, QList<LegalPage> pages, QWidget *parent)
     : QWidget(parent), m_pages(std::move(pages))
 {
     auto *wrap = new AppWrapLayout(this, 4, 4);
     wrap->setLineAlignment(Qt::AlignHCenter);
-    observe(this, container, appConfigProvider, &LegalLinks::showPages);
+    observe(this, container, legalPagesProvider, &LegalLinks::showPages);
 }
 
-void LegalLinks::showPages(const AppConfig &config)
+void LegalLinks::showPages(const LegalPages &addresses)
 {
     qDeleteAll(m_buttons);
     m_buttons.clear();
     m_shown.clear();
     for (const LegalPage page : std::as_const(m_pages)) {
-        const std::optional<QUrl> address = legalPageAddress(config, page);
+        const std::optional<QUrl> address = addresses[page];
         if (!address)
             continue;
         auto *button = new AppButton(QString(), AppButtonVariant::ghost, AppButtonSize::small);

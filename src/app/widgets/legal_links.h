@@ -4,6 +4,7 @@
 // policy) and in the account settings (privacy policy).
 
 #include "platform/state/providers.h"
+#include "ui/browser/outward_links.h"
 
 #include <QList>
 #include <QUrl>
@@ -14,14 +15,6 @@
 namespace velmora {
 
 class AppButton;
-struct AppConfig;
-
-// The legal pages of the web site, in this order.
-enum class LegalPage { terms, privacy, refundPolicy };
-
-// The configured address of a legal page, as the desktop program opens it (exactly as
-// configured); absent when it is empty or is not an absolute http(s) address.
-std::optional<QUrl> legalPageAddress(const AppConfig &config, LegalPage page);
 
 // One text button per page of `pages`, in order, whose address is configured ("Terms of Service",
 // "Privacy Policy", "Refund Policy"), wrapping and centred, 4 apart; a tap opens the page through
@@ -38,7 +31,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void showPages(const AppConfig &config);
+    void showPages(const LegalPages &addresses);
     void applyTexts();
 
     QList<LegalPage> m_pages;

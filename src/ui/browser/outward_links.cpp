@@ -52,7 +52,9 @@ LegalPages LegalPages::of(const AppConfig &config, bool inApp)
         if (text.trimmed().isEmpty())
             continue;
         QUrl url(text.trimmed(), QUrl::StrictMode);
-        if (!url.isValid() || url.isRelative() || url.host().isEmpty())
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || url.isRelative() || url.host().isEmpty()
+            || (scheme != QLatin1String("https") && scheme != QLatin1String("http")))
             continue;
         if (inApp) {
             QUrlQuery query(url);

@@ -25,7 +25,7 @@ enum class LegalPage { terms, privacy, refundPolicy };
 QString legalPagePath(LegalPage page); // "/terms", "/privacy", "/refund-policy"
 
 // The configured address of each legal page. A page whose address is empty, does not parse, or is
-// not absolute is missing.
+// not an absolute http(s) address is missing.
 class LegalPages {
 public:
     // With `inApp`, every address gets the query entry "app" = "1" beside its own entries; the

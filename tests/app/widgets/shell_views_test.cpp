@@ -267,8 +267,8 @@ private Q_SLOTS:
 
     void theListingsPrintedForm()
     {
-        QCOMPARE(toString(VelmoraListing::hiddenByVelmora), QStringLiteral("VelmoraListing.hiddenByVelmora"));
-        QCOMPARE(toString(VelmoraListing::shown), QStringLiteral("VelmoraListing.shown"));
+        QCOMPARE(velmoraListingName(VelmoraListing::hiddenByVelmora), QStringLiteral("VelmoraListing.hiddenByVelmora"));
+        QCOMPARE(velmoraListingName(VelmoraListing::shown), QStringLiteral("VelmoraListing.shown"));
     }
 
 private:

@@ -16,7 +16,7 @@ enum class VelmoraListing {
 };
 
 // "VelmoraListing." and the value's name, for logs and test output.
-inline QString toString(VelmoraListing listing)
+inline QString velmoraListingName(VelmoraListing listing)
 {
     switch (listing) {
     case VelmoraListing::shown: return QStringLiteral("VelmoraListing.shown");

@@ -1,3 +1,6 @@
+#include "documents/document_providers.h"
+#include "features/catalog/presentation/catalog_providers.h"
+#include "features/media/presentation/media_providers.h"
 #include "app/di/composition_root.h"
 #include "support/network/scripted_transport.h"
 #include "support/network/settle.h"
@@ -96,10 +99,11 @@ private Q_SLOTS:
         Started started;
         const std::vector<const ProviderBase *> expected{
             &appConfigProvider,      &clockProvider,           &preferencesProvider,
-            &currentLanguageProvider, &imageResolverProvider,  &installedAppProvider,
+            &currentLanguageProvider, &imageResolverProvider,  &documentSharerProvider, &installedAppProvider,
             &appUpdateRepositoryProvider,
             &authRepositoryProvider, &sessionAudienceProvider, &accountNavigatorProvider, &lookupRepositoryProvider,
             &venueRepositoryProvider, &hallRepositoryProvider, &inventoryRepositoryProvider,
+            &mediaRepositoryProvider, &catalogRepositoryProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)

@@ -17,13 +17,10 @@ QCoro::Task<Result<CatalogItem>> SaveCatalogItem::call(CatalogItemDetails detail
 
 QCoro::Task<Result<CatalogItem>> UpdateCatalogImages::call(QString itemId, QList<MediaItem> images) const
 {
-    if (images.size() > catalogMaxPhotos)
-        co_return Err{ValidationFailure::make(QStringLiteral("mediaIds"), ValidationReason::tooMany)};
-    QStringList ids;
-    ids.reserve(images.size());
-    for (const MediaItem &image : images)
-        ids.append(image.id);
-    Result<CatalogItem> saved = co_await m_repository->setImages(std::move(itemId), std::move(ids));
+    Result<QStringList> ids = galleryMediaIds(images, catalogMaxPhotos);
+    if (ids.isErr())
+        co_return Err{ids.failure()};
+    Result<CatalogItem> saved = co_await m_repository->setImages(std::move(itemId), std::move(ids).value());
     co_return saved;
 }
 

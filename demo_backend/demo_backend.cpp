@@ -99,6 +99,26 @@ QString bearerToken(const HttpHeaders &headers)
     return value.mid(7);
 }
 
+// The request as an endpoint reads it (the route's parameters are filled by `matches`).
+void fillDemoRequest(const HttpRequest &request, DemoRequest &demoRequest)
+{
+    demoRequest.method = request.method;
+    demoRequest.path = request.path;
+    demoRequest.query = request.query;
+    demoRequest.headers = request.headers;
+    if (const QJsonValue *json = request.body.json())
+        demoRequest.json = *json;
+    if (const MultipartForm *form = request.body.form())
+        demoRequest.form = *form;
+}
+
+DemoRequest demoRequestOf(const HttpRequest &request)
+{
+    DemoRequest demoRequest;
+    fillDemoRequest(request, demoRequest);
+    return demoRequest;
+}
+
 } // namespace
 
 DemoBackend::DemoBackend() : DemoBackend(Options{}) {}
@@ -116,6 +136,11 @@ DemoBackend::DemoBackend(Options options) : m_options(options)
 void DemoBackend::route(const QByteArray &method, const QString &pattern, DemoHandler handler, DemoAccess access)
 {
     m_routes.append(Route{method, segmentsOf(pattern), std::move(handler), access});
+}
+
+void DemoBackend::screen(DemoScreen screen)
+{
+    m_screens.append(std::move(screen));
 }
 
 void DemoBackend::failNext(const QByteArray &method, const QString &pattern, DemoFault fault, int times)
@@ -146,6 +171,8 @@ std::optional<DemoFault> DemoBackend::takeFault(const QByteArray &method, const 
             continue;
         if (!fault.anyPath && !matches(fault.segments, segments, nullptr))
             continue;
+        if (fault.anyPath && fault.fault.reply.status == 426 && segments == QStringList{QStringLiteral("app-version")})
+            continue;
         DemoFault taken = fault.fault;
         if (fault.remaining > 0 && --fault.remaining == 0)
             m_faults.removeAt(i);
@@ -162,6 +189,14 @@ DemoReply DemoBackend::handle(const HttpRequest &request)
         if (fault->kind == DemoFault::Kind::connectionLost)
             throw HttpError(HttpErrorKind::connectionError, request, QStringLiteral("Connection refused"));
         return fault->reply;
+    }
+
+    if (!m_screens.isEmpty()) {
+        const DemoRequest screened = demoRequestOf(request);
+        for (const DemoScreen &screen : std::as_const(m_screens)) {
+            if (std::optional<DemoReply> refusal = screen(screened))
+                return std::move(*refusal);
+        }
     }
 
     bool pathKnown = false;
@@ -181,14 +216,7 @@ DemoReply DemoBackend::handle(const HttpRequest &request)
                 return DemoReply::error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Please sign in."));
             }
         }
-        demoRequest.method = request.method;
-        demoRequest.path = request.path;
-        demoRequest.query = request.query;
-        demoRequest.headers = request.headers;
-        if (const QJsonValue *json = request.body.json())
-            demoRequest.json = *json;
-        if (const MultipartForm *form = request.body.form())
-            demoRequest.form = *form;
+        fillDemoRequest(request, demoRequest);
         return route.handler(demoRequest);
     }
     if (pathKnown)

@@ -22,6 +22,9 @@
 namespace velmora::demo {
 
 using DemoHandler = std::function<DemoReply(const DemoRequest &request)>;
+// A rule the server applies to every request before its endpoint (the build it still serves): an
+// answer ends the request there, absent lets it through.
+using DemoScreen = std::function<std::optional<DemoReply>(const DemoRequest &request)>;
 
 // Who may call a route.
 enum class DemoAccess {
@@ -74,8 +77,12 @@ public:
     void route(const QByteArray &method, const QString &pattern, DemoHandler handler,
                DemoAccess access = DemoAccess::member);
 
+    // Adds a rule checked for every request, after the faults and before the endpoints.
+    void screen(DemoScreen screen);
+
     // Answers the next `times` requests (every one with -1) whose method and path match `pattern`
-    // with `fault`. "*" as method or pattern matches any.
+    // with `fault`. "*" as method or pattern matches any, except that the version policy
+    // ("/app-version") is never refused with 426: the program asks it whether it may go on.
     void failNext(const QByteArray &method, const QString &pattern, DemoFault fault, int times = 1);
     void clearFaults();
 
@@ -113,6 +120,7 @@ private:
 
     Options m_options;
     QList<Route> m_routes;
+    QList<DemoScreen> m_screens;
     QList<Fault> m_faults;
     QHash<QString, int> m_counts;
     DemoStore m_store;

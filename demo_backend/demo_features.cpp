@@ -4,11 +4,14 @@ namespace velmora::demo {
 
 void registerDemoFeatures(DemoBackend &backend)
 {
+    registerAppUpdateRoutes(backend);
     registerAuthRoutes(backend);
     registerLookupRoutes(backend);
     registerInventoryRoutes(backend);
     registerVenueRoutes(backend);
     registerHallRoutes(backend);
+    registerCatalogRoutes(backend);
+    registerMediaRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -24,6 +24,21 @@ void registerInventoryRoutes(DemoBackend &backend);
 void registerVenueRoutes(DemoBackend &backend);
 // Halls and combined spaces.
 void registerHallRoutes(DemoBackend &backend);
+// Photos: uploads to "/media" and the files at the addresses the uploads answer.
+void registerMediaRoutes(DemoBackend &backend);
+// The host of the demo's photo addresses ("https://<host>/media/<id>/file"): a ".invalid" name no
+// network resolves, read through the demo transport by DemoImageResolver (demo_images.h).
+QString demoMediaHost();
+
+// The version policy of GET /app-version, and the 426 refusals of a build it no longer serves.
+void registerAppUpdateRoutes(DemoBackend &backend);
+// What the version policy says to the build that asks; a refused build gets 426 on every other
+// request. Starts as the build setting VELMORA_DEMO_UPDATE ("current", "available", "required").
+enum class DemoUpdatePolicy { upToDate, updateAvailable, updateRequired };
+void setDemoUpdatePolicy(DemoBackend &backend, DemoUpdatePolicy policy);
+
+// The catalog: items per venue with their hall prices, extras and kind details.
+void registerCatalogRoutes(DemoBackend &backend);
 
 // Registers every feature, in order.
 void registerDemoFeatures(DemoBackend &backend);

@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-jobs=$(nproc 2>/dev/null || echo 2)
+# Build (and test) jobs: VELMORA_JOBS when set, else every core.
+jobs=${VELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs" --target velmora_events
 

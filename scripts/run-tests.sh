@@ -11,7 +11,8 @@ bash scripts/install-deps.sh
 
 checks=0
 bash scripts/check-code.sh || checks=$?
-jobs=$(nproc 2>/dev/null || echo 2)
+# Build (and test) jobs: VELMORA_JOBS when set, else every core.
+jobs=${VELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 cmake --preset ci >/dev/null
 # Files of one target that would clash in a unity batch: found here in seconds rather than by the

@@ -1,11 +1,20 @@
-// Building a long invoice: 1,000 rows of mixed Arabic and Latin text over about 50 pages.
+// Building a long invoice: 1,000 rows of mixed Arabic and Latin text over about 50 pages. The
+// baseline, measured in the same run, is a bare QPdfWriter + QPainter document of the same texts in
+// the same fonts on as many pages, drawn with QPainter::drawText and no layout of our own; the
+// program prints milliseconds a page of both and their ratio.
 
+#include "benchmarks/support/baseline_report.h"
 #include "documents/pdf_documents.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QPainter>
+#include <QPdfWriter>
 
 #include <benchmark/benchmark.h>
+
+#include <map>
 
 using namespace velmora;
 
@@ -22,7 +31,7 @@ std::shared_ptr<const PdfAssets> assets()
     return loaded;
 }
 
-PdfDocument longInvoice(bool rightToLeft, int rows)
+InvoicePdf invoiceOf(bool rightToLeft, int rows)
 {
     const QLocale arabic(QLocale::Arabic);
     const QStringList dishes{QStringLiteral("بوفيه عشاء"), QStringLiteral("Gold menu"), QStringLiteral("كوشة الزفاف"),
@@ -48,6 +57,13 @@ PdfDocument longInvoice(bool rightToLeft, int rows)
     invoice.totalHeading = rightToLeft ? QStringLiteral("الإجمالي") : QStringLiteral("Total");
     invoice.totals = {{QStringLiteral("Subtotal / المجموع"), QStringLiteral("SAR 60,310,250.00"), false},
                       {QStringLiteral("الإجمالي"), QStringLiteral("SAR 69,356,787.50"), true}};
+    return invoice;
+}
+
+PdfDocument longInvoice(bool rightToLeft, int rows)
+{
+    const QLocale arabic(QLocale::Arabic);
+    const InvoicePdf invoice = invoiceOf(rightToLeft, rows);
     const PdfFrame frame{assets(), rightToLeft ? QStringLiteral("قاعات الندى") : QStringLiteral("Velmora Halls"),
                          rightToLeft, [=](int page, int count) {
                              return rightToLeft ? QStringLiteral("صفحة ") + arabic.toString(page)
@@ -83,6 +99,105 @@ void BM_LongInvoice(benchmark::State &state)
 }
 BENCHMARK(BM_LongInvoice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The same texts as the invoice, each drawn by Qt alone (shaping and bidirectional ordering
+// included) in the document's fonts, `rowsPerPage` table rows to a page.
+QByteArray bareDocument(bool rightToLeft, const InvoicePdf &invoice, int pages)
+{
+    const PdfTheme theme = assets()->theme(rightToLeft);
+    auto font = [&theme](bool bold, qreal size) {
+        const PdfFont &primary = bold ? theme.bold : theme.base;
+        QStringList families{primary.family};
+        for (const PdfFont &fallback : theme.fallbacks)
+            families.append(fallback.family);
+        QFont f;
+        f.setFamilies(families);
+        f.setWeight(QFont::Weight(primary.weight));
+        f.setPointSizeF(size);
+        f.setHintingPreference(QFont::PreferNoHinting);
+        return f;
+    };
+    const QFont body = font(false, 12);
+    const QFont bold = font(true, 12);
+    const QFont title = font(true, 18);
+    const QFont footer = font(false, 9);
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QPdfWriter writer(&buffer);
+    writer.setResolution(72);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(40, 40, 40, 40),
+                                     QPageLayout::Point));
+    QPainter painter(&writer);
+    painter.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    const Qt::Alignment start = (rightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    const qreal width = 515.28;
+    const qreal column = width / 4;
+    const int rows = int(invoice.items.rows.size());
+    const int rowsPerPage = (rows + pages - 1) / pages;
+    int row = 0;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            writer.newPage();
+        qreal y = 0;
+        painter.setFont(title);
+        painter.drawText(QRectF(0, y, width, 28), start, invoice.title);
+        y += 30;
+        painter.setFont(body);
+        painter.drawText(QRectF(0, y, width, 18), start, invoice.invoiceNumber + QStringLiteral(" · ") + invoice.issueDate);
+        y += 24;
+        painter.setFont(bold);
+        for (int c = 0; c < invoice.items.columns.size(); ++c)
+            painter.drawText(QRectF(c * column, y, column, 22), start, invoice.items.columns.at(c));
+        y += 24;
+        painter.setFont(body);
+        for (int end = std::min(rows, row + rowsPerPage); row < end; ++row) {
+            const QStringList &cells = invoice.items.rows.at(row);
+            for (int c = 0; c < cells.size(); ++c)
+                painter.drawText(QRectF(c * column, y, column, 28), start | Qt::TextWordWrap, cells.at(c));
+            y += 30;
+        }
+        painter.setFont(footer);
+        painter.drawText(QRectF(0, 745, width, 16), Qt::AlignCenter,
+                         QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+    }
+    painter.end();
+    buffer.close();
+    return bytes;
+}
+
+// The invoice's page count, so the bare document spreads the same texts over as many pages.
+int builtPages(bool rightToLeft)
+{
+    static std::map<bool, int> counted;
+    auto found = counted.find(rightToLeft);
+    if (found == counted.end()) {
+        Result<QByteArray> built = buildPdf(longInvoice(rightToLeft, 1000));
+        found = counted.emplace(rightToLeft, built.isOk() ? pageCount(built.value()) : 0).first;
+    }
+    return found->second;
+}
+
+void BM_BarePage(benchmark::State &state)
+{
+    const bool rightToLeft = state.range(0) != 0;
+    const InvoicePdf invoice = invoiceOf(rightToLeft, 1000);
+    const int pages = builtPages(rightToLeft);
+    if (pages <= 0) {
+        state.SkipWithError("the invoice did not build");
+        return;
+    }
+    QByteArray bytes;
+    for (auto _ : state) {
+        bytes = bareDocument(rightToLeft, invoice, pages);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.counters["pages"] = pageCount(bytes);
+    state.counters["kB"] = double(bytes.size()) / 1024.0;
+    state.SetLabel(rightToLeft ? "Arabic document" : "English document");
+}
+BENCHMARK(BM_BarePage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -91,7 +206,22 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    velmora::bench::BaselineReport report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    for (const char *arg : {"0", "1"}) {
+        const std::string built = std::string("BM_LongInvoice/") + arg + "/iterations:5";
+        const std::string bare = std::string("BM_BarePage/") + arg + "/iterations:5";
+        const auto builtSeconds = report.seconds(built);
+        const auto bareSeconds = report.seconds(bare);
+        const auto pages = report.counter(built, "pages");
+        const auto barePages = report.counter(bare, "pages");
+        if (!builtSeconds || !bareSeconds || !pages || !barePages || *pages <= 0 || *barePages <= 0)
+            continue;
+        const char *label = arg[0] == '1' ? "Arabic" : "English";
+        std::printf("%s PDF: %.2f ms/page built, %.2f ms/page bare (%g and %g pages), ratio %.2fx\n", label,
+                    *builtSeconds * 1e3 / *pages, *bareSeconds * 1e3 / *barePages, *pages, *barePages,
+                    (*builtSeconds / *pages) / (*bareSeconds / *barePages));
+    }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,8 +1,10 @@
 // Requests through the program's whole request pipeline (language, build and authorization
 // interceptors, the envelope read) against the in-process demo backend, so no network is
 // involved. Compared with the demo transport alone, the difference is the chain's added latency
-// per request.
+// per request. The program prints both, measured in the same run: requests a second through the
+// chain, and the microseconds it adds to the transport alone.
 
+#include "benchmarks/support/baseline_report.h"
 #include "demo_backend/demo_backend.h"
 #include "network/api_pipeline.h"
 
@@ -136,7 +138,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    velmora::bench::BaselineReport report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    const auto chain = report.seconds("BM_FullChainOneAtATime");
+    const auto transport = report.seconds("BM_DemoTransportAlone");
+    if (chain && transport) {
+        report.printRatio("request chain against the demo transport alone", "BM_FullChainOneAtATime",
+                          "BM_DemoTransportAlone");
+        std::printf("request chain: %.0f requests/s, %.1f us added to the transport's %.1f us\n", 1.0 / *chain,
+                    (*chain - *transport) * 1e6, *transport * 1e6);
+    }
     benchmark::Shutdown();
     return 0;
 }

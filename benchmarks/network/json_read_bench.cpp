@@ -1,7 +1,9 @@
 // Reads a list answer of 20,000 records (about 10 MB) through the strict readers, as a feature data
 // source and mapper would: lookups, enumerations, money, days, times of day, instants placed in a
-// venue's zone, media and enumeration lists. Reports records per second.
+// venue's zone, media and enumeration lists. Reports records per second, and the ratio of bytes to
+// rows against a bare QJsonDocument::fromJson of the same bytes, measured in the same run.
 
+#include "benchmarks/support/baseline_report.h"
 #include "core/access_keys.h"
 #include "network/json_read.h"
 #include "network/wire_tables.h"
@@ -127,11 +129,10 @@ Zones benchmarkZones()
 QList<Row> readAll(const QJsonObject &envelope, const Zones &zones)
 {
     const QJsonObject data = JsonRead::object(envelope, "data");
+    const QJsonArray items = JsonRead::list(data, "bookings");
     QList<Row> rows;
-    const QList<QJsonObject> items = JsonRead::objects(data, "bookings");
     rows.reserve(items.size());
-    for (const QJsonObject &item : items)
-        rows.append(readRow(item, zones));
+    JsonRead::forEachObject(items, "bookings", [&rows, &zones](const QJsonObject &item) { rows.append(readRow(item, zones)); });
     return rows;
 }
 
@@ -141,6 +142,21 @@ void setCounters(benchmark::State &state)
         benchmark::Counter(double(recordCount), benchmark::Counter::kIsIterationInvariantRate);
     state.counters["answer_MB"] = double(answer().size()) / (1024.0 * 1024.0);
 }
+
+// The baseline: the same bytes parsed by Qt and nothing read.
+void BM_BareParse(benchmark::State &state)
+{
+    const QByteArray &bytes = answer();
+    for (auto _ : state) {
+        const QJsonDocument document = QJsonDocument::fromJson(bytes);
+        if (!document.isObject())
+            state.SkipWithError("not an object");
+        benchmark::DoNotOptimize(document);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    setCounters(state);
+}
+BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Bytes of the answer to rows: JSON parsing plus every strict read.
 void BM_ParseAndReadList(benchmark::State &state)
@@ -178,7 +194,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    velmora::bench::BaselineReport report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    report.printRatio("readers against a bare parse", "BM_ParseAndReadList/real_time", "BM_BareParse/real_time");
     benchmark::Shutdown();
     return 0;
 }

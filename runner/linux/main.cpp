@@ -3,8 +3,11 @@
 
 #include "command_line.h"
 #include "engine_window.h"
+#include "first_frame_probe.h"
+#include "../common/window_placement.h"
 
 #include <QApplication>
+#include <QScreen>
 
 #include <memory>
 
@@ -16,12 +19,21 @@ int main(int argc, char **argv)
     char *toolkitArgv[] = {argv[0], nullptr};
     QApplication toolkit(toolkitArgc, toolkitArgv);
     QApplication::setQuitOnLastWindowClosed(false);
+    velmora::FirstFrameProbe::installIfAsked();
 
     velmora::engine::EngineProject project("data");
     project.setEntryPointArguments(velmora::GetCommandLineArguments(argc, argv));
 
+    // The window opens on the primary screen, fitted to its available area and centred.
+    velmora::WindowPlacement available;
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        available = {area.x(), area.y(), area.width(), area.height()};
+    }
+    const velmora::WindowPlacement place = velmora::placeMainWindow(available);
+
     auto window = std::make_unique<velmora::EngineWindow>(project);
-    if (!window->Create("Velmora Events", QPoint(80, 60), QSize(1440, 900)))
+    if (!window->Create("Velmora Events", QPoint(place.x, place.y), QSize(place.width, place.height)))
         return 1;
     window->SetQuitOnClose(true);
 

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/failure.h"
+#include "core/result.h"
+
 #include <QHashFunctions>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -18,5 +23,18 @@ struct MediaItem {
 };
 
 inline size_t qHash(const MediaItem &item, size_t seed = 0) noexcept { return ::qHash(item.id, seed); }
+
+// The ids of a gallery's photos, in order, for a write that takes at most `max` of them; more is
+// a "mediaIds" failure (too many) before any request.
+inline Result<QStringList> galleryMediaIds(const QList<MediaItem> &photos, qsizetype max)
+{
+    if (photos.size() > max)
+        return Err{ValidationFailure::make(QStringLiteral("mediaIds"), ValidationReason::tooMany)};
+    QStringList ids;
+    ids.reserve(photos.size());
+    for (const MediaItem &photo : photos)
+        ids.append(photo.id);
+    return Ok<QStringList>{std::move(ids)};
+}
 
 } // namespace velmora

@@ -46,6 +46,11 @@ void Validator::url(const std::optional<QString> &value, const QString &field)
     check(pattern.match(value->trimmed()).hasMatch(), field, ValidationReason::invalidUrl);
 }
 
+QString itemKey(const QString &list, qsizetype index, const QString &field)
+{
+    return list + QLatin1Char('.') + QString::number(index) + QLatin1Char('.') + field;
+}
+
 ValidationFailurePtr Validator::failure() const
 {
     if (m_reasons.isEmpty())

@@ -31,4 +31,8 @@ private:
     FieldReasons m_reasons;
 };
 
+// The field key of an item of a list: the list's key, a dot, the item's position from 0, a dot
+// and the field's key ("sessions.2.name").
+QString itemKey(const QString &list, qsizetype index, const QString &field);
+
 } // namespace velmora

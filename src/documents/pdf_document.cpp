@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <numeric>
@@ -41,6 +42,7 @@ constexpr qreal kCellPaddingX = 6;
 constexpr qreal kCellPaddingY = 5;
 constexpr qreal kTableRule = 0.5;
 constexpr qreal kTotalsPadding = 2;
+constexpr qreal kTextAfterSection = 12; // between facts, a table or totals and a text after them
 constexpr int kRowsKeptWithHeading = 2;
 
 class BuildError {
@@ -53,6 +55,25 @@ private:
 };
 
 using TextPtr = std::shared_ptr<PdfTextBlock>;
+
+// An amount, a quantity or a number of digits: at most three pieces, one of them with a digit, the
+// others short words such as a currency ("SAR 1,250.00", "١٢٬٥٠٠ ر.س", "2"). Such a cell is
+// never broken: its column gets the width of its widest amount before any text is shared out.
+bool isAmountLike(const QString &text)
+{
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    const QStringList pieces = text.split(spaces, Qt::SkipEmptyParts);
+    if (pieces.isEmpty() || pieces.size() > 3)
+        return false;
+    bool digits = false;
+    for (const QString &piece : pieces) {
+        const bool hasDigit = std::any_of(piece.begin(), piece.end(), [](QChar c) { return c.isDigit(); });
+        if (!hasDigit && piece.size() > 4)
+            return false;
+        digits = digits || hasDigit;
+    }
+    return digits;
+}
 
 // Where a box of its own width sits in a width it is given.
 qreal boxX(const PdfTextBlock &text, qreal x, qreal width, PdfSide side)
@@ -75,6 +96,7 @@ struct Unit {
     bool keepWithNext = false;
     // The table header row drawn above this unit when it starts a page; -1 for none.
     int repeatHeader = -1;
+    bool heading = false;
     QString what; // names the unit in an error
     std::function<void(QPainter *, qreal top, bool endsPage)> draw;
 };
@@ -157,9 +179,11 @@ private:
     // the end side (title, number, subtitle), both standing on the same bottom line.
     void layOutHeader()
     {
-        m_title = styledText(m_document.title, true, kTitleSize, Qt::black);
-        m_number = styledText(m_document.documentNumber, false, kBodySize, pdfMutedColor());
-        m_subtitle = styledText(m_document.subtitle, false, kBodySize, pdfMutedColor());
+        // Every line of the title block aligns to the end side, a left-to-right number line in an
+        // Arabic document too: the title, number and date share one edge instead of zig-zagging.
+        m_title = styledText(m_document.title, true, kTitleSize, Qt::black, PdfAlign::end);
+        m_number = styledText(m_document.documentNumber, false, kBodySize, pdfMutedColor(), PdfAlign::end);
+        m_subtitle = styledText(m_document.subtitle, false, kBodySize, pdfMutedColor(), PdfAlign::end);
         m_issuer = styledText(m_document.issuerName, true, kIssuerSize, m_theme.brand.primary);
 
         qreal endWidth = 0;
@@ -241,6 +265,9 @@ private:
         for (qsizetype i = 0; i < body.size(); ++i) {
             const PdfPart &part = body.at(i);
             const size_t first = m_units.size();
+            // A text right after facts, a table or totals keeps some room from their last row.
+            const bool afterSection = i > 0 && !std::holds_alternative<PdfText>(body.at(i - 1))
+                && !std::holds_alternative<PdfHeading>(body.at(i - 1));
             if (const auto *heading = std::get_if<PdfHeading>(&part)) {
                 addHeading(*heading);
                 const bool sectionNext = i + 1 < body.size() && !std::holds_alternative<PdfText>(body.at(i + 1))
@@ -249,7 +276,7 @@ private:
                 continue;
             }
             if (const auto *text = std::get_if<PdfText>(&part))
-                addText(*text);
+                addText(*text, afterSection ? kTextAfterSection : 0);
             else if (const auto *facts = std::get_if<PdfFacts>(&part))
                 addFacts(*facts);
             else if (const auto *table = std::get_if<PdfTable>(&part))
@@ -275,14 +302,14 @@ private:
         heading.conditionalBreak = std::min(headingHeight + start, kMostKeptWithHeading);
     }
 
-    void addText(const PdfText &part)
+    void addText(const PdfText &part, qreal spaceAbove)
     {
         TextPtr block = text(part.text, part.options);
         block->layOut(kContentWidth);
         const qreal x = boxX(*block, 0, kContentWidth, startSide());
         for (int line = 0; line < block->lineCount(); ++line) {
             Unit unit;
-            unit.spaceBefore = line > 0 ? block->lineTop(line) - block->lineBottom(line - 1) : 0;
+            unit.spaceBefore = line > 0 ? block->lineTop(line) - block->lineBottom(line - 1) : spaceAbove;
             unit.height = block->lineBottom(line) - block->lineTop(line);
             unit.spaceAfter = line == block->lineCount() - 1 ? part.options.spaceBelow : 0;
             unit.what = QStringLiteral("A line of text");
@@ -299,6 +326,7 @@ private:
         block->layOut(kContentWidth);
         Unit unit;
         unit.spaceBefore = kHeadingAbove;
+        unit.heading = true;
         unit.height = block->height();
         unit.spaceAfter = kHeadingBelow;
         unit.what = QStringLiteral("A heading");
@@ -403,8 +431,10 @@ private:
         }
         const auto minimum = [&](int c) {
             qreal least = header.at(c)->minimumWidth();
-            for (const auto &row : rows)
-                least = std::max(least, row.at(c)->minimumWidth());
+            for (qsizetype r = 0; r < rows.size(); ++r) {
+                PdfTextBlock &cell = *rows.at(r).at(c);
+                least = std::max(least, isAmountLike(table.rows.at(r).at(c)) ? cell.naturalWidth() : cell.minimumWidth());
+            }
             return least + 2 * kCellPaddingX;
         };
         const QList<qreal> widths = columnWidths(natural, minimum, kContentWidth);
@@ -566,6 +596,45 @@ private:
         }
         if (!m_pages.back().empty())
             m_pages.back().back().endsPage = true;
+        pullBackLoneEnding(room);
+    }
+
+    // A last page holding only a heading and one row (a table's header row and first row) is
+    // merged into the page before when they fit there, the gap above the footer included: a
+    // heading moves on with its first rows by the break it carries, and the tall line boxes of
+    // the Arabic font (with the cells' own padding) push them over by a few points although their
+    // letters fit well above the footer.
+    void pullBackLoneEnding(qreal room)
+    {
+        if (m_pages.size() < 2)
+            return;
+        const std::vector<Placement> &last = m_pages.back();
+        const auto unitOf = [&](const Placement &placement) -> const Unit & {
+            return m_units.at(size_t(placement.unit));
+        };
+        const bool headingAndRow = last.size() == 2 && unitOf(last.at(0)).heading && !unitOf(last.at(1)).heading;
+        const bool headingAndTableRow = last.size() == 3 && unitOf(last.at(0)).heading && unitOf(last.at(1)).keepWithNext
+            && !unitOf(last.at(2)).heading;
+        if (!headingAndRow && !headingAndTableRow)
+            return;
+        std::vector<Placement> &before = m_pages.at(m_pages.size() - 2);
+        const Unit &previous = unitOf(before.back());
+        qreal y = before.back().top + previous.height;
+        qreal pending = previous.spaceAfter;
+        std::vector<Placement> moved;
+        for (const Placement &placement : last) {
+            const Unit &unit = unitOf(placement);
+            const qreal top = y + pending + unit.spaceBefore;
+            moved.push_back({placement.unit, top, false});
+            y = top + unit.height;
+            pending = unit.spaceAfter;
+        }
+        if (y > room + kFooterGap)
+            return;
+        before.back().endsPage = false;
+        moved.back().endsPage = true;
+        before.insert(before.end(), moved.begin(), moved.end());
+        m_pages.pop_back();
     }
 
     const PdfDocument &m_document;

@@ -9,6 +9,7 @@
 #include <unicode/utypes.h>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace velmora {
@@ -66,6 +67,35 @@ QString richLine(const QList<BidiRun> &runs, bool paragraphRightToLeft)
         }
     }
     return out;
+}
+
+// Qt keeps the glyphs of a right-to-left run in logical order, so the PDF writer writes them from
+// right to left. A reader such as poppler builds words from glyphs that follow each other to the
+// right and makes every letter of such a run a word of its own (a double click selects one
+// letter). The same glyphs at the same places, written from left to right, form whole words.
+QGlyphRun writtenLeftToRight(QGlyphRun run)
+{
+    if (!run.isRightToLeft())
+        return run;
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (glyphs.size() != positions.size() || glyphs.size() < 2)
+        return run;
+    QList<qsizetype> order(glyphs.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return positions.at(a).x() < positions.at(b).x(); });
+    QList<quint32> sortedGlyphs;
+    QList<QPointF> sortedPositions;
+    sortedGlyphs.reserve(glyphs.size());
+    sortedPositions.reserve(glyphs.size());
+    for (const qsizetype i : order) {
+        sortedGlyphs.append(glyphs.at(i));
+        sortedPositions.append(positions.at(i));
+    }
+    run.setGlyphIndexes(sortedGlyphs);
+    run.setPositions(sortedPositions);
+    return run;
 }
 
 } // namespace
@@ -279,7 +309,7 @@ void PdfTextBlock::draw(QPainter *painter, QPointF topLeft, int first, int last)
     painter->setPen(m_color);
     for (int i = first; i <= last; ++i)
         for (const QGlyphRun &run : glyphRuns(i))
-            painter->drawGlyphRun(topLeft, run);
+            painter->drawGlyphRun(topLeft, writtenLeftToRight(run));
 }
 
 QList<QGlyphRun> PdfTextBlock::glyphRuns(int line) const

@@ -12,11 +12,6 @@ namespace velmora::JsonRead {
 
 namespace {
 
-bool isNull(const QJsonValue &v)
-{
-    return v.isNull() || v.isUndefined();
-}
-
 QString quoted(QAnyStringView key)
 {
     return QLatin1Char('"') + key.toString() + QLatin1Char('"');
@@ -109,22 +104,9 @@ namespace {
 
 using Check = bool (QJsonValue::*)() const;
 
-// The value under `key` when it passes `check`; else the contract error with `expectation`.
-QJsonValue required(const QJsonObject &o, QAnyStringView key, Check check, const QString &expectation)
+// `v` when it passes `check`; else the contract error with `expectation`.
+const QJsonValue &checked(const QJsonValue &v, QAnyStringView key, Check check, const QString &expectation)
 {
-    QJsonValue v = value(o, key);
-    if (!(v.*check)())
-        fail(key, expectation, v);
-    return v;
-}
-
-// As `required`, but null or missing gives absent.
-std::optional<QJsonValue> requiredOrNull(const QJsonObject &o, QAnyStringView key, Check check,
-                                         const QString &expectation)
-{
-    QJsonValue v = value(o, key);
-    if (isNull(v))
-        return std::nullopt;
     if (!(v.*check)())
         fail(key, expectation, v);
     return v;
@@ -140,122 +122,160 @@ qint64 toInteger(const QJsonValue &v, QAnyStringView key, const QString &expecta
 
 } // namespace
 
-QString str(const QJsonObject &o, QAnyStringView key)
+QString strValue(const QJsonValue &v, QAnyStringView key)
 {
-    return required(o, key, &QJsonValue::isString, QStringLiteral("a string")).toString();
+    return checked(v, key, &QJsonValue::isString, QStringLiteral("a string")).toString();
 }
 
-std::optional<QString> strOrNull(const QJsonObject &o, QAnyStringView key)
+QJsonObject objectValue(const QJsonValue &v, QAnyStringView key)
 {
-    const auto v = requiredOrNull(o, key, &QJsonValue::isString, QStringLiteral("a string or null"));
-    return v ? std::optional<QString>(v->toString()) : std::nullopt;
+    return checked(v, key, &QJsonValue::isObject, QStringLiteral("an object")).toObject();
 }
 
-qint64 integer(const QJsonObject &o, QAnyStringView key)
+QDateTime dateTimeValue(const QJsonValue &v, QAnyStringView key)
 {
-    const QString expectation = QStringLiteral("a number");
-    return toInteger(required(o, key, &QJsonValue::isDouble, expectation), key, expectation);
-}
-
-std::optional<qint64> intOrNull(const QJsonObject &o, QAnyStringView key)
-{
-    const QString expectation = QStringLiteral("a number or null");
-    const auto v = requiredOrNull(o, key, &QJsonValue::isDouble, expectation);
-    return v ? std::optional<qint64>(toInteger(*v, key, expectation)) : std::nullopt;
-}
-
-double number(const QJsonObject &o, QAnyStringView key)
-{
-    return required(o, key, &QJsonValue::isDouble, QStringLiteral("a number")).toDouble();
-}
-
-std::optional<double> numberOrNull(const QJsonObject &o, QAnyStringView key)
-{
-    const auto v = requiredOrNull(o, key, &QJsonValue::isDouble, QStringLiteral("a number or null"));
-    return v ? std::optional<double>(v->toDouble()) : std::nullopt;
-}
-
-bool boolean(const QJsonObject &o, QAnyStringView key)
-{
-    return required(o, key, &QJsonValue::isBool, QStringLiteral("a boolean")).toBool();
-}
-
-QJsonObject object(const QJsonObject &o, QAnyStringView key)
-{
-    return required(o, key, &QJsonValue::isObject, QStringLiteral("an object")).toObject();
-}
-
-std::optional<QJsonObject> objectOrNull(const QJsonObject &o, QAnyStringView key)
-{
-    const auto v = requiredOrNull(o, key, &QJsonValue::isObject, QStringLiteral("an object or null"));
-    return v ? std::optional<QJsonObject>(v->toObject()) : std::nullopt;
-}
-
-namespace {
-
-// The items of a list under `key` (none for null or missing), each passing `check`; "a list" when
-// the value is no list, `itemExpectation` when an item fails.
-QJsonArray listOf(const QJsonObject &o, QAnyStringView key, Check check, const QString &itemExpectation)
-{
-    const auto v = requiredOrNull(o, key, &QJsonValue::isArray, QStringLiteral("a list"));
-    if (!v)
-        return {};
-    QJsonArray array = v->toArray();
-    for (const QJsonValue &item : array) {
-        if (!(item.*check)())
-            fail(key, itemExpectation, *v);
-    }
-    return array;
-}
-
-} // namespace
-
-QList<QJsonObject> objects(const QJsonObject &o, QAnyStringView key)
-{
-    const QJsonArray array = listOf(o, key, &QJsonValue::isObject, QStringLiteral("a list of objects"));
-    QList<QJsonObject> items;
-    items.reserve(array.size());
-    for (const QJsonValue &item : array)
-        items.append(item.toObject());
-    return items;
-}
-
-QStringList strings(const QJsonObject &o, QAnyStringView key)
-{
-    const QJsonArray array = listOf(o, key, &QJsonValue::isString, QStringLiteral("a list of strings"));
-    QStringList items;
-    items.reserve(array.size());
-    for (const QJsonValue &item : array)
-        items.append(item.toString());
-    return items;
-}
-
-QDateTime dateTime(const QJsonObject &o, QAnyStringView key)
-{
-    const QString text = str(o, key);
+    const QString text = strValue(v, key);
     std::optional<QDateTime> instant = parseInstant(text);
     if (!instant)
         fail(key, QStringLiteral("an ISO 8601 date"), QJsonValue(text));
     return *instant;
 }
 
+Lookup lookupValue(const QJsonValue &v, QAnyStringView key)
+{
+    return lookupFrom(objectValue(v, key), key);
+}
+
+qint64 lookupNumberValue(const QJsonValue &v, QAnyStringView key)
+{
+    return integer(objectValue(v, key), u"id");
+}
+
+QString str(const QJsonObject &o, QAnyStringView key)
+{
+    return strValue(value(o, key), key);
+}
+
+std::optional<QString> strOrNull(const QJsonObject &o, QAnyStringView key)
+{
+    const QJsonValue v = value(o, key);
+    if (isNull(v))
+        return std::nullopt;
+    return checked(v, key, &QJsonValue::isString, QStringLiteral("a string or null")).toString();
+}
+
+qint64 integer(const QJsonObject &o, QAnyStringView key)
+{
+    const QString expectation = QStringLiteral("a number");
+    return toInteger(checked(value(o, key), key, &QJsonValue::isDouble, expectation), key, expectation);
+}
+
+std::optional<qint64> intOrNull(const QJsonObject &o, QAnyStringView key)
+{
+    const QJsonValue v = value(o, key);
+    if (isNull(v))
+        return std::nullopt;
+    const QString expectation = QStringLiteral("a number or null");
+    return toInteger(checked(v, key, &QJsonValue::isDouble, expectation), key, expectation);
+}
+
+double number(const QJsonObject &o, QAnyStringView key)
+{
+    return checked(value(o, key), key, &QJsonValue::isDouble, QStringLiteral("a number")).toDouble();
+}
+
+std::optional<double> numberOrNull(const QJsonObject &o, QAnyStringView key)
+{
+    const QJsonValue v = value(o, key);
+    if (isNull(v))
+        return std::nullopt;
+    return checked(v, key, &QJsonValue::isDouble, QStringLiteral("a number or null")).toDouble();
+}
+
+bool boolean(const QJsonObject &o, QAnyStringView key)
+{
+    return checked(value(o, key), key, &QJsonValue::isBool, QStringLiteral("a boolean")).toBool();
+}
+
+QJsonObject object(const QJsonObject &o, QAnyStringView key)
+{
+    return objectValue(value(o, key), key);
+}
+
+std::optional<QJsonObject> objectOrNull(const QJsonObject &o, QAnyStringView key)
+{
+    const QJsonValue v = value(o, key);
+    if (isNull(v))
+        return std::nullopt;
+    return checked(v, key, &QJsonValue::isObject, QStringLiteral("an object or null")).toObject();
+}
+
+QJsonArray list(const QJsonObject &o, QAnyStringView key)
+{
+    const QJsonValue v = value(o, key);
+    if (isNull(v))
+        return {};
+    return checked(v, key, &QJsonValue::isArray, QStringLiteral("a list")).toArray();
+}
+
+void detail::failOnNonObjectFrom(const QJsonArray &items, qsizetype from, QAnyStringView key)
+{
+    for (qsizetype i = from; i < items.size(); ++i) {
+        if (!items.at(i).isObject())
+            fail(key, QStringLiteral("a list of objects"), QJsonValue(QJsonValue::Array));
+    }
+}
+
+QList<QJsonObject> objects(const QJsonObject &o, QAnyStringView key)
+{
+    QList<QJsonObject> items;
+    const QJsonArray array = list(o, key);
+    items.reserve(array.size());
+    for (const QJsonValue &item : array) {
+        if (!item.isObject())
+            fail(key, QStringLiteral("a list of objects"), QJsonValue(QJsonValue::Array));
+        items.append(item.toObject());
+    }
+    return items;
+}
+
+QStringList strings(const QJsonObject &o, QAnyStringView key)
+{
+    QStringList items;
+    const QJsonArray array = list(o, key);
+    items.reserve(array.size());
+    for (const QJsonValue &item : array) {
+        if (!item.isString())
+            fail(key, QStringLiteral("a list of strings"), QJsonValue(QJsonValue::Array));
+        items.append(item.toString());
+    }
+    return items;
+}
+
+QDateTime dateTime(const QJsonObject &o, QAnyStringView key)
+{
+    return dateTimeValue(value(o, key), key);
+}
+
 std::optional<QDateTime> dateTimeOrNull(const QJsonObject &o, QAnyStringView key)
 {
-    if (isNull(value(o, key)))
+    const QJsonValue v = value(o, key);
+    if (isNull(v))
         return std::nullopt;
-    return dateTime(o, key);
+    return dateTimeValue(v, key);
 }
 
 Lookup lookup(const QJsonObject &o, QAnyStringView key)
 {
-    return lookupFrom(object(o, key), key);
+    return lookupValue(value(o, key), key);
 }
 
 std::optional<Lookup> lookupOrNull(const QJsonObject &o, QAnyStringView key)
 {
-    if (isNull(value(o, key)))
+    const QJsonValue v = value(o, key);
+    if (isNull(v))
         return std::nullopt;
-    return lookup(o, key);
+    return lookupValue(v, key);
 }
 
 Lookup lookupItem(const QJsonObject &item, QAnyStringView key)
@@ -265,24 +285,22 @@ Lookup lookupItem(const QJsonObject &item, QAnyStringView key)
 
 QList<Lookup> lookups(const QJsonObject &o, QAnyStringView key)
 {
-    const QList<QJsonObject> items = objects(o, key);
     QList<Lookup> result;
-    result.reserve(items.size());
-    for (const QJsonObject &item : items)
-        result.append(lookupFrom(item, key));
+    forEachObject(o, key, [&result, key](const QJsonObject &item) { result.append(lookupFrom(item, key)); });
     return result;
 }
 
 qint64 lookupNumber(const QJsonObject &o, QAnyStringView key)
 {
-    return integer(object(o, key), u"id");
+    return lookupNumberValue(value(o, key), key);
 }
 
 std::optional<qint64> lookupNumberOrNull(const QJsonObject &o, QAnyStringView key)
 {
-    if (isNull(value(o, key)))
+    const QJsonValue v = value(o, key);
+    if (isNull(v))
         return std::nullopt;
-    return lookupNumber(o, key);
+    return lookupNumberValue(v, key);
 }
 
 } // namespace velmora::JsonRead

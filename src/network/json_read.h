@@ -4,6 +4,7 @@
 
 #include <QAnyStringView>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 namespace velmora {
 
@@ -30,6 +32,27 @@ QString typeName(const QJsonValue &value);
 QJsonValue value(const QJsonObject &object, QAnyStringView key);
 // Throws `Expected "<key>" to be <expectation>, got <type of value>.`
 [[noreturn]] void fail(QAnyStringView key, const QString &expectation, const QJsonValue &value);
+// True for null and for a missing key's undefined value.
+inline bool isNull(const QJsonValue &value) { return value.isNull() || value.isUndefined(); }
+
+// Readers of a value already looked up, for readers built on these that must look a key up only
+// once; `key` only names the value in messages. Each behaves as the reader of the same name below.
+QString strValue(const QJsonValue &value, QAnyStringView key);
+QJsonObject objectValue(const QJsonValue &value, QAnyStringView key);
+QDateTime dateTimeValue(const QJsonValue &value, QAnyStringView key);
+Lookup lookupValue(const QJsonValue &value, QAnyStringView key);
+qint64 lookupNumberValue(const QJsonValue &value, QAnyStringView key);
+// The list under `key` as it came: empty for null or missing, else "a list".
+QJsonArray list(const QJsonObject &object, QAnyStringView key);
+// Calls `read(item)` with each object of the list under `key`, in order, walking the list once
+// and copying nothing: as `objects` without the list of copies. When a read throws, an item
+// further on that is not an object still fails the whole list ("a list of objects"), as `objects`
+// would have before any item was read.
+template <typename Read>
+void forEachObject(const QJsonObject &object, QAnyStringView key, Read &&read);
+// As above, on a list already read with `list` (when its size is wanted first).
+template <typename Read>
+void forEachObject(const QJsonArray &items, QAnyStringView key, Read &&read);
 
 // A text. "a string"
 QString str(const QJsonObject &object, QAnyStringView key);
@@ -53,7 +76,7 @@ std::optional<QJsonObject> objectOrNull(const QJsonObject &object, QAnyStringVie
 QList<QJsonObject> objects(const QJsonObject &object, QAnyStringView key);
 // Null (empty) or a list of texts. "a list"; "a list of strings" when an item is not a text.
 QStringList strings(const QJsonObject &object, QAnyStringView key);
-// An ISO 8601 text as an instant in device-local time. First as `str`; "an ISO 8601 date" when
+// An ISO 8601 text as an instant, held in UTC. First as `str`; "an ISO 8601 date" when
 // the text does not parse (see parseInstant).
 QDateTime dateTime(const QJsonObject &object, QAnyStringView key);
 // Null, or as `dateTime`.
@@ -72,6 +95,35 @@ QList<Lookup> lookups(const QJsonObject &object, QAnyStringView key);
 qint64 lookupNumber(const QJsonObject &object, QAnyStringView key);
 // Null, or as `lookupNumber`.
 std::optional<qint64> lookupNumberOrNull(const QJsonObject &object, QAnyStringView key);
+
+
+namespace detail {
+// Throws "a list of objects" for `key` when an item of `list` at `from` or later is not an object.
+void failOnNonObjectFrom(const QJsonArray &list, qsizetype from, QAnyStringView key);
+} // namespace detail
+
+template <typename Read>
+void forEachObject(const QJsonObject &object, QAnyStringView key, Read &&read)
+{
+    forEachObject(list(object, key), key, std::forward<Read>(read));
+}
+
+template <typename Read>
+void forEachObject(const QJsonArray &items, QAnyStringView key, Read &&read)
+{
+    const qsizetype count = items.size();
+    for (qsizetype i = 0; i < count; ++i) {
+        const QJsonValue item = items.at(i);
+        if (!item.isObject())
+            detail::failOnNonObjectFrom(items, i, key);
+        try {
+            read(item.toObject());
+        } catch (...) {
+            detail::failOnNonObjectFrom(items, i + 1, key);
+            throw;
+        }
+    }
+}
 
 } // namespace JsonRead
 

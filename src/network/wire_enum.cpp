@@ -42,55 +42,64 @@ bool WireTable::canSend(int value) const
     return m_positions.contains(value);
 }
 
+namespace {
+
+// The value at the position of the lookup object `v` (an object, its "id" a number), or the
+// fallback; `object` and `key` name it in the error for an unknown position without a fallback.
+int readLookupValue(const WireTable &table, const QJsonValue &v, QAnyStringView key)
+{
+    if (std::optional<int> value = table.valueAt(JsonRead::lookupNumberValue(v, key)))
+        return *value;
+    if (std::optional<int> fallback = table.fallback())
+        return *fallback;
+    JsonRead::fail(key, QStringLiteral("a ") + table.name() + QStringLiteral(" with an unknown value"), v);
+}
+
+} // namespace
+
 int WireTable::read(const QJsonObject &object, QAnyStringView key) const
 {
-    const qint64 position = JsonRead::lookupNumber(object, key);
-    if (std::optional<int> value = valueAt(position))
-        return *value;
-    if (m_fallback >= 0)
-        return m_fallback;
-    JsonRead::fail(key, QStringLiteral("a ") + m_name + QStringLiteral(" with an unknown value"),
-                   JsonRead::value(object, key));
+    return readLookupValue(*this, JsonRead::value(object, key), key);
 }
 
 std::optional<int> WireTable::readOrNull(const QJsonObject &object, QAnyStringView key) const
 {
     const QJsonValue v = JsonRead::value(object, key);
-    if (v.isNull() || v.isUndefined())
+    if (JsonRead::isNull(v))
         return std::nullopt;
-    return read(object, key);
+    return readLookupValue(*this, v, key);
 }
 
 std::optional<int> WireTable::readIfKnown(const QJsonObject &object, QAnyStringView key) const
 {
     const QJsonValue v = JsonRead::value(object, key);
-    if (v.isNull() || v.isUndefined())
+    if (JsonRead::isNull(v))
         return std::nullopt;
-    return valueAt(JsonRead::lookupNumber(object, key));
+    return valueAt(JsonRead::lookupNumberValue(v, key));
 }
 
 QList<int> WireTable::readList(const QJsonObject &object, QAnyStringView key) const
 {
     QList<int> values;
-    for (const QJsonObject &item : JsonRead::objects(object, key)) {
+    JsonRead::forEachObject(object, key, [this, &values](const QJsonObject &item) {
         const QJsonValue id = item.value(QLatin1String("id"));
         if (!id.isDouble())
-            continue;
+            return;
         const double position = std::trunc(id.toDouble());
         if (position < 0 || position >= double(m_positions.size()))
-            continue;
+            return;
         if (std::optional<int> value = valueAt(qint64(position)))
             values.append(*value);
-    }
+    });
     return values;
 }
 
 std::optional<QString> WireTable::unknownName(const QJsonObject &object, QAnyStringView key) const
 {
     const QJsonValue v = JsonRead::value(object, key);
-    if (v.isNull() || v.isUndefined())
+    if (JsonRead::isNull(v))
         return std::nullopt;
-    const QJsonObject lookup = JsonRead::object(object, key);
+    const QJsonObject lookup = JsonRead::objectValue(v, key);
     if (valueAt(JsonRead::integer(lookup, u"id")))
         return std::nullopt;
     return JsonRead::strOrNull(lookup, u"name");

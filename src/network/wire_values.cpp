@@ -19,12 +19,6 @@ namespace {
                             + shape + QLatin1Char('.'));
 }
 
-bool isNull(const QJsonObject &object, QAnyStringView key)
-{
-    const QJsonValue v = JsonRead::value(object, key);
-    return v.isNull() || v.isUndefined();
-}
-
 // An amount or a rate too large for its integer form breaks the contract like a wrong type: it is
 // never wrapped into another number.
 Money moneyOf(double major, QAnyStringView key, const Currency &currency)
@@ -45,7 +39,30 @@ Rate rateOf(double percent, QAnyStringView key)
     }
 }
 
+QDate dateValue(const QJsonValue &v, QAnyStringView key)
+{
+    const QString text = JsonRead::strValue(v, key);
+    try {
+        return CalendarDates::parseIsoDate(text);
+    } catch (const FormatError &) {
+        failShape(key, QStringLiteral("YYYY-MM-DD"));
+    }
+}
+
+LocalTime timeValue(const QJsonValue &v, QAnyStringView key)
+{
+    const QString text = JsonRead::strValue(v, key);
+    if (std::optional<LocalTime> parsed = LocalTime::tryParse(text))
+        return *parsed;
+    failShape(key, QStringLiteral("HH:mm"));
+}
+
 } // namespace
+
+Money moneyFromMajor(double major, QAnyStringView key, const Currency &currency)
+{
+    return moneyOf(major, key, currency);
+}
 
 Money money(const QJsonObject &object, QAnyStringView key, const Currency &currency)
 {
@@ -71,34 +88,28 @@ std::optional<Rate> percentOrNull(const QJsonObject &object, QAnyStringView key)
 
 QDate date(const QJsonObject &object, QAnyStringView key)
 {
-    const QString text = JsonRead::str(object, key);
-    try {
-        return CalendarDates::parseIsoDate(text);
-    } catch (const FormatError &) {
-        failShape(key, QStringLiteral("YYYY-MM-DD"));
-    }
+    return dateValue(JsonRead::value(object, key), key);
 }
 
 std::optional<QDate> dateOrNull(const QJsonObject &object, QAnyStringView key)
 {
-    if (isNull(object, key))
+    const QJsonValue v = JsonRead::value(object, key);
+    if (JsonRead::isNull(v))
         return std::nullopt;
-    return date(object, key);
+    return dateValue(v, key);
 }
 
 LocalTime time(const QJsonObject &object, QAnyStringView key)
 {
-    const QString text = JsonRead::str(object, key);
-    if (std::optional<LocalTime> parsed = LocalTime::tryParse(text))
-        return *parsed;
-    failShape(key, QStringLiteral("HH:mm"));
+    return timeValue(JsonRead::value(object, key), key);
 }
 
 std::optional<LocalTime> timeOrNull(const QJsonObject &object, QAnyStringView key)
 {
-    if (isNull(object, key))
+    const QJsonValue v = JsonRead::value(object, key);
+    if (JsonRead::isNull(v))
         return std::nullopt;
-    return time(object, key);
+    return timeValue(v, key);
 }
 
 MediaItem mediaItem(const QJsonObject &item)
@@ -109,11 +120,8 @@ MediaItem mediaItem(const QJsonObject &item)
 
 QList<MediaItem> media(const QJsonObject &object, QAnyStringView key)
 {
-    const QList<QJsonObject> items = JsonRead::objects(object, key);
     QList<MediaItem> result;
-    result.reserve(items.size());
-    for (const QJsonObject &item : items)
-        result.append(mediaItem(item));
+    JsonRead::forEachObject(object, key, [&result](const QJsonObject &item) { result.append(mediaItem(item)); });
     return result;
 }
 

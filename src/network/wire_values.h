@@ -24,6 +24,9 @@ namespace WireValues {
 Money money(const QJsonObject &object, QAnyStringView key, const Currency &currency);
 // Null, or as `money`. Fails as `numberOrNull`.
 std::optional<Money> moneyOrNull(const QJsonObject &object, QAnyStringView key, const Currency &currency);
+// An amount already read as a number (a wire model that learns its currency only when mapped) as
+// Money in `currency`; one too large for Money fails as `money` does, naming `key`.
+Money moneyFromMajor(double major, QAnyStringView key, const Currency &currency);
 // A plain percent number as a Rate (15 → 1500 hundredths). Fails as `number`.
 Rate percent(const QJsonObject &object, QAnyStringView key);
 // Null, or as `percent`. Fails as `numberOrNull`.

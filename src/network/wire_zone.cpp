@@ -144,23 +144,73 @@ bool inDatabase(const QByteArray &id)
 #endif
 }
 
-// The zone of a name, looked up once and kept; an invalid zone for a name the database lacks.
-QTimeZone lookUpZone(const QString &name)
+struct KnownZone {
+    QTimeZone zone; // invalid for a name the database lacks
+    std::shared_ptr<const WireZone::Offsets> offsets;
+};
+
+KnownZone lookUpZone(const QString &name);
+
+} // namespace
+
+// Every offset a zone takes between 1900 and 2200, as the zone database gives it. Instants outside
+// that range ask the zone itself. Qt builds a whole description of the zone (with the name of the
+// offset as a new text) for each instant it is asked about; this table answers without one.
+struct WireZone::Offsets {
+    qint64 from = 0;
+    qint64 to = 0;
+    qint64 initial = 0;     // the offset from `from` up to the first change
+    QList<qint64> changes;  // instants (ms) at which the offset changes, ascending
+    QList<qint64> offsets;  // the offset (ms) from each change on
+
+    explicit Offsets(const QTimeZone &zone)
+        : from(QDateTime(QDate(1900, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch()),
+          to(QDateTime(QDate(2200, 1, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch()),
+          initial(velmora::offsetMsAt(zone, from))
+    {
+        for (const QTimeZone::OffsetData &change : zone.transitions(utcAt(from), utcAt(to - 1))) {
+            const qint64 at = change.atUtc.toMSecsSinceEpoch();
+            if (at <= from) {
+                initial = qint64(change.offsetFromUtc) * 1000;
+                continue;
+            }
+            if (!changes.isEmpty() && at <= changes.constLast())
+                continue;
+            changes.append(at);
+            offsets.append(qint64(change.offsetFromUtc) * 1000);
+        }
+    }
+
+    std::optional<qint64> at(qint64 utcMs) const
+    {
+        if (utcMs < from || utcMs >= to)
+            return std::nullopt;
+        const auto next = std::upper_bound(changes.cbegin(), changes.cend(), utcMs);
+        return next == changes.cbegin() ? initial : offsets.at(next - changes.cbegin() - 1);
+    }
+};
+
+namespace {
+
+// The zone of a name, looked up once and kept with its offsets.
+KnownZone lookUpZone(const QString &name)
 {
     static QMutex mutex;
-    static QHash<QString, QTimeZone> zones;
+    static QHash<QString, KnownZone> zones;
     QMutexLocker lock(&mutex);
     auto found = zones.constFind(name);
     if (found != zones.constEnd())
         return *found;
-    QTimeZone zone;
+    KnownZone known;
     if (looksLikeZoneName(name)) {
         const QByteArray id = name.toLatin1();
         if (inDatabase(id))
-            zone = QTimeZone(id);
+            known.zone = QTimeZone(id);
     }
-    zones.insert(name, zone);
-    return zone;
+    if (known.zone.isValid())
+        known.offsets = std::make_shared<const WireZone::Offsets>(known.zone);
+    zones.insert(name, known);
+    return known;
 }
 
 } // namespace
@@ -169,10 +219,19 @@ WireZone WireZone::named(const std::optional<QString> &name)
 {
     if (!name || name->isEmpty())
         return WireZone();
-    QTimeZone zone = lookUpZone(*name);
-    if (!zone.isValid())
+    KnownZone known = lookUpZone(*name);
+    if (!known.zone.isValid())
         return WireZone();
-    return WireZone(*name, std::move(zone));
+    return WireZone(*name, std::move(known.zone), std::move(known.offsets));
+}
+
+qint64 WireZone::offsetMsAt(qint64 utcMs) const
+{
+    if (m_offsets) {
+        if (const std::optional<qint64> offset = m_offsets->at(utcMs))
+            return *offset;
+    }
+    return velmora::offsetMsAt(zone(), utcMs);
 }
 
 QTimeZone WireZone::zone() const
@@ -189,7 +248,7 @@ WallClock WireZone::wall(const QDateTime &instant) const
     if (!instant.isValid())
         return {};
     const qint64 utc = instant.toMSecsSinceEpoch();
-    qint64 local = utc + offsetMsAt(zone(), utc);
+    qint64 local = utc + offsetMsAt(utc);
     if (m_name)
         local = floorDiv(local, 1000) * 1000;
     return msToWall(local);
@@ -366,11 +425,12 @@ std::optional<QDateTime> parseInstant(QStringView s)
             return std::nullopt;
     }
 
+    // The instant is built in UTC: a date-time in device-local time would make Qt ask the C library
+    // for the local zone (which checks /etc/localtime on disk) for every value read.
     const WallClock wall(date, QTime(hour, minute, second, msec));
     if (!offsetSeconds)
-        return WireZone::device().instant(wall).toLocalTime();
-    const qint64 utc = wallToMs(wall) - qint64(*offsetSeconds) * 1000;
-    return utcAt(utc).toLocalTime();
+        return WireZone::device().instant(wall);
+    return utcAt(wallToMs(wall) - qint64(*offsetSeconds) * 1000);
 }
 
 } // namespace velmora

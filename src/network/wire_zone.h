@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTimeZone>
 
+#include <memory>
 #include <optional>
 
 namespace velmora {
@@ -65,12 +66,19 @@ public:
 
     friend bool operator==(const WireZone &a, const WireZone &b) { return a.m_name == b.m_name; }
 
+    // A named zone's offsets from UTC, read once from the zone database when the name is first
+    // looked up and shared by every copy: reading an instant is then a search in a table.
+    struct Offsets;
+
 private:
-    WireZone(QString name, QTimeZone zone) : m_name(std::move(name)), m_zone(std::move(zone)) {}
+    WireZone(QString name, QTimeZone zone, std::shared_ptr<const Offsets> offsets)
+        : m_name(std::move(name)), m_zone(std::move(zone)), m_offsets(std::move(offsets)) {}
     QTimeZone zone() const;
+    qint64 offsetMsAt(qint64 utcMs) const;
 
     std::optional<QString> m_name;
     QTimeZone m_zone; // unused for the device zone, which follows the device's current setting
+    std::shared_ptr<const Offsets> m_offsets; // named zones only
 };
 
 inline size_t qHash(const WireZone &zone, size_t seed = 0) noexcept
@@ -95,7 +103,8 @@ QString instantToWire(const QDateTime &instant);
 // "YYYYMMDD", optionally followed by "T", "t" or a space and a time "HH", "HH:mm", "HH:mm:ss"
 // (or without colons) with an optional fraction after "." or ",", and an optional zone "Z", "z",
 // "±HH", "±HHmm" or "±HH:mm". A text without a zone is device-local time. The day must exist and
-// the time be 00:00:00 to 23:59:59. Gives the instant in device-local time, or absent.
+// the time be 00:00:00 to 23:59:59. Gives the instant in UTC (never through device-local time),
+// or absent.
 std::optional<QDateTime> parseInstant(QStringView text);
 
 } // namespace velmora

@@ -175,7 +175,9 @@ private Q_SLOTS:
         QVERIFY(!store.find(QStringLiteral("scratch"), QStringLiteral("ven-1")));
         QVERIFY(!store.replace(QStringLiteral("scratch"), QJsonObject{{"id", "ven-9"}}));
         // The members file is a data file like any other.
-        QCOMPARE(store.collection(QStringLiteral("members")).size(), 1);
+        QCOMPARE(store.collection(QStringLiteral("members")).size(),
+                 readDemoData(QStringLiteral("members.json")).toArray().size());
+        QVERIFY(!store.collection(QStringLiteral("members")).isEmpty());
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, readDemoData(QStringLiteral("absent.json")));
     }
 

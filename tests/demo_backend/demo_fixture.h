@@ -18,8 +18,22 @@ struct Demo {
     // repository does: a public login, then both tokens saved.
     Result<ApiResponse> signIn(const QString &password = {})
     {
-        const QJsonObject body{{"email", member().value("email")},
-                               {"password", password.isNull() ? member().value("password").toString() : password},
+        return login(member().value("email").toString(),
+                     password.isNull() ? member().value("password").toString() : password);
+    }
+    // Signs in another member of data/members.json, by e-mail, with that member's password.
+    Result<ApiResponse> signInAs(const QString &email)
+    {
+        for (const QJsonObject &other : backend->members()) {
+            if (other.value("email").toString() == email)
+                return login(email, other.value("password").toString());
+        }
+        qFatal("no demo member %s", qPrintable(email));
+    }
+    Result<ApiResponse> login(const QString &email, const QString &password)
+    {
+        const QJsonObject body{{"email", email},
+                               {"password", password},
                                {"remember_me", true},
                                {"device_id_hash", QString(64, QLatin1Char('a'))}};
         auto result = *settle(guard(net->api().post(QStringLiteral("/auth/login"), body, {}, RequestAccess::anonymous))).value;

@@ -359,6 +359,10 @@ private Q_SLOTS:
         // No direction control that came with the texts reaches the file.
         QCOMPARE(withoutDirectionControls(probe.allText()), probe.allText());
 
+        // A reader takes each Arabic word whole, not letter by letter.
+        QVERIFY(page.readerWords.contains(QStringLiteral("العميل")));
+        QVERIFY(page.readerWords.contains(QStringLiteral("حداد")));
+
         // Facts: the labels at the right, the values to their left.
         const PdfWord customer = page.only(QStringLiteral("العميل"));
         QVERIFY(qAbs(customer.box.right() - kRight) < kTolerance);
@@ -368,15 +372,18 @@ private Q_SLOTS:
         QVERIFY(qAbs(reference.box.right() - (kRight - 515.28 / 3)) < kTolerance);
         QVERIFY(page.only(QStringLiteral("سارة")).box.left() > page.only(QStringLiteral("حداد")).box.right());
 
-        // Header: the issuer block at the right, the title block at the left; the number line is a
-        // left-to-right paragraph aligned to the right edge of its block.
+        // Header: the issuer block at the right, the title block at the left. Every line of the
+        // title block ends at the block's end edge (the left), the left-to-right number line too,
+        // so title, number and date share one edge.
         QVERIFY(qAbs(page.only(QStringLiteral("قاعات")).box.right() - kRight) < kTolerance);
-        const PdfWord titleStart = page.only(QStringLiteral("إيصال"));
         const PdfWord titleEnd = page.only(QStringLiteral("القاعة"));
-        QVERIFY(qAbs(titleEnd.box.left() - kLeft) < kTolerance);
         const PdfWord number = page.only(QStringLiteral("RC-2024-0017"));
-        QVERIFY(qAbs(number.box.right() - titleStart.box.right()) < kTolerance);
-        QVERIFY(number.box.left() > kLeft + 20);
+        const PdfWord year = page.only(QStringLiteral("٢٠٢٤"));
+        QVERIFY(qAbs(titleEnd.box.left() - kLeft) < kTolerance);
+        QVERIFY(qAbs(number.box.left() - kLeft) < kTolerance);
+        QVERIFY(qAbs(year.box.left() - kLeft) < kTolerance);
+        QVERIFY(titleEnd.box.bottom() <= number.box.top() + kTolerance);
+        QVERIFY(number.box.bottom() <= year.box.top() + kTolerance);
 
         // Totals: labels at the right, amounts at the left.
         QVERIFY(qAbs(page.only(QStringLiteral("الإجمالي")).box.right() - kRight) < kTolerance);
@@ -439,6 +446,122 @@ private Q_SLOTS:
                 if (QRegularExpression(QStringLiteral("^A\\d+$")).match(cell.text).hasMatch())
                     QVERIFY(qAbs(cell.box.left() - (kLeft + 6)) < kTolerance);
         }
+    }
+
+    // An amount never breaks between its currency and its number, however long a description
+    // is: the number columns get the width of their widest amount first.
+    void amountsStayOnOneLine_data()
+    {
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("English invoice") << false;
+        QTest::newRow("Arabic invoice") << true;
+    }
+    void amountsStayOnOneLine()
+    {
+        QFETCH(bool, rightToLeft);
+        InvoicePdf invoice;
+        invoice.title = rightToLeft ? QStringLiteral("فاتورة ضريبية") : QStringLiteral("Tax invoice");
+        invoice.invoiceNumber = QStringLiteral("INV-2024-0050");
+        invoice.issueDate = QStringLiteral("14 May 2024");
+        invoice.itemsHeading = rightToLeft ? QStringLiteral("البنود") : QStringLiteral("Items");
+        invoice.items.columns = rightToLeft ? QStringList{QStringLiteral("الوصف"), QStringLiteral("الكمية"),
+                                                          QStringLiteral("السعر"), QStringLiteral("المبلغ")}
+                                            : QStringList{QStringLiteral("Description"), QStringLiteral("Qty"),
+                                                          QStringLiteral("Unit price"), QStringLiteral("Amount")};
+        QStringList longWords;
+        for (int i = 0; i < 40; ++i)
+            longWords.append(QStringLiteral("decoration"));
+        for (int i = 1; i <= 4; ++i)
+            invoice.items.rows.append({i == 2 ? longWords.join(QLatin1Char(' ')) : QStringLiteral("Item%1").arg(i),
+                                       QStringLiteral("2"), QStringLiteral("EGP %1,250.00").arg(i),
+                                       QStringLiteral("EGP %1,500.00").arg(i + 1)});
+        invoice.totalHeading = rightToLeft ? QStringLiteral("الإجمالي") : QStringLiteral("Total");
+        invoice.totals = {{rightToLeft ? QStringLiteral("الإجمالي") : QStringLiteral("Total"),
+                           QStringLiteral("EGP 14,000.00"), true}};
+        PdfProbe probe(built(invoiceDocument(frame(rightToLeft, QStringLiteral("Velmora Halls")), invoice)),
+                       rightToLeft ? QStringLiteral("arabic_invoice_amounts") : QStringLiteral("english_invoice_amounts"));
+        QVERIFY2(probe.ok(), qPrintable(probe.error()));
+        probe.renderPng();
+        const auto &page = probe.page(1);
+        for (int i = 1; i <= 4; ++i) {
+            for (const QString &amount : {QStringLiteral("%1,250.00").arg(i), QStringLiteral("%1,500.00").arg(i + 1)}) {
+                const PdfWord number = page.only(amount);
+                // The currency stands on the number's line, right before it (left to right).
+                bool currencyBeside = false;
+                for (const PdfWord &word : page.find(QStringLiteral("EGP")))
+                    currencyBeside = currencyBeside
+                        || (qAbs(word.box.center().y() - number.box.center().y()) < 2 && word.box.right() < number.box.left()
+                            && number.box.left() - word.box.right() < 8);
+                QVERIFY2(currencyBeside, qPrintable(amount));
+            }
+        }
+    }
+
+    // A text after facts (the terms after a contract's parties) keeps some room from them.
+    void textAfterFactsKeepsItsDistance()
+    {
+        ContractPdf contract;
+        contract.title = QStringLiteral("Event contract");
+        contract.contractNumber = QStringLiteral("CT-0010");
+        contract.versionLabel = QStringLiteral("Version 1");
+        contract.bookingReference = QStringLiteral("BK-7782");
+        contract.parties = {{QStringLiteral("Customer"), QStringLiteral("Sara Haddad")},
+                            {QStringLiteral("Venue"), QStringLiteral("Palace")}};
+        contract.terms = QStringLiteral("Deposit terms apply.");
+        PdfProbe probe(built(contractDocument(frame(false, QStringLiteral("Velmora Halls")), contract)),
+                       QStringLiteral("contract_spacing"));
+        QVERIFY2(probe.ok(), qPrintable(probe.error()));
+        probe.renderPng();
+        const PdfWord lastParty = probe.page(1).only(QStringLiteral("Palace"));
+        const PdfWord firstTerm = probe.page(1).only(QStringLiteral("Deposit"));
+        QVERIFY2(firstTerm.box.top() - lastParty.box.bottom() >= 12,
+                 qPrintable(QString::number(firstTerm.box.top() - lastParty.box.bottom())));
+    }
+
+    // An Arabic payslip that ends with a note: as the breakdown grows, the note's heading and its
+    // one row move to a page of their own only when they no longer fit on the page before.
+    void payslipNeverEndsOnALoneHeadingThatFitsBefore()
+    {
+        bool endedOnTheNote = false;
+        for (int rows = 6; rows <= 8; ++rows) {
+            PayslipPdf payslip;
+            payslip.title = QStringLiteral("قسيمة راتب");
+            payslip.payslipNumber = QStringLiteral("PS-2024-0005");
+            payslip.payPeriod = QStringLiteral("مايو ٢٠٢٤");
+            payslip.facts = {{QStringLiteral("الموظف"), QStringLiteral("أحمد سالم")},
+                             {QStringLiteral("الوظيفة"), QStringLiteral("مشرف قاعة")}};
+            payslip.breakdownHeading = QStringLiteral("التفاصيل");
+            payslip.breakdown.columns = {QStringLiteral("البند"), QStringLiteral("المبلغ")};
+            for (int i = 0; i < rows; ++i)
+                payslip.breakdown.rows.append({QStringLiteral("بدل نقل %1").arg(i), QStringLiteral("١٬٢٥٠ ر.س")});
+            payslip.totalsHeading = QStringLiteral("الإجماليات");
+            payslip.totals = {{QStringLiteral("الإجمالي"), QStringLiteral("١٬٢٥٠ ر.س"), false},
+                              {QStringLiteral("الصافي"), QStringLiteral("١٬٢٥٠ ر.س"), true}};
+            payslip.paymentsHeading = QStringLiteral("المدفوعات");
+            payslip.payments.columns = {QStringLiteral("التاريخ"), QStringLiteral("المبلغ")};
+            payslip.payments.rows = {{QStringLiteral("١ مايو"), QStringLiteral("١٬٢٥٠ ر.س")}};
+            payslip.noteHeading = QStringLiteral("تعليق");
+            payslip.note = {{QStringLiteral("سبب"), QStringLiteral("دفعت نقدا")}};
+            PdfProbe probe(built(payslipDocument(frame(true, QStringLiteral("قاعات الندى")), payslip)),
+                           QStringLiteral("arabic_payslip_%1_rows").arg(rows));
+            QVERIFY2(probe.ok(), qPrintable(probe.error()));
+            if (rows == 7)
+                probe.renderPng();
+            if (probe.pageCount() < 2 || pageOf(probe, QStringLiteral("تعليق")) != probe.pageCount()
+                || pageOf(probe, QStringLiteral("المدفوعات")) == probe.pageCount())
+                continue;
+            endedOnTheNote = true;
+            // The note is alone on the last page: its heading and row (about 45 points of text
+            // and the 16 above the heading) really had no room above the footer before.
+            const auto &before = probe.page(probe.pageCount() - 1);
+            const qreal footer = before.only(QStringLiteral("صفحة")).box.top();
+            qreal lowest = 0;
+            for (const PdfWord &word : before.words)
+                if (word.box.bottom() < footer)
+                    lowest = std::max(lowest, word.box.bottom());
+            QVERIFY2(footer - lowest < 70, qPrintable(QStringLiteral("%1 rows: %2 points free").arg(rows).arg(footer - lowest)));
+        }
+        QVERIFY(endedOnTheNote); // the table of cases reaches a note that does not fit
     }
 
     void contractParagraphsDecideTheirDirection()

@@ -48,6 +48,21 @@ bool isRightToLeftLetter(QChar c)
     return c.direction() == QChar::DirAL || c.direction() == QChar::DirR;
 }
 
+// A word's glyphs from left to right, folded, and in logical order when it holds right-to-left
+// letters only.
+QString logicalText(const QString &visual)
+{
+    const QString letters = folded(visual);
+    const bool rtlOnly = std::any_of(letters.begin(), letters.end(), isRightToLeftLetter)
+        && std::none_of(letters.begin(), letters.end(),
+                        [](QChar c) { return c.isDigit() || (c.isLetter() && !isRightToLeftLetter(c)); });
+    // Reverse the glyphs before folding: a ligature folds to its letters in logical order.
+    QString glyphs = visual;
+    if (rtlOnly)
+        std::reverse(glyphs.begin(), glyphs.end());
+    return folded(glyphs);
+}
+
 // Poppler gives the glyphs of an Arabic word one by one, left to right; glyphs that touch belong
 // to one word. A word of right-to-left letters only is turned back into logical order.
 QList<PdfWord> mergedWords(QList<RawWord> raw)
@@ -63,17 +78,8 @@ QList<PdfWord> mergedWords(QList<RawWord> raw)
         }
     }
     QList<PdfWord> out;
-    for (const RawWord &word : merged) {
-        const QString letters = folded(word.text);
-        const bool rtlOnly = std::any_of(letters.begin(), letters.end(), isRightToLeftLetter)
-            && std::none_of(letters.begin(), letters.end(),
-                            [](QChar c) { return c.isDigit() || (c.isLetter() && !isRightToLeftLetter(c)); });
-        // Reverse the glyphs before folding: a ligature folds to its letters in logical order.
-        QString visual = word.text;
-        if (rtlOnly)
-            std::reverse(visual.begin(), visual.end());
-        out.append({folded(visual), word.box});
-    }
+    for (const RawWord &word : merged)
+        out.append({logicalText(word.text), word.box});
     return out;
 }
 
@@ -179,6 +185,8 @@ PdfProbe::PdfProbe(const QByteArray &bytes, const QString &name)
             lineWords.clear();
         } else if (xml.isEndElement() && xml.name() == QStringLiteral("line") && !m_pages.isEmpty()) {
             m_pages.last().words.append(mergedWords(lineWords));
+            for (const RawWord &word : std::as_const(lineWords))
+                m_pages.last().readerWords.append(logicalText(word.text));
         } else if (xml.isStartElement() && xml.name() == QStringLiteral("word")) {
             const auto attributes = xml.attributes();
             const QRectF box(QPointF(attributes.value(QStringLiteral("xMin")).toDouble(),

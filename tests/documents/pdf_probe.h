@@ -25,6 +25,9 @@ struct PdfPageText {
     // The page's text as poppler extracts it (reading order), folded like the words, with each
     // line's white space simplified.
     QStringList lines;
+    // The words as poppler tells them apart (what a double click selects), before glyphs that
+    // touch are merged; folded and in logical order like `words`.
+    QStringList readerWords;
 
     // Every word with this exact text.
     QList<PdfWord> find(const QString &text) const;

@@ -57,7 +57,9 @@ private Q_SLOTS:
             const QString en = english().text(AppTextId(i));
             const QString ar = arabic().text(AppTextId(i));
             QVERIFY2(!en.isEmpty() && !hasArabicLetter(en), qPrintable(QString::number(i)));
-            QVERIFY2(hasArabicLetter(ar), qPrintable(en));
+            // A sample address is written alike in both languages.
+            const bool address = en == ar && en.contains(QLatin1Char('@')) && !en.contains(QLatin1Char(' '));
+            QVERIFY2(address || hasArabicLetter(ar), qPrintable(en));
             // A text that inserts values has the same places in both languages.
             for (const QString &mark : {QStringLiteral("%1"), QStringLiteral("%2")})
                 QVERIFY2(en.contains(mark) == ar.contains(mark), qPrintable(en));

@@ -94,6 +94,13 @@ private Q_SLOTS:
         row("lookupOrNull on list", "lookupOrNull", R"({"k":[]})", R"(Expected "k" to be an object, got list.)");
         row("lookups names the list", "lookups", R"({"k":[{"id":1,"name":"a"},{"id":null,"name":"b"}]})", R"(Expected "k" to be a { id, name } lookup.)");
         row("lookups with a text item", "lookups", R"({"k":["a"]})", R"(Expected "k" to be a list of objects, got list.)");
+        // The list is walked once; a bad item still fails the whole list before an earlier item's
+        // own fault is reported, as when every item was checked first.
+        row("lookups with a bad lookup before a text item", "lookups", R"({"k":[{"id":1},"a"]})",
+            R"(Expected "k" to be a list of objects, got list.)");
+        row("lookups with a bad lookup after good ones", "lookups", R"({"k":[{"id":1,"name":"a"},{},{"id":2,"name":"b"}]})",
+            R"(Expected "k" to be a { id, name } lookup.)");
+        row("lookups on a number", "lookups", R"({"k":4})", R"(Expected "k" to be a list, got number.)");
         row("lookupNumber with text id", "lookupNumber", R"({"k":{"id":"3","name":"x"}})", R"(Expected "id" to be a number, got string.)");
         row("lookupNumber on missing", "lookupNumber", R"({})", R"(Expected "k" to be an object, got null.)");
         row("lookupNumberOrNull on number", "lookupNumberOrNull", R"({"k":3})", R"(Expected "k" to be an object, got number.)");
@@ -207,7 +214,7 @@ private Q_SLOTS:
             return;
         }
         QVERIFY(parsed && parsed->isValid());
-        QCOMPARE(parsed->timeSpec(), Qt::LocalTime); // instants are held in device-local time
+        QCOMPARE(parsed->timeSpec(), Qt::UTC); // instants are held in UTC, never in device-local time
         QCOMPARE(parsed->toUTC().toString(Qt::ISODateWithMs), utc);
     }
 
@@ -216,7 +223,7 @@ private Q_SLOTS:
         const QJsonObject o = json(R"({"at":"2024-03-14T18:00:00+03:00"})");
         const QDateTime at = JsonRead::dateTime(o, "at");
         QCOMPARE(at, QDateTime(QDate(2024, 3, 14), QTime(15, 0), Qt::UTC));
-        QCOMPARE(at.timeSpec(), Qt::LocalTime);
+        QCOMPARE(at.timeSpec(), Qt::UTC);
         QCOMPARE(*JsonRead::dateTimeOrNull(o, "at"), at);
     }
 };

@@ -95,6 +95,7 @@ private Q_SLOTS:
             "numericId":[{"id":1,"url":"u"}],
             "badThumb":[{"id":"m1","url":"u","thumbnail_url":5}],
             "cover":{"id":"c","url":"https:\/\/cdn\/c.jpg"},
+            "badThenText":[{"id":"m1"},"m2"],
             "none":null})");
         const QList<MediaItem> gallery = WireValues::media(o, "gallery");
         QCOMPARE(gallery.size(), 3);
@@ -107,6 +108,9 @@ private Q_SLOTS:
         QCOMPARE(contractMessage([&] { WireValues::media(o, "badThumb"); }),
                  QStringLiteral("Expected \"thumbnail_url\" to be a string or null, got number."));
         QCOMPARE(contractMessage([&] { WireValues::media(o, "cover"); }), QStringLiteral("Expected \"cover\" to be a list, got object."));
+        // A text item fails the list even after an earlier item's own fault.
+        QCOMPARE(contractMessage([&] { WireValues::media(o, "badThenText"); }),
+                 QStringLiteral("Expected \"badThenText\" to be a list of objects, got list."));
         QCOMPARE(WireValues::mediaOrNull(o, "cover")->url, QStringLiteral("https://cdn/c.jpg"));
         QVERIFY(!WireValues::mediaOrNull(o, "none"));
 

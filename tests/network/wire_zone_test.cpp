@@ -1,3 +1,4 @@
+#include "network/json_read.h"
 #include "network/wire_zone.h"
 #include "support/test_support.h"
 
@@ -240,6 +241,58 @@ private Q_SLOTS:
         const std::optional<QDateTime> skipped = parseInstant(u"2024-03-31T01:30:00");
         QVERIFY(skipped && skipped->isValid());
         QCOMPARE(instantToWire(*skipped), QStringLiteral("2024-03-31T01:30:00Z"));
+    }
+
+    // Instants are read and placed in a zone without device-local time: the same text gives the
+    // same instant and the same venue wall clock whatever zone the device is set to, also on the
+    // days the clocks change.
+    void instantsReadTheSameInEveryDeviceZone_data()
+    {
+        QTest::addColumn<QByteArray>("deviceZone");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("instant");
+        QTest::addColumn<WallClock>("london");
+        QTest::addColumn<WallClock>("newYork");
+        struct Case {
+            const char *text;
+            QDateTime instant;
+            WallClock london;
+            WallClock newYork;
+        };
+        const Case cases[] = {
+            {"2024-03-31T00:59:59Z", utc(2024, 3, 31, 0, 59, 59), at(2024, 3, 31, 0, 59, 59), at(2024, 3, 30, 20, 59, 59)},
+            {"2024-03-31T01:00:00Z", utc(2024, 3, 31, 1, 0), at(2024, 3, 31, 2, 0), at(2024, 3, 30, 21, 0)},
+            {"2024-03-31T02:30:00+01:00", utc(2024, 3, 31, 1, 30), at(2024, 3, 31, 2, 30), at(2024, 3, 30, 21, 30)},
+            {"2024-10-27T00:30:00Z", utc(2024, 10, 27, 0, 30), at(2024, 10, 27, 1, 30), at(2024, 10, 26, 20, 30)},
+            {"2024-10-27T01:30:00.250z", utc(2024, 10, 27, 1, 30, 0, 250), at(2024, 10, 27, 1, 30), at(2024, 10, 26, 21, 30)},
+            {"2024-03-10T06:59:59Z", utc(2024, 3, 10, 6, 59, 59), at(2024, 3, 10, 6, 59, 59), at(2024, 3, 10, 1, 59, 59)},
+            {"2024-03-10T07:15:00Z", utc(2024, 3, 10, 7, 15), at(2024, 3, 10, 7, 15), at(2024, 3, 10, 3, 15)},
+            {"2024-11-03T05:30:00Z", utc(2024, 11, 3, 5, 30), at(2024, 11, 3, 5, 30), at(2024, 11, 3, 1, 30)},
+            {"20241103T063000-0000", utc(2024, 11, 3, 6, 30), at(2024, 11, 3, 6, 30), at(2024, 11, 3, 1, 30)},
+        };
+        for (const char *device : {"UTC", "Europe/London", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata"}) {
+            for (const Case &c : cases) {
+                QTest::addRow("%s device, %s", device, c.text)
+                    << QByteArray(device) << QString::fromLatin1(c.text) << c.instant << c.london << c.newYork;
+            }
+        }
+    }
+    void instantsReadTheSameInEveryDeviceZone()
+    {
+        QFETCH(QByteArray, deviceZone);
+        QFETCH(QString, text);
+        QFETCH(QDateTime, instant);
+        QFETCH(WallClock, london);
+        QFETCH(WallClock, newYork);
+        DeviceZone device(deviceZone.constData());
+        const QDateTime read = JsonRead::dateTime(QJsonObject{{"at", text}}, "at");
+        QCOMPARE(read.timeSpec(), Qt::UTC);
+        QCOMPARE(read.toMSecsSinceEpoch(), instant.toMSecsSinceEpoch());
+        QCOMPARE(zone("Europe/London").wall(read), london);
+        QCOMPARE(zone("America/New_York").wall(read), newYork);
+        QCOMPARE(zone("Europe/London").window(london.date(), read, read).range.start, london.localTime());
+        QCOMPARE(zone("America/New_York").day(read), newYork.date());
+        QCOMPARE(instantToWire(read), instantToWire(instant));
     }
 
     void zonesSnapshot()

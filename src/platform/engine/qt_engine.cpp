@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
-#include <QImage>
 #include <QLibrary>
 #include <QPointer>
 #include <QTimer>
@@ -264,17 +263,12 @@ void QtEngine::drawFrame()
     m_view->ensurePolished();
     if (QLayout *layout = m_view->layout())
         layout->activate();
+    // A window that is still hidden is not drawn here: the runner shows it from the next-frame
+    // callback, and it is then painted once, on screen. Drawing it off screen first would paint
+    // the whole first frame twice before anyone sees it.
     if (m_view->isVisible() && m_view->window()->windowHandle()
-        && m_view->window()->windowHandle()->isExposed()) {
+        && m_view->window()->windowHandle()->isExposed())
         m_view->repaint();
-    } else {
-        // A window that is still hidden gets no paint events: draw the frame off screen.
-        const qreal ratio = m_view->devicePixelRatioF();
-        QImage frame(m_view->size() * ratio, QImage::Format_ARGB32_Premultiplied);
-        frame.setDevicePixelRatio(ratio);
-        frame.fill(Qt::transparent);
-        m_view->render(&frame);
-    }
     if (VelmoraNextFrameCallback callback = std::exchange(m_nextFrame, nullptr))
         callback(std::exchange(m_nextFrameData, nullptr));
 }

@@ -17,8 +17,11 @@
 namespace velmora {
 namespace {
 
-// Holds one page and, when its route asks for one, the page's own nested provider scope. The page
-// is destroyed first, so its subscriptions close while the scope still exists.
+// Holds one page (or a shell's frame) and the page's own nested provider scope: with the route's
+// overrides when it asks for them, else without any (everything shared with the container above).
+// The scope makes the host the owner of the overlays opened from its page, so they go with the page
+// when the location moves away (a redirect after a session ended included). The page is destroyed
+// first, so its subscriptions close while the scope still exists.
 class RoutePageHost final : public QWidget {
     Q_OBJECT
 public:
@@ -30,9 +33,12 @@ public:
     }
     ~RoutePageHost() override { delete m_page; }
 
-    void openScope(ProviderContainer &parent, std::vector<Override> overrides)
+    // Without a container above (a router view on its own) the host holds no scope.
+    void openScope(ProviderContainer *parent, std::vector<Override> overrides)
     {
-        m_scope = std::make_unique<ProviderContainer>(parent, std::move(overrides));
+        if (!parent)
+            return;
+        m_scope = std::make_unique<ProviderContainer>(*parent, std::move(overrides));
         provideContainer(this, *m_scope);
     }
     void setPage(QWidget *page)
@@ -111,22 +117,24 @@ void RouterView::showCurrent()
     try {
         if (shellRoute) {
             const bool newShell = shellRoute != m_shellRoute || !m_shell;
-            std::unique_ptr<RouteShellFrame> made;
+            std::unique_ptr<RoutePageHost> made;
             RouteShellFrame *frame = m_shell;
             if (newShell) {
-                made.reset(shellRoute->shellBuilder(this, match));
-                if (!made)
+                made = std::make_unique<RoutePageHost>(this);
+                made->openScope(findContainer(this), {});
+                frame = shellRoute->shellBuilder(made.get(), match);
+                if (!frame)
                     throw std::logic_error("A shell route's builder made no frame.");
-                frame = made.get();
+                made->setPage(frame);
             }
             QWidget *before = m_page;
             std::unique_ptr<QWidget> page(buildPage(frame, route->pageBuilder, route->options, match));
             frame->showPage(page.get(), match);
             m_page = page.release();
             if (newShell) {
-                m_shell = made.release();
+                m_shell = frame;
                 m_shellRoute = shellRoute;
-                placeTop(frame, shellRoute->options.transition);
+                placeTop(made.release(), shellRoute->options.transition);
             } else {
                 retire(before);
             }
@@ -160,12 +168,10 @@ QWidget *RouterView::buildPage(QWidget *parent, const RoutePageBuilder &builder,
                                const RouteMatch &match)
 {
     auto host = std::make_unique<RoutePageHost>(parent);
-    if (options.scope) {
-        ProviderContainer *above = findContainer(this);
-        if (!above)
-            throw std::logic_error("A route with a page scope needs a provider container above the router view.");
-        host->openScope(*above, options.scope(match));
-    }
+    ProviderContainer *above = findContainer(this);
+    if (options.scope && !above)
+        throw std::logic_error("A route with a page scope needs a provider container above the router view.");
+    host->openScope(above, options.scope ? options.scope(match) : std::vector<Override>{});
     QWidget *page = builder ? builder(host.get(), match) : nullptr;
     host->setPage(page ? page : new QWidget(host.get()));
     return host.release();

@@ -3,16 +3,19 @@
 // The widget that shows the router's current page: it follows `Router::locationChanged`, builds
 // the page of each new location and puts it in place of the one before.
 //
-// - A page route's page sits in a host widget; a route with a scope (RouteOptions::scope) gets
-//   its own nested provider scope there, made over the container found above the view, so each
-//   location the page is opened with starts from fresh page state while everything else stays
-//   shared. The page is destroyed before its scope.
+// - A page route's page, and a shell's frame, sit in a host widget with a nested provider scope
+//   made over the container found above the view. A route with a scope (RouteOptions::scope)
+//   overrides its providers there, so each location the page is opened with starts from fresh page
+//   state while everything else stays shared. The scope also makes the page (or frame) the owner
+//   of the overlays opened from it: they close when it leaves. The page is destroyed before its
+//   scope.
 // - Pages inside a shell route are handed to the shell's frame, which is made once and kept
 //   while the location stays inside the shell.
 // - Every location change builds a new page; the old one is hidden at once and deleted in a later
 //   step of the event loop (it may be the page whose button asked for the navigation).
 // - A new top-level widget (page or shell frame) appears with its route's transition.
 
+#include "platform/routing/route_shell_frame.h"
 #include "platform/routing/router.h"
 
 #include <QPointer>
@@ -23,7 +26,6 @@ class QVariantAnimation;
 
 namespace velmora {
 
-class RouteShellFrame;
 class ProviderContainer;
 
 class RouterView final : public QWidget {

@@ -19,6 +19,8 @@ AppConfig AppConfig::compiled()
     config.refundPolicyUrl = QString::fromUtf8(build::refundPolicyUrl);
     config.mapHost = QString::fromUtf8(build::mapHost);
     config.supportWhatsApp = QString::fromUtf8(build::supportWhatsApp);
+    config.marketplaceUrl = QString::fromUtf8(build::marketplaceUrl);
+    config.whatsAppHost = QString::fromUtf8(build::whatsAppHost);
     config.appStoreUrl = QString::fromUtf8(build::appStoreUrl);
     config.playStoreUrl = QString::fromUtf8(build::playStoreUrl);
     return config;

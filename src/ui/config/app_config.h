@@ -29,6 +29,9 @@ struct AppConfig {
     QString mapHost;
     // The support WhatsApp number in international form ("+…").
     QString supportWhatsApp;
+    // The marketplace site (pages of listed venues and halls) and the WhatsApp click-to-chat host.
+    QString marketplaceUrl;
+    QString whatsAppHost;
     // Where the builds of other platforms are got: the App Store search page of the product and
     // the Play Store page of the program.
     QString appStoreUrl;

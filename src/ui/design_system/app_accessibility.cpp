@@ -271,6 +271,11 @@ QAccessibleInterface *factory(const QString &, QObject *object)
     if (auto *card = qobject_cast<AppCard *>(object); card && card->isTappable())
         return new PressAccessible(
             card, [] { return QString(); }, {}, [card] { Q_EMIT card->tapped(); });
+    // Any other view tapped as a whole (the tabs, chips, tiles and rows are matched above) is a
+    // button named by its accessible name, else its tooltip.
+    if (auto *area = qobject_cast<AppTapArea *>(object); area && area->isTapEnabled())
+        return new PressAccessible(
+            area, [area] { return area->toolTip(); }, {}, [area] { Q_EMIT area->tapped(); });
     return nullptr;
 }
 

@@ -53,7 +53,14 @@ QString AppAvatar::initialsOf(const QString &name)
         const QString &word = words[i];
         QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, word);
         const qsizetype end = graphemes.toNextBoundary();
-        initials += word.left(end > 0 ? end : word.size()).toUpper();
+        const QString initial = word.left(end > 0 ? end : word.size()).toUpper();
+        // Two letters of a joining script (Arabic) would join into a word: a thin space keeps the
+        // initials apart, as a reader writes them.
+        if (!initials.isEmpty() && initials.front().joiningType() == QChar::Joining_Dual
+            && initial.front().joiningType() != QChar::Joining_None
+            && initial.front().joiningType() != QChar::Joining_Transparent)
+            initials += QChar(0x2009);
+        initials += initial;
     }
     return initials;
 }

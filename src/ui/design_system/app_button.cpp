@@ -180,6 +180,17 @@ AppButtonColors AppButton::colorsFor(AppButtonVariant variant, bool interactive,
     return {};
 }
 
+QColor AppButton::busyIndicatorColor(AppButtonVariant variant, const QWidget *context)
+{
+    // A busy button stands on the disabled ground (the pale fill, or nothing for a ghost). A
+    // variant whose label is white on its own colour turns that colour into the spinner's, so the
+    // spinner stands out; the others keep the colour of their label.
+    const AppButtonColors own = colorsFor(variant, true, context);
+    if (variant == AppButtonVariant::primary || variant == AppButtonVariant::destructive)
+        return own.background;
+    return own.foreground;
+}
+
 AppButtonColors AppButton::colors() const
 {
     return colorsFor(m_variant, isInteractive(), this);
@@ -247,11 +258,9 @@ void AppButton::paintEvent(QPaintEvent *)
     }
 
     if (m_busy) {
-        // The spinner keeps the variant's own colour, on the disabled ground.
-        const QColor own = colorsFor(m_variant, true, this).foreground;
         const QRectF spin(box.center().x() - spinnerSize / 2.0, box.center().y() - spinnerSize / 2.0, spinnerSize,
                           spinnerSize);
-        AppSpinner::paintFrame(p, spin, 2, own, m_clock.elapsed());
+        AppSpinner::paintFrame(p, spin, 2, busyIndicatorColor(m_variant, this), m_clock.elapsed());
         return;
     }
 

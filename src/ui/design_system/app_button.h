@@ -64,6 +64,8 @@ public:
     AppButtonColors colors() const;
     // The colours of a variant, enabled or disabled (busy counts as disabled).
     static AppButtonColors colorsFor(AppButtonVariant variant, bool interactive, const QWidget *context);
+    // The colour of the spinner a busy button shows on its disabled ground.
+    static QColor busyIndicatorColor(AppButtonVariant variant, const QWidget *context);
     // The height and the inner spacing at each side of a size.
     static int heightOf(AppButtonSize size);
     static int paddingOf(AppButtonSize size);

@@ -35,12 +35,26 @@ AppMenuList::AppMenuList(const QStringList &entries, int current, QWidget *paren
     setAccessibleName(VelmoraKitLocalizations::of(this).menu());
 }
 
+void AppMenuList::setIcons(const QList<AppIcon> &icons)
+{
+    m_icons = icons;
+    updateGeometry();
+    update();
+}
+
+namespace {
+// An entry's icon and the space after it.
+constexpr int menuIconSize = 18;
+constexpr int menuIconGap = 12;
+} // namespace
+
 QSize AppMenuList::sizeHint() const
 {
     const QFontMetricsF metrics(AppTypography::font(AppTextStyle::bodyLarge));
+    const int iconSpace = m_icons.isEmpty() ? 0 : menuIconSize + menuIconGap;
     double width = 112;
     for (const QString &entry : m_entries)
-        width = std::max(width, metrics.horizontalAdvance(entry) + 32);
+        width = std::max(width, metrics.horizontalAdvance(entry) + 32 + iconSpace);
     // At most eight rows show; the list scrolls past that.
     return QSize(int(std::ceil(width)), 8 + rowHeight * int(m_entries.size()) + 8);
 }
@@ -63,8 +77,16 @@ void AppMenuList::paintEvent(QPaintEvent *)
             p.fillRect(row, brand.brandSoft);
         if (i == m_highlight)
             p.fillRect(row, AppColors::withOpacity(AppColors::ink, 0.06));
-        p.setPen(i == m_current ? brand.brandDark : AppColors::color(AppColors::ink));
-        const QRect text = row.adjusted(16, 0, -16, 0);
+        const QColor ink = i == m_current ? brand.brandDark : AppColors::color(AppColors::ink);
+        p.setPen(ink);
+        QRect text = row.adjusted(16, 0, -16, 0);
+        if (!m_icons.isEmpty()) {
+            const QRect icon = QStyle::visualRect(layoutDirection(), row,
+                                                  QRect(16, row.top() + (rowHeight - menuIconSize) / 2, menuIconSize, menuIconSize));
+            m_icons.value(i).paint(p, icon, menuIconSize, ink, this);
+            text = text.adjusted(layoutDirection() == Qt::RightToLeft ? 0 : menuIconSize + menuIconGap, 0,
+                                 layoutDirection() == Qt::RightToLeft ? -(menuIconSize + menuIconGap) : 0, 0);
+        }
         const QString shown = QFontMetricsF(p.font()).elidedText(m_entries[i], Qt::ElideRight, text.width());
         p.drawText(text, int(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeading | Qt::AlignVCenter)), shown);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/design_system/app_icon.h"
 #include "ui/design_system/app_input_box.h"
 
 #include <QStringList>
@@ -21,6 +22,9 @@ class AppMenuList : public QWidget {
 public:
     AppMenuList(const QStringList &entries, int current, QWidget *parent = nullptr);
 
+    // An 18-pixel icon before each entry's text, in the entry's text colour (none: text only).
+    void setIcons(const QList<AppIcon> &icons);
+
     int highlighted() const { return m_highlight; }
     QSize sizeHint() const override;
     static constexpr int rowHeight = 48;
@@ -38,6 +42,7 @@ private:
     void choose(int index);
 
     QStringList m_entries;
+    QList<AppIcon> m_icons;
     int m_current;
     int m_highlight;
 };

@@ -75,6 +75,19 @@ public:
     static AppIcon bolt() { return named(QStringLiteral("bolt")); }
     static AppIcon shield() { return named(QStringLiteral("shield")); }
     static AppIcon checkCircleOutline() { return named(QStringLiteral("check_circle_outline")); }
+    static AppIcon venue() { return named(QStringLiteral("location_city")); }
+    static AppIcon business() { return named(QStringLiteral("business")); }
+    static AppIcon meetingRoom() { return named(QStringLiteral("meeting_room")); }
+    static AppIcon joinedRooms() { return named(QStringLiteral("space_dashboard")); }
+    static AppIcon unfoldMore() { return named(QStringLiteral("unfold_more")); }
+    static AppIcon globe() { return named(QStringLiteral("public")); }
+    static AppIcon openInNew() { return named(QStringLiteral("open_in_new")); }
+    static AppIcon filter() { return named(QStringLiteral("filter_alt")); }
+    static AppIcon warningAmber() { return named(QStringLiteral("warning_amber")); }
+    static AppIcon info() { return named(QStringLiteral("info")); }
+    static AppIcon star() { return named(QStringLiteral("star")); }
+    static AppIcon moreVert() { return named(QStringLiteral("more_vert")); }
+    static AppIcon addPhotoAlternate() { return named(QStringLiteral("add_photo_alternate")); }
 
     bool isNull() const { return m_name.isEmpty(); }
     const QString &name() const { return m_name; }

@@ -7,6 +7,7 @@
 #include "ui/design_system/app_overlay.h"
 #include "ui/design_system/app_text.h"
 #include "ui/localization/app_formatters.h"
+#include "ui/localization/kit_localizations.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -316,7 +317,9 @@ bool AppZoomPage::event(QEvent *event)
 AppPhotoViewer::AppPhotoViewer(const QString &closeTooltip, const QList<QWidget *> &pages, int initialIndex,
                                QWidget *parent)
     : QWidget(parent), m_pager(new AppPhotoPager(this)), m_close(new TonalIconButton(AppIcon::close(), closeTooltip)),
-      m_position(new AppText(QString(), AppTextStyle::labelLarge))
+      m_position(new AppText(QString(), AppTextStyle::labelLarge)),
+      m_previous(new TonalIconButton(AppIcon::chevronLeft(), QString())),
+      m_next(new TonalIconButton(AppIcon::chevronRight(), QString()))
 {
     setAutoFillBackground(false);
     for (QWidget *page : pages)
@@ -330,6 +333,12 @@ AppPhotoViewer::AppPhotoViewer(const QString &closeTooltip, const QList<QWidget 
         if (AppOverlayRoute *route = AppOverlayRoute::of(this))
             route->dismiss();
     });
+    // Previous at the start side, next at the end side; the chevrons mirror in right-to-left.
+    for (AppIconButton *turn : {m_previous, m_next})
+        turn->setParent(this);
+    connect(m_previous, &AppIconButton::clicked, this,
+            [this] { m_pager->setCurrentIndex(m_pager->currentIndex() - 1); });
+    connect(m_next, &AppIconButton::clicked, this, [this] { m_pager->setCurrentIndex(m_pager->currentIndex() + 1); });
     connect(m_pager, &AppPhotoPager::currentChanged, this, &AppPhotoViewer::refreshPosition);
     m_pager->setCurrentIndex(initialIndex, false);
     refreshPosition();
@@ -344,6 +353,15 @@ QString AppPhotoViewer::positionText() const
 
 void AppPhotoViewer::refreshPosition()
 {
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    m_previous->setToolTip(kit.photoViewerPrevious());
+    m_previous->setAccessibleName(kit.photoViewerPrevious());
+    m_next->setToolTip(kit.photoViewerNext());
+    m_next->setAccessibleName(kit.photoViewerNext());
+    // The turning buttons show with more than one photo, each where there is a page to turn to.
+    const int index = m_pager->currentIndex();
+    m_previous->setVisible(m_pager->count() > 1 && index > 0);
+    m_next->setVisible(m_pager->count() > 1 && index < m_pager->count() - 1);
     m_position->setText(positionText());
     m_position->adjustSize();
     resizeEvent(nullptr);
@@ -362,8 +380,14 @@ void AppPhotoViewer::resizeEvent(QResizeEvent *event)
     m_close->setGeometry(startX, edge + (rowHeight - button.height()) / 2, button.width(), button.height());
     const int endX = rtl ? edge : width() - edge - text.width();
     m_position->setGeometry(endX, edge + (rowHeight - text.height()) / 2, text.width(), text.height());
+    const QSize turn = m_previous->sizeHint();
+    const int turnY = (height() - turn.height()) / 2;
+    m_previous->setGeometry(rtl ? width() - edge - turn.width() : edge, turnY, turn.width(), turn.height());
+    m_next->setGeometry(rtl ? edge : width() - edge - turn.width(), turnY, turn.width(), turn.height());
     m_close->raise();
     m_position->raise();
+    m_previous->raise();
+    m_next->raise();
 }
 
 void AppPhotoViewer::changeEvent(QEvent *event)

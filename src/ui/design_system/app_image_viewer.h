@@ -86,7 +86,9 @@ private:
 };
 
 // The viewer's page: black, the pager of zoomable pages, and over it (12 from the window's edges)
-// the close button at the start and the position ("3 / 5") at the end.
+// the close button at the start and the position ("3 / 5") at the end; with more than one photo,
+// the previous button in the middle of the start side and the next button at the end side (each
+// hidden where there is no page to turn to).
 class AppPhotoViewer : public QWidget {
     Q_OBJECT
 public:
@@ -94,6 +96,8 @@ public:
 
     AppPhotoPager *pager() const { return m_pager; }
     AppIconButton *closeButton() const { return m_close; }
+    AppIconButton *previousButton() const { return m_previous; }
+    AppIconButton *nextButton() const { return m_next; }
     // The position as shown: page number, " / ", count, in the language's digits.
     QString positionText() const;
 
@@ -106,6 +110,8 @@ private:
     AppPhotoPager *m_pager;
     AppIconButton *m_close;
     AppText *m_position;
+    AppIconButton *m_previous;
+    AppIconButton *m_next;
 };
 
 // Opens the viewer over the whole window on images already in memory (a null image shows the

@@ -1,6 +1,7 @@
 #include "ui/design_system/app_input_box.h"
 
 #include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_start_end_margins.h"
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/app_typography.h"
 #include "ui/design_system/velmora_brand.h"
@@ -109,10 +110,11 @@ void AppInputBox::refreshMargins()
     for (QWidget *w : std::as_const(m_trailing))
         trailing = trailing || !w->isHidden();
     // A trailing button keeps 4 from the edge; otherwise the content inset of 16.
-    m_row->setContentsMargins(prefix ? 0 : 16, 0, trailing ? 4 : 16, 0);
+    const QMargins kept = startEndMargins(m_row); // a note field sets its own top and bottom
+    setStartEndMargins(m_row, QMargins(prefix ? 0 : 16, kept.top(), trailing ? 4 : 16, kept.bottom()));
     m_row->setSpacing(0);
     if (m_suffix->isVisible())
-        m_suffix->setContentsMargins(8, 0, 0, 0);
+        setStartEndMargins(m_suffix, QMargins(8, 0, 0, 0));
 }
 
 void AppInputBox::paintEvent(QPaintEvent *)

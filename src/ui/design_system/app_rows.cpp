@@ -27,8 +27,7 @@ AppDetailRow::AppDetailRow(const AppIcon &icon, const QString &label, const QStr
                            QWidget *parent)
     : AppTapArea(parent), m_row(new QHBoxLayout(this)),
       m_icon(new AppIconView(icon, 18, AppColors::color(AppColors::mutedInk))),
-      m_label(new AppText(label, AppTextStyle::bodyMedium)), m_value(new AppText(value, AppTextStyle::bodyMedium)),
-      m_ltrValue(ltrValue)
+      m_label(new AppText(label, AppTextStyle::bodyMedium)), m_value(new AppText(value, AppTextStyle::bodyMedium))
 {
     m_row->setContentsMargins(0, 6, 0, 6);
     m_row->setSpacing(12);
@@ -73,8 +72,6 @@ void AppDetailRow::refresh()
     // The icon stands in the middle of the first line.
     m_icon->setFixedSize(18, std::max(18, int(std::ceil(m_value->lineHeight()))));
     m_value->setColor(isTapEnabled() ? VelmoraBrand::of(this).brand : AppColors::color(AppColors::ink));
-    // A left-to-right value still starts at the start side of the row in a right-to-left screen.
-    m_value->setAlignment(m_ltrValue && layoutDirection() == Qt::RightToLeft ? Qt::AlignTrailing : Qt::AlignLeading);
     const int lines = int(std::ceil(m_value->lineHeight())) + 12;
     const int extra = isTapEnabled() ? std::max(0, (tapMinHeight - lines + 1) / 2) : 0;
     setMinimumHeight(isTapEnabled() ? tapMinHeight : 0);

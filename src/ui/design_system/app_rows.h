@@ -50,7 +50,6 @@ private:
     AppIconView *m_icon;
     AppText *m_label;
     AppText *m_value;
-    bool m_ltrValue;
 };
 
 // A label and an already formatted amount: one row (the label taking the free width, 12, the

@@ -21,6 +21,8 @@ void surfaceRules(AppStyleSheet &s, const AppThemeData &)
     s.rule(AppStyleSheet::kit("AppPage"), {{"background-color", c(AppColors::page)}});
     s.rule(AppStyleSheet::kit("AppPage") + " QScrollArea, " + AppStyleSheet::kit("AppFormSheet") + " QScrollArea",
            {{"background", "transparent"}, {"border", "none"}});
+    // A row of chips shows what is behind it.
+    s.rule(AppStyleSheet::kit("AppChipRow") + " QScrollArea", {{"background", "transparent"}, {"border", "none"}});
 }
 
 // The editors inside the kit's input boxes draw no box of their own: the box is the field.

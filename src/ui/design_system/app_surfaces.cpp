@@ -1,6 +1,7 @@
 #include "ui/design_system/app_surfaces.h"
 
 #include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_start_end_margins.h"
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/velmora_brand.h"
 #include "ui/responsive/window_size.h"
@@ -40,12 +41,12 @@ void AppCard::setChild(QWidget *child)
 
 void AppCard::setInset(const QMargins &inset)
 {
-    m_layout->setContentsMargins(inset);
+    setStartEndMargins(m_layout, inset);
 }
 
 QMargins AppCard::inset() const
 {
-    return m_layout->contentsMargins();
+    return startEndMargins(m_layout);
 }
 
 void AppCard::setElevated(bool elevated)

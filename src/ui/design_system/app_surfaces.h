@@ -28,6 +28,7 @@ public:
     void setChild(QWidget *child);
 
     void setInset(int inset) { setInset(QMargins(inset, inset, inset, inset)); }
+    // Left is the start side and right the end side: they follow the layout direction.
     void setInset(const QMargins &inset);
     QMargins inset() const;
 

@@ -3,6 +3,7 @@
 #include "ui/design_system/app_button.h"
 #include "ui/design_system/app_colors.h"
 #include "ui/design_system/app_motion.h"
+#include "ui/design_system/app_scroll_edge_fade.h"
 #include "ui/design_system/app_shadows.h"
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/velmora_brand.h"
@@ -224,6 +225,11 @@ private:
 };
 } // namespace
 
+void scrollSidewaysOnWheel(QScrollArea *scroll)
+{
+    scroll->viewport()->installEventFilter(new SidewaysWheel(scroll));
+}
+
 AppTabBar::AppTabBar(QWidget *parent) : AppTabBar({}, -1, parent) {}
 
 AppTabBar::AppTabBar(const QList<Tab> &tabs, int selectedIndex, QWidget *parent)
@@ -242,6 +248,7 @@ AppTabBar::AppTabBar(const QList<Tab> &tabs, int selectedIndex, QWidget *parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     m_track->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(new SidewaysWheel(m_scroll));
+    m_edgeFade = new AppScrollEdgeFade(m_scroll);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setTabs(tabs);
     setSelectedIndex(selectedIndex);

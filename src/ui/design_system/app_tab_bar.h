@@ -15,8 +15,13 @@ class QScrollArea;
 
 namespace velmora {
 
+// Makes the vertical wheel scroll `scroll` sideways while it can scroll sideways (a track of tabs
+// or chips that only scrolls that way).
+void scrollSidewaysOnWheel(QScrollArea *scroll);
+
 class AppIconButton;
 class AppIconView;
+class AppScrollEdgeFade;
 class AppText;
 class AppTabTrack;
 
@@ -78,6 +83,8 @@ public:
     // Whether the tabs are wider than the space (the track scrolls).
     bool isScrollable() const;
     QScrollArea *scrollArea() const { return m_scroll; }
+    // The fade at the clipped edges of a scrolling track.
+    const AppScrollEdgeFade *edgeFade() const { return m_edgeFade; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -113,6 +120,7 @@ private:
     QHBoxLayout *m_row;
     QList<AppTab *> m_tabs;
     int m_selected = -1;
+    AppScrollEdgeFade *m_edgeFade = nullptr;
 };
 
 // A period label between a previous and a next button: the left chevron button, the label in

@@ -3,6 +3,7 @@
 #include "ui/design_system/app_button.h"
 #include "ui/design_system/app_colors.h"
 #include "ui/design_system/app_input_box.h"
+#include "ui/design_system/app_start_end_margins.h"
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/app_text_field.h"
 #include "ui/design_system/app_wrap_layout.h"
@@ -17,7 +18,7 @@ AppTagChip::AppTagChip(const QString &tag, const QString &deleteTooltip, QWidget
     : QWidget(parent), m_tag(tag), m_delete(new AppIconButton(AppIcon::cancel(), deleteTooltip, 18))
 {
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 2, 0);
+    setStartEndMargins(row, QMargins(12, 0, 2, 0)); // the label side and the delete side
     row->setSpacing(2);
     auto *label = new AppText(tag, AppTextStyle::labelMedium);
     label->setMaxLines(1);

@@ -17,6 +17,42 @@ namespace velmora {
 
 namespace {
 bool motionEnabled = true;
+
+constexpr QChar kBreakOpportunity(0x200B); // zero-width space
+
+bool isWordSeparatorForBreaks(QChar c)
+{
+    switch (c.unicode()) {
+    case u'@': case u'/': case u'\\': case u'.': case u'_': case u'-': case u'?': case u'&': case u'=':
+    case u'#': case u':': case u',': case u'+': case u'~':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An e-mail address, a link or an id is one long word to the line breaker. Marking a break
+// opportunity after each separator inside a word lets such a word break there instead of at any
+// letter. Digits on both sides keep an amount, a date or a phone group whole.
+QString withSeparatorBreaks(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        out += c;
+        if (!isWordSeparatorForBreaks(c) || i == 0 || i + 1 >= text.size())
+            continue;
+        const QChar before = text.at(i - 1);
+        const QChar after = text.at(i + 1);
+        if (before.isSpace() || after.isSpace() || isWordSeparatorForBreaks(after))
+            continue;
+        if (before.isDigit() && after.isDigit())
+            continue;
+        out += kBreakOpportunity;
+    }
+    return out;
+}
 } // namespace
 
 bool AppMotion::enabled()
@@ -31,6 +67,7 @@ void AppMotion::setEnabled(bool enabled)
 
 struct AppText::Laid {
     double width = 0;
+    QString shown; // the text as laid out (with break opportunities after separators when needed)
     QTextLayout layout;
     std::unique_ptr<QTextLayout> elidedLast; // the last line, cut, when the text did not fit
     int lines = 0;
@@ -112,7 +149,34 @@ void AppText::setTextDirection(std::optional<Qt::LayoutDirection> direction)
 
 Qt::LayoutDirection AppText::effectiveDirection() const
 {
-    return m_direction.value_or(layoutDirection());
+    if (m_direction)
+        return *m_direction;
+    // Western digits and punctuation without a letter ("30.0444, 31.2357", "18:30 – 20:00") are a
+    // left-to-right value: in a right-to-left paragraph the bidirectional algorithm would put its
+    // numbers in reverse order. Arabic-Indic digits keep the widget's direction.
+    if (layoutDirection() == Qt::RightToLeft && isLeftToRightValue(m_text))
+        return Qt::LeftToRight;
+    return layoutDirection();
+}
+
+bool AppText::isLeftToRightValue(const QString &text)
+{
+    bool digits = false;
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+            return false;
+        case QChar::DirEN:
+            digits = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return digits;
 }
 
 QFont AppText::textFont() const
@@ -170,31 +234,48 @@ const AppText::Laid &AppText::laidOut(double width) const
 
     QTextOption option;
     option.setTextDirection(effectiveDirection());
-    // The layout places lines by absolute alignment: map the start and end to left and right here.
-    option.setAlignment(QStyle::visualAlignment(effectiveDirection(), m_alignment));
-    option.setWrapMode(m_maxLines == 1 ? QTextOption::NoWrap : QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The lines stand at the widget's start side, whatever the text's own direction: a
+    // left-to-right line (an e-mail, a phone) under an Arabic name lines up with the lines around
+    // it; the text direction only orders its characters. Map start and end to left and right here.
+    option.setAlignment(QStyle::visualAlignment(layoutDirection(), m_alignment));
 
-    laid->layout.setText(m_text);
-    laid->layout.setFont(font);
-    laid->layout.setTextOption(option);
-    laid->layout.beginLayout();
     int count = 0;
     int cutAt = -1;
-    for (QTextLine line = laid->layout.createLine(); line.isValid(); line = laid->layout.createLine()) {
-        if (m_maxLines > 0 && count == m_maxLines) {
-            cutAt = laid->layout.lineAt(count - 1).textStart();
-            break;
+    const auto layOut = [&](const QString &text, QTextOption::WrapMode wrap) {
+        option.setWrapMode(wrap);
+        laid->shown = text;
+        laid->layout.clearLayout();
+        laid->layout.setText(text);
+        laid->layout.setFont(font);
+        laid->layout.setTextOption(option);
+        laid->layout.beginLayout();
+        count = 0;
+        cutAt = -1;
+        bool overflows = false;
+        for (QTextLine line = laid->layout.createLine(); line.isValid(); line = laid->layout.createLine()) {
+            if (m_maxLines > 0 && count == m_maxLines) {
+                cutAt = laid->layout.lineAt(count - 1).textStart();
+                break;
+            }
+            line.setLineWidth(std::max(1.0, width));
+            line.setPosition(QPointF(0, count * laid->lineHeight + lead));
+            overflows = overflows || line.naturalTextWidth() > width + 0.5;
+            ++count;
         }
-        line.setLineWidth(std::max(1.0, width));
-        line.setPosition(QPointF(0, count * laid->lineHeight + lead));
-        ++count;
+        laid->layout.endLayout();
+        return overflows;
+    };
+    if (m_maxLines == 1) {
+        layOut(m_text, QTextOption::NoWrap);
+    } else if (layOut(m_text, QTextOption::WordWrap)) {
+        // A word wider than the line: break it after a separator where it has one, else anywhere.
+        layOut(withSeparatorBreaks(m_text), QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
-    laid->layout.endLayout();
     if (m_maxLines == 1 && count == 1 && naturalWidth() > width + 0.5)
         cutAt = 0;
     if (cutAt >= 0) {
         // The last shown line holds the rest of the text, cut with an ellipsis.
-        const QString rest = m_text.mid(cutAt).simplified();
+        const QString rest = laid->shown.mid(cutAt).simplified();
         const QString cut = metrics.elidedText(rest, Qt::ElideRight, std::max(1.0, width));
         laid->elidedLast = std::make_unique<QTextLayout>(cut, font);
         QTextOption lastOption = option;
@@ -216,6 +297,20 @@ const AppText::Laid &AppText::laidOut(double width) const
 int AppText::lineCount() const
 {
     return laidOut(width()).lines;
+}
+
+QStringList AppText::shownLines() const
+{
+    const Laid &laid = laidOut(width());
+    QStringList lines;
+    const int shown = laid.elidedLast ? laid.lines - 1 : laid.lines;
+    for (int i = 0; i < shown && i < laid.layout.lineCount(); ++i) {
+        const QTextLine line = laid.layout.lineAt(i);
+        lines.append(laid.shown.mid(line.textStart(), line.textLength()).remove(kBreakOpportunity));
+    }
+    if (laid.elidedLast)
+        lines.append(laid.elidedLast->text().remove(kBreakOpportunity));
+    return lines;
 }
 
 bool AppText::isElided() const

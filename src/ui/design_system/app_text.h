@@ -3,6 +3,7 @@
 #include "ui/design_system/app_typography.h"
 
 #include <QColor>
+#include <QStringList>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -44,9 +45,13 @@ public:
     void setAlignment(Qt::Alignment alignment);
     Qt::Alignment alignment() const { return m_alignment; }
 
-    // A direction of its own, whatever the widget's; none follows the widget.
+    // A direction of its own, whatever the widget's; none follows the widget (but a text of
+    // Western digits and punctuation only stays left to right). The direction orders the
+    // characters; the lines stand at the widget's start side either way.
     void setTextDirection(std::optional<Qt::LayoutDirection> direction);
     Qt::LayoutDirection effectiveDirection() const;
+    // Whether a text is a left-to-right value: Western digits, no letter and no Arabic-Indic digit.
+    static bool isLeftToRightValue(const QString &text);
 
     // Announced as a heading by assistive technology.
     void setHeading(bool heading) { m_heading = heading; }
@@ -58,6 +63,8 @@ public:
     double lineHeight() const;
     // How many lines the text takes at the current width.
     int lineCount() const;
+    // The text of each line shown at the current width (the last one with its ellipsis when cut).
+    QStringList shownLines() const;
     // Whether the text is cut at the current width.
     bool isElided() const;
 

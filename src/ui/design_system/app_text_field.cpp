@@ -3,6 +3,7 @@
 #include "ui/design_system/app_button.h"
 #include "ui/design_system/app_colors.h"
 #include "ui/design_system/app_input_box.h"
+#include "ui/design_system/app_start_end_margins.h"
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/app_typography.h"
 
@@ -338,8 +339,8 @@ void AppTextField::refreshLines()
     const double content = m_multi->document()->documentLayout()->documentSize().height();
     const int lines = std::clamp(int(std::ceil(content - 0.01)), 1, m_maxLines);
     m_box->setFixedHeight(int(std::ceil(lines * line)) + 28);
-    m_box->layout()->setContentsMargins(m_box->layout()->contentsMargins().left(), 14,
-                                        m_box->layout()->contentsMargins().right(), 14);
+    const QMargins sides = startEndMargins(m_box->layout());
+    setStartEndMargins(m_box->layout(), QMargins(sides.left(), 14, sides.right(), 14));
 }
 
 void AppTextField::refreshInputHints()

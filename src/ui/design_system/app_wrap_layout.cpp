@@ -90,6 +90,7 @@ int AppWrapLayout::arrangeLines(const QRect &rect, bool apply, int *lineCount) c
 
     const bool rtl = rightToLeft();
     const bool packEnd = m_lineAlignment & Qt::AlignTrailing;
+    const bool centred = m_lineAlignment & Qt::AlignHCenter;
     int y = area.top();
     for (int i = 0; i < lines.size(); ++i) {
         const Line &line = lines[i];
@@ -97,7 +98,7 @@ int AppWrapLayout::arrangeLines(const QRect &rect, bool apply, int *lineCount) c
             y += m_runSpacing;
         if (apply) {
             // Offset from the start edge in reading order.
-            int offset = packEnd ? width - line.width : 0;
+            int offset = packEnd ? width - line.width : centred ? (width - line.width) / 2 : 0;
             for (QLayoutItem *item : line.items) {
                 const QSize hint = item->sizeHint();
                 const int w = std::min(hint.width(), width);

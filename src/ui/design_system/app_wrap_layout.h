@@ -10,7 +10,7 @@ class AppWrapLayout final : public AppItemsLayout {
 public:
     explicit AppWrapLayout(QWidget *parent = nullptr, int spacing = 8, int runSpacing = 8);
 
-    // Qt::AlignLeading (default) or Qt::AlignTrailing: where each line is packed.
+    // Qt::AlignLeading (default), Qt::AlignHCenter or Qt::AlignTrailing: where each line is packed.
     void setLineAlignment(Qt::Alignment alignment);
     // Items of a line share its height and sit at its top, centre or bottom.
     void setCrossAlignment(Qt::Alignment alignment);

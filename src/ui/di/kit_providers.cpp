@@ -33,6 +33,8 @@ const Provider<std::shared_ptr<const MapService>> mapServiceProvider{
     },
     {.name = "mapServiceProvider"}};
 
+const Provider<bool> desktopAppProvider{[](Ref) { return true; }, {.name = "desktopAppProvider"}};
+
 const Provider<std::shared_ptr<MediaPicker>> mediaPickerProvider{
     [](Ref) -> std::shared_ptr<MediaPicker> { return std::make_shared<ImagePickerMediaPicker>(); },
     {.name = "mediaPickerProvider"}};

@@ -41,6 +41,9 @@ extern const Provider<std::shared_ptr<const LinkService>> linkServiceProvider;
 // Map links on the configured map host.
 extern const Provider<std::shared_ptr<const MapService>> mapServiceProvider;
 
+// Whether the program runs as the desktop application: always here (the legal page links read it).
+extern const Provider<bool> desktopAppProvider;
+
 // Picking images from the computer for upload.
 extern const Provider<std::shared_ptr<MediaPicker>> mediaPickerProvider;
 

@@ -295,7 +295,11 @@ private Q_SLOTS:
     void demoMemberSignsInToTheShell()
     {
         Program program;
-        signIn(program, demoEmail, demoPassword);
+        LoginForm *form = program.page<LoginPage>()->form();
+        type(form->emailField(), demoEmail);
+        type(form->passwordField(), demoPassword);
+        // Enter in the password field signs in.
+        QTest::keyClick(form->passwordField()->lineEdit(), Qt::Key_Return);
         QTRY_COMPARE(program.location(), home);
         QVERIFY(program.view->currentPage()->objectName() == QStringLiteral("shell"));
     }
@@ -488,7 +492,7 @@ private Q_SLOTS:
         Program program(language, Routes::signUp);
         SignUpForm *form = program.page<SignUpPage>()->form();
         QTRY_VERIFY(form->currencyField()->field()->isEnabled());
-        form->firstNameField()->lineEdit()->setFocus();
+        // The form starts in its first field.
         QTRY_VERIFY(form->firstNameField()->lineEdit()->hasFocus());
         QStringList order{QStringLiteral("firstName")};
         const auto keyOfFocus = [form] {
@@ -527,7 +531,8 @@ private Q_SLOTS:
         ForgotPasswordPage *page = program.page<ForgotPasswordPage>();
         QCOMPARE(page->frame()->titleText()->text(), QStringLiteral("Reset your password"));
         type(page->emailField(), QStringLiteral("  ") + demoEmail + QStringLiteral(" "));
-        press(page->sendCodeButton());
+        // Enter in the e-mail field sends the code.
+        QTest::keyClick(page->emailField()->lineEdit(), Qt::Key_Return);
         QTRY_COMPARE(page->shownStep(), 1);
         QCOMPARE(page->frame()->titleText()->text(), QStringLiteral("Check your email"));
         // The address as sent, without the spaces typed around it.
@@ -617,6 +622,9 @@ private Q_SLOTS:
         Program program(QStringLiteral("ar"), Routes::verifyEmailFor(demoEmail, std::chrono::seconds(0)));
         VerifyEmailPage *page = program.page<VerifyEmailPage>();
         QVERIFY(page);
+        // The page mirrors; the code is still written left to right.
+        QCOMPARE(page->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(page->codeField()->lineEdit()->layoutDirection(), Qt::LeftToRight);
         ResendCodeLink *link = page->resendLink();
         QTRY_VERIFY(link->button()->isEnabled());
         DemoFault locked;
@@ -711,6 +719,23 @@ private Q_SLOTS:
         QCOMPARE(form->emailField()->lineEdit()->layoutDirection(), Qt::LeftToRight);
         // The brand panel stands at the start side: on the right in Arabic.
         QVERIFY(page->frame()->brandPanel()->geometry().left() > page->frame()->width() / 3);
+    }
+
+    // A language change on the sign-up form keeps what was typed and chosen; the lists and the
+    // choices are read again in the new language.
+    void signUpKeepsTypedAndChosenAcrossALanguageChange()
+    {
+        Program program(QStringLiteral("en"), Routes::signUp);
+        SignUpForm *form = program.page<SignUpPage>()->form();
+        fillSignUp(form, QStringLiteral("huda@palmevents.ae"));
+        choose(form->countryField(), QStringLiteral("United Arab Emirates"));
+        program.selectLanguage(QStringLiteral("ar"));
+        QTRY_COMPARE(form->countryField()->field()->currentText(), QStringLiteral("الإمارات العربية المتحدة"));
+        QCOMPARE(form->countryField()->field()->label(), QStringLiteral("الدولة"));
+        QCOMPARE(form->firstNameField()->text(), QStringLiteral("Huda"));
+        QCOMPARE(form->emailField()->text(), QStringLiteral("huda@palmevents.ae"));
+        QCOMPARE(form->details().countryCode, QStringLiteral("AE"));
+        QVERIFY(form->details().currencyCode.isEmpty());
     }
 
     // Tab goes through each page in reading order: the form's fields and buttons, the footer, the

@@ -122,6 +122,8 @@ private Q_SLOTS:
         m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
             hallRepositoryProvider.overrideWithValue(m_halls),
             venueRepositoryProvider.overrideWithValue(m_venues),
+            // The venue options are the signed-in organization's.
+            sessionOrganizationIdProvider.overrideWithValue(std::optional<QString>(QStringLiteral("org-demo"))),
         });
         // What the venue's halls tab and the shell show.
         m_shown.push_back(m_container->listen(hallsProvider("v1"), [](const AsyncValue<QList<Hall>> &) {}));

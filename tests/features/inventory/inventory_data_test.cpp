@@ -47,22 +47,6 @@ QJsonObject movementJson(const QJsonValue &type)
     };
 }
 
-QJsonObject meta(int page, int total, int totalPages)
-{
-    return QJsonObject{{"page", page}, {"per_page", 30}, {"total", total}, {"total_pages", totalPages}};
-}
-
-// The request's own query, without the base options' parameters.
-QueryItems ownQuery(const HttpRequest &request)
-{
-    QueryItems items;
-    for (const auto &item : request.query) {
-        if (item.first != QLatin1String("forceFunctionRegion"))
-            items.append(item);
-    }
-    return items;
-}
-
 // The body as it went on the wire.
 QJsonObject sentBody(const HttpRequest &request)
 {
@@ -124,7 +108,7 @@ private Q_SLOTS:
         QFETCH(StockFilter, filter);
         QFETCH(QueryItems, query);
         m_net->transport->reply("GET", "/inventory/items", 200,
-                                envelope(QJsonObject{{"items", QJsonArray{}}}, meta(2, 30, 2)));
+                                envelope(QJsonObject{{"items", QJsonArray{}}}, pageMetaJson(2, 30, 2)));
         const auto result = settle(m_repository->listItems(filter, PageRequest{2, 30}));
         QVERIFY(result.ok() && result.value->isOk());
         QCOMPARE(ownQuery(m_net->transport->requests("GET", "/inventory/items").first()), query);
@@ -137,7 +121,7 @@ private Q_SLOTS:
         second["notes"] = "Cold room";
         second["is_low"] = false;
         m_net->transport->reply("GET", "/inventory/items", 200,
-                                envelope(QJsonObject{{"items", QJsonArray{itemJson(), second}}}, meta(1, 31, 2)));
+                                envelope(QJsonObject{{"items", QJsonArray{itemJson(), second}}}, pageMetaJson(1, 31, 2)));
         const auto result = settle(m_repository->listItems(StockFilter{}, PageRequest{1, 30}));
         QVERIFY(result.ok() && result.value->isOk());
         const Paged<StockItem> page = result.value->value();
@@ -186,7 +170,7 @@ private Q_SLOTS:
         else
             broken.insert(key, value);
         m_net->transport->reply("GET", "/inventory/items", 200,
-                                envelope(QJsonObject{{"items", QJsonArray{itemJson(), broken}}}, meta(1, 2, 1)));
+                                envelope(QJsonObject{{"items", QJsonArray{itemJson(), broken}}}, pageMetaJson(1, 2, 1)));
         const auto result = settle(m_repository->listItems(StockFilter{}, PageRequest{1, 30}));
         QVERIFY(result.ok() && result.value->isErr());
         QCOMPARE(result.value->failure()->kind(), FailureKind::unknown);
@@ -211,7 +195,7 @@ private Q_SLOTS:
         QFETCH(QString, unknownName);
         const QJsonObject kind{{"id", position}, {"name", "Transfer"}};
         m_net->transport->reply("GET", "/inventory/items/stk-1/movements", 200,
-                                envelope(QJsonObject{{"movements", QJsonArray{movementJson(kind)}}}, meta(1, 1, 1)));
+                                envelope(QJsonObject{{"movements", QJsonArray{movementJson(kind)}}}, pageMetaJson(1, 1, 1)));
         const auto result = settle(m_repository->listMovements(QStringLiteral("stk-1"), PageRequest{1, 30}));
         QVERIFY(result.ok() && result.value->isOk());
         const StockMovement movement = result.value->value().items.first();
@@ -220,7 +204,7 @@ private Q_SLOTS:
         QCOMPARE(movement.change, -2.5);
         QCOMPARE(movement.balanceAfter, 12.0);
         QCOMPARE(movement.occurredAt, QDateTime(QDate(2025, 3, 1), QTime(9, 30), QTimeZone::utc()));
-        QCOMPARE(movement.occurredAt.timeSpec(), Qt::LocalTime);
+        QCOMPARE(movement.occurredAt.timeSpec(), Qt::UTC);
         QCOMPARE(movement.note, QStringLiteral("Broken"));
         QCOMPARE(movement.eventId, std::nullopt);
         QCOMPARE(movement.recordedByName, QStringLiteral("Layla Haddad"));
@@ -235,7 +219,7 @@ private Q_SLOTS:
         broken.remove("recorded_at");
         m_net->transport->reply("GET", "/inventory/items/stk-1/movements", 200,
                                 envelope(QJsonObject{{"movements", QJsonArray{movementJson(QJsonObject{{"id", 0}, {"name", "Bought"}}), broken}}},
-                                         meta(1, 2, 1)));
+                                         pageMetaJson(1, 2, 1)));
         const auto result = settle(m_repository->listMovements(QStringLiteral("stk-1"), PageRequest{1, 30}));
         QVERIFY(result.ok() && result.value->isErr());
         QCOMPARE(contractMessage(result.value->failure()), QStringLiteral("Expected \"recorded_at\" to be a string, got null."));
@@ -362,7 +346,7 @@ private Q_SLOTS:
         m_net->transport->reply("DELETE", path, 200, envelope());
         m_net->transport->reply("POST", path + "/movements", 201, envelope(QJsonObject{{"item", itemJson()}}));
         m_net->transport->reply("GET", path + "/movements", 200,
-                                envelope(QJsonObject{{"movements", QJsonArray{}}}, meta(1, 0, 1)));
+                                envelope(QJsonObject{{"movements", QJsonArray{}}}, pageMetaJson(1, 0, 1)));
         MovementInput input;
         input.quantity = 1;
         input.occurredAt = QDateTime(QDate(2025, 3, 1), QTime(9, 30), QTimeZone::utc());

@@ -4,6 +4,7 @@
 #include "demo_backend/demo_fixture.h"
 #include "features/inventory/data/inventory_repository_impl.h"
 #include "stock_samples.h"
+#include "support/network/settled_result.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -31,22 +32,6 @@ void ensureDemoVenues(demo::DemoStore &store)
                                                       {"ar", QString::fromUtf16(venue.arabic)}}}},
                      QStringLiteral("ven"));
     }
-}
-
-template <typename T>
-T valueOf(QCoro::Task<Result<T>> task)
-{
-    auto settled = settle(std::move(task));
-    if (!settled.ok() || settled.value->isErr())
-        qFatal("%s", qPrintable(settled.ok() ? settled.value->toString() : QStringLiteral("the call threw")));
-    return std::move(*settled.value).value();
-}
-
-template <typename T>
-FailurePtr failureOf(QCoro::Task<Result<T>> task)
-{
-    auto settled = settle(std::move(task));
-    return settled.ok() ? settled.value->failure() : UnknownFailure::make(QStringLiteral("THREW"));
 }
 
 QStringList namesOf(const QList<StockItem> &items)

@@ -2,6 +2,7 @@
 // of a venue and its limits, and the write controller.
 
 #include "app/state/revision.h"
+#include "app/state/venue_scope.h"
 #include "features/inventory/presentation/inventory_providers.h"
 #include "features/inventory/presentation/inventory_state.h"
 #include "platform/async/event_loop.h"
@@ -106,7 +107,7 @@ private:
     }
 };
 
-// The selected venue as the shell will give it; the test changes it.
+// The selected venue as the shell gives it; the test changes it.
 const StateProvider<std::optional<QString>> selectedVenueIdForTest{std::optional<QString>(QStringLiteral("ven-palace"))};
 // The query of the inventory page's address; the test changes the address.
 const StateProvider<PageQuery> addressForTest{PageQuery()};
@@ -148,7 +149,7 @@ private Q_SLOTS:
         m_repository = std::make_shared<FakeInventory>();
         m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
             inventoryRepositoryProvider.overrideWithValue(m_repository),
-            stockVenueIdProvider.overrideWith([](Ref ref) { return ref.watch(selectedVenueIdForTest); }),
+            shownVenueIdProvider.overrideWith([](Ref ref) { return ref.watch(selectedVenueIdForTest); }),
             clockProvider.overrideWithValue(
                 std::make_shared<FixedClock>(QDateTime(QDate(2025, 3, 1), QTime(12, 0), QTimeZone::utc()))),
         });
@@ -163,15 +164,11 @@ private Q_SLOTS:
     void unboundInputsNameThemselves()
     {
         ProviderContainer bare;
-        for (const auto &[read, name] : std::initializer_list<std::pair<std::function<void()>, QString>>{
-                 {[&bare] { bare.read(listStockItemsProvider); }, "InventoryRepository is not bound."},
-                 {[&bare] { bare.read(stockVenueIdProvider); }, "SelectedVenueId is not bound."}}) {
-            try {
-                read();
-                QFAIL("read an unbound provider");
-            } catch (const UnboundProviderError &error) {
-                QVERIFY2(QString::fromUtf8(error.what()).startsWith(name), error.what());
-            }
+        try {
+            bare.read(listStockItemsProvider);
+            QFAIL("read an unbound provider");
+        } catch (const UnboundProviderError &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).startsWith("InventoryRepository is not bound."), error.what());
         }
     }
 

@@ -213,7 +213,8 @@ private Q_SLOTS:
         const QPointer<QWidget> login = window.view->currentPage();
 
         window.router.go(QStringLiteral("/more"));
-        QWidget *shell = window.view->currentShell();
+        // The shell's frame fades in with the host that holds it (and its scope).
+        QWidget *shell = window.view->currentShell()->parentWidget();
         flushDeletes();
         QVERIFY(login); // still beneath the shell while it fades in
         QVERIFY(qobject_cast<QGraphicsOpacityEffect *>(shell->graphicsEffect()));

@@ -2,6 +2,7 @@
 #include "support/test_support.h"
 
 #include "platform/engine/method_channel.h"
+#include "runner/common/window_placement.h"
 #include "runner/linux/engine_window.h"
 
 #include <QFile>
@@ -168,6 +169,33 @@ private Q_SLOTS:
         const Run run = runProgram(QString(), {});
         QCOMPARE(run.exitCode, 1);
         QVERIFY(run.output.isEmpty());
+    }
+
+    // The main window fits the screen it opens on and is centred in its available area.
+    void mainWindowPlacement_data()
+    {
+        QTest::addColumn<QRect>("available");
+        QTest::addColumn<QRect>("expected");
+        QTest::newRow("large screen: preferred size, centred")
+            << QRect(0, 0, 1920, 1040) << QRect(240, 70, 1440, 900);
+        QTest::newRow("laptop screen: shrunk to fit")
+            << QRect(0, 0, 1366, 728) << QRect(0, 0, 1366, 728);
+        QTest::newRow("narrow but tall")
+            << QRect(0, 0, 1280, 1400) << QRect(0, 250, 1280, 900);
+        QTest::newRow("area offset by a task bar on the left")
+            << QRect(64, 0, 1856, 1080) << QRect(272, 90, 1440, 900);
+        QTest::newRow("second screen to the right")
+            << QRect(1920, 0, 2560, 1400) << QRect(2480, 250, 1440, 900);
+        QTest::newRow("no screen known") << QRect() << QRect(0, 0, 1440, 900);
+    }
+    void mainWindowPlacement()
+    {
+        QFETCH(QRect, available);
+        QFETCH(QRect, expected);
+        const WindowPlacement place = placeMainWindow(
+            {available.x(), available.y(), available.isValid() ? available.width() : 0,
+             available.isValid() ? available.height() : 0});
+        QCOMPARE(QRect(place.x, place.y, place.width, place.height), expected);
     }
 };
 

@@ -35,6 +35,24 @@ QByteArray tokensBody(const QString &accessToken, const QString &refreshToken)
                                 {QStringLiteral("refresh_token"), refreshToken}});
 }
 
+QJsonObject pageMetaJson(int page, int total, int totalPages, int perPage)
+{
+    return QJsonObject{{QStringLiteral("page"), page},
+                       {QStringLiteral("per_page"), perPage},
+                       {QStringLiteral("total"), total},
+                       {QStringLiteral("total_pages"), totalPages}};
+}
+
+QueryItems ownQuery(const HttpRequest &request)
+{
+    QueryItems items;
+    for (const auto &item : request.query) {
+        if (item.first != QLatin1String("forceFunctionRegion"))
+            items.append(item);
+    }
+    return items;
+}
+
 ScriptedTransport &ScriptedTransport::reply(const QByteArray &method, const QString &path, int status,
                                             const QByteArray &body, const HttpHeaders &headers, int times)
 {

@@ -35,6 +35,10 @@ QByteArray errorBody(const std::optional<QString> &code = std::nullopt,
                      const std::optional<QString> &field = std::nullopt, const QJsonObject &details = {});
 // The answer of a token refresh.
 QByteArray tokensBody(const QString &accessToken, const QString &refreshToken);
+// The page meta of a list answer: {"page", "per_page", "total", "total_pages"}.
+QJsonObject pageMetaJson(int page, int total, int totalPages, int perPage = 30);
+// The query a request sent itself, without the parameters the base options add to every request.
+QueryItems ownQuery(const HttpRequest &request);
 
 // Opened by the test to let a held answer go.
 class AnswerGate {

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 using namespace velmora;
 using namespace velmora::test;
 
@@ -21,6 +23,18 @@ namespace {
 QColor rgb(QRgb argb)
 {
     return QColor::fromRgba(argb);
+}
+
+// The contrast ratio of two colours (1 to 21), as the accessibility guidelines define it.
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 // A pixel of a view as drawn in its window.
@@ -105,19 +119,19 @@ private Q_SLOTS:
         QTest::keyClick(button, Qt::Key_Return);
         QCOMPARE(clicks.count(), 0);
 
-        // A white spinner on the disabled fill, not the label.
+        // A spinner in the brand colour on the disabled fill, not the label.
         QCOMPARE(button->colors().background.rgba(), rgb(0xFFF0F3F3).rgba());
         const QImage image = button->grab().toImage();
-        int white = 0;
+        int spinner = 0;
         int fill = 0;
         for (int y = 0; y < image.height(); ++y) {
             for (int x = 0; x < image.width(); ++x) {
                 const QRgb p = image.pixel(x, y);
-                white += p == qRgb(255, 255, 255) ? 1 : 0;
+                spinner += p == VelmoraBrand::defaults().brand.rgb() ? 1 : 0;
                 fill += p == rgb(0xFFF0F3F3).rgb() ? 1 : 0;
             }
         }
-        QVERIFY2(white > 10, "the spinner is drawn in white");
+        QVERIFY2(spinner > 10, "the spinner is drawn in the brand colour");
         QVERIFY(fill > image.width() * image.height() / 2);
 
         QAccessibleInterface *node = QAccessible::queryAccessibleInterface(button);
@@ -130,6 +144,39 @@ private Q_SLOTS:
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(clicks.count(), 1);
         QVERIFY(!node->state().busy);
+    }
+
+    // Whatever the variant, the busy spinner stands out on the ground a busy button shows.
+    void busySpinnerStandsOutOnEveryVariant_data()
+    {
+        QTest::addColumn<AppButtonVariant>("variant");
+        QTest::newRow("primary") << AppButtonVariant::primary;
+        QTest::newRow("secondary") << AppButtonVariant::secondary;
+        QTest::newRow("outline") << AppButtonVariant::outline;
+        QTest::newRow("ghost") << AppButtonVariant::ghost;
+        QTest::newRow("destructive") << AppButtonVariant::destructive;
+    }
+    void busySpinnerStandsOutOnEveryVariant()
+    {
+        QFETCH(AppButtonVariant, variant);
+        auto window = makeWindow(400, 200);
+        auto *button = new AppButton(QStringLiteral("Saving"), variant, AppButtonSize::medium, window.get());
+        button->move(20, 20);
+        button->show();
+        button->setBusy(true);
+        settle();
+        // The ground as drawn: the busy fill, or the window behind a ghost button.
+        const QImage image = window->grab().toImage().copy(button->geometry());
+        const QColor ground = image.pixelColor(3, image.height() / 2);
+        const QColor spinner = AppButton::busyIndicatorColor(variant, button);
+        QVERIFY2(contrastRatio(spinner, ground) >= 3.0,
+                 qPrintable(QStringLiteral("%1 on %2").arg(spinner.name(), ground.name())));
+        // And it is what is drawn in the middle.
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                drawn += contrastRatio(image.pixelColor(x, y), ground) >= 3.0 ? 1 : 0;
+        QVERIFY2(drawn > 10, qPrintable(QString::number(drawn)));
     }
 
     void expandFillsTheRowOtherwiseContentWidth()

@@ -538,6 +538,43 @@ private Q_SLOTS:
         QCOMPARE(changes.last().at(0).toStringList(), QStringList{QStringLiteral("parking")});
     }
 
+    // Qt keeps a margin on the side it was set for; the kit's start and end margins follow the
+    // layout direction: the chip's label keeps its 12 from the border at the start side, the
+    // delete button its 2 at the end side, also after the direction changes.
+    void tagChipPaddingFollowsTheDirection()
+    {
+        auto *tags = new AppTagEditor(QStringLiteral("Facilities"), {QStringLiteral("Parking")});
+        auto window = host(500, {tags});
+        AppTagChip *chip = tags->chips().first();
+        auto *label = chip->findChild<AppText *>();
+        QVERIFY(label);
+        const auto check = [&](bool rtl) {
+            settle();
+            const QRect text = label->geometry();
+            const QRect remove = chip->deleteButton()->geometry();
+            if (rtl) {
+                QCOMPARE(chip->width() - 1 - text.right(), 12);
+                QCOMPARE(remove.left(), 2);
+            } else {
+                QCOMPARE(text.left(), 12);
+                QCOMPARE(chip->width() - 1 - remove.right(), 2);
+            }
+        };
+        check(false);
+        window->setLayoutDirection(Qt::RightToLeft);
+        check(true);
+        window->setLayoutDirection(Qt::LeftToRight);
+        check(false);
+
+        // A field with a trailing button keeps 4 at the button's side and 16 at the text's.
+        auto *password = new AppTextField(QStringLiteral("Password"));
+        password->setObscure(true, QStringLiteral("Show password"), QStringLiteral("Hide password"));
+        auto rtlWindow = host(400, {password}, QStringLiteral("ar"));
+        const QMargins margins = password->box()->layout()->contentsMargins();
+        QCOMPARE(margins.left(), 4);
+        QCOMPARE(margins.right(), 16);
+    }
+
     void dropdownShowsItsHintWithoutAValueAmongItsItems()
     {
         auto *dropdown = new AppDropdownField(QStringLiteral("Event type"));

@@ -237,11 +237,14 @@ private Q_SLOTS:
         QTest::newRow("one word") << QStringLiteral("omar") << QStringLiteral("O");
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("only spaces") << QStringLiteral("   ") << QString();
-        QTest::newRow("Arabic") << QStringLiteral("محمد علي حسن") << QStringLiteral("مع");
+        // Arabic initials stay apart instead of joining into a word.
+        QTest::newRow("Arabic") << QStringLiteral("محمد علي حسن") << QStringLiteral("م\u2009ع");
+        QTest::newRow("Arabic, a first letter that never joins on") << QStringLiteral("داود علي") << QStringLiteral("دع");
+        QTest::newRow("Latin then Arabic") << QStringLiteral("sara علي") << QStringLiteral("Sع");
         QTest::newRow("no-break space between") << QStringLiteral("sara\u00A0nabil") << QStringLiteral("SN");
         // "e" followed by a combining acute accent is one character for a reader.
         QTest::newRow("combining accent") << QStringLiteral("e\u0301lodie martin") << QStringLiteral("E\u0301M");
-        QTest::newRow("Arabic with a mark") << QStringLiteral("\u0639\u064Fمر خالد") << QStringLiteral("\u0639\u064F\u062E");
+        QTest::newRow("Arabic with a mark") << QStringLiteral("\u0639\u064Fمر خالد") << QStringLiteral("\u0639\u064F\u2009\u062E");
         QTest::newRow("emoji sequence") << QStringLiteral("\U0001F469\u200D\U0001F467 family") << QStringLiteral("\U0001F469\u200D\U0001F467F");
     }
     void avatarInitials()
@@ -280,6 +283,26 @@ private Q_SLOTS:
         QTest::keyClick(viewer->pager(), Qt::Key_Right);
         QCOMPARE(viewer->positionText(), QStringLiteral("5 / 5"));
 
+        // The turning buttons: previous at the left middle, next at the right, each only where
+        // there is a photo to turn to.
+        QVERIFY(!viewer->nextButton()->isVisible());
+        QVERIFY(viewer->previousButton()->isVisible());
+        QCOMPARE(viewer->previousButton()->toolTip(), QStringLiteral("Previous photo"));
+        QVERIFY(viewer->previousButton()->geometry().right() < viewer->width() / 4);
+        QVERIFY(qAbs(viewer->previousButton()->geometry().center().y() - viewer->height() / 2) <= 1);
+        QTest::mouseClick(viewer->previousButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(viewer->positionText(), QStringLiteral("4 / 5"));
+        QVERIFY(viewer->nextButton()->isVisible());
+        QCOMPARE(viewer->nextButton()->toolTip(), QStringLiteral("Next photo"));
+        QVERIFY(viewer->nextButton()->geometry().left() > viewer->width() * 3 / 4);
+        QTest::mouseClick(viewer->nextButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(viewer->positionText(), QStringLiteral("5 / 5"));
+        QTest::keyClick(viewer->pager(), Qt::Key_Home);
+        QVERIFY(!viewer->previousButton()->isVisible());
+        QVERIFY(viewer->nextButton()->isVisible());
+
         QCOMPARE(viewer->closeButton()->toolTip(), QStringLiteral("Close"));
         QTest::mouseClick(viewer->closeButton(), Qt::LeftButton);
         QVERIFY(!route->isOpen());
@@ -301,7 +324,23 @@ private Q_SLOTS:
         QCOMPARE(viewer->positionText(), QStringLiteral("٢ / ٣"));
         // The close button stands at the start: the right side.
         QVERIFY(viewer->closeButton()->geometry().left() > viewer->width() / 2);
+        // Previous at the start side (right), next at the end side (left), in Arabic.
+        QVERIFY(viewer->previousButton()->isVisible());
+        QVERIFY(viewer->previousButton()->geometry().left() > viewer->width() * 3 / 4);
+        QCOMPARE(viewer->previousButton()->toolTip(), QStringLiteral("الصورة السابقة"));
+        QVERIFY(viewer->nextButton()->geometry().right() < viewer->width() / 4);
+        QTest::mouseClick(viewer->nextButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(viewer->positionText(), QStringLiteral("٣ / ٣"));
         route->dismiss();
+
+        // One photo: nothing to turn to.
+        AppOverlayRoute *single = openAppPhotoViewer(window.get(), QStringLiteral("إغلاق"), {QStringLiteral("https://a.test/1.jpg")});
+        settle();
+        auto *alone = qobject_cast<AppPhotoViewer *>(single->content());
+        QVERIFY(!alone->previousButton()->isVisible());
+        QVERIFY(!alone->nextButton()->isVisible());
+        single->dismiss();
     }
 
     void imageViewerShowsLoadedImagesAndCompletesWhenClosed()

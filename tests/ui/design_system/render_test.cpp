@@ -331,6 +331,27 @@ private:
         body->layout()->addWidget(phone);
         layout->addWidget(new AppCard(new AppCardRow(new AppAvatar(s.t(u"Mariam Adel", u"مريم عادل"), {}, 40), body,
                                                      new AppBadge(s.t(u"3 bookings", u"٣ حجوزات"), AppTone::neutral, AppIcon::event()))));
+        // Narrow lines of left-to-right values: an address and a link break after a separator,
+        // coordinates keep their order, a one-line id ends with an ellipsis.
+        auto *values = column(nullptr, 4);
+        values->setFixedWidth(220);
+        auto *longMail = new AppText(QStringLiteral("reservations.department@alnoorhalls.example"), AppTextStyle::bodyMedium);
+        longMail->setTextDirection(Qt::LeftToRight);
+        auto *link = new AppText(QStringLiteral("https://alnoorhalls.example/halls/crystal-ballroom"), AppTextStyle::bodyMedium);
+        link->setTextDirection(Qt::LeftToRight);
+        auto *reference = new AppText(QStringLiteral("BK-2026-000417-CRYSTAL-PEARL-EVENING"), AppTextStyle::bodyMedium);
+        reference->setTextDirection(Qt::LeftToRight);
+        reference->setMaxLines(1);
+        values->layout()->addWidget(new AppText(s.t(u"Coordinates", u"الإحداثيات"), AppTextStyle::labelMedium));
+        values->layout()->addWidget(new AppText(QStringLiteral("30.0444, 31.2357"), AppTextStyle::bodyMedium));
+        for (AppText *value : {longMail, link, reference})
+            values->layout()->addWidget(value);
+        auto *valuesRow = new QWidget;
+        auto *valuesLayout = new QHBoxLayout(valuesRow);
+        valuesLayout->setContentsMargins(0, 0, 0, 0);
+        valuesLayout->addWidget(values);
+        valuesLayout->addStretch(1);
+        layout->addWidget(new AppCard(valuesRow));
         auto *empty = new AppEmptyCard(AppIcon::notifications(), s.t(u"No notifications", u"لا توجد إشعارات"),
                                        s.t(u"New events, tasks for you and low stock show up here.",
                                            u"تظهر هنا المناسبات الجديدة والمهام المسندة إليك ونقص المخزون."));
@@ -487,7 +508,8 @@ private:
         }
         auto *states = new QWidget;
         auto *wrap = new AppWrapLayout(states, 8, 8);
-        for (AppButtonVariant v : {AppButtonVariant::primary, AppButtonVariant::secondary, AppButtonVariant::ghost}) {
+        for (AppButtonVariant v : {AppButtonVariant::primary, AppButtonVariant::secondary, AppButtonVariant::outline,
+                                   AppButtonVariant::ghost, AppButtonVariant::destructive}) {
             auto *busy = new AppButton(s.t(u"Saving", u"جارٍ الحفظ"), v);
             busy->setBusy(true);
             wrap->addWidget(busy);

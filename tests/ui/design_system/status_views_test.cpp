@@ -6,6 +6,7 @@
 #include "ui/design_system/app_error_banner.h"
 #include "ui/design_system/app_message_view.h"
 #include "ui/design_system/app_rows.h"
+#include "ui/design_system/app_scroll_edge_fade.h"
 #include "ui/design_system/app_spinner.h"
 #include "ui/design_system/app_stat_tile.h"
 #include "ui/design_system/app_surfaces.h"
@@ -153,6 +154,63 @@ private Q_SLOTS:
         QCOMPARE(roomy->width(), roomy->sizeHint().width());
     }
 
+    // A clipped track fades out at the edge where more tabs wait, and only there.
+    void tabBarFadesTheEdgesWhereItIsClipped_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("left to right") << QStringLiteral("en");
+        QTest::newRow("right to left") << QStringLiteral("ar");
+    }
+    void tabBarFadesTheEdgesWhereItIsClipped()
+    {
+        QFETCH(QString, language);
+        useKitTheme(language);
+        const bool rtl = language == QLatin1String("ar");
+        auto window = makeWindow(320, 200, language);
+        QList<AppTabBar::Tab> tabs;
+        for (const char *label : {"Overview", "Bookings", "Payments", "Contracts", "Invoices", "Documents"})
+            tabs.append({QString::fromLatin1(label), {}});
+        auto *bar = placed(window.get(), new AppTabBar(tabs, 0));
+        settle();
+        QVERIFY(bar->isScrollable());
+        const AppScrollEdgeFade *fade = bar->edgeFade();
+        QScrollBar *scroll = bar->scrollArea()->horizontalScrollBar();
+        // At the first tab (the start): more to see at the end side only.
+        scroll->setValue(scroll->minimum());
+        settle();
+        QCOMPARE(fade->fadesLeft(), rtl);
+        QCOMPARE(fade->fadesRight(), !rtl);
+        // At the last tab: more to see at the start side only.
+        scroll->setValue(scroll->maximum());
+        settle();
+        QCOMPARE(fade->fadesLeft(), !rtl);
+        QCOMPARE(fade->fadesRight(), rtl);
+        // In the middle both edges fade: the track's grey (above the labels) gives way to what is
+        // behind the bar at the very edges.
+        scroll->setValue((scroll->minimum() + scroll->maximum()) / 2);
+        settle();
+        QVERIFY(fade->fadesLeft() && fade->fadesRight());
+        const QImage picture = bar->grab().toImage();
+        const int y = 8;
+        const int inner = AppScrollEdgeFade::fadeWidth + 8;
+        QVERIFY(picture.pixelColor(1, y) != picture.pixelColor(inner, y));
+        QVERIFY(picture.pixelColor(picture.width() - 2, y) != picture.pixelColor(picture.width() - 1 - inner, y));
+        // A wider bar gets a mask of its own width: its middle still shows the track.
+        scroll->setValue(scroll->minimum());
+        window->resize(400, 200);
+        bar->setFixedWidth(380);
+        settle();
+        const QImage wider = bar->grab().toImage();
+        const QColor behind = bar->palette().color(QPalette::Window);
+        QVERIFY(wider.pixelColor(wider.width() - inner - 10, y).rgb() != behind.rgb());
+
+        auto wide = makeWindow(1200, 200, language);
+        auto *roomy = placed(wide.get(), new AppTabBar(tabs, 0));
+        settle();
+        QVERIFY(!roomy->edgeFade()->fadesLeft());
+        QVERIFY(!roomy->edgeFade()->fadesRight());
+    }
+
     void periodSwitcherDisablesAButtonWithoutAction()
     {
         auto window = makeWindow(400, 200);
@@ -256,6 +314,100 @@ private Q_SLOTS:
         QTest::mouseClick(row, Qt::LeftButton);
         QCOMPARE(tapped.count(), 1);
         QCOMPARE(QAccessible::queryAccessibleInterface(row)->role(), QAccessible::Button);
+    }
+
+    // A line's own direction orders its characters; the widget's direction places the line.
+    void textLinesStandAtTheWidgetsStartSide_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("leftToRightText");
+        QTest::newRow("phone under an Arabic name") << QStringLiteral("ar") << QStringLiteral("+20 100 123 4567") << true;
+        QTest::newRow("Arabic line") << QStringLiteral("ar") << QStringLiteral("مريم عادل") << false;
+        QTest::newRow("Arabic name in English") << QStringLiteral("en") << QStringLiteral("مريم عادل") << false;
+        QTest::newRow("English line") << QStringLiteral("en") << QStringLiteral("mariam@velmora.example") << true;
+    }
+    void textLinesStandAtTheWidgetsStartSide()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(bool, leftToRightText);
+        useKitTheme(language);
+        auto window = makeWindow(400, 100, language);
+        auto *line = placed(window.get(), new AppText(text, AppTextStyle::bodyMedium), 360);
+        line->setTextDirection(leftToRightText ? Qt::LeftToRight : Qt::RightToLeft);
+        settle();
+        const QImage picture = line->grab().toImage();
+        int first = picture.width();
+        int last = -1;
+        for (int x = 0; x < picture.width(); ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                if (qGray(picture.pixel(x, y)) < 160) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        QVERIFY(last > first);
+        if (language == QLatin1String("ar"))
+            QVERIFY2(last >= picture.width() - 4 && first > picture.width() / 3, qPrintable(QString::number(first)));
+        else
+            QVERIFY2(first <= 3 && last < picture.width() * 2 / 3, qPrintable(QString::number(last)));
+    }
+
+    void leftToRightValuesKeepTheirOrderInArabic_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("leftToRight");
+        QTest::newRow("coordinates") << QStringLiteral("30.0444, 31.2357") << true;
+        QTest::newRow("time range") << QStringLiteral("18:30 – 20:00") << true;
+        QTest::newRow("phone") << QStringLiteral("+20 100 123 4567") << true;
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("١ / ٣") << false;
+        QTest::newRow("Arabic words with digits") << QStringLiteral("٢٥٠ ضيفًا") << false;
+        QTest::newRow("Arabic word and Western digits") << QStringLiteral("قاعة 3") << false;
+        QTest::newRow("no digits") << QStringLiteral("—") << false;
+    }
+    void leftToRightValuesKeepTheirOrderInArabic()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, leftToRight);
+        QCOMPARE(AppText::isLeftToRightValue(text), leftToRight);
+        auto window = makeWindow(400, 100, QStringLiteral("ar"));
+        auto *value = placed(window.get(), new AppText(text, AppTextStyle::bodyMedium), 360);
+        QCOMPARE(value->effectiveDirection(), leftToRight ? Qt::LeftToRight : Qt::RightToLeft);
+        // A direction set by the view still wins.
+        value->setTextDirection(Qt::RightToLeft);
+        QCOMPARE(value->effectiveDirection(), Qt::RightToLeft);
+    }
+
+    // An address, a link or an id too long for its line breaks after a separator, not inside a
+    // word; one line with an ellipsis when it may take only one.
+    void longAddressesBreakAtSeparators_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("e-mail") << QStringLiteral("reservations.department@alnoorhalls.example")
+                                << QStringList{QStringLiteral("reservations.department@"), QStringLiteral("alnoorhalls.example")};
+        QTest::newRow("link") << QStringLiteral("https://alnoorhalls.example/halls/crystal-ballroom")
+                              << QStringList{QStringLiteral("https://alnoorhalls.example/halls/"), QStringLiteral("crystal-ballroom")};
+        QTest::newRow("words keep breaking at spaces") << QStringLiteral("Grand ballroom with a garden entrance")
+                                                       << QStringList{QStringLiteral("Grand ballroom with a "), QStringLiteral("garden entrance")};
+    }
+    void longAddressesBreakAtSeparators()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        auto window = makeWindow(400, 200);
+        auto *view = new AppText(text, AppTextStyle::bodyMedium);
+        const QFontMetricsF metrics(view->textFont());
+        // As wide as the first expected line: the rest cannot join it.
+        const int width = int(std::ceil(metrics.horizontalAdvance(lines.first()))) + 2;
+        placed(window.get(), view, width);
+        QCOMPARE(view->shownLines(), lines);
+
+        view->setMaxLines(1);
+        settle();
+        QVERIFY(view->isElided());
+        QCOMPARE(view->shownLines().size(), 1);
+        QVERIFY(view->shownLines().first().endsWith(QChar(0x2026)));
     }
 
     void labelColumnGrowsWithTheTextScale()

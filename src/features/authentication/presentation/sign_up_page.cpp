@@ -111,6 +111,9 @@ SignUpForm::SignUpForm(QWidget *parent)
 
     for (AppTextField *field : {m_firstName, m_lastName, m_email, m_phone, m_password, m_confirm, m_businessName})
         field->setInputAction(AppInputAction::next);
+    // The form starts in its first field (left to the window, the first focus went to the
+    // business type list).
+    m_firstName->setAutofocus(true);
     makeEmailField(m_email);
     m_phone->setIcon(AppIcon::phone());
     m_phone->setKeyboard(AppKeyboard::phone);

@@ -4,11 +4,6 @@
 
 namespace velmora {
 
-QString itemKey(const QString &list, qsizetype index, const QString &field)
-{
-    return list + QLatin1Char('.') + QString::number(index) + QLatin1Char('.') + field;
-}
-
 HallDetails HallDetails::withFacilityCodes(QSet<QString> codes) const
 {
     HallDetails copy = *this;

@@ -120,7 +120,4 @@ struct CombinedSpace {
     friend bool operator==(const CombinedSpace &, const CombinedSpace &) = default;
 };
 
-// The field key of an item of a list: "sessions.2.name".
-QString itemKey(const QString &list, qsizetype index, const QString &field);
-
 } // namespace velmora

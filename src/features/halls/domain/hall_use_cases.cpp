@@ -18,13 +18,10 @@ QCoro::Task<Result<Hall>> SaveHall::call(HallDetails details, std::optional<QStr
 
 QCoro::Task<Result<Hall>> UpdateHallGallery::call(QString hallId, QList<MediaItem> photos) const
 {
-    if (photos.size() > galleryMaxPhotos)
-        co_return Err{ValidationFailure::make(QStringLiteral("mediaIds"), ValidationReason::tooMany)};
-    QStringList ids;
-    ids.reserve(photos.size());
-    for (const MediaItem &photo : photos)
-        ids.append(photo.id);
-    Result<Hall> hall = co_await m_repository->setGallery(std::move(hallId), std::move(ids));
+    Result<QStringList> ids = galleryMediaIds(photos, galleryMaxPhotos);
+    if (ids.isErr())
+        co_return Err{ids.failure()};
+    Result<Hall> hall = co_await m_repository->setGallery(std::move(hallId), std::move(ids).value());
     co_return hall;
 }
 

@@ -1,29 +1,17 @@
 #include "features/inventory/presentation/inventory_state.h"
 
 #include "app/state/revision.h"
+#include "app/state/venue_scope.h"
 #include "features/inventory/presentation/inventory_providers.h"
 
 namespace velmora {
 
-const Provider<std::optional<QString>> stockVenueIdProvider{Unbound{"SelectedVenueId"}};
-
 bool stockLowOnlyFrom(const PageQuery &query)
 {
-    return query[QStringLiteral("low")] == QStringLiteral("1");
+    return query.flag(QStringLiteral("low"));
 }
 
 // ---------------------------------------------------------------------------------------------
-
-bool StockLowOnly::build(Ref ref)
-{
-    return stockLowOnlyFrom(ref.watch(pageQueryProvider));
-}
-
-bool StockLowOnly::set(bool lowOnly)
-{
-    setState(lowOnly);
-    return lowOnly;
-}
 
 QCoro::Task<Result<Paged<StockItem>>> StockList::fetch(Ref ref, PageRequest request)
 {
@@ -31,7 +19,7 @@ QCoro::Task<Result<Paged<StockItem>>> StockList::fetch(Ref ref, PageRequest requ
     const QString search = ref.watch(stockSearchProvider);
     const ListStockItems list = ref.read(listStockItemsProvider);
     StockFilter filter;
-    filter.venueId = ref.watch(stockVenueIdProvider);
+    filter.venueId = ref.watch(shownVenueIdProvider);
     filter.lowOnly = ref.watch(stockLowOnlyProvider);
     if (!search.isEmpty())
         filter.search = search;
@@ -135,8 +123,7 @@ QCoro::Task<Result<QList<StockItem>>> readVenueStock(ListStockItems list, QStrin
 
 const NotifierProvider<SearchText> stockSearchProvider{{.name = "stockSearchProvider", .autoDispose = true}};
 
-const NotifierProvider<StockLowOnly> stockLowOnlyProvider{
-    {.name = "stockLowOnlyProvider", .autoDispose = true, .dependencies = {&pageQueryProvider}}};
+const QueryChoiceProvider<bool> stockLowOnlyProvider{&stockLowOnlyFrom, {.name = "stockLowOnlyProvider"}};
 
 const AsyncNotifierProvider<StockList> stockListProvider{
     {.name = "stockListProvider", .autoDispose = true, .dependencies = {&stockLowOnlyProvider}}};

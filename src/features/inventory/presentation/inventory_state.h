@@ -19,27 +19,14 @@
 namespace velmora {
 
 // ---------------------------------------------------------------------------------------------
-// What the stock state takes from the application shell.
+// The inventory page. The stock list follows the shell's selected venue (`shownVenueIdProvider`:
+// the venue shown before while the venue list reloads or has failed; none when the organization
+// has no venue).
 
-// The selected venue's id, as the stock list follows it (the previous venue while the venue list
-// reloads or has failed; none when the organization has no venue). Bound to the shell's venue
-// scope: reading it before that raises the unbound error for "SelectedVenueId".
-extern const Provider<std::optional<QString>> stockVenueIdProvider;
-
-// The Low choice a page address asks for: true when its "low" value is exactly "1" (the
-// dashboard links to "/inventory?low=1"); any other value, or none, is "All stock".
+// The Low tab: "low" exactly "1" in the page's address (the dashboard links to
+// "/inventory?low=1"); anything else, or nothing, is "All stock". The tabs set it without changing
+// the address; a new address starts it again.
 bool stockLowOnlyFrom(const PageQuery &query);
-
-// ---------------------------------------------------------------------------------------------
-// The inventory page.
-
-// The Low tab: starts from the page's query (`stockLowOnlyFrom`), and starts again from it whenever
-// the query changes; the tabs set it without changing the address.
-class StockLowOnly final : public Notifier<bool> {
-public:
-    bool build(Ref ref) override;
-    bool set(bool lowOnly);
-};
 
 // The stock of the selected venue, 30 items a page, filtered by the search text and the Low
 // choice; rebuilt from page 1 when any of them or the operations revision changes.
@@ -89,7 +76,7 @@ QCoro::Task<Result<QList<StockItem>>> readVenueStock(ListStockItems list, QStrin
 
 // The search text of the inventory page, trimmed.
 extern const NotifierProvider<SearchText> stockSearchProvider;
-extern const NotifierProvider<StockLowOnly> stockLowOnlyProvider;
+extern const QueryChoiceProvider<bool> stockLowOnlyProvider;
 extern const AsyncNotifierProvider<StockList> stockListProvider;
 // One item by id; kept after its last listener goes, reloaded on the next operations revision.
 extern const FutureProviderFamily<StockItem, QString> stockItemProvider;

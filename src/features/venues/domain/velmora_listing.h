@@ -15,6 +15,19 @@ enum class VelmoraListing {
     hiddenByVelmora, // the platform team took it off
 };
 
+// "VelmoraListing." and the value's name, for logs and test output.
+inline QString velmoraListingName(VelmoraListing listing)
+{
+    switch (listing) {
+    case VelmoraListing::shown: return QStringLiteral("VelmoraListing.shown");
+    case VelmoraListing::unpublished: return QStringLiteral("VelmoraListing.unpublished");
+    case VelmoraListing::inactive: return QStringLiteral("VelmoraListing.inactive");
+    case VelmoraListing::venueHidden: return QStringLiteral("VelmoraListing.venueHidden");
+    case VelmoraListing::hiddenByVelmora: return QStringLiteral("VelmoraListing.hiddenByVelmora");
+    }
+    return QStringLiteral("VelmoraListing.?");
+}
+
 // The platform team's take-down mark of a venue or a hall, with the reason they gave.
 struct VelmoraHidden {
     QString reason;

@@ -18,13 +18,10 @@ QCoro::Task<VenueWrite> SaveVenue::call(VenueProfile profile, std::optional<QStr
 
 QCoro::Task<VenueWrite> UpdateVenueGallery::call(QString venueId, QList<MediaItem> photos) const
 {
-    if (photos.size() > galleryMaxPhotos)
-        co_return VenueWrite{Err{ValidationFailure::make(QStringLiteral("mediaIds"), ValidationReason::tooMany)}, false};
-    QStringList ids;
-    ids.reserve(photos.size());
-    for (const MediaItem &photo : photos)
-        ids.append(photo.id);
-    VenueWrite written = co_await m_repository->setGallery(std::move(venueId), std::move(ids));
+    Result<QStringList> ids = galleryMediaIds(photos, galleryMaxPhotos);
+    if (ids.isErr())
+        co_return VenueWrite{Err{ids.failure()}, false};
+    VenueWrite written = co_await m_repository->setGallery(std::move(venueId), std::move(ids).value());
     co_return written;
 }
 

@@ -4,16 +4,13 @@
 #include "platform/engine/plugins/plugin_registrations.h"
 #include "platform/engine/plugins/plugin_support.h"
 
+#include "platform/printing/pdf_output.h"
+
 #include <QApplication>
-#include <QBuffer>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPainter>
-#include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QSaveFile>
 
 namespace velmora::engine {
 namespace {
@@ -49,17 +46,16 @@ protected:
 private:
     static void share(const QByteArray &document, const QString &name, MethodResult &result)
     {
-        const QString suggested = QDir::home().filePath(name.isEmpty() ? QStringLiteral("document.pdf") : name);
         const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), QString(),
-                                                          suggested, QStringLiteral("PDF (*.pdf)"));
+                                                          suggestedPdfPath(name), QStringLiteral("PDF (*.pdf)"));
         if (path.isEmpty()) {
             result.success(false);
             return;
         }
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size()
-            || !file.commit()) {
-            result.error("write_failed", file.errorString().toStdString());
+        try {
+            writePdfFile(path, document);
+        } catch (const PdfOutputError &error) {
+            result.error("write_failed", error.what());
             return;
         }
         result.success(true);
@@ -67,13 +63,10 @@ private:
 
     static void print(const QByteArray &document, const QString &name, MethodResult &result)
     {
-        QByteArray copy = document;
-        QBuffer buffer(&copy);
-        buffer.open(QIODevice::ReadOnly);
-        QPdfDocument pdf;
-        pdf.load(&buffer);
-        if (pdf.status() != QPdfDocument::Status::Ready || pdf.pageCount() == 0) {
-            result.error("invalid_document", "The document is not a readable PDF.");
+        try {
+            checkPrintablePdf(document);
+        } catch (const PdfOutputError &error) {
+            result.error("invalid_document", error.what());
             return;
         }
         QPrinter printer(QPrinter::HighResolution);
@@ -83,20 +76,12 @@ private:
             result.success(false);
             return;
         }
-        QPainter painter;
-        if (!painter.begin(&printer)) {
-            result.error("print_failed", "The printer could not be started.");
+        try {
+            printPdf(printer, document);
+        } catch (const PdfOutputError &error) {
+            result.error("print_failed", error.what());
             return;
         }
-        for (int page = 0; page < pdf.pageCount(); ++page) {
-            if (page > 0)
-                printer.newPage();
-            const QRect target = painter.viewport();
-            QSize size = pdf.pagePointSize(page).toSize();
-            size.scale(target.size(), Qt::KeepAspectRatio);
-            painter.drawImage(QRect(target.topLeft(), size), pdf.render(page, size));
-        }
-        painter.end();
         result.success(true);
     }
 };

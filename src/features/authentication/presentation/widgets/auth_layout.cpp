@@ -83,6 +83,9 @@ AuthLayout::AuthLayout(QWidget *form, QWidget *footer, int maxWidth, QWidget *pa
     centre->addLayout(across);
     centre->addStretch(1);
     m_scroll->setWidget(content);
+    // The frame's white shows through the scrolling part too.
+    m_scroll->viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
 
     m_column->setMaximumWidth(maxWidth);
     m_column->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -216,8 +219,8 @@ AuthSwitchLink::AuthSwitchLink(QWidget *parent)
     row->setSpacing(AppGaps::xs);
     row->addStretch(1);
     m_prompt->setColor(AppColors::color(AppColors::mutedInk));
-    row->addWidget(m_prompt);
-    row->addWidget(m_action);
+    row->addWidget(m_prompt, 0, Qt::AlignVCenter);
+    row->addWidget(m_action, 0, Qt::AlignVCenter);
     row->addStretch(1);
     connect(m_action, &AppButton::clicked, this, &AuthSwitchLink::activated);
 }

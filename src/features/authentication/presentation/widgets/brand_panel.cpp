@@ -125,7 +125,15 @@ BrandPanel::BrandPanel(QWidget *parent)
         block->addLayout(row);
         block->addSpacing(AppGaps::l);
     }
-    column->addWidget(message, 0, Qt::AlignLeading);
+    // At the start side, as wide as the panel allows up to its maximum. (Placed by an alignment, the
+    // block would be as wide as its unwrapped lines ask while its height was worked out for the
+    // panel's width: a wrapped headline lost its last line.)
+    message->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto *messageRow = new QHBoxLayout;
+    messageRow->setContentsMargins(0, 0, 0, 0);
+    messageRow->addWidget(message, 1);
+    messageRow->addStretch(0);
+    column->addLayout(messageRow);
     column->addStretch(1);
 
     scroll->setWidget(content);

@@ -1,0 +1,154 @@
+// Photos: POST "/media" takes one uploaded photo (multipart, one part "file") with the checks a
+// server makes, keeps its bytes in memory for the run, makes a thumbnail of a large photo, and
+// answers the photo {id, url, thumbnail_url}. The addresses it answers are https addresses on the
+// demo's own media host (demoMediaHost), which no network resolves: the demo's image resolver
+// (demo_images.h) reads them through this backend's "GET /media/{id}/file" and
+// "GET /media/{id}/thumbnail". The seeded photos of data/media.json name a drawn scene of
+// demo_photos.h instead of bytes.
+
+#include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_features.h"
+#include "demo_backend/demo_photos.h"
+#include "demo_backend/demo_store.h"
+#include "demo_backend/venue_records.h"
+#include "media_picker/picked_image.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonObject>
+#include <QUrl>
+
+#include <memory>
+
+namespace velmora::demo {
+
+namespace {
+
+// The most bytes a photo may have, as the client checks too: 10 MiB.
+constexpr qint64 mediaUploadLimit = 10LL * 1024 * 1024;
+// A photo wider than this gets a thumbnail of this width; a smaller one is its own thumbnail.
+constexpr int mediaThumbnailWidth = 480;
+
+const QString mediaFilePart = QStringLiteral("file");
+
+// The bytes of uploaded photos and their thumbnails, by photo id, for the backend's run.
+struct UploadedMediaFiles {
+    QHash<QString, QByteArray> full;
+    QHash<QString, QByteArray> thumbnails;
+    QHash<QString, QString> types;
+};
+
+QString mediaAddress(const QString &id, bool thumbnail)
+{
+    QUrl url;
+    url.setScheme(QStringLiteral("https"));
+    url.setHost(demoMediaHost());
+    url.setPath(QStringLiteral("/media/") + id + (thumbnail ? QStringLiteral("/thumbnail") : QStringLiteral("/file")));
+    return url.toString(QUrl::FullyEncoded);
+}
+
+// A JPEG of the image scaled to the thumbnail width; empty when it cannot be made.
+QByteArray mediaThumbnailOf(const QImage &image)
+{
+    const QImage scaled = image.scaledToWidth(mediaThumbnailWidth, Qt::SmoothTransformation);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!scaled.save(&buffer, "JPEG", 85))
+        return {};
+    return bytes;
+}
+
+DemoReply uploadMedia(DemoBackend &backend, UploadedMediaFiles &files, const DemoRequest &request)
+{
+    using venues::say;
+    const MultipartForm::Part *part = request.form ? request.form->part(mediaFilePart) : nullptr;
+    if (!part || !part->isFile() || part->bytes.isEmpty())
+        return venues::invalid(request, mediaFilePart, u"Choose a photo to upload.", u"اختر صورة لرفعها.");
+    if (part->bytes.size() > mediaUploadLimit) {
+        return DemoReply::error(413, QStringLiteral("FILE_TOO_LARGE"),
+                                say(request, u"Photos can be at most 10 MB.", u"يمكن أن يصل حجم الصورة إلى ١٠ ميغابايت كحد أقصى."),
+                                mediaFilePart);
+    }
+    // The declared type must be a photo type, and the bytes must be of that type.
+    const std::optional<QString> actual = PickedImageFiles::contentTypeOf(part->bytes);
+    if (!actual || *actual != part->contentType) {
+        return DemoReply::error(415, QStringLiteral("UNSUPPORTED_MEDIA_TYPE"),
+                                say(request, u"Send a JPEG, PNG or WebP photo.", u"أرسل صورة بصيغة JPEG أو PNG أو WebP."),
+                                mediaFilePart);
+    }
+    QByteArray bytes = part->bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return venues::invalid(request, mediaFilePart, u"This photo could not be read.", u"تعذّرت قراءة هذه الصورة.");
+
+    QJsonObject record = backend.store().insert(venues::mediaCollection,
+                                                QJsonObject{{QStringLiteral("file_name"), part->fileName},
+                                                            {QStringLiteral("content_type"), *actual},
+                                                            {QStringLiteral("size"), double(bytes.size())}},
+                                                QStringLiteral("med"));
+    const QString id = record.value(QStringLiteral("id")).toString();
+    files.full.insert(id, bytes);
+    files.types.insert(id, *actual);
+    QJsonValue thumbnail = QJsonValue::Null;
+    if (image.width() > mediaThumbnailWidth) {
+        const QByteArray small = mediaThumbnailOf(image);
+        if (!small.isEmpty()) {
+            files.thumbnails.insert(id, small);
+            thumbnail = mediaAddress(id, true);
+        }
+    }
+    record.insert(QStringLiteral("url"), mediaAddress(id, false));
+    record.insert(QStringLiteral("thumbnail_url"), thumbnail);
+    backend.store().replace(venues::mediaCollection, record);
+    return DemoReply::created(QJsonObject{
+        {QStringLiteral("media"), QJsonObject{{QStringLiteral("id"), id},
+                                              {QStringLiteral("url"), record.value(QStringLiteral("url"))},
+                                              {QStringLiteral("thumbnail_url"), thumbnail}}}});
+}
+
+DemoReply serveMedia(DemoBackend &backend, const UploadedMediaFiles &files, const DemoRequest &request, bool thumbnail)
+{
+    const QString id = request.param(QStringLiteral("id"));
+    const std::optional<QJsonObject> record = backend.store().find(venues::mediaCollection, id);
+    if (!record)
+        return DemoReply::notFound(venues::say(request, u"No such photo.", u"هذه الصورة غير موجودة."));
+    const QString scene = record->value(QStringLiteral("scene")).toString();
+    if (!scene.isEmpty() && DemoPhotos::exists(scene))
+        return DemoReply::raw(200, DemoPhotos::jpeg(scene, thumbnail), QStringLiteral("image/jpeg"));
+    const QHash<QString, QByteArray> &kept = thumbnail ? files.thumbnails : files.full;
+    const auto found = kept.constFind(id);
+    if (found == kept.constEnd())
+        return DemoReply::notFound(venues::say(request, u"No such photo.", u"هذه الصورة غير موجودة."));
+    return DemoReply::raw(200, *found, thumbnail ? QStringLiteral("image/jpeg") : files.types.value(id));
+}
+
+} // namespace
+
+QString demoMediaHost()
+{
+    return QStringLiteral("media.demo.velmora.invalid");
+}
+
+void registerMediaRoutes(DemoBackend &backend)
+{
+    auto files = std::make_shared<UploadedMediaFiles>();
+    backend.route("POST", QStringLiteral("/media"),
+                  [&backend, files](const DemoRequest &request) { return uploadMedia(backend, *files, request); });
+    // Files are read without a token, as a storage host serves them.
+    backend.route(
+        "GET", QStringLiteral("/media/{id}/file"),
+        [&backend, files](const DemoRequest &request) { return serveMedia(backend, *files, request, false); },
+        DemoAccess::anonymous);
+    backend.route(
+        "GET", QStringLiteral("/media/{id}/thumbnail"),
+        [&backend, files](const DemoRequest &request) { return serveMedia(backend, *files, request, true); },
+        DemoAccess::anonymous);
+}
+
+} // namespace velmora::demo

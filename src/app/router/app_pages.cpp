@@ -1,0 +1,267 @@
+#include "app/router/app_pages.h"
+
+#include "app/router/placeholder_page.h"
+#include "features/app_update/presentation/update_required_page.h"
+#include "features/authentication/presentation/account_pages.h"
+
+namespace velmora {
+namespace {
+
+QWidget *placeholder(QWidget *host, const QString &route)
+{
+    return new PlaceholderPage(route, host);
+}
+
+} // namespace
+
+RouteShellFrame *appShellFrame(QWidget *parent, const RouteMatch &)
+{
+    return new PlaceholderShellFrame(parent);
+}
+
+QWidget *splashPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/"));
+}
+
+QWidget *updateRequiredPage(QWidget *host, const RouteMatch &)
+{
+    return new UpdateRequiredPage(host);
+}
+
+QWidget *loginPage(QWidget *host, const RouteMatch &match)
+{
+    return buildLoginPage(host, match);
+}
+
+QWidget *signUpPage(QWidget *host, const RouteMatch &match)
+{
+    return buildSignUpPage(host, match);
+}
+
+QWidget *verifyEmailPage(QWidget *host, const RouteMatch &match)
+{
+    return buildVerifyEmailPage(host, match);
+}
+
+QWidget *forgotPasswordPage(QWidget *host, const RouteMatch &match)
+{
+    return buildForgotPasswordPage(host, match);
+}
+
+QWidget *changePasswordPage(QWidget *host, const RouteMatch &match)
+{
+    return buildChangePasswordPage(host, match);
+}
+
+QWidget *requestStatusPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/book/status/:token"));
+}
+
+QWidget *bookPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/book/:code"));
+}
+
+QWidget *notFoundPage(QWidget *host, const RouteMatch &match)
+{
+    return placeholder(host, match.uri.path());
+}
+
+QWidget *dashboardPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/dashboard"));
+}
+
+QWidget *calendarPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/calendar"));
+}
+
+QWidget *bookingsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/bookings"));
+}
+
+QWidget *bookingLinksPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/bookings/links"));
+}
+
+QWidget *newBookingPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/bookings/new"));
+}
+
+QWidget *bookingDetailsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/bookings/:bookingId"));
+}
+
+QWidget *editBookingPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/bookings/:bookingId/edit"));
+}
+
+QWidget *invoicePage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/bookings/:bookingId/invoices/:invoiceId"));
+}
+
+QWidget *requestsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/requests"));
+}
+
+QWidget *requestDetailsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/requests/:requestId"));
+}
+
+QWidget *customersPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/customers"));
+}
+
+QWidget *customerDetailsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/customers/:customerId"));
+}
+
+QWidget *contractsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/contracts"));
+}
+
+QWidget *contractDetailsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/contracts/:contractId"));
+}
+
+QWidget *venuesPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/venues"));
+}
+
+QWidget *venueDetailsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/venues/:venueId"));
+}
+
+QWidget *hallDetailsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/venues/:venueId/halls/:hallId"));
+}
+
+QWidget *catalogPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/catalog"));
+}
+
+QWidget *eventsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/events"));
+}
+
+QWidget *eventDetailsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/events/:eventId"));
+}
+
+QWidget *tasksPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/tasks"));
+}
+
+QWidget *resourcesPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/resources"));
+}
+
+QWidget *resourceDetailsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/resources/:resourceId"));
+}
+
+QWidget *inventoryPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/inventory"));
+}
+
+QWidget *stockItemPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/inventory/:itemId"));
+}
+
+QWidget *staffPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/staff"));
+}
+
+QWidget *staffDetailsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/staff/:staffId"));
+}
+
+QWidget *paymentsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/payments"));
+}
+
+QWidget *expensesPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/expenses"));
+}
+
+QWidget *payrollPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/payroll"));
+}
+
+QWidget *payslipPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/payroll/:payslipId"));
+}
+
+QWidget *reportsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/reports"));
+}
+
+QWidget *itemProfitPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/reports/items"));
+}
+
+QWidget *settingsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/settings"));
+}
+
+QWidget *morePage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/more"));
+}
+
+QWidget *myWorkPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/my-work"));
+}
+
+QWidget *myPayslipPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/my-work/payslips/:payslipId"));
+}
+
+QWidget *notificationsPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/notifications"));
+}
+
+QWidget *noAccessPage(QWidget *host, const RouteMatch &)
+{
+    return placeholder(host, QStringLiteral("/no-access"));
+}
+
+} // namespace velmora

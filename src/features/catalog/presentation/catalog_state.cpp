@@ -1,0 +1,120 @@
+#include "features/catalog/presentation/catalog_state.h"
+
+#include "app/state/revision.h"
+#include "features/catalog/presentation/catalog_providers.h"
+#include "platform/async/when_all.h"
+
+#include <vector>
+
+namespace velmora {
+
+QCoro::Task<Result<Paged<CatalogItem>>> CatalogList::fetch(Ref ref, PageRequest request)
+{
+    ref.watch(currencyRevisionProvider);
+    const ListCatalogItems list = ref.read(listCatalogItemsProvider);
+    std::optional<QString> search;
+    if (!m_args.search.isEmpty())
+        search = m_args.search;
+    return list.call(m_args.venueId, m_args.kind, request, false, std::move(search));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+const QList<CatalogKind> &catalogComponentKinds()
+{
+    static const QList<CatalogKind> kinds{CatalogKind::food, CatalogKind::drinks, CatalogKind::services,
+                                          CatalogKind::equipment};
+    return kinds;
+}
+
+namespace {
+
+// Every page of one kind. Not a coroutine: the page reader is made outside any `co_await`
+// expression (GCC 12 destroys a capturing lambda made inside one twice).
+QCoro::Task<Result<QList<CatalogItem>>> readComponentKind(ListCatalogItems list, QString venueId, CatalogKind kind)
+{
+    PageFetch<CatalogItem> fetch = [list = std::move(list), venueId = std::move(venueId), kind](PageRequest page) {
+        return list.call(venueId, kind, page);
+    };
+    return allPages<CatalogItem>(std::move(fetch));
+}
+
+QCoro::Task<Result<QList<CatalogItem>>> joinComponentKinds(QCoro::Task<QList<Result<QList<CatalogItem>>>> loads)
+{
+    const QList<Result<QList<CatalogItem>>> kinds = co_await std::move(loads);
+    QList<CatalogItem> items;
+    for (const Result<QList<CatalogItem>> &kind : kinds) {
+        if (kind.isErr())
+            co_return Err{kind.failure()};
+        items.append(kind.value());
+    }
+    co_return Ok{std::move(items)};
+}
+
+} // namespace
+
+QCoro::Task<Result<QList<CatalogItem>>> readCatalogComponents(ListCatalogItems list, QString venueId)
+{
+    // Started together: each task runs from here on, and `whenAll` only waits for the four.
+    std::vector<QCoro::Task<Result<QList<CatalogItem>>>> loads;
+    for (CatalogKind kind : catalogComponentKinds())
+        loads.push_back(readComponentKind(list, venueId, kind));
+    return joinComponentKinds(whenAll(std::move(loads)));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void CatalogEditor::refresh()
+{
+    const Ref current = ref();
+    current.invalidate(catalogListProvider);
+    current.invalidate(catalogComponentsProvider);
+}
+
+// Each action and step is a named local: GCC 12 destroys a lambda made inside a `co_await`
+// expression twice.
+QCoro::Task<std::optional<CatalogItem>> CatalogEditor::save(CatalogItemDetails details, std::optional<QString> id,
+                                                            QString venueId)
+{
+    const SaveCatalogItem saveItem = ref().read(saveCatalogItemProvider);
+    auto action = [saveItem, details, id, venueId] { return saveItem.call(details, id, venueId); };
+    auto step = [this](const CatalogItem &) { refresh(); };
+    std::optional<CatalogItem> saved = co_await run(std::move(action), std::move(step));
+    co_return saved;
+}
+
+QCoro::Task<std::optional<Result<Unit>>> CatalogEditor::deleteItem(CatalogItem item)
+{
+    const DeleteCatalogItem deleteCatalogItem = ref().read(deleteCatalogItemProvider);
+    auto action = [deleteCatalogItem, id = item.id] { return deleteCatalogItem.call(id); };
+    auto step = [this](const Unit &) { refresh(); };
+    std::optional<Result<Unit>> deleted = co_await execute(std::move(action), std::move(step));
+    co_return deleted;
+}
+
+QCoro::Task<std::optional<Result<CatalogItem>>> CatalogEditor::setImages(CatalogItem item, QList<MediaItem> images)
+{
+    const UpdateCatalogImages update = ref().read(updateCatalogImagesProvider);
+    auto action = [update, id = item.id, images] { return update.call(id, images); };
+    auto step = [this](const CatalogItem &) { refresh(); };
+    std::optional<Result<CatalogItem>> written = co_await execute(std::move(action), std::move(step));
+    co_return written;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+const AsyncNotifierProviderFamily<CatalogList, CatalogListArgs> catalogListProvider{
+    {.name = "catalogListProvider", .autoDispose = true}};
+
+const FutureProviderFamily<QList<CatalogItem>, QString> catalogComponentsProvider{
+    [](Ref ref, QString venueId) -> QCoro::Task<QList<CatalogItem>> {
+        ref.watch(currencyRevisionProvider);
+        const ListCatalogItems list = ref.watch(listCatalogItemsProvider);
+        Result<QList<CatalogItem>> items = co_await readCatalogComponents(list, venueId);
+        co_return valueOrRaise(std::move(items));
+    },
+    {.name = "catalogComponentsProvider"}};
+
+const NotifierProvider<CatalogEditor> catalogEditorProvider{{.name = "catalogEditorProvider", .autoDispose = true}};
+
+} // namespace velmora

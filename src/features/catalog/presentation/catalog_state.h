@@ -1,0 +1,89 @@
+#pragma once
+
+// The catalog's page state: one venue's items of one kind as a paged list (the catalog page), every
+// item of a venue that a package can bundle (the package components picker), and the one
+// controller through which the item form saves, deletes and re-photographs items.
+//
+// Both caches hold amounts, so both watch `currencyRevisionProvider`: a change of the
+// organization's currency reloads them, and no amount read in the old currency meets the new one.
+// After every successful write the editor reloads every catalog list and every components list;
+// it bumps no revision.
+
+#include "features/catalog/domain/catalog_use_cases.h"
+#include "platform/state/providers.h"
+#include "ui/state/paged_list.h"
+#include "ui/state/submit_controller.h"
+
+#include <QHashFunctions>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+// Which list a catalog page shows: a kind of a venue, with a search (empty for none).
+struct CatalogListArgs {
+    CatalogKind kind = CatalogKind::food;
+    QString search;
+    QString venueId;
+
+    friend bool operator==(const CatalogListArgs &, const CatalogListArgs &) = default;
+};
+
+inline size_t qHash(const CatalogListArgs &args, size_t seed = 0) noexcept
+{
+    return qHashMulti(seed, int(args.kind), args.search, args.venueId);
+}
+
+// One venue's items of one kind, active and inactive, 30 a page; the search is sent only when it
+// is not empty.
+class CatalogList final : public PagedList<CatalogItem> {
+public:
+    explicit CatalogList(CatalogListArgs args) : m_args(std::move(args)) {}
+    const CatalogListArgs &args() const { return m_args; }
+
+protected:
+    QCoro::Task<Result<Paged<CatalogItem>>> fetch(Ref ref, PageRequest request) override;
+
+private:
+    CatalogListArgs m_args;
+};
+
+// The kinds a package can bundle, in the order the components list shows them.
+const QList<CatalogKind> &catalogComponentKinds();
+
+// Every item of a venue that a package can bundle: food, drinks, services and equipment (never
+// packages), active and inactive, each kind read whole with `allPages` (100 a page; a kind too long
+// for a picker fails with "LIST_TOO_LONG" rather than show a part). The four kinds load at the same
+// time; once all have ended, their items follow one another in that kind order, or the read fails
+// with the failure of the first kind in that order whose load failed.
+QCoro::Task<Result<QList<CatalogItem>>> readCatalogComponents(ListCatalogItems list, QString venueId);
+
+// Every catalog write, one at a time (a second while one runs is ignored and gives nothing). After
+// a successful write, before the busy flag falls, every catalog list and every components list
+// reloads. A failure stays in the state for the form to show and reloads nothing.
+class CatalogEditor final : public SubmitController {
+public:
+    // Creates the item in `venueId` (no id) or updates it; the saved item, or nothing when the save
+    // failed or another write was running.
+    QCoro::Task<std::optional<CatalogItem>> save(CatalogItemDetails details, std::optional<QString> id,
+                                                 QString venueId);
+    // The result, or nothing when another write was running.
+    QCoro::Task<std::optional<Result<Unit>>> deleteItem(CatalogItem item);
+    // Saves the item's photos in the gallery's order; the result with the saved item, or nothing
+    // when another write was running.
+    QCoro::Task<std::optional<Result<CatalogItem>>> setImages(CatalogItem item, QList<MediaItem> images);
+
+private:
+    void refresh();
+};
+
+// Per (kind, search, venue); released when no view listens.
+extern const AsyncNotifierProviderFamily<CatalogList, CatalogListArgs> catalogListProvider;
+// Per venue id; kept until the editor invalidates it (or the currency changes).
+extern const FutureProviderFamily<QList<CatalogItem>, QString> catalogComponentsProvider;
+// Released when no view listens; a write in flight keeps it until the write ends.
+extern const NotifierProvider<CatalogEditor> catalogEditorProvider;
+
+} // namespace velmora

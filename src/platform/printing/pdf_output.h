@@ -1,0 +1,37 @@
+#pragma once
+
+// Putting finished PDF bytes somewhere: into a file the user chose, or onto a printer. Shared by
+// the runner's printing plugin and the application's document sharer.
+
+#include <QByteArray>
+#include <QString>
+
+#include <stdexcept>
+
+class QPrinter;
+
+namespace velmora {
+
+// The document could not be written or printed; the message says why (in English, for logs).
+class PdfOutputError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where a save dialog starts: `fileName` (only its last part; "document.pdf" when empty) in the
+// user's home folder.
+QString suggestedPdfPath(const QString &fileName);
+
+// Writes `pdf` to `path` as a whole (a failed write leaves any earlier file untouched).
+void writePdfFile(const QString &path, const QByteArray &pdf);
+
+// Throws unless `pdf` is a readable PDF with at least one page (checked before asking for a
+// printer, so the user is not asked to print what cannot be printed).
+void checkPrintablePdf(const QByteArray &pdf);
+
+// Draws every page of `pdf` on `printer` (already set up by the user), each page scaled to the
+// printable area. Throws when `pdf` is not a readable PDF with at least one page or the printer
+// cannot start.
+void printPdf(QPrinter &printer, const QByteArray &pdf);
+
+} // namespace velmora

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QList>
+#include <QWidget>
+
+class QHBoxLayout;
+class QScrollArea;
+
+namespace velmora {
+
+// A row of chips, 8 apart, as tall as the tallest and packed at the start; narrower than its chips,
+// it scrolls sideways (the wheel too), its scroll bar hidden.
+class AppChipRow : public QWidget {
+    Q_OBJECT
+public:
+    explicit AppChipRow(QWidget *parent = nullptr);
+
+    // Replaces the views of the row (the ones it had are deleted).
+    void setItems(const QList<QWidget *> &items);
+    QList<QWidget *> items() const { return m_items; }
+    // Whether the chips are wider than the row (it scrolls).
+    bool isScrollable() const;
+    QScrollArea *scrollArea() const { return m_scroll; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fitTrack();
+
+    QScrollArea *m_scroll;
+    QWidget *m_track;
+    QHBoxLayout *m_row;
+    QList<QWidget *> m_items;
+};
+
+} // namespace velmora

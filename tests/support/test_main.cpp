@@ -86,6 +86,10 @@ int main(int argc, char **argv)
         ran = true;
         auto object = entry.factory();
         failures += QTest::qExec(object.get(), int(args.size()), args.data());
+        // Work a test left for a later step of the event loop (a background request whose answer
+        // comes one step after the test returned) ends here, so its coroutine frames are freed
+        // before the leak check rather than reported as lost.
+        QTest::qWait(20);
     }
     if (!ran) {
         qCritical("No test class ran%s%s", only ? " named " : "", only ? only : "");

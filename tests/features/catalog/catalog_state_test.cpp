@@ -5,12 +5,11 @@
 #include "catalog_samples.h"
 #include "features/catalog/presentation/catalog_providers.h"
 #include "features/catalog/presentation/catalog_state.h"
+#include "platform/async/event_loop.h"
 #include "platform/async/shared_future.h"
 #include "support/network/settle.h"
 #include "support/test_support.h"
 
-#include <QCoro/QCoroSignal>
-#include <QTimer>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -109,10 +108,7 @@ public:
 private:
     static QCoro::Task<void> afterAStep()
     {
-        QTimer timer;
-        timer.setSingleShot(true);
-        timer.start(0);
-        co_await qCoro(&timer, &QTimer::timeout);
+        co_await afterCurrentStep();
     }
     QCoro::Task<Result<CatalogItem>> saved(QString id, CatalogItemDetails details)
     {

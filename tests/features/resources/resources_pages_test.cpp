@@ -232,6 +232,7 @@ private Q_SLOTS:
         QCOMPARE(withoutFormatMarks(row->unitsText()->text()), units);
         QVERIFY(row->backButton());
         QVERIFY(!row->returnedBadge());
+        QVERIFY(!savePngIn(QStringLiteral("resources"), m_window.get(), QStringLiteral("resource_in_repair_") + language).isEmpty());
 
         // The list shows the repair too.
         page->hide();

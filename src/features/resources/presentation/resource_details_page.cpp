@@ -58,6 +58,16 @@ QWidget *rowDivider()
     return new ResourceRowDivider;
 }
 
+// A line of a card with the space of a row above and below it.
+QWidget *paddedLine(QWidget *line)
+{
+    auto *box = new QWidget;
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, detailRowGap, 0, detailRowGap);
+    layout->addWidget(line);
+    return box;
+}
+
 QCoro::Task<Result<ResourceDetails>> settledWrite(Result<ResourceDetails> result)
 {
     co_return result;
@@ -293,8 +303,7 @@ void ResourceDetailsPage::showDetails(const ResourceDetails &details)
     m_noRepairs = nullptr;
     if (details.maintenance.isEmpty()) {
         m_noRepairs = mutedDetailText(QString(), AppTextStyle::bodyMedium);
-        m_noRepairs->setContentsMargins(0, detailRowGap, 0, detailRowGap);
-        repairs->addWidget(m_noRepairs);
+        repairs->addWidget(paddedLine(m_noRepairs));
     }
     for (qsizetype i = 0; i < details.maintenance.size(); ++i) {
         if (i > 0)
@@ -307,8 +316,7 @@ void ResourceDetailsPage::showDetails(const ResourceDetails &details)
     m_noBookings = nullptr;
     if (details.reservations.isEmpty()) {
         m_noBookings = mutedDetailText(QString(), AppTextStyle::bodyMedium);
-        m_noBookings->setContentsMargins(0, detailRowGap, 0, detailRowGap);
-        bookings->addWidget(m_noBookings);
+        bookings->addWidget(paddedLine(m_noBookings));
     }
     for (qsizetype i = 0; i < details.reservations.size(); ++i) {
         if (i > 0)

@@ -333,6 +333,44 @@ private Q_SLOTS:
         QCOMPARE(sheet->error(), QString());
     }
 
+    // Another venue in the switcher loads its equipment; choosing the same venue again asks
+    // nothing.
+    void theListFollowsTheSelectedVenue()
+    {
+        open(QStringLiteral("en"));
+        ResourcesPage *page = showList();
+        QTRY_COMPARE(page->cards().size(), 5);
+        const auto listRequests = [this] { return m_world->demo->backend->count("GET", QStringLiteral("/resources")); };
+        QCOMPARE(listRequests(), 1);
+        m_container->read(selectedVenueIdProvider.notifier()).select(QStringLiteral("ven-gardens"));
+        QTRY_VERIFY(cardNamed(page, QStringLiteral("res-gardens-heaters")));
+        QCOMPARE(page->cards().size(), 4);
+        QCOMPARE(listRequests(), 2);
+        // Two of the twelve heaters are in repair and the ten left are all booked for the wedding.
+        ResourceCard *heaters = cardNamed(page, QStringLiteral("res-gardens-heaters"));
+        QCOMPARE(heaters->countText()->text(), QStringLiteral("10 of 12 in service"));
+        QCOMPARE(heaters->peakBar()->value(), 1.0);
+        m_container->read(selectedVenueIdProvider.notifier()).select(QStringLiteral("ven-gardens"));
+        settle();
+        QCOMPARE(listRequests(), 2);
+    }
+
+    // A member without the resources permission is refused by the server.
+    void membersWithoutThePermissionAreRefused()
+    {
+        open(QStringLiteral("en"));
+        QVERIFY(m_world->demo->signInAs(QStringLiteral("sales@velmoraevents.com")).isOk());
+        ResourceRepositoryImpl repository(std::make_shared<RestResourceRemoteDataSource>(m_world->demo->net->pipeline->api()),
+                                          m_world->context);
+        const auto listed = settle(repository.listResources(QStringLiteral("ven-palace")));
+        QVERIFY(listed.value->isErr());
+        QCOMPARE(listed.value->failure()->kind(), FailureKind::forbidden);
+        const auto taken = settle(repository.startMaintenance(roundTables, MaintenanceInput{1, QStringLiteral("x"), std::nullopt}));
+        QVERIFY(taken.value->isErr());
+        QCOMPARE(taken.value->failure()->kind(), FailureKind::forbidden);
+        QCOMPARE(repairPosts(roundTables), 1);
+    }
+
     // An unknown resource shows the not-found failure with a retry; "Take out of service" stays off.
     void anUnknownResource()
     {

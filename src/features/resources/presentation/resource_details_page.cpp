@@ -73,22 +73,22 @@ QCoro::Task<Result<ResourceDetails>> settledWrite(Result<ResourceDetails> result
     co_return result;
 }
 
-// Runs "Back in service" through the page's controller and reports it in a snack bar; nothing
-// when another write of the controller is running (the press is ignored), nothing once the row is
-// gone.
-QCoro::Task<void> endRepair(QPointer<QWidget> row, Resource resource, MaintenanceRecord record)
+// Runs "Back in service" through the page's controller and reports it in the page's snack bar
+// (the row itself is rebuilt when the details reload); nothing when another write of the
+// controller is running (the press is ignored), nothing once the page is gone.
+QCoro::Task<void> endRepair(QPointer<QWidget> page, Resource resource, MaintenanceRecord record)
 {
-    ProviderContainer *container = row ? findContainer(row) : nullptr;
+    ProviderContainer *container = page ? findContainer(page) : nullptr;
     if (!container)
         co_return;
     QCoro::Task<std::optional<Result<ResourceDetails>>> writing =
         container->read(resourceActionsProvider.notifier()).endMaintenance(std::move(resource), std::move(record));
     std::optional<Result<ResourceDetails>> result = co_await std::move(writing);
-    if (!result || !row)
+    if (!result || !page)
         co_return;
     QCoro::Task<void> report = reportResult<ResourceDetails>(
-        row, settledWrite(std::move(*result)),
-        [row](const ResourceDetails &) { return AppLocalizations::of(row).resourcesBackInServiceDone(); });
+        page, settledWrite(std::move(*result)),
+        [page](const ResourceDetails &) { return AppLocalizations::of(page).resourcesBackInServiceDone(); });
     co_await std::move(report);
 }
 
@@ -132,7 +132,8 @@ MaintenanceRow::MaintenanceRow(const Resource &resource, const MaintenanceRecord
 
 void MaintenanceRow::bringBack()
 {
-    fireAndForget(endRepair(QPointer<QWidget>(this), m_resource, m_record), QStringLiteral("bringing units back into service"));
+    fireAndForget(endRepair(QPointer<QWidget>(AppSnackBar::hostFor(this)), m_resource, m_record),
+                  QStringLiteral("bringing units back into service"));
 }
 
 void MaintenanceRow::refreshTexts()

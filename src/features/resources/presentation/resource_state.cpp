@@ -44,11 +44,41 @@ void ResourceActions::formOpened()
         setState({current.busy, nullptr});
 }
 
+namespace {
+
+// The venue the list is for: none while the venues are still loading for the first time (outer),
+// else the selected venue's id, kept while the venues reload or after they failed, and none
+// without a venue (inner: every resource of the organization).
+std::optional<std::optional<QString>> resourceVenueChoice(const AsyncValue<std::optional<VenueSummary>> &selected)
+{
+    if (!selected.hasValue() && !selected.hasError())
+        return std::nullopt;
+    const std::optional<VenueSummary> *venue = selected.valueOrNull();
+    if (!venue || !*venue)
+        return std::optional<QString>();
+    return std::optional<QString>((*venue)->id);
+}
+
+} // namespace
+
 const FutureProvider<QList<Resource>> resourcesProvider{
     [](Ref ref) -> QCoro::Task<QList<Resource>> {
         ref.watch(operationsRevisionProvider);
         ref.watch(bookingsRevisionProvider);
-        const std::optional<QString> venueId = ref.watch(shownVenueIdProvider);
+        std::optional<std::optional<QString>> choice = ref.watch(selectedVenueProvider.select(&resourceVenueChoice));
+        if (!choice) {
+            // No list for "every venue" while the first venue is not known yet: wait for the
+            // venues (their arrival changes the choice and makes this list again).
+            SharedFuture<QList<VenueSummary>> venues = ref.watch(venueOptionsProvider.future());
+            try {
+                co_await venues;
+            } catch (...) {
+            }
+            if (!ref.mounted())
+                co_return QList<Resource>();
+            choice = resourceVenueChoice(ref.read(selectedVenueProvider)).value_or(std::nullopt);
+        }
+        const std::optional<QString> venueId = *choice;
         const ListResources list = ref.watch(listResourcesProvider);
         QCoro::Task<Result<QList<Resource>>> reading = list(venueId);
         Result<QList<Resource>> resources = co_await std::move(reading);

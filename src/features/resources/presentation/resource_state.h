@@ -30,8 +30,9 @@ public:
     void formOpened();
 };
 
-// The resources of the selected venue (`shownVenueIdProvider`: every resource of the organization
-// when it has no venue), in the server's order.
+// The resources of the selected venue, in the server's order: it follows the selected venue's id
+// only (kept while the venues reload or after they failed), asks nothing while the venues load for
+// the first time, and lists every resource of the organization when it has no venue.
 extern const FutureProvider<QList<Resource>> resourcesProvider;
 // One resource with its bookings and repairs, by id; kept once read.
 extern const FutureProviderFamily<ResourceDetails, QString> resourceProvider;

@@ -12,6 +12,7 @@ void registerDemoFeatures(DemoBackend &backend)
     registerHallRoutes(backend);
     registerCatalogRoutes(backend);
     registerMediaRoutes(backend);
+    registerResourceRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -40,6 +40,9 @@ void setDemoUpdatePolicy(DemoBackend &backend, DemoUpdatePolicy policy);
 // The catalog: items per venue with their hall prices, extras and kind details.
 void registerCatalogRoutes(DemoBackend &backend);
 
+// Resources: the catalog's equipment with its bookings' holds and its repairs.
+void registerResourceRoutes(DemoBackend &backend);
+
 // Registers every feature, in order.
 void registerDemoFeatures(DemoBackend &backend);
 

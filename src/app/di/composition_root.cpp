@@ -18,6 +18,8 @@
 #include "features/lookups/presentation/lookup_providers.h"
 #include "features/media/data/media_repository_impl.h"
 #include "features/media/presentation/media_providers.h"
+#include "features/resources/data/resource_repository_impl.h"
+#include "features/resources/presentation/resource_providers.h"
 #include "features/venues/data/venue_repository_impl.h"
 #include "features/venues/presentation/venue_providers.h"
 #include "lookups/lookup_repository.h"
@@ -81,6 +83,8 @@ std::vector<Override> providerBindings(const Composition &made)
             std::shared_ptr<MediaRepository>(make_shared<MediaRepositoryImpl>(make_shared<RestMediaRemoteDataSource>(api)))),
         catalogRepositoryProvider.overrideWithValue(std::shared_ptr<CatalogRepository>(
             make_shared<CatalogRepositoryImpl>(make_shared<RestCatalogRemoteDataSource>(api), ctx))),
+        resourceRepositoryProvider.overrideWithValue(std::shared_ptr<ResourceRepository>(
+            make_shared<ResourceRepositoryImpl>(make_shared<RestResourceRemoteDataSource>(api), ctx, ResourceMapper{}))),
     };
 }
 

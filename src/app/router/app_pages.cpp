@@ -1,8 +1,11 @@
 #include "app/router/app_pages.h"
 
+#include "app/router/app_router.h"
 #include "app/router/placeholder_page.h"
 #include "features/app_update/presentation/update_required_page.h"
 #include "features/authentication/presentation/account_pages.h"
+#include "features/resources/presentation/resource_details_page.h"
+#include "platform/state/view_binding.h"
 
 namespace velmora {
 namespace {
@@ -176,12 +179,20 @@ QWidget *tasksPage(QWidget *host, const RouteMatch &)
 
 QWidget *resourcesPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/resources"));
+    const std::weak_ptr<Router> router = containerOf(host).read(routerProvider);
+    return new ResourcesPage([router](const QString &location) {
+        if (const std::shared_ptr<Router> alive = router.lock())
+            alive->go(location);
+    }, host);
 }
 
-QWidget *resourceDetailsPage(QWidget *host, const RouteMatch &)
+QWidget *resourceDetailsPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/resources/:resourceId"));
+    const std::weak_ptr<Router> router = containerOf(host).read(routerProvider);
+    return new ResourceDetailsPage(match.parameter(QStringLiteral("resourceId")), [router](const QString &location) {
+        if (const std::shared_ptr<Router> alive = router.lock())
+            alive->go(location);
+    }, host);
 }
 
 QWidget *inventoryPage(QWidget *host, const RouteMatch &)

@@ -12,6 +12,7 @@
 #include "features/app_update/presentation/app_update_providers.h"
 #include "features/halls/presentation/hall_providers.h"
 #include "features/inventory/presentation/inventory_providers.h"
+#include "features/resources/presentation/resource_providers.h"
 #include "features/lookups/presentation/lookup_providers.h"
 #include "features/venues/presentation/venue_providers.h"
 #include "network/interceptors.h"
@@ -105,7 +106,7 @@ private Q_SLOTS:
             &appUpdateRepositoryProvider,
             &authRepositoryProvider, &sessionAudienceProvider, &accountNavigatorProvider, &lookupRepositoryProvider,
             &venueRepositoryProvider, &hallRepositoryProvider, &inventoryRepositoryProvider,
-            &mediaRepositoryProvider, &catalogRepositoryProvider,
+            &mediaRepositoryProvider, &catalogRepositoryProvider, &resourceRepositoryProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)
@@ -129,6 +130,7 @@ private Q_SLOTS:
         QVERIFY(container.read(venueRepositoryProvider) != nullptr);
         QVERIFY(container.read(hallRepositoryProvider) != nullptr);
         QVERIFY(container.read(inventoryRepositoryProvider) != nullptr);
+        QVERIFY(container.read(resourceRepositoryProvider) != nullptr);
         QVERIFY(container.read(sessionAudienceProvider) != nullptr);
         // The account pages' navigator drives the program's router.
         const AccountNavigator navigate = container.read(accountNavigatorProvider);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "ui/design_system/app_tone.h"
+
+#include <QDate>
+#include <QWidget>
+
+namespace velmora {
+
+class AppText;
+
+// A day at a glance: a tile 56 wide with rounded corners in the tone's background, holding the day
+// of the month (bold) over the upper-cased short month, both in the tone's foreground, with the
+// digits of the interface language. The caller picks the tone; the tile does no date arithmetic.
+class DateTile final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int width = 56;
+
+    DateTile(QDate date, AppTone tone, QWidget *parent = nullptr);
+
+    QDate date() const { return m_date; }
+    void setDate(QDate date);
+    AppTone tone() const { return m_tone; }
+    void setTone(AppTone tone);
+
+    AppText *dayText() const { return m_day; }
+    AppText *monthText() const { return m_month; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void refresh();
+
+    QDate m_date;
+    AppTone m_tone;
+    AppText *m_day;
+    AppText *m_month;
+};
+
+} // namespace velmora

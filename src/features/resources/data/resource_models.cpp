@@ -1,0 +1,89 @@
+#include "features/resources/data/resource_models.h"
+
+#include "network/json_read.h"
+#include "network/wire_values.h"
+
+#include <limits>
+
+namespace velmora {
+
+namespace {
+
+// Counts are whole numbers on the wire; a value beyond an int is no count this client can show.
+int countOf(const QJsonObject &json, const char *key)
+{
+    const qint64 value = JsonRead::integer(json, key);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        JsonRead::fail(key, QStringLiteral("a count"), JsonRead::value(json, key));
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+const WireEnum<ResourceState> &resourceStateWire()
+{
+    static const WireEnum<ResourceState> table(
+        QStringLiteral("EquipmentState"), QStringLiteral("ResourceState"),
+        {QStringLiteral("reserved"), QStringLiteral("inUse"), QStringLiteral("released"), QStringLiteral("unknown")},
+        {ResourceState::reserved, ResourceState::inUse, ResourceState::released}, ResourceState::unknown);
+    return table;
+}
+
+ResourceModel ResourceModel::fromJson(const QJsonObject &json)
+{
+    ResourceModel model;
+    model.id = JsonRead::str(json, "id");
+    model.name = JsonRead::str(json, "name");
+    model.venueId = JsonRead::str(json, "venue_id");
+    model.venueName = JsonRead::str(json, "venue_name");
+    model.quantityOwned = countOf(json, "quantity_owned");
+    model.outOfService = countOf(json, "out_of_service");
+    model.inUseNow = countOf(json, "in_use_now");
+    model.peakReserved = countOf(json, "peak_reserved");
+    model.peakDate = WireValues::dateOrNull(json, "peak_date");
+    return model;
+}
+
+ReservationModel ReservationModel::fromJson(const QJsonObject &json)
+{
+    ReservationModel model;
+    model.bookingId = JsonRead::str(json, "booking_id");
+    model.bookingReference = JsonRead::str(json, "booking_reference");
+    model.title = JsonRead::str(json, "title");
+    model.eventDate = WireValues::date(json, "event_date");
+    model.startsAt = JsonRead::dateTime(json, "starts_at");
+    model.endsAt = JsonRead::dateTime(json, "ends_at");
+    model.quantity = countOf(json, "quantity");
+    // A lookup object whose id picks the value; the name is kept for an id this client does not know.
+    model.state = JsonRead::wire(json, "state", resourceStateWire());
+    model.stateName = JsonRead::unknownName(json, "state", resourceStateWire());
+    return model;
+}
+
+MaintenanceRecordModel MaintenanceRecordModel::fromJson(const QJsonObject &json)
+{
+    MaintenanceRecordModel model;
+    model.id = JsonRead::str(json, "id");
+    model.quantity = countOf(json, "quantity");
+    model.reason = JsonRead::str(json, "reason");
+    model.since = JsonRead::dateTime(json, "since");
+    model.untilDate = WireValues::dateOrNull(json, "until_date");
+    model.recordedByName = JsonRead::strOrNull(json, "recorded_by_name");
+    model.returnedAt = JsonRead::dateTimeOrNull(json, "returned_at");
+    return model;
+}
+
+ResourceDetailsModel ResourceDetailsModel::fromJson(const QJsonObject &json)
+{
+    ResourceDetailsModel model;
+    model.resource = ResourceModel::fromJson(json);
+    model.reservationsSince = WireValues::date(json, "reservations_since");
+    JsonRead::forEachObject(json, "reservations",
+                            [&model](const QJsonObject &item) { model.reservations.append(ReservationModel::fromJson(item)); });
+    JsonRead::forEachObject(json, "maintenance", [&model](const QJsonObject &item) {
+        model.maintenance.append(MaintenanceRecordModel::fromJson(item));
+    });
+    return model;
+}
+
+} // namespace velmora

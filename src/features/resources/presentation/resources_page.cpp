@@ -1,0 +1,250 @@
+#include "features/resources/presentation/resources_page.h"
+
+#include "app/router/routes.h"
+#include "app/state/venue_scope.h"
+#include "app/widgets/venue_switcher.h"
+#include "features/resources/presentation/resource_labels.h"
+#include "features/resources/presentation/resource_state.h"
+#include "l10n/app_localizations.h"
+#include "platform/state/view_binding.h"
+#include "ui/design_system/app_badge.h"
+#include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_items_layout.h"
+#include "ui/design_system/app_message_view.h"
+#include "ui/design_system/app_stat_tile.h"
+#include "ui/design_system/app_text.h"
+#include "ui/design_system/app_tone.h"
+#include "ui/localization/app_formatters.h"
+#include "ui/responsive/window_size.h"
+#include "ui/widgets/async_views.h"
+
+#include <QEvent>
+
+#include <algorithm>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+constexpr int resourceCardGap = 12;
+
+int resourceColumnsFor(WindowSize size)
+{
+    switch (size) {
+    case WindowSize::expanded:
+        return 3;
+    case WindowSize::medium:
+        return 2;
+    case WindowSize::compact:
+        break;
+    }
+    return 1;
+}
+
+// Cards in rows of equal width: 3 columns in an expanded window, 2 in a medium one, 1 in a
+// compact one, 12 between cards both ways; each row as high as its tallest card.
+class ResourceGridLayout final : public AppItemsLayout {
+public:
+    using AppItemsLayout::AppItemsLayout;
+
+protected:
+    int arrange(const QRect &rect, bool apply) const override
+    {
+        const int columns = parentWidget() ? resourceColumnsFor(WindowSizeContext::windowSize(parentWidget())) : 1;
+        const int cardWidth = std::max(0, (rect.width() - (columns - 1) * resourceCardGap) / columns);
+        int y = rect.y();
+        int column = 0;
+        int rowHeight = 0;
+        QList<QLayoutItem *> row;
+        const auto placeRow = [&] {
+            if (apply) {
+                for (int i = 0; i < row.size(); ++i) {
+                    const QRect cell(rect.x() + i * (cardWidth + resourceCardGap), y, cardWidth, rowHeight);
+                    row[i]->setGeometry(placed(rect, cell));
+                }
+            }
+            y += rowHeight + resourceCardGap;
+            row.clear();
+            rowHeight = 0;
+            column = 0;
+        };
+        for (QLayoutItem *item : m_items) {
+            if (item->isEmpty())
+                continue;
+            row.append(item);
+            rowHeight = std::max(rowHeight, heightOf(item, cardWidth));
+            if (++column == columns)
+                placeRow();
+        }
+        if (!row.isEmpty())
+            placeRow();
+        return y == rect.y() ? 0 : y - rect.y() - resourceCardGap;
+    }
+};
+
+AppText *mutedLine(AppTextStyle style = AppTextStyle::bodyMedium)
+{
+    auto *text = new AppText(QString(), style);
+    text->setColor(AppColors::color(AppColors::mutedInk));
+    return text;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+ResourceCard::ResourceCard(const Resource &resource, QWidget *parent)
+    : AppCard(nullptr, parent), m_resource(resource), m_name(new AppText(resource.name, AppTextStyle::titleMedium)),
+      m_count(new AppText(QString(), AppTextStyle::bodyMedium)), m_bar(new AppProgressBar(peakShare(resource))),
+      m_peak(new AppText(QString(), AppTextStyle::bodySmall))
+{
+    setTappable(true);
+    setAccessibleName(resource.name);
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    auto *head = new QHBoxLayout;
+    head->setContentsMargins(0, 0, 0, 0);
+    head->setSpacing(8);
+    m_name->setMaxLines(2);
+    head->addWidget(m_name, 1);
+    if (resource.outOfService > 0) {
+        m_badge = new AppBadge(QString(), AppTone::warning, AppIcon::warningAmber());
+        head->addWidget(m_badge, 0, Qt::AlignTop);
+    }
+    column->addLayout(head);
+    column->addWidget(m_count);
+    const bool full = isFullyBooked(resource);
+    if (full)
+        m_bar->setTone(AppTone::warning);
+    column->addWidget(m_bar);
+    m_peak->setColor(full ? AppTones::foregroundOf(AppTone::warning, this) : AppColors::color(AppColors::mutedInk));
+    column->addWidget(m_peak);
+    if (resource.inUseNow > 0) {
+        m_inUse = new AppText(QString(), AppTextStyle::bodySmall);
+        m_inUse->setColor(AppTones::foregroundOf(AppTone::accent, this));
+        column->addWidget(m_inUse);
+    }
+    setChild(body);
+    refreshTexts();
+}
+
+void ResourceCard::refreshTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    const Resource &r = m_resource;
+    if (m_badge)
+        m_badge->setLabel(texts.resourcesInRepair(formatters.number(r.outOfService)));
+    m_count->setText(texts.resourcesInServiceCount(formatters.number(r.inService()), formatters.number(r.quantityOwned)));
+    m_peak->setText(r.peakDate ? texts.resourcesPeak(formatters.number(r.peakReserved), formatters.dateShort(*r.peakDate))
+                               : texts.resourcesNotBookedAhead());
+    m_bar->setSemantics(m_count->text(), m_peak->text());
+    if (m_inUse)
+        m_inUse->setText(texts.resourcesOutAtEvent(formatters.number(r.inUseNow)));
+}
+
+void ResourceCard::changeEvent(QEvent *event)
+{
+    AppCard::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
+        refreshTexts();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+ResourcesPage::ResourcesPage(ResourceNavigation navigate, QWidget *parent)
+    : AppPage(QString(), parent), m_navigate(std::move(navigate)), m_intro(mutedLine()), m_grid(new QWidget),
+      m_async(nullptr), m_switcher(nullptr)
+{
+    ProviderContainer &container = containerOf(this);
+    m_switcher = new VenueSwitcher(container);
+    setActions({m_switcher});
+    addContent(m_intro, 0);
+    auto *grid = new ResourceGridLayout(m_grid);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_async = new AsyncView(m_grid);
+    addContent(m_async, 16);
+    m_async->bind(container, resourcesProvider, [this](const QList<Resource> &resources) { showResources(resources); });
+    observe(this, container, selectedVenueProvider, [this](const AsyncValue<std::optional<VenueSummary>> &selected) {
+        const std::optional<VenueSummary> venue = selected.hasValue() ? selected.value() : std::nullopt;
+        if (selected.hasValue() || !selected.isLoading())
+            m_venueName = venue ? venue->name : QString();
+        showVenueName();
+    });
+    WindowSizeWatcher::watch(this, [this](WindowSize) {
+        placeSwitcher();
+        if (m_grid->layout())
+            m_grid->layout()->invalidate();
+    });
+    placeSwitcher();
+    refreshTexts();
+}
+
+QList<ResourceCard *> ResourcesPage::cards() const
+{
+    return m_grid->findChildren<ResourceCard *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void ResourcesPage::showResources(const QList<Resource> &resources)
+{
+    if (m_hasList && resources == m_shown)
+        return;
+    m_hasList = true;
+    m_shown = resources;
+    QLayout *grid = m_grid->layout();
+    while (QLayoutItem *item = grid->takeAt(0)) {
+        if (QWidget *widget = item->widget())
+            widget->deleteLater();
+        delete item;
+    }
+    if (resources.isEmpty()) {
+        const AppLocalizations &texts = AppLocalizations::of(this);
+        m_empty = new AppEmptyCard(AppIcon::inbox(), texts.resourcesEmptyTitle(), texts.resourcesEmptyMessage());
+        grid->addWidget(m_empty);
+        return;
+    }
+    m_empty = nullptr;
+    for (const Resource &resource : resources) {
+        auto *card = new ResourceCard(resource, m_grid);
+        grid->addWidget(card);
+        connect(card, &AppCard::tapped, this, [this, id = resource.id] {
+            if (m_navigate)
+                m_navigate(Routes::resource(id));
+        });
+    }
+}
+
+void ResourcesPage::showVenueName()
+{
+    setSubtitle(m_venueName);
+}
+
+void ResourcesPage::placeSwitcher()
+{
+    m_switcher->setVisible(WindowSizeContext::windowSize(this) != WindowSize::expanded);
+}
+
+void ResourcesPage::refreshTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    setTitle(texts.moduleResources());
+    m_intro->setText(texts.resourcesIntro());
+    if (m_empty) {
+        m_empty->view()->setTitle(texts.resourcesEmptyTitle());
+        m_empty->view()->setMessage(texts.resourcesEmptyMessage());
+    }
+    showVenueName();
+}
+
+void ResourcesPage::changeEvent(QEvent *event)
+{
+    AppPage::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
+        refreshTexts();
+}
+
+} // namespace velmora

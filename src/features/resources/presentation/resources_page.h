@@ -1,0 +1,92 @@
+#pragma once
+
+// The resources page: the equipment of the selected venue as cards, each with how much of it is in
+// service, how heavily it is booked and how much is out at an event now.
+
+#include "features/resources/domain/resource.h"
+#include "ui/design_system/app_message_view.h"
+#include "ui/design_system/app_page.h"
+#include "ui/design_system/app_surfaces.h"
+
+#include <QList>
+#include <QPointer>
+
+#include <functional>
+
+namespace velmora {
+
+class AppBadge;
+class AppProgressBar;
+class AppText;
+class AsyncView;
+class VenueSwitcher;
+
+// Moves the program to a location (the router's `go`); given by the page's builder.
+using ResourceNavigation = std::function<void(const QString &location)>;
+
+// One resource: its name with a repair badge when units are out of service, the units in service
+// of those owned, a bar of the peak booking against the units in service, the peak's line and,
+// when units are at an event now, a line saying how many. A tap opens the resource's page.
+class ResourceCard final : public AppCard {
+    Q_OBJECT
+public:
+    explicit ResourceCard(const Resource &resource, QWidget *parent = nullptr);
+
+    const Resource &resource() const { return m_resource; }
+    AppText *nameText() const { return m_name; }
+    // Null when no unit is out of service.
+    AppBadge *repairBadge() const { return m_badge; }
+    AppText *countText() const { return m_count; }
+    AppProgressBar *peakBar() const { return m_bar; }
+    AppText *peakText() const { return m_peak; }
+    // Null when no unit is at an event now.
+    AppText *inUseText() const { return m_inUse; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void refreshTexts();
+
+    Resource m_resource;
+    AppText *m_name;
+    AppBadge *m_badge = nullptr;
+    AppText *m_count;
+    AppProgressBar *m_bar;
+    AppText *m_peak;
+    AppText *m_inUse = nullptr;
+};
+
+class ResourcesPage final : public AppPage {
+    Q_OBJECT
+public:
+    explicit ResourcesPage(ResourceNavigation navigate, QWidget *parent = nullptr);
+
+    AsyncView *listView() const { return m_async; }
+    QList<ResourceCard *> cards() const;
+    // Null unless the list is empty.
+    AppEmptyCard *emptyCard() const { return m_empty; }
+    AppText *introText() const { return m_intro; }
+    VenueSwitcher *venueSwitcher() const { return m_switcher; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void showResources(const QList<Resource> &resources);
+    void showVenueName();
+    void placeSwitcher();
+    void refreshTexts();
+
+    ResourceNavigation m_navigate;
+    AppText *m_intro;
+    QWidget *m_grid;
+    AsyncView *m_async;
+    QPointer<AppEmptyCard> m_empty;
+    VenueSwitcher *m_switcher;
+    QString m_venueName;
+    QList<Resource> m_shown;
+    bool m_hasList = false;
+};
+
+} // namespace velmora

@@ -1,0 +1,210 @@
+#include "features/resources/presentation/widgets/maintenance_form.h"
+
+#include "core/calendar_dates.h"
+#include "features/resources/presentation/resource_state.h"
+#include "l10n/app_localizations.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/state/view_binding.h"
+#include "ui/design_system/app_button.h"
+#include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_date_field.h"
+#include "ui/design_system/app_overlay.h"
+#include "ui/design_system/app_quantity_stepper.h"
+#include "ui/design_system/app_text.h"
+#include "ui/design_system/app_text_field.h"
+#include "ui/di/kit_providers.h"
+#include "ui/localization/app_formatters.h"
+#include "ui/localization/bidi_text.h"
+#include "ui/localization/failure_text.h"
+#include "ui/localization/kit_localizations.h"
+#include "ui/widgets/snack_bar.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+constexpr int defaultReturnDays = 7;
+constexpr int latestReturnDays = 365;
+
+const QString quantityKey = QStringLiteral("quantity");
+const QString reasonKey = QStringLiteral("reason");
+const QString untilDateKey = QStringLiteral("untilDate");
+
+QDate daysAfter(QDate day, int days)
+{
+    return CalendarDates::addDays(WallClock(day, QTime(0, 0)), days).date();
+}
+
+// Saves through the controller of the sheet's scope; with details back and the sheet still open,
+// tells the page and closes the sheet.
+QCoro::Task<void> saveMaintenance(QPointer<MaintenanceForm> form, QPointer<QWidget> page, MaintenanceInput input)
+{
+    ProviderContainer *container = form ? findContainer(form) : nullptr;
+    if (!container)
+        co_return; // the page's scope has closed: the sheet is going
+    QCoro::Task<std::optional<ResourceDetails>> saving =
+        container->read(resourceActionsProvider.notifier()).startMaintenance(form->resource(), std::move(input));
+    const std::optional<ResourceDetails> details = co_await std::move(saving);
+    if (!details || !form)
+        co_return;
+    if (page)
+        showAppSnackBar(page, AppLocalizations::of(page).resourcesTakenOut());
+    if (AppOverlayRoute *route = AppOverlayRoute::of(form))
+        route->close(std::any(true));
+}
+
+QCoro::Task<void> untilClosed(AppOverlayResult result)
+{
+    co_await result;
+}
+
+} // namespace
+
+MaintenanceForm::MaintenanceForm(Resource resource, QDate today, QWidget *parent)
+    : AppFormSheet(QString(), QString(), QString(), parent), m_resource(std::move(resource)), m_today(today),
+      m_explanation(new AppText(QString(), AppTextStyle::bodyMedium)),
+      m_quantityLabel(new AppText(QString(), AppTextStyle::labelLarge)),
+      m_stepper(new AppQuantityStepper(1, 1, std::max(1, m_resource.inService()))),
+      m_quantityError(new AppText(QString(), AppTextStyle::bodySmall)), m_reason(new AppTextField(QString())),
+      m_addReturn(new AppButton(QString(), AppButtonVariant::outline)),
+      m_returnField(new AppDateField(QString(), today, daysAfter(today, latestReturnDays)))
+{
+    setSubmitVariant(AppButtonVariant::primary);
+    m_explanation->setColor(AppColors::color(AppColors::mutedInk));
+    m_quantityError->setColor(AppColors::color(AppColors::error));
+    m_quantityError->hide();
+    addField(m_explanation);
+
+    auto *quantity = new QWidget;
+    auto *quantityColumn = new QVBoxLayout(quantity);
+    quantityColumn->setContentsMargins(0, 0, 0, 0);
+    quantityColumn->setSpacing(6);
+    quantityColumn->addWidget(m_quantityLabel);
+    quantityColumn->addWidget(m_stepper, 0, Qt::AlignLeading);
+    quantityColumn->addWidget(m_quantityError);
+    addField(quantity);
+
+    m_reason->setMaxLines(1);
+    addField(m_reason);
+
+    auto *expected = new QWidget;
+    auto *expectedColumn = new QVBoxLayout(expected);
+    expectedColumn->setContentsMargins(0, 0, 0, 0);
+    expectedColumn->setSpacing(0);
+    m_addReturn->setLeadingIcon(AppIcon::calendar());
+    expectedColumn->addWidget(m_addReturn, 0, Qt::AlignLeading);
+    expectedColumn->addWidget(m_returnField);
+    m_returnField->hide();
+    addField(expected);
+
+    connect(m_stepper, &AppQuantityStepper::changed, this, [this](int value) {
+        setQuantity(value);
+        Q_EMIT fieldEdited(quantityKey);
+    });
+    connect(m_reason, &AppTextField::changed, this, [this] { Q_EMIT fieldEdited(reasonKey); });
+    connect(m_addReturn, &AppButton::clicked, this, [this] {
+        setReturn(daysAfter(m_today, defaultReturnDays));
+        Q_EMIT fieldEdited(untilDateKey);
+    });
+    connect(m_returnField, &AppDateField::changed, this, [this](QDate day) {
+        setReturn(day);
+        Q_EMIT fieldEdited(untilDateKey);
+    });
+    connect(m_returnField, &AppDateField::cleared, this, [this] {
+        setReturn(std::nullopt);
+        Q_EMIT fieldEdited(untilDateKey);
+    });
+    connect(this, &AppFormSheet::submitRequested, this, [this] { Q_EMIT saveRequested(input()); });
+    refreshTexts();
+}
+
+QStringList MaintenanceForm::fieldKeys()
+{
+    return {quantityKey, reasonKey, untilDateKey};
+}
+
+MaintenanceInput MaintenanceForm::input() const
+{
+    return MaintenanceInput{m_quantity, m_reason->text(), m_until};
+}
+
+void MaintenanceForm::setQuantity(int quantity)
+{
+    m_quantity = quantity;
+    m_stepper->setValue(quantity);
+}
+
+void MaintenanceForm::setReturn(std::optional<QDate> day)
+{
+    m_until = day;
+    m_addReturn->setVisible(!day);
+    m_returnField->setVisible(day.has_value());
+    m_returnField->setValue(day.value_or(QDate()));
+}
+
+void MaintenanceForm::showState(const SubmitState &state)
+{
+    m_state = state;
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    showSubmitState(state.busy, FailureText::formError(kit, state.failure, fieldKeys()));
+    const std::optional<QString> quantityMessage = FailureText::fieldError(kit, state.failure, quantityKey);
+    m_quantityError->setText(quantityMessage.value_or(QString()));
+    m_quantityError->setVisible(quantityMessage.has_value());
+    m_reason->setError(FailureText::fieldError(kit, state.failure, reasonKey).value_or(QString()));
+    m_returnField->setError(FailureText::fieldError(kit, state.failure, untilDateKey).value_or(QString()));
+}
+
+void MaintenanceForm::refreshTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    setTitle(texts.resourcesTakeOut());
+    setSubmitLabel(texts.resourcesTakeOut());
+    setCancelLabel(kit.cancel());
+    m_explanation->setText(texts.resourcesTakeOutExplanation(BidiText::isolated(this, m_resource.name)));
+    m_quantityLabel->setText(texts.resourcesHowMany());
+    m_stepper->setTooltips(texts.resourcesDecrease(), texts.resourcesIncrease());
+    m_stepper->setFormat([&formatters](int value) { return formatters.number(value); });
+    m_reason->setLabel(texts.resourcesWhy());
+    m_reason->setHint(texts.resourcesWhyHint());
+    m_addReturn->setLabel(texts.resourcesAddExpectedReturn());
+    m_returnField->setLabel(texts.resourcesExpectedBack());
+    m_returnField->setFormat([&formatters](QDate day) { return formatters.date(day); });
+    m_returnField->setClearable(kit.clear());
+    showState(m_state);
+}
+
+void MaintenanceForm::changeEvent(QEvent *event)
+{
+    AppFormSheet::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
+        refreshTexts();
+}
+
+QCoro::Task<void> showMaintenanceForm(QWidget *context, const Resource &resource)
+{
+    const QDate today = containerOf(context).read(clockProvider)->today();
+    auto *form = new MaintenanceForm(resource, today);
+    AppOverlayRoute *route = openAppSheet(context, form);
+    // Inside its overlay the sheet finds the scope of `context`; callbacks look it up when they run.
+    ProviderContainer &container = containerOf(form);
+    container.read(resourceActionsProvider.notifier()).formOpened();
+    observe(form, container, resourceActionsProvider, [form](const SubmitState &state) { form->showState(state); });
+    QObject::connect(form, &MaintenanceForm::fieldEdited, form, [form](const QString &key) {
+        if (ProviderContainer *found = findContainer(form))
+            found->read(resourceActionsProvider.notifier()).edited({key});
+    });
+    QObject::connect(form, &MaintenanceForm::saveRequested, form,
+                     [form, page = QPointer<QWidget>(context)](const MaintenanceInput &input) {
+                         fireAndForget(saveMaintenance(QPointer<MaintenanceForm>(form), page, input),
+                                       QStringLiteral("taking units out of service"));
+                     });
+    return untilClosed(route->result());
+}
+
+} // namespace velmora

@@ -3,6 +3,7 @@
 #include "app/router/placeholder_page.h"
 #include "features/app_update/presentation/update_required_page.h"
 #include "features/authentication/presentation/account_pages.h"
+#include "features/catalog/presentation/catalog_page.h"
 
 namespace velmora {
 namespace {
@@ -156,7 +157,7 @@ QWidget *hallDetailsPage(QWidget *host, const RouteMatch &)
 
 QWidget *catalogPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/catalog"));
+    return new CatalogPage(host);
 }
 
 QWidget *eventsPage(QWidget *host, const RouteMatch &)

@@ -437,6 +437,26 @@ private Q_SLOTS:
         QCOMPARE(hallExtraPrice(*saved, "hall-terrace", "Live kunafa station"), 2800.0);
     }
 
+    // A failure of the server shows its sentence at the top; the sheet stays open with every entry.
+    void serverFailureKeepsTheSheet()
+    {
+        CatalogWorld w;
+        CatalogPage *page = openPage(w, CatalogKind::services);
+        CatalogItemForm *form = openNew(w, page);
+        QVERIFY(form);
+        type(form->nameField(), QStringLiteral("Ushers"));
+        for (int h = 0; h < 3; ++h)
+            type(form->hallPricesEditor()->priceField(h), QStringLiteral("300"));
+        w.world.demo->backend->failNext("POST", catalogPath,
+                                        demo::DemoFault::status(500, QStringLiteral("SERVER_ERROR"), QStringLiteral("The kitchen is closed.")));
+        click(form->submitButton());
+        QTRY_COMPARE(form->errorBanner()->message(), QStringLiteral("The kitchen is closed."));
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->nameField()->text(), QStringLiteral("Ushers"));
+        QCOMPARE(form->hallPricesEditor()->priceField(2)->text(), QStringLiteral("300"));
+        QVERIFY(!w.storedNamed(QStringLiteral("Ushers")));
+    }
+
     // Deleting asks first; once confirmed the sheet closes and the page says so.
     void deleteAfterConfirming()
     {

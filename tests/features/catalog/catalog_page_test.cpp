@@ -17,6 +17,7 @@
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/render_support.h"
 #include "ui/localization/app_formatters.h"
+#include "ui/widgets/async_views.h"
 #include "ui/widgets/paged_sliver_list.h"
 
 #include <QLineEdit>
@@ -307,6 +308,45 @@ private Q_SLOTS:
         page->show();
         QTRY_VERIFY(showsItems(page));
         QCOMPARE(page->venueSwitcher() != nullptr, switcher);
+    }
+
+    // A failure to load the venues shows in the header with a retry that loads them again; a
+    // failure of the list shows in the list with its own retry.
+    void failuresAndRetries()
+    {
+        CatalogWorld w;
+        const demo::DemoFault down = demo::DemoFault::status(500, QStringLiteral("SERVER_ERROR"), QStringLiteral("Down"));
+        w.world.demo->backend->failNext("GET", QStringLiteral("/venues"), down);
+        auto *page = new CatalogPage(w.window.get());
+        page->resize(w.window->size());
+        page->show();
+        QTRY_COMPARE(page->venueView()->shown(), AsyncView::Shown::error);
+        QVERIFY(!page->list());
+        QVERIFY(!page->newButton());
+        w.world.demo->backend->failNext("GET", QStringLiteral("/catalog-items"), down);
+        QTest::mouseClick(page->venueView()->errorView()->actionButton(), Qt::LeftButton);
+        QTRY_COMPARE(page->venueView()->shown(), AsyncView::Shown::content);
+        QTRY_VERIFY(page->list() && page->list()->shown() == PagedListView::Shown::error);
+        QTest::mouseClick(page->list()->errorView()->actionButton(), Qt::LeftButton);
+        QTRY_VERIFY(showsItems(page));
+        QVERIFY(page->newButton());
+    }
+
+    // An organization without venues: only the "No venue yet" card, no tabs, no list, no create
+    // button.
+    void noVenueYet()
+    {
+        CatalogWorld w;
+        w.world.demo->backend->store().collection(QStringLiteral("venues")).clear();
+        auto *page = new CatalogPage(w.window.get());
+        page->resize(w.window->size());
+        page->show();
+        QTRY_COMPARE(page->venueView()->shown(), AsyncView::Shown::content);
+        QVERIFY(page->noVenueCard()->isVisible());
+        QCOMPARE(page->noVenueCard()->view()->titleText()->text(), QStringLiteral("No venue yet"));
+        QVERIFY(!page->kindTabs()->isVisible());
+        QVERIFY(!page->list());
+        QVERIFY(!page->newButton());
     }
 
     // Pictures of the page in both languages, compact and expanded.

@@ -649,6 +649,7 @@ void CatalogItemForm::applyTexts()
         m_supplier->setLabel(texts.catalogFieldSupplier());
     }
     if (m_includedEditor) {
+        m_includedEditor->setLabel(texts.catalogFieldIncluded());
         m_includedEditor->setHint(texts.catalogFieldIncludedHint());
         m_includedEditor->setAddTooltip(texts.catalogAdd());
         m_includedEditor->setDeleteTooltip([&texts](const QString &line) { return texts.commonRemoveItem(line); });

@@ -24,6 +24,7 @@
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/app_text_field.h"
 #include "ui/design_system/render_support.h"
+#include "platform/async/fire_and_forget.h"
 #include "ui/widgets/paged_sliver_list.h"
 
 #include <QScrollArea>
@@ -435,6 +436,34 @@ private Q_SLOTS:
         QCOMPARE(hallPrice(*saved, "hall-crystal"), 290.0);
         QCOMPARE(hallPrice(*saved, "hall-terrace"), 240.0);
         QCOMPARE(hallExtraPrice(*saved, "hall-terrace", "Live kunafa station"), 2800.0);
+    }
+
+    // Without a session, or for a session without an organization, the form has no currency to
+    // price in: it closes at once instead of opening empty.
+    void closesWithoutAnOrganization_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addRow("no session") << false;
+        QTest::addRow("platform staff") << true;
+    }
+    void closesWithoutAnOrganization()
+    {
+        QFETCH(bool, signedIn);
+        CatalogWorld w;
+        std::optional<AuthSession> session;
+        if (signedIn) {
+            session = demoSession();
+            session->organization.reset();
+            session->role.reset();
+        }
+        w.container->read(widgetSessionForTest.notifier()).set(session);
+        auto *host = new QWidget(w.window.get());
+        host->resize(w.window->size());
+        host->show();
+        fireAndForget(showCatalogItemForm(host, std::nullopt, CatalogKind::food, QStringLiteral("ven-palace")), "the form");
+        settle();
+        QTRY_VERIFY(AppOverlayRoute::openIn(w.window.get()).isEmpty());
+        QCOMPARE(w.writes("GET", QStringLiteral("/halls")), 0);
     }
 
     // A failure of the server shows its sentence at the top; the sheet stays open with every entry.

@@ -332,6 +332,23 @@ private Q_SLOTS:
         QVERIFY(page->newButton());
     }
 
+    // Refreshing (F5, or pulling past the top) asks for the shown list again and waits for it.
+    void refreshReloadsTheList()
+    {
+        CatalogWorld w;
+        auto *page = new CatalogPage(w.window.get());
+        page->resize(w.window->size());
+        page->show();
+        QTRY_VERIFY(showsItems(page));
+        const int before = w.writes("GET", QStringLiteral("/catalog-items"));
+        w.items().removeIf([](const QJsonObject &item) { return item.value("id") == "cat-palace-iftar"; });
+        page->refresh();
+        QVERIFY(page->isRefreshing());
+        QTRY_VERIFY(!page->isRefreshing());
+        QCOMPARE(w.writes("GET", QStringLiteral("/catalog-items")), before + 1);
+        QTRY_VERIFY(showsItems(page) && !cardNamed(page, QStringLiteral("Ramadan Iftar Menu")));
+    }
+
     // An organization without venues: only the "No venue yet" card, no tabs, no list, no create
     // button.
     void noVenueYet()

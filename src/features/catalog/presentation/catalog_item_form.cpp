@@ -87,7 +87,6 @@ AppTextField *numberField()
 
 } // namespace catalog_form_detail
 
-using namespace catalog_form_detail;
 
 QCoro::Task<void> showCatalogItemForm(QWidget *context, std::optional<CatalogItem> item, CatalogKind kind,
                                       QString venueId)
@@ -142,9 +141,9 @@ void CatalogItemForm::build(const AuthSession &session)
     m_onBookingLink = m_initial ? m_initial->showsOnBookingLink()
                                 : m_kind == CatalogKind::food || m_kind == CatalogKind::drinks ||
                                       m_kind == CatalogKind::packages;
-    m_included = includedOf(m_initial);
+    m_included = catalog_form_detail::includedOf(m_initial);
     m_extras = CatalogPriceDrafts::extrasOf(m_initial);
-    m_range = guestsOf(m_initial);
+    m_range = catalog_form_detail::guestsOf(m_initial);
     if (m_initial) {
         if (const auto *service = std::get_if<ServiceSpecifics>(&m_initial->specifics))
             m_provider = service->serviceProvider;
@@ -159,14 +158,14 @@ void CatalogItemForm::build(const AuthSession &session)
 
     m_name = new AppTextField(QString());
     m_name->setText(m_initial ? m_initial->name : QString());
-    connect(m_name, &AppTextField::changed, this, [this] { edited(nameKey); });
+    connect(m_name, &AppTextField::changed, this, [this] { edited(catalog_form_detail::nameKey); });
     addField(m_name);
 
     m_description = new AppTextField(QString());
     m_description->setKeyboard(AppKeyboard::multiline);
     m_description->setMaxLines(3);
     m_description->setText(m_initial ? m_initial->description : QString());
-    connect(m_description, &AppTextField::changed, this, [this] { edited(descriptionKey); });
+    connect(m_description, &AppTextField::changed, this, [this] { edited(catalog_form_detail::descriptionKey); });
     addField(m_description);
 
     m_unitField = new AppDropdownField(QString());
@@ -175,11 +174,11 @@ void CatalogItemForm::build(const AuthSession &session)
     if (m_costAccess) {
         m_cost = new AppMoneyField(QString(), m_currency);
         m_cost->setAmount(m_initial ? m_initial->cost : std::nullopt);
-        connect(m_cost, &AppTextField::changed, this, [this] { edited(costKey); });
+        connect(m_cost, &AppTextField::changed, this, [this] { edited(catalog_form_detail::costKey); });
         addField(m_cost);
         m_supplier = new AppTextField(QString());
         m_supplier->setText(m_initial ? m_initial->supplier : QString());
-        connect(m_supplier, &AppTextField::changed, this, [this] { edited(supplierKey); });
+        connect(m_supplier, &AppTextField::changed, this, [this] { edited(catalog_form_detail::supplierKey); });
         addField(m_supplier);
     }
 
@@ -303,30 +302,30 @@ void CatalogItemForm::buildKindFields()
             if (const auto *service = std::get_if<ServiceSpecifics>(&m_initial->specifics))
                 m_partner->setText(service->partnerName.value_or(QString()));
         }
-        connect(m_partner, &AppTextField::changed, this, [this] { edited(partnerKey); });
+        connect(m_partner, &AppTextField::changed, this, [this] { edited(catalog_form_detail::partnerKey); });
         m_partner->setVisible(m_provider == ServiceProvider::partner);
         addField(m_partner);
     }
     if (m_kind == CatalogKind::equipment) {
-        m_quantity = numberField();
+        m_quantity = catalog_form_detail::numberField();
         if (m_initial) {
             if (const auto *equipment = std::get_if<EquipmentSpecifics>(&m_initial->specifics))
                 m_quantity->setText(QString::number(equipment->quantity));
         }
-        connect(m_quantity, &AppTextField::changed, this, [this] { edited(quantityKey); });
+        connect(m_quantity, &AppTextField::changed, this, [this] { edited(catalog_form_detail::quantityKey); });
         addField(m_quantity);
     }
 }
 
 void CatalogItemForm::buildGuestFields(QWidget *host)
 {
-    const GuestRange range = m_range.value_or(startingRange);
-    m_minGuests = numberField();
+    const GuestRange range = m_range.value_or(catalog_form_detail::startingRange);
+    m_minGuests = catalog_form_detail::numberField();
     m_minGuests->setText(QString::number(range.minGuests));
-    connect(m_minGuests, &AppTextField::changed, this, [this] { edited(minGuestsKey); });
-    m_maxGuests = numberField();
+    connect(m_minGuests, &AppTextField::changed, this, [this] { edited(catalog_form_detail::minGuestsKey); });
+    m_maxGuests = catalog_form_detail::numberField();
     m_maxGuests->setText(QString::number(range.maxGuests));
-    connect(m_maxGuests, &AppTextField::changed, this, [this] { edited(maxGuestsKey); });
+    connect(m_maxGuests, &AppTextField::changed, this, [this] { edited(catalog_form_detail::maxGuestsKey); });
     host->layout()->addWidget(new AppFieldRow({m_minGuests, m_maxGuests}));
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_minGuests->setLabel(texts.catalogFieldMinGuests());
@@ -358,19 +357,20 @@ void CatalogItemForm::showState(const SubmitState &state)
 
 QStringList CatalogItemForm::fieldKeys() const
 {
-    QStringList keys{nameKey,    descriptionKey, unitKey,      minGuestsKey, maxGuestsKey,
-                     partnerKey, componentsKey,  quantityKey, costKey,      supplierKey};
+    namespace keys = catalog_form_detail;
+    QStringList all{keys::nameKey,    keys::descriptionKey, keys::unitKey,     keys::minGuestsKey, keys::maxGuestsKey,
+                    keys::partnerKey, keys::componentsKey,  keys::quantityKey, keys::costKey,      keys::supplierKey};
     for (int e = 0; e < m_extras.size(); ++e)
-        keys << extraNameKey(e) << extraUnitKey(e);
+        all << extraNameKey(e) << extraUnitKey(e);
     const int offered = m_drafts ? int(std::count_if(m_drafts->cbegin(), m_drafts->cend(),
                                                      [](const HallPriceDraft &d) { return d.offered; }))
                                  : 0;
     for (int h = 0; h < offered; ++h) {
-        keys << hallPriceKey(h) << hallExtrasKey(h);
+        all << hallPriceKey(h) << hallExtrasKey(h);
         for (int e = 0; e < m_extras.size(); ++e)
-            keys << hallExtraPriceKey(h, e);
+            all << hallExtraPriceKey(h, e);
     }
-    return keys;
+    return all;
 }
 
 QString CatalogItemForm::errorOf(const QString &key) const
@@ -382,23 +382,23 @@ void CatalogItemForm::refreshErrors()
 {
     if (!m_name)
         return;
-    m_name->setError(errorOf(nameKey));
-    m_description->setError(errorOf(descriptionKey));
-    m_unitField->setError(errorOf(unitKey));
+    m_name->setError(errorOf(catalog_form_detail::nameKey));
+    m_description->setError(errorOf(catalog_form_detail::descriptionKey));
+    m_unitField->setError(errorOf(catalog_form_detail::unitKey));
     if (m_cost) {
-        m_cost->setError(errorOf(costKey));
-        m_supplier->setError(errorOf(supplierKey));
+        m_cost->setError(errorOf(catalog_form_detail::costKey));
+        m_supplier->setError(errorOf(catalog_form_detail::supplierKey));
     }
     if (m_minGuests) {
-        m_minGuests->setError(errorOf(minGuestsKey));
-        m_maxGuests->setError(errorOf(maxGuestsKey));
+        m_minGuests->setError(errorOf(catalog_form_detail::minGuestsKey));
+        m_maxGuests->setError(errorOf(catalog_form_detail::maxGuestsKey));
     }
     if (m_partner)
-        m_partner->setError(errorOf(partnerKey));
+        m_partner->setError(errorOf(catalog_form_detail::partnerKey));
     if (m_picker)
-        m_picker->setError(errorOf(componentsKey));
+        m_picker->setError(errorOf(catalog_form_detail::componentsKey));
     if (m_quantity)
-        m_quantity->setError(errorOf(quantityKey));
+        m_quantity->setError(errorOf(catalog_form_detail::quantityKey));
     if (m_extrasEditor)
         m_extrasEditor->refreshErrors();
     if (m_hallsEditor)
@@ -472,7 +472,7 @@ void CatalogItemForm::toggleHall(int hall, bool offered)
 
 void CatalogItemForm::toggleComponent(const QString &id)
 {
-    edited(componentsKey);
+    edited(catalog_form_detail::componentsKey);
     if (m_components.contains(id))
         m_components.removeAll(id);
     else
@@ -482,9 +482,9 @@ void CatalogItemForm::toggleComponent(const QString &id)
 
 void CatalogItemForm::setLimitGuests(bool on)
 {
-    edited(minGuestsKey);
-    edited(maxGuestsKey);
-    m_range = on ? std::optional<GuestRange>(startingRange) : std::nullopt;
+    edited(catalog_form_detail::minGuestsKey);
+    edited(catalog_form_detail::maxGuestsKey);
+    m_range = on ? std::optional<GuestRange>(catalog_form_detail::startingRange) : std::nullopt;
     m_limitGuests->setValue(on);
     if (on && !m_minGuests)
         buildGuestFields(m_guestRow);
@@ -494,7 +494,7 @@ void CatalogItemForm::setLimitGuests(bool on)
 
 void CatalogItemForm::setProvider(ServiceProvider provider)
 {
-    edited(partnerKey);
+    edited(catalog_form_detail::partnerKey);
     m_provider = provider;
     m_providerTabs->setSelectedIndex(provider == ServiceProvider::inHouse ? 0 : 1);
     m_partner->setVisible(provider == ServiceProvider::partner);
@@ -507,10 +507,10 @@ CatalogSpecifics CatalogItemForm::readSpecifics()
         extras.append(CatalogExtra{draft.name, Price{Money::zero(m_currency), draft.unit}});
     std::optional<GuestRange> guests;
     if (m_range && m_minGuests && m_maxGuests) {
-        const std::optional<qint64> min = m_numbers.integer(m_minGuests->text(), minGuestsKey);
-        const std::optional<qint64> max = m_numbers.integer(m_maxGuests->text(), maxGuestsKey);
+        const std::optional<qint64> min = m_numbers.integer(m_minGuests->text(), catalog_form_detail::minGuestsKey);
+        const std::optional<qint64> max = m_numbers.integer(m_maxGuests->text(), catalog_form_detail::maxGuestsKey);
         if (min && max)
-            guests = GuestRange{toInt(*min), toInt(*max)};
+            guests = GuestRange{catalog_form_detail::toInt(*min), catalog_form_detail::toInt(*max)};
     }
     switch (m_kind) {
     case CatalogKind::food:
@@ -522,8 +522,8 @@ CatalogSpecifics CatalogItemForm::readSpecifics()
     case CatalogKind::packages:
         return PackageSpecifics{m_components, m_included, guests};
     case CatalogKind::equipment: {
-        const std::optional<qint64> quantity = m_numbers.integer(m_quantity->text(), quantityKey);
-        return EquipmentSpecifics{quantity ? toInt(*quantity) : 0};
+        const std::optional<qint64> quantity = m_numbers.integer(m_quantity->text(), catalog_form_detail::quantityKey);
+        return EquipmentSpecifics{quantity ? catalog_form_detail::toInt(*quantity) : 0};
     }
     }
     return FoodSpecifics{};
@@ -538,7 +538,7 @@ std::optional<CatalogItemDetails> CatalogItemForm::readDetails()
     details.specifics = readSpecifics();
     details.hallPrices = CatalogPriceDrafts::read(m_drafts, m_initial, m_extras, m_currency, m_numbers);
     if (m_costAccess && m_cost && !m_cost->text().trimmed().isEmpty())
-        details.cost = m_numbers.money(m_cost->text(), m_currency, costKey);
+        details.cost = m_numbers.money(m_cost->text(), m_currency, catalog_form_detail::costKey);
     if (!m_numbers.allRead()) {
         refreshErrors();
         return std::nullopt;
@@ -637,7 +637,7 @@ void CatalogItemForm::applyTexts()
     m_unitField->setLabel(texts.catalogFieldCharged());
     m_unitField->setItems<PricingUnit>(allowedUnits(m_kind), m_unit, CatalogLabels::pricingUnit(texts),
                                        [this](const PricingUnit &unit) {
-                                           edited(unitKey);
+                                           edited(catalog_form_detail::unitKey);
                                            m_unit = unit;
                                            m_unitField->setCurrentIndex(int(allowedUnits(m_kind).indexOf(unit)));
                                            if (m_hallsEditor)

@@ -6,6 +6,7 @@
 #include "features/authentication/presentation/account_pages.h"
 #include "features/resources/presentation/resource_details_page.h"
 #include "platform/state/view_binding.h"
+#include "features/catalog/presentation/catalog_page.h"
 
 namespace velmora {
 namespace {
@@ -159,7 +160,7 @@ QWidget *hallDetailsPage(QWidget *host, const RouteMatch &)
 
 QWidget *catalogPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/catalog"));
+    return new CatalogPage(host);
 }
 
 QWidget *eventsPage(QWidget *host, const RouteMatch &)

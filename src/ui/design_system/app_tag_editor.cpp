@@ -70,6 +70,11 @@ void AppTagEditor::setTags(const QStringList &tags)
     rebuildChips();
 }
 
+void AppTagEditor::setLabel(const QString &label)
+{
+    m_label->setText(label);
+}
+
 void AppTagEditor::setHint(const QString &hint)
 {
     m_field->setHint(hint);

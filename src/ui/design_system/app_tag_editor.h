@@ -42,6 +42,7 @@ public:
 
     const QStringList &tags() const { return m_tags; }
     void setTags(const QStringList &tags);
+    void setLabel(const QString &label);
     void setHint(const QString &hint);
     void setAddTooltip(const QString &tooltip);
     void setDeleteTooltip(std::function<QString(const QString &)> tooltip);

@@ -1,0 +1,155 @@
+#include "features/catalog/presentation/catalog_item_card.h"
+
+#include "features/catalog/presentation/catalog_labels.h"
+#include "features/halls/presentation/hall_labels.h"
+#include "l10n/app_localizations.h"
+#include "ui/design_system/app_badge.h"
+#include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_image.h"
+#include "ui/design_system/app_text.h"
+#include "ui/design_system/app_wrap_layout.h"
+#include "ui/localization/app_formatters.h"
+#include "ui/localization/bidi_text.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace catalog_card_detail {
+
+constexpr int thumbnailSize = 72;
+
+std::optional<GuestRange> guestsOf(const CatalogSpecifics &specifics)
+{
+    if (const auto *food = std::get_if<FoodSpecifics>(&specifics))
+        return food->guests;
+    if (const auto *package = std::get_if<PackageSpecifics>(&specifics))
+        return package->guests;
+    return std::nullopt;
+}
+
+QString thumbnailOf(const CatalogItem &item)
+{
+    if (item.images.isEmpty())
+        return {};
+    const MediaItem &cover = item.images.first();
+    return cover.thumbnailUrl && !cover.thumbnailUrl->isEmpty() ? *cover.thumbnailUrl : cover.url;
+}
+
+} // namespace catalog_card_detail
+
+AppIcon catalogKindIcon(CatalogKind kind)
+{
+    switch (kind) {
+    case CatalogKind::food:
+        return AppIcon::named(QStringLiteral("restaurant"));
+    case CatalogKind::drinks:
+        return AppIcon::named(QStringLiteral("local_bar"));
+    case CatalogKind::services:
+        return AppIcon::named(QStringLiteral("room_service"));
+    case CatalogKind::packages:
+        return AppIcon::named(QStringLiteral("card_giftcard"));
+    case CatalogKind::equipment:
+        return AppIcon::named(QStringLiteral("chair"));
+    }
+    return AppIcon::named(QStringLiteral("restaurant"));
+}
+
+QList<CatalogBadge> catalogBadges(const AppLocalizations &texts, const AppFormatters &formatters,
+                                  const QWidget *context, const CatalogItem &item)
+{
+    QList<CatalogBadge> badges;
+    const CatalogItemDetails &details = item.details;
+    if (!details.isActive)
+        badges.append({texts.catalogBadgeInactive(), AppTone::warning});
+    if (const auto *service = std::get_if<ServiceSpecifics>(&details.specifics)) {
+        if (service->serviceProvider == ServiceProvider::partner)
+            badges.append({texts.catalogBadgePartner(service->partnerName.value_or(QString())), AppTone::accent});
+        else
+            badges.append({texts.catalogBadgeInHouse(), AppTone::brand});
+    }
+    if (const auto *equipment = std::get_if<EquipmentSpecifics>(&details.specifics))
+        badges.append({texts.catalogBadgeAvailable(formatters.integer(equipment->quantity)), AppTone::neutral});
+    if (const auto *package = std::get_if<PackageSpecifics>(&details.specifics))
+    {
+        const qint64 count = package->componentIds.size();
+        badges.append({texts.catalogItemsIncluded(count, formatters.integer(count)), AppTone::neutral});
+    }
+    if (const std::optional<GuestRange> guests = catalog_card_detail::guestsOf(details.specifics))
+        badges.append({HallLabels::guestRange(texts, context, *guests), AppTone::neutral});
+    return badges;
+}
+
+CatalogItemCard::CatalogItemCard(CatalogItem item, std::function<void()> onTap, QWidget *parent)
+    : AppCard(nullptr, parent), m_item(std::move(item)), m_onTap(std::move(onTap))
+{
+    auto *body = new QWidget;
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(AppGaps::l);
+
+    m_thumbnail = new AppImage(catalog_card_detail::thumbnailOf(m_item));
+    m_thumbnail->setFixedSize(catalog_card_detail::thumbnailSize, catalog_card_detail::thumbnailSize);
+    m_thumbnail->setBorderRadius(AppRadii::control);
+    m_thumbnail->setPlaceholderIcon(catalogKindIcon(m_item.kind()));
+    row->addWidget(m_thumbnail, 0, Qt::AlignTop);
+
+    auto *column = new QVBoxLayout;
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(AppGaps::xs);
+    m_name = new AppText(QString(), AppTextStyle::titleSmall);
+    m_name->setMaxLines(2);
+    column->addWidget(m_name);
+    m_description = new AppText(QString(), AppTextStyle::bodySmall);
+    m_description->setColor(QColor::fromRgba(AppColors::mutedInk));
+    m_description->setMaxLines(2);
+    column->addWidget(m_description);
+    m_price = new AppText(QString(), AppTextStyle::bodyMedium);
+    m_price->setWeight(600);
+    column->addWidget(m_price);
+    m_badgeRow = new QWidget;
+    new AppWrapLayout(m_badgeRow, AppGaps::s, AppGaps::s);
+    column->addSpacing(AppGaps::xxs);
+    column->addWidget(m_badgeRow);
+    column->addStretch(1);
+    row->addLayout(column, 1);
+
+    setChild(body);
+    setInset(AppGaps::l);
+    setTappable(bool(m_onTap));
+    if (m_onTap)
+        connect(this, &AppCard::tapped, this, [this] { m_onTap(); });
+    applyTexts();
+}
+
+void CatalogItemCard::applyTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    m_name->setText(m_item.name());
+    m_thumbnail->setSemanticLabel(m_item.name());
+    const QString description = m_item.details.description.trimmed();
+    m_description->setText(description.isEmpty() ? QString() : BidiText::isolated(this, description));
+    m_description->setVisible(!description.isEmpty());
+    m_price->setText(hallsPriceText(texts, formatters, m_item.details));
+
+    qDeleteAll(m_badgeViews);
+    m_badgeViews.clear();
+    for (const CatalogBadge &badge : catalogBadges(texts, formatters, this, m_item)) {
+        auto *view = new AppBadge(badge.text, badge.tone, AppIcon(), m_badgeRow);
+        m_badgeRow->layout()->addWidget(view);
+        m_badgeViews.append(view);
+    }
+    m_badgeRow->setVisible(!m_badgeViews.isEmpty());
+}
+
+void CatalogItemCard::changeEvent(QEvent *event)
+{
+    AppCard::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        applyTexts();
+}
+
+} // namespace velmora

@@ -1,0 +1,73 @@
+#pragma once
+
+// The catalog page's tile for one item: its photo (or the icon of its kind), name, description,
+// its price across the venue's halls and its badges. Neither the cost nor the supplier is shown.
+
+#include "features/catalog/domain/catalog.h"
+#include "ui/design_system/app_icon.h"
+#include "ui/design_system/app_surfaces.h"
+#include "ui/design_system/app_tone.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace velmora {
+
+class AppBadge;
+class AppImage;
+class AppLocalizations;
+class AppFormatters;
+class AppText;
+
+// The icon that stands for a kind wherever a kind is shown without a photo.
+AppIcon catalogKindIcon(CatalogKind kind);
+
+// One badge of an item card.
+struct CatalogBadge {
+    QString text;
+    AppTone tone = AppTone::neutral;
+
+    friend bool operator==(const CatalogBadge &, const CatalogBadge &) = default;
+};
+
+// The badges of an item, in the order the card shows them: inactive, the provider of a service, the
+// quantity of equipment, the number of a package's components, the guest range of a package or a
+// menu.
+QList<CatalogBadge> catalogBadges(const AppLocalizations &texts, const AppFormatters &formatters,
+                                  const QWidget *context, const CatalogItem &item);
+
+class CatalogItemCard final : public AppCard {
+    Q_OBJECT
+public:
+    // Without `onTap` the card is inert: it takes no click and no focus.
+    explicit CatalogItemCard(CatalogItem item, std::function<void()> onTap = {}, QWidget *parent = nullptr);
+
+    const CatalogItem &item() const { return m_item; }
+    bool isInert() const { return !m_onTap; }
+    AppImage *thumbnail() const { return m_thumbnail; }
+    AppText *nameText() const { return m_name; }
+    AppText *descriptionText() const { return m_description; }
+    AppText *priceText() const { return m_price; }
+    QList<AppBadge *> badges() const { return m_badgeViews; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void applyTexts();
+
+    CatalogItem m_item;
+    std::function<void()> m_onTap;
+    AppImage *m_thumbnail;
+    AppText *m_name;
+    AppText *m_description;
+    AppText *m_price;
+    QWidget *m_badgeRow;
+    QList<AppBadge *> m_badgeViews;
+};
+
+} // namespace velmora

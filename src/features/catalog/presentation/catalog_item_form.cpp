@@ -1,0 +1,693 @@
+#include "features/catalog/presentation/catalog_item_form.h"
+
+#include "auth/presentation/auth_providers.h"
+#include "features/catalog/presentation/catalog_components_picker.h"
+#include "features/catalog/presentation/catalog_labels.h"
+#include "features/catalog/presentation/catalog_price_editors.h"
+#include "features/catalog/presentation/catalog_state.h"
+#include "features/halls/presentation/hall_state.h"
+#include "features/media/presentation/widgets/gallery_editor.h"
+#include "l10n/app_localizations.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/async/shared_future.h"
+#include "platform/state/view_binding.h"
+#include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_dropdown_field.h"
+#include "ui/design_system/app_field_row.h"
+#include "ui/design_system/app_money_field.h"
+#include "ui/design_system/app_switch_tile.h"
+#include "ui/design_system/app_tab_bar.h"
+#include "ui/design_system/app_tag_editor.h"
+#include "ui/design_system/app_text.h"
+#include "ui/design_system/app_text_field.h"
+#include "ui/localization/failure_text.h"
+#include "ui/localization/kit_localizations.h"
+#include "ui/widgets/async_views.h"
+#include "ui/widgets/snack_bar.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace velmora {
+
+namespace catalog_form_detail {
+
+const QString nameKey = QStringLiteral("name");
+const QString descriptionKey = QStringLiteral("description");
+const QString unitKey = QStringLiteral("priceUnit");
+const QString costKey = QStringLiteral("cost");
+const QString supplierKey = QStringLiteral("supplier");
+const QString minGuestsKey = QStringLiteral("minGuests");
+const QString maxGuestsKey = QStringLiteral("maxGuests");
+const QString partnerKey = QStringLiteral("partnerName");
+const QString componentsKey = QStringLiteral("componentIds");
+const QString quantityKey = QStringLiteral("quantity");
+
+// The limit a switched-on guest limit starts from.
+constexpr GuestRange startingRange{1, 500};
+
+int toInt(qint64 value)
+{
+    return int(std::clamp<qint64>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+std::optional<GuestRange> guestsOf(const std::optional<CatalogItemDetails> &details)
+{
+    if (!details)
+        return std::nullopt;
+    if (const auto *food = std::get_if<FoodSpecifics>(&details->specifics))
+        return food->guests;
+    if (const auto *package = std::get_if<PackageSpecifics>(&details->specifics))
+        return package->guests;
+    return std::nullopt;
+}
+
+QStringList includedOf(const std::optional<CatalogItemDetails> &details)
+{
+    if (!details)
+        return {};
+    if (const auto *food = std::get_if<FoodSpecifics>(&details->specifics))
+        return food->included;
+    if (const auto *drinks = std::get_if<DrinkSpecifics>(&details->specifics))
+        return drinks->included;
+    if (const auto *package = std::get_if<PackageSpecifics>(&details->specifics))
+        return package->included;
+    return {};
+}
+
+AppTextField *numberField()
+{
+    auto *field = new AppTextField(QString());
+    field->setKeyboard(AppKeyboard::number);
+    field->setInputFormatters({numberInputFormatter(0)});
+    return field;
+}
+
+} // namespace catalog_form_detail
+
+
+QCoro::Task<void> showCatalogItemForm(QWidget *context, std::optional<CatalogItem> item, CatalogKind kind,
+                                      QString venueId)
+{
+    auto *form = new CatalogItemForm(std::move(item), kind, std::move(venueId));
+    form->setContext(context);
+    AppOverlayRoute *route = openAppSheet(context, form);
+    const AppOverlayResult result = route->result();
+    form->start();
+    try {
+        co_await result;
+    } catch (const AbandonedResultError &) {
+        // The page went away with its sheet: nothing is left to wait for.
+    }
+}
+
+CatalogItemForm::CatalogItemForm(std::optional<CatalogItem> item, CatalogKind kind, QString venueId, QWidget *parent)
+    : AppFormSheet(QString(), QString(), QString(), parent),
+      m_item(std::move(item)),
+      m_kind(m_item ? m_item->kind() : kind),
+      m_venueId(std::move(venueId))
+{
+    if (m_item)
+        m_initial = m_item->details;
+}
+
+void CatalogItemForm::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    ProviderContainer *container = findContainer(this);
+    const std::optional<AuthSession> session =
+        container ? container->read(sessionProvider) : std::optional<AuthSession>();
+    if (!session || !session->organization) {
+        // Nothing here can be priced or saved without the organization's currency.
+        if (AppOverlayRoute *route = AppOverlayRoute::of(this))
+            route->dismiss();
+        return;
+    }
+    build(*session);
+}
+
+void CatalogItemForm::build(const AuthSession &session)
+{
+    ProviderContainer &container = containerOf(this);
+    m_currency = session.organization->currency;
+    m_costAccess = session.can(PermissionKey::expenses);
+    m_unit = m_initial ? m_initial->price.unit : allowedUnits(m_kind).first();
+    m_active = m_initial ? m_initial->isActive : true;
+    // A new item goes on booking links by the kind's default: menus, drinks and packages do.
+    m_onBookingLink = m_initial ? m_initial->showsOnBookingLink()
+                                : m_kind == CatalogKind::food || m_kind == CatalogKind::drinks ||
+                                      m_kind == CatalogKind::packages;
+    m_included = catalog_form_detail::includedOf(m_initial);
+    m_extras = CatalogPriceDrafts::extrasOf(m_initial);
+    m_range = catalog_form_detail::guestsOf(m_initial);
+    if (m_initial) {
+        if (const auto *service = std::get_if<ServiceSpecifics>(&m_initial->specifics))
+            m_provider = service->serviceProvider;
+        if (const auto *package = std::get_if<PackageSpecifics>(&m_initial->specifics)) {
+            for (const QString &id : package->componentIds) {
+                if (!m_components.contains(id))
+                    m_components.append(id);
+            }
+        }
+    }
+    m_photos = m_item ? m_item->images : QList<MediaItem>();
+
+    m_name = new AppTextField(QString());
+    m_name->setText(m_initial ? m_initial->name : QString());
+    connect(m_name, &AppTextField::changed, this, [this] { edited(catalog_form_detail::nameKey); });
+    addField(m_name);
+
+    m_description = new AppTextField(QString());
+    m_description->setKeyboard(AppKeyboard::multiline);
+    m_description->setMaxLines(3);
+    m_description->setText(m_initial ? m_initial->description : QString());
+    connect(m_description, &AppTextField::changed, this, [this] { edited(catalog_form_detail::descriptionKey); });
+    addField(m_description);
+
+    m_unitField = new AppDropdownField(QString());
+    addField(m_unitField);
+
+    if (m_costAccess) {
+        m_cost = new AppMoneyField(QString(), m_currency);
+        m_cost->setAmount(m_initial ? m_initial->cost : std::nullopt);
+        connect(m_cost, &AppTextField::changed, this, [this] { edited(catalog_form_detail::costKey); });
+        addField(m_cost);
+        m_supplier = new AppTextField(QString());
+        m_supplier->setText(m_initial ? m_initial->supplier : QString());
+        connect(m_supplier, &AppTextField::changed, this, [this] { edited(catalog_form_detail::supplierKey); });
+        addField(m_supplier);
+    }
+
+    buildKindFields();
+
+    m_hallsHost = new QWidget;
+    auto *hallsLayout = new QVBoxLayout(m_hallsHost);
+    hallsLayout->setContentsMargins(0, 0, 0, 0);
+    m_hallsView = new AsyncView(new QWidget, invalidating(container, hallsProvider(m_venueId)));
+    hallsLayout->addWidget(m_hallsView);
+    addField(m_hallsHost);
+    observe(this, container, hallsProvider(m_venueId), [this](const AsyncValue<QList<Hall>> &halls) {
+        if (m_drafts)
+            return; // built once; a later reload of the halls does not change them
+        m_hallsView->showValue(halls, [this](const QList<Hall> &value) { showHalls(value); });
+    });
+
+    m_activeSwitch = new AppSwitchTile(QString(), m_active);
+    connect(m_activeSwitch, &AppSwitchTile::changed, this, [this](bool value) {
+        m_active = value;
+        m_activeSwitch->setValue(value);
+    });
+    addField(m_activeSwitch);
+    m_linkSwitch = new AppSwitchTile(QString(), m_onBookingLink);
+    connect(m_linkSwitch, &AppSwitchTile::changed, this, [this](bool value) {
+        m_onBookingLink = value;
+        m_linkSwitch->setValue(value);
+    });
+    addField(m_linkSwitch);
+
+    if (m_item) {
+        m_photosHeading = new AppText(QString(), AppTextStyle::titleSmall);
+        addField(m_photosHeading);
+        m_gallery = new GalleryEditor(container);
+        m_gallery->setMaxPhotos(catalogMaxPhotos);
+        m_gallery->setEditable(true);
+        m_gallery->setOrdered(true);
+        m_gallery->setPhotos(m_photos);
+        m_gallery->setOnChanged([self = QPointer<CatalogItemForm>(this)](QList<MediaItem> photos) {
+            return savePhotos(self, std::move(photos));
+        });
+        addField(m_gallery);
+    }
+
+    connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "saving a catalog item"); });
+    connect(this, &AppFormSheet::deleteRequested, this,
+            [this] { fireAndForget(deleteItem(), "deleting a catalog item"); });
+    setSubmitVariant(AppButtonVariant::primary);
+
+    applyTexts();
+    observe(this, container, catalogEditorProvider, &CatalogItemForm::showState);
+    if (!m_initial)
+        m_name->setFocus();
+}
+
+void CatalogItemForm::buildKindFields()
+{
+    const bool hasIncluded = m_kind == CatalogKind::food || m_kind == CatalogKind::drinks || m_kind == CatalogKind::packages;
+    const bool hasExtras = m_kind == CatalogKind::food || m_kind == CatalogKind::drinks;
+    const bool hasGuests = m_kind == CatalogKind::food || m_kind == CatalogKind::packages;
+
+    if (m_kind == CatalogKind::packages) {
+        m_picker = new CatalogComponentsPicker(m_venueId, this);
+        m_picker->setSelected(m_components);
+        m_picker->setOnToggle([this](const QString &id) { toggleComponent(id); });
+        addField(m_picker);
+    }
+    if (hasIncluded) {
+        m_includedEditor = new AppTagEditor(QString(), m_included);
+        connect(m_includedEditor, &AppTagEditor::changed, this, [this](const QStringList &tags) {
+            m_included = tags;
+            m_includedEditor->setTags(tags);
+        });
+        addField(m_includedEditor);
+    }
+    if (hasExtras) {
+        m_extrasEditor = new CatalogExtrasEditor(&m_extras);
+        m_extrasEditor->setError([this](const QString &key) { return errorOf(key); });
+        m_extrasEditor->setOnAdd([this] { addExtra(); });
+        m_extrasEditor->setOnRemove([this](int extra) { removeExtra(extra); });
+        m_extrasEditor->setOnUnitChanged([this](int extra, PricingUnit unit) {
+            if (extra >= 0 && extra < m_extras.size())
+                m_extras[extra].unit = unit;
+        });
+        m_extrasEditor->setOnEdited([this](const QString &key) {
+            edited(key);
+            if (m_hallsEditor)
+                m_hallsEditor->relabelExtras();
+        });
+        addField(m_extrasEditor);
+    }
+    if (hasGuests) {
+        m_limitGuests = new AppSwitchTile(QString(), m_range.has_value());
+        connect(m_limitGuests, &AppSwitchTile::changed, this, [this](bool on) { setLimitGuests(on); });
+        addField(m_limitGuests);
+        m_guestRow = new QWidget;
+        auto *rowLayout = new QVBoxLayout(m_guestRow);
+        rowLayout->setContentsMargins(0, 0, 0, 0);
+        addField(m_guestRow);
+        if (m_range)
+            buildGuestFields(m_guestRow);
+        m_guestRow->setVisible(m_range.has_value());
+    }
+    if (m_kind == CatalogKind::services) {
+        auto *box = new QWidget;
+        auto *boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(0, 0, 0, 0);
+        boxLayout->setSpacing(AppGaps::s);
+        m_providerLabel = new AppText(QString(), AppTextStyle::labelMedium);
+        m_providerLabel->setColor(QColor::fromRgba(AppColors::mutedInk));
+        boxLayout->addWidget(m_providerLabel);
+        m_providerTabs = new AppTabBar({{QString(), AppIcon()}, {QString(), AppIcon()}},
+                                       m_provider == ServiceProvider::inHouse ? 0 : 1);
+        connect(m_providerTabs, &AppTabBar::activated, this, [this](int index) {
+            setProvider(index == 0 ? ServiceProvider::inHouse : ServiceProvider::partner);
+        });
+        boxLayout->addWidget(m_providerTabs, 0, Qt::AlignLeading);
+        addField(box);
+        m_partner = new AppTextField(QString());
+        if (m_initial) {
+            if (const auto *service = std::get_if<ServiceSpecifics>(&m_initial->specifics))
+                m_partner->setText(service->partnerName.value_or(QString()));
+        }
+        connect(m_partner, &AppTextField::changed, this, [this] { edited(catalog_form_detail::partnerKey); });
+        m_partner->setVisible(m_provider == ServiceProvider::partner);
+        addField(m_partner);
+    }
+    if (m_kind == CatalogKind::equipment) {
+        m_quantity = catalog_form_detail::numberField();
+        if (m_initial) {
+            if (const auto *equipment = std::get_if<EquipmentSpecifics>(&m_initial->specifics))
+                m_quantity->setText(QString::number(equipment->quantity));
+        }
+        connect(m_quantity, &AppTextField::changed, this, [this] { edited(catalog_form_detail::quantityKey); });
+        addField(m_quantity);
+    }
+}
+
+void CatalogItemForm::buildGuestFields(QWidget *host)
+{
+    const GuestRange range = m_range.value_or(catalog_form_detail::startingRange);
+    m_minGuests = catalog_form_detail::numberField();
+    m_minGuests->setText(QString::number(range.minGuests));
+    connect(m_minGuests, &AppTextField::changed, this, [this] { edited(catalog_form_detail::minGuestsKey); });
+    m_maxGuests = catalog_form_detail::numberField();
+    m_maxGuests->setText(QString::number(range.maxGuests));
+    connect(m_maxGuests, &AppTextField::changed, this, [this] { edited(catalog_form_detail::maxGuestsKey); });
+    host->layout()->addWidget(new AppFieldRow({m_minGuests, m_maxGuests}));
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    m_minGuests->setLabel(texts.catalogFieldMinGuests());
+    m_maxGuests->setLabel(texts.catalogFieldMaxGuests());
+}
+
+void CatalogItemForm::showHalls(const QList<Hall> &halls)
+{
+    if (m_drafts)
+        return;
+    m_drafts = CatalogPriceDrafts::build(halls, m_initial, m_extras);
+    m_hallsEditor = new CatalogHallPricesEditor(&*m_drafts, &m_extras, m_currency);
+    m_hallsEditor->setUnit(m_unit);
+    m_hallsEditor->setError([this](const QString &key) { return errorOf(key); });
+    m_hallsEditor->setOnToggle([this](int hall, bool offered) { toggleHall(hall, offered); });
+    m_hallsEditor->setOnCopy([this] { copyPrices(); });
+    m_hallsEditor->setOnEdited([this](const QString &key) { edited(key); });
+    m_hallsView->hide();
+    m_hallsHost->layout()->addWidget(m_hallsEditor);
+}
+
+void CatalogItemForm::showState(const SubmitState &state)
+{
+    m_failure = state.failure;
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    showSubmitState(state.busy, FailureText::formError(kit, state.failure, fieldKeys()));
+    refreshErrors();
+}
+
+QStringList CatalogItemForm::fieldKeys() const
+{
+    namespace keys = catalog_form_detail;
+    QStringList all{keys::nameKey,    keys::descriptionKey, keys::unitKey,     keys::minGuestsKey, keys::maxGuestsKey,
+                    keys::partnerKey, keys::componentsKey,  keys::quantityKey, keys::costKey,      keys::supplierKey};
+    for (int e = 0; e < m_extras.size(); ++e)
+        all << extraNameKey(e) << extraUnitKey(e);
+    const int offered = m_drafts ? int(std::count_if(m_drafts->cbegin(), m_drafts->cend(),
+                                                     [](const HallPriceDraft &d) { return d.offered; }))
+                                 : 0;
+    for (int h = 0; h < offered; ++h) {
+        all << hallPriceKey(h) << hallExtrasKey(h);
+        for (int e = 0; e < m_extras.size(); ++e)
+            all << hallExtraPriceKey(h, e);
+    }
+    return all;
+}
+
+QString CatalogItemForm::errorOf(const QString &key) const
+{
+    return m_numbers.error(AppLocalizations::of(this), m_failure, key).value_or(QString());
+}
+
+void CatalogItemForm::refreshErrors()
+{
+    if (!m_name)
+        return;
+    m_name->setError(errorOf(catalog_form_detail::nameKey));
+    m_description->setError(errorOf(catalog_form_detail::descriptionKey));
+    m_unitField->setError(errorOf(catalog_form_detail::unitKey));
+    if (m_cost) {
+        m_cost->setError(errorOf(catalog_form_detail::costKey));
+        m_supplier->setError(errorOf(catalog_form_detail::supplierKey));
+    }
+    if (m_minGuests) {
+        m_minGuests->setError(errorOf(catalog_form_detail::minGuestsKey));
+        m_maxGuests->setError(errorOf(catalog_form_detail::maxGuestsKey));
+    }
+    if (m_partner)
+        m_partner->setError(errorOf(catalog_form_detail::partnerKey));
+    if (m_picker)
+        m_picker->setError(errorOf(catalog_form_detail::componentsKey));
+    if (m_quantity)
+        m_quantity->setError(errorOf(catalog_form_detail::quantityKey));
+    if (m_extrasEditor)
+        m_extrasEditor->refreshErrors();
+    if (m_hallsEditor)
+        m_hallsEditor->refreshErrors();
+}
+
+void CatalogItemForm::edited(const QString &key)
+{
+    if (ProviderContainer *container = findContainer(this))
+        container->read(catalogEditorProvider.notifier()).edited({key});
+    if (m_numbers.unreadable().contains(key)) {
+        m_numbers.edited(key);
+        refreshErrors();
+    }
+}
+
+void CatalogItemForm::hallsChanged()
+{
+    const int halls = m_drafts ? int(m_drafts->size()) : 0;
+    for (const QString &key : CatalogPriceDrafts::hallMarkKeys(halls, int(m_extras.size())))
+        m_numbers.edited(key);
+    if (ProviderContainer *container = findContainer(this))
+        container->read(catalogEditorProvider.notifier()).edited({QStringLiteral("hallPrices")});
+    refreshErrors();
+}
+
+void CatalogItemForm::extrasChanged()
+{
+    hallsChanged();
+    if (ProviderContainer *container = findContainer(this))
+        container->read(catalogEditorProvider.notifier()).edited({QStringLiteral("extras")});
+}
+
+void CatalogItemForm::addExtra()
+{
+    extrasChanged();
+    QList<HallPriceDraft> none;
+    CatalogPriceDrafts::addExtra(m_extras, m_drafts ? *m_drafts : none);
+    m_extrasEditor->rebuild();
+    if (m_hallsEditor)
+        m_hallsEditor->rebuild();
+}
+
+void CatalogItemForm::removeExtra(int index)
+{
+    extrasChanged();
+    QList<HallPriceDraft> none;
+    CatalogPriceDrafts::removeExtra(m_extras, m_drafts ? *m_drafts : none, index);
+    m_extrasEditor->rebuild();
+    if (m_hallsEditor)
+        m_hallsEditor->rebuild();
+}
+
+void CatalogItemForm::copyPrices()
+{
+    if (!m_drafts || std::none_of(m_drafts->cbegin(), m_drafts->cend(), [](const HallPriceDraft &d) { return d.offered; }))
+        return;
+    hallsChanged();
+    CatalogPriceDrafts::copyFirstOffered(*m_drafts);
+    m_hallsEditor->rebuild();
+}
+
+void CatalogItemForm::toggleHall(int hall, bool offered)
+{
+    if (!m_drafts || hall < 0 || hall >= m_drafts->size())
+        return;
+    hallsChanged();
+    (*m_drafts)[hall].offered = offered;
+    m_hallsEditor->rebuild();
+}
+
+void CatalogItemForm::toggleComponent(const QString &id)
+{
+    edited(catalog_form_detail::componentsKey);
+    if (m_components.contains(id))
+        m_components.removeAll(id);
+    else
+        m_components.append(id);
+    m_picker->setSelected(m_components);
+}
+
+void CatalogItemForm::setLimitGuests(bool on)
+{
+    edited(catalog_form_detail::minGuestsKey);
+    edited(catalog_form_detail::maxGuestsKey);
+    m_range = on ? std::optional<GuestRange>(catalog_form_detail::startingRange) : std::nullopt;
+    m_limitGuests->setValue(on);
+    if (on && !m_minGuests)
+        buildGuestFields(m_guestRow);
+    m_guestRow->setVisible(on);
+    refreshErrors();
+}
+
+void CatalogItemForm::setProvider(ServiceProvider provider)
+{
+    edited(catalog_form_detail::partnerKey);
+    m_provider = provider;
+    m_providerTabs->setSelectedIndex(provider == ServiceProvider::inHouse ? 0 : 1);
+    m_partner->setVisible(provider == ServiceProvider::partner);
+}
+
+CatalogSpecifics CatalogItemForm::readSpecifics()
+{
+    QList<CatalogExtra> extras;
+    for (const ExtraDraft &draft : std::as_const(m_extras))
+        extras.append(CatalogExtra{draft.name, Price{Money::zero(m_currency), draft.unit}});
+    std::optional<GuestRange> guests;
+    if (m_range && m_minGuests && m_maxGuests) {
+        const std::optional<qint64> min = m_numbers.integer(m_minGuests->text(), catalog_form_detail::minGuestsKey);
+        const std::optional<qint64> max = m_numbers.integer(m_maxGuests->text(), catalog_form_detail::maxGuestsKey);
+        if (min && max)
+            guests = GuestRange{catalog_form_detail::toInt(*min), catalog_form_detail::toInt(*max)};
+    }
+    switch (m_kind) {
+    case CatalogKind::food:
+        return FoodSpecifics{m_included, extras, guests};
+    case CatalogKind::drinks:
+        return DrinkSpecifics{m_included, extras};
+    case CatalogKind::services:
+        return ServiceSpecifics{m_provider, m_partner ? std::optional<QString>(m_partner->text()) : std::nullopt};
+    case CatalogKind::packages:
+        return PackageSpecifics{m_components, m_included, guests};
+    case CatalogKind::equipment: {
+        const std::optional<qint64> quantity = m_numbers.integer(m_quantity->text(), catalog_form_detail::quantityKey);
+        return EquipmentSpecifics{quantity ? catalog_form_detail::toInt(*quantity) : 0};
+    }
+    }
+    return FoodSpecifics{};
+}
+
+std::optional<CatalogItemDetails> CatalogItemForm::readDetails()
+{
+    if (!m_name)
+        return std::nullopt;
+    m_numbers.reset();
+    CatalogItemDetails details;
+    details.specifics = readSpecifics();
+    details.hallPrices = CatalogPriceDrafts::read(m_drafts, m_initial, m_extras, m_currency, m_numbers);
+    if (m_costAccess && m_cost && !m_cost->text().trimmed().isEmpty())
+        details.cost = m_numbers.money(m_cost->text(), m_currency, catalog_form_detail::costKey);
+    if (!m_numbers.allRead()) {
+        refreshErrors();
+        return std::nullopt;
+    }
+    details.name = m_name->text();
+    details.description = m_description->text();
+    details.price = Price{Money::zero(m_currency), m_unit};
+    details.isActive = m_active;
+    details.onBookingLink = m_onBookingLink;
+    details.supplier = m_costAccess && m_supplier ? m_supplier->text() : QString();
+    details.costAccess = m_costAccess;
+    return details;
+}
+
+QCoro::Task<void> CatalogItemForm::save()
+{
+    const std::optional<CatalogItemDetails> details = readDetails();
+    if (!details)
+        co_return;
+    ProviderContainer *container = findContainer(this);
+    if (!container)
+        co_return;
+    QPointer<CatalogItemForm> self(this);
+    CatalogEditor &editor = container->read(catalogEditorProvider.notifier());
+    const std::optional<QString> id = m_item ? std::optional<QString>(m_item->id) : std::nullopt;
+    const QString venueId = m_venueId;
+    const std::optional<CatalogItem> saved = co_await editor.save(*details, id, venueId);
+    if (!saved || !self)
+        co_return;
+    if (AppOverlayRoute *route = AppOverlayRoute::of(self))
+        route->close(std::any(*saved));
+}
+
+QCoro::Task<void> CatalogItemForm::deleteItem()
+{
+    if (!m_item)
+        co_return;
+    QPointer<CatalogItemForm> self(this);
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const QString deletedText = texts.catalogItemDeleted();
+    const bool confirmed = co_await showAppConfirmDialog(this, texts.catalogDeleteTitle(m_item->name()),
+                                                         texts.catalogDeleteMessage(), texts.catalogDelete(),
+                                                         VelmoraKitLocalizations::of(this).cancel(), true);
+    if (!confirmed || !self)
+        co_return;
+    ProviderContainer *container = findContainer(self);
+    if (!container)
+        co_return;
+    CatalogEditor &editor = container->read(catalogEditorProvider.notifier());
+    const CatalogItem item = *m_item;
+    const std::optional<Result<Unit>> result = co_await editor.deleteItem(item);
+    if (!result || !result->isOk() || !self)
+        co_return;
+    const QPointer<QWidget> page = self->m_context;
+    if (AppOverlayRoute *route = AppOverlayRoute::of(self))
+        route->close(std::any());
+    if (page)
+        showAppSnackBar(page, deletedText);
+}
+
+QCoro::Task<Result<Unit>> CatalogItemForm::savePhotos(QPointer<CatalogItemForm> form, QList<MediaItem> photos)
+{
+    if (!form || !form->m_item)
+        co_return Ok{Unit{}};
+    ProviderContainer *container = findContainer(form);
+    if (!container)
+        co_return Ok{Unit{}};
+    CatalogEditor &editor = container->read(catalogEditorProvider.notifier());
+    const CatalogItem item = *form->m_item;
+    const std::optional<Result<CatalogItem>> result = co_await editor.setImages(item, photos);
+    if (!result)
+        co_return Ok{Unit{}};
+    if (result->isErr())
+        co_return Err{result->failure()};
+    if (form) {
+        form->m_item->images = result->value().images;
+        form->m_photos = result->value().images;
+        form->m_gallery->setPhotos(form->m_photos);
+    }
+    co_return Ok{Unit{}};
+}
+
+void CatalogItemForm::applyTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    setTitle(m_initial ? texts.catalogEditItem() : CatalogLabels::catalogNewItemLabel(texts, m_kind));
+    setSubmitLabel(kit.save());
+    setCancelLabel(kit.cancel());
+    if (m_initial)
+        setDeleteLabel(texts.catalogDelete());
+    if (!m_name)
+        return;
+    m_name->setLabel(texts.catalogFieldName());
+    m_description->setLabel(texts.catalogFieldDescription());
+    m_unitField->setLabel(texts.catalogFieldCharged());
+    m_unitField->setItems<PricingUnit>(allowedUnits(m_kind), m_unit, CatalogLabels::pricingUnit(texts),
+                                       [this](const PricingUnit &unit) {
+                                           edited(catalog_form_detail::unitKey);
+                                           m_unit = unit;
+                                           m_unitField->setCurrentIndex(int(allowedUnits(m_kind).indexOf(unit)));
+                                           if (m_hallsEditor)
+                                               m_hallsEditor->setUnit(unit);
+                                       });
+    if (m_cost) {
+        m_cost->setLabel(texts.catalogFieldCost());
+        m_cost->setHelpText(texts.catalogFieldCostHelp());
+        m_supplier->setLabel(texts.catalogFieldSupplier());
+    }
+    if (m_includedEditor) {
+        m_includedEditor->setLabel(texts.catalogFieldIncluded());
+        m_includedEditor->setHint(texts.catalogFieldIncludedHint());
+        m_includedEditor->setAddTooltip(texts.catalogAdd());
+        m_includedEditor->setDeleteTooltip([&texts](const QString &line) { return texts.commonRemoveItem(line); });
+    }
+    if (m_limitGuests) {
+        m_limitGuests->setTitle(texts.catalogFieldLimitGuests());
+        m_limitGuests->setSubtitle(texts.catalogFieldLimitGuestsHelp());
+    }
+    if (m_minGuests) {
+        m_minGuests->setLabel(texts.catalogFieldMinGuests());
+        m_maxGuests->setLabel(texts.catalogFieldMaxGuests());
+    }
+    if (m_providerTabs) {
+        m_providerLabel->setText(texts.catalogFieldProvidedBy());
+        const int selected = m_providerTabs->selectedIndex();
+        m_providerTabs->setTabs({{texts.catalogProviderInHouse(), AppIcon()}, {texts.catalogProviderPartner(), AppIcon()}});
+        m_providerTabs->setSelectedIndex(selected);
+        m_partner->setLabel(texts.catalogFieldVendor());
+        m_partner->setHint(texts.catalogFieldVendorHint());
+    }
+    if (m_quantity) {
+        m_quantity->setLabel(texts.catalogFieldQuantity());
+        m_quantity->setHelpText(texts.catalogFieldQuantityHelp());
+    }
+    m_activeSwitch->setTitle(texts.catalogFieldActive());
+    m_activeSwitch->setSubtitle(texts.catalogFieldActiveHelp());
+    m_linkSwitch->setTitle(texts.catalogFieldBookingLink());
+    m_linkSwitch->setSubtitle(texts.catalogFieldBookingLinkHelp());
+    if (m_photosHeading)
+        m_photosHeading->setText(texts.catalogPhotos());
+    refreshErrors();
+}
+
+void CatalogItemForm::changeEvent(QEvent *event)
+{
+    AppFormSheet::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        applyTexts();
+}
+
+} // namespace velmora

@@ -832,8 +832,11 @@ private Q_SLOTS:
         Program program(language, Routes::login, {899, 800});
         AuthLayout *frame = program.page<LoginPage>()->frame();
         QVERIFY(frame->isCompact());
-        // The window's layouts hand the new size down at once; nothing else runs before the checks.
+        // Widened while hidden, the frame learns its size as it is shown; nothing else runs before
+        // the checks (a picture or a first frame taken then must show the finished layout).
+        program.window->hide();
         program.window->resize(1280, 800);
+        program.window->show();
         QVERIFY2(!frame->isCompact(), qPrintable(QString::number(frame->width())));
         const QRect brand = frame->brandPanel()->geometry();
         QVERIFY2(std::abs(brand.width() - frame->width() * 5 / 9) <= 1, qPrintable(QString::number(brand.width())));

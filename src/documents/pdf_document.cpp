@@ -10,7 +10,9 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <map>
 #include <numeric>
+#include <utility>
 #include <vector>
 
 namespace velmora {
@@ -139,7 +141,19 @@ public:
     }
 
 private:
+    // One font object for each weight and size, already resolved for the writer's resolution: every
+    // text laid out in it shares its font engines instead of looking them up again (a font made for
+    // each text, or one of another resolution, starts with an empty engine cache of its own).
     QFont font(bool bold, qreal size) const
+    {
+        const auto key = std::make_pair(bold, size);
+        const auto found = m_fonts.find(key);
+        if (found != m_fonts.end())
+            return found->second;
+        return m_fonts.emplace(key, QFont(makeFont(bold, size), m_device)).first->second;
+    }
+
+    QFont makeFont(bool bold, qreal size) const
     {
         const PdfFont &primary = bold ? m_theme.bold : m_theme.base;
         QStringList families{primary.family};
@@ -652,6 +666,7 @@ private:
 
     std::vector<Unit> m_units;
     std::vector<std::vector<Placement>> m_pages;
+    mutable std::map<std::pair<bool, qreal>, QFont> m_fonts;
 };
 
 QString joinNonEmpty(const QStringList &texts, const QString &separator)

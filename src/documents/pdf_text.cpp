@@ -183,11 +183,15 @@ PreparedPdfText preparePdfText(const QString &text, bool documentRightToLeft, bo
         out.fillsWidth = true;
     }
 
-    const QStringList lines = clean.split(QLatin1Char('\n'));
+    // Each line's letters are joined once: the runs are found in the joined text, and a plain
+    // line is handed over as that text.
+    QStringList joinedLines = clean.split(QLatin1Char('\n'));
+    for (QString &line : joinedLines)
+        line = joinedArabicForms(line);
     QList<QList<BidiRun>> runsOfLines;
     bool anyRightToLeftRun = false;
-    for (const QString &line : lines) {
-        runsOfLines.append(bidiRuns(joinedArabicForms(line), out.rightToLeft));
+    for (const QString &line : std::as_const(joinedLines)) {
+        runsOfLines.append(bidiRuns(line, out.rightToLeft));
         for (const BidiRun &run : runsOfLines.last())
             anyRightToLeftRun = anyRightToLeftRun || run.rightToLeft;
     }
@@ -195,8 +199,8 @@ PreparedPdfText preparePdfText(const QString &text, bool documentRightToLeft, bo
     const bool blank = clean.trimmed().isEmpty();
     out.rich = !blank && (out.rightToLeft || anyRightToLeftRun);
     QStringList displayLines;
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        displayLines.append(out.rich ? richLine(runsOfLines.at(i), out.rightToLeft) : joinedArabicForms(lines.at(i)));
+    for (qsizetype i = 0; i < joinedLines.size(); ++i)
+        displayLines.append(out.rich ? richLine(runsOfLines.at(i), out.rightToLeft) : joinedLines.at(i));
     out.display = displayLines.join(kLineSeparator);
     return out;
 }

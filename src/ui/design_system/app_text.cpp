@@ -2,6 +2,7 @@
 
 #include "ui/design_system/app_colors.h"
 #include "ui/design_system/app_motion.h"
+#include "ui/design_system/app_theme.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -123,6 +124,15 @@ void AppText::setWeight(int weight)
     invalidate();
 }
 
+void AppText::setSize(double size)
+{
+    size = std::max(0.0, size);
+    if (size == m_size)
+        return;
+    m_size = size;
+    invalidate();
+}
+
 void AppText::setMaxLines(int lines)
 {
     lines = std::max(0, lines);
@@ -182,6 +192,8 @@ bool AppText::isLeftToRightValue(const QString &text)
 QFont AppText::textFont() const
 {
     QFont font = AppTypography::font(m_style);
+    if (m_size > 0)
+        font.setPixelSize(std::max(1, int(std::lround(m_size * AppTheme::current().textScale))));
     if (m_weight > 0)
         font.setWeight(QFont::Weight(m_weight));
     return font;
@@ -189,6 +201,8 @@ QFont AppText::textFont() const
 
 double AppText::lineHeight() const
 {
+    if (m_size > 0)
+        return std::lround(m_size * AppTheme::current().textScale) * AppTypography::metrics(m_style).height;
     return AppTypography::lineHeight(m_style);
 }
 

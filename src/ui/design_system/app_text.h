@@ -37,6 +37,12 @@ public:
     // The style's own weight unless set (0).
     void setWeight(int weight);
 
+    // A size of its own in logical pixels before the text scale, for the rare text drawn larger
+    // or smaller than its style (a brand headline); the style's line height factor, weight and
+    // spacing stay. 0: the style's size.
+    void setSize(double size);
+    double size() const { return m_size; }
+
     // 0: as many lines as the text needs. 1 with wrapping off: one line cut with an ellipsis.
     int maxLines() const { return m_maxLines; }
     void setMaxLines(int lines);
@@ -88,6 +94,7 @@ private:
     AppTextStyle m_style = AppTextStyle::bodyMedium;
     QColor m_color;
     int m_weight = 0;
+    double m_size = 0;
     int m_maxLines = 0;
     Qt::Alignment m_alignment = Qt::AlignLeading;
     std::optional<Qt::LayoutDirection> m_direction;

@@ -13,6 +13,11 @@
 #include <QFontDatabase>
 #include <QToolTip>
 
+#include <cstdlib>
+#include <iterator>
+#include <limits>
+#include <optional>
+
 namespace velmora {
 namespace {
 
@@ -79,7 +84,7 @@ const AppThemeData &AppTheme::current()
 
 void AppTheme::apply(const AppThemeData &theme)
 {
-    AppFonts::load();
+    AppFonts::load(theme.language);
     installAppAccessibility();
     currentTheme() = theme;
     TextScale::setApplied(theme.textScale);
@@ -110,26 +115,86 @@ ProviderSubscription followTextScale(ProviderContainer &container)
                             {.fireImmediately = true});
 }
 
+namespace {
+struct BundledFace {
+    bool arabic;
+    int weight;
+    const char *file;
+};
+
+constexpr BundledFace bundledFaces[] = {
+    {false, 400, "fonts/poppins/Poppins-Regular.ttf"},      {false, 500, "fonts/poppins/Poppins-Medium.ttf"},
+    {false, 600, "fonts/poppins/Poppins-SemiBold.ttf"},     {false, 700, "fonts/poppins/Poppins-Bold.ttf"},
+    {true, 400, "fonts/vazirmatn/Vazirmatn-Regular.ttf"},   {true, 500, "fonts/vazirmatn/Vazirmatn-Medium.ttf"},
+    {true, 600, "fonts/vazirmatn/Vazirmatn-SemiBold.ttf"},  {true, 700, "fonts/vazirmatn/Vazirmatn-Bold.ttf"},
+};
+
+// What registering each face gave, by its index in `bundledFaces` (absent: not tried yet). Fonts
+// are registered on the UI thread only.
+std::optional<bool> &faceOutcome(std::size_t index)
+{
+    static std::optional<bool> outcomes[std::size(bundledFaces)];
+    return outcomes[index];
+}
+
+bool registerBundledFace(std::size_t index)
+{
+    std::optional<bool> &outcome = faceOutcome(index);
+    if (!outcome) {
+        const char *file = bundledFaces[index].file;
+        const QByteArray bytes = assets::read(QString::fromLatin1(file));
+        outcome = !bytes.isEmpty() && QFontDatabase::addApplicationFontFromData(bytes) >= 0;
+        if (!*outcome)
+            qWarning("Could not load the font %s", file);
+    }
+    return *outcome;
+}
+
+// The bundled face of a language's family nearest to `weight`.
+std::size_t nearestFace(const QString &language, int weight)
+{
+    const bool arabic = language == QLatin1String("ar");
+    std::size_t best = 0;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (std::size_t i = 0; i < std::size(bundledFaces); ++i) {
+        if (bundledFaces[i].arabic != arabic)
+            continue;
+        const int distance = std::abs(bundledFaces[i].weight - weight);
+        if (distance < bestDistance) {
+            best = i;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+} // namespace
+
 bool AppFonts::load()
 {
-    static const bool loaded = [] {
-        bool ok = true;
-        const char *files[] = {
-            "fonts/poppins/Poppins-Regular.ttf",     "fonts/poppins/Poppins-Medium.ttf",
-            "fonts/poppins/Poppins-SemiBold.ttf",    "fonts/poppins/Poppins-Bold.ttf",
-            "fonts/vazirmatn/Vazirmatn-Regular.ttf", "fonts/vazirmatn/Vazirmatn-Medium.ttf",
-            "fonts/vazirmatn/Vazirmatn-SemiBold.ttf", "fonts/vazirmatn/Vazirmatn-Bold.ttf",
-        };
-        for (const char *file : files) {
-            const QByteArray bytes = assets::read(QString::fromLatin1(file));
-            if (bytes.isEmpty() || QFontDatabase::addApplicationFontFromData(bytes) < 0) {
-                qWarning("Could not load the font %s", file);
-                ok = false;
-            }
-        }
-        return ok;
-    }();
-    return loaded;
+    bool ok = true;
+    for (std::size_t i = 0; i < std::size(bundledFaces); ++i)
+        ok = registerBundledFace(i) && ok;
+    return ok;
+}
+
+bool AppFonts::load(const QString &language)
+{
+    const bool arabic = language == QLatin1String("ar");
+    bool ok = true;
+    for (std::size_t i = 0; i < std::size(bundledFaces); ++i)
+        if (bundledFaces[i].arabic == arabic)
+            ok = registerBundledFace(i) && ok;
+    return ok;
+}
+
+bool AppFonts::loadFace(const QString &language, int weight)
+{
+    return registerBundledFace(nearestFace(language, weight));
+}
+
+bool AppFonts::isLoaded(const QString &language, int weight)
+{
+    return faceOutcome(nearestFace(language, weight)).value_or(false);
 }
 
 } // namespace velmora

@@ -47,10 +47,21 @@ struct AppTheme {
     static void applyTextScale(double textScale);
 };
 
-// Registers the bundled fonts (Poppins and the Arabic UI family) with Qt, once. Returns false when
-// a font could not be read from the resources.
+// Registers the bundled fonts (Poppins and the Arabic UI family) with Qt, each face once. Each
+// language's family is registered when that language is first applied, so start-up reads only the
+// faces of the language it starts in. Every call returns false when a face could not be read from
+// the resources.
 struct AppFonts {
+    // Every face of both families.
     static bool load();
+    // The four faces (400, 500, 600, 700) of a language's family: the Arabic UI family for "ar",
+    // Poppins for every other code.
+    static bool load(const QString &language);
+    // One face of a language's family, the nearest bundled weight (a view that names the other
+    // language in its own letters needs just the face it draws with).
+    static bool loadFace(const QString &language, int weight);
+    // Whether that face is registered.
+    static bool isLoaded(const QString &language, int weight);
 };
 
 } // namespace velmora

@@ -97,9 +97,14 @@ double VelmoraEventsLogo::logoHeight() const
 
 QCoro::Task<void> VelmoraEventsLogo::precache()
 {
-    const QString asset = VelmoraBrand::defaults().logoAsset;
+    // The logo and the watermark behind it: the first screens (the sign-in pages' brand panel)
+    // draw both, and decoding them there would hold up the first frame.
+    const QString logo = VelmoraBrand::defaults().logoAsset;
     // Named: GCC 12 destroys a capturing lambda written inside a co_await expression twice.
-    const auto load = [asset] { velmoraBrandImage(asset); };
+    const auto load = [logo] {
+        velmoraBrandImage(logo);
+        velmoraBrandImage(watermarkAsset);
+    };
     try {
         co_await QtConcurrent::run(load);
     } catch (...) {

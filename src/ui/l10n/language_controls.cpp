@@ -22,7 +22,7 @@ QString otherLanguage(const QString &code)
 
 QFont fontFor(QFont font, const QString &languageCode)
 {
-    font.setFamily(languageFontFamily(languageCode));
+    font.setFamily(languageFontFamily(languageCode, font.weight()));
     return font;
 }
 
@@ -49,9 +49,9 @@ bool isLanguageEvent(const QEvent *event)
 
 } // namespace
 
-QString languageFontFamily(const QString &languageCode)
+QString languageFontFamily(const QString &languageCode, int weight)
 {
-    AppFonts::load();
+    AppFonts::loadFace(languageCode, weight);
     return AppTypography::fontFamilyFor(languageCode);
 }
 
@@ -83,7 +83,7 @@ void LanguageToggle::refresh()
 {
     const QString target = targetLanguage();
     setLabel(languageName(target));
-    setLabelFontFamily(languageFontFamily(target));
+    setLabelFontFamily(languageFontFamily(target, labelFont().weight()));
     setAccessibleName(label());
 }
 

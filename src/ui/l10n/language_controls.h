@@ -10,8 +10,9 @@ class QRadioButton;
 
 namespace velmora {
 
-// The font family a language's own name is drawn in: the interface family of that language.
-QString languageFontFamily(const QString &languageCode);
+// The font family a language's own name is drawn in: the interface family of that language, with
+// its face of `weight` registered (the other language's remaining faces wait until it is chosen).
+QString languageFontFamily(const QString &languageCode, int weight);
 
 // A small ghost button that switches to the other language: the translate icon and the other
 // language's own name in that language's font ("العربية" while the interface is English, "English"

@@ -140,10 +140,11 @@ struct Run {
 
     VelmoraEventsApp *app() const { return qobject_cast<VelmoraEventsApp *>(host.root.data()); }
     QString location() const { return app()->router().state().location(); }
-    // The picture of the window once the page's fade has ended.
+    // The picture of the window once the page's fade has ended and its layouts have run.
     QImage picture() const
     {
         app()->routerView()->finishTransition();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         return app()->grab().toImage();
     }
     QWidget *page() const { return app()->routerView()->currentPage(); }

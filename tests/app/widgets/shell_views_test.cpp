@@ -2,7 +2,7 @@
 // tap does, and that the marketplace views never show while the switch is off.
 
 #include "app/state/marketplace.h"
-#include "app/widgets/legal_links.h"
+#include "features/shared/legal_links.h"
 #include "app/widgets/report_link_banner.h"
 #include "app/widgets/velmora_listing.h"
 #include "l10n/app_localizations.h"

@@ -4,7 +4,7 @@
 #include "app/state/finance_space.h"
 #include "app/state/marketplace.h"
 #include "app/widgets/finance_venue_filter.h"
-#include "app/widgets/legal_links.h"
+#include "features/shared/legal_links.h"
 #include "app/widgets/report_link_banner.h"
 #include "app/widgets/velmora_listing.h"
 #include "app/widgets/venue_switcher.h"

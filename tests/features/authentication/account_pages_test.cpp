@@ -24,6 +24,7 @@
 #include "features/authentication/presentation/widgets/password_change_fields.h"
 #include "features/authentication/presentation/widgets/resend_code_link.h"
 #include "features/authentication/presentation/widgets/verification_code_field.h"
+#include "features/shared/legal_links.h"
 #include "features/lookups/presentation/lookup_providers.h"
 #include "lookups/lookup_remote_data_source.h"
 #include "lookups/lookup_repository.h"
@@ -33,6 +34,10 @@
 #include "support/network/settle.h"
 #include "support/network/test_pipeline.h"
 #include "ui/browser/link_service.h"
+#include "ui/browser/outward_links.h"
+#include "ui/config/app_config.h"
+#include "ui/design_system/app_theme.h"
+#include "ui/design_system/app_typography.h"
 #include "ui/design_system/app_button.h"
 #include "ui/design_system/app_colors.h"
 #include "ui/design_system/app_dropdown_field.h"
@@ -92,6 +97,13 @@ struct Program {
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(*now);
     std::shared_ptr<CurrentLanguage> language;
     std::shared_ptr<QList<QUrl>> opened = std::make_shared<QList<QUrl>>();
+    // The build's settings, with a click-to-chat host of its own: the chat address must come from
+    // the configured builder.
+    AppConfig config = [] {
+        AppConfig compiled = AppConfig::compiled();
+        compiled.whatsAppHost = QStringLiteral("chat.example");
+        return compiled;
+    }();
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<Router> router;
     RefreshCounter refresh;
@@ -118,6 +130,7 @@ struct Program {
                 std::shared_ptr<const SessionAudience>(std::make_shared<const OrganizationsAudience>(VelmoraProduct::events))),
             lookupRepositoryProvider.overrideWithValue(std::shared_ptr<LookupRepository>(lookups)),
             clockProvider.overrideWithValue(std::shared_ptr<const Clock>(clock)),
+            appConfigProvider.overrideWithValue(config),
             currentLanguageProvider.overrideWithValue(language),
             preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(std::make_shared<InMemoryPreferences>())),
             linkServiceProvider.overrideWithValue(std::shared_ptr<const LinkService>(std::make_shared<UrlLauncherLinkService>(
@@ -289,7 +302,11 @@ void choose(AsyncDropdownField *dropdown, const QString &name)
 class AccountPagesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void cleanup() { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        AppTheme::applyTextScale(1.0);
+    }
 
     // The demo member of the README signs in and lands in the signed-in area.
     void demoMemberSignsInToTheShell()
@@ -746,9 +763,12 @@ private Q_SLOTS:
             Program program;
             LoginPage *page = program.page<LoginPage>();
             LoginForm *form = page->form();
-            QCOMPARE(tabsFrom(form->emailField()->lineEdit(), 7),
+            const QList<AppButton *> &legal = form->legalLinks()->buttons();
+            QCOMPARE(legal.size(), 3);
+            QCOMPARE(tabsFrom(form->emailField()->lineEdit(), 10),
                      (QList<QWidget *>{form->passwordField()->lineEdit(), form->forgotPasswordButton(),
-                                       form->rememberMeSwitch(), form->signInButton(), page->switchLink()->actionButton(),
+                                       form->rememberMeSwitch(), form->signInButton(), legal.at(0), legal.at(1),
+                                       legal.at(2), page->switchLink()->actionButton(),
                                        page->frame()->languageToggle(), form->emailField()->lineEdit()}));
         }
         {
@@ -798,6 +818,34 @@ private Q_SLOTS:
         QVERIFY(frame->column()->width() <= LoginPage::maxFormWidth);
     }
 
+    // Widening past 900 places the brand panel at once, before any other event runs: a frame
+    // drawn in between never shows the panel at a size of its own over the form.
+    void widerFramePlacesTheBrandPanelAtOnce_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << QStringLiteral("en");
+        QTest::newRow("Arabic") << QStringLiteral("ar");
+    }
+    void widerFramePlacesTheBrandPanelAtOnce()
+    {
+        QFETCH(QString, language);
+        Program program(language, Routes::login, {899, 800});
+        AuthLayout *frame = program.page<LoginPage>()->frame();
+        QVERIFY(frame->isCompact());
+        // Widened while hidden, the frame learns its size as it is shown; nothing else runs before
+        // the checks (a picture or a first frame taken then must show the finished layout).
+        program.window->hide();
+        program.window->resize(1280, 800);
+        program.window->show();
+        QVERIFY2(!frame->isCompact(), qPrintable(QString::number(frame->width())));
+        const QRect brand = frame->brandPanel()->geometry();
+        QVERIFY2(std::abs(brand.width() - frame->width() * 5 / 9) <= 1, qPrintable(QString::number(brand.width())));
+        QCOMPARE(brand.height(), frame->height());
+        QCOMPARE(brand.top(), 0);
+        // At the start side: the left in English, the right in Arabic.
+        QCOMPARE(brand.left(), language == QLatin1String("ar") ? frame->width() - brand.width() : 0);
+    }
+
     // "Contact us on WhatsApp" under a pending-approval refusal opens the support chat.
     void pendingApprovalOffersTheSupportChat()
     {
@@ -813,9 +861,83 @@ private Q_SLOTS:
         QTRY_VERIFY(form->pendingApprovalButton()->isVisible());
         QVERIFY(form->notice()->message().startsWith(QStringLiteral("Your account is waiting for approval.")));
         press(form->pendingApprovalButton());
-        QCOMPARE(program.opened->size(), 1);
-        QCOMPARE(program.opened->first().scheme(), QStringLiteral("https"));
-        QVERIFY(program.opened->first().path().startsWith(QStringLiteral("/966")));
+        // The configured number's digits on the configured click-to-chat host, nothing else.
+        QCOMPARE(program.config.supportWhatsApp, QStringLiteral("+966500000000"));
+        QCOMPARE(*program.opened, QList<QUrl>{QUrl(QStringLiteral("https://chat.example/966500000000"))});
+    }
+
+    // The terms, privacy and refund pages under the sign-in and sign-up forms, below their
+    // buttons, in the page's language; each opens its configured address.
+    void legalLinksUnderTheForms_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("labels");
+        const QStringList english{"Terms of Service", "Privacy Policy", "Refund Policy"};
+        const QStringList arabic{QStringLiteral("شروط الخدمة"), QStringLiteral("سياسة الخصوصية"), QStringLiteral("سياسة الاسترداد")};
+        QTest::newRow("sign-in") << Routes::login << QStringLiteral("en") << english;
+        QTest::newRow("sign-up") << Routes::signUp << QStringLiteral("en") << english;
+        QTest::newRow("sign-in, Arabic") << Routes::login << QStringLiteral("ar") << arabic;
+        QTest::newRow("sign-up, Arabic") << Routes::signUp << QStringLiteral("ar") << arabic;
+    }
+    void legalLinksUnderTheForms()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, language);
+        QFETCH(QStringList, labels);
+        Program program(language, location);
+        LegalLinks *links = nullptr;
+        AppButton *submit = nullptr;
+        if (location == Routes::login) {
+            links = program.page<LoginPage>()->form()->legalLinks();
+            submit = program.page<LoginPage>()->form()->signInButton();
+        } else {
+            links = program.page<SignUpPage>()->form()->legalLinks();
+            submit = program.page<SignUpPage>()->form()->createButton();
+        }
+        QVERIFY(links && links->isVisible());
+        QStringList shown;
+        for (AppButton *button : links->buttons())
+            shown.append(button->label());
+        QCOMPARE(shown, labels);
+        QVERIFY(links->mapTo(program.window.get(), QPoint()).y()
+                >= submit->mapTo(program.window.get(), QPoint(0, submit->height())).y());
+
+        const LegalPages pages = program.container->read(legalPagesProvider);
+        const QList<LegalPage> order{LegalPage::terms, LegalPage::privacy, LegalPage::refundPolicy};
+        for (int i = 0; i < order.size(); ++i) {
+            press(links->buttons().at(i));
+            QVERIFY(pages[order.at(i)].has_value());
+            QCOMPARE(program.opened->last(), *pages[order.at(i)]);
+        }
+        QCOMPARE(program.opened->size(), 3);
+        QCOMPARE(program.location(), location);
+    }
+
+    // The brand panel's headline is drawn larger than the display style, in both languages and
+    // with the text scale.
+    void brandHeadlineSize_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<double>("textScale");
+        QTest::newRow("English") << QStringLiteral("en") << 1.0;
+        QTest::newRow("Arabic") << QStringLiteral("ar") << 1.0;
+        QTest::newRow("English, larger text") << QStringLiteral("en") << 1.25;
+    }
+    void brandHeadlineSize()
+    {
+        QFETCH(QString, language);
+        QFETCH(double, textScale);
+        Program program(language);
+        AppTheme::applyTextScale(textScale);
+        AppText *headline = program.page<LoginPage>()->frame()->brandPanel()->headline();
+        const int expected = int(std::lround(40 * textScale));
+        QCOMPARE(headline->textFont().pixelSize(), expected);
+        QCOMPARE(headline->textFont().weight(), QFont::Bold);
+        QCOMPARE(headline->lineHeight(), expected * AppTypography::metrics(AppTextStyle::displayLarge).height);
+        // The page title keeps the style's own size.
+        AppText *title = program.page<LoginPage>()->frame()->titleText();
+        QCOMPARE(title->textFont().pixelSize(), int(std::lround(32 * textScale)));
     }
 
     // Pictures of every account page in both languages, just below and well above the two-pane

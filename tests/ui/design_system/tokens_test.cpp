@@ -3,6 +3,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/providers.h"
 #include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_text.h"
 #include "ui/design_system/app_theme_binding.h"
 #include "ui/design_system/app_shadows.h"
 #include "ui/design_system/app_style_sheet.h"
@@ -186,6 +187,37 @@ private Q_SLOTS:
         window->resize(1100, 400);
         window->resize(500, 400);
         QCOMPARE(seen, (QList<WindowSize>{WindowSize::medium, WindowSize::expanded, WindowSize::compact}));
+    }
+
+    // A text drawn at a size of its own keeps its style's weight and line-height factor and
+    // follows the text scale; size 0 goes back to the style's size.
+    void ownSizeOverridesTheStyleSize_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<double>("textScale");
+        QTest::newRow("English") << QStringLiteral("en") << 1.0;
+        QTest::newRow("Arabic, larger text") << QStringLiteral("ar") << 1.5;
+    }
+    void ownSizeOverridesTheStyleSize()
+    {
+        QFETCH(QString, language);
+        QFETCH(double, textScale);
+        useKitTheme(language, textScale);
+        AppText text(QStringLiteral("Every celebration"), AppTextStyle::displayLarge);
+        const int styleSize = AppTypography::font(AppTextStyle::displayLarge).pixelSize();
+        const int styleHeight = text.heightForWidth(2000);
+        text.setSize(40);
+        const int size = int(std::lround(40 * textScale));
+        QCOMPARE(text.textFont().pixelSize(), size);
+        QCOMPARE(text.textFont().weight(), QFont::Weight(AppTypography::metrics(AppTextStyle::displayLarge).weight));
+        QCOMPARE(text.textFont().family(), AppTypography::fontFamilyFor(language));
+        QCOMPARE(text.lineHeight(), size * AppTypography::metrics(AppTextStyle::displayLarge).height);
+        QCOMPARE(text.heightForWidth(2000), int(std::ceil(text.lineHeight())));
+        QVERIFY(text.sizeHint().width() > 0);
+        QVERIFY(text.heightForWidth(2000) > styleHeight);
+        text.setSize(0);
+        QCOMPARE(text.textFont().pixelSize(), styleSize);
+        QCOMPARE(text.heightForWidth(2000), styleHeight);
     }
 
     void largeText()

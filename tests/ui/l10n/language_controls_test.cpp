@@ -23,7 +23,7 @@ private Q_SLOTS:
         LanguageToggle toggle;
         QObject::connect(&toggle, &LanguageToggle::languageChosen, &m_language, &InterfaceLanguage::apply);
         QCOMPARE(toggle.text(), QStringLiteral("العربية"));
-        QCOMPARE(toggle.labelFont().family(), languageFontFamily(QStringLiteral("ar")));
+        QCOMPARE(toggle.labelFont().family(), languageFontFamily(QStringLiteral("ar"), toggle.labelFont().weight()));
         QSignalSpy chosen(&toggle, &LanguageToggle::languageChosen);
         toggle.show();
         QVERIFY(QTest::qWaitForWindowExposed(&toggle));
@@ -35,7 +35,7 @@ private Q_SLOTS:
         QCOMPARE(chosen.size(), 1);
         QCOMPARE(chosen.at(0).at(0).toString(), QStringLiteral("ar"));
         QCOMPARE(toggle.text(), QStringLiteral("English"));
-        QCOMPARE(toggle.labelFont().family(), languageFontFamily(QStringLiteral("en")));
+        QCOMPARE(toggle.labelFont().family(), languageFontFamily(QStringLiteral("en"), toggle.labelFont().weight()));
 
         QTest::mouseClick(&toggle, Qt::LeftButton);
         test::settleLanguageChange();

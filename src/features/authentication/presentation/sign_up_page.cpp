@@ -7,6 +7,7 @@
 #include "features/authentication/presentation/widgets/auth_layout.h"
 #include "features/authentication/presentation/widgets/password_change_fields.h"
 #include "features/lookups/presentation/lookup_providers.h"
+#include "features/shared/legal_links.h"
 #include "l10n/app_localizations.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/state/view_binding.h"
@@ -70,7 +71,8 @@ SignUpForm::SignUpForm(QWidget *parent)
       m_country(new AsyncDropdownField(QString(), this)),
       m_currency(new AsyncDropdownField(QString(), this)),
       m_create(new AppButton(QString(), AppButtonVariant::primary, AppButtonSize::large)),
-      m_agreement(new AppText(QString(), AppTextStyle::bodySmall))
+      m_agreement(new AppText(QString(), AppTextStyle::bodySmall)),
+      m_legal(new LegalLinks(containerOf(this), {LegalPage::terms, LegalPage::privacy, LegalPage::refundPolicy}))
 {
     auto *notice = new QVBoxLayout(m_noticeBox);
     notice->setContentsMargins(0, 0, 0, AppGaps::xl);
@@ -108,6 +110,7 @@ SignUpForm::SignUpForm(QWidget *parent)
     m_agreement->setColor(AppColors::color(AppColors::mutedInk));
     m_agreement->setAlignment(Qt::AlignHCenter);
     column->addWidget(m_agreement);
+    column->addWidget(m_legal);
 
     for (AppTextField *field : {m_firstName, m_lastName, m_email, m_phone, m_password, m_confirm, m_businessName})
         field->setInputAction(AppInputAction::next);
@@ -133,6 +136,7 @@ SignUpForm::SignUpForm(QWidget *parent)
     for (const auto &[key, field] : fieldsInOrder())
         tabParts.append(field);
     tabParts.append(m_create);
+    tabParts.append(m_legal);
     retranslate(); // makes the password editors, so the order is set after it
     chainTabStops(tabParts);
     ProviderContainer &container = containerOf(this);

@@ -19,6 +19,7 @@ class AsyncDropdownField;
 class AuthLayout;
 class AuthNotice;
 class AuthSwitchLink;
+class LegalLinks;
 
 // The sign-up form: about the member (names, work e-mail, mobile number, password and its
 // confirmation) and about the business (name, type, country, currency; the three lists from the
@@ -47,6 +48,7 @@ public:
     AsyncDropdownField *countryField() const { return m_country; }
     AsyncDropdownField *currencyField() const { return m_currency; }
     AppButton *createButton() const { return m_create; }
+    LegalLinks *legalLinks() const { return m_legal; }
 
     // Every field in the order of the form, with its field key.
     QList<std::pair<QString, QWidget *>> fieldsInOrder() const;
@@ -80,6 +82,7 @@ private:
     AsyncDropdownField *m_currency;
     AppButton *m_create;
     AppText *m_agreement;
+    LegalLinks *m_legal;
 
     AsyncValue<QList<Lookup>> m_types;
     AsyncValue<QList<CountryOption>> m_countries;

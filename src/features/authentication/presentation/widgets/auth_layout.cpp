@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 #include "platform/state/view_binding.h"
 #include "ui/browser/link_service.h"
+#include "ui/browser/outward_links.h"
 #include "ui/config/app_config.h"
 #include "ui/design_system/app_colors.h"
 #include "ui/design_system/app_icon.h"
@@ -139,6 +140,10 @@ void AuthLayout::refreshCompact()
     m_compact = compact;
     m_brand->setVisible(!compact);
     m_logoBox->setVisible(compact);
+    // Place the panes now: the layout already placed them for this size without the brand panel,
+    // and a frame drawn before its next pass would show the panel at a size of its own over the
+    // form.
+    layout()->activate();
 }
 
 void AuthLayout::paintEvent(QPaintEvent *)
@@ -233,23 +238,6 @@ void AuthSwitchLink::setTexts(const QString &prompt, const QString &action)
 
 // --- PendingApprovalButton ---------------------------------------------------------------------
 
-namespace {
-// The chat with a number written in international form: its digits alone, on the click-to-chat
-// host.
-QUrl supportChatAddress(const QString &internationalNumber)
-{
-    QString digits;
-    for (const QChar c : internationalNumber)
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-            digits.append(c);
-    QUrl url;
-    url.setScheme(QStringLiteral("https"));
-    url.setHost(QStringLiteral("wa.me"));
-    url.setPath(QLatin1Char('/') + digits);
-    return url;
-}
-} // namespace
-
 PendingApprovalButton::PendingApprovalButton(QWidget *parent)
     : AppButton(QString(), AppButtonVariant::outline, AppButtonSize::medium, parent)
 {
@@ -269,7 +257,7 @@ void PendingApprovalButton::openChat()
 {
     ProviderContainer &container = containerOf(this);
     const AppConfig config = container.read(appConfigProvider);
-    container.read(linkServiceProvider)->open(supportChatAddress(config.supportWhatsApp));
+    container.read(linkServiceProvider)->open(WhatsApp::of(config).chat(config.supportWhatsApp));
 }
 
 } // namespace velmora

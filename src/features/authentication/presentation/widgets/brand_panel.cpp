@@ -23,6 +23,7 @@ namespace {
 constexpr int contentMargin = 64;
 constexpr int watermarkSize = 420;
 constexpr int messageWidth = 520;
+constexpr double headlineSize = 40; // larger than the display style: the panel's one big line
 
 // A white circle at low opacity with the accent check inside: the mark of a check row.
 class CheckDot final : public QWidget {
@@ -107,6 +108,7 @@ BrandPanel::BrandPanel(QWidget *parent)
     block->setSpacing(0);
     block->addWidget(new AccentRule, 0, Qt::AlignLeading);
     block->addSpacing(AppGaps::xxl);
+    m_headline->setSize(headlineSize);
     m_headline->setColor(AppColors::color(AppColors::white));
     m_headline->setHeading(true);
     block->addWidget(m_headline);

@@ -7,6 +7,7 @@
 #include "features/authentication/presentation/widgets/auth_form_parts.h"
 #include "features/authentication/presentation/widgets/auth_layout.h"
 #include "features/authentication/presentation/widgets/password_change_fields.h"
+#include "features/shared/legal_links.h"
 #include "l10n/app_localizations.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/state/view_binding.h"
@@ -43,7 +44,8 @@ LoginForm::LoginForm(bool passwordReset, QWidget *parent)
       m_password(new AppTextField(QString(), this)),
       m_forgot(new AppButton(QString(), AppButtonVariant::ghost, AppButtonSize::medium)),
       m_remember(new AppSwitchTile(QString(), true)),
-      m_signIn(new AppButton(QString(), AppButtonVariant::primary, AppButtonSize::large))
+      m_signIn(new AppButton(QString(), AppButtonVariant::primary, AppButtonSize::large)),
+      m_legal(new LegalLinks(containerOf(this), {LegalPage::terms, LegalPage::privacy, LegalPage::refundPolicy}))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -75,6 +77,8 @@ LoginForm::LoginForm(bool passwordReset, QWidget *parent)
     column->addWidget(authGap(AppGaps::xl));
     m_signIn->setExpand(true);
     column->addWidget(m_signIn);
+    column->addWidget(authGap(AppGaps::m));
+    column->addWidget(m_legal);
 
     connect(m_password, &AppTextField::submitted, this, &LoginForm::signIn);
     connect(m_signIn, &AppButton::clicked, this, &LoginForm::signIn);
@@ -87,7 +91,7 @@ LoginForm::LoginForm(bool passwordReset, QWidget *parent)
     });
 
     retranslate();
-    chainTabStops({m_noticeBox, m_email, m_password, m_forgot, m_remember, m_signIn});
+    chainTabStops({m_noticeBox, m_email, m_password, m_forgot, m_remember, m_signIn, m_legal});
     ProviderContainer &container = containerOf(this);
     observe(this, container, signInFormProvider, [this](const SignInFormState &) { showState(); });
     observeChanges(this, container, authControllerProvider, [this](const AuthState &) { showState(); });

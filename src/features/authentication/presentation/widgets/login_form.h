@@ -9,11 +9,12 @@ class AppButton;
 class AppSwitchTile;
 class AppTextField;
 class AuthNotice;
+class LegalLinks;
 class PendingApprovalButton;
 
 // The sign-in form: at most one notice (the form's failure, else the account deleted, else why the
 // session ended, else the password just reset), the work e-mail, the password, "Forgot
-// password?", "Keep me signed in" (on at first) and "Sign in". It shows the sign-in form
+// password?", "Keep me signed in" (on at first), "Sign in" and the legal links. It shows the sign-in form
 // controller and the sign-in state of the container above it and hands them what was typed; it
 // never leaves the page after a sign-in (the router's redirect does). Typed text, the switch and
 // the focus stay through a language change and a new notice.
@@ -34,6 +35,7 @@ public:
     AppButton *forgotPasswordButton() const { return m_forgot; }
     AppSwitchTile *rememberMeSwitch() const { return m_remember; }
     AppButton *signInButton() const { return m_signIn; }
+    LegalLinks *legalLinks() const { return m_legal; }
 
     // Signs in with what was typed (the button and the password field's done key).
     void signIn();
@@ -59,6 +61,7 @@ private:
     AppButton *m_forgot;
     AppSwitchTile *m_remember;
     AppButton *m_signIn;
+    LegalLinks *m_legal;
 };
 
 } // namespace velmora

@@ -1,4 +1,4 @@
-#include "app/widgets/legal_links.h"
+#include "features/shared/legal_links.h"
 
 #include "l10n/app_localizations.h"
 #include "platform/state/view_binding.h"

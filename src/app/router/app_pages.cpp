@@ -3,6 +3,8 @@
 #include "app/router/placeholder_page.h"
 #include "features/app_update/presentation/update_required_page.h"
 #include "features/authentication/presentation/account_pages.h"
+#include "features/venues/presentation/venue_details_page.h"
+#include "features/venues/presentation/venues_page.h"
 
 namespace velmora {
 namespace {
@@ -141,12 +143,12 @@ QWidget *contractDetailsPage(QWidget *host, const RouteMatch &)
 
 QWidget *venuesPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/venues"));
+    return new VenuesPage(host);
 }
 
-QWidget *venueDetailsPage(QWidget *host, const RouteMatch &)
+QWidget *venueDetailsPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/venues/:venueId"));
+    return new VenueDetailsPage(match.parameter(QStringLiteral("venueId")), host);
 }
 
 QWidget *hallDetailsPage(QWidget *host, const RouteMatch &)

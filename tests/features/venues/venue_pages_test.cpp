@@ -22,6 +22,8 @@
 #include "ui/design_system/app_time_field.h"
 #include "ui/design_system/render_support.h"
 #include "ui/maps/location_map_preview.h"
+#include "app/state/marketplace.h"
+#include "app/widgets/velmora_listing.h"
 #include "ui/widgets/async_views.h"
 
 #include <QJsonObject>
@@ -131,6 +133,61 @@ private Q_SLOTS:
         card->show();
         QCOMPARE(card->hallsBadge()->label(), label);
         QVERIFY(card->inactiveBadge()->isVisibleTo(card));
+    }
+
+    void theMarketplaceSectionWarnsAndNamesMissingContacts()
+    {
+        ProviderContainer container({marketplaceEnabledProvider.overrideWithValue(true)});
+        auto window = windowWith(container, QStringLiteral("en"), 560, 900);
+        Venue venue;
+        venue.id = QStringLiteral("v1");
+        venue.profile.name = QStringLiteral("Palace");
+        venue.profile.publicContacts = {ContactKind::whatsapp, ContactKind::website};
+        venue.profile.contacts.website = QStringLiteral("https://alnoorhalls.sa");
+        auto *form = new VenueProfileForm(venue, std::nullopt, std::nullopt, container, window.get());
+        form->show();
+        VenueMarketplaceSection *section = form->marketplaceSection();
+        QVERIFY(section);
+        QVERIFY(section->warning()->isVisibleTo(form));
+        QCOMPARE(section->warning()->textView()->text(), QStringLiteral("Not on Velmora, so neither are its halls."));
+
+        // Published while active: no warning; the active switch off: the inactive one, at once.
+        QTest::mouseClick(section->publishedSwitch()->switchView(), Qt::LeftButton);
+        QVERIFY(form->profile().isPublished);
+        QVERIFY(!section->warning()->isVisibleTo(form));
+        QTest::mouseClick(form->activeSwitch()->switchView(), Qt::LeftButton);
+        QVERIFY(section->warning()->isVisibleTo(form));
+        QCOMPARE(section->warning()->textView()->text(), QStringLiteral("Inactive venues don’t show on Velmora, nor do their halls."));
+
+        // WhatsApp reads the phone: empty, it is named until a phone is typed.
+        QVERIFY(section->missingNote()->isVisibleTo(form));
+        QCOMPARE(section->missingNote()->textView()->text(), QStringLiteral("Not shown until filled in above: WhatsApp."));
+        QTest::mouseClick(section->chips().at(0), Qt::LeftButton); // phone, also empty
+        QCOMPARE(form->profile().publicContacts, (QSet<ContactKind>{ContactKind::phone, ContactKind::whatsapp, ContactKind::website}));
+        QCOMPARE(section->missingNote()->textView()->text(), QStringLiteral("Not shown until filled in above: Phone · WhatsApp."));
+        typeText(form->phoneField()->lineEdit(), QStringLiteral("+966 11 234 5670"));
+        QVERIFY(!section->missingNote()->isVisibleTo(form));
+    }
+
+    void marketplaceValuesTravelUnchangedWhileItIsOff()
+    {
+        ProviderContainer container;
+        auto window = windowWith(container);
+        Venue venue;
+        venue.id = QStringLiteral("v1");
+        venue.profile.isPublished = true;
+        venue.profile.publicContacts = {ContactKind::email};
+        venue.profile.location = GeoPoint{24.6937, 46.6853};
+        venue.profile.facilityCodes = {QStringLiteral("3")};
+        auto *form = new VenueProfileForm(venue, std::nullopt, std::nullopt, container, window.get());
+        form->show();
+        QCOMPARE(form->marketplaceSection(), nullptr);
+        const VenueProfile profile = form->profile();
+        QVERIFY(profile.isPublished);
+        QCOMPARE(profile.publicContacts, QSet<ContactKind>{ContactKind::email});
+        // Nor do the location and the facilities, which other views edit.
+        QCOMPARE(profile.location, venue.profile.location);
+        QCOMPARE(profile.facilityCodes, venue.profile.facilityCodes);
     }
 
     void searchWaitsAndIsSentTrimmed()

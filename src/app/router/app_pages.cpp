@@ -7,6 +7,8 @@
 #include "features/resources/presentation/resource_details_page.h"
 #include "platform/state/view_binding.h"
 #include "features/catalog/presentation/catalog_page.h"
+#include "features/venues/presentation/venue_details_page.h"
+#include "features/venues/presentation/venues_page.h"
 
 namespace velmora {
 namespace {
@@ -145,12 +147,12 @@ QWidget *contractDetailsPage(QWidget *host, const RouteMatch &)
 
 QWidget *venuesPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/venues"));
+    return new VenuesPage(host);
 }
 
-QWidget *venueDetailsPage(QWidget *host, const RouteMatch &)
+QWidget *venueDetailsPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/venues/:venueId"));
+    return new VenueDetailsPage(match.parameter(QStringLiteral("venueId")), host);
 }
 
 QWidget *hallDetailsPage(QWidget *host, const RouteMatch &)

@@ -1,0 +1,500 @@
+#include "features/venues/presentation/venue_profile_form.h"
+
+#include "app/state/marketplace.h"
+#include "app/state/venue_scope.h"
+#include "app/widgets/velmora_listing.h"
+#include "auth/presentation/auth_providers.h"
+#include "features/lookups/presentation/lookup_providers.h"
+#include "features/venues/presentation/opening_hours_editor.h"
+#include "features/venues/presentation/venue_state.h"
+#include "l10n/app_localizations.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/state/view_binding.h"
+#include "ui/config/app_config.h"
+#include "ui/design_system/app_badge.h"
+#include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_field_row.h"
+#include "ui/design_system/app_icon.h"
+#include "ui/design_system/app_overlay.h"
+#include "ui/design_system/app_switch_tile.h"
+#include "ui/design_system/app_text.h"
+#include "ui/design_system/app_text_field.h"
+#include "ui/design_system/app_wrap_layout.h"
+#include "ui/localization/app_formatters.h"
+#include "ui/localization/failure_text.h"
+#include "ui/localization/kit_localizations.h"
+#include "ui/widgets/async_views.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+AppText *formHeading()
+{
+    auto *heading = new AppText(QString(), AppTextStyle::titleMedium);
+    heading->setHeading(true);
+    return heading;
+}
+
+AppIcon contactKindIcon(ContactKind kind)
+{
+    switch (kind) {
+    case ContactKind::phone: return AppIcon::phone();
+    case ContactKind::whatsapp: return AppIcon::named(QStringLiteral("chat_bubble_outline"));
+    case ContactKind::email: return AppIcon::named(QStringLiteral("mail"));
+    case ContactKind::website: return AppIcon::named(QStringLiteral("public"));
+    case ContactKind::instagram:
+    case ContactKind::facebook: return AppIcon::named(QStringLiteral("link"));
+    }
+    return AppIcon::named(QStringLiteral("link"));
+}
+
+std::optional<QString> venueFieldValue(const QString &text)
+{
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
+} // namespace
+
+QString contactKindLabel(const QWidget *view, ContactKind kind)
+{
+    const AppLocalizations &texts = AppLocalizations::of(view);
+    switch (kind) {
+    case ContactKind::phone: return texts.venueContactPhone();
+    case ContactKind::whatsapp: return texts.venueContactWhatsApp();
+    case ContactKind::email: return texts.venueContactEmail();
+    case ContactKind::website: return texts.venueContactWebsite();
+    case ContactKind::instagram: return texts.venueContactInstagram();
+    case ContactKind::facebook: return texts.venueContactFacebook();
+    }
+    return QString();
+}
+
+VenueMarketplaceSection::VenueMarketplaceSection(ProviderContainer &container, std::function<ContactInfo()> contacts,
+                                                 QWidget *parent)
+    : QWidget(parent), m_contacts(std::move(contacts)), m_heading(formHeading()),
+      m_about(new AppText(QString(), AppTextStyle::bodySmall)), m_published(new AppSwitchTile(QString(), false)),
+      m_warning(new VelmoraNote(container, QString(), true)),
+      m_contactsLabel(new AppText(QString(), AppTextStyle::titleSmall)),
+      m_contactsNote(new AppText(QString(), AppTextStyle::bodySmall)), m_missing(new VelmoraNote(container, QString(), false))
+{
+    m_host = QUrl(container.read(appConfigProvider).marketplaceUrl).host();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(AppGaps::m);
+    m_about->setColor(QColor(AppColors::mutedInk));
+    m_contactsNote->setColor(QColor(AppColors::mutedInk));
+    column->addWidget(m_heading);
+    column->addWidget(m_about);
+    column->addWidget(m_published);
+    column->addWidget(m_warning);
+    column->addSpacing(AppGaps::s);
+    column->addWidget(m_contactsLabel);
+    column->addWidget(m_contactsNote);
+    auto *chips = new QWidget;
+    auto *wrap = new AppWrapLayout(chips, AppGaps::m, AppGaps::m);
+    for (const ContactKind kind : allContactKinds) {
+        auto *chip = new AppChip(QString(), false, contactKindIcon(kind));
+        wrap->addWidget(chip);
+        m_chips.append(chip);
+        connect(chip, &AppChip::changed, this, [this, kind](bool selected) {
+            QSet<ContactKind> next = m_kinds;
+            if (selected)
+                next.insert(kind);
+            else
+                next.remove(kind);
+            Q_EMIT kindsChanged(next);
+        });
+    }
+    column->addWidget(chips);
+    column->addWidget(m_missing);
+    connect(m_published, &AppSwitchTile::changed, this, &VenueMarketplaceSection::publishedChanged);
+    applyTexts();
+}
+
+void VenueMarketplaceSection::showValues(bool published, bool active, const QSet<ContactKind> &kinds)
+{
+    m_isPublished = published;
+    m_isActive = active;
+    m_kinds = kinds;
+    m_published->setValue(published);
+    for (int i = 0; i < int(m_chips.size()); ++i)
+        m_chips.at(i)->setSelected(m_kinds.contains(allContactKinds[i]));
+    applyTexts();
+}
+
+void VenueMarketplaceSection::contactsEdited()
+{
+    applyTexts();
+}
+
+void VenueMarketplaceSection::applyTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    m_heading->setText(texts.velmoraTitle());
+    m_about->setText(texts.venueVelmoraAbout(m_host));
+    m_published->setTitle(texts.venueShowOnVelmora());
+    if (!m_isPublished) {
+        m_warning->setText(texts.venueNotOnVelmora());
+        m_warning->setVisible(true);
+    } else if (!m_isActive) {
+        m_warning->setText(texts.velmoraVenueInactive());
+        m_warning->setVisible(true);
+    } else {
+        m_warning->setVisible(false);
+    }
+    m_contactsLabel->setText(texts.venueContactsShown());
+    m_contactsNote->setText(texts.venueContactsShownNote());
+    QStringList missing;
+    const ContactInfo info = m_contacts ? m_contacts() : ContactInfo{};
+    for (int i = 0; i < int(m_chips.size()); ++i) {
+        const ContactKind kind = allContactKinds[i];
+        m_chips.at(i)->setLabel(contactKindLabel(this, kind));
+        if (m_kinds.contains(kind) && !info.valueOf(kind))
+            missing.append(contactKindLabel(this, kind));
+    }
+    m_missing->setText(texts.venueContactsMissing(AppFormatters::of(this).details(missing)));
+    m_missing->setVisible(!missing.isEmpty());
+}
+
+void VenueMarketplaceSection::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        applyTexts();
+}
+
+QStringList VenueProfileForm::fieldKeys()
+{
+    return {QStringLiteral("name"),    QStringLiteral("description"), QStringLiteral("address"),
+            QStringLiteral("city"),    QStringLiteral("countryCode"), QStringLiteral("timezone"),
+            QStringLiteral("phone"),   QStringLiteral("email"),       QStringLiteral("website"),
+            QStringLiteral("instagram"), QStringLiteral("facebook"),  QStringLiteral("rules"),
+            QStringLiteral("parking"), QStringLiteral("accessibility"), QStringLiteral("openingHours")};
+}
+
+VenueProfileForm::VenueProfileForm(std::optional<Venue> venue, std::optional<QString> organizationCountry,
+                                   std::optional<QString> organizationZone, ProviderContainer &container, QWidget *parent)
+    : AppFormSheet(QString(), QString(), QString(), parent), m_venue(std::move(venue))
+{
+    if (m_venue) {
+        const VenueProfile &initial = m_venue->profile;
+        m_country = venueFieldValue(initial.address.countryCode);
+        m_timeZone = venueFieldValue(initial.timeZone);
+        m_hours = initial.hours;
+        m_active = initial.isActive;
+        m_published = initial.isPublished;
+        m_contacts = initial.publicContacts;
+    } else {
+        m_country = organizationCountry && !organizationCountry->isEmpty() ? organizationCountry : std::nullopt;
+        m_timeZone = organizationZone && !organizationZone->isEmpty() ? organizationZone : std::nullopt;
+    }
+
+    m_name = addText(QStringLiteral("name"));
+    m_name->setAutofocus(!m_venue);
+    addField(m_name);
+    m_description = addText(QStringLiteral("description"), 4);
+    addField(m_description);
+
+    m_addressHeading = formHeading();
+    addField(m_addressHeading);
+    m_line = addText(QStringLiteral("address"));
+    addField(m_line);
+    m_city = addText(QStringLiteral("city"));
+    m_countryField = new AsyncDropdownField(QString());
+    addField(new AppFieldRow({m_city, m_countryField}));
+    m_zoneField = new AsyncDropdownField(QString());
+    addField(m_zoneField);
+
+    m_contactHeading = formHeading();
+    addField(m_contactHeading);
+    m_phone = addText(QStringLiteral("phone"));
+    m_phone->setKeyboard(AppKeyboard::phone);
+    m_email = addText(QStringLiteral("email"));
+    m_email->setKeyboard(AppKeyboard::email);
+    addField(new AppFieldRow({m_phone, m_email}));
+    m_website = addText(QStringLiteral("website"));
+    m_website->setKeyboard(AppKeyboard::url);
+    m_website->setHint(QStringLiteral("https://"));
+    addField(m_website);
+    m_instagram = addText(QStringLiteral("instagram"));
+    m_instagram->setKeyboard(AppKeyboard::url);
+    m_facebook = addText(QStringLiteral("facebook"));
+    m_facebook->setKeyboard(AppKeyboard::url);
+    addField(new AppFieldRow({m_instagram, m_facebook}));
+    for (AppTextField *field : {m_phone, m_email, m_website, m_instagram, m_facebook})
+        field->setTextDirection(Qt::LeftToRight);
+
+    m_hoursEditor = new OpeningHoursEditor;
+    addField(m_hoursEditor);
+
+    m_guestHeading = formHeading();
+    addField(m_guestHeading);
+    m_rules = addText(QStringLiteral("rules"), 3);
+    addField(m_rules);
+    m_parking = addText(QStringLiteral("parking"), 2);
+    addField(m_parking);
+    m_accessibility = addText(QStringLiteral("accessibility"), 2);
+    addField(m_accessibility);
+
+    m_activeSwitch = new AppSwitchTile(QString(), m_active);
+    addField(m_activeSwitch);
+    connect(m_activeSwitch, &AppSwitchTile::changed, this, [this](bool active) {
+        m_active = active;
+        m_activeSwitch->setValue(active);
+        if (m_marketplace)
+            m_marketplace->showValues(m_published, m_active, m_contacts);
+    });
+
+    if (container.read(marketplaceEnabledProvider)) {
+        m_marketplace = new VenueMarketplaceSection(container, [this] { return typedContacts(); });
+        addField(m_marketplace);
+        m_marketplace->showValues(m_published, m_active, m_contacts);
+        connect(m_marketplace, &VenueMarketplaceSection::publishedChanged, this, [this](bool published) {
+            m_published = published;
+            m_marketplace->showValues(m_published, m_active, m_contacts);
+        });
+        connect(m_marketplace, &VenueMarketplaceSection::kindsChanged, this, [this](const QSet<ContactKind> &kinds) {
+            m_contacts = kinds;
+            m_marketplace->showValues(m_published, m_active, m_contacts);
+        });
+        for (AppTextField *field : {m_phone, m_email, m_website, m_instagram, m_facebook})
+            connect(field, &AppTextField::changed, m_marketplace, &VenueMarketplaceSection::contactsEdited);
+    }
+
+    if (m_venue) {
+        const VenueProfile &initial = m_venue->profile;
+        m_name->setText(initial.name);
+        m_description->setText(initial.description);
+        m_line->setText(initial.address.line);
+        m_city->setText(initial.address.city);
+        m_phone->setText(initial.contacts.phone.value_or(QString()));
+        m_email->setText(initial.contacts.email.value_or(QString()));
+        m_website->setText(initial.contacts.website.value_or(QString()));
+        m_instagram->setText(initial.contacts.instagram.value_or(QString()));
+        m_facebook->setText(initial.contacts.facebook.value_or(QString()));
+        m_rules->setText(initial.rules.value_or(QString()));
+        m_parking->setText(initial.parking.value_or(QString()));
+        m_accessibility->setText(initial.accessibility.value_or(QString()));
+        if (m_marketplace)
+            m_marketplace->contactsEdited();
+    }
+    m_hoursEditor->setHours(m_hours);
+    connect(m_hoursEditor, &OpeningHoursEditor::changed, this, &VenueProfileForm::hoursChanged);
+    connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "saving a venue"); });
+    applyTexts();
+}
+
+AppTextField *VenueProfileForm::addText(const QString &key, int lines)
+{
+    auto *field = new AppTextField(QString());
+    if (lines > 1)
+        field->setMaxLines(lines);
+    m_keyed.append({field, key});
+    connect(field, &AppTextField::changed, this, [this, key] { edited({key}); });
+    return field;
+}
+
+void VenueProfileForm::edited(const QStringList &keys)
+{
+    if (ProviderContainer *container = findContainer(this))
+        container->read(venueEditorProvider.notifier()).edited(keys);
+}
+
+void VenueProfileForm::hoursChanged(const WeeklyHours &hours)
+{
+    QStringList changedDays;
+    for (int day = 1; day <= 7; ++day) {
+        if (m_hours.on(day) != hours.on(day))
+            changedDays.append(openingHoursKey(day));
+    }
+    m_hours = hours;
+    m_hoursEditor->setHours(m_hours);
+    if (!changedDays.isEmpty())
+        edited(changedDays);
+}
+
+void VenueProfileForm::follow()
+{
+    ProviderContainer &container = containerOf(this);
+    // The form belongs to the organization it was opened for: it closes when that ends (a sign-out,
+    // another organization) rather than save into another one.
+    const std::optional<QString> organization = container.read(sessionOrganizationIdProvider);
+    observeChanges(this, container, sessionOrganizationIdProvider, [this, organization](const std::optional<QString> &now) {
+        if (now != organization) {
+            if (AppOverlayRoute *route = AppOverlayRoute::of(this))
+                route->dismiss();
+        }
+    });
+    observe(this, container, venueEditorProvider, [this](const SubmitState &state) {
+        m_failure = state.failure;
+        const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+        showSubmitState(state.busy, FailureText::formError(kit, state.failure, fieldKeys()));
+        showErrors();
+    });
+    m_countryField->setOnRetry(invalidating(container, countriesProvider));
+    observe(this, container, countriesProvider, [this](const AsyncValue<QList<CountryOption>> &countries) {
+        std::optional<CountryOption> chosen;
+        if (countries.hasValue() && m_country) {
+            for (const CountryOption &country : countries.value()) {
+                if (country.id == *m_country)
+                    chosen = country;
+            }
+        }
+        m_countryField->showOptions<CountryOption>(
+            countries, chosen, [](const CountryOption &country) { return country.name; },
+            [this](const CountryOption &country) {
+                m_country = country.id;
+                edited({QStringLiteral("countryCode")});
+            });
+    });
+    m_zoneField->setOnRetry(invalidating(container, timeZonesProvider));
+    observe(this, container, timeZonesProvider, [this](const AsyncValue<QStringList> &zones) {
+        AsyncValue<QList<QString>> shown = zones;
+        if (zones.hasValue() && m_timeZone && !zones.value().contains(*m_timeZone)) {
+            // The venue's own zone stays selectable when the list lacks it.
+            QStringList withOwn = zones.value();
+            withOwn.append(*m_timeZone);
+            shown = AsyncValue<QList<QString>>::data(withOwn);
+        }
+        m_zoneField->showOptions<QString>(
+            shown, m_timeZone, [](const QString &zone) { return zone; },
+            [this](const QString &zone) {
+                m_timeZone = zone;
+                edited({QStringLiteral("timezone")});
+            });
+    });
+}
+
+void VenueProfileForm::showErrors()
+{
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    for (const auto &[field, key] : m_keyed)
+        field->setError(FailureText::fieldError(kit, m_failure, key).value_or(QString()));
+    m_countryField->setError(FailureText::fieldError(kit, m_failure, QStringLiteral("countryCode")).value_or(QString()));
+    m_zoneField->setError(FailureText::fieldError(kit, m_failure, QStringLiteral("timezone")).value_or(QString()));
+    // A day whose closing time is its opening time gets its own sentence, not the kit's range text.
+    const ReasonMessages dayMessages{{ValidationReason::invalidRange, AppLocalizations::of(this).venueHoursSameTimes()}};
+    const FailurePtr failure = m_failure;
+    const QPointer<VenueProfileForm> form(this);
+    m_hoursEditor->setErrorLookup([form, failure, dayMessages](int day) -> std::optional<QString> {
+        if (!form)
+            return std::nullopt;
+        return FailureText::fieldError(VelmoraKitLocalizations::of(form), failure, openingHoursKey(day), dayMessages);
+    });
+}
+
+ContactInfo VenueProfileForm::typedContacts() const
+{
+    ContactInfo info;
+    info.phone = m_phone->text();
+    info.email = m_email->text();
+    info.website = m_website->text();
+    info.instagram = m_instagram->text();
+    info.facebook = m_facebook->text();
+    return info;
+}
+
+VenueProfile VenueProfileForm::profile() const
+{
+    const std::optional<VenueProfile> initial = m_venue ? std::optional<VenueProfile>(m_venue->profile) : std::nullopt;
+    VenueProfile profile;
+    profile.name = m_name->text();
+    profile.description = m_description->text();
+    profile.address.line = m_line->text();
+    profile.address.city = m_city->text();
+    profile.address.countryCode = m_country.value_or(QString());
+    profile.timeZone = m_timeZone.value_or(QString());
+    profile.location = initial ? initial->location : std::nullopt;
+    profile.contacts.phone = venueFieldValue(m_phone->text());
+    profile.contacts.email = venueFieldValue(m_email->text().trimmed());
+    profile.contacts.website = venueFieldValue(m_website->text().trimmed());
+    profile.contacts.instagram = venueFieldValue(m_instagram->text().trimmed());
+    profile.contacts.facebook = venueFieldValue(m_facebook->text().trimmed());
+    profile.hours = m_hours;
+    profile.rules = venueFieldValue(m_rules->text());
+    profile.parking = venueFieldValue(m_parking->text());
+    profile.accessibility = venueFieldValue(m_accessibility->text());
+    profile.facilityCodes = initial ? initial->facilityCodes : QSet<QString>();
+    profile.isActive = m_active;
+    profile.isPublished = m_published;
+    profile.publicContacts = m_contacts;
+    return profile;
+}
+
+QCoro::Task<void> VenueProfileForm::save()
+{
+    ProviderContainer *container = findContainer(this);
+    if (!container)
+        co_return;
+    const QPointer<VenueProfileForm> form(this);
+    QCoro::Task<std::optional<Venue>> saving = container->read(venueEditorProvider.notifier()).save(profile(), m_venue);
+    std::optional<Venue> saved = co_await std::move(saving);
+    if (!saved || !form)
+        co_return;
+    if (AppOverlayRoute *route = AppOverlayRoute::of(form))
+        route->close(*saved);
+}
+
+void VenueProfileForm::applyTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    setTitle(m_venue ? texts.venueEditProfile() : texts.venuesNew());
+    setSubmitLabel(kit.save());
+    setCancelLabel(kit.cancel());
+    m_name->setLabel(texts.venueFormName());
+    m_description->setLabel(texts.venueFormDescription());
+    m_addressHeading->setText(texts.venueFormAddress());
+    m_line->setLabel(texts.venueFormStreet());
+    m_city->setLabel(texts.venueFormCity());
+    m_countryField->setLabel(texts.venueFormCountry());
+    m_zoneField->setLabel(texts.venueFormTimeZone());
+    m_contactHeading->setText(texts.venueContact());
+    m_phone->setLabel(texts.venueContactPhone());
+    m_email->setLabel(texts.venueContactEmail());
+    m_website->setLabel(texts.venueContactWebsite());
+    m_instagram->setLabel(texts.venueContactInstagram());
+    m_facebook->setLabel(texts.venueContactFacebook());
+    m_guestHeading->setText(texts.venueGoodToKnow());
+    m_rules->setLabel(texts.venueHouseRules());
+    m_parking->setLabel(texts.venueParking());
+    m_accessibility->setLabel(texts.venueAccessibility());
+    m_activeSwitch->setTitle(texts.venueFormActive());
+    m_activeSwitch->setSubtitle(texts.venueFormActiveNote());
+    showErrors();
+}
+
+void VenueProfileForm::changeEvent(QEvent *event)
+{
+    AppFormSheet::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        applyTexts();
+}
+
+QCoro::Task<std::optional<Venue>> showVenueProfileForm(QWidget *context, std::optional<Venue> venue)
+{
+    ProviderContainer &container = containerOf(context);
+    std::optional<QString> country;
+    std::optional<QString> zone;
+    if (const std::optional<AuthSession> session = container.read(sessionProvider)) {
+        if (session->organization) {
+            country = session->organization->countryCode;
+            zone = session->organization->timeZone;
+        }
+    }
+    auto *form = new VenueProfileForm(std::move(venue), country, zone, container);
+    const AppOverlayResult result = openAppSheet(context, form)->result();
+    form->follow();
+    const std::any value = co_await result;
+    co_return detail::overlayValueAs<Venue>(value);
+}
+
+} // namespace velmora

@@ -1,0 +1,117 @@
+#include "features/venues/presentation/venue_state.h"
+
+#include "app/state/revision.h"
+#include "app/state/venue_scope.h"
+#include "features/venues/presentation/venue_providers.h"
+
+namespace velmora {
+
+const NotifierProvider<SearchText> venueSearchProvider{{.name = "venueSearchProvider", .autoDispose = true}};
+
+const AsyncNotifierProvider<VenueList> venueListProvider{{.name = "venueListProvider", .autoDispose = true}};
+
+QCoro::Task<Result<Paged<VenueSummary>>> VenueList::fetch(Ref ref, PageRequest request)
+{
+    ref.watch(venuesRevisionProvider);
+    const QString search = ref.watch(venueSearchProvider);
+    const ListVenues list = ref.watch(listVenuesProvider);
+    std::optional<QString> words;
+    if (!search.isEmpty())
+        words = search;
+    Result<Paged<VenueSummary>> page = co_await list.call(request, words);
+    co_return page;
+}
+
+const FutureProviderFamily<Venue, QString> venueProvider{
+    [](Ref ref, QString id) -> QCoro::Task<Venue> {
+        ref.watch(venuesRevisionProvider);
+        const GetVenue get = ref.watch(getVenueProvider);
+        Result<Venue> venue = co_await get.call(id);
+        co_return valueOrRaise(std::move(venue));
+    },
+    {.name = "venueProvider"}};
+
+const NotifierProvider<VenueEditor> venueEditorProvider{{.name = "venueEditorProvider", .autoDispose = true}};
+
+void VenueEditor::refresh(const QString &venueId)
+{
+    ref().invalidate(venueProvider(venueId));
+    changed();
+}
+
+void VenueEditor::changed()
+{
+    const Ref current = ref();
+    current.invalidate(venueListProvider);
+    current.invalidate(venueOptionsProvider);
+    current.read(venuesRevisionProvider.notifier()).bump();
+}
+
+QCoro::Task<Result<Venue>> VenueEditor::write(VenueProfile profile, std::optional<QString> id,
+                                              std::optional<VenueProfile> previous)
+{
+    const SaveVenue saveVenue = ref().read(saveVenueProvider);
+    const Ref guard = ref();
+    VenueWrite written = co_await saveVenue.call(std::move(profile), id, std::move(previous));
+    // The server holds a part of the write: show it before the failure.
+    if (written.result.isErr() && written.changed && id && guard.mounted())
+        refresh(*id);
+    co_return std::move(written.result);
+}
+
+QCoro::Task<Result<Venue>> VenueEditor::writeGallery(QString venueId, QList<MediaItem> photos)
+{
+    const UpdateVenueGallery update = ref().read(updateVenueGalleryProvider);
+    const Ref guard = ref();
+    VenueWrite written = co_await update.call(venueId, std::move(photos));
+    if (written.result.isErr() && written.changed && guard.mounted())
+        refresh(venueId);
+    co_return std::move(written.result);
+}
+
+QCoro::Task<std::optional<Venue>> VenueEditor::save(VenueProfile profile, std::optional<Venue> venue)
+{
+    std::optional<QString> id;
+    std::optional<VenueProfile> previous;
+    if (venue) {
+        id = venue->id;
+        previous = venue->profile;
+    }
+    // Named first: GCC 12 mishandles lambdas made inside a co_await expression.
+    auto action = [this, profile, id, previous] { return write(profile, id, previous); };
+    auto step = [this](const Venue &saved) { refresh(saved.id); };
+    std::optional<Venue> saved = co_await run(std::move(action), std::move(step));
+    co_return saved;
+}
+
+QCoro::Task<std::optional<Result<Unit>>> VenueEditor::remove(QString venueId, std::function<void()> beforeRefresh)
+{
+    const DeleteVenue deleteVenue = ref().read(deleteVenueProvider);
+    auto action = [deleteVenue, venueId] { return deleteVenue.call(venueId); };
+    auto step = [this, beforeRefresh](const Unit &) {
+        if (beforeRefresh)
+            beforeRefresh();
+        changed();
+    };
+    std::optional<Result<Unit>> deleted = co_await execute(std::move(action), std::move(step));
+    co_return deleted;
+}
+
+QCoro::Task<std::optional<Result<Venue>>> VenueEditor::setGallery(QString venueId, QList<MediaItem> photos)
+{
+    auto action = [this, venueId, photos] { return writeGallery(venueId, photos); };
+    auto step = [this, venueId](const Venue &) { refresh(venueId); };
+    std::optional<Result<Venue>> written = co_await execute(std::move(action), std::move(step));
+    co_return written;
+}
+
+QCoro::Task<std::optional<Result<Venue>>> VenueEditor::setFacilities(Venue venue, QSet<QString> codes)
+{
+    const VenueProfile profile = venue.profile.withFacilityCodes(codes);
+    auto action = [this, profile, id = venue.id, previous = venue.profile] { return write(profile, id, previous); };
+    auto step = [this](const Venue &saved) { refresh(saved.id); };
+    std::optional<Result<Venue>> written = co_await execute(std::move(action), std::move(step));
+    co_return written;
+}
+
+} // namespace velmora

@@ -1,0 +1,66 @@
+#pragma once
+
+// What the venue screens share: the venues page's search and list, the cached venue with its
+// opening hours, and the one controller through which every venue write of the screens runs.
+//
+// After a successful write `VenueEditor` refreshes exactly what shows venues: the written venue
+// (not after a delete), the venue list, the shell's venue options, and the venues revision, which
+// the hall, space and finance state watch too. A write that changed the venue on the server before
+// a later step failed (a day refused) refreshes the same before its failure is shown.
+
+#include "core/media_item.h"
+#include "features/venues/domain/venue.h"
+#include "platform/state/providers.h"
+#include "ui/state/paged_list.h"
+#include "ui/state/submit_controller.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace velmora {
+
+// The venues page's search words (trimmed); released when no page listens.
+extern const NotifierProvider<SearchText> venueSearchProvider;
+
+// The venues page's rows: pages of 30 from `ListVenues` with the search words (none when empty);
+// starts again from page 1 when the search or the venues revision changes.
+class VenueList final : public PagedList<VenueSummary> {
+protected:
+    QCoro::Task<Result<Paged<VenueSummary>>> fetch(Ref ref, PageRequest request) override;
+};
+extern const AsyncNotifierProvider<VenueList> venueListProvider;
+
+// One venue with its opening hours, per id; kept while the program runs and loaded again when
+// invalidated or when the venues revision changes. An `Err` becomes the provider's error.
+extern const FutureProviderFamily<Venue, QString> venueProvider;
+
+// Every venue write of the screens, one at a time: a call while one runs is ignored and gives
+// nothing at once.
+class VenueEditor final : public SubmitController {
+public:
+    // Creates a venue (`venue` absent) or saves the profile of `venue`; the saved venue, or nothing.
+    QCoro::Task<std::optional<Venue>> save(VenueProfile profile, std::optional<Venue> venue);
+    // Deletes a venue. `beforeRefresh` runs once the server has deleted it and before anything
+    // that shows venues reloads: the page of the venue leaves there, so that the venue is never
+    // asked for again.
+    QCoro::Task<std::optional<Result<Unit>>> remove(QString venueId, std::function<void()> beforeRefresh = {});
+    // The whole new ordered list of photos (the first is the cover).
+    QCoro::Task<std::optional<Result<Venue>>> setGallery(QString venueId, QList<MediaItem> photos);
+    // The venue's profile saved with other facilities (the same set is saved all the same).
+    QCoro::Task<std::optional<Result<Venue>>> setFacilities(Venue venue, QSet<QString> codes);
+
+private:
+    QCoro::Task<Result<Venue>> write(VenueProfile profile, std::optional<QString> id,
+                                     std::optional<VenueProfile> previous);
+    QCoro::Task<Result<Venue>> writeGallery(QString venueId, QList<MediaItem> photos);
+    // The written venue, then everything that lists venues.
+    void refresh(const QString &venueId);
+    void changed();
+};
+extern const NotifierProvider<VenueEditor> venueEditorProvider;
+
+} // namespace velmora

@@ -86,7 +86,8 @@ public:
     QCoro::Task<VenueZoneNames> zones() override
     {
         calls += 1;
-        co_return m_names;
+        VenueZoneNames names = m_names; // a copy: a returned member would be moved from
+        co_return names;
     }
 
 private:

@@ -217,6 +217,8 @@ void VenueDetailsPage::buildTab()
         gallery->setPhotos(venue.images);
         QPointer<VenueDetailsPage> page(this);
         const QString id = venue.id;
+        // The captures are read only before the first suspension, and the editor keeps the lambda.
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
         gallery->setOnChanged([page, id](QList<MediaItem> photos) -> QCoro::Task<Result<Unit>> {
             ProviderContainer *container = page ? findContainer(page) : nullptr;
             if (!container)
@@ -266,6 +268,8 @@ QCoro::Task<void> VenueDetailsPage::deleteVenue()
         goToLocation(page, AppModule(AppModule::venues).path());
         showAppSnackBar(window, done);
     };
+    // The captures are read only before the first suspension, and the confirmation keeps the lambda.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
     auto action = [page, id, leave]() -> QCoro::Task<Result<Unit>> {
         ProviderContainer *container = page ? findContainer(page) : nullptr;
         if (!container)

@@ -20,6 +20,8 @@
 #include "features/media/presentation/media_providers.h"
 #include "features/venues/data/venue_repository_impl.h"
 #include "features/venues/presentation/venue_providers.h"
+#include "features/settings/data/settings_repository_impl.h"
+#include "features/settings/presentation/settings_providers.h"
 #include "lookups/lookup_repository.h"
 #include "network/security/device_id.h"
 #include "network/security/token_store.h"
@@ -81,6 +83,8 @@ std::vector<Override> providerBindings(const Composition &made)
             std::shared_ptr<MediaRepository>(make_shared<MediaRepositoryImpl>(make_shared<RestMediaRemoteDataSource>(api)))),
         catalogRepositoryProvider.overrideWithValue(std::shared_ptr<CatalogRepository>(
             make_shared<CatalogRepositoryImpl>(make_shared<RestCatalogRemoteDataSource>(api), ctx))),
+        settingsRepositoryProvider.overrideWithValue(std::shared_ptr<SettingsRepository>(
+            make_shared<SettingsRepositoryImpl>(make_shared<RestSettingsRemoteDataSource>(api), ctx, SettingsMapper{}))),
     };
 }
 

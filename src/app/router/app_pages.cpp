@@ -3,6 +3,7 @@
 #include "app/router/placeholder_page.h"
 #include "features/app_update/presentation/update_required_page.h"
 #include "features/authentication/presentation/account_pages.h"
+#include "features/settings/presentation/settings_page.h"
 
 namespace velmora {
 namespace {
@@ -236,7 +237,7 @@ QWidget *itemProfitPage(QWidget *host, const RouteMatch &)
 
 QWidget *settingsPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/settings"));
+    return buildSettingsPage(host);
 }
 
 QWidget *morePage(QWidget *host, const RouteMatch &)

@@ -14,6 +14,7 @@
 #include "features/inventory/presentation/inventory_providers.h"
 #include "features/lookups/presentation/lookup_providers.h"
 #include "features/venues/presentation/venue_providers.h"
+#include "features/settings/presentation/settings_providers.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
 #include "ui/di/kit_providers.h"
@@ -103,7 +104,7 @@ private Q_SLOTS:
             &appUpdateRepositoryProvider,
             &authRepositoryProvider, &sessionAudienceProvider, &accountNavigatorProvider, &lookupRepositoryProvider,
             &venueRepositoryProvider, &hallRepositoryProvider, &inventoryRepositoryProvider,
-            &mediaRepositoryProvider, &catalogRepositoryProvider,
+            &mediaRepositoryProvider, &catalogRepositoryProvider, &settingsRepositoryProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)
@@ -127,6 +128,7 @@ private Q_SLOTS:
         QVERIFY(container.read(venueRepositoryProvider) != nullptr);
         QVERIFY(container.read(hallRepositoryProvider) != nullptr);
         QVERIFY(container.read(inventoryRepositoryProvider) != nullptr);
+        QVERIFY(container.read(settingsRepositoryProvider) != nullptr);
         QVERIFY(container.read(sessionAudienceProvider) != nullptr);
         // The account pages' navigator drives the program's router.
         const AccountNavigator navigate = container.read(accountNavigatorProvider);

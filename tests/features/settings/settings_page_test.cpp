@@ -316,6 +316,7 @@ private Q_SLOTS:
         QCOMPARE(form->depositField()->text(), QStringLiteral("30"));
         QCOMPARE(form->currencyField()->field()->currentText(), QStringLiteral("Saudi riyal (SAR)"));
         QCOMPARE(form->tiers().size(), 3);
+        const int currencyRevision = program.container->read(currencyRevisionProvider);
 
         type(form->depositField(), QStringLiteral("35"));
         press(form->addTierButton());
@@ -330,6 +331,8 @@ private Q_SLOTS:
         const QJsonObject stored = program.storedSettings();
         QCOMPARE(stored.value("deposit_pct").toDouble(), 35.0);
         QCOMPARE(tierDays(stored), (QList<int>{90, 60, 14}));
+        // Neither the currency nor the zone changed: the caches of amounts stay.
+        QCOMPARE(program.container->read(currencyRevisionProvider), currencyRevision);
         // A fresh form read from the reloaded record.
         QTRY_VERIFY(program.form() && program.form() != form);
         SettingsForm *reloaded = program.loadedForm();
@@ -427,6 +430,26 @@ private Q_SLOTS:
         halls.close();
     }
 
+    // A zone the list lacks still shows as chosen, as the last entry; percentages with a fraction
+    // show two decimals.
+    void recordValuesTheListsLack()
+    {
+        Program program;
+        QVERIFY(program.loadedForm());
+        QJsonObject stored = program.storedSettings();
+        stored.insert("timezone", "Europe/Istanbul");
+        stored.insert("tax_pct", 12.5);
+        program.backend->store().replace(QStringLiteral("organization_settings"), stored);
+        SettingsForm *before = program.form();
+        program.container->invalidate(organizationSettingsProvider);
+        QTRY_VERIFY(program.form() && program.form() != before);
+        SettingsForm *form = program.loadedForm();
+        QVERIFY(form);
+        QCOMPARE(form->zoneField()->field()->entries().last(), QStringLiteral("Europe/Istanbul"));
+        QCOMPARE(form->zoneField()->field()->currentText(), QStringLiteral("Europe/Istanbul"));
+        QCOMPARE(form->taxField()->text(), QStringLiteral("12.50"));
+    }
+
     // A refused save shows the server's message under its field and the banner above the cards.
     void refusedSaveShowsTheServersField()
     {
@@ -482,6 +505,36 @@ private Q_SLOTS:
         QTRY_COMPARE(snackOn(program.page()), QStringLiteral("Password changed."));
         QTRY_VERIFY(!watched || !watched->isVisible());
         QCOMPARE(program.router->location(), settingsPath);
+    }
+
+    // A saved profile: the message, and the block shows the new name from the adopted session.
+    void savesTheProfile()
+    {
+        Program program;
+        AccountSettings *account = program.page()->generalTab()->accountSettings();
+        AccountProfileForm *profile = account->profileForm();
+        QVERIFY(profile);
+        type(profile->firstNameField(), QStringLiteral("Laila"));
+        press(profile->saveButton());
+        QTRY_COMPARE(snackOn(program.page()), QStringLiteral("Profile saved."));
+        QTRY_COMPARE(account->nameText()->text(), QStringLiteral("Laila Haddad"));
+        QCOMPARE(profile->firstNameField()->text(), QStringLiteral("Laila"));
+    }
+
+    // An address in use: the banner stays while the name is edited and goes with an edit of the
+    // e-mail.
+    void profileConflictGoesWithTheAddress()
+    {
+        Program program;
+        AccountProfileForm *profile = program.page()->generalTab()->accountSettings()->profileForm();
+        type(profile->emailField(), salesEmail);
+        press(profile->saveButton());
+        QTRY_VERIFY(profile->banner()->isVisibleTo(profile));
+        QVERIFY(!profile->banner()->message().isEmpty());
+        type(profile->firstNameField(), QStringLiteral("Layla"));
+        QVERIFY(profile->banner()->isVisibleTo(profile));
+        type(profile->emailField(), ownerEmail);
+        QVERIFY(!profile->banner()->isVisibleTo(profile));
     }
 
     // A wrong current password: the server's message under the field, the sheet stays open.

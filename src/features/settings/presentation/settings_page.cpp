@@ -69,6 +69,11 @@ OrganizationSettingsForm::OrganizationSettingsForm(ProviderContainer &container,
     m_view->bind(container, organizationSettingsProvider, [this](const OrganizationSettings &record) { showRecord(record); });
 }
 
+SettingsForm *OrganizationSettingsForm::form() const
+{
+    return m_form;
+}
+
 void OrganizationSettingsForm::showRecord(const OrganizationSettings &record)
 {
     // Keyed by the record: the same record keeps the form (and what is typed), a new one starts a

@@ -56,7 +56,7 @@ public:
     explicit OrganizationSettingsForm(ProviderContainer &container, QWidget *parent = nullptr);
 
     AsyncView *asyncView() const { return m_view; }
-    SettingsForm *form() const { return m_form; }
+    SettingsForm *form() const;
 
 private:
     void showRecord(const OrganizationSettings &record);

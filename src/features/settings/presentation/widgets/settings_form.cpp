@@ -15,6 +15,7 @@
 #include "ui/design_system/app_switch_tile.h"
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/app_text_field.h"
+#include "ui/localization/bidi_text.h"
 #include "ui/localization/failure_text.h"
 #include "ui/localization/kit_localizations.h"
 #include "ui/widgets/async_views.h"
@@ -549,7 +550,9 @@ void SettingsForm::retranslate()
     m_vendorFee->setLabel(texts.settingsVendorFee());
     m_vendorFee->setHelpText(texts.settingsVendorFeeHelp());
 
-    m_templateCard->setTexts(texts.settingsTemplateCard(), texts.settingsTemplateSubtitle() + placeholderLine());
+    // The placeholders read left to right as one run, also inside an Arabic sentence.
+    m_templateCard->setTexts(texts.settingsTemplateCard(),
+                             texts.settingsTemplateSubtitle() + BidiText::isolated(this, placeholderLine()));
     m_template->setLabel(texts.settingsTerms());
     m_save->setLabel(texts.settingsSave());
 }

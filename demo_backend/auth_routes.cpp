@@ -160,6 +160,7 @@ public:
 
     QDateTime now() const { return m_backend.now(); }
     DemoSessions &sessions() { return m_backend.sessions(); }
+    DemoBackend &backend() { return m_backend; }
     const QJsonObject &lists() const { return m_lists; }
 
     Account *byEmail(const QString &email)
@@ -459,14 +460,15 @@ QString bearerOf(const DemoRequest &request)
 
 // --- Answers ----------------------------------------------------------------------------------
 
-QJsonObject identityFor(const DemoRequest &request, const Account &account)
+// The organization part follows the organization's saved settings (name, currency, zone).
+QJsonObject identityFor(Accounts &accounts, const DemoRequest &request, const Account &account)
 {
-    return request.localized(account.identity);
+    return request.localized(withSavedOrganization(accounts.backend(), account.identity));
 }
 
-DemoReply sessionAnswer(const DemoRequest &request, const DemoTokens &tokens, const Account &account)
+DemoReply sessionAnswer(Accounts &accounts, const DemoRequest &request, const DemoTokens &tokens, const Account &account)
 {
-    QJsonObject answer = identityFor(request, account);
+    QJsonObject answer = identityFor(accounts, request, account);
     answer.insert(QStringLiteral("access_token"), tokens.accessToken);
     answer.insert(QStringLiteral("refresh_token"), tokens.refreshToken);
     return DemoReply::ok(answer);
@@ -560,7 +562,7 @@ DemoReply login(Accounts &accounts, const DemoRequest &request)
     accounts.rightSignIn(email);
     if (!account->verified())
         return DemoReply::error(403, QStringLiteral("FORBIDDEN"), say(request, notVerified));
-    return sessionAnswer(request, accounts.sessions().signIn(account->memberId), *account);
+    return sessionAnswer(accounts, request, accounts.sessions().signIn(account->memberId), *account);
 }
 
 DemoReply registerAccount(Accounts &accounts, const DemoRequest &request)
@@ -607,7 +609,7 @@ DemoReply verifyEmail(Accounts &accounts, const DemoRequest &request)
     user.insert(QStringLiteral("email_verified"), true);
     account->setUser(user);
     accounts.published(*account);
-    return sessionAnswer(request, accounts.sessions().signIn(account->memberId), *account);
+    return sessionAnswer(accounts, request, accounts.sessions().signIn(account->memberId), *account);
 }
 
 DemoReply resendCode(Accounts &accounts, const DemoRequest &request)
@@ -690,7 +692,7 @@ DemoReply me(Accounts &accounts, const DemoRequest &request)
     const Account *account = accounts.byMember(request.memberId);
     if (!account)
         return DemoReply::error(401, QStringLiteral("UNAUTHORIZED"), say(request, accountGone));
-    return DemoReply::ok(identityFor(request, *account));
+    return DemoReply::ok(identityFor(accounts, request, *account));
 }
 
 DemoReply updateProfile(Accounts &accounts, const DemoRequest &request)
@@ -715,7 +717,7 @@ DemoReply updateProfile(Accounts &accounts, const DemoRequest &request)
     accounts.published(*account);
     // The answer carries a new session in place of the one that asked.
     accounts.sessions().signOut(bearerOf(request));
-    return sessionAnswer(request, accounts.sessions().signIn(account->memberId), *account);
+    return sessionAnswer(accounts, request, accounts.sessions().signIn(account->memberId), *account);
 }
 
 DemoReply changePassword(Accounts &accounts, const DemoRequest &request)

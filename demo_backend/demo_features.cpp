@@ -13,6 +13,7 @@ void registerDemoFeatures(DemoBackend &backend)
     registerCatalogRoutes(backend);
     registerMediaRoutes(backend);
     registerResourceRoutes(backend);
+    registerSettingsRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -4,6 +4,7 @@
 // own (demo_backend/<feature>_routes.cpp) with one registration function declared here, and adds
 // that function to `registerDemoFeatures` (demo_features.cpp) and the file to CMakeLists.txt.
 
+#include <QJsonObject>
 #include <QString>
 
 namespace velmora::demo {
@@ -42,6 +43,11 @@ void registerCatalogRoutes(DemoBackend &backend);
 
 // Resources: the catalog's equipment with its bookings' holds and its repairs.
 void registerResourceRoutes(DemoBackend &backend);
+// The organization's settings (GET and PATCH "/settings/organization").
+void registerSettingsRoutes(DemoBackend &backend);
+// A session identity {"user", "organization", …} with the organization's saved settings (name,
+// country, currency, zone) in place of those it was made with.
+QJsonObject withSavedOrganization(DemoBackend &backend, QJsonObject identity);
 
 // Registers every feature, in order.
 void registerDemoFeatures(DemoBackend &backend);

@@ -22,6 +22,8 @@
 #include "features/resources/presentation/resource_providers.h"
 #include "features/venues/data/venue_repository_impl.h"
 #include "features/venues/presentation/venue_providers.h"
+#include "features/settings/data/settings_repository_impl.h"
+#include "features/settings/presentation/settings_providers.h"
 #include "lookups/lookup_repository.h"
 #include "network/security/device_id.h"
 #include "network/security/token_store.h"
@@ -85,6 +87,8 @@ std::vector<Override> providerBindings(const Composition &made)
             make_shared<CatalogRepositoryImpl>(make_shared<RestCatalogRemoteDataSource>(api), ctx))),
         resourceRepositoryProvider.overrideWithValue(std::shared_ptr<ResourceRepository>(
             make_shared<ResourceRepositoryImpl>(make_shared<RestResourceRemoteDataSource>(api), ctx, ResourceMapper{}))),
+        settingsRepositoryProvider.overrideWithValue(std::shared_ptr<SettingsRepository>(
+            make_shared<SettingsRepositoryImpl>(make_shared<RestSettingsRemoteDataSource>(api), ctx, SettingsMapper{}))),
     };
 }
 

@@ -9,6 +9,7 @@
 #include "features/catalog/presentation/catalog_page.h"
 #include "features/venues/presentation/venue_details_page.h"
 #include "features/venues/presentation/venues_page.h"
+#include "features/settings/presentation/settings_page.h"
 
 namespace velmora {
 namespace {
@@ -250,7 +251,7 @@ QWidget *itemProfitPage(QWidget *host, const RouteMatch &)
 
 QWidget *settingsPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/settings"));
+    return buildSettingsPage(host);
 }
 
 QWidget *morePage(QWidget *host, const RouteMatch &)

@@ -15,6 +15,7 @@
 #include "features/resources/presentation/resource_providers.h"
 #include "features/lookups/presentation/lookup_providers.h"
 #include "features/venues/presentation/venue_providers.h"
+#include "features/settings/presentation/settings_providers.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
 #include "ui/di/kit_providers.h"
@@ -107,6 +108,7 @@ private Q_SLOTS:
             &authRepositoryProvider, &sessionAudienceProvider, &accountNavigatorProvider, &lookupRepositoryProvider,
             &venueRepositoryProvider, &hallRepositoryProvider, &inventoryRepositoryProvider,
             &mediaRepositoryProvider, &catalogRepositoryProvider, &resourceRepositoryProvider,
+            &settingsRepositoryProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)
@@ -131,6 +133,7 @@ private Q_SLOTS:
         QVERIFY(container.read(hallRepositoryProvider) != nullptr);
         QVERIFY(container.read(inventoryRepositoryProvider) != nullptr);
         QVERIFY(container.read(resourceRepositoryProvider) != nullptr);
+        QVERIFY(container.read(settingsRepositoryProvider) != nullptr);
         QVERIFY(container.read(sessionAudienceProvider) != nullptr);
         // The account pages' navigator drives the program's router.
         const AccountNavigator navigate = container.read(accountNavigatorProvider);

@@ -12,7 +12,7 @@
 namespace velmora {
 
 AppScrollEdgeFade::AppScrollEdgeFade(QScrollArea *scroll)
-    : QObject(scroll), m_scroll(scroll), m_effect(new QGraphicsOpacityEffect(scroll->viewport()))
+    : QObject(scroll), m_scroll(scroll), m_viewport(scroll->viewport()), m_effect(new QGraphicsOpacityEffect(scroll->viewport()))
 {
     m_effect->setOpacity(1);
     m_effect->setEnabled(false);
@@ -27,7 +27,7 @@ AppScrollEdgeFade::AppScrollEdgeFade(QScrollArea *scroll)
 
 bool AppScrollEdgeFade::eventFilter(QObject *watched, QEvent *event)
 {
-    if (m_scroll && watched == m_scroll->viewport()) {
+    if (watched == m_viewport && event->type() != QEvent::Destroy) {
         switch (event->type()) {
         case QEvent::Resize:
         case QEvent::LayoutRequest:

@@ -31,6 +31,8 @@ protected:
 
 private:
     QPointer<QScrollArea> m_scroll;
+    // Compared by address only: its events still arrive while the scroll area is being destroyed.
+    QWidget *m_viewport;
     QGraphicsOpacityEffect *m_effect;
     bool m_left = false;
     bool m_right = false;

@@ -3,6 +3,7 @@
 #include "app/router/placeholder_page.h"
 #include "features/app_update/presentation/update_required_page.h"
 #include "features/authentication/presentation/account_pages.h"
+#include "features/halls/presentation/hall_details_page.h"
 
 namespace velmora {
 namespace {
@@ -149,9 +150,9 @@ QWidget *venueDetailsPage(QWidget *host, const RouteMatch &)
     return placeholder(host, QStringLiteral("/venues/:venueId"));
 }
 
-QWidget *hallDetailsPage(QWidget *host, const RouteMatch &)
+QWidget *hallDetailsPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/venues/:venueId/halls/:hallId"));
+    return new HallDetailsPage(match.parameter(QStringLiteral("hallId")), host);
 }
 
 QWidget *catalogPage(QWidget *host, const RouteMatch &)

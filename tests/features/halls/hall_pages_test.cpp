@@ -2,6 +2,7 @@
 // and combined spaces, the hall form, the combined-space form and the hall details page, in
 // English and Arabic, with the pictures of each in test-output/halls/.
 
+#include "app/state/marketplace.h"
 #include "features/halls/presentation/combined_space_form.h"
 #include "features/halls/presentation/hall_card.h"
 #include "features/halls/presentation/hall_details_page.h"
@@ -422,6 +423,7 @@ private Q_SLOTS:
         QCOMPARE(form->minGuestsField()->error(), QString());
         QCOMPARE(form->nameField()->error(), QString()); // nothing was validated
         QCOMPARE(world.requests("POST", QStringLiteral("/halls")), posts);
+        QVERIFY(!form->publishedSwitch()); // the marketplace is off
         // Typing in the field forgets its mark.
         typeInto(form->maxGuestsField(), QStringLiteral("5"));
         QCOMPARE(form->maxGuestsField()->error(), QString());
@@ -463,6 +465,26 @@ private Q_SLOTS:
         QCOMPARE(stored.value("hourly_min_hours").toInt(), 3);
         QCOMPARE(stored.value("hourly_max_hours").toInt(), 8);
         QCOMPARE(stored.value("sessions").toArray().size(), 0);
+    }
+
+    void theMarketplacePartShowsWhileTheMarketplaceIsOn()
+    {
+        HallPagesWorld world(QStringLiteral("en"), 1000, 900, {marketplaceEnabledProvider.overrideWithValue(true)});
+        VenueHallsSection *section = placeSection(world, QStringLiteral("ven-palace"));
+        QTest::mouseClick(section->newHallButton(), Qt::LeftButton);
+        settle();
+        auto *form = world.topContent<HallForm>();
+        QVERIFY(form);
+        QVERIFY(form->publishedSwitch());
+        QVERIFY(!form->publishedSwitch()->value());
+        QVERIFY(!form->listingWarning()->isVisible());
+        QTest::mouseClick(form->publishedSwitch(), Qt::LeftButton);
+        // The Palace is not listed, so its halls are not either.
+        QVERIFY(waitUntil([form] { return form->listingWarning()->isVisible(); }));
+        QCOMPARE(form->listingWarning()->textView()->text(),
+                 QStringLiteral("Its venue isn’t on Velmora, so this hall doesn’t show there yet."));
+        QTest::mouseClick(form->publishedSwitch(), Qt::LeftButton);
+        QVERIFY(!form->listingWarning()->isVisible());
     }
 
     void removingASessionClearsTheSessionErrors()
@@ -750,6 +772,53 @@ private Q_SLOTS:
         AppSnackBar *snack = AppSnackBar::shownOn(world.window.get());
         QVERIFY(snack);
         QCOMPARE(snack->message(), QStringLiteral("Hall deleted"));
+    }
+
+    void facilitiesAreEditedInPlace_data()
+    {
+        QTest::addColumn<bool>("hallGone");
+        QTest::newRow("saved") << false;
+        QTest::newRow("refused") << true;
+    }
+    void facilitiesAreEditedInPlace()
+    {
+        QFETCH(bool, hallGone);
+        HallPagesWorld world;
+        auto *layout = new QVBoxLayout(world.window.get());
+        auto *page = new HallDetailsPage(QStringLiteral("hall-pearl"), world.window.get());
+        layout->addWidget(page);
+        QVERIFY(waitUntil([page] { return page->hall().has_value() && !page->facilityChips()->shownNames().isEmpty(); }));
+        const QStringList before = page->facilityChips()->shownNames();
+        QTest::mouseClick(page->editFacilitiesButton(), Qt::LeftButton);
+        settle();
+        auto *sheet = world.topContent<FacilitiesSheet>();
+        QVERIFY(sheet);
+        QVERIFY(waitUntil([sheet] { return !sheet->chips().isEmpty(); }));
+        AppChip *added = nullptr;
+        for (AppChip *chip : sheet->chips()) {
+            if (!chip->isSelected()) {
+                added = chip;
+                break;
+            }
+        }
+        QVERIFY(added);
+        const QString addedName = added->label();
+        QTest::mouseClick(added, Qt::LeftButton);
+        if (hallGone)
+            QVERIFY(world.demo->backend->store().remove(QStringLiteral("halls"), QStringLiteral("hall-pearl")));
+        QTest::mouseClick(sheet->submitButton(), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return !world.topRoute(); }));
+        if (hallGone) {
+            QVERIFY(waitUntil([page] { return AppSnackBar::shownOn(AppSnackBar::hostFor(page)); }));
+            QVERIFY(!AppSnackBar::shownOn(AppSnackBar::hostFor(page))->message().isEmpty());
+            QCOMPARE(page->facilityChips()->shownNames(), before);
+        } else {
+            QVERIFY(waitUntil([page, before] { return page->facilityChips()->shownNames().size() == before.size() + 1; }));
+            QVERIFY(page->facilityChips()->shownNames().contains(addedName));
+            QCOMPARE(world.stored(QStringLiteral("halls"), QStringLiteral("hall-pearl"))->value("facility_ids").toArray().size(),
+                     before.size() + 1);
+            QVERIFY(!AppSnackBar::shownOn(AppSnackBar::hostFor(page))); // success is silent
+        }
     }
 
     void aHallThatCannotBeLoadedShowsTheFailure()

@@ -57,7 +57,8 @@ struct HallPagesWorld {
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<QWidget> window;
 
-    explicit HallPagesWorld(const QString &language = QStringLiteral("en"), int width = 1000, int height = 800)
+    explicit HallPagesWorld(const QString &language = QStringLiteral("en"), int width = 1000, int height = 800,
+                            std::vector<Override> more = {})
     {
         useKitTheme(language);
         demo->net->language = language;
@@ -67,7 +68,7 @@ struct HallPagesWorld {
         context->setTimeZone(QStringLiteral("Asia/Riyadh"));
         const auto api = demo->net->pipeline->api();
         auto visits = visited;
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        std::vector<Override> overrides{
             venueRepositoryProvider.overrideWithValue(
                 std::make_shared<VenueRepositoryImpl>(std::make_shared<RestVenueRemoteDataSource>(api), context)),
             hallRepositoryProvider.overrideWithValue(
@@ -82,7 +83,10 @@ struct HallPagesWorld {
             accountNavigatorProvider.overrideWithValue(AccountNavigator([visits](const QString &location) {
                 visits->append(location);
             })),
-        });
+        };
+        for (Override &override : more)
+            overrides.push_back(std::move(override));
+        container = std::make_unique<ProviderContainer>(std::move(overrides));
         window = makeWindow(width, height, language);
         provideContainer(window.get(), *container);
         ImageSources::provide(window.get(), std::make_shared<demo::DemoImageResolver>(demo->backend), noVariants());

@@ -119,7 +119,7 @@ QCoro::Task<void> deleteOf(QPointer<HallDetailsPage> page, Hall hall, QStringLis
         QStringList names;
         for (const QString &name : std::as_const(leaving))
             names.append(BidiText::isolated(page.data(), name));
-        message = texts.hallDeleteMessageNamed(names.join(texts.hallNamesSeparator()));
+        message = texts.hallDeleteMessageNamed(names.join(AppFormatters::of(page).comma() + QLatin1Char(' ')));
     }
     const bool confirmed = co_await showAppConfirmDialog(page, texts.hallDeleteTitle(hall.details.name), message,
                                                          texts.hallDelete(), VelmoraKitLocalizations::of(page).cancel(),

@@ -345,7 +345,7 @@ void VenueHallsSection::showSpaces(const QList<CombinedSpace> &spaces)
         for (const QString &id : space.details.hallIds)
             hallNames.append(names.value(id, id));
         const QString subtitle = formatters.details(
-            {hallNames.join(texts.combinedHallsJoiner()), HallLabels::guestRange(texts, this, space.details.guestRange)});
+            {hallNames.join(QStringLiteral(" + ")) /* alike in both languages */, HallLabels::guestRange(texts, this, space.details.guestRange)});
         if (!m_tiles.isEmpty())
             list->addWidget(thinDivider());
         auto *tile = new CombinedSpaceTile(space, subtitle, editable);

@@ -10,6 +10,7 @@
 #include "features/venues/presentation/venue_details_page.h"
 #include "features/venues/presentation/venues_page.h"
 #include "features/settings/presentation/settings_page.h"
+#include "features/halls/presentation/hall_details_page.h"
 
 namespace velmora {
 namespace {
@@ -156,9 +157,9 @@ QWidget *venueDetailsPage(QWidget *host, const RouteMatch &match)
     return new VenueDetailsPage(match.parameter(QStringLiteral("venueId")), host);
 }
 
-QWidget *hallDetailsPage(QWidget *host, const RouteMatch &)
+QWidget *hallDetailsPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/venues/:venueId/halls/:hallId"));
+    return new HallDetailsPage(match.parameter(QStringLiteral("hallId")), host);
 }
 
 QWidget *catalogPage(QWidget *host, const RouteMatch &)

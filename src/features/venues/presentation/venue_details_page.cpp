@@ -4,7 +4,7 @@
 #include "auth/presentation/auth_providers.h"
 #include "features/authentication/presentation/account_navigation.h"
 #include "features/media/presentation/widgets/gallery_editor.h"
-#include "features/venues/presentation/venue_halls_tab.h"
+#include "features/halls/presentation/venue_halls_section.h"
 #include "features/venues/presentation/venue_location.h"
 #include "features/venues/presentation/venue_overview.h"
 #include "features/venues/presentation/venue_profile_form.h"
@@ -208,7 +208,12 @@ void VenueDetailsPage::buildTab()
     const Venue venue = *m_venue;
     switch (m_tab) {
     case VenueTab::overview: content = new VenueOverview(venue, m_canEdit, m_tabHost); break;
-    case VenueTab::halls: content = buildVenueHallsTab(venue.id, m_tabHost); break;
+    case VenueTab::halls: {
+        auto *halls = new VenueHallsSection(venue.id, m_tabHost);
+        halls->setCanEdit(m_canEdit);
+        content = halls;
+        break;
+    }
     case VenueTab::photos: {
         auto *gallery = new GalleryEditor(containerOf(this), m_tabHost);
         gallery->setMaxPhotos(30);

@@ -1,0 +1,113 @@
+#include "features/halls/presentation/hall_card.h"
+
+#include "app/widgets/velmora_listing.h"
+#include "core/gallery_ordering.h"
+#include "features/halls/presentation/hall_labels.h"
+#include "l10n/app_localizations.h"
+#include "ui/design_system/app_badge.h"
+#include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_image.h"
+#include "ui/design_system/app_text.h"
+#include "ui/localization/app_formatters.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+HallCard::HallCard(ProviderContainer &container, Hall hall, std::optional<VelmoraListing> venueListing, QWidget *parent)
+    : AppCard(nullptr, parent), m_hall(std::move(hall)), m_venueListing(venueListing), m_picture(new AppImage),
+      m_setting(new AppBadge(QString(), AppTone::brand)), m_inactive(new AppBadge(QString(), AppTone::warning)),
+      m_marketplace(new VelmoraBadge(container)), m_name(new AppText(QString(), AppTextStyle::titleLarge)),
+      m_guests(new AppText(QString(), AppTextStyle::bodyMedium)), m_sessions(new AppText(QString(), AppTextStyle::bodyMedium)),
+      m_hourly(new AppText(QString(), AppTextStyle::bodyMedium))
+{
+    setTappable(true);
+    setInset(0);
+
+    // The cover by its thumbnail, or by its full address when it has none.
+    if (const std::optional<MediaItem> cover = GalleryOrdering::cover(m_hall.images))
+        m_picture->setUrl(cover->thumbnailUrl.value_or(cover->url));
+    m_picture->setAspectRatio(16.0 / 9.0);
+    m_picture->setFit(AppImageFit::cover);
+    m_picture->setBorderRadius(AppRadii::card);
+    m_picture->setPlaceholderIcon(AppIcon::meetingRoom());
+    m_picture->setSemanticLabel(m_hall.details.name);
+    // The badges lie over the picture, at its top start corner.
+    auto *badgeRow = new QWidget;
+    auto *badges = new QHBoxLayout(badgeRow);
+    badges->setContentsMargins(12, 12, 12, 12);
+    badges->setSpacing(6);
+    badges->addWidget(m_setting, 0, Qt::AlignTop);
+    badges->addWidget(m_inactive, 0, Qt::AlignTop);
+    badges->addWidget(m_marketplace, 0, Qt::AlignTop);
+    badges->addStretch(1);
+    m_inactive->setVisible(!m_hall.details.isActive);
+    m_marketplace->setVisible(shownOnMarketplace());
+
+    m_name->setMaxLines(2);
+    m_name->setHeading(true);
+    m_facts = {m_guests};
+    if (m_hall.details.bookableBySession())
+        m_facts.append(m_sessions);
+    if (m_hall.details.bookableByHour())
+        m_facts.append(m_hourly);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(16, 12, 16, 16);
+    body->setSpacing(4);
+    body->addWidget(m_name);
+    for (AppText *fact : std::as_const(m_facts)) {
+        fact->setColor(AppColors::color(AppColors::mutedInk));
+        body->addWidget(fact);
+    }
+    m_sessions->setVisible(m_hall.details.bookableBySession());
+    m_hourly->setVisible(m_hall.details.bookableByHour());
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *pictureBox = new QGridLayout;
+    pictureBox->setContentsMargins(0, 0, 0, 0);
+    pictureBox->addWidget(m_picture, 0, 0);
+    pictureBox->addWidget(badgeRow, 0, 0, Qt::AlignTop);
+    column->addLayout(pictureBox);
+    column->addLayout(body);
+    column->addStretch(1);
+    setChild(content);
+    refreshTexts();
+}
+
+bool HallCard::shownOnMarketplace() const
+{
+    return m_venueListing && m_hall.listingIn(*m_venueListing) == VelmoraListing::shown;
+}
+
+void HallCard::refreshTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    const HallDetails &details = m_hall.details;
+    m_setting->setLabel(HallLabels::hallSetting(texts, details.setting, details.settingName));
+    m_inactive->setLabel(texts.hallInactive());
+    m_name->setText(details.name);
+    m_guests->setText(HallLabels::guestRange(texts, this, details.guestRange));
+    QStringList names;
+    for (const HallSession &session : details.sessions)
+        names.append(session.name);
+    m_sessions->setText(formatters.details(names));
+    if (details.hourly)
+        m_hourly->setText(texts.hallPerHour(formatters.money(details.hourly->rate)));
+    setAccessibleName(details.name);
+}
+
+void HallCard::changeEvent(QEvent *event)
+{
+    AppCard::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
+        refreshTexts();
+}
+
+} // namespace velmora

@@ -1,0 +1,597 @@
+#include "features/halls/presentation/hall_form.h"
+
+#include "app/state/marketplace.h"
+#include "app/state/venue_scope.h"
+#include "app/widgets/velmora_listing.h"
+#include "auth/presentation/auth_providers.h"
+#include "features/halls/presentation/hall_labels.h"
+#include "features/halls/presentation/hall_state.h"
+#include "l10n/app_localizations.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/state/view_binding.h"
+#include "ui/design_system/app_button.h"
+#include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_field_row.h"
+#include "ui/design_system/app_money_field.h"
+#include "ui/design_system/app_surfaces.h"
+#include "ui/design_system/app_switch_tile.h"
+#include "ui/design_system/app_tab_bar.h"
+#include "ui/design_system/app_text.h"
+#include "ui/design_system/app_text_field.h"
+#include "ui/design_system/app_time_field.h"
+#include "ui/localization/app_formatters.h"
+#include "ui/localization/failure_text.h"
+#include "ui/localization/kit_localizations.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace velmora {
+namespace hall_form_detail {
+
+QString nameKey() { return QStringLiteral("name"); }
+QString descriptionKey() { return QStringLiteral("description"); }
+QString minGuestsKey() { return QStringLiteral("minGuests"); }
+QString maxGuestsKey() { return QStringLiteral("maxGuests"); }
+QString hourlyEnabledKey() { return QStringLiteral("hourlyEnabled"); }
+QString bufferKey() { return QStringLiteral("turnoverBufferMinutes"); }
+QString rateKey() { return QStringLiteral("hourlyRate"); }
+QString minHoursKey() { return QStringLiteral("hourlyMinHours"); }
+QString maxHoursKey() { return QStringLiteral("hourlyMaxHours"); }
+QString sessionKey(qsizetype index, const char *field)
+{
+    return QStringLiteral("sessions.%1.%2").arg(index).arg(QLatin1String(field));
+}
+
+const QList<HallSetting> settingChoices{HallSetting::indoor, HallSetting::outdoor, HallSetting::mixed};
+const QList<PriceDisplay> priceChoices{PriceDisplay::startingPrice, PriceDisplay::onRequest};
+
+AppTextField *numberField(int decimals = 0)
+{
+    auto *field = new AppTextField(QString());
+    field->setKeyboard(AppKeyboard::number);
+    field->setInputFormatters({numberInputFormatter(decimals)});
+    field->setTextDirection(Qt::LeftToRight);
+    return field;
+}
+
+} // namespace hall_form_detail
+
+using namespace hall_form_detail;
+
+QString sessionLengthText(const AppLocalizations &texts, const QWidget *context, const DailyTimeRange &range)
+{
+    if (range.start == range.end)
+        return {};
+    const int minutes = range.duration();
+    const AppFormatters &formatters = AppFormatters::of(context);
+    QString length;
+    if (minutes % 60 == 0) {
+        length = texts.hoursCount(minutes / 60, formatters.integer(minutes / 60));
+    } else {
+        // A length that is not a whole number of hours takes the general ("other") form in both
+        // languages.
+        length = QString::fromUtf16(texts.pluralForms(AppPlural::hoursCount).other);
+        length.replace(QStringLiteral("%n"), formatters.number(minutes / 60.0));
+    }
+    return range.crossesMidnight() ? texts.hallSessionEndsNextDay(length) : length;
+}
+
+// ---- HallFormSectionTitle ---------------------------------------------------------------------
+
+HallFormSectionTitle::HallFormSectionTitle(QWidget *parent)
+    : QWidget(parent), m_title(new AppText(QString(), AppTextStyle::titleMedium)),
+      m_subtitle(new AppText(QString(), AppTextStyle::bodySmall)), m_error(new AppText(QString(), AppTextStyle::bodySmall))
+{
+    m_title->setHeading(true);
+    m_subtitle->setColor(AppColors::color(AppColors::mutedInk));
+    m_error->setColor(AppColors::color(AppColors::error));
+    m_error->hide();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(2);
+    column->addWidget(m_title);
+    column->addWidget(m_subtitle);
+    column->addWidget(m_error);
+}
+
+void HallFormSectionTitle::setTexts(const QString &title, const QString &subtitle)
+{
+    m_title->setText(title);
+    m_subtitle->setText(subtitle);
+}
+
+void HallFormSectionTitle::setError(const QString &error)
+{
+    m_error->setText(error);
+    m_error->setVisible(!error.isEmpty());
+}
+
+// ---- HallSessionRow ---------------------------------------------------------------------------
+
+HallSessionRow::HallSessionRow(const HallSession *saved, DailyTimeRange range, const Currency &currency, QWidget *parent)
+    : QWidget(parent), m_id(saved ? saved->id : std::nullopt), m_range(range), m_name(new AppTextField(QString())),
+      m_remove(new AppIconButton(AppIcon::deleteOutline(), QString())), m_start(new AppTimeField(QString(), range.start)),
+      m_end(new AppTimeField(QString(), range.end)), m_price(new AppMoneyField(QString(), currency)),
+      m_length(new AppText(QString(), AppTextStyle::bodySmall))
+{
+    if (saved) {
+        m_name->setText(saved->name);
+        m_price->setText(AppMoneyField::format(saved->price));
+    }
+    m_length->setColor(AppColors::color(AppColors::mutedInk));
+
+    auto *body = new QWidget;
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setSpacing(8);
+    nameRow->addWidget(m_name, 1);
+    nameRow->addWidget(m_remove, 0, Qt::AlignBottom);
+    column->addLayout(nameRow);
+    column->addWidget(new AppFieldRow({m_start, m_end, m_price}));
+    column->addWidget(m_length);
+    auto *card = new AppCard(body);
+    card->setInset(12);
+    card->setColor(AppColors::color(AppColors::lowSurface));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(card);
+
+    connect(m_name, &AppTextField::changed, this, [this] { Q_EMIT nameEdited(); });
+    connect(m_price, &AppTextField::changed, this, [this] { Q_EMIT priceEdited(); });
+    connect(m_remove, &AppIconButton::clicked, this, [this] { Q_EMIT removeRequested(); });
+    connect(m_start, &AppTimeField::changed, this, [this](LocalTime start) {
+        setRange({start, m_range.end});
+        Q_EMIT timesPicked(true, m_range);
+    });
+    connect(m_end, &AppTimeField::changed, this, [this](LocalTime end) {
+        setRange({m_range.start, end});
+        Q_EMIT timesPicked(false, m_range);
+    });
+    refreshTexts();
+}
+
+void HallSessionRow::setRange(const DailyTimeRange &range)
+{
+    m_range = range;
+    m_start->setValue(range.start);
+    m_end->setValue(range.end);
+    refreshTexts();
+}
+
+void HallSessionRow::refreshTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    m_name->setLabel(texts.hallSessionName());
+    m_name->setHint(texts.hallSessionNameHint());
+    m_remove->setToolTip(texts.hallRemoveSession());
+    m_remove->setAccessibleName(texts.hallRemoveSession());
+    m_start->setLabel(texts.hallSessionStarts());
+    m_end->setLabel(texts.hallSessionEnds());
+    m_price->setLabel(texts.hallSessionPrice());
+    const QString length = sessionLengthText(texts, this, m_range);
+    m_length->setText(length);
+    m_length->setVisible(!length.isEmpty());
+}
+
+void HallSessionRow::setErrors(const QString &name, const QString &start, const QString &end, const QString &price)
+{
+    m_name->setError(name);
+    m_start->setError(start);
+    m_end->setError(end);
+    m_price->setError(price);
+}
+
+// ---- HallForm ---------------------------------------------------------------------------------
+
+HallForm::HallForm(ProviderContainer &container, QString venueId, std::optional<Hall> hall, Currency currency,
+                   QWidget *parent)
+    : AppFormSheet(QString(), QString(), QString(), parent), m_venueId(std::move(venueId)), m_hall(std::move(hall)),
+      m_currency(std::move(currency)), m_name(new AppTextField(QString())), m_description(new AppTextField(QString())),
+      m_settingLabel(new AppText(QString(), AppTextStyle::labelMedium)), m_settingTabs(new AppTabBar),
+      m_minGuests(numberField()), m_maxGuests(numberField()), m_buffer(numberField()),
+      m_sessionsTitle(new HallFormSectionTitle), m_rowsBox(new QWidget), m_addSession(new AppButton(QString(), AppButtonVariant::outline)),
+      m_hourlySwitch(new AppSwitchTile(QString(), true)), m_hourlyRow(nullptr), m_rate(new AppMoneyField(QString(), m_currency)),
+      m_minHours(numberField()), m_maxHours(numberField()), m_available(new AppSwitchTile(QString(), true))
+{
+    m_description->setMaxLines(3);
+    m_settingLabel->setColor(AppColors::color(AppColors::mutedInk));
+    m_addSession->setLeadingIcon(AppIcon::add());
+    m_addSession->setButtonSize(AppButtonSize::small);
+    auto *rows = new QVBoxLayout(m_rowsBox);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(12);
+
+    if (m_hall) {
+        const HallDetails &details = m_hall->details;
+        m_name->setText(details.name);
+        m_description->setText(details.description);
+        m_minGuests->setText(QString::number(details.guestRange.minGuests));
+        m_maxGuests->setText(QString::number(details.guestRange.maxGuests));
+        m_buffer->setText(QString::number(details.turnoverBufferMinutes));
+        m_setting = details.setting;
+        m_active = details.isActive;
+        m_isPublished = details.isPublished;
+        m_priceDisplay = details.priceDisplay;
+        m_hourly = details.hourly.has_value();
+        m_rate->setText(details.hourly ? AppMoneyField::format(details.hourly->rate) : QString());
+        m_minHours->setText(QString::number(details.hourly ? details.hourly->minHours : 3));
+        m_maxHours->setText(QString::number(details.hourly ? details.hourly->maxHours : 8));
+    } else {
+        m_name->setAutofocus(true);
+        m_minGuests->setText(QStringLiteral("0"));
+        m_buffer->setText(QStringLiteral("60"));
+        m_minHours->setText(QStringLiteral("3"));
+        m_maxHours->setText(QStringLiteral("8"));
+    }
+
+    addField(m_name);
+    addField(m_description);
+    auto *setting = new QWidget;
+    auto *settingColumn = new QVBoxLayout(setting);
+    settingColumn->setContentsMargins(0, 0, 0, 0);
+    settingColumn->setSpacing(8);
+    settingColumn->addWidget(m_settingLabel);
+    settingColumn->addWidget(m_settingTabs, 0, Qt::AlignLeading);
+    addField(setting);
+    addField(new AppFieldRow({m_minGuests, m_maxGuests, m_buffer}));
+    addField(m_sessionsTitle);
+    addField(m_rowsBox);
+    auto *addRow = new QHBoxLayout;
+    addRow->addWidget(m_addSession);
+    addRow->addStretch();
+    fieldsLayout()->addLayout(addRow);
+    addField(m_hourlySwitch);
+    m_hourlyRow = new AppFieldRow({m_rate, m_minHours, m_maxHours});
+    addField(m_hourlyRow);
+    addField(m_available);
+
+    if (m_hall) {
+        for (const HallSession &session : m_hall->details.sessions)
+            appendRow(&session, session.range);
+    }
+    if (container.read(marketplaceEnabledProvider))
+        buildMarketplace(container);
+
+    connect(m_settingTabs, &AppTabBar::activated, this, [this](int index) {
+        m_setting = settingChoices.value(index, m_setting);
+        m_settingTabs->setSelectedIndex(int(settingChoices.indexOf(m_setting)));
+    });
+    connect(m_name, &AppTextField::changed, this, [this] { forget({nameKey()}); });
+    connect(m_description, &AppTextField::changed, this, [this] { forget({descriptionKey()}); });
+    connect(m_minGuests, &AppTextField::changed, this, [this] { forget({minGuestsKey(), maxGuestsKey()}); });
+    connect(m_maxGuests, &AppTextField::changed, this, [this] { forget({maxGuestsKey()}); });
+    connect(m_buffer, &AppTextField::changed, this, [this] { forget({bufferKey()}); });
+    connect(m_addSession, &AppButton::clicked, this, &HallForm::addSession);
+    connect(m_hourlySwitch, &AppSwitchTile::changed, this, [this](bool on) {
+        m_hourly = on;
+        forget({hourlyEnabledKey(), rateKey(), minHoursKey(), maxHoursKey()});
+        refreshHourly();
+    });
+    connect(m_rate, &AppTextField::changed, this, [this] { forget({rateKey()}); });
+    connect(m_minHours, &AppTextField::changed, this, [this] { forget({minHoursKey(), maxHoursKey()}); });
+    connect(m_maxHours, &AppTextField::changed, this, [this] { forget({maxHoursKey()}); });
+    connect(m_available, &AppSwitchTile::changed, this, [this](bool on) {
+        m_active = on;
+        m_available->setValue(on);
+        refreshMarketplace();
+    });
+    connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "saving a hall"); });
+
+    observe(this, container, hallEditorProvider, &HallForm::showState);
+    refreshHourly();
+    refreshTexts();
+}
+
+HallSessionRow *HallForm::appendRow(const HallSession *saved, DailyTimeRange range)
+{
+    auto *row = new HallSessionRow(saved, range, m_currency);
+    m_rows.append(row);
+    m_rowsBox->layout()->addWidget(row);
+    m_rowsBox->setVisible(true);
+    connect(row, &HallSessionRow::nameEdited, this, [this] {
+        QStringList keys;
+        for (qsizetype i = 0; i < m_rows.size(); ++i)
+            keys.append(sessionKey(i, "name"));
+        forget(keys);
+    });
+    connect(row, &HallSessionRow::priceEdited, this, [this, row] { forget({sessionKey(m_rows.indexOf(row), "price")}); });
+    connect(row, &HallSessionRow::timesPicked, this, [this, row] {
+        QStringList keys;
+        for (qsizetype i = 0; i < m_rows.size(); ++i)
+            keys.append(sessionKey(i, "startTime"));
+        keys.append(sessionKey(m_rows.indexOf(row), "endTime"));
+        forget(keys);
+    });
+    connect(row, &HallSessionRow::removeRequested, this, [this, row] { removeRow(row); });
+    return row;
+}
+
+void HallForm::addSession()
+{
+    // The first session is an evening one that runs past midnight, the next ones a day session.
+    const DailyTimeRange range = m_rows.isEmpty() ? DailyTimeRange{LocalTime(20, 0), LocalTime(1, 0)}
+                                                  : DailyTimeRange{LocalTime(13, 0), LocalTime(18, 0)};
+    appendRow(nullptr, range);
+    forget({hourlyEnabledKey()});
+}
+
+void HallForm::removeRow(HallSessionRow *row)
+{
+    if (!m_rows.removeOne(row))
+        return;
+    row->hide();
+    // Its fields go once the click that removed it has been handled.
+    QTimer::singleShot(0, row, &QObject::deleteLater);
+    m_rowsBox->setVisible(!m_rows.isEmpty());
+    forget({QStringLiteral("sessions")});
+}
+
+void HallForm::forget(const QStringList &keys)
+{
+    for (const QString &key : keys)
+        m_reader.edited(key);
+    if (ProviderContainer *container = findContainer(this))
+        container->read(hallEditorProvider.notifier()).edited(keys);
+    refreshErrors();
+}
+
+void HallForm::showState(const SubmitState &state)
+{
+    m_state = state;
+    refreshErrors();
+}
+
+QStringList HallForm::fieldKeys() const
+{
+    QStringList keys{nameKey(),        descriptionKey(), minGuestsKey(), maxGuestsKey(), hourlyEnabledKey(),
+                     bufferKey(),      rateKey(),        minHoursKey(),  maxHoursKey()};
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        keys.append({sessionKey(i, "name"), sessionKey(i, "startTime"), sessionKey(i, "endTime"),
+                     sessionKey(i, "price")});
+    }
+    return keys;
+}
+
+QString HallForm::errorOf(const QString &key) const
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    ReasonMessages messages{{ValidationReason::notEnough, texts.hallOfferSomething()},
+                            {ValidationReason::overlapping, texts.hallSessionsOverlap()}};
+    if (key.endsWith(QLatin1String(".endTime")))
+        messages.insert(ValidationReason::invalidRange, texts.hallEndDiffersFromStart());
+    return m_reader.error(texts, m_state.failure, key, messages).value_or(QString());
+}
+
+void HallForm::refreshErrors()
+{
+    m_name->setError(errorOf(nameKey()));
+    m_description->setError(errorOf(descriptionKey()));
+    m_minGuests->setError(errorOf(minGuestsKey()));
+    m_maxGuests->setError(errorOf(maxGuestsKey()));
+    m_buffer->setError(errorOf(bufferKey()));
+    m_sessionsTitle->setError(errorOf(hourlyEnabledKey()));
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        m_rows[i]->setErrors(errorOf(sessionKey(i, "name")), errorOf(sessionKey(i, "startTime")),
+                             errorOf(sessionKey(i, "endTime")), errorOf(sessionKey(i, "price")));
+    }
+    m_rate->setError(errorOf(rateKey()));
+    m_minHours->setError(errorOf(minHoursKey()));
+    m_maxHours->setError(errorOf(maxHoursKey()));
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    showSubmitState(m_state.busy, FailureText::formError(kit, m_state.failure, fieldKeys()));
+}
+
+void HallForm::refreshHourly()
+{
+    m_hourlySwitch->setValue(m_hourly);
+    m_hourlyRow->setVisible(m_hourly);
+}
+
+void HallForm::buildMarketplace(ProviderContainer &container)
+{
+    m_velmoraTitle = new HallFormSectionTitle;
+    m_published = new AppSwitchTile(QString(), m_isPublished);
+    m_listingWarning = new VelmoraNote(container, QString(), /*warning*/ true);
+    m_priceLabel = new AppText(QString(), AppTextStyle::labelMedium);
+    m_priceLabel->setColor(AppColors::color(AppColors::mutedInk));
+    m_priceTabs = new AppTabBar;
+    m_priceNote = new VelmoraNote(container, QString(), /*warning*/ false);
+    addField(m_velmoraTitle);
+    addField(m_published);
+    addField(m_listingWarning);
+    addField(m_priceLabel);
+    addField(m_priceTabs);
+    addField(m_priceNote);
+    connect(m_published, &AppSwitchTile::changed, this, [this](bool on) {
+        m_isPublished = on;
+        refreshMarketplace();
+    });
+    connect(m_priceTabs, &AppTabBar::activated, this, [this](int index) {
+        m_priceDisplay = priceChoices.value(index, m_priceDisplay);
+        refreshMarketplace();
+    });
+    observe(this, container, venueOptionsProvider, [this](const AsyncValue<QList<VenueSummary>> &options) {
+        m_venueListing.reset();
+        if (options.hasValue()) {
+            for (const VenueSummary &venue : options.value()) {
+                if (venue.id == m_venueId) {
+                    m_venueListing = venue.listing();
+                    break;
+                }
+            }
+        }
+        refreshMarketplace();
+    });
+}
+
+void HallForm::refreshMarketplace()
+{
+    if (!m_published)
+        return;
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    m_published->setValue(m_isPublished);
+    QString warning;
+    if (m_isPublished && m_venueListing && *m_venueListing != VelmoraListing::shown)
+        warning = texts.hallVenueNotOnVelmora();
+    else if (m_isPublished && !m_active)
+        warning = texts.hallInactiveNotOnVelmora();
+    m_listingWarning->setText(warning);
+    m_listingWarning->setVisible(!warning.isEmpty());
+    m_priceTabs->setSelectedIndex(int(priceChoices.indexOf(m_priceDisplay)));
+    const VelmoraLabels labels(texts, QString());
+    switch (m_priceDisplay) {
+    case PriceDisplay::startingPrice: m_priceNote->setText(texts.hallStartingPriceNote()); break;
+    case PriceDisplay::onRequest: m_priceNote->setText(texts.hallOnRequestNote()); break;
+    case PriceDisplay::unknown:
+        m_priceNote->setText(labels.priceDisplay(m_priceDisplay, m_hall ? m_hall->details.priceDisplayName : std::nullopt));
+        break;
+    }
+}
+
+void HallForm::refreshTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    setTitle(m_hall ? texts.hallEdit() : texts.hallNew());
+    setSubmitLabel(kit.save());
+    setCancelLabel(kit.cancel());
+    m_name->setLabel(texts.hallName());
+    m_description->setLabel(texts.hallDescription());
+    m_settingLabel->setText(texts.hallSetting());
+    const HallLabels::SettingLabel settingLabel = HallLabels::hallSetting(texts);
+    QList<AppTabBar::Tab> tabs;
+    for (const HallSetting setting : settingChoices)
+        tabs.append({settingLabel(setting, std::nullopt), AppIcon()});
+    m_settingTabs->setTabs(tabs);
+    m_settingTabs->setSelectedIndex(int(settingChoices.indexOf(m_setting)));
+    m_minGuests->setLabel(texts.hallMinGuests());
+    m_maxGuests->setLabel(texts.hallMaxGuests());
+    m_buffer->setLabel(texts.hallSetupCleanup());
+    m_buffer->setSuffixText(texts.hallMinutesSuffix());
+    m_buffer->setHelpText(texts.hallBufferHelp());
+    m_sessionsTitle->setTexts(texts.hallSessions(), texts.hallSessionsSubtitle());
+    for (HallSessionRow *row : std::as_const(m_rows))
+        row->refreshTexts();
+    m_addSession->setLabel(texts.hallAddSession());
+    m_hourlySwitch->setTitle(texts.hallHourlyBooking());
+    m_hourlySwitch->setSubtitle(texts.hallHourlySubtitle());
+    m_rate->setLabel(texts.hallRatePerHour());
+    m_minHours->setLabel(texts.hallMinHours());
+    m_maxHours->setLabel(texts.hallMaxHours());
+    m_available->setTitle(texts.hallAvailable());
+    m_available->setSubtitle(texts.hallAvailableSubtitle());
+    if (m_published) {
+        m_velmoraTitle->setTexts(texts.velmoraTitle(), texts.hallVelmoraSubtitle());
+        m_published->setTitle(texts.hallShowOnVelmora());
+        m_published->setSubtitle(texts.hallShowOnVelmoraSubtitle());
+        m_priceLabel->setText(texts.hallPriceOnVelmora());
+        const VelmoraLabels labels(texts, QString());
+        QList<AppTabBar::Tab> prices;
+        for (const PriceDisplay value : priceChoices)
+            prices.append({labels.priceDisplay(value), AppIcon()});
+        m_priceTabs->setTabs(prices);
+        refreshMarketplace();
+    }
+    refreshErrors();
+}
+
+void HallForm::changeEvent(QEvent *event)
+{
+    AppFormSheet::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
+        refreshTexts();
+}
+
+std::optional<HallDetails> HallForm::readDetails()
+{
+    m_reader.reset();
+    const std::optional<qint64> minGuests = m_reader.integer(m_minGuests->text(), minGuestsKey());
+    const std::optional<qint64> maxGuests = m_reader.integer(m_maxGuests->text(), maxGuestsKey());
+    const std::optional<qint64> buffer = m_reader.integer(m_buffer->text(), bufferKey());
+    QList<HallSession> sessions;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const HallSessionRow *row = m_rows[i];
+        const std::optional<Money> price = m_reader.money(row->priceField()->text(), m_currency, sessionKey(i, "price"));
+        sessions.append(HallSession{row->id(), row->nameField()->text(), row->range(), price.value_or(Money::zero(m_currency))});
+    }
+    std::optional<HourlyPricing> hourly;
+    if (m_hourly) {
+        const std::optional<Money> rate = m_reader.money(m_rate->text(), m_currency, rateKey());
+        const std::optional<qint64> minHours = m_reader.integer(m_minHours->text(), minHoursKey());
+        const std::optional<qint64> maxHours = m_reader.integer(m_maxHours->text(), maxHoursKey());
+        if (rate && minHours && maxHours)
+            hourly = HourlyPricing{*rate, int(std::clamp<qint64>(*minHours, -1, 1000)), int(std::clamp<qint64>(*maxHours, -1, 1000))};
+    }
+    if (!m_reader.allRead())
+        return std::nullopt;
+
+    // Numbers far outside what a hall can hold are kept outside the valid ranges, never wrapped
+    // into them.
+    const auto bounded = [](qint64 value) { return int(std::clamp<qint64>(value, -1, 10'000'000)); };
+    HallDetails details;
+    details.name = m_name->text();
+    details.description = m_description->text();
+    details.setting = m_setting;
+    details.guestRange = GuestRange{bounded(*minGuests), bounded(*maxGuests)};
+    details.sessions = sessions;
+    details.hourly = hourly;
+    details.turnoverBufferMinutes = bounded(*buffer);
+    details.facilityCodes = m_hall ? m_hall->details.facilityCodes : QSet<QString>();
+    details.isActive = m_active;
+    details.isPublished = m_isPublished;
+    details.priceDisplay = m_priceDisplay;
+    details.priceDisplayName = m_hall ? m_hall->details.priceDisplayName : std::nullopt;
+    return details;
+}
+
+QCoro::Task<void> HallForm::save()
+{
+    const QPointer<HallForm> self(this);
+    const std::optional<HallDetails> details = readDetails();
+    if (!details) {
+        refreshErrors();
+        co_return;
+    }
+    ProviderContainer *container = findContainer(this);
+    if (!container)
+        co_return; // the page's scope has closed: the sheet is going
+    // The money fields were read in the organization's currency: without a signed-in organization
+    // nothing may be saved, and the form closes.
+    const std::optional<AuthSession> session = container->read(sessionProvider);
+    if (!session || !session->organization) {
+        if (AppOverlayRoute *route = AppOverlayRoute::of(this))
+            route->dismiss();
+        co_return;
+    }
+    HallEditor &editor = container->read(hallEditorProvider.notifier());
+    const std::optional<QString> hallId = m_hall ? std::optional<QString>(m_hall->id) : std::nullopt;
+    QCoro::Task<std::optional<Hall>> saving = editor.save(*details, hallId, m_venueId);
+    const std::optional<Hall> saved = co_await std::move(saving);
+    if (!saved || !self)
+        co_return;
+    if (AppOverlayRoute *route = AppOverlayRoute::of(self))
+        route->close(*saved);
+}
+
+QCoro::Task<std::optional<Hall>> showHallForm(QWidget *context, QString venueId, std::optional<Hall> hall)
+{
+    ProviderContainer *container = context ? findContainer(context) : nullptr;
+    if (!container)
+        co_return std::nullopt;
+    const std::optional<AuthSession> session = container->read(sessionProvider);
+    if (!session || !session->organization)
+        co_return std::nullopt;
+    auto *form = new HallForm(*container, std::move(venueId), std::move(hall), session->organization->currency);
+    const AppOverlayResult result = openAppSheet(context, form)->result();
+    const std::any value = co_await result;
+    co_return detail::overlayValueAs<Hall>(value);
+}
+
+} // namespace velmora

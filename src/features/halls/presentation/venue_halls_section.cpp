@@ -1,0 +1,404 @@
+#include "features/halls/presentation/venue_halls_section.h"
+
+#include "app/router/routes.h"
+#include "app/state/marketplace.h"
+#include "app/state/venue_scope.h"
+#include "auth/presentation/auth_providers.h"
+#include "features/authentication/presentation/account_navigation.h"
+#include "features/halls/presentation/combined_space_form.h"
+#include "features/halls/presentation/hall_card.h"
+#include "features/halls/presentation/hall_form.h"
+#include "features/halls/presentation/hall_labels.h"
+#include "features/halls/presentation/hall_state.h"
+#include "l10n/app_localizations.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/state/view_binding.h"
+#include "ui/design_system/app_badge.h"
+#include "ui/design_system/app_button.h"
+#include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_message_view.h"
+#include "ui/design_system/app_surfaces.h"
+#include "ui/design_system/app_text.h"
+#include "ui/localization/app_formatters.h"
+#include "ui/widgets/async_views.h"
+#include "ui/widgets/paged_sliver_list.h"
+
+#include <QEvent>
+#include <QHash>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace velmora {
+namespace halls_section_detail {
+
+constexpr int cellWidth = 320;
+
+// Opens the hall form for a new hall and, once one is saved while the section is still shown,
+// goes to the new hall's page.
+QCoro::Task<void> addHallThenOpen(QPointer<VenueHallsSection> section, QString venueId)
+{
+    QCoro::Task<std::optional<Hall>> form = showHallForm(section, venueId);
+    const std::optional<Hall> created = co_await std::move(form);
+    if (!created || !section || !section->isVisible())
+        co_return;
+    goToLocation(section, Routes::hall(venueId, created->id));
+}
+
+QWidget *thinDivider()
+{
+    auto *line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, AppColors::color(AppColors::divider));
+    line->setPalette(palette);
+    return line;
+}
+
+} // namespace halls_section_detail
+
+using namespace halls_section_detail;
+
+// ---- HallGridLayout ---------------------------------------------------------------------------
+
+HallGridLayout::~HallGridLayout()
+{
+    while (QLayoutItem *item = HallGridLayout::takeAt(0))
+        delete item;
+}
+
+int HallGridLayout::columnsFor(int width)
+{
+    return PagedListView::columnsFor(PagedListStyle::tiles, cellWidth, width);
+}
+
+void HallGridLayout::addItem(QLayoutItem *item)
+{
+    m_items.append(item);
+    invalidate();
+}
+
+QLayoutItem *HallGridLayout::takeAt(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return nullptr;
+    QLayoutItem *item = m_items.takeAt(index);
+    invalidate();
+    return item;
+}
+
+void HallGridLayout::setGeometry(const QRect &rect)
+{
+    QLayout::setGeometry(rect);
+    arrange(rect, true);
+}
+
+QSize HallGridLayout::sizeHint() const
+{
+    return QSize(cellWidth, heightForWidth(cellWidth));
+}
+
+int HallGridLayout::arrange(const QRect &rect, bool apply) const
+{
+    const int gap = AppGaps::xl;
+    const int columns = columnsFor(rect.width());
+    const int cell = std::max(0, (rect.width() - gap * (columns - 1)) / columns);
+    const bool rightToLeft = parentWidget() && parentWidget()->layoutDirection() == Qt::RightToLeft;
+    int y = rect.y();
+    for (qsizetype first = 0; first < m_items.size(); first += columns) {
+        const qsizetype end = std::min<qsizetype>(first + columns, m_items.size());
+        int rowHeight = 0;
+        for (qsizetype i = first; i < end; ++i) {
+            QLayoutItem *item = m_items[i];
+            rowHeight = std::max(rowHeight, item->hasHeightForWidth() ? item->heightForWidth(cell) : item->sizeHint().height());
+        }
+        if (apply) {
+            for (qsizetype i = first; i < end; ++i) {
+                const QRect box(rect.x() + int(i - first) * (cell + gap), y, cell, rowHeight);
+                m_items[i]->setGeometry(QStyle::visualRect(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, rect, box));
+            }
+        }
+        y += rowHeight + (end < m_items.size() ? gap : 0);
+    }
+    return y - rect.y();
+}
+
+// ---- CombinedSpaceTile ------------------------------------------------------------------------
+
+CombinedSpaceTile::CombinedSpaceTile(CombinedSpace space, const QString &subtitle, bool tappable, QWidget *parent)
+    : AppTapArea(parent), m_space(std::move(space)), m_name(new AppText(m_space.details.name, AppTextStyle::titleSmall)),
+      m_subtitle(new AppText(subtitle, AppTextStyle::bodySmall)),
+      m_inactive(new AppBadge(AppLocalizations::of(this).hallInactive(), AppTone::warning))
+{
+    setTapEnabled(tappable);
+    setAccessibleName(m_space.details.name);
+    m_subtitle->setColor(AppColors::color(AppColors::mutedInk));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(m_name);
+    texts->addWidget(m_subtitle);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(12);
+    row->addLayout(texts, 1);
+    row->addWidget(m_inactive, 0, Qt::AlignVCenter);
+    m_inactive->setVisible(!m_space.details.isActive);
+}
+
+void CombinedSpaceTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintTapMarks(painter, rect(), AppRadii::small);
+}
+
+// ---- VenueHallsSection ------------------------------------------------------------------------
+
+VenueHallsSection::VenueHallsSection(const QString &venueId, QWidget *parent)
+    : QWidget(parent), m_venueId(venueId), m_hallsView(nullptr), m_hallsSection(nullptr),
+      m_newHall(new AppButton(QString(), AppButtonVariant::primary)), m_hallsBody(new QWidget),
+      m_empty(new AppEmptyCard(AppIcon::meetingRoom(), QString(), QString())), m_grid(new QWidget),
+      m_gridLayout(new HallGridLayout(m_grid)), m_combinedSection(nullptr),
+      m_newCombined(new AppButton(QString(), AppButtonVariant::secondary)), m_combinedView(nullptr),
+      m_combinedBody(new QWidget), m_combinedEmpty(new AppText(QString(), AppTextStyle::bodyMedium)),
+      m_combinedCard(nullptr)
+{
+    m_newHall->setButtonSize(AppButtonSize::small);
+    m_newHall->setLeadingIcon(AppIcon::add());
+    m_newCombined->setButtonSize(AppButtonSize::small);
+    m_newCombined->setLeadingIcon(AppIcon::add());
+    m_gridLayout->setContentsMargins(0, 0, 0, 0);
+    QSizePolicy gridPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    gridPolicy.setHeightForWidth(true);
+    m_grid->setSizePolicy(gridPolicy);
+
+    auto *hallsColumn = new QVBoxLayout(m_hallsBody);
+    hallsColumn->setContentsMargins(0, 0, 0, 0);
+    hallsColumn->addWidget(m_empty);
+    hallsColumn->addWidget(m_grid);
+    m_hallsSection = new AppSection(QString(), m_hallsBody);
+    m_hallsSection->setTrailing(m_newHall);
+
+    m_combinedEmpty->setColor(AppColors::color(AppColors::mutedInk));
+    auto *combinedCard = new QWidget;
+    new QVBoxLayout(combinedCard);
+    combinedCard->layout()->setContentsMargins(0, 0, 0, 0);
+    combinedCard->layout()->setSpacing(0);
+    auto *listCard = new AppCard(combinedCard);
+    listCard->setInset(QMargins(0, 4, 0, 4));
+    m_combinedCard = listCard;
+    auto *combinedColumn = new QVBoxLayout(m_combinedBody);
+    combinedColumn->setContentsMargins(0, 0, 0, 0);
+    combinedColumn->addWidget(m_combinedEmpty);
+    combinedColumn->addWidget(m_combinedCard);
+    m_combinedView = new AsyncView(m_combinedBody);
+    m_combinedSection = new AppSection(QString(), m_combinedView);
+    m_combinedSection->setTrailing(m_newCombined);
+
+    auto *content = new QWidget;
+    auto *contentColumn = new QVBoxLayout(content);
+    contentColumn->setContentsMargins(0, 0, 0, 0);
+    contentColumn->setSpacing(AppGaps::xl * 2);
+    contentColumn->addWidget(m_hallsSection);
+    contentColumn->addWidget(m_combinedSection);
+    contentColumn->addStretch(1);
+    m_hallsView = new AsyncView(content);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_hallsView);
+
+    connect(m_newHall, &AppButton::clicked, this, &VenueHallsSection::openNewHall);
+    connect(m_newCombined, &AppButton::clicked, this, [this] {
+        if (canEdit() && m_halls.size() >= 2)
+            showCombinedSpaceForm(this, m_halls, m_venueId);
+    });
+    refreshTexts();
+    bindOnce();
+}
+
+VenueHallsSection::~VenueHallsSection() = default;
+
+void VenueHallsSection::bindOnce()
+{
+    if (m_bound)
+        return;
+    ProviderContainer *container = findContainer(this);
+    if (!container)
+        return;
+    m_bound = true;
+    m_hallsView->bind(*container, hallsProvider(m_venueId), [this](const QList<Hall> &halls) { showHalls(halls); });
+    m_combinedView->bind(*container, combinedSpacesProvider(m_venueId),
+                         [this](const QList<CombinedSpace> &spaces) { showSpaces(spaces); });
+    // Only the cards follow the venue's listing, which is read only while the marketplace is on.
+    if (container->read(marketplaceEnabledProvider)) {
+        observe(this, *container, venueOptionsProvider,
+                [this](const AsyncValue<QList<VenueSummary>> &options) { refreshListing(options); });
+    }
+    observe(this, *container, sessionProvider, [this](const std::optional<AuthSession> &) {
+        showHalls(m_halls);
+        showSpaces(m_spaces);
+    });
+}
+
+void VenueHallsSection::refreshListing(const AsyncValue<QList<VenueSummary>> &options)
+{
+    std::optional<VelmoraListing> listing;
+    if (options.hasValue()) {
+        for (const VenueSummary &venue : options.value()) {
+            if (venue.id == m_venueId) {
+                listing = venue.listing();
+                break;
+            }
+        }
+    }
+    if (listing != m_venueListing) {
+        m_venueListing = listing;
+        rebuildCards();
+    }
+}
+
+void VenueHallsSection::setCanEdit(bool canEdit)
+{
+    m_canEdit = canEdit;
+    showHalls(m_halls);
+    showSpaces(m_spaces);
+}
+
+bool VenueHallsSection::canEdit() const
+{
+    if (m_canEdit)
+        return *m_canEdit;
+    ProviderContainer *container = findContainer(this);
+    if (!container)
+        return false;
+    const std::optional<AuthSession> session = container->read(sessionProvider);
+    return session && session->can(PermissionKey::venues);
+}
+
+int VenueHallsSection::columns() const
+{
+    return HallGridLayout::columnsFor(m_grid->width());
+}
+
+void VenueHallsSection::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    bindOnce();
+}
+
+void VenueHallsSection::showHalls(const QList<Hall> &halls)
+{
+    const bool changed = halls != m_halls;
+    m_halls = halls;
+    const bool editable = canEdit();
+    m_newHall->setVisible(editable);
+    m_empty->setVisible(m_halls.isEmpty());
+    m_grid->setVisible(!m_halls.isEmpty());
+    if (changed || m_cards.size() != m_halls.size())
+        rebuildCards();
+    refreshTexts();
+    refreshCombinedHeader();
+    if (changed)
+        showSpaces(m_spaces); // the tiles name the halls
+}
+
+void VenueHallsSection::rebuildCards()
+{
+    ProviderContainer *container = findContainer(this);
+    if (!container)
+        return;
+    for (HallCard *card : std::as_const(m_cards))
+        delete card;
+    m_cards.clear();
+    for (const Hall &hall : std::as_const(m_halls)) {
+        auto *card = new HallCard(*container, hall, m_venueListing);
+        m_gridLayout->addWidget(card);
+        m_cards.append(card);
+        connect(card, &HallCard::tapped, this,
+                [this, id = hall.id] { goToLocation(this, Routes::hall(m_venueId, id)); });
+    }
+}
+
+void VenueHallsSection::showSpaces(const QList<CombinedSpace> &spaces)
+{
+    m_spaces = spaces;
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    for (CombinedSpaceTile *tile : std::as_const(m_tiles))
+        delete tile;
+    m_tiles.clear();
+    QLayout *list = static_cast<AppCard *>(m_combinedCard)->child()->layout();
+    while (QLayoutItem *item = list->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QHash<QString, QString> names;
+    for (const Hall &hall : std::as_const(m_halls))
+        names.insert(hall.id, hall.details.name);
+    const bool editable = canEdit();
+    for (const CombinedSpace &space : std::as_const(m_spaces)) {
+        QStringList hallNames;
+        for (const QString &id : space.details.hallIds)
+            hallNames.append(names.value(id, id));
+        const QString subtitle = formatters.details(
+            {hallNames.join(QStringLiteral(" + ")) /* alike in both languages */, HallLabels::guestRange(texts, this, space.details.guestRange)});
+        if (!m_tiles.isEmpty())
+            list->addWidget(thinDivider());
+        auto *tile = new CombinedSpaceTile(space, subtitle, editable);
+        list->addWidget(tile);
+        m_tiles.append(tile);
+        if (editable) {
+            connect(tile, &CombinedSpaceTile::tapped, this, [this, space] {
+                if (canEdit())
+                    showCombinedSpaceForm(this, m_halls, m_venueId, space);
+            });
+        }
+    }
+    m_combinedEmpty->setVisible(m_spaces.isEmpty());
+    m_combinedCard->setVisible(!m_spaces.isEmpty());
+    refreshCombinedHeader();
+}
+
+void VenueHallsSection::refreshCombinedHeader()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const bool enoughHalls = m_halls.size() >= 2;
+    m_newCombined->setVisible(canEdit() && enoughHalls);
+    m_combinedEmpty->setText(enoughHalls ? texts.combinedSpacesEmpty() : texts.combinedSpacesNeedTwoHalls());
+}
+
+void VenueHallsSection::refreshTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    m_hallsSection->setTitle(texts.hallsSectionTitle());
+    m_hallsSection->setSubtitle(texts.hallsCount(m_halls.size(), formatters.integer(m_halls.size())));
+    m_newHall->setLabel(texts.hallNew());
+    m_empty->view()->setTitle(texts.hallsEmptyTitle());
+    m_empty->view()->setMessage(texts.hallsEmptyText());
+    m_combinedSection->setTitle(texts.combinedSpacesTitle());
+    m_combinedSection->setSubtitle(texts.combinedSpacesSubtitle());
+    m_newCombined->setLabel(texts.combinedSpaceNew());
+}
+
+void VenueHallsSection::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) {
+        refreshTexts();
+        refreshCombinedHeader();
+        showSpaces(m_spaces);
+    }
+}
+
+void VenueHallsSection::openNewHall()
+{
+    if (canEdit())
+        fireAndForget(addHallThenOpen(QPointer<VenueHallsSection>(this), m_venueId), "adding a hall");
+}
+
+} // namespace velmora

@@ -13,7 +13,7 @@ using namespace velmora::test;
 
 namespace {
 
-const Currency sar{QStringLiteral("SAR"), QStringLiteral("ر.س"), 2};
+const Currency riyal{QStringLiteral("SAR"), QStringLiteral("ر.س"), 2};
 
 QJsonObject organizationJson()
 {
@@ -54,7 +54,7 @@ private Q_SLOTS:
         m_net->transport->reply("POST", "/auth/refresh", 200, tokensBody("access", "refresh2"), {}, -1);
         m_net->storeRefreshToken(QStringLiteral("refresh"));
         m_context = std::make_shared<OrganizationContext>();
-        m_context->setCurrency(sar);
+        m_context->setCurrency(riyal);
         m_context->setTimeZone(QStringLiteral("Asia/Riyadh"));
         m_repository = std::make_shared<SettingsRepositoryImpl>(
             std::make_shared<RestSettingsRemoteDataSource>(m_net->pipeline->api()), m_context);
@@ -87,7 +87,7 @@ private Q_SLOTS:
         organization.insert("tax_pct", percent);
         organization.insert("deposit_pct", percent);
         organization.insert("refund_tiers", QJsonArray{QJsonObject{{"days_before", 3}, {"refund_pct", percent}}});
-        const OrganizationSettings settings = SettingsMapper().toDomain(readModel(organization), sar);
+        const OrganizationSettings settings = SettingsMapper().toDomain(readModel(organization), riyal);
         QCOMPARE(settings.policies.tax, Rate{hundredths});
         QCOMPARE(settings.policies.deposit, Rate{hundredths});
         QCOMPARE(settings.policies.refundTiers.first().refund, Rate{hundredths});
@@ -100,7 +100,7 @@ private Q_SLOTS:
     // The whole record read: tiers in the answer's order, the fee in the currency, the map centre.
     void readsTheRecord()
     {
-        const OrganizationSettings settings = SettingsMapper().toDomain(readModel(organizationJson()), sar);
+        const OrganizationSettings settings = SettingsMapper().toDomain(readModel(organizationJson()), riyal);
         QCOMPARE(settings.name, QStringLiteral("Al Noor Event Halls"));
         QCOMPARE(settings.organizationType.id, QStringLiteral("0"));
         QCOMPARE(settings.organizationType.name, QStringLiteral("Wedding hall"));
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QCOMPARE(settings.policies.bookingHorizonMonths, 18);
         QCOMPARE(settings.policies.balanceDueDays, 14);
         QCOMPARE(settings.policies.refundTiers, (QList<RefundTier>{RefundTier{14, Rate{2500}}, RefundTier{60, Rate{10000}}}));
-        QCOMPARE(settings.policies.outsideVendorFee, std::optional<Money>(Money(50050, sar)));
+        QCOMPARE(settings.policies.outsideVendorFee, std::optional<Money>(Money(50050, riyal)));
         QCOMPARE(settings.taxNumber, std::optional<QString>(QStringLiteral("310245678900003")));
         QCOMPARE(settings.mapCenter, std::optional<GeoPoint>(GeoPoint{24.7, 46.6}));
     }
@@ -124,7 +124,7 @@ private Q_SLOTS:
         organization.insert("tax_number", QJsonValue());
         organization.insert("contract_template", QJsonValue());
         organization.remove("map_center_longitude");
-        OrganizationSettings settings = SettingsMapper().toDomain(readModel(organization), sar);
+        OrganizationSettings settings = SettingsMapper().toDomain(readModel(organization), riyal);
         QVERIFY(settings.policies.refundTiers.isEmpty());
         QVERIFY(!settings.policies.outsideVendorFee);
         QVERIFY(!settings.taxNumber);
@@ -144,7 +144,7 @@ private Q_SLOTS:
     // The whole PATCH body of a record.
     void writesTheRecord()
     {
-        OrganizationSettings settings = SettingsMapper().toDomain(readModel(organizationJson()), sar);
+        OrganizationSettings settings = SettingsMapper().toDomain(readModel(organizationJson()), riyal);
         settings.name = QStringLiteral(" Al Noor ");
         settings.contractTemplate = QStringLiteral("\n Terms \n");
         settings.taxNumber = QStringLiteral(" 3102 ");
@@ -169,7 +169,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, id);
         QFETCH(QJsonValue, wire);
-        OrganizationSettings settings = SettingsMapper().toDomain(readModel(organizationJson()), sar);
+        OrganizationSettings settings = SettingsMapper().toDomain(readModel(organizationJson()), riyal);
         settings.organizationType.id = id;
         QCOMPARE(SettingsMapper().toJson(settings).value("organization_type"), wire);
     }
@@ -206,7 +206,7 @@ private Q_SLOTS:
         m_net->transport->reply("GET", "/settings/organization", 200, answerOf(organizationJson()));
         const Result<OrganizationSettings> read = *settle(m_repository->getSettings()).value;
         QVERIFY(read.isOk());
-        QCOMPARE(read.value().currency.symbol, sar.symbol);
+        QCOMPARE(read.value().currency.symbol, riyal.symbol);
         QCOMPARE(m_net->transport->count("GET", "/currencies"), 0);
     }
 
@@ -241,7 +241,7 @@ private Q_SLOTS:
         saved.insert("timezone", "Asia/Kuwait");
         m_net->transport->reply("PATCH", "/settings/organization", 200, answerOf(saved));
         m_net->transport->reply("GET", "/currencies", 200, currencyList());
-        const OrganizationSettings settings = SettingsMapper().toDomain(readModel(organizationJson()), sar);
+        const OrganizationSettings settings = SettingsMapper().toDomain(readModel(organizationJson()), riyal);
         const Result<OrganizationSettings> result = *settle(m_repository->updateSettings(settings)).value;
         QCOMPARE(result.failure()->kind(), FailureKind::unknown);
         QCOMPARE(result.failure()->as<UnknownFailure>()->cause()->message(), QStringLiteral("Unknown currency \"XYZ\"."));
@@ -254,7 +254,7 @@ private Q_SLOTS:
     {
         m_net->transport->reply("PATCH", "/settings/organization", 422,
                                 errorBody("VALIDATION_ERROR", "This currency is not supported.", "currency_code"));
-        OrganizationSettings settings = SettingsMapper().toDomain(readModel(organizationJson()), sar);
+        OrganizationSettings settings = SettingsMapper().toDomain(readModel(organizationJson()), riyal);
         settings.currency = Currency{"KWD", "KD", 3};
         const Result<OrganizationSettings> result = *settle(m_repository->updateSettings(settings)).value;
         QCOMPARE(result.failure()->kind(), FailureKind::validation);

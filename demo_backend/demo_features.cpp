@@ -12,6 +12,7 @@ void registerDemoFeatures(DemoBackend &backend)
     registerHallRoutes(backend);
     registerCatalogRoutes(backend);
     registerMediaRoutes(backend);
+    registerNotificationRoutes(backend);
 }
 
 } // namespace velmora::demo

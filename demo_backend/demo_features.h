@@ -40,6 +40,9 @@ void setDemoUpdatePolicy(DemoBackend &backend, DemoUpdatePolicy policy);
 // The catalog: items per venue with their hall prices, extras and kind details.
 void registerCatalogRoutes(DemoBackend &backend);
 
+// Notifications of each demo member: the list, the unread count, marking read and read-all.
+void registerNotificationRoutes(DemoBackend &backend);
+
 // Registers every feature, in order.
 void registerDemoFeatures(DemoBackend &backend);
 

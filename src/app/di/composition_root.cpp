@@ -17,6 +17,8 @@
 #include "features/inventory/presentation/inventory_providers.h"
 #include "features/lookups/presentation/lookup_providers.h"
 #include "features/media/data/media_repository_impl.h"
+#include "features/notifications/data/notification_repository_impl.h"
+#include "features/notifications/presentation/notification_providers.h"
 #include "features/media/presentation/media_providers.h"
 #include "features/venues/data/venue_repository_impl.h"
 #include "features/venues/presentation/venue_providers.h"
@@ -81,6 +83,8 @@ std::vector<Override> providerBindings(const Composition &made)
             std::shared_ptr<MediaRepository>(make_shared<MediaRepositoryImpl>(make_shared<RestMediaRemoteDataSource>(api)))),
         catalogRepositoryProvider.overrideWithValue(std::shared_ptr<CatalogRepository>(
             make_shared<CatalogRepositoryImpl>(make_shared<RestCatalogRemoteDataSource>(api), ctx))),
+        notificationRepositoryProvider.overrideWithValue(std::shared_ptr<NotificationRepository>(
+            make_shared<NotificationRepositoryImpl>(make_shared<RestNotificationRemoteDataSource>(api)))),
     };
 }
 

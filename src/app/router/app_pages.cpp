@@ -1,6 +1,10 @@
 #include "app/router/app_pages.h"
 
 #include "app/router/placeholder_page.h"
+#include "app/shell/app_shell.h"
+#include "app/shell/more_page.h"
+#include "app/shell/shell_pages.h"
+#include "features/notifications/presentation/notifications_page.h"
 #include "features/app_update/presentation/update_required_page.h"
 #include "features/authentication/presentation/account_pages.h"
 
@@ -16,12 +20,12 @@ QWidget *placeholder(QWidget *host, const QString &route)
 
 RouteShellFrame *appShellFrame(QWidget *parent, const RouteMatch &)
 {
-    return new PlaceholderShellFrame(parent);
+    return new AppShell(parent);
 }
 
 QWidget *splashPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/"));
+    return new SplashPage(host);
 }
 
 QWidget *updateRequiredPage(QWidget *host, const RouteMatch &)
@@ -64,9 +68,9 @@ QWidget *bookPage(QWidget *host, const RouteMatch &)
     return placeholder(host, QStringLiteral("/book/:code"));
 }
 
-QWidget *notFoundPage(QWidget *host, const RouteMatch &match)
+QWidget *notFoundPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, match.uri.path());
+    return new NotFoundPage(host);
 }
 
 QWidget *dashboardPage(QWidget *host, const RouteMatch &)
@@ -241,7 +245,7 @@ QWidget *settingsPage(QWidget *host, const RouteMatch &)
 
 QWidget *morePage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/more"));
+    return new MorePage(host);
 }
 
 QWidget *myWorkPage(QWidget *host, const RouteMatch &)
@@ -256,12 +260,12 @@ QWidget *myPayslipPage(QWidget *host, const RouteMatch &)
 
 QWidget *notificationsPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/notifications"));
+    return new NotificationsPage(host);
 }
 
 QWidget *noAccessPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/no-access"));
+    return new NoAccessPage(host);
 }
 
 } // namespace velmora

@@ -1,6 +1,7 @@
 #include "documents/document_providers.h"
 #include "features/catalog/presentation/catalog_providers.h"
 #include "features/media/presentation/media_providers.h"
+#include "features/notifications/presentation/notification_providers.h"
 #include "app/di/composition_root.h"
 #include "support/network/scripted_transport.h"
 #include "support/network/settle.h"
@@ -103,7 +104,7 @@ private Q_SLOTS:
             &appUpdateRepositoryProvider,
             &authRepositoryProvider, &sessionAudienceProvider, &accountNavigatorProvider, &lookupRepositoryProvider,
             &venueRepositoryProvider, &hallRepositoryProvider, &inventoryRepositoryProvider,
-            &mediaRepositoryProvider, &catalogRepositoryProvider,
+            &mediaRepositoryProvider, &catalogRepositoryProvider, &notificationRepositoryProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)

@@ -131,7 +131,8 @@ QStringList AccountMenuButton::menuEntries() const
 
 void AccountMenuButton::toggleMenu()
 {
-    if (m_menu) {
+    // A menu that has ended stays reachable until it is deleted: only an open one is closed.
+    if (m_menu && m_menu->isOpen()) {
         m_menu->dismiss();
         return;
     }

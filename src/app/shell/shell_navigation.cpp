@@ -32,7 +32,7 @@ constexpr int shellTabIconWidth = 56;
 constexpr int shellTabIconHeight = 30;
 
 // The count a module's entry shows: the waiting requests on Requests, nothing elsewhere.
-int moduleCount(AppModule module, int pending)
+int shellModuleCount(AppModule module, int pending)
 {
     return module == AppModule::requests ? pending : 0;
 }
@@ -155,7 +155,7 @@ void ShellBottomBar::present(const ShellNavState &state)
         || path == Routes::notifications || shownModule == AppModule::settings;
     for (qsizetype i = 0; i < primary.size(); ++i) {
         const AppModule module = primary.at(i);
-        const int count = moduleCount(module, state.pending);
+        const int count = shellModuleCount(module, state.pending);
         const QString label = module.label(texts);
         m_tabs.at(i)->set(label, !moreSelected && module == shownModule, count,
                           count >= 1 ? navCountLabel(texts, formatters, label, count) : QString());
@@ -326,7 +326,7 @@ void ShellSidebar::refresh(const ShellNavState &state)
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
     for (const auto &[module, tile] : m_tiles) {
-        const int count = moduleCount(module, state.pending);
+        const int count = shellModuleCount(module, state.pending);
         tile->setLabel(module.label(texts));
         tile->setSelected(state.current == module);
         if (auto *badge = tile->findChild<CountBadge *>())

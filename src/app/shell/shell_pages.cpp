@@ -32,7 +32,7 @@ constexpr QRgb splashBrandColor = 0xFF025E6E;
 // The spinner stays invisible for this long, so a quick restore shows only the brand.
 constexpr int splashSpinnerDelayMs = 648;
 
-void fillWith(QWidget *widget, QRgb color)
+void fillShellSurface(QWidget *widget, QRgb color)
 {
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
@@ -46,7 +46,7 @@ OfflineBannerFrame::OfflineBannerFrame(ProviderContainer &container, QWidget *ch
     : QWidget(parent)
 {
     m_banner = new QWidget(this);
-    fillWith(m_banner, AppColors::warningSoft);
+    fillShellSurface(m_banner, AppColors::warningSoft);
     m_text = new AppText(QString(), AppTextStyle::bodySmall, m_banner);
     auto *bannerLayout = new QVBoxLayout(m_banner);
     bannerLayout->setContentsMargins(AppGaps::xl, AppGaps::m, AppGaps::xl, AppGaps::m);
@@ -103,7 +103,7 @@ SplashPage::SplashPage(QWidget *parent) : QWidget(parent)
     QTimer::singleShot(splashSpinnerDelayMs, m_spinner, [spinner = m_spinner] { spinner->show(); });
 
     m_failed = new QWidget(this);
-    fillWith(m_failed, AppColors::white);
+    fillShellSurface(m_failed, AppColors::white);
     m_failure = new AppMessageView(AppIcon::cloudOff(), QString(), QString(), AppMessageTone::error);
     m_signOut = new AppButton(QString(), AppButtonVariant::ghost, AppButtonSize::medium);
     auto *failed = new QVBoxLayout(m_failed);
@@ -170,7 +170,7 @@ void SplashPage::changeEvent(QEvent *event)
 
 ShellMessagePage::ShellMessagePage(const QString &iconName, QWidget *parent) : QWidget(parent)
 {
-    fillWith(this, AppColors::page);
+    fillShellSurface(this, AppColors::page);
     m_message = new AppMessageView(AppIcon::named(iconName), QString(), QString(), AppMessageTone::neutral);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_message);

@@ -14,6 +14,7 @@
 #include "features/notifications/presentation/notification_bell.h"
 #include "features/notifications/presentation/notification_state.h"
 #include "support/network/settle.h"
+#include "ui/design_system/app_badge.h"
 #include "ui/design_system/app_button.h"
 #include "ui/design_system/app_nav_tile.h"
 #include "ui/design_system/app_overlay.h"
@@ -218,6 +219,60 @@ private Q_SLOTS:
         QFETCH(bool, fromMore);
         QCOMPARE(AppShell::primaryModules(modules), primary);
         QCOMPARE(AppShell::reachedFromMore(path, modules), fromMore);
+    }
+
+    // The More page lists the open modules beyond the first three (never settings among them),
+    // with the waiting requests on the Requests row whatever the marketplace switch says, and
+    // the unread notifications on their row; without a staff record there is no "My work".
+    void theMorePageListsTheOtherModulesWithTheirCounts()
+    {
+        const QSet<PermissionKey> four{PermissionKey::dashboard, PermissionKey::calendar, PermissionKey::bookings,
+                                       PermissionKey::staff};
+        open(QStringLiteral("en"), 599, sessionWith(four), 2, QStringLiteral("/more"), true);
+        auto *more = qobject_cast<MorePage *>(m_page.data());
+        QVERIFY(more);
+        QVERIFY(!more->moduleRow(AppModule::bookings));
+        QVERIFY(!more->moduleRow(AppModule::settings));
+        MorePageRow *requests = more->moduleRow(AppModule::requests);
+        QVERIFY(requests);
+        QVERIFY(requests->badge()->isVisible());
+        QCOMPARE(requests->badge()->label(), QStringLiteral("2"));
+        QVERIFY(more->moduleRow(AppModule::staff));
+        QVERIFY(!more->moduleRow(AppModule::staff)->badge()->isVisible());
+        QCOMPARE(more->notificationsRow()->badge()->label(), QStringLiteral("4"));
+        QVERIFY(!more->myWorkRow());
+        QVERIFY(more->settingsRow());
+        QVERIFY(m_shell->bottomBar()->tab(std::nullopt)->isSelected());
+        QCOMPARE(m_shell->bottomBar()->tab(std::nullopt)->badge()->count(), 6); // unread and the requests
+        QTest::mouseClick(requests, Qt::LeftButton);
+        QCOMPARE(*m_world->visited, QStringList{"/requests"});
+    }
+
+    // The account menu: no "My work" without a staff record; a tap opens it, another closes it;
+    // choosing Settings goes there.
+    void theAccountMenuOffersWhatTheMemberHas()
+    {
+        open(QStringLiteral("en"), 1280, sessionWith(bookingsOnly), 0, QStringLiteral("/bookings"));
+        auto *button = m_shell->sidebar()->findChild<AccountMenuButton *>();
+        QVERIFY(button);
+        QCOMPARE(button->toolTip(), QStringLiteral("Account"));
+        QCOMPARE(button->menuEntries(), (QStringList{"Settings", "English", "العربية", "Sign out"}));
+        AuthSession staff = sessionWith(bookingsOnly);
+        staff.user.staffId = QStringLiteral("stf-7");
+        m_container->read(widgetSessionForTest.notifier()).set(staff);
+        settle();
+        button = m_shell->sidebar()->findChild<AccountMenuButton *>();
+        QCOMPARE(button->menuEntries().first(), QStringLiteral("My work"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(AppOverlayRoute::openIn(m_window.get()).size(), 1);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(AppOverlayRoute::openIn(m_window.get()).size(), 0);
+        // The keyboard opens it too.
+        button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(button, Qt::Key_Return);
+        QTRY_VERIFY(button->menu() && button->menu()->isOpen());
+        button->menu()->close(1); // Settings
+        QTRY_COMPARE(*m_world->visited, QStringList{"/settings"});
     }
 
     // Sign-out asks first; "Cancel" leaves the member signed in and sends nothing.

@@ -35,7 +35,7 @@ struct NotificationKindLook {
     AppTone tone;
 };
 
-NotificationKindLook lookOf(const std::optional<NotificationKind> &kind)
+NotificationKindLook notificationLookOf(const std::optional<NotificationKind> &kind)
 {
     if (!kind)
         return {AppIcon::named(QStringLiteral("notifications_none")), AppTone::neutral};
@@ -87,7 +87,7 @@ protected:
 NotificationTile::NotificationTile(const AppNotification &notification, QWidget *parent)
     : AppTapArea(parent), m_notification(notification)
 {
-    const NotificationKindLook look = lookOf(notification.kind);
+    const NotificationKindLook look = notificationLookOf(notification.kind);
     m_box = new AppFilledBox(AppRadii::control, this);
     m_box->setFixedSize(40, 40);
     m_box->setColor(AppTones::backgroundOf(look.tone, this));

@@ -14,6 +14,7 @@ void registerDemoFeatures(DemoBackend &backend)
     registerMediaRoutes(backend);
     registerResourceRoutes(backend);
     registerSettingsRoutes(backend);
+    registerNotificationRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -48,6 +48,8 @@ void registerSettingsRoutes(DemoBackend &backend);
 // A session identity {"user", "organization", …} with the organization's saved settings (name,
 // country, currency, zone) in place of those it was made with.
 QJsonObject withSavedOrganization(DemoBackend &backend, QJsonObject identity);
+// Notifications of each demo member: the list, the unread count, marking read and read-all.
+void registerNotificationRoutes(DemoBackend &backend);
 
 // Registers every feature, in order.
 void registerDemoFeatures(DemoBackend &backend);

@@ -17,6 +17,8 @@
 #include "features/inventory/presentation/inventory_providers.h"
 #include "features/lookups/presentation/lookup_providers.h"
 #include "features/media/data/media_repository_impl.h"
+#include "features/notifications/data/notification_repository_impl.h"
+#include "features/notifications/presentation/notification_providers.h"
 #include "features/media/presentation/media_providers.h"
 #include "features/resources/data/resource_repository_impl.h"
 #include "features/resources/presentation/resource_providers.h"
@@ -89,6 +91,8 @@ std::vector<Override> providerBindings(const Composition &made)
             make_shared<ResourceRepositoryImpl>(make_shared<RestResourceRemoteDataSource>(api), ctx, ResourceMapper{}))),
         settingsRepositoryProvider.overrideWithValue(std::shared_ptr<SettingsRepository>(
             make_shared<SettingsRepositoryImpl>(make_shared<RestSettingsRemoteDataSource>(api), ctx, SettingsMapper{}))),
+        notificationRepositoryProvider.overrideWithValue(std::shared_ptr<NotificationRepository>(
+            make_shared<NotificationRepositoryImpl>(make_shared<RestNotificationRemoteDataSource>(api)))),
     };
 }
 

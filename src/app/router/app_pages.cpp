@@ -2,6 +2,10 @@
 
 #include "app/router/app_router.h"
 #include "app/router/placeholder_page.h"
+#include "app/shell/app_shell.h"
+#include "app/shell/more_page.h"
+#include "app/shell/shell_pages.h"
+#include "features/notifications/presentation/notifications_page.h"
 #include "features/app_update/presentation/update_required_page.h"
 #include "features/authentication/presentation/account_pages.h"
 #include "features/resources/presentation/resource_details_page.h"
@@ -24,12 +28,12 @@ QWidget *placeholder(QWidget *host, const QString &route)
 
 RouteShellFrame *appShellFrame(QWidget *parent, const RouteMatch &)
 {
-    return new PlaceholderShellFrame(parent);
+    return new AppShell(parent);
 }
 
 QWidget *splashPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/"));
+    return new SplashPage(host);
 }
 
 QWidget *updateRequiredPage(QWidget *host, const RouteMatch &)
@@ -72,9 +76,9 @@ QWidget *bookPage(QWidget *host, const RouteMatch &)
     return placeholder(host, QStringLiteral("/book/:code"));
 }
 
-QWidget *notFoundPage(QWidget *host, const RouteMatch &match)
+QWidget *notFoundPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, match.uri.path());
+    return new NotFoundPage(host);
 }
 
 QWidget *dashboardPage(QWidget *host, const RouteMatch &)
@@ -257,7 +261,7 @@ QWidget *settingsPage(QWidget *host, const RouteMatch &)
 
 QWidget *morePage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/more"));
+    return new MorePage(host);
 }
 
 QWidget *myWorkPage(QWidget *host, const RouteMatch &)
@@ -272,12 +276,12 @@ QWidget *myPayslipPage(QWidget *host, const RouteMatch &)
 
 QWidget *notificationsPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/notifications"));
+    return new NotificationsPage(host);
 }
 
 QWidget *noAccessPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/no-access"));
+    return new NoAccessPage(host);
 }
 
 } // namespace velmora

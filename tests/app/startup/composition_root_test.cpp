@@ -1,6 +1,7 @@
 #include "documents/document_providers.h"
 #include "features/catalog/presentation/catalog_providers.h"
 #include "features/media/presentation/media_providers.h"
+#include "features/notifications/presentation/notification_providers.h"
 #include "app/di/composition_root.h"
 #include "support/network/scripted_transport.h"
 #include "support/network/settle.h"
@@ -109,6 +110,7 @@ private Q_SLOTS:
             &venueRepositoryProvider, &hallRepositoryProvider, &inventoryRepositoryProvider,
             &mediaRepositoryProvider, &catalogRepositoryProvider, &resourceRepositoryProvider,
             &settingsRepositoryProvider,
+            &notificationRepositoryProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)

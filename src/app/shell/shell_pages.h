@@ -1,0 +1,101 @@
+#pragma once
+
+// The pages that stand outside any module, and the frame that puts the offline banner above a
+// page.
+
+#include <QDateTime>
+#include <QWidget>
+
+namespace velmora {
+
+class AppButton;
+class AppMessageView;
+class AppText;
+class ProviderContainer;
+
+// Shows `child` unchanged while the offline copy is not in use; while it is, a banner above it
+// (announced as a live region) says what is shown: nothing saved yet, or what was saved when.
+class OfflineBannerFrame final : public QWidget {
+    Q_OBJECT
+public:
+    OfflineBannerFrame(ProviderContainer &container, QWidget *child, QWidget *parent = nullptr);
+
+    QWidget *banner() const { return m_banner; }
+    AppText *bannerText() const { return m_text; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void applyTexts();
+
+    QWidget *m_banner;
+    AppText *m_text;
+    bool m_offline = false;
+    QDateTime m_savedAt;
+};
+
+// "/": the brand (logo and a spinner that fades in after 648 ms) while the session is restored;
+// after a failed restore, the failure with "Try again" and "Sign out".
+class SplashPage final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplashPage(QWidget *parent = nullptr);
+
+    AppMessageView *failureView() const { return m_failure; }
+    AppButton *signOutButton() const { return m_signOut; }
+    bool showsFailure() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void applyTexts();
+
+    QWidget *m_starting;
+    QWidget *m_failed;
+    AppMessageView *m_failure;
+    AppButton *m_signOut;
+    class AppSpinner *m_spinner;
+    QString m_failureText;
+};
+
+// A page of one message view on the page surface; its texts follow the language.
+class ShellMessagePage : public QWidget {
+    Q_OBJECT
+public:
+    AppMessageView *message() const { return m_message; }
+
+protected:
+    ShellMessagePage(const QString &iconName, QWidget *parent);
+    void changeEvent(QEvent *event) override;
+    virtual void applyTexts() = 0;
+
+    AppMessageView *m_message;
+};
+
+// "/no-access": the member's role does not open the area; "Go to dashboard" leads home.
+class NoAccessPage final : public ShellMessagePage {
+    Q_OBJECT
+public:
+    explicit NoAccessPage(QWidget *parent = nullptr);
+
+protected:
+    void applyTexts() override;
+
+private:
+    bool m_hasSession = false;
+};
+
+// A path that matches no route; "Go to dashboard" goes to "/" (the redirect sends the member home).
+class NotFoundPage final : public ShellMessagePage {
+    Q_OBJECT
+public:
+    explicit NotFoundPage(QWidget *parent = nullptr);
+
+protected:
+    void applyTexts() override;
+};
+
+} // namespace velmora

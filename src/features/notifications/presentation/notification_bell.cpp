@@ -1,0 +1,48 @@
+#include "features/notifications/presentation/notification_bell.h"
+
+#include "app/router/routes.h"
+#include "app/shell/count_badge.h"
+#include "features/authentication/presentation/account_navigation.h"
+#include "features/notifications/presentation/notification_state.h"
+#include "l10n/app_localizations.h"
+#include "platform/state/view_binding.h"
+#include "ui/localization/app_formatters.h"
+
+#include <QEvent>
+
+namespace velmora {
+
+NotificationBell::NotificationBell(ProviderContainer &container, QWidget *parent)
+    : AppNavTile(QString(), AppIcon::named(QStringLiteral("notifications_none")), AppIcon::notifications(), parent),
+      m_badge(new CountBadge(0))
+{
+    setIconBadge(m_badge);
+    connect(this, &AppNavTile::tapped, this, [this] { goToLocation(this, Routes::notifications); });
+    observe(this, container, unreadNotificationsProvider, [this](const AsyncValue<int> &count) {
+        showCount(shownCount(count));
+    });
+    applyTexts();
+}
+
+void NotificationBell::showCount(int count)
+{
+    m_count = count;
+    m_badge->setCount(count);
+    applyTexts();
+}
+
+void NotificationBell::applyTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    setLabel(texts.notificationsTitle());
+    setSemanticLabel(m_count > 0 ? unreadNotificationsText(texts, AppFormatters::of(this), m_count) : QString());
+}
+
+void NotificationBell::changeEvent(QEvent *event)
+{
+    AppNavTile::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
+        applyTexts();
+}
+
+} // namespace velmora

@@ -1,0 +1,245 @@
+#include "features/notifications/presentation/notifications_page.h"
+
+#include "app/shell/count_badge.h"
+#include "features/authentication/presentation/account_navigation.h"
+#include "features/notifications/presentation/notification_state.h"
+#include "l10n/app_localizations.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/state/view_binding.h"
+#include "ui/design_system/app_button.h"
+#include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_icon.h"
+#include "ui/design_system/app_message_view.h"
+#include "ui/design_system/app_start_end_margins.h"
+#include "ui/design_system/app_text.h"
+#include "ui/design_system/app_tone.h"
+#include "ui/design_system/velmora_brand.h"
+#include "ui/localization/app_formatters.h"
+#include "ui/localization/failure_text.h"
+#include "ui/localization/kit_localizations.h"
+#include "ui/widgets/paged_sliver_list.h"
+#include "ui/widgets/snack_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+struct NotificationKindLook {
+    AppIcon icon;
+    AppTone tone;
+};
+
+NotificationKindLook notificationLookOf(const std::optional<NotificationKind> &kind)
+{
+    if (!kind)
+        return {AppIcon::named(QStringLiteral("notifications_none")), AppTone::neutral};
+    switch (*kind) {
+    case NotificationKind::eventConfirmed:
+        return {AppIcon::named(QStringLiteral("celebration")), AppTone::success};
+    case NotificationKind::eventCancelled:
+        return {AppIcon::named(QStringLiteral("event_busy")), AppTone::error};
+    case NotificationKind::crewAssigned:
+        return {AppIcon::groups(), AppTone::brand};
+    case NotificationKind::taskAssigned:
+        return {AppIcon::named(QStringLiteral("task_alt")), AppTone::info};
+    case NotificationKind::stockLow:
+        return {AppIcon::named(QStringLiteral("production_quantity_limits")), AppTone::warning};
+    case NotificationKind::bookingRequest:
+        return {AppIcon::named(QStringLiteral("move_to_inbox")), AppTone::accent};
+    }
+    return {AppIcon::named(QStringLiteral("notifications_none")), AppTone::neutral};
+}
+
+// The small brand dot after an unread title.
+class NotificationUnreadDot final : public QWidget {
+public:
+    explicit NotificationUnreadDot(QWidget *parent = nullptr) : QWidget(parent)
+    {
+        setFixedSize(8, 8);
+        setAccessibleName(AppLocalizations::of(this).notificationsUnreadDot());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(VelmoraBrand::of(this).brand);
+        painter.drawEllipse(QRectF(rect()));
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
+            setAccessibleName(AppLocalizations::of(this).notificationsUnreadDot());
+    }
+};
+
+} // namespace
+
+NotificationTile::NotificationTile(const AppNotification &notification, QWidget *parent)
+    : AppTapArea(parent), m_notification(notification)
+{
+    const NotificationKindLook look = notificationLookOf(notification.kind);
+    m_box = new AppFilledBox(AppRadii::control, this);
+    m_box->setFixedSize(40, 40);
+    m_box->setColor(AppTones::backgroundOf(look.tone, this));
+    m_icon = new AppIconView(look.icon, 20, AppTones::foregroundOf(look.tone, this), m_box);
+    auto *boxLayout = new QVBoxLayout(m_box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    boxLayout->addWidget(m_icon, 0, Qt::AlignCenter);
+
+    m_title = new AppText(notification.title, AppTextStyle::titleSmall, this);
+    m_title->setWeight(notification.isRead ? 500 : 700);
+    m_title->setMaxLines(1);
+    m_dot = new NotificationUnreadDot(this);
+    m_dot->setVisible(!notification.isRead);
+    m_body = new AppText(notification.body, AppTextStyle::bodySmall, this);
+    m_body->setColor(QColor::fromRgba(AppColors::mutedInk));
+    m_body->setMaxLines(2);
+    m_time = new AppText(QString(), AppTextStyle::bodySmall, this);
+    m_time->setColor(QColor::fromRgba(AppColors::mutedInk));
+    m_time->setMaxLines(1);
+
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(AppGaps::s);
+    titleRow->addWidget(m_title, 1);
+    titleRow->addWidget(m_dot, 0, Qt::AlignVCenter);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(AppGaps::xxs);
+    column->addLayout(titleRow);
+    column->addWidget(m_body);
+    column->addWidget(m_time);
+    auto *row = new QHBoxLayout(this);
+    setStartEndMargins(row, QMargins(AppGaps::xl, AppGaps::l, AppGaps::xl, AppGaps::l));
+    row->setSpacing(AppGaps::l);
+    row->addWidget(m_box, 0, Qt::AlignTop);
+    row->addLayout(column, 1);
+
+    setAccessibleName(notification.title);
+    applyTexts();
+}
+
+void NotificationTile::applyTexts()
+{
+    const QString when = m_notification.createdAt.isValid()
+        ? AppFormatters::of(this).dateTime(m_notification.createdAt)
+        : QString();
+    m_time->setText(when);
+    const QString details = m_notification.body + QLatin1Char('\n') + when;
+    setAccessibleDescription(m_notification.isRead
+                                 ? details
+                                 : AppLocalizations::of(this).notificationsUnreadDot() + QStringLiteral(". ") + details);
+}
+
+void NotificationTile::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintTapMarks(painter, QRectF(rect()), AppRadii::small);
+}
+
+void NotificationTile::changeEvent(QEvent *event)
+{
+    AppTapArea::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
+        applyTexts();
+}
+
+NotificationsPage::NotificationsPage(QWidget *parent) : AppPage(QString(), parent)
+{
+    ProviderContainer &container = containerOf(this);
+    m_markAll = new AppButton(QString(), AppButtonVariant::outline, AppButtonSize::medium);
+    m_markAll->setLeadingIcon(AppIcon::named(QStringLiteral("done_all")));
+    m_markAll->hide();
+    setActions({m_markAll});
+    connect(m_markAll, &AppButton::clicked, this, [this] { fireAndForget(markAllRead(), "marking every notification read"); });
+
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    m_empty = new AppEmptyCard(AppIcon::named(QStringLiteral("notifications_none")), texts.notificationsEmptyTitle(),
+                               texts.notificationsEmptyText());
+    m_list = new PagedSliverList<AppNotification>(PagedListStyle::grouped, m_empty);
+    m_list->setItemBuilder([this](const AppNotification &notification) {
+        auto *tile = new NotificationTile(notification);
+        connect(tile, &NotificationTile::tapped, this, [this, notification] { open(notification); });
+        return tile;
+    });
+    m_list->bind(container, notificationFeedProvider);
+    addContent(m_list);
+
+    // The page holds the actions while it is shown; it does not react to their state.
+    keepAliveWhile(this, container, notificationActionsProvider);
+    observe(this, container, unreadNotificationsProvider,
+            [this](const AsyncValue<int> &count) { showCount(shownCount(count)); });
+    setOnRefresh([this] { return reload(); });
+    applyTexts();
+}
+
+void NotificationsPage::open(const AppNotification &notification)
+{
+    ProviderContainer &container = containerOf(this);
+    if (!notification.isRead) {
+        // Not awaited: a failure stays in the actions' state and the item stays unread.
+        fireAndForget(container.read(notificationActionsProvider.notifier()).markRead(notification),
+                      "marking a notification read");
+    }
+    if (notification.link)
+        goToLocation(this, routeFor(*notification.link));
+}
+
+QCoro::Task<void> NotificationsPage::markAllRead()
+{
+    QPointer<NotificationsPage> self(this);
+    auto task = containerOf(this).read(notificationActionsProvider.notifier()).markAllRead();
+    const std::optional<Result<Unit>> result = co_await std::move(task);
+    if (!self || !result || result->isOk())
+        co_return;
+    showAppSnackBar(self, FailureText::failureMessage(VelmoraKitLocalizations::of(self), result->failure()));
+}
+
+QCoro::Task<void> NotificationsPage::reload()
+{
+    ProviderContainer &container = containerOf(this);
+    container.invalidate(notificationFeedProvider);
+    SharedFuture<PagedState<AppNotification>> loaded = container.read(notificationFeedProvider.future());
+    try {
+        const PagedState<AppNotification> state = co_await loaded;
+        Q_UNUSED(state);
+    } catch (...) {
+        // The list shows the failure with its retry.
+    }
+}
+
+void NotificationsPage::showCount(int count)
+{
+    m_count = count;
+    applyTexts();
+}
+
+void NotificationsPage::applyTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    setTitle(texts.notificationsTitle());
+    setSubtitle(m_count != 0 ? unreadNotificationsText(texts, AppFormatters::of(this), m_count)
+                             : texts.notificationsAllCaughtUp());
+    m_markAll->setLabel(texts.notificationsMarkAllRead());
+    m_markAll->setVisible(m_count > 0);
+    m_empty->view()->setTitle(texts.notificationsEmptyTitle());
+    m_empty->view()->setMessage(texts.notificationsEmptyText());
+}
+
+void NotificationsPage::changeEvent(QEvent *event)
+{
+    AppPage::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
+        applyTexts();
+}
+
+} // namespace velmora

@@ -240,6 +240,8 @@ HallDetailsPage::HallDetailsPage(const QString &hallId, QWidget *parent)
     connect(m_delete, &AppButton::clicked, this, &HallDetailsPage::deleteHall);
     connect(m_editFacilities, &AppIconButton::clicked, this, &HallDetailsPage::editFacilities);
     const QPointer<HallDetailsPage> guarded(this);
+    // The capture is read only before the first suspension, and the gallery keeps the lambda.
+    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
     m_gallery->setOnChanged([guarded](QList<MediaItem> photos) -> QCoro::Task<Result<Unit>> {
         ProviderContainer *open = guarded ? findContainer(guarded) : nullptr;
         if (!open || !guarded->m_hall)

@@ -3,6 +3,8 @@
 #include "app/router/placeholder_page.h"
 #include "features/app_update/presentation/update_required_page.h"
 #include "features/authentication/presentation/account_pages.h"
+#include "features/inventory/presentation/inventory_page.h"
+#include "features/inventory/presentation/stock_item_page.h"
 
 namespace velmora {
 namespace {
@@ -186,12 +188,12 @@ QWidget *resourceDetailsPage(QWidget *host, const RouteMatch &)
 
 QWidget *inventoryPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/inventory"));
+    return new InventoryPage(host);
 }
 
-QWidget *stockItemPage(QWidget *host, const RouteMatch &)
+QWidget *stockItemPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/inventory/:itemId"));
+    return new StockItemPage(match.parameter(QStringLiteral("itemId")), host);
 }
 
 QWidget *staffPage(QWidget *host, const RouteMatch &)

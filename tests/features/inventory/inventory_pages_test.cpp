@@ -17,6 +17,7 @@
 #include "ui/design_system/app_text_field.h"
 #include "ui/design_system/app_time_field.h"
 #include "ui/design_system/app_tone.h"
+#include "ui/l10n/interface_language.h"
 #include "ui/widgets/async_views.h"
 #include "ui/widgets/snack_bar.h"
 
@@ -492,6 +493,38 @@ private Q_SLOTS:
         auto *again = topOverlay<MovementForm>(m_world->window.get());
         QVERIFY(again->error().isEmpty());
         QVERIFY(again->noteField()->error().isEmpty());
+    }
+
+    // A change of the interface language re-words the page and the open sheet in place, keeping
+    // what the member typed and the kind chosen.
+    void aLanguageChangeKeepsWhatWasTyped()
+    {
+        m_world = std::make_unique<StockWorld>(QStringLiteral("en"), 1000, 900, QStringLiteral("/inventory/stk-palace-water"));
+        auto *page = m_world->page<StockItemPage>();
+        QTRY_COMPARE(page->itemView()->shown(), AsyncView::Shown::content);
+        click(page->recordButton());
+        auto *form = topOverlay<MovementForm>(m_world->window.get());
+        click(form->typeTabs()->tabAt(1));
+        typeText(form->quantityField()->editor(), QStringLiteral("5"));
+
+        InterfaceLanguage language;
+        language.apply(QStringLiteral("en"));
+        m_world->window->setLocale(InterfaceLanguage::localeFor(QStringLiteral("ar")));
+        language.apply(QStringLiteral("ar"));
+        settle();
+        QCOMPARE(page->recordButton()->label(), QStringLiteral("تسجيل حركة"));
+        QCOMPARE(page->backButton()->label(), QStringLiteral("المخزون"));
+        QVERIFY(page->onHandText()->text().startsWith(QStringLiteral("٩٤ ")));
+        QCOMPARE(form->typeTabs()->tabAt(1)->label(), QStringLiteral("هالك"));
+        QCOMPARE(form->typeTabs()->selectedIndex(), 1);
+        QCOMPARE(form->noteField()->label(), QStringLiteral("السبب"));
+        QCOMPARE(form->submitButton()->label(), QStringLiteral("تسجيل حركة"));
+        QCOMPARE(form->quantityField()->text(), QStringLiteral("5"));
+
+        m_world->window->setLocale(InterfaceLanguage::localeFor(QStringLiteral("en")));
+        language.apply(QStringLiteral("en"));
+        settle();
+        QCOMPARE(form->noteField()->label(), QStringLiteral("Reason"));
     }
 
     // The signed change: "+" before a gain (in the success colour), the formatter's minus for a

@@ -30,7 +30,7 @@ namespace velmora {
 
 namespace inventory_page_detail {
 
-QColor lowColor(const QWidget *view, bool low)
+QColor stockQuantityColor(const QWidget *view, bool low)
 {
     return low ? AppTones::foregroundOf(AppTone::error, view) : AppColors::color(AppColors::ink);
 }
@@ -101,7 +101,7 @@ void StockTile::refresh()
     m_details->setText(formatters.details(
         {m_item.category.name, texts.inventoryReorderAt(formatters.number(m_item.details.reorderLevel))}));
     m_onHand->setText(formatters.number(m_item.onHand) + QLatin1Char(' ') + m_item.unit.name);
-    m_onHand->setColor(lowColor(this, m_item.isLow));
+    m_onHand->setColor(stockQuantityColor(this, m_item.isLow));
 }
 
 void StockTile::paintEvent(QPaintEvent *event)

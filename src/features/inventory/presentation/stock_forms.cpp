@@ -34,23 +34,23 @@ namespace velmora {
 
 namespace stock_forms_detail {
 
-const QString nameKey = QStringLiteral("name");
-const QString categoryKey = QStringLiteral("category");
-const QString unitKey = QStringLiteral("unit");
-const QString reorderKey = QStringLiteral("reorderLevel");
-const QString notesKey = QStringLiteral("notes");
-const QString typeKey = QStringLiteral("type");
-const QString quantityKey = QStringLiteral("quantity");
-const QString occurredAtKey = QStringLiteral("occurredAt");
-const QString noteKey = QStringLiteral("note");
+const QString stockNameKey = QStringLiteral("name");
+const QString stockCategoryKey = QStringLiteral("category");
+const QString stockUnitKey = QStringLiteral("unit");
+const QString stockReorderKey = QStringLiteral("reorderLevel");
+const QString stockNotesKey = QStringLiteral("notes");
+const QString stockTypeKey = QStringLiteral("type");
+const QString stockQuantityKey = QStringLiteral("quantity");
+const QString stockOccurredAtKey = QStringLiteral("occurredAt");
+const QString stockNoteKey = QStringLiteral("note");
 
-QString fieldErrorOf(const QWidget *view, const FailurePtr &failure, const QString &key)
+QString stockFieldError(const QWidget *view, const FailurePtr &failure, const QString &key)
 {
     return FailureText::fieldError(VelmoraKitLocalizations::of(view), failure, key).value_or(QString());
 }
 
 // The snack bar of a write that closed its sheet: on the page that opened it while that is there.
-void tellSaved(QWidget *opener, QWidget *sheet, const QString &message)
+void tellStockSaved(QWidget *opener, QWidget *sheet, const QString &message)
 {
     showAppSnackBar(opener ? opener : sheet->window(), message);
 }
@@ -70,7 +70,7 @@ QCoro::Task<void> saveStockItemFrom(QPointer<StockItemForm> form, StockItemDetai
     AppOverlayRoute *route = AppOverlayRoute::of(form);
     if (!route || !route->isOpen())
         co_return;
-    tellSaved(form->opener(), form, AppLocalizations::of(form).inventoryItemSaved());
+    tellStockSaved(form->opener(), form, AppLocalizations::of(form).inventoryItemSaved());
     route->close(*saved);
 }
 
@@ -87,18 +87,18 @@ QCoro::Task<void> recordMovementFrom(QPointer<MovementForm> form, StockItem item
     AppOverlayRoute *route = AppOverlayRoute::of(form);
     if (!route || !route->isOpen())
         co_return;
-    tellSaved(form->opener(), form,
+    tellStockSaved(form->opener(), form,
               AppLocalizations::of(form).inventoryMovementRecorded());
     route->close(*updated);
 }
 
-QCoro::Task<std::optional<StockItem>> sheetItem(AppOverlayResult result)
+QCoro::Task<std::optional<StockItem>> stockSheetResult(AppOverlayResult result)
 {
     const std::any value = co_await result;
     co_return detail::overlayValueAs<StockItem>(value);
 }
 
-QDateTime toMinute(const QDateTime &at)
+QDateTime toWholeMinute(const QDateTime &at)
 {
     QDateTime minute = at;
     const QTime time = at.time();
@@ -155,16 +155,16 @@ StockItemForm::StockItemForm(std::optional<StockItem> item, QWidget *parent)
     addField(m_reorder);
     addField(m_notes);
 
-    connect(m_name, &AppTextField::changed, this, [this] { edited(nameKey); });
-    connect(m_reorder, &AppTextField::changed, this, [this] { edited(reorderKey); });
-    connect(m_notes, &AppTextField::changed, this, [this] { edited(notesKey); });
+    connect(m_name, &AppTextField::changed, this, [this] { edited(stockNameKey); });
+    connect(m_reorder, &AppTextField::changed, this, [this] { edited(stockReorderKey); });
+    connect(m_notes, &AppTextField::changed, this, [this] { edited(stockNotesKey); });
     connect(this, &AppFormSheet::submitRequested, this, &StockItemForm::save);
     refreshTexts();
 }
 
 QStringList StockItemForm::fieldKeys()
 {
-    return {QStringLiteral("venueId"), nameKey, categoryKey, unitKey, reorderKey, notesKey};
+    return {QStringLiteral("venueId"), stockNameKey, stockCategoryKey, stockUnitKey, stockReorderKey, stockNotesKey};
 }
 
 void StockItemForm::attach(QWidget *opener)
@@ -188,12 +188,12 @@ void StockItemForm::attach(QWidget *opener)
 
 void StockItemForm::showCategories()
 {
-    showLookups(m_category, stockCategoriesProvider, m_categoryId, categoryKey, &StockItemForm::showCategories);
+    showLookups(m_category, stockCategoriesProvider, m_categoryId, stockCategoryKey, &StockItemForm::showCategories);
 }
 
 void StockItemForm::showUnits()
 {
-    showLookups(m_unit, stockUnitsProvider, m_unitId, unitKey, &StockItemForm::showUnits);
+    showLookups(m_unit, stockUnitsProvider, m_unitId, stockUnitKey, &StockItemForm::showUnits);
 }
 
 // The dropdown of a reference list: the option whose id is held (none when no option has it);
@@ -250,11 +250,11 @@ void StockItemForm::showState(const SubmitState &state)
     m_state = state;
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     showSubmitState(state.busy, FailureText::formError(kit, state.failure, fieldKeys()));
-    m_name->setError(fieldErrorOf(this, state.failure, nameKey));
-    m_category->setError(fieldErrorOf(this, state.failure, categoryKey));
-    m_unit->setError(fieldErrorOf(this, state.failure, unitKey));
-    m_reorder->setError(fieldErrorOf(this, state.failure, reorderKey));
-    m_notes->setError(fieldErrorOf(this, state.failure, notesKey));
+    m_name->setError(stockFieldError(this, state.failure, stockNameKey));
+    m_category->setError(stockFieldError(this, state.failure, stockCategoryKey));
+    m_unit->setError(stockFieldError(this, state.failure, stockUnitKey));
+    m_reorder->setError(stockFieldError(this, state.failure, stockReorderKey));
+    m_notes->setError(stockFieldError(this, state.failure, stockNotesKey));
 }
 
 void StockItemForm::refreshTexts()
@@ -314,16 +314,16 @@ MovementForm::MovementForm(StockItem item, MovementType initialType, QWidget *pa
     });
     connect(m_fewer, &AppChip::changed, this, [this] { chooseFoundMore(false); });
     connect(m_more, &AppChip::changed, this, [this] { chooseFoundMore(true); });
-    connect(m_quantity, &AppTextField::changed, this, [this] { edited(quantityKey); });
-    connect(m_note, &AppTextField::changed, this, [this] { edited(noteKey); });
+    connect(m_quantity, &AppTextField::changed, this, [this] { edited(stockQuantityKey); });
+    connect(m_note, &AppTextField::changed, this, [this] { edited(stockNoteKey); });
     connect(m_date, &AppDateField::changed, this, [this](QDate day) {
         if (day.isValid())
             setAt(QDateTime(day, m_at.time()));
-        edited(occurredAtKey);
+        edited(stockOccurredAtKey);
     });
     connect(m_time, &AppTimeField::changed, this, [this](LocalTime time) {
         setAt(QDateTime(m_at.date(), QTime(time.hour(), time.minute())));
-        edited(occurredAtKey);
+        edited(stockOccurredAtKey);
     });
     connect(this, &AppFormSheet::submitRequested, this, &MovementForm::save);
 
@@ -334,7 +334,7 @@ MovementForm::MovementForm(StockItem item, MovementType initialType, QWidget *pa
 
 QStringList MovementForm::fieldKeys()
 {
-    return {typeKey, quantityKey, occurredAtKey, noteKey};
+    return {stockTypeKey, stockQuantityKey, stockOccurredAtKey, stockNoteKey};
 }
 
 QList<MovementType> MovementForm::offeredTypes()
@@ -349,7 +349,7 @@ void MovementForm::attach(QWidget *opener)
     const std::shared_ptr<const Clock> clock = container.read(clockProvider);
     const QDate today = clock->today();
     m_date->setRange(today.addDays(-365), today);
-    setAt(toMinute(clock->now()));
+    setAt(toWholeMinute(clock->now()));
     container.read(inventoryActionsProvider.notifier()).formOpened();
     observe(this, container, inventoryActionsProvider, &MovementForm::showState);
 }
@@ -379,7 +379,7 @@ void MovementForm::chooseType(MovementType type)
     m_tabs->setSelectedIndex(int(offeredTypes().indexOf(type)));
     m_foundRow->setVisible(type == MovementType::adjust);
     refreshTypeTexts();
-    edited(typeKey);
+    edited(stockTypeKey);
 }
 
 void MovementForm::chooseFoundMore(bool more)
@@ -389,7 +389,7 @@ void MovementForm::chooseFoundMore(bool more)
     m_fewer->setSelected(!more);
     m_more->setSelected(more);
     if (changed)
-        edited(quantityKey);
+        edited(stockQuantityKey);
 }
 
 void MovementForm::setAt(const QDateTime &at)
@@ -410,9 +410,9 @@ void MovementForm::showState(const SubmitState &state)
     m_state = state;
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     showSubmitState(state.busy, FailureText::formError(kit, state.failure, fieldKeys()));
-    m_quantity->setError(fieldErrorOf(this, state.failure, quantityKey));
-    m_date->setError(fieldErrorOf(this, state.failure, occurredAtKey));
-    m_note->setError(fieldErrorOf(this, state.failure, noteKey));
+    m_quantity->setError(stockFieldError(this, state.failure, stockQuantityKey));
+    m_date->setError(stockFieldError(this, state.failure, stockOccurredAtKey));
+    m_note->setError(stockFieldError(this, state.failure, stockNoteKey));
 }
 
 void MovementForm::refreshTypeTexts()
@@ -484,12 +484,12 @@ AppOverlayRoute *openMovementForm(QWidget *context, StockItem item, MovementType
 
 QCoro::Task<std::optional<StockItem>> showStockItemForm(QWidget *context, std::optional<StockItem> item)
 {
-    return sheetItem(openStockItemForm(context, std::move(item))->result());
+    return stockSheetResult(openStockItemForm(context, std::move(item))->result());
 }
 
 QCoro::Task<std::optional<StockItem>> showMovementForm(QWidget *context, StockItem item)
 {
-    return sheetItem(openMovementForm(context, std::move(item))->result());
+    return stockSheetResult(openMovementForm(context, std::move(item))->result());
 }
 
 } // namespace velmora

@@ -44,7 +44,7 @@ QCoro::Task<Result<bool>> deletedThrough(QCoro::Task<std::optional<Result<Unit>>
     co_return Ok{true};
 }
 
-QString inventoryPath()
+QString inventoryListPath()
 {
     return AppModule(AppModule::inventory).path();
 }
@@ -238,7 +238,7 @@ void StockItemPage::askToDelete()
             return;
         QWidget *window = this->window();
         const QString message = AppLocalizations::of(this).inventoryItemDeleted(name);
-        goToLocation(this, inventoryPath());
+        goToLocation(this, inventoryListPath());
         showAppSnackBar(window, message);
     };
     fireAndForget(confirmAndRun(this, std::move(action), texts.inventoryDelete(), texts.inventoryDeleteMessage(item.name()),
@@ -251,7 +251,7 @@ void StockItemPage::refreshTexts()
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
-    setBack(texts.moduleInventory(), [this] { goToLocation(this, inventoryPath()); });
+    setBack(texts.moduleInventory(), [this] { goToLocation(this, inventoryListPath()); });
     m_record->setLabel(texts.inventoryRecordMovement());
     m_edit->setLabel(kit.edit());
     m_delete->setLabel(texts.inventoryDelete());

@@ -15,6 +15,8 @@
 #include "features/venues/presentation/venues_page.h"
 #include "features/settings/presentation/settings_page.h"
 #include "features/halls/presentation/hall_details_page.h"
+#include "features/inventory/presentation/inventory_page.h"
+#include "features/inventory/presentation/stock_item_page.h"
 
 namespace velmora {
 namespace {
@@ -206,12 +208,12 @@ QWidget *resourceDetailsPage(QWidget *host, const RouteMatch &match)
 
 QWidget *inventoryPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/inventory"));
+    return new InventoryPage(host);
 }
 
-QWidget *stockItemPage(QWidget *host, const RouteMatch &)
+QWidget *stockItemPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/inventory/:itemId"));
+    return new StockItemPage(match.parameter(QStringLiteral("itemId")), host);
 }
 
 QWidget *staffPage(QWidget *host, const RouteMatch &)

@@ -1,0 +1,230 @@
+#include "features/inventory/presentation/inventory_page.h"
+
+#include "app/router/routes.h"
+#include "app/state/venue_scope.h"
+#include "app/widgets/venue_switcher.h"
+#include "features/authentication/presentation/account_navigation.h"
+#include "features/inventory/presentation/inventory_icons.h"
+#include "features/inventory/presentation/inventory_state.h"
+#include "features/inventory/presentation/stock_forms.h"
+#include "l10n/app_localizations.h"
+#include "platform/async/fire_and_forget.h"
+#include "ui/design_system/app_badge.h"
+#include "ui/design_system/app_button.h"
+#include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_message_view.h"
+#include "ui/design_system/app_rows.h"
+#include "ui/design_system/app_search_field.h"
+#include "ui/design_system/app_tab_bar.h"
+#include "ui/design_system/app_text.h"
+#include "ui/localization/app_formatters.h"
+#include "ui/localization/kit_localizations.h"
+#include "ui/responsive/window_size.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace inventory_page_detail {
+
+QColor stockQuantityColor(const QWidget *view, bool low)
+{
+    return low ? AppTones::foregroundOf(AppTone::error, view) : AppColors::color(AppColors::ink);
+}
+
+// Waits for the first page of the list made again; a failure shows in the list itself.
+QCoro::Task<void> reloadStockList(WeakContainer weak)
+{
+    ProviderContainer *container = weak.get();
+    if (!container)
+        co_return;
+    container->invalidate(stockListProvider);
+    const auto firstPage = container->read(stockListProvider.future());
+    try {
+        co_await firstPage;
+    } catch (...) {
+    }
+}
+
+} // namespace inventory_page_detail
+
+using namespace inventory_page_detail;
+
+// ---------------------------------------------------------------------------------------------
+
+StockTile::StockTile(StockItem item, QWidget *parent)
+    : AppTapArea(parent), m_item(std::move(item)), m_icon(new AppIconView(InventoryIcons::stock(), 24, QColor())),
+      m_name(new AppText(QString(), AppTextStyle::titleSmall)),
+      m_low(new AppBadge(QString(), AppTone::error)), m_details(new AppText(QString(), AppTextStyle::bodySmall)),
+      m_onHand(new AppText(QString(), AppTextStyle::titleSmall))
+{
+    m_name->setText(m_item.name());
+    m_name->setMaxLines(2);
+    m_details->setColor(AppColors::color(AppColors::mutedInk));
+    m_onHand->setAlignment(Qt::AlignTrailing | Qt::AlignTop);
+
+    auto *titleRow = new QWidget;
+    auto *titleLayout = new QHBoxLayout(titleRow);
+    titleLayout->setContentsMargins(0, 0, 0, 0);
+    titleLayout->setSpacing(AppGaps::m);
+    titleLayout->addWidget(m_name, 0, Qt::AlignVCenter);
+    titleLayout->addWidget(m_low, 0, Qt::AlignVCenter);
+    titleLayout->addStretch(1);
+
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(AppGaps::xxs);
+    bodyLayout->addWidget(titleRow);
+    bodyLayout->addWidget(m_details);
+
+    auto *row = new AppCardRow(m_icon, body, m_onHand);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(AppGaps::xl, AppGaps::l, AppGaps::xl, AppGaps::l);
+    layout->addWidget(row);
+    setAccessibleName(m_item.name());
+    refresh();
+}
+
+void StockTile::refresh()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    m_icon->setIcon(m_item.isLow ? InventoryIcons::lowStock() : InventoryIcons::stock());
+    m_icon->setColor(m_item.isLow ? AppTones::foregroundOf(AppTone::error, this)
+                                  : AppTones::foregroundOf(AppTone::brand, this));
+    m_low->setLabel(texts.inventoryLow());
+    m_low->setVisible(m_item.isLow);
+    m_details->setText(formatters.details(
+        {m_item.category.name, texts.inventoryReorderAt(formatters.number(m_item.details.reorderLevel))}));
+    m_onHand->setText(formatters.number(m_item.onHand) + QLatin1Char(' ') + m_item.unit.name);
+    m_onHand->setColor(stockQuantityColor(this, m_item.isLow));
+}
+
+void StockTile::paintEvent(QPaintEvent *event)
+{
+    AppTapArea::paintEvent(event);
+    QPainter painter(this);
+    paintTapMarks(painter, QRectF(rect()), AppRadii::card);
+}
+
+void StockTile::changeEvent(QEvent *event)
+{
+    AppTapArea::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+InventoryPage::InventoryPage(QWidget *parent)
+    : AppPage(QString(), parent), m_switcher(new VenueSwitcher(containerOf(this))), m_add(new AppButton),
+      m_tabs(new AppTabBar), m_search(new AppSearchField(QString(), QString())),
+      m_empty(new AppEmptyCard(InventoryIcons::stock(), QString(), QString()))
+{
+    ProviderContainer &container = containerOf(this);
+    m_add->setLeadingIcon(AppIcon::add());
+    m_add->setEnabled(false);
+    setActions({m_switcher, m_add});
+
+    auto *header = new QWidget;
+    auto *headerLayout = new QVBoxLayout(header);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(AppGaps::l);
+    headerLayout->addWidget(m_tabs, 0, Qt::AlignLeading);
+    headerLayout->addWidget(m_search);
+    setHeader(header);
+
+    m_list = new PagedSliverList<StockItem>(PagedListStyle::grouped, m_empty);
+    m_list->setItemBuilder([this](const StockItem &item) { return tileFor(item); });
+    m_list->bind(container, stockListProvider);
+    addContent(m_list);
+
+    connect(m_tabs, &AppTabBar::activated, this, [this](int index) {
+        if (ProviderContainer *scope = findContainer(this))
+            scope->read(stockLowOnlyProvider.notifier()).set(index == 1);
+    });
+    connect(m_search, &AppSearchField::changed, this, [this](const QString &text) {
+        if (ProviderContainer *scope = findContainer(this))
+            scope->read(stockSearchProvider.notifier()).set(text);
+    });
+    connect(m_add, &AppButton::clicked, this, [this] { openStockItemForm(this); });
+    setOnRefresh([weak = container.weak()] { return reloadStockList(weak); });
+
+    observe(this, container, stockLowOnlyProvider, [this](bool lowOnly) {
+        m_lowOnly = lowOnly;
+        m_tabs->setSelectedIndex(lowOnly ? 1 : 0);
+        refreshEmpty();
+    });
+    observe(this, container, stockSearchProvider, [this](const QString &search) {
+        m_searchText = search;
+        refreshEmpty();
+    });
+    observe(this, container, selectedVenueProvider, &InventoryPage::showVenue);
+
+    // The switcher stands in the actions only while the shell's sidebar does not offer it.
+    const auto placeSwitcher = [this](WindowSize size) { m_switcher->setVisible(size != WindowSize::expanded); };
+    placeSwitcher(WindowSizeWatcher::watch(this, placeSwitcher)->current());
+    refreshTexts();
+}
+
+QWidget *InventoryPage::tileFor(const StockItem &item)
+{
+    auto *tile = new StockTile(item);
+    connect(tile, &StockTile::tapped, this, [this, id = item.id] { goToLocation(this, Routes::stockItem(id)); });
+    return tile;
+}
+
+void InventoryPage::showVenue(const AsyncValue<std::optional<VenueSummary>> &venue)
+{
+    const bool known = venue.hasValue() && venue.value().has_value();
+    if (venue.hasValue() || venue.hasError())
+        m_venueName = known ? venue.value()->name : QString();
+    setSubtitle(m_venueName);
+    m_add->setEnabled(known);
+}
+
+void InventoryPage::refreshEmpty()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    AppEmptyView *view = m_empty->view();
+    if (!m_searchText.isEmpty()) {
+        view->setIcon(AppIcon::search());
+        view->setTitle(kit.noMatches());
+        view->setMessage(kit.noMatchesHint());
+    } else if (m_lowOnly) {
+        view->setIcon(AppIcon::checkCircleOutline());
+        view->setTitle(texts.inventoryNothingLowTitle());
+        view->setMessage(texts.inventoryNothingLowMessage());
+    } else {
+        view->setIcon(InventoryIcons::stock());
+        view->setTitle(texts.inventoryEmptyTitle());
+        view->setMessage(texts.inventoryEmptyMessage());
+    }
+}
+
+void InventoryPage::refreshTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    setTitle(texts.moduleInventory());
+    m_add->setLabel(texts.inventoryAddItem());
+    m_tabs->setTabs({{texts.inventoryAllStock(), InventoryIcons::stock()}, {texts.inventoryLow(), InventoryIcons::lowStock()}});
+    m_tabs->setSelectedIndex(m_lowOnly ? 1 : 0);
+    m_search->setHint(texts.inventorySearchHint());
+    m_search->setClearTooltip(kit.clear());
+    refreshEmpty();
+}
+
+void InventoryPage::changeEvent(QEvent *event)
+{
+    AppPage::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refreshTexts();
+}
+
+} // namespace velmora

@@ -1,0 +1,495 @@
+#include "features/inventory/presentation/stock_forms.h"
+
+#include "app/state/venue_scope.h"
+#include "features/inventory/presentation/inventory_icons.h"
+#include "features/inventory/presentation/inventory_labels.h"
+#include "features/inventory/presentation/inventory_state.h"
+#include "features/lookups/presentation/lookup_providers.h"
+#include "l10n/app_localizations.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/state/view_binding.h"
+#include "ui/design_system/app_badge.h"
+#include "ui/design_system/app_chip_row.h"
+#include "ui/design_system/app_colors.h"
+#include "ui/design_system/app_date_field.h"
+#include "ui/design_system/app_field_row.h"
+#include "ui/design_system/app_tab_bar.h"
+#include "ui/design_system/app_text.h"
+#include "ui/design_system/app_text_field.h"
+#include "ui/design_system/app_time_field.h"
+#include "ui/di/kit_providers.h"
+#include "ui/localization/app_formatters.h"
+#include "ui/localization/failure_text.h"
+#include "ui/localization/kit_localizations.h"
+#include "ui/widgets/async_views.h"
+#include "ui/widgets/snack_bar.h"
+
+#include <QEvent>
+#include <QLocale>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace velmora {
+
+namespace stock_forms_detail {
+
+const QString stockNameKey = QStringLiteral("name");
+const QString stockCategoryKey = QStringLiteral("category");
+const QString stockUnitKey = QStringLiteral("unit");
+const QString stockReorderKey = QStringLiteral("reorderLevel");
+const QString stockNotesKey = QStringLiteral("notes");
+const QString stockTypeKey = QStringLiteral("type");
+const QString stockQuantityKey = QStringLiteral("quantity");
+const QString stockOccurredAtKey = QStringLiteral("occurredAt");
+const QString stockNoteKey = QStringLiteral("note");
+
+QString stockFieldError(const QWidget *view, const FailurePtr &failure, const QString &key)
+{
+    return FailureText::fieldError(VelmoraKitLocalizations::of(view), failure, key).value_or(QString());
+}
+
+// The snack bar of a write that closed its sheet: on the page that opened it while that is there.
+void tellStockSaved(QWidget *opener, QWidget *sheet, const QString &message)
+{
+    showAppSnackBar(opener ? opener : sheet->window(), message);
+}
+
+// Each save awaits its write and closes the sheet with the result when the sheet is still open;
+// a write that failed (or was ignored) leaves it open with the failure the controller holds.
+QCoro::Task<void> saveStockItemFrom(QPointer<StockItemForm> form, StockItemDetails details, std::optional<QString> id)
+{
+    ProviderContainer *container = form ? findContainer(form) : nullptr;
+    if (!container)
+        co_return;
+    QCoro::Task<std::optional<StockItem>> saving =
+        container->read(inventoryActionsProvider.notifier()).save(std::move(details), std::move(id));
+    std::optional<StockItem> saved = co_await std::move(saving);
+    if (!saved || !form)
+        co_return;
+    AppOverlayRoute *route = AppOverlayRoute::of(form);
+    if (!route || !route->isOpen())
+        co_return;
+    tellStockSaved(form->opener(), form, AppLocalizations::of(form).inventoryItemSaved());
+    route->close(*saved);
+}
+
+QCoro::Task<void> recordMovementFrom(QPointer<MovementForm> form, StockItem item, MovementInput input)
+{
+    ProviderContainer *container = form ? findContainer(form) : nullptr;
+    if (!container)
+        co_return;
+    QCoro::Task<std::optional<StockItem>> recording =
+        container->read(inventoryActionsProvider.notifier()).record(std::move(item), std::move(input));
+    std::optional<StockItem> updated = co_await std::move(recording);
+    if (!updated || !form)
+        co_return;
+    AppOverlayRoute *route = AppOverlayRoute::of(form);
+    if (!route || !route->isOpen())
+        co_return;
+    tellStockSaved(form->opener(), form,
+              AppLocalizations::of(form).inventoryMovementRecorded());
+    route->close(*updated);
+}
+
+QCoro::Task<std::optional<StockItem>> stockSheetResult(AppOverlayResult result)
+{
+    const std::any value = co_await result;
+    co_return detail::overlayValueAs<StockItem>(value);
+}
+
+QDateTime toWholeMinute(const QDateTime &at)
+{
+    QDateTime minute = at;
+    const QTime time = at.time();
+    minute.setTime(QTime(time.hour(), time.minute()));
+    return minute;
+}
+
+} // namespace stock_forms_detail
+
+using namespace stock_forms_detail;
+
+std::optional<double> typedQuantity(const QString &text)
+{
+    const QString western = westernDigits(text.trimmed());
+    if (western.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(western, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The stock item sheet.
+
+StockItemForm::StockItemForm(std::optional<StockItem> item, QWidget *parent)
+    : AppFormSheet(QString(), QString(), QString(), parent), m_item(std::move(item)),
+      m_keptAt(new AppText(QString(), AppTextStyle::bodyMedium)), m_name(new AppTextField(QString())),
+      m_category(new AsyncDropdownField(QString())), m_unit(new AsyncDropdownField(QString())),
+      m_reorder(new AppTextField(QString())), m_notes(new AppTextField(QString()))
+{
+    m_keptAt->setColor(AppColors::color(AppColors::mutedInk));
+    m_keptAt->setObjectName(QStringLiteral("keptAt"));
+    m_keptAt->hide();
+    m_reorder->setKeyboard(AppKeyboard::decimal);
+    m_reorder->setInputFormatters({numberInputFormatter(2)});
+    m_reorder->setTextDirection(Qt::LeftToRight);
+    m_notes->setMaxLines(2);
+    m_name->setAutofocus(true);
+
+    if (m_item) {
+        const StockItemDetails &initial = m_item->details;
+        m_name->setText(initial.name);
+        m_reorder->setText(quantityText(initial.reorderLevel));
+        m_notes->setText(initial.notes.value_or(QString()));
+        m_categoryId = initial.category;
+        m_unitId = initial.unit;
+    }
+
+    addField(m_keptAt);
+    addField(m_name);
+    addField(new AppFieldRow({m_category, m_unit}));
+    addField(m_reorder);
+    addField(m_notes);
+
+    connect(m_name, &AppTextField::changed, this, [this] { edited(stockNameKey); });
+    connect(m_reorder, &AppTextField::changed, this, [this] { edited(stockReorderKey); });
+    connect(m_notes, &AppTextField::changed, this, [this] { edited(stockNotesKey); });
+    connect(this, &AppFormSheet::submitRequested, this, &StockItemForm::save);
+    refreshTexts();
+}
+
+QStringList StockItemForm::fieldKeys()
+{
+    return {QStringLiteral("venueId"), stockNameKey, stockCategoryKey, stockUnitKey, stockReorderKey, stockNotesKey};
+}
+
+void StockItemForm::attach(QWidget *opener)
+{
+    m_opener = opener;
+    ProviderContainer &container = containerOf(this);
+    container.read(inventoryActionsProvider.notifier()).formOpened();
+    observe(this, container, inventoryActionsProvider, &StockItemForm::showState);
+    observe(this, container, stockCategoriesProvider, [this](const AsyncValue<QList<Lookup>> &) { showCategories(); });
+    observe(this, container, stockUnitsProvider, [this](const AsyncValue<QList<Lookup>> &) { showUnits(); });
+    m_category->setOnRetry(invalidating(container, stockCategoriesProvider));
+    m_unit->setOnRetry(invalidating(container, stockUnitsProvider));
+    observe(this, container, selectedVenueProvider, [this](const AsyncValue<std::optional<VenueSummary>> &venue) {
+        if (venue.hasValue()) {
+            m_selectedVenueId = venue.value() ? std::optional<QString>(venue.value()->id) : std::nullopt;
+            m_selectedVenueName = venue.value() ? venue.value()->name : QString();
+        }
+        showKeptAt();
+    });
+}
+
+void StockItemForm::showCategories()
+{
+    showLookups(m_category, stockCategoriesProvider, m_categoryId, stockCategoryKey, &StockItemForm::showCategories);
+}
+
+void StockItemForm::showUnits()
+{
+    showLookups(m_unit, stockUnitsProvider, m_unitId, stockUnitKey, &StockItemForm::showUnits);
+}
+
+// The dropdown of a reference list: the option whose id is held (none when no option has it);
+// choosing one holds its id.
+void StockItemForm::showLookups(AsyncDropdownField *field, const FutureProvider<QList<Lookup>> &options,
+                                std::optional<QString> &held, const QString &key, void (StockItemForm::*again)())
+{
+    ProviderContainer *container = findContainer(this);
+    if (!container)
+        return;
+    const std::optional<Lookup> shown = held ? std::optional<Lookup>(Lookup{*held, QString()}) : std::nullopt;
+    field->showOptions<Lookup>(container->read(options), shown, [](const Lookup &lookup) { return lookup.name; },
+                               [this, &held, key, again](const Lookup &chosen) {
+                                   held = chosen.id;
+                                   edited(key);
+                                   (this->*again)();
+                               });
+}
+
+void StockItemForm::showKeptAt()
+{
+    const QString venue = m_item ? m_item->venueName : m_selectedVenueName;
+    m_keptAt->setText(venue.isEmpty() ? QString() : AppLocalizations::of(this).inventoryKeptAt(venue));
+    m_keptAt->setVisible(!venue.isEmpty());
+}
+
+StockItemDetails StockItemForm::details() const
+{
+    StockItemDetails details;
+    details.venueId = m_item ? m_item->details.venueId : m_selectedVenueId;
+    details.name = m_name->text();
+    details.category = m_categoryId;
+    details.unit = m_unitId;
+    // A level that is not a number fails the level's rule, as a negative one does.
+    details.reorderLevel = typedQuantity(m_reorder->text()).value_or(-1);
+    details.notes = m_notes->text();
+    return details;
+}
+
+void StockItemForm::save()
+{
+    std::optional<QString> id = m_item ? std::optional<QString>(m_item->id) : std::nullopt;
+    fireAndForget(saveStockItemFrom(QPointer<StockItemForm>(this), details(), std::move(id)), "saving a stock item");
+}
+
+void StockItemForm::edited(const QString &key)
+{
+    if (ProviderContainer *container = findContainer(this))
+        container->read(inventoryActionsProvider.notifier()).edited({key});
+}
+
+void StockItemForm::showState(const SubmitState &state)
+{
+    m_state = state;
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    showSubmitState(state.busy, FailureText::formError(kit, state.failure, fieldKeys()));
+    m_name->setError(stockFieldError(this, state.failure, stockNameKey));
+    m_category->setError(stockFieldError(this, state.failure, stockCategoryKey));
+    m_unit->setError(stockFieldError(this, state.failure, stockUnitKey));
+    m_reorder->setError(stockFieldError(this, state.failure, stockReorderKey));
+    m_notes->setError(stockFieldError(this, state.failure, stockNotesKey));
+}
+
+void StockItemForm::refreshTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    setTitle(m_item ? texts.inventoryItem() : texts.inventoryNewItem());
+    setSubmitLabel(kit.save());
+    setCancelLabel(kit.cancel());
+    m_name->setLabel(texts.inventoryName());
+    m_name->setHint(texts.inventoryNameHint());
+    m_category->setLabel(texts.inventoryCategory());
+    m_unit->setLabel(texts.inventoryCountedIn());
+    m_reorder->setLabel(texts.inventoryReorderLevel());
+    m_reorder->setHelpText(texts.inventoryReorderLevelHelp());
+    m_notes->setLabel(texts.inventoryNotesOptional());
+    showKeptAt();
+    showState(m_state);
+}
+
+void StockItemForm::changeEvent(QEvent *event)
+{
+    AppFormSheet::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refreshTexts();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The movement sheet.
+
+MovementForm::MovementForm(StockItem item, MovementType initialType, QWidget *parent)
+    : AppFormSheet(QString(), QString(), QString(), parent), m_item(std::move(item)), m_type(initialType),
+      m_onHand(new AppText(QString(), AppTextStyle::titleMedium)), m_tabs(new AppTabBar),
+      m_foundRow(new AppChipRow), m_fewer(new AppChip(QString())), m_more(new AppChip(QString())),
+      m_quantity(new AppTextField(QString())), m_date(new AppDateField(QString(), QDate(), QDate())),
+      m_time(new AppTimeField(QString(), LocalTime(0, 0))), m_note(new AppTextField(QString()))
+{
+    m_onHand->setObjectName(QStringLiteral("onHand"));
+    static_cast<AppChipRow *>(m_foundRow)->setItems({m_fewer, m_more});
+    m_quantity->setKeyboard(AppKeyboard::decimal);
+    m_quantity->setInputFormatters({numberInputFormatter(2)});
+    m_quantity->setTextDirection(Qt::LeftToRight);
+    m_quantity->setSuffixText(m_item.unit.name);
+    m_quantity->setAutofocus(true);
+
+    addField(m_onHand);
+    addField(m_tabs);
+    addField(m_foundRow);
+    addField(new AppFieldRow({m_quantity, m_date}));
+    addField(m_time);
+    addField(m_note);
+
+    connect(m_tabs, &AppTabBar::activated, this, [this](int index) {
+        const QList<MovementType> types = offeredTypes();
+        if (index >= 0 && index < types.size())
+            chooseType(types.at(index));
+    });
+    connect(m_fewer, &AppChip::changed, this, [this] { chooseFoundMore(false); });
+    connect(m_more, &AppChip::changed, this, [this] { chooseFoundMore(true); });
+    connect(m_quantity, &AppTextField::changed, this, [this] { edited(stockQuantityKey); });
+    connect(m_note, &AppTextField::changed, this, [this] { edited(stockNoteKey); });
+    connect(m_date, &AppDateField::changed, this, [this](QDate day) {
+        if (day.isValid())
+            setAt(QDateTime(day, m_at.time()));
+        edited(stockOccurredAtKey);
+    });
+    connect(m_time, &AppTimeField::changed, this, [this](LocalTime time) {
+        setAt(QDateTime(m_at.date(), QTime(time.hour(), time.minute())));
+        edited(stockOccurredAtKey);
+    });
+    connect(this, &AppFormSheet::submitRequested, this, &MovementForm::save);
+
+    setSubmitIcon(AppIcon::check());
+    refreshTexts();
+    chooseFoundMore(false);
+}
+
+QStringList MovementForm::fieldKeys()
+{
+    return {stockTypeKey, stockQuantityKey, stockOccurredAtKey, stockNoteKey};
+}
+
+QList<MovementType> MovementForm::offeredTypes()
+{
+    return {MovementType::purchase, MovementType::waste, MovementType::adjust};
+}
+
+void MovementForm::attach(QWidget *opener)
+{
+    m_opener = opener;
+    ProviderContainer &container = containerOf(this);
+    const std::shared_ptr<const Clock> clock = container.read(clockProvider);
+    const QDate today = clock->today();
+    m_date->setRange(today.addDays(-365), today);
+    setAt(toWholeMinute(clock->now()));
+    container.read(inventoryActionsProvider.notifier()).formOpened();
+    observe(this, container, inventoryActionsProvider, &MovementForm::showState);
+}
+
+MovementInput MovementForm::input() const
+{
+    MovementInput input;
+    input.type = m_type;
+    double quantity = typedQuantity(m_quantity->text()).value_or(0);
+    // A count that found fewer than expected is a negative correction.
+    if (m_type == MovementType::adjust && !m_foundMore)
+        quantity = -quantity;
+    input.quantity = quantity;
+    input.occurredAt = m_at;
+    input.note = m_note->text();
+    return input;
+}
+
+void MovementForm::save()
+{
+    fireAndForget(recordMovementFrom(QPointer<MovementForm>(this), m_item, input()), "recording a stock movement");
+}
+
+void MovementForm::chooseType(MovementType type)
+{
+    m_type = type;
+    m_tabs->setSelectedIndex(int(offeredTypes().indexOf(type)));
+    m_foundRow->setVisible(type == MovementType::adjust);
+    refreshTypeTexts();
+    edited(stockTypeKey);
+}
+
+void MovementForm::chooseFoundMore(bool more)
+{
+    const bool changed = m_foundMore != more;
+    m_foundMore = more;
+    m_fewer->setSelected(!more);
+    m_more->setSelected(more);
+    if (changed)
+        edited(stockQuantityKey);
+}
+
+void MovementForm::setAt(const QDateTime &at)
+{
+    m_at = at;
+    m_date->setValue(at.date());
+    m_time->setValue(LocalTime(at.time().hour(), at.time().minute()));
+}
+
+void MovementForm::edited(const QString &key)
+{
+    if (ProviderContainer *container = findContainer(this))
+        container->read(inventoryActionsProvider.notifier()).edited({key});
+}
+
+void MovementForm::showState(const SubmitState &state)
+{
+    m_state = state;
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    showSubmitState(state.busy, FailureText::formError(kit, state.failure, fieldKeys()));
+    m_quantity->setError(stockFieldError(this, state.failure, stockQuantityKey));
+    m_date->setError(stockFieldError(this, state.failure, stockOccurredAtKey));
+    m_note->setError(stockFieldError(this, state.failure, stockNoteKey));
+}
+
+void MovementForm::refreshTypeTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    m_note->setLabel(m_type == MovementType::purchase ? texts.inventoryNoteOptional() : texts.inventoryReason());
+    switch (m_type) {
+    case MovementType::waste:
+        m_note->setHint(texts.inventoryWasteHint());
+        break;
+    case MovementType::adjust:
+        m_note->setHint(texts.inventoryCountHint());
+        break;
+    default:
+        m_note->setHint(texts.inventoryPurchaseHint());
+        break;
+    }
+    m_foundRow->setVisible(m_type == MovementType::adjust);
+}
+
+void MovementForm::refreshTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    setTitle(m_item.name());
+    setSubmitLabel(texts.inventoryRecordMovement());
+    setCancelLabel(kit.cancel());
+    m_onHand->setText(texts.inventoryOnHandOf(formatters.number(m_item.onHand), m_item.unit.name));
+    QList<AppTabBar::Tab> tabs;
+    for (const MovementType type : offeredTypes())
+        tabs.append({InventoryLabels::movementType(texts, type), movementTypeIcon(type)});
+    m_tabs->setTabs(tabs);
+    m_tabs->setSelectedIndex(int(offeredTypes().indexOf(m_type)));
+    m_fewer->setLabel(texts.inventoryFoundFewer());
+    m_more->setLabel(texts.inventoryFoundMore());
+    m_quantity->setLabel(texts.inventoryQuantity());
+    m_date->setLabel(texts.inventoryDate());
+    m_date->setFormat([this](QDate day) { return AppFormatters::of(this).date(day); });
+    m_time->setLabel(texts.inventoryTime());
+    refreshTypeTexts();
+    showState(m_state);
+}
+
+void MovementForm::changeEvent(QEvent *event)
+{
+    AppFormSheet::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refreshTexts();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+AppOverlayRoute *openStockItemForm(QWidget *context, std::optional<StockItem> item)
+{
+    auto *form = new StockItemForm(std::move(item));
+    AppOverlayRoute *route = openAppSheet(context, form);
+    form->attach(context);
+    return route;
+}
+
+AppOverlayRoute *openMovementForm(QWidget *context, StockItem item, MovementType initialType)
+{
+    auto *form = new MovementForm(std::move(item), initialType);
+    AppOverlayRoute *route = openAppSheet(context, form);
+    form->attach(context);
+    return route;
+}
+
+QCoro::Task<std::optional<StockItem>> showStockItemForm(QWidget *context, std::optional<StockItem> item)
+{
+    return stockSheetResult(openStockItemForm(context, std::move(item))->result());
+}
+
+QCoro::Task<std::optional<StockItem>> showMovementForm(QWidget *context, StockItem item)
+{
+    return stockSheetResult(openMovementForm(context, std::move(item))->result());
+}
+
+} // namespace velmora

@@ -1,0 +1,140 @@
+#pragma once
+
+// What the stock pages' tests stand on: the demo backend under the program's request pipeline with
+// the demo member signed in; the real venue, lookup and stock repositories over it; the demo
+// organization's session (`widgetSessionForTest`); a clock stopped at the test's start; and a
+// window holding a router view with "/inventory" (a module page with its page query) and its
+// child ":itemId", so the pages move between themselves as they do in the program.
+
+#include "app/state/page_query.h"
+#include "app/widgets/widget_world.h" // the demo organization's session
+#include "auth/presentation/auth_providers.h"
+#include "demo_backend/demo_fixture.h"
+#include "features/authentication/presentation/account_navigation.h"
+#include "features/inventory/data/inventory_repository_impl.h"
+#include "features/inventory/presentation/inventory_page.h"
+#include "features/inventory/presentation/inventory_providers.h"
+#include "features/inventory/presentation/stock_item_page.h"
+#include "features/lookups/presentation/lookup_providers.h"
+#include "features/venues/data/venue_repository_impl.h"
+#include "features/venues/presentation/venue_providers.h"
+#include "lookups/lookup_repository.h"
+#include "platform/routing/router.h"
+#include "platform/routing/router_view.h"
+#include "platform/state/view_binding.h"
+#include "ui/design_system/app_overlay.h"
+#include "ui/design_system/design_test_support.h"
+#include "ui/di/kit_providers.h"
+#include "ui/localization/current_language.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace velmora::test {
+
+// A page a location outside stock leads to (an event): a label naming its path.
+inline QWidget *elsewherePage(QWidget *host, const RouteMatch &match)
+{
+    auto *label = new QLabel(match.uri.path(), host);
+    label->setObjectName(QStringLiteral("elsewhere"));
+    return label;
+}
+
+struct StockWorld {
+    std::unique_ptr<Demo> demo = std::make_unique<Demo>();
+    std::shared_ptr<OrganizationContext> context = std::make_shared<OrganizationContext>();
+    std::shared_ptr<InMemoryPreferences> preferences = std::make_shared<InMemoryPreferences>();
+    // Stopped at the start, to the minute, so a movement recorded "now" is never ahead of the server.
+    std::shared_ptr<FixedClock> clock;
+    std::shared_ptr<Router> router;
+    std::unique_ptr<ProviderContainer> container;
+    std::unique_ptr<QWidget> window;
+    RouterView *view = nullptr;
+
+    explicit StockWorld(const QString &language = QStringLiteral("en"), int width = 1000, int height = 900,
+                        const QString &location = QStringLiteral("/inventory"))
+    {
+        demo->net->language = language;
+        if (!demo->signIn().isOk())
+            qFatal("the demo member could not sign in");
+        context->setCurrency(Currency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2});
+        context->setTimeZone(QStringLiteral("Asia/Riyadh"));
+        QDateTime now = QDateTime::currentDateTime();
+        now.setTime(QTime(now.time().hour(), now.time().minute()));
+        clock = std::make_shared<FixedClock>(now);
+
+        std::vector<RouteDef> routes{
+            RouteDef::page(
+                QStringLiteral("/inventory"), [](QWidget *host, const RouteMatch &) { return new InventoryPage(host); },
+                {.scope = pageQueryScope},
+                {RouteDef::page(QStringLiteral(":itemId"), [](QWidget *host, const RouteMatch &match) {
+                    return new StockItemPage(match.parameter(QStringLiteral("itemId")), host);
+                })}),
+            RouteDef::page(QStringLiteral("/events/:eventId"), &elsewherePage),
+        };
+        router = std::make_shared<Router>(RouterConfig{.routes = std::move(routes), .initialLocation = location});
+
+        const auto api = demo->net->pipeline->api();
+        const std::weak_ptr<Router> going = router;
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            venueRepositoryProvider.overrideWithValue(
+                std::make_shared<VenueRepositoryImpl>(std::make_shared<RestVenueRemoteDataSource>(api), context)),
+            inventoryRepositoryProvider.overrideWithValue(std::make_shared<InventoryRepositoryImpl>(
+                std::make_shared<RestInventoryRemoteDataSource>(api), InventoryMapper{})),
+            lookupRepositoryProvider.overrideWithValue(
+                std::make_shared<LookupRepositoryImpl>(std::make_shared<RestLookupRemoteDataSource>(api))),
+            preferencesProvider.overrideWithValue(preferences),
+            currentLanguageProvider.overrideWithValue(std::make_shared<CurrentLanguage>(language)),
+            clockProvider.overrideWithValue(std::shared_ptr<const Clock>(clock)),
+            sessionProvider.overrideWith([](Ref ref) { return ref.watch(widgetSessionForTest); }),
+            accountNavigatorProvider.overrideWithValue(AccountNavigator([going](const QString &to) {
+                if (const std::shared_ptr<Router> alive = going.lock())
+                    alive->go(to);
+            })),
+        });
+
+        useKitTheme(language);
+        window = makeWindow(width, height, language);
+        provideContainer(window.get(), *container);
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        view = new RouterView(*router, window.get());
+        layout->addWidget(view);
+        settle();
+    }
+
+    ~StockWorld()
+    {
+        window.reset();
+        router.reset();
+        container.reset();
+        demo.reset();
+    }
+
+    template <typename Page>
+    Page *page() const
+    {
+        return qobject_cast<Page *>(view->currentPage());
+    }
+
+    // The number of requests the backend answered for a method and path.
+    int requests(const char *method, const QString &path) const { return demo->backend->count(method, path); }
+};
+
+// The content of the sheet (or dialog) on top of the window, as its type.
+template <typename T>
+T *topOverlay(QWidget *window)
+{
+    const QList<AppOverlayRoute *> open = AppOverlayRoute::openIn(window);
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        if ((*it)->isOpen()) {
+            if (auto *content = qobject_cast<T *>((*it)->content()))
+                return content;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace velmora::test

@@ -3,7 +3,9 @@
 
 In the `ci` build the sources of a target are compiled several to one file (unity batches). Two
 files of one target that each define a file-local name of the same spelling (in an anonymous
-namespace, or `static` at namespace scope) then define it twice, or make calls ambiguous; a
+namespace, or `static` at namespace scope, or in a namespace the file opens with a
+`using namespace` directive, which reaches the files after it) then define it twice, or make calls
+ambiguous; a
 `#define` of one file reaches the files after it; two `Q_DECLARE_METATYPE(T)` of one type are
 two definitions of one specialisation. Which files share a batch changes whenever a
 file is added, so any two files of the same target count, not only today's neighbours.
@@ -132,6 +134,9 @@ def file_local_names(path):
         m = re.match(r"\s*#\s*define\s+([A-Za-z_]\w*)", line)
         if m:
             found.append(("#define " + m.group(1), line_no))
+    # Namespaces this file opens with a using-directive: their names reach every later file of the
+    # batch as if declared in the enclosing namespace, so they count as file-local there.
+    opened = {m.group(1).split("::")[-1] for m in re.finditer(r"\busing\s+namespace\s+([A-Za-z_][\w:]*)\s*;", text)}
     toks = tokens(text)
     # scope stack: "ns:<name>" (named namespace), "anon" (anonymous namespace), "block" (anything else)
     stack = []
@@ -154,7 +159,7 @@ def file_local_names(path):
                     stmt = []
                     i += 1
                     continue
-                record(stmt, stack, found)
+                record(stmt, stack, found, opened)
             stack.append("block")
             stmt = []
         elif t == "}":
@@ -163,11 +168,11 @@ def file_local_names(path):
             stmt = []
         elif t == ";":
             if at_namespace_scope:
-                record(stmt, stack, found)
+                record(stmt, stack, found, opened)
             stmt = []
         elif t == "=" and at_namespace_scope and stmt and paren_depth(stmt) == 0:
             # an initialiser: the name is before it; skip to the end of the statement
-            record(stmt + [(t, line)], stack, found)
+            record(stmt + [(t, line)], stack, found, opened)
             depth = 0
             while i < n:
                 w = toks[i][0]
@@ -210,18 +215,24 @@ def paren_depth(stmt):
     return depth
 
 
-def record(stmt, stack, found):
+def record(stmt, stack, found, opened=frozenset()):
     if not stmt:
         return
     words = [w for w, _ in stmt]
     head = words[:words.index("(")] if "(" in words else words
-    local = "anon" in stack or "static" in head
+    in_opened = any(s.startswith("ns:") and s[3:].split("::")[-1] in opened for s in stack)
+    local = "anon" in stack or "static" in head or in_opened
     if not local:
         return
     name = statement_name(stmt)
     if name:
-        # names in different named namespaces do not meet
-        scope = "::".join(s[3:] for s in stack if s.startswith("ns:") and s[3:])
+        # names in different named namespaces do not meet, unless a using-directive opens them
+        parts = []
+        for s in stack:
+            if s.startswith("ns:") and s[3:]:
+                names = s[3:].split("::")
+                parts.extend(names[:-1] if names[-1] in opened else names)
+        scope = "::".join(parts)
         found.append(((scope + "::" if scope else "") + name[0], name[1]))
 
 

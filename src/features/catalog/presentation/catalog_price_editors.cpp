@@ -246,7 +246,6 @@ void CatalogExtrasEditor::rebuild()
 {
     catalog_editors_detail::clearLayout(m_rows);
     m_rowViews.clear();
-    const AppLocalizations &texts = AppLocalizations::of(this);
     for (int e = 0; e < m_extras->size(); ++e) {
         const ExtraDraft &draft = m_extras->at(e);
         Row row;

@@ -124,7 +124,9 @@ AppFormSheet::AppFormSheet(const QString &title, const QString &submitLabel, con
     : QWidget(parent), m_title(new AppText(title, AppTextStyle::displaySmall)), m_scroll(new QScrollArea),
       m_bodyWidget(new QWidget), m_bodyLayout(new QVBoxLayout(m_bodyWidget)), m_fields(new QVBoxLayout),
       m_banner(new AppErrorBanner), m_bannerGap(new QWidget), m_divider(nullptr), m_actions(new QWidget),
-      m_actionsRow(new QHBoxLayout(m_actions)), m_endGroup(new QWidget), m_endWrap(new AppWrapLayout(m_endGroup, 8, 8)),
+      m_actionsRow(new QHBoxLayout(m_actions)),
+      // Owned by the actions row even while a compact window leaves it out of the row's layout.
+      m_endGroup(new QWidget(m_actions)), m_endWrap(new AppWrapLayout(m_endGroup, 8, 8)),
       m_cancel(new AppButton(cancelLabel, AppButtonVariant::ghost, AppButtonSize::medium)),
       m_submit(new AppButton(submitLabel, AppButtonVariant::primary, AppButtonSize::medium)),
       m_deleteButton(new AppButton(QString(), AppButtonVariant::ghost, AppButtonSize::medium)),

@@ -158,7 +158,7 @@ void CatalogPage::makeSearchField()
     connect(field, &AppSearchField::changed, this, &CatalogPage::setSearch);
     auto *controls = static_cast<QVBoxLayout *>(m_controls->layout());
     if (m_searchField) {
-        controls->replaceWidget(m_searchField, field);
+        delete controls->replaceWidget(m_searchField, field); // the old field's layout item is ours
         delete m_searchField.data();
     } else {
         controls->addWidget(field);

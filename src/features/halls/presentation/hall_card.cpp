@@ -62,6 +62,11 @@ HallCard::HallCard(ProviderContainer &container, Hall hall, std::optional<Velmor
         fact->setColor(AppColors::color(AppColors::mutedInk));
         body->addWidget(fact);
     }
+    // A line the hall does not use still belongs to the card (hidden), so it goes with it.
+    for (AppText *unused : {m_sessions, m_hourly}) {
+        if (!m_facts.contains(unused))
+            body->addWidget(unused);
+    }
     m_sessions->setVisible(m_hall.details.bookableBySession());
     m_hourly->setVisible(m_hall.details.bookableByHour());
 

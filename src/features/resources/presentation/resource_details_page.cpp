@@ -193,7 +193,8 @@ void ReservationRow::refreshTexts()
     const AppFormatters &formatters = AppFormatters::of(this);
     m_details->setText(formatters.details(
         {BidiText::isolated(this, m_reservation.bookingReference), slotText(this, m_reservation.window)}));
-    m_quantity->setText(texts.resourcesQuantity(formatters.number(m_reservation.quantity)));
+    // The multiplication sign reads the same in both languages: not a text of either.
+    m_quantity->setText(QStringLiteral("× ") + formatters.number(m_reservation.quantity));
     m_badge->setLabel(
         ResourceLabels::state(texts, VelmoraKitLocalizations::of(this), m_reservation.state, m_reservation.stateName));
     m_tile->setDate(m_reservation.window.date);

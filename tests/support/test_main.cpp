@@ -86,10 +86,11 @@ int main(int argc, char **argv)
         ran = true;
         auto object = entry.factory();
         failures += QTest::qExec(object.get(), int(args.size()), args.data());
-        // Work a test left for a later step of the event loop (a background request whose answer
-        // comes one step after the test returned) ends here, so its coroutine frames are freed
-        // before the leak check rather than reported as lost.
-        QTest::qWait(20);
+        // Work a test left running (a background request answered a step after the test returned,
+        // a photo still decoding for a view that is gone) ends here, so its coroutine frames are
+        // freed before the leak check rather than reported as lost. Generous: instrumented builds
+        // on a busy machine are slow.
+        QTest::qWait(300);
     }
     if (!ran) {
         qCritical("No test class ran%s%s", only ? " named " : "", only ? only : "");

@@ -175,6 +175,31 @@ endfunction()
 # links Qt Gui or Widgets (directly or through a library) gets the widgets precompiled header,
 # every other one the lighter logic header; a test gets the matching main. A LOGIC library that
 # links Qt Gui or Widgets stops the configuration.
+# A target whose headers declare no Qt meta-object gets an empty moc file from AUTOMOC (its own
+# sources include what moc makes of them). Compiled with the precompiled header, that empty file
+# still costs a second or more, for about four targets in five; it is compiled without one. A
+# header missed here would only make its moc file compile more slowly, never wrongly.
+function(_velmora_plain_moc_file target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  get_target_property(binary_dir ${target} BINARY_DIR)
+  foreach(source IN LISTS sources)
+    get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
+    get_filename_component(ext "${path}" LAST_EXT)
+    if(ext STREQUAL ".cpp")
+      string(REGEX REPLACE "\\.cpp$" ".h" path "${path}")
+    endif()
+    if(EXISTS "${path}" AND path MATCHES "\\.h$")
+      file(STRINGS "${path}" meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE" LIMIT_COUNT 1)
+      if(meta)
+        return()
+      endif()
+    endif()
+  endforeach()
+  set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
+    TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+endfunction()
+
 function(velmora_finish_targets)
   get_property(targets GLOBAL PROPERTY VELMORA_PCH_TARGETS)
   get_property(logic GLOBAL PROPERTY VELMORA_LOGIC_TARGETS)
@@ -185,6 +210,7 @@ function(velmora_finish_targets)
                           "through one of its dependencies. Move the code that needs it into a "
                           "library of the user interface.")
     endif()
+    _velmora_plain_moc_file(${target})
     get_target_property(is_test ${target} VELMORA_TEST)
     if(gui)
       target_link_libraries(${target} PRIVATE Qt6::Widgets)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ ccache pkg-config
+  cmake ninja-build g++ ccache pkg-config lld
   # the code checks (scripts/check-code.sh)
   python3
   # Qt 6.4 and the libraries on top of it

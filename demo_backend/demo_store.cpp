@@ -1,15 +1,19 @@
 #include "demo_backend/demo_store.h"
 
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QRegularExpression>
 
 #include <stdexcept>
 
 namespace velmora::demo {
 
-QJsonValue readDemoData(const QString &fileName)
+namespace {
+
+QJsonValue parseDemoData(const QString &fileName)
 {
     QFile file(QStringLiteral(":/demo_backend/data/") + fileName);
     if (!file.open(QIODevice::ReadOnly))
@@ -20,6 +24,24 @@ QJsonValue readDemoData(const QString &fileName)
         throw std::runtime_error(
             ("Demo data file " + fileName + " is not valid JSON: " + error.errorString()).toStdString());
     return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+}
+
+} // namespace
+
+QJsonValue readDemoData(const QString &fileName)
+{
+    // The files are built into the program and never change, and some are read on every request
+    // (the lookup lists behind each "who am I" answer): each is parsed once. Callers get a shared
+    // copy that detaches if they change it.
+    static QMutex mutex;
+    static QHash<QString, QJsonValue> parsed;
+    const QMutexLocker lock(&mutex);
+    const auto found = parsed.constFind(fileName);
+    if (found != parsed.constEnd())
+        return *found;
+    QJsonValue value = parseDemoData(fileName);
+    parsed.insert(fileName, value);
+    return value;
 }
 
 QTimeZone demoZone()

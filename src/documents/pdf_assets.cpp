@@ -71,6 +71,10 @@ Result<std::shared_ptr<const PdfAssets>> PdfAssets::load(const AssetReader &read
     }
 
     loaded->logoRatio = kLogoRatio;
+    const int logoPixels = int(kDocumentLogoHeight * kLogoRatio * 300 / 72);
+    loaded->documentLogo = loaded->logo.width() > logoPixels
+        ? loaded->logo.scaledToWidth(logoPixels, Qt::SmoothTransformation)
+        : loaded->logo;
     loaded->brand = eventsColors();
     return Ok{std::shared_ptr<const PdfAssets>(std::move(loaded))};
 }

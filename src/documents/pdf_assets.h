@@ -50,12 +50,17 @@ using AssetReader = std::function<QByteArray(const QString &path)>;
 class PdfAssets {
 public:
     static constexpr qreal kLogoRatio = 2.54122621564482; // 1202 / 473
+    // The logo's height in a document, in points.
+    static constexpr qreal kDocumentLogoHeight = 28;
 
     PdfFont regular;       // Poppins Regular
     PdfFont semiBold;      // Poppins SemiBold
     PdfFont arabicRegular; // Amiri Regular
     PdfFont arabicBold;    // Amiri Bold
     QImage logo;
+    // The logo as documents draw it: a copy about 300 dpi at its drawn height, which keeps the
+    // files small. Scaled once here rather than for every document.
+    QImage documentLogo;
     qreal logoRatio = kLogoRatio;
     BrandColors brand = eventsColors();
 

@@ -27,7 +27,7 @@ constexpr qreal kContentHeight = 761.89;
 constexpr qreal kMostKeptWithHeading = kContentHeight / 2;
 
 constexpr qreal kBodySize = 12;
-constexpr qreal kLogoHeight = 28;
+constexpr qreal kLogoHeight = PdfAssets::kDocumentLogoHeight;
 constexpr qreal kLogoGap = 8;     // between the logo and the issuer's name
 constexpr qreal kIssuerSize = 16;
 constexpr qreal kTitleSize = 18;
@@ -716,11 +716,15 @@ Result<QByteArray> buildPdf(const PdfDocument &document)
     writer.setTitle(withoutDirectionControls(document.documentNumber));
     writer.setCreator(QStringLiteral("Velmora Events"));
 
-    // The logo is drawn a few points wide: a copy at about 300 dpi keeps the file small.
+    // The logo is drawn a few points wide: a copy at about 300 dpi keeps the file small. Assets
+    // put together by hand may come without that copy.
     const QImage &logo = document.assets->logo;
     const int logoPixels = int(kLogoHeight * document.assets->logoRatio * 300 / 72);
+    const QImage &drawn = document.assets->documentLogo;
     DocumentLayout layout(document,
-                          logo.width() > logoPixels ? logo.scaledToWidth(logoPixels, Qt::SmoothTransformation) : logo,
+                          !drawn.isNull() ? drawn
+                              : logo.width() > logoPixels ? logo.scaledToWidth(logoPixels, Qt::SmoothTransformation)
+                                                          : logo,
                           &writer);
     try {
         layout.build();

@@ -26,7 +26,9 @@ VelmoraEventsApp::VelmoraEventsApp(ProviderContainer &container, QWidget *parent
     observe(this, container, imageVariantsProvider, [images](const ImageVariants &) { images(); });
 
     m_router = container.read(routerProvider);
-    m_view = new RouterView(*m_router);
+    // Made inside this window, under its provider container: the view builds its first page at
+    // once, and that page reads its providers while being built.
+    m_view = new RouterView(*m_router, this);
     // Every page stands in the update prompt host, which offers an available update once the
     // router is on a page that allows it.
     m_prompts = new UpdatePromptHost(m_router.get(), m_view,

@@ -4,6 +4,7 @@
 
 #include "app/links/screen_protection.h"
 #include "app/router/placeholder_page.h"
+#include "app/shell/shell_pages.h"
 #include "app/velmora_events_app.h"
 #include "auth/presentation/auth_providers.h"
 #include "features/authentication/presentation/login_page.h"
@@ -12,6 +13,7 @@
 #include "platform/engine/engine_client.h"
 #include "platform/engine/messenger_state.h"
 #include "platform/engine/method_channel.h"
+#include "platform/async/fire_and_forget.h"
 #include "platform/routing/router_view.h"
 #include "ui/design_system/app_message_view.h"
 #include "ui/design_system/app_text.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
+#include <QScopeGuard>
 
 using namespace velmora;
 using velmora::test::settle;
@@ -169,12 +172,20 @@ private Q_SLOTS:
     {
         Machine machine(std::chrono::milliseconds(300));
         Run run;
+        QStringList failures;
+        const BackgroundErrorHandler before = setBackgroundErrorHandler(
+            [&failures](const QString &what, std::exception_ptr) { failures.append(what); });
+        const auto restore = qScopeGuard([&before] { setBackgroundErrorHandler(before); });
         run.host.handleWindowChannel(engine::MethodAnswer::success());
         QVERIFY(run.start(machine));
         QVERIFY(run.app());
         QCOMPARE(run.app()->windowTitle(), QStringLiteral("Velmora Events"));
         QCOMPARE(run.location(), QStringLiteral("/?from=%2Fdashboard"));
+        // The splash itself, built on the first try (not the not-found page put up after a failure).
+        QVERIFY(qobject_cast<SplashPage *>(run.page()));
+        QCOMPARE(failures, QStringList());
         QVERIFY(run.waitFor(QStringLiteral("/login?from=%2Fdashboard")));
+        QCOMPARE(failures, QStringList());
         auto *login = qobject_cast<LoginPage *>(run.page());
         QVERIFY(login);
         QVERIFY(login->isVisible());

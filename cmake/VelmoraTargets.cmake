@@ -171,10 +171,6 @@ function(_velmora_gui_dependency target out)
   set(${out} "" PARENT_SCOPE)
 endfunction()
 
-# Called once at the end of the top-level CMakeLists.txt, when every target exists. A target that
-# links Qt Gui or Widgets (directly or through a library) gets the widgets precompiled header,
-# every other one the lighter logic header; a test gets the matching main. A LOGIC library that
-# links Qt Gui or Widgets stops the configuration.
 # A target whose headers declare no Qt meta-object gets an empty moc file from AUTOMOC (its own
 # sources include what moc makes of them). Compiled with the precompiled header, that empty file
 # still costs a second or more, for about four targets in five; it is compiled without one. A
@@ -200,6 +196,10 @@ function(_velmora_plain_moc_file target)
     TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
+# Called once at the end of the top-level CMakeLists.txt, when every target exists. A target that
+# links Qt Gui or Widgets (directly or through a library) gets the widgets precompiled header,
+# every other one the lighter logic header; a test gets the matching main. A LOGIC library that
+# links Qt Gui or Widgets stops the configuration.
 function(velmora_finish_targets)
   get_property(targets GLOBAL PROPERTY VELMORA_PCH_TARGETS)
   get_property(logic GLOBAL PROPERTY VELMORA_LOGIC_TARGETS)

@@ -716,16 +716,7 @@ Result<QByteArray> buildPdf(const PdfDocument &document)
     writer.setTitle(withoutDirectionControls(document.documentNumber));
     writer.setCreator(QStringLiteral("Velmora Events"));
 
-    // The logo is drawn a few points wide: a copy at about 300 dpi keeps the file small. Assets
-    // put together by hand may come without that copy.
-    const QImage &logo = document.assets->logo;
-    const int logoPixels = int(kLogoHeight * document.assets->logoRatio * 300 / 72);
-    const QImage &drawn = document.assets->documentLogo;
-    DocumentLayout layout(document,
-                          !drawn.isNull() ? drawn
-                              : logo.width() > logoPixels ? logo.scaledToWidth(logoPixels, Qt::SmoothTransformation)
-                                                          : logo,
-                          &writer);
+    DocumentLayout layout(document, document.assets->documentLogo, &writer);
     try {
         layout.build();
     } catch (const BuildError &error) {

@@ -94,17 +94,7 @@ public:
     }
 
     // The member's name as movements show who recorded them.
-    QJsonValue memberName(const QString &memberId) const
-    {
-        for (const QJsonObject &member : m_backend.members()) {
-            const QJsonObject user =
-                member.value(QStringLiteral("identity")).toObject().value(QStringLiteral("user")).toObject();
-            if (user.value(QStringLiteral("id")).toString() == memberId)
-                return user.value(QStringLiteral("first_name")).toString() + QLatin1Char(' ')
-                    + user.value(QStringLiteral("last_name")).toString();
-        }
-        return QJsonValue();
-    }
+    QJsonValue memberName(const QString &memberId) const { return memberFullName(m_backend, memberId); }
 
     std::optional<QJsonObject> venue(const QString &venueId) { return store().find(QStringLiteral("venues"), venueId); }
 

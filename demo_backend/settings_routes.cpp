@@ -276,6 +276,15 @@ QJsonObject withSavedOrganization(DemoBackend &backend, QJsonObject identity)
     return identity;
 }
 
+QJsonValue memberFullName(const DemoBackend &backend, const QString &memberId)
+{
+    const QJsonObject user = identityOfMember(backend, memberId).value(QStringLiteral("user")).toObject();
+    if (user.isEmpty())
+        return QJsonValue();
+    return user.value(QStringLiteral("first_name")).toString() + QLatin1Char(' ')
+        + user.value(QStringLiteral("last_name")).toString();
+}
+
 void registerSettingsRoutes(DemoBackend &backend)
 {
     auto settings = std::make_shared<OrganizationSettingsStore>(backend);

@@ -196,11 +196,48 @@ function(_velmora_plain_moc_file target)
     TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()
 
+# AUTOMOC runs moc through cmake/moc/moc.sh.in, which leaves out the compiler's own header folders
+# (the C++ standard library): moc output is the same, at about a third of the time.
+function(_velmora_moc_without_compiler_headers)
+  if(NOT TARGET Qt6::moc)
+    return()
+  endif()
+  get_target_property(real Qt6::moc LOCATION)
+  set(skipped "")
+  foreach(dir IN LISTS CMAKE_CXX_IMPLICIT_INCLUDE_DIRECTORIES)
+    string(APPEND skipped " \"${dir}\"")
+  endforeach()
+  set(VELMORA_MOC_REAL "${real}")
+  set(VELMORA_MOC_SKIPPED "${skipped}")
+  set(wrapper "${PROJECT_BINARY_DIR}/cmake/moc/moc.sh")
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/moc/moc.sh.in" "${wrapper}" @ONLY
+    FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  _velmora_targets_below("${PROJECT_SOURCE_DIR}" targets)
+  foreach(target IN LISTS targets)
+    get_target_property(automoc ${target} AUTOMOC)
+    if(automoc)
+      set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE "${wrapper}")
+    endif()
+  endforeach()
+endfunction()
+
+# Sets <out> to every target defined in <dir> and the folders below it.
+function(_velmora_targets_below dir out)
+  get_property(found DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(children DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    _velmora_targets_below("${child}" below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
 # Called once at the end of the top-level CMakeLists.txt, when every target exists. A target that
 # links Qt Gui or Widgets (directly or through a library) gets the widgets precompiled header,
 # every other one the lighter logic header; a test gets the matching main. A LOGIC library that
 # links Qt Gui or Widgets stops the configuration.
 function(velmora_finish_targets)
+  _velmora_moc_without_compiler_headers()
   get_property(targets GLOBAL PROPERTY VELMORA_PCH_TARGETS)
   get_property(logic GLOBAL PROPERTY VELMORA_LOGIC_TARGETS)
   foreach(target IN LISTS targets)

@@ -4,6 +4,7 @@
 #include "ui/design_system/app_colors.h"
 #include "ui/design_system/velmora_brand.h"
 
+#include <QFuture>
 #include <QHash>
 #include <QMutex>
 #include <QPainter>
@@ -20,11 +21,33 @@ namespace velmora {
 namespace {
 const QString watermarkAsset = QStringLiteral("brand/velmora_events_s.png");
 
-QMutex imagesLock;
-QHash<QString, QImage> &decodedImages()
+QImage decodeBrandImage(const QString &asset)
 {
-    static QHash<QString, QImage> images;
+    QImage image = QImage::fromData(assets::read(asset));
+    image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        qWarning("Could not read the brand image %s", qPrintable(asset));
+    return image;
+}
+
+// One decode per asset, shared by everyone who asks: a view that needs an image still being decoded
+// on a worker waits for that decode instead of starting a second one.
+QMutex imagesLock;
+QHash<QString, QFuture<QImage>> &decodedImages()
+{
+    static QHash<QString, QFuture<QImage>> images;
     return images;
+}
+
+QFuture<QImage> brandImageFuture(const QString &asset)
+{
+    QMutexLocker lock(&imagesLock);
+    const auto found = decodedImages().constFind(asset);
+    if (found != decodedImages().constEnd())
+        return *found;
+    QFuture<QImage> decoding = QtConcurrent::run(&decodeBrandImage, asset);
+    decodedImages().insert(asset, decoding);
+    return decoding;
 }
 
 // The image drawn `size` logical pixels large for the view's pixel ratio, tinted when asked.
@@ -54,18 +77,8 @@ QPixmap brandPixmap(const QString &asset, QSize size, qreal ratio, const QColor 
 
 QImage velmoraBrandImage(const QString &asset)
 {
-    {
-        QMutexLocker lock(&imagesLock);
-        const auto found = decodedImages().constFind(asset);
-        if (found != decodedImages().constEnd())
-            return *found;
-    }
-    const QImage image = QImage::fromData(assets::read(asset)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        qWarning("Could not read the brand image %s", qPrintable(asset));
-    QMutexLocker lock(&imagesLock);
-    decodedImages().insert(asset, image);
-    return image;
+    // A decode not yet started on a worker runs here instead (Qt takes it back from the pool).
+    return brandImageFuture(asset).result();
 }
 
 QImage tintedImage(const QImage &image, const QColor &color)
@@ -97,16 +110,12 @@ double VelmoraEventsLogo::logoHeight() const
 
 QCoro::Task<void> VelmoraEventsLogo::precache()
 {
-    // The logo and the watermark behind it: the first screens (the sign-in pages' brand panel)
-    // draw both, and decoding them there would hold up the first frame.
-    const QString logo = VelmoraBrand::defaults().logoAsset;
-    // Named: GCC 12 destroys a capturing lambda written inside a co_await expression twice.
-    const auto load = [logo] {
-        velmoraBrandImage(logo);
-        velmoraBrandImage(watermarkAsset);
-    };
+    // The first screen (the splash) draws the logo; the watermark behind the sign-in pages decodes
+    // on another worker at the same time and is not waited for.
+    brandImageFuture(watermarkAsset);
+    QFuture<QImage> logo = brandImageFuture(VelmoraBrand::defaults().logoAsset);
     try {
-        co_await QtConcurrent::run(load);
+        co_await logo;
     } catch (...) {
         // The logo is then drawn as nothing; start-up goes on.
     }

@@ -457,6 +457,7 @@ private Q_SLOTS:
         };
         auto task = run(&done);
         QTRY_VERIFY(done);
+        QVERIFY(!VelmoraEventsLogo::image().isNull());
     }
 };
 

@@ -7,10 +7,9 @@
 #include "ui/design_system/app_overlay.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 
 #include <memory>
 
@@ -47,8 +46,7 @@ QCoro::Task<void> PrintingDocumentSharer::share(QByteArray pdf, QString fileName
     }
 
     checkPrintablePdf(pdf);
-    const auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setDocName(fileName);
+    const std::shared_ptr<QPrinter> printer = makePrinter(fileName);
     const bool ready = co_await steps.setUpPrinter(view.data(), printer.get());
     if (ready)
         printPdf(*printer, pdf);
@@ -101,7 +99,7 @@ QCoro::Task<std::optional<QString>> PrintingDocumentSharer::saveDialog(QWidget *
 
 QCoro::Task<bool> PrintingDocumentSharer::printDialog(QWidget *context, QPrinter *printer)
 {
-    auto *dialog = new QPrintDialog(printer, context->window());
+    QDialog *dialog = makePrintDialog(printer, context->window());
     auto accepted = std::make_shared<Completer<bool>>();
     QObject::connect(dialog, &QDialog::finished, dialog, [dialog, accepted](int result) {
         accepted->complete(result == QDialog::Accepted);

@@ -1,12 +1,19 @@
 #include "platform/printing/pdf_output.h"
 
-#include <QBuffer>
+#include "platform/printing/print_backend.h"
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPainter>
-#include <QPdfDocument>
-#include <QPrinter>
+#include <QLibrary>
+#include <QMutex>
 #include <QSaveFile>
+
+#include <memory>
+
+#if defined(Q_OS_UNIX)
+#include <dlfcn.h>
+#endif
 
 namespace velmora {
 
@@ -25,43 +32,81 @@ void writePdfFile(const QString &path, const QByteArray &pdf)
 
 namespace {
 
-// Loads `pdf` into `document` (reading from `buffer`, which must outlive it).
-void load(QPdfDocument &document, QBuffer &buffer)
+using BackendEntry = PrintBackend *(*)();
+constexpr const char *entryName = "velmora_print_backend";
+
+#if !defined(Q_OS_WIN)
+// The library loaded for the backend, kept to the end: the backend and the dialogs it made live
+// in it.
+QLibrary *loadedLibrary = nullptr;
+
+// The backend's entry from the library `file`, or null (with why in `problems`).
+BackendEntry loadEntry(const QString &file, QStringList &problems)
 {
-    buffer.open(QIODevice::ReadOnly);
-    document.load(&buffer);
-    if (document.status() != QPdfDocument::Status::Ready || document.pageCount() == 0)
-        throw PdfOutputError("The document is not a readable PDF.");
+    auto library = std::make_unique<QLibrary>(file);
+    if (auto entry = reinterpret_cast<BackendEntry>(library->resolve(entryName))) {
+        loadedLibrary = library.release();
+        return entry;
+    }
+    problems.append(library->errorString());
+    return nullptr;
+}
+#endif
+
+// The print backend, loaded once. The program keeps it beside the application module, in the
+// data folder next to the executable; a program that links it (the tests) has it already.
+PrintBackend &backend()
+{
+    static QMutex lock;
+    static PrintBackend *loaded = nullptr;
+    QMutexLocker locker(&lock);
+    if (loaded)
+        return *loaded;
+    BackendEntry entry = nullptr;
+#if defined(Q_OS_WIN)
+    entry = &velmora_print_backend;
+#else
+    QStringList problems;
+#if defined(Q_OS_UNIX)
+    entry = reinterpret_cast<BackendEntry>(dlsym(RTLD_DEFAULT, entryName));
+#endif
+    if (!entry)
+        entry = loadEntry(QCoreApplication::applicationDirPath() + QStringLiteral("/data/print_backend"), problems);
+    if (!entry)
+        entry = loadEntry(QStringLiteral("velmora_print_backend"), problems);
+    if (!entry)
+        throw PrintingUnavailableError("Printing is not available: " + problems.join(QStringLiteral("; ")).toStdString());
+#endif
+    loaded = entry();
+    return *loaded;
+}
+
+void throwIf(const QString &problem)
+{
+    if (!problem.isEmpty())
+        throw PdfOutputError(problem.toStdString());
 }
 
 } // namespace
 
 void checkPrintablePdf(const QByteArray &pdf)
 {
-    QByteArray copy = pdf;
-    QBuffer buffer(&copy);
-    QPdfDocument document;
-    load(document, buffer);
+    throwIf(backend().checkPrintable(pdf));
 }
 
 void printPdf(QPrinter &printer, const QByteArray &pdf)
 {
-    QByteArray copy = pdf;
-    QBuffer buffer(&copy);
-    QPdfDocument document;
-    load(document, buffer);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw PdfOutputError("The printer could not be started.");
-    for (int page = 0; page < document.pageCount(); ++page) {
-        if (page > 0)
-            printer.newPage();
-        const QRect target = painter.viewport();
-        QSize size = document.pagePointSize(page).toSize();
-        size.scale(target.size(), Qt::KeepAspectRatio);
-        painter.drawImage(QRect(target.topLeft(), size), document.render(page, size));
-    }
-    painter.end();
+    throwIf(backend().print(printer, pdf));
+}
+
+std::shared_ptr<QPrinter> makePrinter(const QString &documentName)
+{
+    return backend().makePrinter(documentName);
+}
+
+QDialog *makePrintDialog(QPrinter *printer, QWidget *parent)
+{
+    return backend().makePrintDialog(printer, parent);
 }
 
 } // namespace velmora

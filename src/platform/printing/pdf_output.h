@@ -1,14 +1,19 @@
 #pragma once
 
 // Putting finished PDF bytes somewhere: into a file the user chose, or onto a printer. Shared by
-// the runner's printing plugin and the application's document sharer.
+// the runner's printing plugin and the application's document sharer. What needs Qt PDF or Qt
+// Print Support runs in the print backend library (print_backend.h), loaded here on first use;
+// when it cannot be loaded, those functions throw PdfOutputError.
 
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
 #include <stdexcept>
 
+class QDialog;
 class QPrinter;
+class QWidget;
 
 namespace velmora {
 
@@ -16,6 +21,12 @@ namespace velmora {
 class PdfOutputError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+
+// The print backend library could not be loaded (the installation is incomplete).
+class PrintingUnavailableError : public PdfOutputError {
+public:
+    using PdfOutputError::PdfOutputError;
 };
 
 // Where a save dialog starts: `fileName` (only its last part; "document.pdf" when empty) in the
@@ -33,5 +44,11 @@ void checkPrintablePdf(const QByteArray &pdf);
 // printable area. Throws when `pdf` is not a readable PDF with at least one page or the printer
 // cannot start.
 void printPdf(QPrinter &printer, const QByteArray &pdf);
+
+// A high-resolution printer whose job is called `documentName`, for the print dialog.
+std::shared_ptr<QPrinter> makePrinter(const QString &documentName);
+
+// The system's print dialog for `printer` over `parent`, not yet shown; the caller owns it.
+QDialog *makePrintDialog(QPrinter *printer, QWidget *parent);
 
 } // namespace velmora

@@ -144,6 +144,9 @@ private Q_SLOTS:
             {"velmora/file_selector", "openFiles", EncodableMap{{"filters", 5}}, "invalid_arguments"},
             {"velmora/secure_storage", "read", EncodableMap{}, "invalid_arguments"},
             {"velmora/printing", "printPdf", EncodableMap{{"name", "a.pdf"}}, "invalid_arguments"},
+            // Read by the print backend library before any printer is asked for.
+            {"velmora/printing", "printPdf", EncodableMap{{"name", "a.pdf"}, {"bytes", EncodableBytes{'n', 'o', 't'}}},
+             "invalid_document"},
             {"velmora/url_launcher", "launch", EncodableMap{{"url", "no scheme"}}, "invalid_url"},
         };
         for (const Probe &probe : probes) {

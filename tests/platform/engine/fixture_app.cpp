@@ -4,11 +4,14 @@
 //   --no-content          never show a root view
 //   --throw               fail in the entry point
 //   --close-when-shown    like the default, then close the window once it is visible
+//   --print-unreadable    ask the printing plugin to print bytes that are no PDF, record the
+//                         answer's error code and end the program
 // Every record is also printed to standard output, for tests that run the program.
 
 #include "platform/engine/app_host.h"
 #include "platform/engine/method_channel.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QTimer>
@@ -87,6 +90,16 @@ FIXTURE_EXPORT void velmora_app_main(velmora::engine::AppHost *host)
         throw std::runtime_error("fixture start failed");
     if (mode == "--no-content") {
         record("started without content");
+        return;
+    }
+    if (mode == "--print-unreadable") {
+        velmora::engine::MethodChannel printing(host->messenger(), "velmora/printing");
+        const velmora::engine::EncodableMap arguments{{"name", "x.pdf"},
+                                                      {"bytes", velmora::engine::EncodableBytes{'n', 'o'}}};
+        printing.invokeMethod("printPdf", arguments, [](velmora::engine::MethodAnswer answer) {
+            record("printing answered " + answer.errorCode);
+            QCoreApplication::exit(0);
+        });
         return;
     }
 

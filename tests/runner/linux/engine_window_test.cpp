@@ -34,7 +34,8 @@ class EngineWindowTest : public QObject {
         int exitCode = -1;
         QString output;
     };
-    Run runProgram(const QString &module, const QStringList &arguments)
+    // `printBackend`, when given, becomes its data/print_backend.so.
+    Run runProgram(const QString &module, const QStringList &arguments, const QString &printBackend = {})
     {
         QTemporaryDir dir;
         const QString exe = dir.filePath(QStringLiteral("velmora_events"));
@@ -42,6 +43,8 @@ class EngineWindowTest : public QObject {
         QDir(dir.path()).mkdir(QStringLiteral("data"));
         if (!module.isEmpty())
             QFile::link(module, dir.filePath(QStringLiteral("data/app.so")));
+        if (!printBackend.isEmpty())
+            QFile::link(printBackend, dir.filePath(QStringLiteral("data/print_backend.so")));
         QProcess process;
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start(exe, arguments);
@@ -162,6 +165,25 @@ private Q_SLOTS:
         QCOMPARE(lines, (QStringList{QStringLiteral("arguments <--close-when-shown><héllo><>"),
                                      QStringLiteral("capture protection answered null"),
                                      QStringLiteral("content shown"), QStringLiteral("shown")}));
+    }
+
+    // The program loads its print backend from its data folder when something is first printed;
+    // without one, printing answers with an error instead of failing the program.
+    void printingLoadsTheBackendBesideTheModule_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("backend in the data folder") << true << QStringLiteral("printing answered invalid_document");
+        QTest::newRow("backend missing") << false << QStringLiteral("printing answered print_failed");
+    }
+    void printingLoadsTheBackendBesideTheModule()
+    {
+        QFETCH(bool, installed);
+        QFETCH(QString, answer);
+        const Run run = runProgram(fixture.path(), {QStringLiteral("--print-unreadable")},
+                                   installed ? QStringLiteral(VELMORA_PRINT_BACKEND) : QString());
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.output.split(QLatin1Char('\n')).contains(answer), qPrintable(run.output));
     }
 
     void programWithoutAModuleEndsWithCodeOne()

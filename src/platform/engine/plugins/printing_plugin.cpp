@@ -7,10 +7,11 @@
 #include "platform/printing/pdf_output.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QPrintDialog>
-#include <QPrinter>
+
+#include <memory>
 
 namespace velmora::engine {
 namespace {
@@ -63,21 +64,25 @@ private:
 
     static void print(const QByteArray &document, const QString &name, MethodResult &result)
     {
+        std::shared_ptr<QPrinter> printer;
+        std::unique_ptr<QDialog> dialog;
         try {
             checkPrintablePdf(document);
+            printer = makePrinter(name);
+            dialog.reset(makePrintDialog(printer.get(), QApplication::activeWindow()));
+        } catch (const PrintingUnavailableError &error) {
+            result.error("print_failed", error.what());
+            return;
         } catch (const PdfOutputError &error) {
             result.error("invalid_document", error.what());
             return;
         }
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setDocName(name);
-        QPrintDialog dialog(&printer, QApplication::activeWindow());
-        if (dialog.exec() != QDialog::Accepted) {
+        if (dialog->exec() != QDialog::Accepted) {
             result.success(false);
             return;
         }
         try {
-            printPdf(printer, document);
+            printPdf(*printer, document);
         } catch (const PdfOutputError &error) {
             result.error("print_failed", error.what());
             return;

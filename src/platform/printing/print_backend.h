@@ -1,8 +1,8 @@
 #pragma once
 
-// The part of printing that needs Qt PDF and Qt Print Support. It is a shared library of its own
-// (`velmora_print_backend`), loaded the first time something is printed (pdf_output.h does that):
-// linked into the program, the two modules and what they bring cost every start about 30 ms.
+// The part of printing that needs Qt PDF and Qt Print Support: the backend library
+// `velmora_print_backend` (see platform/backends/backend_library.h), loaded by pdf_output.cpp the
+// first time something is printed.
 
 #include <QByteArray>
 #include <QString>

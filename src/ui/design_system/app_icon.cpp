@@ -1,15 +1,36 @@
 #include "ui/design_system/app_icon.h"
 
 #include "assets/assets.h"
+#include "platform/backends/backend_library.h"
+#include "ui/design_system/svg_backend.h"
 
 #include <QPainter>
 #include <QPixmapCache>
-#include <QSvgRenderer>
 #include <QWidget>
 
 #include <cmath>
 
 namespace velmora {
+
+namespace {
+// Qt SVG's backend, loaded with the first icon drawn; null (icons drawn as nothing, said once in
+// the log) when it cannot be loaded.
+SvgBackend *svgBackend()
+{
+    static SvgBackend *const backend = [] {
+        QString problem;
+        using Entry = SvgBackend *(*)();
+        const auto entry = reinterpret_cast<Entry>(
+            resolveBackendEntry("velmora_svg_backend", QStringLiteral("velmora_svg_backend"), &problem));
+        if (!entry) {
+            qWarning("Icons cannot be drawn: %s", qPrintable(problem));
+            return static_cast<SvgBackend *>(nullptr);
+        }
+        return entry();
+    }();
+    return backend;
+}
+} // namespace
 
 AppIcon AppIcon::named(const QString &name, bool directional)
 {
@@ -33,16 +54,15 @@ QPixmap AppIcon::pixmap(int size, const QColor &color, Qt::LayoutDirection direc
     QImage image(device, device, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
-        QSvgRenderer renderer(assets::read(QStringLiteral("icons/material/") + m_name + QStringLiteral(".svg")));
+        const QByteArray svg = assets::read(QStringLiteral("icons/material/") + m_name + QStringLiteral(".svg"));
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         if (mirror) {
             p.translate(device, 0);
             p.scale(-1, 1);
         }
-        if (renderer.isValid())
-            renderer.render(&p, QRectF(0, 0, device, device));
-        else
+        SvgBackend *svgs = svgBackend();
+        if (svgs && !svgs->render(svg, p, QRectF(0, 0, device, device)))
             qWarning("No icon named %s", qPrintable(m_name));
         p.resetTransform();
         p.setCompositionMode(QPainter::CompositionMode_SourceIn);

@@ -34,7 +34,7 @@ class EngineWindowTest : public QObject {
         int exitCode = -1;
         QString output;
     };
-    // `printBackend`, when given, becomes its data/print_backend.so.
+    // `printBackend`, when given, becomes its data/velmora_print_backend.so.
     Run runProgram(const QString &module, const QStringList &arguments, const QString &printBackend = {})
     {
         QTemporaryDir dir;
@@ -44,7 +44,7 @@ class EngineWindowTest : public QObject {
         if (!module.isEmpty())
             QFile::link(module, dir.filePath(QStringLiteral("data/app.so")));
         if (!printBackend.isEmpty())
-            QFile::link(printBackend, dir.filePath(QStringLiteral("data/print_backend.so")));
+            QFile::link(printBackend, dir.filePath(QStringLiteral("data/velmora_print_backend.so")));
         QProcess process;
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start(exe, arguments);

@@ -1,0 +1,56 @@
+#include "platform/backends/backend_library.h"
+
+#include <QCoreApplication>
+#include <QLibrary>
+#include <QList>
+#include <QMutex>
+#include <QStringList>
+
+#include <memory>
+
+#if defined(Q_OS_UNIX)
+#include <dlfcn.h>
+#endif
+
+namespace velmora {
+namespace {
+
+// Every library loaded here, kept to the end: what the backends made lives in them. The list is
+// never destroyed, so the libraries stay reachable (and unloaded by nothing) until the process ends.
+QMutex librariesLock;
+QList<QLibrary *> &loadedLibraries()
+{
+    static auto *libraries = new QList<QLibrary *>;
+    return *libraries;
+}
+
+QFunctionPointer load(const QString &file, const char *entry, QStringList &problems)
+{
+    auto library = std::make_unique<QLibrary>(file);
+    if (QFunctionPointer found = library->resolve(entry)) {
+        QMutexLocker lock(&librariesLock);
+        loadedLibraries().append(library.release());
+        return found;
+    }
+    problems.append(library->errorString());
+    return nullptr;
+}
+
+} // namespace
+
+QFunctionPointer resolveBackendEntry(const char *entry, const QString &name, QString *problem)
+{
+#if defined(Q_OS_UNIX)
+    if (auto found = reinterpret_cast<QFunctionPointer>(dlsym(RTLD_DEFAULT, entry)))
+        return found;
+#endif
+    QStringList problems;
+    QFunctionPointer found = load(QCoreApplication::applicationDirPath() + QStringLiteral("/data/") + name, entry, problems);
+    if (!found)
+        found = load(name, entry, problems);
+    if (!found && problem)
+        *problem = QStringLiteral("%1 could not be loaded: %2").arg(name, problems.join(QStringLiteral("; ")));
+    return found;
+}
+
+} // namespace velmora

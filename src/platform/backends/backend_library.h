@@ -1,0 +1,20 @@
+#pragma once
+
+// Backend libraries. What needs Qt PDF and Qt Print Support (printing) or Qt SVG (drawing icons)
+// lives in a shared library of its own with one exported entry function, so the program does not
+// load those modules, and what they bring, at every start: each costs the first frame 15-30 ms.
+// The program keeps the libraries in its data folder beside the application module
+// (data/<name>.so); a program that links one (a test) has it already; Windows builds link them.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace velmora {
+
+// The function `entry` of the backend library `name` (its target name, such as
+// "velmora_print_backend"), loading the library on first use: from the process when it is already
+// there, else data/<name> beside the program, else <name> on the system's library path. Null when
+// none has it, with why in `problem`. A loaded library stays loaded until the process ends.
+QFunctionPointer resolveBackendEntry(const char *entry, const QString &name, QString *problem);
+
+} // namespace velmora

@@ -1,13 +1,12 @@
 #pragma once
 
 // Start-up measurement. With VELMORA_FIRST_FRAME_PROBE set in the environment, the program writes
-// the line "first-frame" to its standard output once its first frame has been painted on screen
-// (after the paint and the flush to the window) and then quits. The start-up benchmark starts the
-// program and a bare Qt window this way and times both from process start to that line.
+// the line "first-frame" to its standard output once its first frame has been painted and flushed
+// to the window on screen, and then quits. The start-up benchmark starts the program and a bare Qt
+// window this way and times both from process start to that line.
 
 #include <QApplication>
 #include <QEvent>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -29,25 +28,41 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (m_seen || event->type() != QEvent::Paint || !watched->isWidgetType())
+        if (m_reported)
             return false;
-        // Only a paint that reaches the screen counts; a widget drawn off screen is not a frame.
-        const QWidget *widget = static_cast<const QWidget *>(watched);
-        const QWindow *window = widget->window()->windowHandle();
-        if (!widget->isVisible() || !window || !window->isExposed())
+        if (event->type() == QEvent::Paint && watched->isWidgetType()) {
+            // Only a paint that reaches the screen counts; a widget drawn off screen is not a frame.
+            const QWidget *widget = static_cast<const QWidget *>(watched);
+            const QWindow *window = widget->window()->windowHandle();
+            if (widget->isVisible() && window && window->isExposed())
+                m_painted = true;
             return false;
-        m_seen = true;
-        // The widgets of one frame are painted and flushed in one pass; this runs after it.
-        QTimer::singleShot(0, qApp, [] {
+        }
+        // A window's widgets are painted and flushed to the screen while it handles an expose or an
+        // update request. The probe hands that event on itself, so that it knows the moment the
+        // flush is done: a queued call would run only after whatever else is already waiting.
+        const bool topLevel = watched->isWindowType()
+                              || (watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow());
+        const bool paintsAFrame =
+            topLevel && (event->type() == QEvent::Expose || event->type() == QEvent::UpdateRequest);
+        if (!paintsAFrame || m_handing)
+            return false;
+        m_handing = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_handing = false;
+        if (m_painted) {
+            m_reported = true;
             std::fputs("first-frame\n", stdout);
             std::fflush(stdout);
             QCoreApplication::exit(0);
-        });
-        return false;
+        }
+        return true;
     }
 
 private:
-    bool m_seen = false;
+    bool m_handing = false;
+    bool m_painted = false;
+    bool m_reported = false;
 };
 
 } // namespace velmora

@@ -34,12 +34,13 @@ QCoro::Task<AppRoot *> startApp(engine::AppHost *host, AppConfig config, Startup
 
     co_await applyScreenProtection(host->messenger());
 
-    // The logo loads while the composition root works; the first screen shows it at once.
+    // The logo decodes on a worker while the composition root and the container are made; the root
+    // view (whose router starts at once) comes when it is ready, so the first screen shows it.
     QCoro::Task<void> logo = VelmoraEventsLogo::precache();
     Composition made = co_await bootstrap(config, platform);
-    co_await logo;
 
     auto *root = new AppRoot(std::move(made.overrides), QCoreApplication::instance());
+    co_await logo;
     host->runApp(new VelmoraEventsApp(root->container()));
     co_return root;
 }

@@ -4,8 +4,11 @@
 #include "ui/design_system/app_colors.h"
 #include "ui/design_system/velmora_brand.h"
 
+#include <QBuffer>
+#include <QFileInfo>
 #include <QFuture>
 #include <QHash>
+#include <QImageReader>
 #include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
@@ -23,7 +26,13 @@ const QString watermarkAsset = QStringLiteral("brand/velmora_events_s.png");
 
 QImage decodeBrandImage(const QString &asset)
 {
-    QImage image = QImage::fromData(assets::read(asset));
+    // Read with the handler its suffix names and nothing else: left to detect the format, Qt would
+    // first load every image format plugin (one of them with Qt SVG) and ask each about the bytes.
+    QByteArray bytes = assets::read(asset);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, QFileInfo(asset).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         qWarning("Could not read the brand image %s", qPrintable(asset));
@@ -110,15 +119,16 @@ double VelmoraEventsLogo::logoHeight() const
 
 QCoro::Task<void> VelmoraEventsLogo::precache()
 {
-    // The first screen (the splash) draws the logo; the watermark behind the sign-in pages decodes
-    // on another worker at the same time and is not waited for.
-    brandImageFuture(watermarkAsset);
+    // The first screen (the splash) draws the logo. The watermark behind the sign-in pages decodes
+    // after it, not waited for: decoding both at once slows the logo down (they fault in fresh
+    // memory under one lock).
     QFuture<QImage> logo = brandImageFuture(VelmoraBrand::defaults().logoAsset);
     try {
         co_await logo;
     } catch (...) {
         // The logo is then drawn as nothing; start-up goes on.
     }
+    brandImageFuture(watermarkAsset);
 }
 
 QImage VelmoraEventsLogo::image()

@@ -2,6 +2,7 @@
 
 #include "app/links/screen_protection.h"
 #include "app/velmora_events_app.h"
+#include "ui/design_system/app_theme.h"
 #include "ui/design_system/app_theme_binding.h"
 #include "ui/design_system/velmora_brand_marks.h"
 
@@ -38,6 +39,8 @@ QCoro::Task<AppRoot *> startApp(engine::AppHost *host, AppConfig config, Startup
     // view (whose router starts at once) comes when it is ready, so the first screen shows it.
     QCoro::Task<void> logo = VelmoraEventsLogo::precache();
     Composition made = co_await bootstrap(config, platform);
+    // The interface language's faces register on a worker while the container is made.
+    AppFonts::preload(made.language->code());
 
     auto *root = new AppRoot(std::move(made.overrides), QCoreApplication::instance());
     co_await logo;

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QMutex>
+#include <QThreadPool>
 #include <QToolTip>
 
 #include <cstdlib>
@@ -129,8 +131,9 @@ constexpr BundledFace bundledFaces[] = {
     {true, 600, "fonts/vazirmatn/Vazirmatn-SemiBold.ttf"},  {true, 700, "fonts/vazirmatn/Vazirmatn-Bold.ttf"},
 };
 
-// What registering each face gave, by its index in `bundledFaces` (absent: not tried yet). Fonts
-// are registered on the UI thread only.
+// What registering each face gave, by its index in `bundledFaces` (absent: not tried yet), read and
+// written under `facesLock` (start-up registers the first language's faces on a worker).
+QMutex facesLock;
 std::optional<bool> &faceOutcome(std::size_t index)
 {
     static std::optional<bool> outcomes[std::size(bundledFaces)];
@@ -139,6 +142,7 @@ std::optional<bool> &faceOutcome(std::size_t index)
 
 bool registerBundledFace(std::size_t index)
 {
+    QMutexLocker lock(&facesLock);
     std::optional<bool> &outcome = faceOutcome(index);
     if (!outcome) {
         const char *file = bundledFaces[index].file;
@@ -187,6 +191,11 @@ bool AppFonts::load(const QString &language)
     return ok;
 }
 
+void AppFonts::preload(const QString &language)
+{
+    QThreadPool::globalInstance()->start([language] { load(language); });
+}
+
 bool AppFonts::loadFace(const QString &language, int weight)
 {
     return registerBundledFace(nearestFace(language, weight));
@@ -194,6 +203,7 @@ bool AppFonts::loadFace(const QString &language, int weight)
 
 bool AppFonts::isLoaded(const QString &language, int weight)
 {
+    QMutexLocker lock(&facesLock);
     return faceOutcome(nearestFace(language, weight)).value_or(false);
 }
 

@@ -57,6 +57,10 @@ struct AppFonts {
     // The four faces (400, 500, 600, 700) of a language's family: the Arabic UI family for "ar",
     // Poppins for every other code.
     static bool load(const QString &language);
+    // Starts `load(language)` on a worker and returns at once: registering the faces takes several
+    // milliseconds that start-up spends on other work meanwhile. A later load waits for a face the
+    // worker is registering instead of registering it twice.
+    static void preload(const QString &language);
     // One face of a language's family, the nearest bundled weight (a view that names the other
     // language in its own letters needs just the face it draws with).
     static bool loadFace(const QString &language, int weight);

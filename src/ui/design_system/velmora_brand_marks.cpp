@@ -119,16 +119,15 @@ double VelmoraEventsLogo::logoHeight() const
 
 QCoro::Task<void> VelmoraEventsLogo::precache()
 {
-    // The first screen (the splash) draws the logo. The watermark behind the sign-in pages decodes
-    // after it, not waited for: decoding both at once slows the logo down (they fault in fresh
-    // memory under one lock).
+    // The first screen (the splash) draws the logo. The watermark decodes when a page that shows it
+    // is made: decoding it now, beside the logo or the first frame, slows both down (the threads
+    // fault in fresh memory under one lock).
     QFuture<QImage> logo = brandImageFuture(VelmoraBrand::defaults().logoAsset);
     try {
         co_await logo;
     } catch (...) {
         // The logo is then drawn as nothing; start-up goes on.
     }
-    brandImageFuture(watermarkAsset);
 }
 
 QImage VelmoraEventsLogo::image()
@@ -189,6 +188,8 @@ VelmoraEventsWatermark::VelmoraEventsWatermark(int size, QColor color, QWidget *
 {
     setFixedSize(size, size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Decoded on a worker while the page around it is laid out; its first paint waits for the rest.
+    brandImageFuture(watermarkAsset);
 }
 
 void VelmoraEventsWatermark::paintEvent(QPaintEvent *)

@@ -14,6 +14,17 @@ using namespace velmora;
 class AppFontsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // Start-up registers the interface language's faces on a worker: those four, not the other
+    // language's; applying the theme afterwards finds them registered.
+    void preloadRegistersOneLanguageOffTheUiThread()
+    {
+        AppFonts::preload(QStringLiteral("en"));
+        for (int weight : {400, 500, 600, 700})
+            QTRY_VERIFY(AppFonts::isLoaded(QStringLiteral("en"), weight));
+        QVERIFY(!AppFonts::isLoaded(QStringLiteral("ar"), 400));
+        QVERIFY(AppFonts::load(QStringLiteral("en")));
+    }
+
     void eachLanguageLoadsWhenFirstUsed()
     {
         AppTheme::apply(AppTheme::light(QStringLiteral("en")));

@@ -1,7 +1,8 @@
 // Start-up: from process start to the first frame painted on screen, for the program
 // (`velmora_events` of this build) and, as the baseline, for a bare Qt Widgets window of the same
-// size started by this same binary. Both report their first frame through FirstFrameProbe and are
-// timed the same way. Needs an X display: run it under `xvfb-run -a`.
+// size started by this same binary, one after the other in every iteration. Both report their
+// first frame through FirstFrameProbe and are timed the same way. Needs an X display: run it under
+// `xvfb-run -a`.
 
 #include "benchmarks/support/baseline_report.h"
 #include "runner/linux/first_frame_probe.h"
@@ -12,7 +13,10 @@
 #include <QProcessEnvironment>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -57,33 +61,43 @@ double timeToFirstFrame(const QString &program, const QStringList &arguments)
     return seconds;
 }
 
-void measure(benchmark::State &state, const QString &program, const QStringList &arguments)
+// The median of `values` (not empty).
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Each iteration starts the bare window and then the program, so that both meet the same moment
+// of this shared machine (its speed drifts by tens of percent within minutes); the iteration's
+// time is the program's, and the counters give the medians of both and their ratio.
+void BM_FirstFrame(benchmark::State &state)
 {
     if (qEnvironmentVariableIsEmpty("DISPLAY")) {
         state.SkipWithError("no X display: run under xvfb-run -a");
         return;
     }
+    const QString bareProgram = QCoreApplication::applicationFilePath();
+    const QStringList bareArguments{QString::fromLatin1(bareWindowFlag)};
+    std::vector<double> bare;
+    std::vector<double> program;
     for (auto _ : state) {
-        const double seconds = timeToFirstFrame(program, arguments);
-        if (seconds < 0) {
+        const double bareSeconds = timeToFirstFrame(bareProgram, bareArguments);
+        const double programSeconds = timeToFirstFrame(QStringLiteral(VELMORA_EVENTS_PROGRAM), {});
+        if (bareSeconds < 0 || programSeconds < 0) {
             state.SkipWithError("no first frame within 30 s");
             return;
         }
-        state.SetIterationTime(seconds);
+        bare.push_back(bareSeconds);
+        program.push_back(programSeconds);
+        state.SetIterationTime(programSeconds);
     }
+    state.counters["bare_ms"] = median(bare) * 1e3;
+    state.counters["program_ms"] = median(program) * 1e3;
+    state.counters["ratio"] = median(program) / median(bare);
 }
-
-void BM_BareWindowFirstFrame(benchmark::State &state)
-{
-    measure(state, QCoreApplication::applicationFilePath(), {QString::fromLatin1(bareWindowFlag)});
-}
-BENCHMARK(BM_BareWindowFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-
-void BM_ProgramFirstFrame(benchmark::State &state)
-{
-    measure(state, QStringLiteral(VELMORA_EVENTS_PROGRAM), {});
-}
-BENCHMARK(BM_ProgramFirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+BENCHMARK(BM_FirstFrame)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 
 } // namespace
 
@@ -95,8 +109,12 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     velmora::bench::BaselineReport report;
     benchmark::RunSpecifiedBenchmarks(&report);
-    report.printRatio("first frame against a bare window", "BM_ProgramFirstFrame/iterations:10/manual_time",
-                      "BM_BareWindowFirstFrame/iterations:10/manual_time");
+    const std::string run = "BM_FirstFrame/iterations:20/manual_time";
+    const std::optional<double> bare = report.counter(run, "bare_ms");
+    const std::optional<double> program = report.counter(run, "program_ms");
+    if (bare && program && *bare > 0)
+        std::printf("first frame against a bare window: program %.1f ms / bare window %.1f ms = %.2fx (medians)\n",
+                    *program, *bare, *program / *bare);
     benchmark::Shutdown();
     return 0;
 }

@@ -18,6 +18,7 @@
 #include <QCoro/QCoroFuture>
 
 #include <cmath>
+#include <optional>
 
 namespace velmora {
 
@@ -59,24 +60,67 @@ QFuture<QImage> brandImageFuture(const QString &asset)
     return decoding;
 }
 
-// The image drawn `size` logical pixels large for the view's pixel ratio, tinted when asked.
-QPixmap brandPixmap(const QString &asset, QSize size, qreal ratio, const QColor &tint)
+QSize deviceSize(QSize size, qreal ratio)
 {
-    const QSize device(std::max(1, int(std::ceil(size.width() * ratio))), std::max(1, int(std::ceil(size.height() * ratio))));
-    const QString key = QStringLiteral("velmora-brand:%1:%2x%3:%4")
-                            .arg(asset)
-                            .arg(device.width())
-                            .arg(device.height())
-                            .arg(tint.isValid() ? tint.rgba() : 0u);
-    QPixmap cached;
-    if (QPixmapCache::find(key, &cached))
-        return cached;
+    return {std::max(1, int(std::ceil(size.width() * ratio))), std::max(1, int(std::ceil(size.height() * ratio)))};
+}
+
+QString brandKey(const QString &asset, QSize device, const QColor &tint)
+{
+    return QStringLiteral("velmora-brand:%1:%2x%3:%4")
+        .arg(asset)
+        .arg(device.width())
+        .arg(device.height())
+        .arg(tint.isValid() ? tint.rgba() : 0u);
+}
+
+// `asset` scaled to fit `device` pixels, tinted when asked; null when the asset cannot be read.
+QImage scaledBrandImage(const QString &asset, QSize device, const QColor &tint)
+{
     QImage image = velmoraBrandImage(asset);
     if (image.isNull())
         return {};
     image = image.scaled(device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (tint.isValid())
         image = tintedImage(image, tint);
+    return image;
+}
+
+// Scaled images a mark started on a worker when it was made, by brandKey (under imagesLock).
+QHash<QString, QFuture<QImage>> &preparedImages()
+{
+    static QHash<QString, QFuture<QImage>> images;
+    return images;
+}
+
+// Starts making, on a worker, the image brandPixmap will need for these arguments.
+void prepareBrandPixmap(const QString &asset, QSize size, qreal ratio, const QColor &tint)
+{
+    const QSize device = deviceSize(size, ratio);
+    const QString key = brandKey(asset, device, tint);
+    QMutexLocker lock(&imagesLock);
+    if (!preparedImages().contains(key))
+        preparedImages().insert(key, QtConcurrent::run(&scaledBrandImage, asset, device, tint));
+}
+
+// The image drawn `size` logical pixels large for the view's pixel ratio, tinted when asked.
+QPixmap brandPixmap(const QString &asset, QSize size, qreal ratio, const QColor &tint)
+{
+    const QSize device = deviceSize(size, ratio);
+    const QString key = brandKey(asset, device, tint);
+    QPixmap cached;
+    if (QPixmapCache::find(key, &cached))
+        return cached;
+    std::optional<QFuture<QImage>> prepared;
+    {
+        QMutexLocker lock(&imagesLock);
+        const auto found = preparedImages().constFind(key);
+        if (found != preparedImages().constEnd())
+            prepared = *found;
+    }
+    QImage image = prepared ? prepared->result() : scaledBrandImage(asset, device, tint);
+    if (image.isNull())
+        return {};
     QPixmap pixmap = QPixmap::fromImage(std::move(image));
     pixmap.setDevicePixelRatio(ratio);
     QPixmapCache::insert(key, pixmap);
@@ -108,6 +152,10 @@ VelmoraEventsLogo::VelmoraEventsLogo(std::optional<double> height, std::optional
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
     setAccessibleName(QStringLiteral("Velmora Events"));
+    // The logo at the size asked for is scaled on a worker now, so its first paint only shows it
+    // (shown smaller, or under another brand, it is scaled when painted).
+    prepareBrandPixmap(VelmoraBrand::defaults().logoAsset, QSizeF(logoWidth(), logoHeight()).toSize(),
+                       devicePixelRatioF(), onDark ? QColor(Qt::white) : QColor());
 }
 
 double VelmoraEventsLogo::logoHeight() const

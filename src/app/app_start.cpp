@@ -33,6 +33,8 @@ QCoro::Task<AppRoot *> startApp(engine::AppHost *host, AppConfig config, Startup
     if (const std::optional<QString> problem = config.problem())
         throw StartupError(problem->toStdString());
 
+    // The system's font list is read on a worker meanwhile (the first font registered needs it).
+    AppFonts::prepare();
     co_await applyScreenProtection(host->messenger());
 
     // The logo decodes on a worker while the composition root and the container are made; the root

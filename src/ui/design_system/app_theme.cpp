@@ -191,6 +191,11 @@ bool AppFonts::load(const QString &language)
     return ok;
 }
 
+void AppFonts::prepare()
+{
+    QThreadPool::globalInstance()->start([] { QFontDatabase::families(); });
+}
+
 void AppFonts::preload(const QString &language)
 {
     QThreadPool::globalInstance()->start([language] { load(language); });

@@ -61,6 +61,9 @@ struct AppFonts {
     // milliseconds that start-up spends on other work meanwhile. A later load waits for a face the
     // worker is registering instead of registering it twice.
     static void preload(const QString &language);
+    // Starts reading the system's font list on a worker and returns at once: the first face
+    // registered (or the first text measured) would otherwise wait for it on the UI thread.
+    static void prepare();
     // One face of a language's family, the nearest bundled weight (a view that names the other
     // language in its own letters needs just the face it draws with).
     static bool loadFace(const QString &language, int weight);

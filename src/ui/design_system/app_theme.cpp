@@ -59,9 +59,11 @@ QPalette paletteFor(const VelmoraBrand &brand)
     return p;
 }
 
-AppThemeData &currentTheme()
+// The theme last applied; empty until the first one (making a theme builds its whole style sheet,
+// so none is made only to be replaced).
+std::optional<AppThemeData> &appliedTheme()
 {
-    static AppThemeData theme = AppTheme::light(QStringLiteral("en"));
+    static std::optional<AppThemeData> theme;
     return theme;
 }
 
@@ -81,14 +83,17 @@ AppThemeData AppTheme::light(const QString &language, double textScale)
 
 const AppThemeData &AppTheme::current()
 {
-    return currentTheme();
+    std::optional<AppThemeData> &theme = appliedTheme();
+    if (!theme)
+        theme = light(QStringLiteral("en"));
+    return *theme;
 }
 
 void AppTheme::apply(const AppThemeData &theme)
 {
     AppFonts::load(theme.language);
     installAppAccessibility();
-    currentTheme() = theme;
+    appliedTheme() = theme;
     TextScale::setApplied(theme.textScale);
     if (!qobject_cast<AppStyle *>(QApplication::style()))
         QApplication::setStyle(new AppStyle);
@@ -103,12 +108,14 @@ void AppTheme::apply(const AppThemeData &theme)
 
 void AppTheme::applyLanguage(const QString &language)
 {
-    apply(light(language, current().textScale));
+    const std::optional<AppThemeData> &now = appliedTheme();
+    apply(light(language, now ? now->textScale : TextScale::normal));
 }
 
 void AppTheme::applyTextScale(double textScale)
 {
-    apply(light(current().language, textScale));
+    const std::optional<AppThemeData> &now = appliedTheme();
+    apply(light(now ? now->language : QStringLiteral("en"), textScale));
 }
 
 ProviderSubscription followTextScale(ProviderContainer &container)

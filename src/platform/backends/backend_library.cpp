@@ -38,18 +38,20 @@ QFunctionPointer load(const QString &file, const char *entry, QStringList &probl
 
 } // namespace
 
-QFunctionPointer resolveBackendEntry(const char *entry, const QString &name, QString *problem)
+QFunctionPointer resolveBackendEntry(const char *name, QString *problem)
 {
+    const char *entry = name;
 #if defined(Q_OS_UNIX)
     if (auto found = reinterpret_cast<QFunctionPointer>(dlsym(RTLD_DEFAULT, entry)))
         return found;
 #endif
+    const QString file = QString::fromLatin1(name);
     QStringList problems;
-    QFunctionPointer found = load(QCoreApplication::applicationDirPath() + QStringLiteral("/data/") + name, entry, problems);
+    QFunctionPointer found = load(QCoreApplication::applicationDirPath() + QStringLiteral("/data/") + file, entry, problems);
     if (!found)
-        found = load(name, entry, problems);
+        found = load(file, entry, problems);
     if (!found && problem)
-        *problem = QStringLiteral("%1 could not be loaded: %2").arg(name, problems.join(QStringLiteral("; ")));
+        *problem = QStringLiteral("%1 could not be loaded: %2").arg(file, problems.join(QStringLiteral("; ")));
     return found;
 }
 

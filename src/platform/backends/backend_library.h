@@ -11,10 +11,21 @@
 
 namespace velmora {
 
-// The function `entry` of the backend library `name` (its target name, such as
-// "velmora_print_backend"), loading the library on first use: from the process when it is already
-// there, else data/<name> beside the program, else <name> on the system's library path. Null when
-// none has it, with why in `problem`. A loaded library stays loaded until the process ends.
-QFunctionPointer resolveBackendEntry(const char *entry, const QString &name, QString *problem);
+// The entry function of the backend library `name` (its target and file name, such as
+// "velmora_print_backend"; its one exported function has the same name), loading the library on
+// first use: from the process when it is already there, else data/<name> beside the program, else
+// <name> on the system's library path. Null when none has it, with why in `problem`. A loaded
+// library stays loaded until the process ends.
+QFunctionPointer resolveBackendEntry(const char *name, QString *problem);
+
+// The backend object that library's entry function gives (made once, by the library), or null
+// with why in `problem`.
+template <typename Backend>
+Backend *loadBackend(const char *name, QString *problem)
+{
+    using Entry = Backend *(*)();
+    const auto entry = reinterpret_cast<Entry>(resolveBackendEntry(name, problem));
+    return entry ? entry() : nullptr;
+}
 
 } // namespace velmora

@@ -33,12 +33,9 @@ PrintBackend &backend()
     QMutexLocker locker(&lock);
     if (!loaded) {
         QString problem;
-        using Entry = PrintBackend *(*)();
-        const auto entry = reinterpret_cast<Entry>(
-            resolveBackendEntry("velmora_print_backend", QStringLiteral("velmora_print_backend"), &problem));
-        if (!entry)
+        loaded = loadBackend<PrintBackend>("velmora_print_backend", &problem);
+        if (!loaded)
             throw PrintingUnavailableError("Printing is not available: " + problem.toStdString());
-        loaded = entry();
     }
     return *loaded;
 }

@@ -19,14 +19,10 @@ SvgBackend *svgBackend()
 {
     static SvgBackend *const backend = [] {
         QString problem;
-        using Entry = SvgBackend *(*)();
-        const auto entry = reinterpret_cast<Entry>(
-            resolveBackendEntry("velmora_svg_backend", QStringLiteral("velmora_svg_backend"), &problem));
-        if (!entry) {
+        SvgBackend *loaded = loadBackend<SvgBackend>("velmora_svg_backend", &problem);
+        if (!loaded)
             qWarning("Icons cannot be drawn: %s", qPrintable(problem));
-            return static_cast<SvgBackend *>(nullptr);
-        }
-        return entry();
+        return loaded;
     }();
     return backend;
 }

@@ -7,7 +7,9 @@
 #include "../common/window_placement.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QScreen>
+#include <QThread>
 
 #include <memory>
 
@@ -20,6 +22,17 @@ int main(int argc, char **argv)
     QApplication toolkit(toolkitArgc, toolkitArgv);
     QApplication::setQuitOnLastWindowClosed(false);
     velmora::FirstFrameProbe::installIfAsked();
+
+    // When the event loop starts, Qt's accessibility bridge connects to the session bus and the
+    // UI thread waits for it: 20 ms where no bus runs yet and D-Bus starts one. A worker makes
+    // that connection now, while the application module loads and the window is made; the bridge
+    // then finds it made.
+    const auto joined = [](QThread *thread) {
+        thread->wait();
+        delete thread;
+    };
+    std::unique_ptr<QThread, decltype(joined)> sessionBus(QThread::create([] { QDBusConnection::sessionBus(); }), joined);
+    sessionBus->start();
 
     velmora::engine::EngineProject project("data");
     project.setEntryPointArguments(velmora::GetCommandLineArguments(argc, argv));

@@ -74,10 +74,31 @@ QString brandKey(const QString &asset, QSize device, const QColor &tint)
         .arg(tint.isValid() ? tint.rgba() : 0u);
 }
 
+// Smaller renditions of the large brand images, rendered from the same drawing: a mark drawn no
+// wider than `width` device pixels decodes the smaller one (every logo on screen up to twice its
+// size: the logo the first screen shows decodes in a quarter of the time).
+struct Rendition {
+    QLatin1String asset;
+    QLatin1String smaller;
+    int width;
+};
+constexpr Rendition renditions[] = {
+    {QLatin1String("brand/velmora_events_logo.png"), QLatin1String("brand/velmora_events_logo_640.png"), 640},
+};
+
+QString renditionFor(const QString &asset, int deviceWidth)
+{
+    for (const Rendition &rendition : renditions) {
+        if (asset == rendition.asset && deviceWidth <= rendition.width)
+            return rendition.smaller;
+    }
+    return asset;
+}
+
 // `asset` scaled to fit `device` pixels, tinted when asked; null when the asset cannot be read.
 QImage scaledBrandImage(const QString &asset, QSize device, const QColor &tint)
 {
-    QImage image = velmoraBrandImage(asset);
+    QImage image = velmoraBrandImage(renditionFor(asset, device.width()));
     if (image.isNull())
         return {};
     image = image.scaled(device, Qt::KeepAspectRatio, Qt::SmoothTransformation);
@@ -167,10 +188,10 @@ double VelmoraEventsLogo::logoHeight() const
 
 QCoro::Task<void> VelmoraEventsLogo::precache()
 {
-    // The first screen (the splash) draws the logo. The watermark decodes when a page that shows it
-    // is made: decoding it now, beside the logo or the first frame, slows both down (the threads
-    // fault in fresh memory under one lock).
-    QFuture<QImage> logo = brandImageFuture(VelmoraBrand::defaults().logoAsset);
+    // The first screen (the splash) draws the logo, from its smaller rendition. The watermark
+    // decodes when a page that shows it is made: decoding it now, beside the logo or the first
+    // frame, slows both down (the threads fault in fresh memory under one lock).
+    QFuture<QImage> logo = brandImageFuture(renditionFor(VelmoraBrand::defaults().logoAsset, 0));
     try {
         co_await logo;
     } catch (...) {

@@ -27,8 +27,8 @@ public:
     double logoWidth() const { return logoHeight() * aspectRatio; }
     bool isOnDark() const { return m_onDark; }
 
-    // Decodes the logo and watermark images once, off the UI thread, before the first screen:
-    // completes when they (or an error) are there, and never fails.
+    // Decodes the logo the first screen draws (its smaller rendition) once, off the UI thread:
+    // completes when it (or an error) is there, and never fails.
     static QCoro::Task<void> precache();
     // The decoded logo image (loaded on first use when not precached); null if it cannot be read.
     static QImage image();

@@ -448,6 +448,36 @@ private Q_SLOTS:
         QVERIFY(marked > 50);
     }
 
+    // A logo drawn up to 640 pixels wide comes from the smaller rendition of the drawing, a larger
+    // one from the full image: either way the same shape covers the same share of the box.
+    void logoIsTheSameDrawingAtEverySize_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::newRow("first screen, smaller rendition") << 216.0;
+        QTest::newRow("wider than the smaller rendition") << 900.0;
+    }
+    void logoIsTheSameDrawingAtEverySize()
+    {
+        QFETCH(double, width);
+        const auto coverage = [](const QImage &image) {
+            qint64 covered = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    covered += qAlpha(image.pixel(x, y)) > 127 ? 1 : 0;
+            return double(covered) / (double(image.width()) * image.height());
+        };
+        const QImage full = VelmoraEventsLogo::image();
+        QVERIFY(!full.isNull());
+        auto window = makeWindow(1000, 400);
+        auto *logo = new VelmoraEventsLogo(std::nullopt, width, false, window.get());
+        logo->setGeometry(0, 0, logo->sizeHint().width(), logo->sizeHint().height());
+        QImage drawn(logo->size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        logo->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+        QVERIFY2(std::abs(coverage(drawn) - coverage(full)) < 0.03,
+                 qPrintable(QStringLiteral("%1 against %2").arg(coverage(drawn)).arg(coverage(full))));
+    }
+
     void logoPrecacheCompletes()
     {
         bool done = false;

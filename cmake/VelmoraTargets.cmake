@@ -1,13 +1,14 @@
 # Shared settings and helper functions for every target of the project.
 
-# Every target links this: Qt Core, Network and Concurrent, QCoro, the warning flags and the include
-# roots. Qt Gui and Widgets are not in it: a target that draws or shows something links them (or a
+# Every target links this: Qt Core and Concurrent, QCoro, the warning flags and the include roots.
+# Qt Gui and Widgets are not in it: a target that draws or shows something links them (or a
 # library that does), and the build then gives it the widgets precompiled header (see
-# velmora_finish_targets below).
+# velmora_finish_targets below). Nor is Qt Network: only the network backend library and the tests
+# that serve over sockets link it, so the program does not load it at start.
 add_library(velmora_base INTERFACE)
 target_link_libraries(velmora_base INTERFACE
-  Qt6::Core Qt6::Network Qt6::Concurrent
-  QCoro6::Core QCoro6::Network)
+  Qt6::Core Qt6::Concurrent
+  QCoro6::Core)
 target_compile_options(velmora_base INTERFACE
   -Wall -Wextra -Wpedantic -Winvalid-pch
   $<$<BOOL:${VELMORA_WERROR}>:-Werror>)
@@ -58,6 +59,22 @@ function(velmora_add_library name)
   _velmora_unity(${name} ${ARG_UNITY_EXCLUDE})
   if(ARG_LOGIC)
     set_property(GLOBAL APPEND PROPERTY VELMORA_LOGIC_TARGETS ${name})
+  endif()
+endfunction()
+
+# velmora_add_backend_library(<name> FOR <library> SOURCES ... DEPENDS ...)
+# A backend library (platform/backends/backend_library.h): a shared library holding what needs a
+# heavy Qt module, with one exported entry function named like the library, loaded by <library>
+# the first time it is needed. It is named as the loader looks for it on every system
+# (<name>.so / .dll, without a "lib" prefix); Windows builds link it to <library> directly.
+function(velmora_add_backend_library name)
+  cmake_parse_arguments(ARG "" "FOR" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} SHARED ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE velmora_base ${ARG_DEPENDS})
+  set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  velmora_use_pch(${name})
+  if(WIN32)
+    target_link_libraries(${ARG_FOR} PUBLIC ${name})
   endif()
 endfunction()
 

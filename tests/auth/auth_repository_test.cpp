@@ -6,6 +6,7 @@
 #include "auth/presentation/auth_providers.h"
 #include "network/data_exception.h"
 #include "support/network/test_pipeline.h"
+#include "support/storage/switchable_secure_storage.h"
 #include "support/test_support.h"
 
 #include <QJsonArray>
@@ -20,35 +21,6 @@ Q_DECLARE_METATYPE(std::optional<velmora::UserRole>)
 Q_DECLARE_METATYPE(std::optional<velmora::VelmoraProduct>)
 
 namespace {
-
-// Secure storage that can be made to fail like a locked or missing keyring.
-class SwitchableSecureStorage final : public SecureStorage {
-public:
-    bool failReads = false;
-    bool failWrites = false;
-    bool failRemoves = false;
-    InMemorySecureStorage inner;
-
-    QCoro::Task<std::optional<QString>> read(QString key) override
-    {
-        if (failReads)
-            throw SecureStorageError("The keyring is locked.");
-        std::optional<QString> value = co_await inner.read(key);
-        co_return value;
-    }
-    QCoro::Task<void> write(QString key, QString value) override
-    {
-        if (failWrites)
-            throw SecureStorageError("The keyring is locked.");
-        co_await inner.write(key, value);
-    }
-    QCoro::Task<void> remove(QString key) override
-    {
-        if (failRemoves)
-            throw SecureStorageError("The keyring is locked.");
-        co_await inner.remove(key);
-    }
-};
 
 QCoro::Task<QString> deviceHash()
 {

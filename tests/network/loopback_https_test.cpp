@@ -3,6 +3,7 @@
 
 #include "network/guard.h"
 #include "network/network_access_transport.h"
+#include "network/network_backend.h"
 #include "support/network/test_pipeline.h"
 #include "support/test_support.h"
 
@@ -163,11 +164,16 @@ QByteArray httpAnswer(int status, const QByteArray &body, const QByteArray &type
            + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
 }
 
-QSslConfiguration trusting(const QSslCertificate &certificate)
+// A transport that trusts exactly `certificate`.
+std::shared_ptr<NetworkAccessTransport> trusting(const QSslCertificate &certificate)
 {
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
     configuration.setCaCertificates({certificate});
-    return configuration;
+    QString problem;
+    NetworkBackend *backend = loadNetworkBackend(&problem);
+    if (!backend)
+        qFatal("The network backend is missing: %s", qPrintable(problem));
+    return std::make_shared<NetworkAccessTransport>(backend->openChannel(&configuration));
 }
 
 BaseOptions optionsFor(const QString &baseUrl, std::chrono::milliseconds connect = std::chrono::seconds(15),
@@ -202,7 +208,7 @@ private Q_SLOTS:
         server.answer = [](const Received &) {
             return httpAnswer(200, "{\"success\":true,\"data\":{\"venue\":{\"id\":\"v1\",\"name\":\"\xd9\x82\xd8\xa7\xd8\xb9\xd8\xa9\"}},\"meta\":null}");
         };
-        TestPipeline net(std::make_shared<NetworkAccessTransport>(trusting(m_credentials.certificate)),
+        TestPipeline net(trusting(m_credentials.certificate),
                          TestPipeline::defaultApp(), optionsFor(server.baseUrl()));
         settle(net.tokens->save(QStringLiteral("a1"), QStringLiteral("r1")));
         net.language = QStringLiteral("ar");
@@ -229,7 +235,7 @@ private Q_SLOTS:
         server.answer = [](const Received &) {
             return httpAnswer(422, "{\"success\":false,\"error\":{\"code\":\"INVALID\",\"message\":\"Check the name.\",\"field\":\"hall_name\"}}");
         };
-        TestPipeline net(std::make_shared<NetworkAccessTransport>(trusting(m_credentials.certificate)),
+        TestPipeline net(trusting(m_credentials.certificate),
                          TestPipeline::defaultApp(), optionsFor(server.baseUrl()));
         const auto result = settle(guard(net.api().post(QStringLiteral("/halls"), QJsonObject{{"name", ""}}, {},
                                                         RequestAccess::anonymous)));
@@ -246,7 +252,7 @@ private Q_SLOTS:
     {
         LoopbackServer server(m_credentials);
         server.answer = [](const Received &) { return httpAnswer(200, "{\"data\":{\"media\":{\"id\":\"m1\"}}}"); };
-        TestPipeline net(std::make_shared<NetworkAccessTransport>(trusting(m_credentials.certificate)),
+        TestPipeline net(trusting(m_credentials.certificate),
                          TestPipeline::defaultApp(), optionsFor(server.baseUrl()));
         settle(net.tokens->save(QStringLiteral("a1"), QStringLiteral("r1")));
         QByteArray image(70000, '\0');
@@ -278,7 +284,7 @@ private Q_SLOTS:
         QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
         QList<QTcpSocket *> held;
         connect(&silent, &QTcpServer::newConnection, this, [&] { held.append(silent.nextPendingConnection()); });
-        auto transport = std::make_shared<NetworkAccessTransport>(trusting(m_credentials.certificate));
+        auto transport = trusting(m_credentials.certificate);
         const QString base = QStringLiteral("https://127.0.0.1:%1/api").arg(silent.serverPort());
         TestPipeline net(transport, TestPipeline::defaultApp(), optionsFor(base, std::chrono::milliseconds(400)));
         QElapsedTimer clock;
@@ -297,7 +303,7 @@ private Q_SLOTS:
         server.answer = [](const Received &) {
             return QByteArray("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"data\":");
         };
-        TestPipeline net(std::make_shared<NetworkAccessTransport>(trusting(m_credentials.certificate)),
+        TestPipeline net(trusting(m_credentials.certificate),
                          TestPipeline::defaultApp(),
                          optionsFor(server.baseUrl(), std::chrono::seconds(15), std::chrono::milliseconds(500)));
         const auto failed = settle(guard(net.api().get(QStringLiteral("/slow"), {}, RequestAccess::anonymous)));
@@ -330,7 +336,7 @@ private Q_SLOTS:
         LoopbackServer server(m_credentials);
         server.closeAfterAnswer = true;
         server.answer = [answer](const Received &) { return answer; };
-        TestPipeline net(std::make_shared<NetworkAccessTransport>(trusting(m_credentials.certificate)),
+        TestPipeline net(trusting(m_credentials.certificate),
                          TestPipeline::defaultApp(), optionsFor(server.baseUrl()));
         const auto failed = settle(guard(net.api().get(QStringLiteral("/venues/v1"), {}, RequestAccess::anonymous)));
         QVERIFY(failed.ok());

@@ -102,6 +102,30 @@ SplashPage::SplashPage(QWidget *parent) : QWidget(parent)
     starting->addStretch();
     QTimer::singleShot(splashSpinnerDelayMs, m_spinner, [spinner = m_spinner] { spinner->show(); });
 
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->addWidget(m_starting);
+
+    observe(this, containerOf(this), authControllerProvider, [this](const AuthState &state) {
+        const AuthRestoreFailed *failed = state.as<AuthRestoreFailed>();
+        m_failureText = failed ? FailureText::failureMessage(VelmoraKitLocalizations::of(this), failed->failure)
+                               : QString();
+        if (failed)
+            makeFailureView();
+        if (m_failed)
+            m_failed->setVisible(failed != nullptr);
+        m_starting->setVisible(failed == nullptr);
+        applyTexts();
+        update();
+    });
+}
+
+void SplashPage::makeFailureView()
+{
+    // Made when a restore first fails: the splash is the program's first screen, and most starts
+    // never show it.
+    if (m_failed)
+        return;
     m_failed = new QWidget(this);
     fillShellSurface(m_failed, AppColors::white);
     m_failure = new AppMessageView(AppIcon::cloudOff(), QString(), QString(), AppMessageTone::error);
@@ -112,39 +136,22 @@ SplashPage::SplashPage(QWidget *parent) : QWidget(parent)
     failed->addWidget(m_signOut, 0, Qt::AlignHCenter);
     failed->addStretch();
     m_failed->hide();
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_starting);
-    layout->addWidget(m_failed);
-
-    ProviderContainer &container = containerOf(this);
-    m_failure->setAction(QString(), [this] {
-        if (ProviderContainer *open = findContainer(this))
-            fireAndForget(open->read(authControllerProvider.notifier()).restore(), "restoring the session");
-    });
+    m_layout->addWidget(m_failed);
     connect(m_signOut, &AppButton::clicked, this, [this] {
         if (ProviderContainer *open = findContainer(this))
             fireAndForget(open->read(authControllerProvider.notifier()).signOut(), "signing out");
-    });
-    observe(this, container, authControllerProvider, [this](const AuthState &state) {
-        const AuthRestoreFailed *failed = state.as<AuthRestoreFailed>();
-        m_failureText = failed ? FailureText::failureMessage(VelmoraKitLocalizations::of(this), failed->failure)
-                               : QString();
-        m_failed->setVisible(failed != nullptr);
-        m_starting->setVisible(failed == nullptr);
-        applyTexts();
-        update();
     });
 }
 
 bool SplashPage::showsFailure() const
 {
-    return !m_failed->isHidden();
+    return m_failed && !m_failed->isHidden();
 }
 
 void SplashPage::applyTexts()
 {
+    if (!m_failed)
+        return;
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     m_failure->setTitle(kit.sessionRestoreFailed());
     m_failure->setMessage(m_failureText);

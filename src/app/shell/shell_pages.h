@@ -6,6 +6,8 @@
 #include <QDateTime>
 #include <QWidget>
 
+class QVBoxLayout;
+
 namespace velmora {
 
 class AppButton;
@@ -42,6 +44,7 @@ class SplashPage final : public QWidget {
 public:
     explicit SplashPage(QWidget *parent = nullptr);
 
+    // The failure's view and its sign-out button: null until a restore has failed.
     AppMessageView *failureView() const { return m_failure; }
     AppButton *signOutButton() const { return m_signOut; }
     bool showsFailure() const;
@@ -51,12 +54,14 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void makeFailureView();
     void applyTexts();
 
+    QVBoxLayout *m_layout;
     QWidget *m_starting;
-    QWidget *m_failed;
-    AppMessageView *m_failure;
-    AppButton *m_signOut;
+    QWidget *m_failed = nullptr;
+    AppMessageView *m_failure = nullptr;
+    AppButton *m_signOut = nullptr;
     class AppSpinner *m_spinner;
     QString m_failureText;
 };

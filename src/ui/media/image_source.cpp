@@ -1,5 +1,6 @@
 #include "ui/media/image_source.h"
 
+#include "network/network_backend.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/shared_future.h"
 
@@ -9,19 +10,17 @@
 #include <QDir>
 #include <QHash>
 #include <QImageReader>
-#include <QNetworkAccessManager>
-#include <QNetworkDiskCache>
-#include <QNetworkReply>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <QCoro/QCoroFuture>
-#include <QCoro/QCoroNetworkReply>
 
 #include <cmath>
 #include <limits>
 #include <unordered_map>
+#include <utility>
 
 namespace velmora {
 
@@ -71,6 +70,8 @@ QImage decodeImage(const QByteArray &bytes, int decodeWidth)
 
 namespace {
 
+Q_LOGGING_CATEGORY(imagesLog, "velmora.images")
+
 QString decodeKey(const QUrl &address, int decodeWidth)
 {
     return QString::number(decodeWidth) + QLatin1Char('@') + address.toString(QUrl::FullyEncoded);
@@ -104,7 +105,9 @@ private:
 } // namespace
 
 struct CachedImageSourceResolver::Private {
-    QNetworkAccessManager *network = nullptr;
+    // Made with the first download; none while the network backend cannot be loaded.
+    std::unique_ptr<ImageDownloader> downloader;
+    bool backendMissingReported = false;
     // Decoded images by decode width and address; the cost is the size in KiB.
     QCache<QString, QImage> memory;
     // Downloads in flight by address, and decodes in flight by decode width and address.
@@ -118,19 +121,16 @@ CachedImageSourceResolver::CachedImageSourceResolver(Options options)
     : m_options(std::move(options)), d(std::make_unique<Private>())
 {
     d->memory.setMaxCost(int(std::min<qint64>(m_options.memoryBytes / 1024, std::numeric_limits<int>::max())));
-    d->network = m_options.network ? m_options.network : new QNetworkAccessManager(this);
-    if (!d->network->cache()) {
-        QString directory = m_options.cacheDirectory;
-        if (directory.isEmpty())
-            directory = QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("images"));
-        auto *cache = new QNetworkDiskCache(d->network);
-        cache->setCacheDirectory(directory);
-        cache->setMaximumCacheSize(m_options.diskCacheBytes);
-        d->network->setCache(cache);
-    }
+    if (m_options.cacheDirectory.isEmpty())
+        m_options.cacheDirectory =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)).filePath(QStringLiteral("images"));
 }
 
-CachedImageSourceResolver::~CachedImageSourceResolver() = default;
+CachedImageSourceResolver::~CachedImageSourceResolver()
+{
+    // Downloads under way end (empty) first, while what they complete into is still here.
+    d->downloader.reset();
+}
 
 namespace {
 // Owns the shared resolver on behalf of the application object, so that its network objects go
@@ -179,15 +179,18 @@ QCoro::Task<std::optional<QImage>> CachedImageSourceResolver::load(QUrl address,
     const QString key = decodeKey(address, decodeWidth);
     if (const QImage *image = d->memory.object(key))
         co_return *image;
-    auto found = d->decodes.find(key);
-    if (found == d->decodes.end()) {
-        found = d->decodes.emplace(key, Completer<std::optional<QImage>>()).first;
+    // The future keeps the shared state alive even if the resolver goes meanwhile. It is taken
+    // before a decode starts: one that ends at once (its download failed at once) completes, and
+    // leaves the table, before the decode call returns.
+    std::optional<SharedFuture<std::optional<QImage>>> future;
+    if (const auto found = d->decodes.find(key); found != d->decodes.end()) {
+        future = found->second.future();
+    } else {
+        future = d->decodes.emplace(key, Completer<std::optional<QImage>>()).first->second.future();
         fireAndForget(runDecode(address, decodeWidth), QStringLiteral("loading an image"));
     }
-    // The future keeps the shared state alive even if the resolver goes meanwhile.
-    const SharedFuture<std::optional<QImage>> future = found->second.future();
     try {
-        co_return co_await future;
+        co_return co_await *future;
     } catch (...) {
         // The resolver went away before the image arrived.
         co_return std::nullopt;
@@ -199,15 +202,17 @@ QCoro::Task<void> CachedImageSourceResolver::runDecode(QUrl address, int decodeW
     QPointer<CachedImageSourceResolver> self(this);
     const QString key = decodeKey(address, decodeWidth);
     const QString addressKey = address.toString(QUrl::FullyEncoded);
-    auto found = d->downloads.find(addressKey);
-    if (found == d->downloads.end()) {
-        found = d->downloads.emplace(addressKey, Completer<QByteArray>()).first;
+    // Taken before a download starts, as in load(): a download can fail at once.
+    std::optional<SharedFuture<QByteArray>> downloaded;
+    if (const auto found = d->downloads.find(addressKey); found != d->downloads.end()) {
+        downloaded = found->second.future();
+    } else {
+        downloaded = d->downloads.emplace(addressKey, Completer<QByteArray>()).first->second.future();
         fireAndForget(runDownload(address), QStringLiteral("downloading an image"));
     }
-    const SharedFuture<QByteArray> downloaded = found->second.future();
     QByteArray bytes;
     try {
-        bytes = co_await downloaded;
+        bytes = co_await *downloaded;
     } catch (const AbandonedResultError &) {
         co_return; // the resolver went away
     }
@@ -249,33 +254,25 @@ QCoro::Task<void> CachedImageSourceResolver::runDownload(QUrl address)
 
 QCoro::Task<QByteArray> CachedImageSourceResolver::download(QUrl address)
 {
-    QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, true);
-    // Redirects are followed, never from https to http, and never to another scheme.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    request.setTransferTimeout(m_options.transferTimeoutMs);
+    if (!d->downloader) {
+        QString problem;
+        NetworkBackend *backend = loadNetworkBackend(&problem);
+        if (!backend) {
+            if (!std::exchange(d->backendMissingReported, true))
+                qCWarning(imagesLog, "Remote images cannot be loaded: %s", qPrintable(problem));
+            co_return QByteArray();
+        }
+        d->downloader = backend->openImageDownloader({.cacheDirectory = m_options.cacheDirectory,
+                                                      .diskCacheBytes = m_options.diskCacheBytes,
+                                                      .maximumDownloadBytes = m_options.maximumDownloadBytes,
+                                                      .transferTimeoutMs = m_options.transferTimeoutMs});
+    }
     ++m_requests;
-    QNetworkReply *reply = d->network->get(request);
-    const qint64 limit = m_options.maximumDownloadBytes;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64 total) {
-        if (received > limit || total > limit)
-            reply->abort();
-    });
-    QPointer<QNetworkReply> guard(reply);
-    co_await reply;
-    if (!guard)
+    // Only the download is used after the wait: the resolver may be gone by then.
+    const ImageDownload downloaded = co_await d->downloader->download(address);
+    if (!isLoadableImageAddress(downloaded.finalAddress))
         co_return QByteArray();
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || (status != 0 && (status < 200 || status >= 300))
-        || !isLoadableImageAddress(reply->url()))
-        co_return QByteArray();
-    // The limit also holds for an answer that arrived whole before any progress was reported.
-    if (reply->bytesAvailable() > m_options.maximumDownloadBytes)
-        co_return QByteArray();
-    co_return reply->readAll();
+    co_return downloaded.bytes;
 }
 
 } // namespace velmora

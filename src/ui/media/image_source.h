@@ -9,8 +9,6 @@
 #include <memory>
 #include <optional>
 
-class QNetworkAccessManager;
-
 namespace velmora {
 
 // One remote image as views load it. Decoding happens at a width chosen by the view (in physical
@@ -49,9 +47,10 @@ int imageDecodeBucket(double width);
 // orientation (0: the image's own size). A null image when the bytes are not an image.
 QImage decodeImage(const QByteArray &bytes, int decodeWidth);
 
-// Loads remote images through a disk cache (QNetworkDiskCache, under the address) and keeps
-// decoded images in memory, per address and decode width. Requests for the same address share one
-// download, and loads of the same address and width share one decode.
+// Loads remote images through a disk cache (the network backend's, under the address: see
+// network/network_backend.h, loaded with the first download) and keeps decoded images in memory,
+// per address and decode width. Requests for the same address share one download, and loads of
+// the same address and width share one decode.
 class CachedImageSourceResolver final : public QObject, public ImageSourceResolver {
     Q_OBJECT
 public:
@@ -63,8 +62,6 @@ public:
         // A download larger than this is abandoned (the image counts as failed).
         qint64 maximumDownloadBytes = 40LL * 1024 * 1024;
         int transferTimeoutMs = 30000;
-        // A network access manager to use (not owned); none: an own one.
-        QNetworkAccessManager *network = nullptr;
     };
 
     CachedImageSourceResolver();

@@ -1,5 +1,6 @@
 #include "app/app_start.h"
 #include "support/network/settle.h"
+#include "support/storage/switchable_secure_storage.h"
 #include "support/test_support.h"
 
 #include "app/links/screen_protection.h"
@@ -94,6 +95,8 @@ AppConfig demoConfig()
 struct Machine {
     std::shared_ptr<InMemoryPreferences> preferences = std::make_shared<InMemoryPreferences>();
     std::shared_ptr<InMemorySecureStorage> secureStorage = std::make_shared<InMemorySecureStorage>();
+    // In place of `secureStorage` when set.
+    std::shared_ptr<SecureStorage> keyring;
     std::shared_ptr<demo::DemoBackend> backend;
 
     explicit Machine(std::chrono::milliseconds latency = std::chrono::milliseconds(0))
@@ -111,7 +114,7 @@ struct Machine {
         platform.packageInfo = []() -> QCoro::Task<PackageInfo> {
             co_return PackageInfo{QStringLiteral("1.0.0"), QStringLiteral("1")};
         };
-        platform.secureStorage = secureStorage;
+        platform.secureStorage = keyring ? keyring : secureStorage;
         platform.transport = backend;
         return platform;
     }
@@ -192,6 +195,34 @@ private Q_SLOTS:
         QVERIFY(!velmora::test::writePicture(run.picture(), QStringLiteral("startup"),
                                              QStringLiteral("sign_in_en"))
                      .isEmpty());
+    }
+
+    // A keyring that cannot be read at start: the splash says so, with "Try again" and "Sign out"
+    // (views it makes only then); trying again once the keyring opens goes on to sign-in.
+    void aFailedRestoreShowsItsFailureOnTheSplash()
+    {
+        Machine machine;
+        auto keyring = std::make_shared<velmora::test::SwitchableSecureStorage>();
+        keyring->failReads = true;
+        machine.keyring = keyring;
+        Run run;
+        run.host.handleWindowChannel(engine::MethodAnswer::success());
+        QVERIFY(run.start(machine));
+        auto *splash = qobject_cast<SplashPage *>(run.page());
+        QVERIFY(splash);
+        QTRY_VERIFY(splash->showsFailure());
+        QVERIFY(splash->failureView()->isVisible());
+        QCOMPARE(splash->failureView()->titleText()->text(), QStringLiteral("Couldn’t restore your session"));
+        QCOMPARE(splash->failureView()->actionButton()->label(), QStringLiteral("Try again"));
+        QCOMPARE(splash->signOutButton()->label(), QStringLiteral("Sign out"));
+        QCOMPARE(run.location(), QStringLiteral("/?from=%2Fdashboard"));
+        QVERIFY(!velmora::test::writePicture(run.picture(), QStringLiteral("startup"),
+                                             QStringLiteral("restore_failed_en"))
+                     .isEmpty());
+
+        keyring->failReads = false;
+        QTest::mouseClick(splash->failureView()->actionButton(), Qt::LeftButton);
+        QVERIFY(run.waitFor(QStringLiteral("/login?from=%2Fdashboard")));
     }
 
     // The screen-protection request goes over the window channel, once, before the root view.

@@ -10,9 +10,12 @@
 #include "ui/design_system/app_text.h"
 #include "ui/design_system/velmora_brand.h"
 #include "ui/design_system/velmora_brand_marks.h"
+#include "platform/backends/backend_library.h"
+#include "ui/media/image_source.h"
 #include "ui/media/image_sources.h"
 
 #include <QAccessible>
+#include <QTemporaryDir>
 #include <QVBoxLayout>
 
 using namespace velmora;
@@ -476,6 +479,33 @@ private Q_SLOTS:
         logo->render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
         QVERIFY2(std::abs(coverage(drawn) - coverage(full)) < 0.03,
                  qPrintable(QStringLiteral("%1 against %2").arg(coverage(drawn)).arg(coverage(full))));
+    }
+
+    // Where the network backend cannot be loaded (this test program does not link it, and has no
+    // data folder), remote images fail at once: every load completes with none, including loads
+    // of one address that wait for the same download, and the views keep their placeholders.
+    void remoteImagesFailAtOnceWithoutTheNetworkBackend()
+    {
+        QString problem;
+        if (resolveBackendEntry("velmora_network_backend", &problem))
+            QSKIP("this test program has the network backend");
+        QTemporaryDir cache;
+        QVERIFY(cache.isValid());
+        CachedImageSourceResolver resolver(CachedImageSourceResolver::Options{.cacheDirectory = cache.path()});
+        auto first = resolver.resolve(photo);
+        auto second = resolver.resolve(photo);
+        std::optional<std::optional<QImage>> firstLoaded;
+        std::optional<std::optional<QImage>> secondLoaded;
+        auto wait = [](std::shared_ptr<ImageSource> source, std::optional<std::optional<QImage>> *loaded) -> QCoro::Task<void> {
+            *loaded = co_await source->load(512);
+        };
+        auto a = wait(first, &firstLoaded);
+        auto b = wait(second, &secondLoaded);
+        QTRY_VERIFY(firstLoaded && secondLoaded);
+        QVERIFY(!*firstLoaded);
+        QVERIFY(!*secondLoaded);
+        QVERIFY(!first->ready(512));
+        QCOMPARE(resolver.requestCount(), 0);
     }
 
     void logoPrecacheCompletes()

@@ -224,6 +224,13 @@ DemoReply DemoBackend::handle(const HttpRequest &request)
     return DemoReply::notFound(QStringLiteral("No such endpoint."));
 }
 
+QCoro::Task<TransportResponse> DemoBackendOnFirstUse::send(HttpRequest request)
+{
+    if (!m_backend)
+        m_backend = std::make_shared<DemoBackend>(m_options);
+    return m_backend->send(std::move(request));
+}
+
 QCoro::Task<TransportResponse> DemoBackend::send(HttpRequest request)
 {
     // Answered later, as a server would: a caller never gets its answer inside its own call.

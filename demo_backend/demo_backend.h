@@ -129,4 +129,21 @@ private:
     Generation m_alive;
 };
 
+// A demo backend made, with `options`, when it is first asked something: the program shows its
+// first screen without reading the demo data and registering the endpoints (about 3 ms of a
+// start), which a start that finds no session never asks.
+class DemoBackendOnFirstUse final : public HttpTransport {
+public:
+    explicit DemoBackendOnFirstUse(DemoBackend::Options options = {}) : m_options(std::move(options)) {}
+
+    QCoro::Task<TransportResponse> send(HttpRequest request) override;
+
+    // The backend, once made; null before the first request.
+    const DemoBackend *made() const { return m_backend.get(); }
+
+private:
+    DemoBackend::Options m_options;
+    std::shared_ptr<DemoBackend> m_backend;
+};
+
 } // namespace velmora::demo

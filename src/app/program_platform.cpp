@@ -21,7 +21,7 @@ StartupPlatform programPlatform(const AppConfig &)
     platform.packageInfo = compiledPackageInfo;
 #if defined(VELMORA_DEMO_BACKEND)
     platform.secureStorage = std::make_shared<InMemorySecureStorage>();
-    auto demoBackend = std::make_shared<demo::DemoBackend>();
+    auto demoBackend = std::make_shared<demo::DemoBackendOnFirstUse>();
     platform.transport = demoBackend;
     platform.images = std::make_shared<demo::DemoImageResolver>(demoBackend);
 #else

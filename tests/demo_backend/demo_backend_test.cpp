@@ -32,6 +32,26 @@ private Q_SLOTS:
         QCOMPARE(me.value().data().toObject().value("permissions").toArray().size(), 21);
     }
 
+    // The program's demo backend reads its data with the first request, and answers it as a
+    // backend made at once does.
+    void theProgramsBackendIsMadeByItsFirstRequest()
+    {
+        auto backend = std::make_shared<DemoBackendOnFirstUse>();
+        QVERIFY(!backend->made());
+        TestPipeline net(backend);
+        const Demo made;
+        const QJsonObject member = made.member();
+        const auto login = *settle(guard(net.api().post(
+                                              QStringLiteral("/auth/login"),
+                                              QJsonObject{{"email", member.value("email")}, {"password", member.value("password")}},
+                                              {}, RequestAccess::anonymous)))
+                                .value;
+        QVERIFY(backend->made());
+        QVERIFY(login.isOk());
+        QCOMPARE(login.value().data().toObject().value("user").toObject().value("email"), member.value("email"));
+        QCOMPARE(backend->made()->members().size(), made.backend->members().size());
+    }
+
     void wrongSignInsAreRefused()
     {
         Demo demo;

@@ -1,12 +1,17 @@
-// The state container's baseline: creating and reading many family entries, and telling many
-// listeners of one change.
+// The state container: creating, reading and disposing of many family entries, and telling many
+// listeners of one change. Each is compared with the same work done without it, in this binary and
+// this run: the values kept in a plain hash, and the callbacks called one by one.
 
+#include "benchmarks/support/baseline_report.h"
 #include "platform/state/providers.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 using namespace velmora;
@@ -115,6 +120,87 @@ void rebuildAndNotifyDependents(benchmark::State &state)
 }
 BENCHMARK(rebuildAndNotifyDependents)->Unit(benchmark::kMicrosecond);
 
+// ---- Baselines ----
+
+using PlainCache = QHash<QString, qsizetype>;
+
+// The value of `id` from `cache`, computed and kept on the first read, as a family entry is.
+qsizetype plainRead(PlainCache &cache, const QString &id)
+{
+    auto found = cache.find(id);
+    if (found == cache.end())
+        found = cache.insert(id, id.size());
+    return *found;
+}
+
+void plainHashCreateAndRead(benchmark::State &state)
+{
+    const auto ids = makeIds();
+    for (auto _ : state) {
+        auto cache = std::make_unique<PlainCache>();
+        qsizetype sum = 0;
+        for (const QString &id : ids)
+            sum += plainRead(*cache, id);
+        benchmark::DoNotOptimize(sum);
+        state.PauseTiming();
+        cache.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * entryCount);
+}
+BENCHMARK(plainHashCreateAndRead)->Unit(benchmark::kMicrosecond);
+
+void plainHashRead(benchmark::State &state)
+{
+    const auto ids = makeIds();
+    PlainCache cache;
+    for (const QString &id : ids)
+        plainRead(cache, id);
+    for (auto _ : state) {
+        qsizetype sum = 0;
+        for (const QString &id : ids)
+            sum += plainRead(cache, id);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * entryCount);
+}
+BENCHMARK(plainHashRead)->Unit(benchmark::kMicrosecond);
+
+void plainHashDispose(benchmark::State &state)
+{
+    const auto ids = makeIds();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto cache = std::make_unique<PlainCache>();
+        for (const QString &id : ids)
+            plainRead(*cache, id);
+        state.ResumeTiming();
+        cache.reset();
+    }
+    state.SetItemsProcessed(state.iterations() * entryCount);
+}
+BENCHMARK(plainHashDispose)->Unit(benchmark::kMicrosecond);
+
+// The new value worked out once per listener (as each dependent rebuilds) and handed to each
+// listener's callback.
+void plainCallbacks(benchmark::State &state)
+{
+    long long heard = 0;
+    int revision = 0;
+    std::vector<std::function<void(const int &)>> callbacks(listenerCount, [&heard](const int &) { ++heard; });
+    for (auto _ : state) {
+        ++revision;
+        for (int i = 0; i < listenerCount; ++i) {
+            const int value = i + revision;
+            callbacks[std::size_t(i)](value);
+        }
+    }
+    if (heard != state.iterations() * listenerCount)
+        state.SkipWithError("a callback was not called");
+    state.SetItemsProcessed(state.iterations() * listenerCount);
+}
+BENCHMARK(plainCallbacks)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -123,7 +209,16 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    velmora::bench::BaselineReport report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    report.printRatio("making and reading family entries against a plain hash", "createAndReadFamilyEntries",
+                      "plainHashCreateAndRead");
+    report.printRatio("reading family entries against a plain hash", "readExistingFamilyEntries", "plainHashRead");
+    report.printRatio("disposing of family entries against a plain hash", "disposeContainerOfFamilyEntries",
+                      "plainHashDispose");
+    report.printRatio("telling listeners against calling callbacks", "notifyListeners", "plainCallbacks");
+    report.printRatio("rebuilding dependents against calling callbacks", "rebuildAndNotifyDependents",
+                      "plainCallbacks");
     benchmark::Shutdown();
     return 0;
 }

@@ -15,7 +15,8 @@ namespace velmora {
 // "velmora_print_backend"; its one exported function has the same name), loading the library on
 // first use: from the process when it is already there, else data/<name> beside the program, else
 // <name> on the system's library path. Null when none has it, with why in `problem`. A loaded
-// library stays loaded until the process ends.
+// library stays loaded until the process ends; each name is looked for once, and later calls give
+// the same answer.
 QFunctionPointer resolveBackendEntry(const char *name, QString *problem);
 
 // The backend object that library's entry function gives (made once, by the library), or null

@@ -7,7 +7,7 @@
 // loader's rule stays: only http and https addresses with a host are loaded.
 
 #include "network/http_client.h"
-#include "ui/media/image_source.h"
+#include "kit/media/image_source.h"
 
 #include <QUrl>
 

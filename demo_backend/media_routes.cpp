@@ -11,7 +11,7 @@
 #include "demo_backend/demo_photos.h"
 #include "demo_backend/demo_store.h"
 #include "demo_backend/venue_records.h"
-#include "media_picker/picked_image.h"
+#include "kit/media_picker/picked_image.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -2,9 +2,9 @@
 
 #include "app/links/screen_protection.h"
 #include "app/velmora_events_app.h"
-#include "ui/design_system/app_theme.h"
-#include "ui/design_system/app_theme_binding.h"
-#include "ui/design_system/velmora_brand_marks.h"
+#include "kit/design_system/app_theme.h"
+#include "kit/design_system/app_theme_binding.h"
+#include "kit/design_system/velmora_brand_marks.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>

@@ -15,8 +15,8 @@
 #include "app/di/composition_root.h"
 #include "platform/engine/app_host.h"
 #include "platform/state/providers.h"
-#include "ui/config/app_config.h"
-#include "ui/l10n/locale_controller.h"
+#include "kit/config/app_config.h"
+#include "kit/language/locale_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>

@@ -1,12 +1,12 @@
 #include "app/velmora_events_app.h"
 
 #include "app/router/app_router.h"
-#include "app/router/routes.h"
+#include "shared/navigation/routes.h"
 #include "features/app_update/presentation/widgets/update_prompt.h"
 #include "platform/routing/router_view.h"
 #include "platform/state/view_binding.h"
-#include "ui/di/kit_providers.h"
-#include "ui/media/image_sources.h"
+#include "kit/di/kit_providers.h"
+#include "kit/media/image_sources.h"
 
 #include <QVBoxLayout>
 

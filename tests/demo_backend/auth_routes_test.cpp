@@ -1,7 +1,7 @@
 // The demo backend's accounts through the program's account repository and request pipeline: the
 // journeys a member makes, and the server rules they meet on the way.
 
-#include "auth/data/auth_repository_impl.h"
+#include "features/accounts/data/auth_repository_impl.h"
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_features.h"
 #include "support/network/test_pipeline.h"

@@ -1,7 +1,7 @@
 // The reference lists of the demo backend, read by the program's lookup repository.
 
 #include "demo_fixture.h"
-#include "lookups/load_reference_data.h"
+#include "features/lookups/data/load_reference_data.h"
 #include "support/test_support.h"
 
 using namespace velmora;

@@ -19,9 +19,9 @@
 #include "network/installed_app.h"
 #include "network/organization_context.h"
 #include "platform/state/providers.h"
-#include "ui/app_info/read_installed_app.h"
-#include "ui/config/app_config.h"
-#include "ui/localization/current_language.h"
+#include "kit/app_info/read_installed_app.h"
+#include "kit/config/app_config.h"
+#include "i18n/localization/current_language.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,10 +1,10 @@
 #include "app/di/printing_document_sharer.h"
 
-#include "l10n/app_localizations.h"
+#include "i18n/app_texts/app_localizations.h"
 #include "platform/async/shared_future.h"
 #include "platform/printing/pdf_output.h"
-#include "ui/design_system/app_dropdown_field.h"
-#include "ui/design_system/app_overlay.h"
+#include "kit/design_system/app_dropdown_field.h"
+#include "kit/design_system/app_overlay.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,7 +1,7 @@
 #include "app/router/app_redirect.h"
 
-#include "app/router/routes.h"
-#include "app/shell/app_module.h"
+#include "shared/navigation/routes.h"
+#include "shared/navigation/app_module.h"
 
 #include <QUrl>
 

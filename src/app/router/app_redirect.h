@@ -7,7 +7,7 @@
 //     appRedirect(state, RouteUri::parse("/bookings/b1?x=1"), UpdateGate::checking)
 //         → "/?from=%2Fbookings%2Fb1%3Fx%3D1"
 
-#include "auth/domain/auth_state.h"
+#include "features/accounts/domain/auth_state.h"
 #include "features/app_update/presentation/update_gate_state.h"
 #include "platform/routing/route_uri.h"
 

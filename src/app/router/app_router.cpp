@@ -2,10 +2,10 @@
 
 #include "app/router/app_pages.h"
 #include "app/router/app_redirect.h"
-#include "app/router/routes.h"
-#include "app/shell/app_module.h"
-#include "app/state/page_query.h"
-#include "auth/presentation/auth_providers.h"
+#include "shared/navigation/routes.h"
+#include "shared/navigation/app_module.h"
+#include "shared/state/page_query.h"
+#include "features/accounts/providers/auth_providers.h"
 #include "features/app_update/presentation/update_gate_state.h"
 
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "app/router/placeholder_page.h"
 
-#include "l10n/app_localizations.h"
-#include "ui/design_system/app_colors.h"
-#include "ui/design_system/app_message_view.h"
-#include "ui/design_system/velmora_brand_marks.h"
-#include "ui/l10n/language_controls.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_message_view.h"
+#include "kit/design_system/velmora_brand_marks.h"
+#include "kit/language/language_controls.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

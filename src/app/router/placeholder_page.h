@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/app_module.h"
+#include "shared/navigation/app_module.h"
 #include "platform/routing/route_shell_frame.h"
 
 #include <QString>

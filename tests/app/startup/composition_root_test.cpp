@@ -8,20 +8,20 @@
 #include "support/test_support.h"
 
 #include "app/router/app_router.h"
-#include "auth/presentation/auth_providers.h"
-#include "features/authentication/presentation/account_navigation.h"
+#include "features/accounts/providers/auth_providers.h"
+#include "platform/routing/navigation.h"
 #include "features/app_update/presentation/app_update_providers.h"
-#include "features/halls/presentation/hall_providers.h"
+#include "features/halls/providers/hall_providers.h"
 #include "features/inventory/presentation/inventory_providers.h"
 #include "features/resources/presentation/resource_providers.h"
 #include "features/lookups/presentation/lookup_providers.h"
-#include "features/venues/presentation/venue_providers.h"
+#include "features/venues/providers/venue_providers.h"
 #include "features/settings/presentation/settings_providers.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
-#include "ui/di/kit_providers.h"
-#include "ui/l10n/locale_controller.h"
-#include "ui/media/image_source.h"
+#include "kit/di/kit_providers.h"
+#include "kit/language/locale_controller.h"
+#include "kit/media/image_source.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

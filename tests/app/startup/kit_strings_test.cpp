@@ -1,4 +1,4 @@
-#include "l10n/kit_strings.h"
+#include "i18n/app_texts/kit_strings.h"
 #include "support/test_support.h"
 
 using namespace velmora;

@@ -1,8 +1,8 @@
-#include "ui/browser/outward_links.h"
+#include "kit/browser/outward_links.h"
 #include "support/test_support.h"
 
 #include "platform/state/provider_container.h"
-#include "ui/di/kit_providers.h"
+#include "kit/di/kit_providers.h"
 
 using namespace velmora;
 

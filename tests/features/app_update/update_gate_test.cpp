@@ -10,7 +10,7 @@
 #include "platform/state/provider_container.h"
 #include "support/network/test_pipeline.h"
 #include "support/test_support.h"
-#include "ui/di/kit_providers.h"
+#include "kit/di/kit_providers.h"
 
 using namespace velmora;
 using namespace velmora::test;

@@ -2,7 +2,7 @@
 // offer proposed once the program leaves the splash page, "Later" and "Update", and the
 // update-required page with "Check again" — in English and Arabic.
 
-#include "ui/design_system/render_support.h"
+#include "kit/design_system/render_support.h"
 
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_features.h"
@@ -16,15 +16,15 @@
 #include "platform/routing/router_view.h"
 #include "platform/state/view_binding.h"
 #include "support/network/test_pipeline.h"
-#include "ui/browser/link_service.h"
-#include "ui/design_system/app_button.h"
-#include "ui/design_system/app_overlay.h"
-#include "ui/design_system/app_text.h"
-#include "ui/di/kit_providers.h"
-#include "ui/l10n/locale_controller.h"
-#include "ui/localization/bidi_text.h"
-#include "ui/localization/current_language.h"
-#include "ui/widgets/snack_bar.h"
+#include "kit/browser/link_service.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_overlay.h"
+#include "kit/design_system/app_text.h"
+#include "kit/di/kit_providers.h"
+#include "kit/language/locale_controller.h"
+#include "i18n/localization/bidi_text.h"
+#include "i18n/localization/current_language.h"
+#include "kit/widgets/snack_bar.h"
 
 #include <QVBoxLayout>
 

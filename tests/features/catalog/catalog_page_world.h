@@ -4,8 +4,8 @@
 // demo member signed in, the venue and hall repositories, a session of the demo organization) with
 // the catalog repository over the same pipeline, and a window that provides the container.
 
-#include "app/state/venue_scope.h"
-#include "app/widgets/widget_world.h"
+#include "shared/state/venue_scope.h"
+#include "shared/widgets/widget_world.h"
 #include "features/catalog/data/catalog_repository_impl.h"
 #include "features/catalog/presentation/catalog_providers.h"
 

@@ -1,7 +1,7 @@
 // The catalog's page state over a fake repository: the paged lists, the components of packages
 // (four kinds at once), the editor and what it reloads, and the currency revision.
 
-#include "app/state/revision.h"
+#include "shared/state/revision.h"
 #include "catalog_samples.h"
 #include "features/catalog/presentation/catalog_providers.h"
 #include "features/catalog/presentation/catalog_state.h"

@@ -5,26 +5,26 @@
 // a session of the demo organization that a test may change, and a navigator that records where
 // the pages go. Views are put in a window that provides the container and the demo's photos.
 
-#include "app/state/venue_scope.h"
-#include "auth/presentation/auth_providers.h"
+#include "shared/state/venue_scope.h"
+#include "features/accounts/providers/auth_providers.h"
 #include "demo_backend/demo_fixture.h"
 #include "demo_backend/demo_images.h"
-#include "features/authentication/presentation/account_navigation.h"
+#include "platform/routing/navigation.h"
 #include "features/halls/data/hall_repository_impl.h"
-#include "features/halls/presentation/hall_providers.h"
+#include "features/halls/providers/hall_providers.h"
 #include "features/lookups/presentation/lookup_providers.h"
 #include "features/media/data/media_remote_data_source.h"
 #include "features/media/data/media_repository_impl.h"
 #include "features/media/presentation/media_providers.h"
 #include "features/venues/data/venue_repository_impl.h"
-#include "features/venues/presentation/venue_providers.h"
-#include "lookups/lookup_repository.h"
+#include "features/venues/providers/venue_providers.h"
+#include "features/lookups/data/lookup_repository.h"
 #include "platform/state/view_binding.h"
-#include "ui/design_system/app_overlay.h"
-#include "ui/localization/current_language.h"
-#include "ui/design_system/design_test_support.h"
-#include "ui/di/kit_providers.h"
-#include "ui/media/image_sources.h"
+#include "kit/design_system/app_overlay.h"
+#include "i18n/localization/current_language.h"
+#include "kit/design_system/design_test_support.h"
+#include "kit/di/kit_providers.h"
+#include "kit/media/image_sources.h"
 
 #include <QJsonArray>
 #include <QStringList>

@@ -1,13 +1,13 @@
 // The cached halls, what the hall editor refreshes, and the hall labels.
 
-#include "app/state/revision.h"
-#include "app/state/venue_scope.h"
+#include "shared/state/revision.h"
+#include "shared/state/venue_scope.h"
 #include "features/halls/presentation/hall_labels.h"
-#include "features/halls/presentation/hall_providers.h"
+#include "features/halls/providers/hall_providers.h"
 #include "features/halls/presentation/hall_state.h"
-#include "features/venues/presentation/venue_providers.h"
+#include "features/venues/providers/venue_providers.h"
 #include "support/network/settle.h"
-#include "ui/localization/kit_localizations.h"
+#include "i18n/localization/kit_localizations.h"
 #include "support/test_support.h"
 
 #include <QWidget>

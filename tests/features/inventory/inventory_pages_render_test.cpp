@@ -3,11 +3,11 @@
 
 #include "features/inventory/presentation/stock_forms.h"
 #include "stock_world.h"
-#include "ui/design_system/app_tab_bar.h"
-#include "ui/design_system/app_text.h"
-#include "ui/design_system/app_text_field.h"
-#include "ui/design_system/render_support.h"
-#include "ui/widgets/async_views.h"
+#include "kit/design_system/app_tab_bar.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_field.h"
+#include "kit/design_system/render_support.h"
+#include "kit/widgets/async_views.h"
 
 using namespace velmora;
 using namespace velmora::test;

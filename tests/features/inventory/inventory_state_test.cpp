@@ -1,13 +1,13 @@
 // The stock page state: what the lists ask for, the Low choice from the page's address, the stock
 // of a venue and its limits, and the write controller.
 
-#include "app/state/revision.h"
-#include "app/state/venue_scope.h"
+#include "shared/state/revision.h"
+#include "shared/state/venue_scope.h"
 #include "features/inventory/presentation/inventory_providers.h"
 #include "features/inventory/presentation/inventory_state.h"
 #include "platform/async/event_loop.h"
 #include "stock_samples.h"
-#include "ui/di/kit_providers.h"
+#include "kit/di/kit_providers.h"
 #include "support/test_support.h"
 
 using namespace velmora;

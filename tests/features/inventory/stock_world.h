@@ -6,26 +6,26 @@
 // window holding a router view with "/inventory" (a module page with its page query) and its
 // child ":itemId", so the pages move between themselves as they do in the program.
 
-#include "app/state/page_query.h"
-#include "app/widgets/widget_world.h" // the demo organization's session
-#include "auth/presentation/auth_providers.h"
+#include "shared/state/page_query.h"
+#include "shared/widgets/widget_world.h" // the demo organization's session
+#include "features/accounts/providers/auth_providers.h"
 #include "demo_backend/demo_fixture.h"
-#include "features/authentication/presentation/account_navigation.h"
+#include "platform/routing/navigation.h"
 #include "features/inventory/data/inventory_repository_impl.h"
 #include "features/inventory/presentation/inventory_page.h"
 #include "features/inventory/presentation/inventory_providers.h"
 #include "features/inventory/presentation/stock_item_page.h"
 #include "features/lookups/presentation/lookup_providers.h"
 #include "features/venues/data/venue_repository_impl.h"
-#include "features/venues/presentation/venue_providers.h"
-#include "lookups/lookup_repository.h"
+#include "features/venues/providers/venue_providers.h"
+#include "features/lookups/data/lookup_repository.h"
 #include "platform/routing/router.h"
 #include "platform/routing/router_view.h"
 #include "platform/state/view_binding.h"
-#include "ui/design_system/app_overlay.h"
-#include "ui/design_system/design_test_support.h"
-#include "ui/di/kit_providers.h"
-#include "ui/localization/current_language.h"
+#include "kit/design_system/app_overlay.h"
+#include "kit/design_system/design_test_support.h"
+#include "kit/di/kit_providers.h"
+#include "i18n/localization/current_language.h"
 
 #include <QLabel>
 #include <QVBoxLayout>

@@ -1,4 +1,4 @@
-#include "ui/design_system/design_test_support.h"
+#include "kit/design_system/design_test_support.h"
 
 #include "assets/assets.h"
 
@@ -6,10 +6,10 @@
 #include "features/lookups/presentation/lookup_providers.h"
 #include "platform/async/shared_future.h"
 #include "support/network/settle.h"
-#include "ui/design_system/app_badge.h"
-#include "ui/design_system/app_button.h"
-#include "ui/design_system/app_text.h"
-#include "ui/widgets/async_views.h"
+#include "kit/design_system/app_badge.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_text.h"
+#include "kit/widgets/async_views.h"
 
 using namespace velmora;
 using namespace velmora::test;

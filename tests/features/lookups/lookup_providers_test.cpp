@@ -1,6 +1,6 @@
 #include "features/lookups/presentation/lookup_providers.h"
-#include "ui/di/kit_providers.h"
-#include "ui/l10n/locale_controller.h"
+#include "kit/di/kit_providers.h"
+#include "kit/language/locale_controller.h"
 #include "support/test_support.h"
 
 using namespace velmora;

@@ -4,7 +4,7 @@
 // that records what it is asked to upload and answers as the test says.
 
 #include "features/media/domain/media_upload.h"
-#include "media_picker/picked_image.h"
+#include "kit/media_picker/picked_image.h"
 #include "platform/async/shared_future.h"
 
 #include <QBuffer>

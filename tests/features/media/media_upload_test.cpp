@@ -12,7 +12,7 @@
 #include "support/network/settle.h"
 #include "support/network/test_pipeline.h"
 #include "support/test_support.h"
-#include "ui/design_system/design_test_support.h"
+#include "kit/design_system/design_test_support.h"
 
 #include <QBuffer>
 #include <QImage>

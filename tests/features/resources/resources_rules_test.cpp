@@ -1,15 +1,15 @@
 // The maintenance rule, the use case that applies it before any request, the figures of a
 // resource card, the labels of reservation states, and the write controller's state.
 
-#include "app/state/revision.h"
+#include "shared/state/revision.h"
 #include "features/resources/presentation/resource_labels.h"
 #include "features/resources/presentation/resource_providers.h"
 #include "features/resources/presentation/resource_state.h"
-#include "l10n/app_localizations.h"
+#include "i18n/app_texts/app_localizations.h"
 #include "support/network/settle.h"
 #include "support/test_support.h"
-#include "ui/di/kit_providers.h"
-#include "ui/localization/kit_localizations.h"
+#include "kit/di/kit_providers.h"
+#include "i18n/localization/kit_localizations.h"
 
 #include <QTimeZone>
 

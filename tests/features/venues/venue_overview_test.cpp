@@ -3,12 +3,12 @@
 
 #include "features/venues/presentation/venue_overview.h"
 #include "platform/state/view_binding.h"
-#include "ui/browser/link_service.h"
-#include "ui/design_system/app_page.h"
-#include "ui/design_system/app_rows.h"
-#include "ui/design_system/app_text.h"
-#include "ui/design_system/design_test_support.h"
-#include "ui/di/kit_providers.h"
+#include "kit/browser/link_service.h"
+#include "kit/design_system/app_page.h"
+#include "kit/design_system/app_rows.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/design_test_support.h"
+#include "kit/di/kit_providers.h"
 
 #include <QTest>
 

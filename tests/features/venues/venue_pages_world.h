@@ -5,25 +5,25 @@
 // (the venue one recording what the list asked for), a session the test can change, a router with
 // the two venue routes driving a real router view, and recording link and map services.
 
-#include "app/router/routes.h"
-#include "app/widgets/widget_world.h"
+#include "shared/navigation/routes.h"
+#include "shared/widgets/widget_world.h"
 #include "demo_backend/demo_images.h"
-#include "features/authentication/presentation/account_navigation.h"
+#include "platform/routing/navigation.h"
 #include "features/lookups/presentation/lookup_providers.h"
 #include "features/media/data/media_remote_data_source.h"
 #include "features/media/data/media_repository_impl.h"
 #include "features/media/presentation/media_providers.h"
 #include "features/venues/presentation/venue_details_page.h"
 #include "features/venues/presentation/venues_page.h"
-#include "lookups/lookup_remote_data_source.h"
-#include "lookups/lookup_repository.h"
+#include "features/lookups/data/lookup_remote_data_source.h"
+#include "features/lookups/data/lookup_repository.h"
 #include "platform/routing/router.h"
 #include "platform/routing/router_view.h"
 #include "support/network/settle.h"
-#include "ui/localization/current_language.h"
-#include "ui/maps/map_service.h"
-#include "ui/media/image_sources.h"
-#include "ui/widgets/snack_bar.h"
+#include "i18n/localization/current_language.h"
+#include "kit/maps/map_service.h"
+#include "kit/media/image_sources.h"
+#include "kit/widgets/snack_bar.h"
 
 #include <QVBoxLayout>
 

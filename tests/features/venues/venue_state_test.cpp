@@ -1,8 +1,8 @@
 // What the venue editor refreshes after its writes, and what the venue list asks for.
 
-#include "app/state/revision.h"
-#include "app/state/venue_scope.h"
-#include "features/venues/presentation/venue_providers.h"
+#include "shared/state/revision.h"
+#include "shared/state/venue_scope.h"
+#include "features/venues/providers/venue_providers.h"
 #include "features/venues/presentation/venue_state.h"
 #include "support/network/settle.h"
 #include "support/test_support.h"

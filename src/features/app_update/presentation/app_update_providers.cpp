@@ -1,6 +1,6 @@
 #include "features/app_update/presentation/app_update_providers.h"
 
-#include "ui/di/kit_providers.h"
+#include "kit/di/kit_providers.h"
 
 namespace velmora {
 

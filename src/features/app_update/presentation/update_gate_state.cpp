@@ -3,7 +3,7 @@
 #include "features/app_update/presentation/app_update_providers.h"
 #include "platform/async/event_loop.h"
 #include "platform/async/fire_and_forget.h"
-#include "ui/di/kit_providers.h"
+#include "kit/di/kit_providers.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #include "features/bookings/presentation/booking_labels.h"
 
 #include "features/halls/presentation/hall_labels.h"
-#include "ui/localization/app_formatters.h"
+#include "i18n/localization/app_formatters.h"
 
 namespace velmora {
 

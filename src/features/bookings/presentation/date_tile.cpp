@@ -1,8 +1,8 @@
 #include "features/bookings/presentation/date_tile.h"
 
-#include "ui/design_system/app_colors.h"
-#include "ui/design_system/app_text.h"
-#include "ui/localization/app_formatters.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_text.h"
+#include "i18n/localization/app_formatters.h"
 
 #include <QEvent>
 #include <QPainter>

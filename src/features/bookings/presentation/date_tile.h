@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/design_system/app_tone.h"
+#include "kit/design_system/app_tone.h"
 
 #include <QDate>
 #include <QWidget>

@@ -2,12 +2,12 @@
 
 #include "features/catalog/presentation/catalog_item_card.h"
 #include "features/catalog/presentation/catalog_state.h"
-#include "l10n/app_localizations.h"
-#include "ui/design_system/app_badge.h"
-#include "ui/design_system/app_colors.h"
-#include "ui/design_system/app_text.h"
-#include "ui/design_system/app_wrap_layout.h"
-#include "ui/widgets/async_views.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "kit/design_system/app_badge.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/app_wrap_layout.h"
+#include "kit/widgets/async_views.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

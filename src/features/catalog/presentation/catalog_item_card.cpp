@@ -2,14 +2,14 @@
 
 #include "features/catalog/presentation/catalog_labels.h"
 #include "features/halls/presentation/hall_labels.h"
-#include "l10n/app_localizations.h"
-#include "ui/design_system/app_badge.h"
-#include "ui/design_system/app_colors.h"
-#include "ui/design_system/app_image.h"
-#include "ui/design_system/app_text.h"
-#include "ui/design_system/app_wrap_layout.h"
-#include "ui/localization/app_formatters.h"
-#include "ui/localization/bidi_text.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "kit/design_system/app_badge.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_image.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/app_wrap_layout.h"
+#include "i18n/localization/app_formatters.h"
+#include "i18n/localization/bidi_text.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -4,9 +4,9 @@
 // its price across the venue's halls and its badges. Neither the cost nor the supplier is shown.
 
 #include "features/catalog/domain/catalog.h"
-#include "ui/design_system/app_icon.h"
-#include "ui/design_system/app_surfaces.h"
-#include "ui/design_system/app_tone.h"
+#include "kit/design_system/app_icon.h"
+#include "kit/design_system/app_surfaces.h"
+#include "kit/design_system/app_tone.h"
 
 #include <QList>
 #include <QString>

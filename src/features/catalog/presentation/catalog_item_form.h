@@ -5,12 +5,12 @@
 // switches and, for a saved item, its photos. Saving hands the details to `CatalogEditor::save`,
 // which validates them and creates or updates the item; the form's kind never changes.
 
-#include "app/widgets/number_reader.h"
+#include "shared/widgets/number_reader.h"
 #include "core/money.h"
 #include "features/catalog/domain/catalog.h"
 #include "features/catalog/presentation/catalog_price_drafts.h"
-#include "ui/design_system/app_sheet.h"
-#include "ui/state/submit_controller.h"
+#include "kit/design_system/app_sheet.h"
+#include "kit/state/submit_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

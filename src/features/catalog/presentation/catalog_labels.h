@@ -5,8 +5,8 @@
 // output is fixed here.
 
 #include "features/catalog/domain/catalog.h"
-#include "l10n/app_localizations.h"
-#include "ui/localization/app_formatters.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/app_formatters.h"
 
 #include <QString>
 

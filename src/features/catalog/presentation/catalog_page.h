@@ -7,11 +7,11 @@
 #include "features/catalog/domain/catalog.h"
 #include "features/venues/domain/venue.h"
 #include "platform/state/providers.h"
-#include "ui/design_system/app_button.h"
-#include "ui/design_system/app_message_view.h"
-#include "ui/design_system/app_page.h"
-#include "ui/design_system/app_search_field.h"
-#include "ui/widgets/paged_sliver_list.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_message_view.h"
+#include "kit/design_system/app_page.h"
+#include "kit/design_system/app_search_field.h"
+#include "kit/widgets/paged_sliver_list.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "features/catalog/presentation/catalog_price_drafts.h"
 
 #include "core/validator.h"
-#include "ui/design_system/app_money_field.h"
+#include "kit/design_system/app_money_field.h"
 
 #include <QHash>
 #include <QSet>

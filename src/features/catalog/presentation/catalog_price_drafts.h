@@ -6,7 +6,7 @@
 //
 // Invariant: every hall draft has exactly one extra price per extra draft, at the same position.
 
-#include "app/widgets/number_reader.h"
+#include "shared/widgets/number_reader.h"
 #include "features/catalog/domain/catalog.h"
 #include "features/halls/domain/hall.h"
 

@@ -1,6 +1,6 @@
 #include "features/catalog/presentation/catalog_state.h"
 
-#include "app/state/revision.h"
+#include "shared/state/revision.h"
 #include "features/catalog/presentation/catalog_providers.h"
 #include "platform/async/when_all.h"
 

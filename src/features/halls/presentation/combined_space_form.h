@@ -8,11 +8,11 @@
 //
 // Writes run through `HallEditor`; a saved or deleted space reloads the venue's combined spaces.
 
-#include "app/widgets/number_reader.h"
+#include "shared/widgets/number_reader.h"
 #include "features/halls/domain/hall.h"
 #include "platform/state/providers.h"
-#include "ui/design_system/app_sheet.h"
-#include "ui/state/submit_controller.h"
+#include "kit/design_system/app_sheet.h"
+#include "kit/state/submit_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,14 +1,14 @@
 #include "features/halls/presentation/hall_card.h"
 
-#include "app/widgets/velmora_listing.h"
+#include "shared/widgets/velmora_listing.h"
 #include "core/gallery_ordering.h"
 #include "features/halls/presentation/hall_labels.h"
-#include "l10n/app_localizations.h"
-#include "ui/design_system/app_badge.h"
-#include "ui/design_system/app_colors.h"
-#include "ui/design_system/app_image.h"
-#include "ui/design_system/app_text.h"
-#include "ui/localization/app_formatters.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "kit/design_system/app_badge.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_image.h"
+#include "kit/design_system/app_text.h"
+#include "i18n/localization/app_formatters.h"
 
 #include <QEvent>
 #include <QGridLayout>

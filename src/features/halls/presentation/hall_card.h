@@ -5,7 +5,7 @@
 
 #include "features/halls/domain/hall.h"
 #include "platform/state/providers.h"
-#include "ui/design_system/app_surfaces.h"
+#include "kit/design_system/app_surfaces.h"
 
 #include <optional>
 

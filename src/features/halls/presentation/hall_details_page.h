@@ -11,7 +11,7 @@
 #include "features/halls/domain/hall.h"
 #include "features/venues/domain/venue.h"
 #include "platform/state/async_value.h"
-#include "ui/design_system/app_page.h"
+#include "kit/design_system/app_page.h"
 
 #include <QList>
 #include <QPointer>

@@ -11,12 +11,12 @@
 // Numbers are read with a `NumberReader` first: an unreadable one is marked under its own field
 // and nothing is validated or sent.
 
-#include "app/widgets/number_reader.h"
+#include "shared/widgets/number_reader.h"
 #include "core/money.h"
 #include "features/halls/domain/hall.h"
 #include "platform/state/providers.h"
-#include "ui/design_system/app_sheet.h"
-#include "ui/state/submit_controller.h"
+#include "kit/design_system/app_sheet.h"
+#include "kit/state/submit_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "features/halls/presentation/hall_labels.h"
 
-#include "ui/localization/failure_text.h"
-#include "ui/localization/kit_localizations.h"
+#include "i18n/localization/failure_text.h"
+#include "i18n/localization/kit_localizations.h"
 
 #include <QLocale>
 

@@ -6,8 +6,8 @@
 #include "core/guest_range.h"
 #include "core/local_time.h"
 #include "features/halls/domain/hall.h"
-#include "l10n/app_localizations.h"
-#include "ui/localization/app_formatters.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/app_formatters.h"
 
 #include <QString>
 

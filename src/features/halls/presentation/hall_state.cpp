@@ -1,8 +1,8 @@
 #include "features/halls/presentation/hall_state.h"
 
-#include "app/state/revision.h"
-#include "app/state/venue_scope.h"
-#include "features/halls/presentation/hall_providers.h"
+#include "shared/state/revision.h"
+#include "shared/state/venue_scope.h"
+#include "features/halls/providers/hall_providers.h"
 
 namespace velmora {
 

@@ -14,7 +14,7 @@
 #include "features/halls/domain/hall.h"
 #include "features/venues/domain/venue.h"
 #include "platform/state/async_value.h"
-#include "ui/design_system/app_tap_area.h"
+#include "kit/design_system/app_tap_area.h"
 
 #include <QLayout>
 #include <QList>

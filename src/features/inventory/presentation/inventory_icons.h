@@ -4,8 +4,8 @@
 // tone per kind of movement.
 
 #include "features/inventory/domain/inventory.h"
-#include "ui/design_system/app_icon.h"
-#include "ui/design_system/app_tone.h"
+#include "kit/design_system/app_icon.h"
+#include "kit/design_system/app_tone.h"
 
 namespace velmora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/inventory/domain/inventory.h"
-#include "l10n/app_localizations.h"
+#include "i18n/app_texts/app_localizations.h"
 
 #include <QString>
 

@@ -5,11 +5,11 @@
 // and the one write controller. Every successful write bumps the operations revision, which all
 // of these watch, so every stock view reloads after it.
 
-#include "app/state/page_query.h"
+#include "shared/state/page_query.h"
 #include "features/inventory/domain/inventory.h"
 #include "platform/state/providers.h"
-#include "ui/state/paged_list.h"
-#include "ui/state/submit_controller.h"
+#include "kit/state/paged_list.h"
+#include "kit/state/submit_controller.h"
 
 #include <QList>
 #include <QString>

@@ -12,9 +12,9 @@
 // with none when the page goes away.
 
 #include "features/inventory/domain/inventory.h"
-#include "ui/design_system/app_sheet.h"
+#include "kit/design_system/app_sheet.h"
 #include "platform/state/providers.h"
-#include "ui/state/submit_controller.h"
+#include "kit/state/submit_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

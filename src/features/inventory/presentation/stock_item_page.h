@@ -5,9 +5,9 @@
 // a movement, edit the item and delete it.
 
 #include "features/inventory/domain/inventory.h"
-#include "ui/design_system/app_page.h"
-#include "ui/design_system/app_tap_area.h"
-#include "ui/widgets/paged_sliver_list.h"
+#include "kit/design_system/app_page.h"
+#include "kit/design_system/app_tap_area.h"
+#include "kit/widgets/paged_sliver_list.h"
 
 #include <optional>
 

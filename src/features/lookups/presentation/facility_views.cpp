@@ -2,12 +2,12 @@
 
 #include "features/lookups/presentation/lookup_providers.h"
 #include "platform/state/view_binding.h"
-#include "ui/design_system/app_badge.h"
-#include "ui/design_system/app_colors.h"
-#include "ui/design_system/app_text.h"
-#include "ui/design_system/app_wrap_layout.h"
-#include "ui/localization/kit_localizations.h"
-#include "ui/widgets/async_views.h"
+#include "kit/design_system/app_badge.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/app_wrap_layout.h"
+#include "i18n/localization/kit_localizations.h"
+#include "kit/widgets/async_views.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

@@ -4,10 +4,10 @@
 // form. Both show the server's facility list (`facilitiesProvider`) in its order, each facility
 // with its pictogram.
 
-#include "lookups/reference_data.h"
+#include "features/lookups/data/reference_data.h"
 #include "platform/state/providers.h"
-#include "ui/design_system/app_icon.h"
-#include "ui/design_system/app_sheet.h"
+#include "kit/design_system/app_icon.h"
+#include "kit/design_system/app_sheet.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,6 +1,6 @@
 #include "features/lookups/presentation/lookup_providers.h"
 
-#include "ui/l10n/locale_controller.h"
+#include "kit/language/locale_controller.h"
 
 namespace velmora {
 

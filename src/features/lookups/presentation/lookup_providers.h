@@ -8,7 +8,7 @@
 //     observe(field, container, eventTypesProvider, [field](const AsyncValue<QList<Lookup>> &types) {…});
 //     // retry: container.invalidate(eventTypesProvider);
 
-#include "lookups/load_reference_data.h"
+#include "features/lookups/data/load_reference_data.h"
 #include "platform/state/providers.h"
 
 #include <QList>

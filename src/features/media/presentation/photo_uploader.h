@@ -5,9 +5,9 @@
 // shows it busy and a second batch is ignored.
 
 #include "core/media_item.h"
-#include "media_picker/picked_image.h"
+#include "kit/media_picker/picked_image.h"
 #include "platform/state/providers.h"
-#include "ui/state/submit_controller.h"
+#include "kit/state/submit_controller.h"
 
 #include <QList>
 

@@ -1,12 +1,12 @@
 #include "features/notifications/presentation/notification_bell.h"
 
-#include "app/router/routes.h"
-#include "app/shell/count_badge.h"
-#include "features/authentication/presentation/account_navigation.h"
+#include "shared/navigation/routes.h"
+#include "shared/widgets/count_badge.h"
+#include "platform/routing/navigation.h"
 #include "features/notifications/presentation/notification_state.h"
-#include "l10n/app_localizations.h"
+#include "i18n/app_texts/app_localizations.h"
 #include "platform/state/view_binding.h"
-#include "ui/localization/app_formatters.h"
+#include "i18n/localization/app_formatters.h"
 
 #include <QEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/design_system/app_nav_tile.h"
+#include "kit/design_system/app_nav_tile.h"
 
 namespace velmora {
 

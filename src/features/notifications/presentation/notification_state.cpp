@@ -1,7 +1,7 @@
 #include "features/notifications/presentation/notification_state.h"
 
-#include "app/router/routes.h"
-#include "auth/presentation/auth_providers.h"
+#include "shared/navigation/routes.h"
+#include "features/accounts/providers/auth_providers.h"
 #include "features/notifications/presentation/notification_providers.h"
 
 namespace velmora {

@@ -9,8 +9,8 @@
 
 #include "features/notifications/domain/notification.h"
 #include "platform/state/providers.h"
-#include "ui/state/paged_list.h"
-#include "ui/state/submit_controller.h"
+#include "kit/state/paged_list.h"
+#include "kit/state/submit_controller.h"
 
 #include <QString>
 

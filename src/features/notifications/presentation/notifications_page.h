@@ -1,8 +1,8 @@
 #pragma once
 
 #include "features/notifications/domain/notification.h"
-#include "ui/design_system/app_page.h"
-#include "ui/design_system/app_tap_area.h"
+#include "kit/design_system/app_page.h"
+#include "kit/design_system/app_tap_area.h"
 
 namespace velmora {
 

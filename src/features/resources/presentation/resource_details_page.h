@@ -5,7 +5,7 @@
 
 #include "features/resources/domain/resource.h"
 #include "features/resources/presentation/resources_page.h"
-#include "ui/design_system/app_page.h"
+#include "kit/design_system/app_page.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,8 +1,8 @@
 #include "features/resources/presentation/resource_labels.h"
 
-#include "l10n/app_localizations.h"
-#include "ui/localization/failure_text.h"
-#include "ui/localization/kit_localizations.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/failure_text.h"
+#include "i18n/localization/kit_localizations.h"
 
 #include <algorithm>
 

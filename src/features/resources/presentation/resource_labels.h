@@ -4,7 +4,7 @@
 // figures of a resource card.
 
 #include "features/resources/domain/resource.h"
-#include "ui/design_system/app_tone.h"
+#include "kit/design_system/app_tone.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
 #include "features/resources/presentation/resource_providers.h"
 
-#include "ui/di/kit_providers.h"
+#include "kit/di/kit_providers.h"
 
 namespace velmora {
 

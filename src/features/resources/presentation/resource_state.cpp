@@ -1,7 +1,7 @@
 #include "features/resources/presentation/resource_state.h"
 
-#include "app/state/revision.h"
-#include "app/state/venue_scope.h"
+#include "shared/state/revision.h"
+#include "shared/state/venue_scope.h"
 #include "features/resources/presentation/resource_providers.h"
 
 namespace velmora {

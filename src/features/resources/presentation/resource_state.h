@@ -6,7 +6,7 @@
 
 #include "features/resources/domain/resource.h"
 #include "platform/state/providers.h"
-#include "ui/state/submit_controller.h"
+#include "kit/state/submit_controller.h"
 
 #include <QList>
 #include <QString>

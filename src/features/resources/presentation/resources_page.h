@@ -4,9 +4,9 @@
 // service, how heavily it is booked and how much is out at an event now.
 
 #include "features/resources/domain/resource.h"
-#include "ui/design_system/app_message_view.h"
-#include "ui/design_system/app_page.h"
-#include "ui/design_system/app_surfaces.h"
+#include "kit/design_system/app_message_view.h"
+#include "kit/design_system/app_page.h"
+#include "kit/design_system/app_surfaces.h"
 
 #include <QList>
 #include <QPointer>

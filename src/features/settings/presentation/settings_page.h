@@ -6,8 +6,8 @@
 #include "features/settings/domain/organization_settings.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/providers.h"
-#include "ui/design_system/app_page.h"
-#include "ui/design_system/app_tab_bar.h"
+#include "kit/design_system/app_page.h"
+#include "kit/design_system/app_tab_bar.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #include "features/settings/presentation/settings_state.h"
 
-#include "app/state/revision.h"
-#include "auth/presentation/auth_providers.h"
+#include "shared/state/revision.h"
+#include "features/accounts/providers/auth_providers.h"
 #include "features/settings/presentation/settings_providers.h"
 
 namespace velmora {

@@ -5,7 +5,7 @@
 
 #include "features/settings/domain/organization_settings.h"
 #include "platform/state/providers.h"
-#include "ui/state/submit_controller.h"
+#include "kit/state/submit_controller.h"
 
 #include <optional>
 

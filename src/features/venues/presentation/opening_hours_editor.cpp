@@ -1,16 +1,16 @@
 #include "features/venues/presentation/opening_hours_editor.h"
 
-#include "l10n/app_localizations.h"
-#include "ui/design_system/app_badge.h"
-#include "ui/design_system/app_button.h"
-#include "ui/design_system/app_colors.h"
-#include "ui/design_system/app_overlay.h"
-#include "ui/design_system/app_start_end_margins.h"
-#include "ui/design_system/app_switch_tile.h"
-#include "ui/design_system/app_text.h"
-#include "ui/design_system/app_time_field.h"
-#include "ui/localization/app_formatters.h"
-#include "ui/responsive/window_size.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "kit/design_system/app_badge.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_overlay.h"
+#include "kit/design_system/app_start_end_margins.h"
+#include "kit/design_system/app_switch_tile.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/app_time_field.h"
+#include "i18n/localization/app_formatters.h"
+#include "kit/responsive/window_size.h"
 
 #include <QDate>
 #include <QEvent>

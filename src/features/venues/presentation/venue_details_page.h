@@ -5,7 +5,7 @@
 // "Delete". The chosen tab lives only as long as the page and survives the venue's reloads.
 
 #include "features/venues/domain/venue.h"
-#include "ui/design_system/app_page.h"
+#include "kit/design_system/app_page.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -5,7 +5,7 @@
 // member who may edit the venue pastes coordinates or a maps link to set or change the point.
 
 #include "features/venues/domain/venue.h"
-#include "ui/design_system/app_sheet.h"
+#include "kit/design_system/app_sheet.h"
 
 #include <QCoro/QCoroTask>
 #include <QWidget>

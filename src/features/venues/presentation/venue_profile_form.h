@@ -7,7 +7,7 @@
 // the marketplace is off.
 
 #include "features/venues/domain/venue.h"
-#include "ui/design_system/app_sheet.h"
+#include "kit/design_system/app_sheet.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

@@ -1,8 +1,8 @@
 #include "features/venues/presentation/venue_state.h"
 
-#include "app/state/revision.h"
-#include "app/state/venue_scope.h"
-#include "features/venues/presentation/venue_providers.h"
+#include "shared/state/revision.h"
+#include "shared/state/venue_scope.h"
+#include "features/venues/providers/venue_providers.h"
 
 namespace velmora {
 

@@ -11,8 +11,8 @@
 #include "core/media_item.h"
 #include "features/venues/domain/venue.h"
 #include "platform/state/providers.h"
-#include "ui/state/paged_list.h"
-#include "ui/state/submit_controller.h"
+#include "kit/state/paged_list.h"
+#include "kit/state/submit_controller.h"
 
 #include <QList>
 #include <QSet>

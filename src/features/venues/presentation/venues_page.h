@@ -4,9 +4,9 @@
 // "New venue" for members who may manage venues.
 
 #include "features/venues/domain/venue.h"
-#include "ui/design_system/app_page.h"
-#include "ui/design_system/app_surfaces.h"
-#include "ui/widgets/paged_sliver_list.h"
+#include "kit/design_system/app_page.h"
+#include "kit/design_system/app_surfaces.h"
+#include "kit/widgets/paged_sliver_list.h"
 
 #include <QWidget>
 

@@ -1,13 +1,13 @@
 #include "features/app_update/presentation/widgets/store_link.h"
 
 #include "features/app_update/presentation/app_update_providers.h"
-#include "l10n/app_localizations.h"
+#include "i18n/app_texts/app_localizations.h"
 #include "platform/state/view_binding.h"
-#include "ui/browser/link_service.h"
-#include "ui/browser/update_links.h"
-#include "ui/config/app_config.h"
-#include "ui/di/kit_providers.h"
-#include "ui/widgets/snack_bar.h"
+#include "kit/browser/link_service.h"
+#include "kit/browser/update_links.h"
+#include "kit/config/app_config.h"
+#include "kit/di/kit_providers.h"
+#include "kit/widgets/snack_bar.h"
 
 #include <QWidget>
 

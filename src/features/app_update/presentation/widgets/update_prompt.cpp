@@ -2,18 +2,18 @@
 
 #include "features/app_update/presentation/update_gate_state.h"
 #include "features/app_update/presentation/widgets/store_link.h"
-#include "l10n/app_localizations.h"
+#include "i18n/app_texts/app_localizations.h"
 #include "platform/async/event_loop.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router.h"
 #include "platform/state/view_binding.h"
-#include "ui/design_system/app_button.h"
-#include "ui/design_system/app_colors.h"
-#include "ui/design_system/app_icon.h"
-#include "ui/design_system/app_overlay.h"
-#include "ui/design_system/app_text.h"
-#include "ui/design_system/app_wrap_layout.h"
-#include "ui/localization/bidi_text.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_icon.h"
+#include "kit/design_system/app_overlay.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/app_wrap_layout.h"
+#include "i18n/localization/bidi_text.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -10,9 +10,9 @@
 #include "core/result.h"
 #include "features/media/presentation/photo_uploader.h"
 #include "platform/state/providers.h"
-#include "ui/design_system/app_items_layout.h"
-#include "ui/design_system/app_tap_area.h"
-#include "ui/state/submit_controller.h"
+#include "kit/design_system/app_items_layout.h"
+#include "kit/design_system/app_tap_area.h"
+#include "kit/state/submit_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

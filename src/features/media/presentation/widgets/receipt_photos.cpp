@@ -1,12 +1,12 @@
 #include "features/media/presentation/widgets/receipt_photos.h"
 
 #include "features/media/presentation/widgets/gallery_editor.h"
-#include "l10n/app_localizations.h"
-#include "ui/design_system/app_colors.h"
-#include "ui/design_system/app_icon.h"
-#include "ui/design_system/app_image_viewer.h"
-#include "ui/design_system/app_text.h"
-#include "ui/localization/app_formatters.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_icon.h"
+#include "kit/design_system/app_image_viewer.h"
+#include "kit/design_system/app_text.h"
+#include "i18n/localization/app_formatters.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

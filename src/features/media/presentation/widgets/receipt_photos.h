@@ -5,7 +5,7 @@
 
 #include "core/media_item.h"
 #include "platform/state/providers.h"
-#include "ui/design_system/app_button.h"
+#include "kit/design_system/app_button.h"
 
 #include <QList>
 #include <QWidget>

@@ -5,8 +5,8 @@
 // state and failure.
 
 #include "features/resources/domain/resource.h"
-#include "ui/design_system/app_sheet.h"
-#include "ui/state/submit_controller.h"
+#include "kit/design_system/app_sheet.h"
+#include "kit/state/submit_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>

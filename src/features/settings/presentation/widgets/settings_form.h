@@ -7,13 +7,13 @@
 // fields are read with a `NumberReader` before anything is sent; the save runs through
 // `SettingsEditor`, whose failure shows as a banner and under the fields.
 
-#include "app/widgets/number_reader.h"
+#include "shared/widgets/number_reader.h"
 #include "features/settings/domain/organization_settings.h"
-#include "lookups/reference_data.h"
+#include "features/lookups/data/reference_data.h"
 #include "platform/state/async_value.h"
 #include "platform/state/providers.h"
-#include "ui/design_system/app_icon.h"
-#include "ui/state/submit_controller.h"
+#include "kit/design_system/app_icon.h"
+#include "kit/state/submit_controller.h"
 
 #include <QList>
 #include <QPointer>

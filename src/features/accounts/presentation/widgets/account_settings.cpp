@@ -1,0 +1,414 @@
+#include "features/accounts/presentation/widgets/account_settings.h"
+
+#include "shared/legal_links/legal_links.h"
+#include "features/accounts/providers/auth_providers.h"
+#include "features/accounts/presentation/widgets/auth_form_parts.h"
+#include "features/accounts/presentation/widgets/auth_layout.h"
+#include "features/accounts/presentation/widgets/password_change_fields.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/state/view_binding.h"
+#include "kit/design_system/app_avatar.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_error_banner.h"
+#include "kit/design_system/app_field_row.h"
+#include "kit/design_system/app_icon.h"
+#include "kit/design_system/app_overlay.h"
+#include "kit/design_system/app_surfaces.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_field.h"
+#include "i18n/localization/app_formatters.h"
+#include "i18n/localization/failure_text.h"
+#include "i18n/localization/kit_localizations.h"
+#include "kit/widgets/snack_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+const QString firstNameKey = QStringLiteral("firstName");
+const QString lastNameKey = QStringLiteral("lastName");
+const QString emailKey = QStringLiteral("email");
+const QString phoneKey = QStringLiteral("phone");
+const QString passwordKey = QStringLiteral("password");
+
+// A card holding one tappable row: an icon, a title and a chevron at the end.
+AppCard *accountActionRow(const AppIcon &icon, const QColor &color, AppText **title, QWidget *parent)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(new AppIconView(icon, 24, color));
+    *title = new AppText(QString(), AppTextStyle::titleSmall);
+    if (color != QColor::fromRgba(AppColors::primary))
+        (*title)->setColor(color);
+    layout->addWidget(*title, 1);
+    layout->addWidget(new AppIconView(AppIcon::chevronRight(), 20, QColor::fromRgba(AppColors::faintInk)));
+    auto *card = new AppCard(row, parent);
+    card->setInset(16);
+    card->setTappable(true);
+    return card;
+}
+
+} // namespace
+
+// --- Profile form -----------------------------------------------------------------------------
+
+AccountProfileForm::AccountProfileForm(ProviderContainer &container, const SessionUser &user, QWidget *parent)
+    : QWidget(parent), m_banner(new AppErrorBanner), m_bannerGap(authGap(16)), m_first(new AppTextField(QString())),
+      m_last(new AppTextField(QString())), m_email(new AppTextField(QString())), m_phone(new AppTextField(QString())),
+      m_save(new AppButton(QString(), AppButtonVariant::primary, AppButtonSize::medium))
+{
+    m_first->setText(user.firstName);
+    m_last->setText(user.lastName);
+    m_email->setText(user.email);
+    m_phone->setText(user.phone.value_or(QString()));
+    m_first->setInputAction(AppInputAction::next);
+    m_last->setInputAction(AppInputAction::next);
+    m_email->setIcon(AppIcon::mail());
+    m_email->setKeyboard(AppKeyboard::email);
+    m_email->setTextDirection(Qt::LeftToRight);
+    m_phone->setIcon(AppIcon::phone());
+    m_phone->setKeyboard(AppKeyboard::phone);
+    m_phone->setTextDirection(Qt::LeftToRight);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_banner);
+    column->addWidget(m_bannerGap);
+    column->addWidget(new AppFieldRow({m_first, m_last}, 420));
+    column->addWidget(authGap(16));
+    column->addWidget(new AppFieldRow({m_email, m_phone}, 420));
+    column->addWidget(authGap(16));
+    column->addWidget(m_save, 0, Qt::AlignTrailing);
+
+    // Editing the e-mail or the phone also drops a conflict (the address or number in use).
+    const auto edited = [this](const QString &key, bool conflict) {
+        if (ProviderContainer *found = findContainer(this))
+            found->read(profileControllerProvider.notifier()).edited({key}, conflict);
+    };
+    connect(m_first, &AppTextField::changed, this, [edited] { edited(firstNameKey, false); });
+    connect(m_last, &AppTextField::changed, this, [edited] { edited(lastNameKey, false); });
+    connect(m_email, &AppTextField::changed, this, [edited] { edited(emailKey, true); });
+    connect(m_phone, &AppTextField::changed, this, [edited] { edited(phoneKey, true); });
+    connect(m_save, &AppButton::clicked, this, &AccountProfileForm::save);
+
+    retranslate();
+    observe(this, container, profileControllerProvider, &AccountProfileForm::showState);
+}
+
+void AccountProfileForm::save()
+{
+    dropFieldFocus(this);
+    ProfileController &controller = containerOf(this).read(profileControllerProvider.notifier());
+    const ProfileChanges changes{m_first->text(), m_last->text(), m_email->text(), m_phone->text()};
+    const QPointer<AccountProfileForm> self(this);
+    auto saving = [](ProfileController *profile, ProfileChanges typed, QPointer<AccountProfileForm> form) -> QCoro::Task<void> {
+        const std::optional<AuthSession> saved = co_await profile->save(typed);
+        if (saved && form)
+            showAppSnackBar(form, AppLocalizations::of(form).accountProfileSaved());
+    };
+    fireAndForget(saving(&controller, changes, self), "saving the profile");
+}
+
+void AccountProfileForm::showState(const SubmitState &state)
+{
+    m_state = state;
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    const std::optional<QString> banner =
+        FailureText::formError(kit, state.failure, {firstNameKey, lastNameKey, emailKey, phoneKey});
+    m_banner->setMessage(banner.value_or(QString()));
+    m_banner->setVisible(banner.has_value());
+    m_bannerGap->setVisible(banner.has_value());
+    m_first->setError(FailureText::fieldError(kit, state.failure, firstNameKey).value_or(QString()));
+    m_last->setError(FailureText::fieldError(kit, state.failure, lastNameKey).value_or(QString()));
+    m_email->setError(FailureText::fieldError(kit, state.failure, emailKey).value_or(QString()));
+    m_phone->setError(FailureText::fieldError(kit, state.failure, phoneKey).value_or(QString()));
+    m_save->setBusy(state.busy);
+}
+
+void AccountProfileForm::retranslate()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    m_first->setLabel(texts.authFirstName());
+    m_last->setLabel(texts.authLastName());
+    m_email->setLabel(kit.workEmail());
+    m_phone->setLabel(texts.authMobileNumber());
+    m_save->setLabel(kit.save());
+}
+
+void AccountProfileForm::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange) {
+        retranslate();
+        showState(m_state);
+    }
+}
+
+// --- Password change sheet --------------------------------------------------------------------
+
+ChangePasswordSheet::ChangePasswordSheet(QWidget *parent)
+    : AppFormSheet(QString(), QString(), QString(), parent), m_fields(new PasswordChangeFields)
+{
+    addField(m_fields);
+    const auto edited = [this](const QStringList &keys) {
+        if (ProviderContainer *found = findContainer(this))
+            found->read(changePasswordControllerProvider.notifier()).edited(keys);
+    };
+    connect(m_fields->currentField(), &AppTextField::changed, this, [edited] { edited({QStringLiteral("currentPassword")}); });
+    // A new password may make the confirmation match again: its error goes too.
+    connect(m_fields->newPasswordField(), &AppTextField::changed, this,
+            [edited] { edited({QStringLiteral("newPassword"), QStringLiteral("confirmPassword")}); });
+    connect(m_fields->confirmField(), &AppTextField::changed, this, [edited] { edited({QStringLiteral("confirmPassword")}); });
+    connect(m_fields, &PasswordChangeFields::submitRequested, this, &ChangePasswordSheet::change);
+    connect(this, &AppFormSheet::submitRequested, this, &ChangePasswordSheet::change);
+    retranslate();
+}
+
+void ChangePasswordSheet::showEvent(QShowEvent *event)
+{
+    AppFormSheet::showEvent(event);
+    // The sheet sees its page's scope only once it is open.
+    if (m_observing)
+        return;
+    m_observing = true;
+    observe(this, containerOf(this), changePasswordControllerProvider, [this](const SubmitState &state) {
+        const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+        m_fields->showFailure(state.failure);
+        showSubmitState(state.busy, FailureText::formError(kit, state.failure,
+                                                           {QStringLiteral("currentPassword"), QStringLiteral("newPassword"),
+                                                            QStringLiteral("confirmPassword")}));
+    });
+}
+
+void ChangePasswordSheet::change()
+{
+    ProviderContainer *container = findContainer(this);
+    if (!container)
+        return;
+    const PasswordChangeInputs typed = m_fields->inputs();
+    ChangePasswordController &controller = container->read(changePasswordControllerProvider.notifier());
+    auto changing = [](ChangePasswordController *passwords, PasswordChangeInputs inputs,
+                       QPointer<ChangePasswordSheet> sheet) -> QCoro::Task<void> {
+        const bool changed = co_await passwords->change(inputs.current, inputs.newPassword, inputs.confirm);
+        if (changed && sheet) {
+            if (AppOverlayRoute *route = AppOverlayRoute::of(sheet))
+                route->close(true);
+        }
+    };
+    fireAndForget(changing(&controller, typed, QPointer<ChangePasswordSheet>(this)), "changing the password");
+}
+
+void ChangePasswordSheet::retranslate()
+{
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    setTitle(kit.changePassword());
+    setSubmitLabel(kit.changePassword());
+    setCancelLabel(kit.cancel());
+}
+
+void ChangePasswordSheet::changeEvent(QEvent *event)
+{
+    AppFormSheet::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+// --- Deletion sheet ---------------------------------------------------------------------------
+
+DeleteAccountSheet::DeleteAccountSheet(bool isOwner, QWidget *parent)
+    : AppFormSheet(QString(), QString(), QString(), parent), m_isOwner(isOwner), m_notice(new AuthNotice),
+      m_password(new AppTextField(QString()))
+{
+    addField(m_notice);
+    makePasswordField(m_password);
+    m_password->setInputAction(AppInputAction::done);
+    addField(m_password);
+    setSubmitVariant(AppButtonVariant::destructive);
+    connect(m_password, &AppTextField::changed, this, [this] {
+        if (ProviderContainer *found = findContainer(this))
+            found->read(deleteAccountControllerProvider.notifier()).edited({passwordKey});
+    });
+    connect(m_password, &AppTextField::submitted, this, &DeleteAccountSheet::deleteAccount);
+    connect(this, &AppFormSheet::submitRequested, this, &DeleteAccountSheet::deleteAccount);
+    retranslate();
+}
+
+void DeleteAccountSheet::showEvent(QShowEvent *event)
+{
+    AppFormSheet::showEvent(event);
+    if (m_observing)
+        return;
+    m_observing = true;
+    observe(this, containerOf(this), deleteAccountControllerProvider, [this](const SubmitState &state) {
+        const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+        m_password->setError(FailureText::fieldError(kit, state.failure, passwordKey).value_or(QString()));
+        showSubmitState(state.busy, FailureText::formError(kit, state.failure, {passwordKey}));
+    });
+}
+
+void DeleteAccountSheet::deleteAccount()
+{
+    ProviderContainer *container = findContainer(this);
+    if (!container)
+        return;
+    dropFieldFocus(this);
+    DeleteAccountController &controller = container->read(deleteAccountControllerProvider.notifier());
+    fireAndForget(controller.deleteAccount(m_password->text()), "deleting the account");
+}
+
+void DeleteAccountSheet::retranslate()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    setTitle(texts.accountDeleteTitle());
+    setSubmitLabel(texts.accountDelete());
+    setCancelLabel(kit.cancel());
+    m_notice->setNotice(m_isOwner ? texts.accountDeleteOwnerNotice() : texts.accountDeleteMemberNotice(),
+                        m_isOwner ? AppTone::error : AppTone::warning);
+    m_password->setLabel(kit.password());
+    m_password->setHint(texts.accountCurrentPasswordHint());
+}
+
+void DeleteAccountSheet::changeEvent(QEvent *event)
+{
+    AppFormSheet::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+// --- The block --------------------------------------------------------------------------------
+
+AccountSettings::AccountSettings(ProviderContainer &container, QWidget *parent)
+    : QWidget(parent), m_content(new QWidget(this)), m_avatar(new AppAvatar(QString(), QString(), 48)),
+      m_name(new AppText(QString(), AppTextStyle::titleMedium)), m_details(new AppText(QString(), AppTextStyle::bodySmall)),
+      m_profileSection(nullptr), m_profileCard(new AppCard), m_passwordSection(nullptr), m_passwordRow(nullptr),
+      m_passwordTitle(nullptr), m_deleteSection(nullptr), m_deleteRow(nullptr), m_deleteTitle(nullptr),
+      m_container(container.weak())
+{
+    m_details->setColor(QColor::fromRgba(AppColors::mutedInk));
+    auto *identity = new QWidget;
+    auto *identityRow = new QHBoxLayout(identity);
+    identityRow->setContentsMargins(0, 0, 0, 0);
+    identityRow->setSpacing(12);
+    identityRow->addWidget(m_avatar, 0, Qt::AlignVCenter);
+    auto *nameColumn = new QVBoxLayout;
+    nameColumn->setSpacing(2);
+    nameColumn->addWidget(m_name);
+    nameColumn->addWidget(m_details);
+    identityRow->addLayout(nameColumn, 1);
+    auto *identityCard = new AppCard(identity);
+    identityCard->setInset(16);
+
+    m_profileCard->setInset(16);
+    m_profileSection = new AppSection(QString(), m_profileCard);
+    m_passwordRow = accountActionRow(AppIcon::named(QStringLiteral("lock_outline")), QColor::fromRgba(AppColors::primary),
+                                     &m_passwordTitle, nullptr);
+    m_passwordSection = new AppSection(QString(), m_passwordRow);
+    m_deleteRow = accountActionRow(AppIcon::deleteOutline(), QColor::fromRgba(AppColors::error), &m_deleteTitle, nullptr);
+    m_deleteSection = new AppSection(QString(), m_deleteRow);
+
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(identityCard);
+    column->addWidget(authGap(24));
+    column->addWidget(m_profileSection);
+    column->addWidget(authGap(24));
+    column->addWidget(m_passwordSection);
+    column->addWidget(authGap(24));
+    column->addWidget(m_deleteSection);
+    column->addWidget(authGap(12));
+    column->addWidget(new LegalLinks(container, {LegalPage::privacy}));
+    auto *fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_content);
+
+    connect(m_passwordRow, &AppCard::tapped, this, &AccountSettings::openChangePassword);
+    connect(m_deleteRow, &AppCard::tapped, this, &AccountSettings::openDeleteAccount);
+
+    retranslate();
+    observe(this, container, sessionProvider, &AccountSettings::showSession);
+}
+
+bool AccountSettings::isOwner() const
+{
+    return m_session && m_session->role == UserRole::owner;
+}
+
+void AccountSettings::showSession(const std::optional<AuthSession> &session)
+{
+    m_session = session;
+    m_content->setVisible(session.has_value());
+    if (!session)
+        return;
+    m_avatar->setName(session->user.name());
+    m_avatar->setPhotoUrl(session->user.photoUrl.value_or(QString()));
+    // The profile form is filled once, from the user of the moment it is first shown.
+    ProviderContainer *container = m_container.get();
+    if (!m_profile && container) {
+        m_profile = new AccountProfileForm(*container, session->user);
+        m_profileCard->setChild(m_profile);
+    }
+    retranslate();
+}
+
+void AccountSettings::openChangePassword()
+{
+    auto *sheet = new ChangePasswordSheet;
+    const AppOverlayResult result = openAppSheet(this, sheet)->result();
+    auto waiting = [](AppOverlayResult closing, QPointer<AccountSettings> block) -> QCoro::Task<void> {
+        const std::any value = co_await closing;
+        const std::optional<bool> changed = detail::overlayValueAs<bool>(value);
+        if (changed.value_or(false) && block)
+            showAppSnackBar(block, VelmoraKitLocalizations::of(block).passwordChanged());
+    };
+    fireAndForget(waiting(result, QPointer<AccountSettings>(this)), "waiting for the password change");
+}
+
+void AccountSettings::openDeleteAccount()
+{
+    openAppSheet(this, new DeleteAccountSheet(isOwner()));
+}
+
+void AccountSettings::retranslate()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    m_profileSection->setTitle(texts.accountProfile());
+    m_profileSection->setSubtitle(texts.accountProfileSubtitle());
+    m_passwordSection->setTitle(texts.accountPassword());
+    m_passwordSection->setSubtitle(kit.changePasswordNote());
+    m_passwordTitle->setText(kit.changePassword());
+    m_deleteSection->setTitle(texts.accountDeleteSection());
+    m_deleteSection->setSubtitle(isOwner() ? texts.accountDeleteOwnerSubtitle() : texts.accountDeleteMemberSubtitle());
+    m_deleteTitle->setText(texts.accountDelete());
+    if (!m_session)
+        return;
+    m_name->setText(m_session->user.name());
+    QStringList details;
+    if (m_session->role)
+        details.append(AccessLabels::roleLabel(kit, *m_session->role, m_session->roleName));
+    if (m_session->organization)
+        details.append(m_session->organization->name);
+    m_details->setText(AppFormatters::of(this).details(details));
+}
+
+void AccountSettings::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+} // namespace velmora

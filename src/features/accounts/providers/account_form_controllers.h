@@ -1,0 +1,143 @@
+#pragma once
+
+// The controllers the account pages drive. Each holds its form's busy flag and last failure, runs
+// the operation's use case and, on success, tells the sign-in state what happened. Failures land
+// in the state, never thrown at the pages; validation failures keep their field keys. A second
+// call while one runs is ignored. The submit controllers and the reset flow keep themselves alive
+// while a call runs; the sign-in form and the resend controller do not, so a page closed during
+// their call drops the answer.
+
+#include "features/accounts/domain/account_use_cases.h"
+#include "features/accounts/domain/auth_state.h"
+#include "kit/state/submit_controller.h"
+
+#include <QDateTime>
+
+#include <chrono>
+#include <optional>
+
+namespace velmora {
+
+struct SignInFormState {
+    bool busy = false;
+    FailurePtr failure;
+
+    // The failure when it is a validation failure of `field`; else null.
+    FailurePtr fieldError(const QString &field) const;
+    // The failure unless it belongs under the e-mail or password field; null when there is none.
+    FailurePtr formError() const;
+
+    friend bool operator==(const SignInFormState &, const SignInFormState &) = default;
+};
+
+class SignInFormController final : public Notifier<SignInFormState> {
+public:
+    SignInFormState build(Ref) override { return {}; }
+
+    // Signs in with what was typed (the use case trims the e-mail). On success the sign-in state is
+    // already `SignedIn`; a refusal becomes the form's failure.
+    QCoro::Task<void> submit(QString email, QString password, bool rememberMe);
+    // Asks for an e-mail verification code (offered when sign-in was refused with
+    // "EMAIL_NOT_VERIFIED"). Gives the wait the verification page starts from: the cooldown of a
+    // sent code, or the wait of a refusal because one was sent moments ago. Gives nothing when the
+    // request failed otherwise (the failure then replaces the form's) or did not run.
+    QCoro::Task<std::optional<std::chrono::seconds>> sendVerificationCode(QString email);
+};
+
+class SignUpController final : public SubmitController {
+public:
+    // The address the code went to and the cooldown, or nothing.
+    QCoro::Task<std::optional<CodeSent>> submit(SignUpDetails details, QString confirmation);
+};
+
+class VerifyEmailController final : public SubmitController {
+public:
+    // The verified member is signed in at once (the session is adopted).
+    QCoro::Task<std::optional<AuthSession>> verify(QString code, QString email);
+};
+
+struct ResendState {
+    // No new code may be asked for before this instant.
+    std::optional<QDateTime> canResendAt;
+    bool sending = false;
+    FailurePtr failure;
+    // The last request for a new code succeeded.
+    bool sent = false;
+
+    friend bool operator==(const ResendState &, const ResendState &) = default;
+};
+
+// The "Send a new code" link's state, shared by the pages open at the same time (the reset flow
+// writes its cooldown into it). The time comes from `clockProvider`.
+class ResendCodeController final : public Notifier<ResendState> {
+public:
+    ResendState build(Ref) override { return {}; }
+
+    // Another step has just sent a code with this cooldown.
+    void sent(std::chrono::seconds cooldown);
+    // Asks for a new code. A refusal for too many requests still sets a wait (its retry time, or 60
+    // seconds); any other failure leaves the wait as it was.
+    QCoro::Task<void> resend(QString email, CodePurpose purpose);
+};
+
+enum class ResetStep { email, code, password };
+
+struct PasswordResetState {
+    ResetStep step = ResetStep::email;
+    QString email; // where the code went
+    std::optional<PasswordResetTicket> ticket;
+    bool busy = false;
+    FailurePtr failure;
+
+    // A copy with the given parts; any change clears the busy flag and the failure unless given.
+    struct Changes {
+        std::optional<ResetStep> step = std::nullopt;
+        std::optional<QString> email = std::nullopt;
+        std::optional<PasswordResetTicket> ticket = std::nullopt;
+        bool busy = false;
+        FailurePtr failure = nullptr;
+    };
+    PasswordResetState with(Changes changes) const;
+
+    friend bool operator==(const PasswordResetState &, const PasswordResetState &) = default;
+};
+
+// The three steps of a password reset: the e-mail, the code, the new password.
+class PasswordResetController final : public Notifier<PasswordResetState> {
+public:
+    PasswordResetState build(Ref) override { return {}; }
+
+    // Asks for a reset code; on success the resend link waits the cooldown and the code step shows.
+    QCoro::Task<void> sendCode(QString email);
+    // Checks the code sent to the state's e-mail; on success the password step shows.
+    QCoro::Task<void> verify(QString code);
+    // Sets the new password with the verified ticket: true on success; false without a ticket (no
+    // request), after a failure, or while busy.
+    QCoro::Task<bool> reset(QString newPassword, QString confirmation);
+    // Back to the e-mail step, the address and ticket kept.
+    PasswordResetState back();
+
+private:
+    template <typename T, typename Action, typename OnSuccess>
+    QCoro::Task<bool> step(Action action, OnSuccess onSuccess);
+};
+
+class ProfileController final : public SubmitController {
+public:
+    // The saved profile's session (new tokens already stored), adopted as the signed-in session.
+    QCoro::Task<std::optional<AuthSession>> save(ProfileChanges changes);
+};
+
+class ChangePasswordController final : public SubmitController {
+public:
+    // True on success, once the session has been reloaded.
+    QCoro::Task<bool> change(QString currentPassword, QString newPassword, QString confirmation);
+};
+
+class DeleteAccountController final : public SubmitController {
+public:
+    // True on success; the sign-in state is then signed out for a deleted account.
+    QCoro::Task<bool> deleteAccount(QString password);
+};
+
+} // namespace velmora

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "kit/design_system/app_icon.h"
+#include "kit/design_system/app_tap_area.h"
+#include "kit/design_system/app_tone.h"
+
+#include <QWidget>
+
+namespace velmora {
+
+class AppIconView;
+class AppText;
+
+// A status pill: the tone's background, an optional 13-pixel icon and the label (label medium,
+// weight 600, one line cut with an ellipsis) in the tone's foreground. As narrow as its content;
+// add it to a layout with Qt::AlignLeading so it sits at the start of its space.
+class AppBadge : public QWidget {
+    Q_OBJECT
+public:
+    explicit AppBadge(const QString &label, AppTone tone = AppTone::neutral, const AppIcon &icon = {},
+                      QWidget *parent = nullptr);
+
+    QString label() const;
+    void setLabel(const QString &label);
+    AppTone tone() const { return m_tone; }
+    void setTone(AppTone tone);
+    const AppIcon &icon() const;
+    void setIcon(const AppIcon &icon);
+    AppText *labelText() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void refreshColors();
+    AppTone m_tone;
+    AppIconView *m_icon;
+    AppText *m_text;
+};
+
+// A filter chip: the label with an optional 16-pixel icon before it, in a white pill with a line
+// border, or, selected, on the brand's soft fill with a brand-muted border, the icon in the brand
+// colour and the label in brandDark. The chip does not change by itself: a tap (or Space/Enter)
+// emits `changed` with the state it asks for, and its owner sets it.
+class AppChip : public AppTapArea {
+    Q_OBJECT
+public:
+    explicit AppChip(const QString &label, bool selected = false, const AppIcon &icon = {}, QWidget *parent = nullptr);
+
+    QString label() const;
+    void setLabel(const QString &label);
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+    const AppIcon &icon() const;
+    void setIcon(const AppIcon &icon);
+
+    // The colours drawn now: background, border, label, icon.
+    struct Colors {
+        QColor background;
+        QColor border;
+        QColor label;
+        QColor icon;
+    };
+    Colors colors() const;
+
+Q_SIGNALS:
+    // The chip was tapped: `selected` is the state it asks to be in (the opposite of the current).
+    void changed(bool selected);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void refresh();
+    bool m_selected;
+    AppIconView *m_icon;
+    AppText *m_text;
+};
+
+} // namespace velmora

@@ -1,0 +1,76 @@
+#include "kit/design_system/app_chip_row.h"
+
+#include "kit/design_system/app_tab_bar.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace velmora {
+
+AppChipRow::AppChipRow(QWidget *parent)
+    : QWidget(parent), m_scroll(new QScrollArea(this)), m_track(new QWidget), m_row(new QHBoxLayout(m_track))
+{
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(8);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+    m_scroll->setWidget(m_track);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_track->setAutoFillBackground(false);
+    m_track->installEventFilter(this);
+    scrollSidewaysOnWheel(m_scroll);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void AppChipRow::setItems(const QList<QWidget *> &items)
+{
+    for (QWidget *item : std::as_const(m_items))
+        delete item;
+    m_items = items;
+    for (QWidget *item : items)
+        m_row->addWidget(item);
+    fitTrack();
+}
+
+bool AppChipRow::isScrollable() const
+{
+    return m_scroll->horizontalScrollBar()->maximum() > 0;
+}
+
+QSize AppChipRow::sizeHint() const
+{
+    return m_track->sizeHint();
+}
+
+QSize AppChipRow::minimumSizeHint() const
+{
+    return QSize(0, m_track->sizeHint().height());
+}
+
+void AppChipRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_scroll->setGeometry(rect());
+}
+
+bool AppChipRow::eventFilter(QObject *watched, QEvent *event)
+{
+    // A chip changed its size (a new label, another text scale): the track follows.
+    if (watched == m_track && event->type() == QEvent::LayoutRequest)
+        QMetaObject::invokeMethod(this, &AppChipRow::fitTrack, Qt::QueuedConnection);
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppChipRow::fitTrack()
+{
+    m_row->activate();
+    m_track->resize(m_track->sizeHint());
+    updateGeometry();
+}
+
+} // namespace velmora

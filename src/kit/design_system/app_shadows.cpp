@@ -1,0 +1,267 @@
+#include "kit/design_system/app_shadows.h"
+
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_theme.h"
+#include "kit/design_system/velmora_brand.h"
+
+#include <QCache>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+
+#include <cmath>
+#include <unordered_map>
+
+namespace velmora {
+namespace {
+
+// ---- the per-brand cache --------------------------------------------------------------------
+
+struct CacheEntry {
+    std::weak_ptr<const VelmoraBrand> brand;
+    std::shared_ptr<const AppShadowList> shadows;
+};
+
+std::unordered_map<const VelmoraBrand *, CacheEntry> &brandCache()
+{
+    static std::unordered_map<const VelmoraBrand *, CacheEntry> cache;
+    return cache;
+}
+
+std::shared_ptr<const AppShadowList> buildCardShadows(const VelmoraBrand &brand)
+{
+    return std::make_shared<const AppShadowList>(AppShadowList{
+        {AppColors::withOpacity(AppColors::ink, 0.03), QPointF(0, 1), 2, 0},
+        {[&] {
+             QColor c = brand.brand;
+             c.setAlphaF(0.05f);
+             return c;
+         }(),
+         QPointF(0, 8), 24, -6},
+    });
+}
+
+// ---- blurring --------------------------------------------------------------------------------
+
+// The toolkit's conversion of a blur radius to a Gaussian sigma.
+double sigmaOf(double blurRadius)
+{
+    return blurRadius > 0 ? blurRadius * 0.57735 + 0.5 : 0;
+}
+
+int padOf(double sigma)
+{
+    return int(std::ceil(sigma * 3));
+}
+
+// One box pass of radius `r` along rows (horizontal) or columns over an 8-bit alpha image.
+void boxPass(QImage &image, int r, bool horizontal)
+{
+    if (r <= 0)
+        return;
+    const int w = image.width();
+    const int h = image.height();
+    const int lines = horizontal ? h : w;
+    const int length = horizontal ? w : h;
+    std::vector<uchar> buffer(static_cast<size_t>(length));
+    const int window = 2 * r + 1;
+    for (int line = 0; line < lines; ++line) {
+        auto at = [&](int i) -> uchar & {
+            return horizontal ? image.scanLine(line)[i] : image.scanLine(i)[line];
+        };
+        for (int i = 0; i < length; ++i)
+            buffer[size_t(i)] = at(i);
+        int sum = 0;
+        for (int i = -r; i <= r; ++i)
+            sum += (i >= 0 && i < length) ? buffer[size_t(i)] : 0;
+        for (int i = 0; i < length; ++i) {
+            at(i) = uchar((sum + window / 2) / window);
+            const int out = i - r;
+            const int in = i + r + 1;
+            if (out >= 0)
+                sum -= buffer[size_t(out)];
+            if (in < length)
+                sum += buffer[size_t(in)];
+        }
+    }
+}
+
+// Three box passes each way approximate a Gaussian blur of `sigma`.
+void gaussianBlur(QImage &alpha, double sigma)
+{
+    if (sigma <= 0)
+        return;
+    constexpr int passes = 3;
+    const double ideal = std::sqrt(12 * sigma * sigma / passes + 1);
+    int lower = int(std::floor(ideal));
+    if (lower % 2 == 0)
+        --lower;
+    const int upper = lower + 2;
+    const double mIdeal = (12 * sigma * sigma - passes * lower * lower - 4.0 * passes * lower - 3.0 * passes)
+        / (-4.0 * lower - 4);
+    const int m = int(std::lround(mIdeal));
+    for (int i = 0; i < passes; ++i) {
+        const int size = i < m ? lower : upper;
+        const int r = (size - 1) / 2;
+        boxPass(alpha, r, true);
+        boxPass(alpha, r, false);
+    }
+}
+
+// A blurred, tinted rounded rectangle `shape` wide and high, with `pad` of blur room on each side.
+QPixmap blurredShape(QSizeF shape, double radius, double sigma, const QColor &color)
+{
+    const int pad = padOf(sigma);
+    const QSize size(int(std::ceil(shape.width())) + 2 * pad, int(std::ceil(shape.height())) + 2 * pad);
+    QImage alpha(size, QImage::Format_Alpha8);
+    alpha.fill(0);
+    {
+        QPainter p(&alpha);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::black);
+        const double r = std::min({radius, shape.width() / 2, shape.height() / 2});
+        p.drawRoundedRect(QRectF(QPointF(pad, pad), shape), r, r);
+    }
+    gaussianBlur(alpha, sigma);
+    QImage tinted(size, QImage::Format_ARGB32_Premultiplied);
+    tinted.fill(color);
+    {
+        QPainter p(&tinted);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, alpha);
+    }
+    return QPixmap::fromImage(std::move(tinted));
+}
+
+QCache<QString, QPixmap> &pixmapCache()
+{
+    static QCache<QString, QPixmap> cache(8 * 1024 * 1024); // cost in bytes
+    return cache;
+}
+
+const QPixmap &cachedShape(const QString &key, QSizeF shape, double radius, double sigma, const QColor &color)
+{
+    QCache<QString, QPixmap> &cache = pixmapCache();
+    if (QPixmap *hit = cache.object(key))
+        return *hit;
+    auto *pixmap = new QPixmap(blurredShape(shape, radius, sigma, color));
+    const qsizetype cost = qsizetype(pixmap->width()) * pixmap->height() * 4;
+    cache.insert(key, pixmap, std::max<qsizetype>(1, cost));
+    return *cache.object(key);
+}
+
+void paintOne(QPainter &painter, const QRectF &rect, double radius, const AppShadow &shadow)
+{
+    if (shadow.color.alpha() == 0)
+        return;
+    const QRectF shape = rect.translated(shadow.offset).adjusted(-shadow.spread, -shadow.spread,
+                                                                  shadow.spread, shadow.spread);
+    if (shape.width() <= 0 || shape.height() <= 0)
+        return;
+    const double r = std::max(0.0, std::min({radius + shadow.spread, shape.width() / 2, shape.height() / 2}));
+    const double sigma = sigmaOf(shadow.blurRadius);
+    const int pad = padOf(sigma);
+    const QString colorKey = QString::number(shadow.color.rgba(), 16);
+    const int corner = int(std::ceil(r)) + 2 * pad;
+
+    if (shape.width() + 2 * pad < 2 * corner + 1 || shape.height() + 2 * pad < 2 * corner + 1) {
+        // Too small for nine slices: the whole blurred shape at its own size.
+        const QString key = QStringLiteral("s:%1:%2:%3:%4:%5").arg(colorKey).arg(r).arg(sigma)
+                                .arg(shape.width()).arg(shape.height());
+        const QPixmap &pix = cachedShape(key, shape.size(), r, sigma, shadow.color);
+        painter.drawPixmap(QPointF(shape.left() - pad, shape.top() - pad), pix);
+        return;
+    }
+
+    // Nine slices of one blurred square: corners as they are, edges and middle stretched.
+    const double side = 2.0 * (corner - pad) + 1;
+    const QString key = QStringLiteral("n:%1:%2:%3").arg(colorKey).arg(r).arg(sigma);
+    const QPixmap &pix = cachedShape(key, QSizeF(side, side), r, sigma, shadow.color);
+    const QRectF outer = shape.adjusted(-pad, -pad, pad, pad);
+    const double c = corner;
+    const double n = pix.width(); // 2c + 1
+    const double x[4] = {outer.left(), outer.left() + c, outer.right() - c, outer.right()};
+    const double y[4] = {outer.top(), outer.top() + c, outer.bottom() - c, outer.bottom()};
+    const double sx[4] = {0, c, c + 1, n};
+    const double sy[4] = {0, c, c + 1, n};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const QRectF target(QPointF(x[col], y[row]), QPointF(x[col + 1], y[row + 1]));
+            const QRectF source(QPointF(sx[col], sy[row]), QPointF(sx[col + 1], sy[row + 1]));
+            if (target.width() > 0 && target.height() > 0)
+                painter.drawPixmap(target, pix, source);
+        }
+    }
+}
+
+} // namespace
+
+std::shared_ptr<const AppShadowList> AppShadows::cardOf(const std::shared_ptr<const VelmoraBrand> &brand)
+{
+    const std::shared_ptr<const VelmoraBrand> key = brand ? brand : VelmoraBrand::defaultsShared();
+    auto &cache = brandCache();
+    auto it = cache.find(key.get());
+    if (it != cache.end() && !it->second.brand.expired() && it->second.brand.lock() == key)
+        return it->second.shadows;
+    // Entries of brands that are gone leave with the next new one.
+    for (auto i = cache.begin(); i != cache.end();)
+        i = i->second.brand.expired() ? cache.erase(i) : std::next(i);
+    auto shadows = buildCardShadows(*key);
+    cache[key.get()] = CacheEntry{key, shadows};
+    return shadows;
+}
+
+std::shared_ptr<const AppShadowList> AppShadows::cardOf(const QWidget *)
+{
+    return cardOf(AppTheme::current().brand);
+}
+
+QMarginsF AppShadows::extent(const AppShadowList &shadows)
+{
+    QMarginsF m;
+    for (const AppShadow &s : shadows) {
+        const double reach = padOf(sigmaOf(s.blurRadius)) + s.spread;
+        m.setLeft(std::max(m.left(), reach - s.offset.x()));
+        m.setRight(std::max(m.right(), reach + s.offset.x()));
+        m.setTop(std::max(m.top(), reach - s.offset.y()));
+        m.setBottom(std::max(m.bottom(), reach + s.offset.y()));
+    }
+    return m;
+}
+
+void AppShadows::paint(QPainter &painter, const QRectF &rect, double radius, const AppShadowList &shadows)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    for (const AppShadow &s : shadows)
+        paintOne(painter, rect, radius, s);
+    painter.restore();
+}
+
+AppShadowEffect::AppShadowEffect(QObject *parent) : QGraphicsEffect(parent) {}
+
+void AppShadowEffect::setShadows(std::shared_ptr<const AppShadowList> shadows, double radius)
+{
+    m_shadows = std::move(shadows);
+    m_radius = radius;
+    updateBoundingRect();
+    update();
+}
+
+QRectF AppShadowEffect::boundingRectFor(const QRectF &rect) const
+{
+    if (!m_shadows)
+        return rect;
+    return rect.marginsAdded(AppShadows::extent(*m_shadows));
+}
+
+void AppShadowEffect::draw(QPainter *painter)
+{
+    if (m_shadows && !m_shadows->isEmpty())
+        AppShadows::paint(*painter, sourceBoundingRect(Qt::LogicalCoordinates), m_radius, *m_shadows);
+    drawSource(painter);
+}
+
+} // namespace velmora

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_overlay.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QBoxLayout;
+class QHBoxLayout;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace velmora {
+
+class AppErrorBanner;
+class AppText;
+class AppWrapLayout;
+
+// Shows a form over the current page: a bottom sheet in a compact window, a dialog at most 560
+// wide otherwise (switching live as the window is resized). The overlay owns `content`; it sees
+// the provider scope of `context` and ends (with none) when that page goes away. The form
+// ends its own route with a value (`AppOverlayRoute::of(form)->close(value)`), typically in the
+// success step of its submit controller; Escape, a click on the scrim and a drag down dismiss it
+// unless the form blocks dismissal (an `AppFormSheet` does while busy).
+AppOverlayRoute *openAppSheet(QWidget *context, QWidget *content);
+
+// The same, awaited: the value the sheet was closed with, none when it was dismissed.
+template <typename T>
+QCoro::Task<std::optional<T>> showAppSheet(QWidget *context, QWidget *content)
+{
+    const AppOverlayResult result = openAppSheet(context, content)->result();
+    const std::any value = co_await result;
+    co_return detail::overlayValueAs<T>(value);
+}
+
+// A yes-or-no question in a dialog: the route ends with true when confirmed, false when cancelled
+// or dismissed.
+AppOverlayRoute *openAppConfirmDialog(QWidget *context, const QString &title, const QString &message,
+                                      const QString &confirmLabel, const QString &cancelLabel, bool destructive);
+QCoro::Task<bool> showAppConfirmDialog(QWidget *context, QString title, QString message, QString confirmLabel,
+                                       QString cancelLabel, bool destructive);
+
+// The layout of every create, edit and decision form: the title, the fields (scrolling when they
+// are too tall), the form's error banner, and the actions — cancel, submit and an optional delete.
+// The form's controller owns the busy flag and the failure; the sheet only shows them:
+//
+//     auto *sheet = new AppFormSheet(texts.newBooking(), kit.save(), kit.cancel());
+//     sheet->addField(nameField);
+//     openAppSheet(this, sheet);                       // now it sees this page's scope
+//     connect(sheet, &AppFormSheet::submitRequested, this, &BookingsPage::saveNewBooking);
+//     observe(sheet, containerOf(sheet), bookingSubmitProvider, [sheet](const SubmitState &s) {
+//         const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(sheet);
+//         sheet->showSubmitState(s.busy, FailureText::formError(kit, s.failure, fieldKeys));
+//     });
+//
+// and in the success step: `AppOverlayRoute::of(sheet)->close(booking)`. Texts are looked up when
+// they are shown (they follow the language); the container is the sheet's own (`containerOf`).
+class AppFormSheet : public QWidget {
+    Q_OBJECT
+public:
+    AppFormSheet(const QString &title, const QString &submitLabel, const QString &cancelLabel,
+                 QWidget *parent = nullptr);
+
+    void setTitle(const QString &title);
+    void setSubmitLabel(const QString &label);
+    void setCancelLabel(const QString &label);
+
+    // The fields and texts of the form, top to bottom, stretched to the width, 16 apart.
+    void addField(QWidget *field);
+    QVBoxLayout *fieldsLayout() const { return m_fields; }
+
+    // Without a submit action the submit button is disabled.
+    void setSubmitEnabled(bool enabled);
+    void setSubmitIcon(const AppIcon &icon);
+    void setSubmitVariant(AppButtonVariant variant);
+
+    // A submit is running: the submit button spins, cancel and delete do nothing, and the sheet
+    // cannot be dismissed.
+    bool isBusy() const { return m_busy; }
+    void setBusy(bool busy);
+
+    // The form-level failure sentence; empty: none.
+    void setError(const QString &error);
+    QString error() const;
+
+    // Both at once, as a submit controller reports them.
+    void showSubmitState(bool busy, const std::optional<QString> &error);
+
+    // With a label the form offers a delete action (emitting `deleteRequested`); empty: none.
+    void setDeleteLabel(const QString &label);
+
+    AppText *titleText() const { return m_title; }
+    AppButton *submitButton() const { return m_submit; }
+    AppButton *cancelButton() const { return m_cancel; }
+    // The delete control now shown (an icon button in a compact window, a ghost button otherwise).
+    QAbstractButton *deleteControl() const;
+    AppErrorBanner *errorBanner() const { return m_banner; }
+    QScrollArea *body() const { return m_scroll; }
+    // Whether the actions are laid out for a compact window.
+    bool isCompactLayout() const { return m_compact; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    void submitRequested();
+    void deleteRequested();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void arrangeActions();
+    void syncRoute();
+    void refreshDelete();
+    int fixedPartsHeight(int width) const;
+    int bodyContentHeight(int width) const;
+
+    AppText *m_title;
+    QScrollArea *m_scroll;
+    QWidget *m_bodyWidget;
+    QVBoxLayout *m_bodyLayout;
+    QVBoxLayout *m_fields;
+    AppErrorBanner *m_banner;
+    QWidget *m_bannerGap;
+    QWidget *m_divider;
+    QWidget *m_actions;
+    QHBoxLayout *m_actionsRow;
+    QWidget *m_endGroup;
+    AppWrapLayout *m_endWrap;
+    AppButton *m_cancel;
+    AppButton *m_submit;
+    AppButton *m_deleteButton;
+    AppIconButton *m_deleteIcon;
+    QString m_deleteLabel;
+    bool m_busy = false;
+    bool m_submitEnabled = true;
+    bool m_compact = false;
+};
+
+} // namespace velmora

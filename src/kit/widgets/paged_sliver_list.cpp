@@ -1,0 +1,270 @@
+#include "kit/widgets/paged_sliver_list.h"
+
+#include "platform/async/event_loop.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_items_layout.h"
+#include "kit/design_system/app_surfaces.h"
+
+#include <QAbstractScrollArea>
+#include <QEvent>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace velmora {
+
+// --- LoadMoreRow -------------------------------------------------------------------------------
+
+LoadMoreRow::LoadMoreRow(std::function<void()> onLoadMore, QWidget *parent)
+    : QWidget(parent), m_onLoadMore(std::move(onLoadMore))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(AppGaps::xl, AppGaps::xl, AppGaps::xl, AppGaps::xl);
+    layout->addWidget(new LoadingView);
+}
+
+bool LoadMoreRow::isOnScreen() const
+{
+    return isVisible() && window()->isVisible() && !visibleRegion().isEmpty();
+}
+
+void LoadMoreRow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    watchScrolling();
+    checkSoon();
+}
+
+void LoadMoreRow::watchScrolling()
+{
+    // Every scrolling view around the row, and the window: scrolling or resizing may bring it in.
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &LoadMoreRow::checkSoon,
+                    Qt::UniqueConnection);
+            connect(area->horizontalScrollBar(), &QScrollBar::valueChanged, this, &LoadMoreRow::checkSoon,
+                    Qt::UniqueConnection);
+            area->viewport()->removeEventFilter(this);
+            area->viewport()->installEventFilter(this);
+        }
+    }
+}
+
+bool LoadMoreRow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        checkSoon();
+    return QWidget::eventFilter(watched, event);
+}
+
+void LoadMoreRow::checkSoon()
+{
+    if (m_asked || m_pending)
+        return;
+    m_pending = true;
+    // After the frame in which the row is shown, so that the layout has placed it.
+    runAfterCurrentStep(this, [this] {
+        m_pending = false;
+        check();
+    });
+}
+
+void LoadMoreRow::check()
+{
+    if (m_asked || !isOnScreen())
+        return;
+    m_asked = true;
+    if (m_onLoadMore)
+        m_onLoadMore();
+}
+
+// --- PagedRowsLayout ---------------------------------------------------------------------------
+
+// The items in rows of `columns` equal cells, `columnGap` apart, each row as tall as its tallest
+// cell (cells aligned to the top) and `rowGap` below it.
+class PagedRowsLayout final : public AppItemsLayout {
+public:
+    PagedRowsLayout(PagedListStyle style, QWidget *parent) : AppItemsLayout(parent), m_style(style) {}
+
+    void setTileWidth(int width)
+    {
+        m_tileWidth = width;
+        invalidate();
+    }
+    int columnsAt(int width) const { return PagedListView::columnsFor(m_style, m_tileWidth, width); }
+
+protected:
+    int arrange(const QRect &rect, bool apply) const override
+    {
+        const int columns = columnsAt(rect.width());
+        const int columnGap = m_style == PagedListStyle::tiles ? AppGaps::xl : 0;
+        const int rowGap = m_style == PagedListStyle::cards ? AppGaps::l
+                         : m_style == PagedListStyle::tiles ? AppGaps::xl
+                                                            : 0;
+        const int cell = std::max(0, (rect.width() - columnGap * (columns - 1)) / columns);
+        int y = rect.y();
+        for (qsizetype first = 0; first < m_items.size(); first += columns) {
+            int rowHeight = 0;
+            const qsizetype end = std::min<qsizetype>(first + columns, m_items.size());
+            for (qsizetype i = first; i < end; ++i)
+                rowHeight = std::max(rowHeight, heightOf(m_items[i], cell));
+            if (apply) {
+                for (qsizetype i = first; i < end; ++i) {
+                    const int x = rect.x() + int(i - first) * (cell + columnGap);
+                    const int height = heightOf(m_items[i], cell);
+                    m_items[i]->setGeometry(placed(rect, QRect(x, y, cell, height)));
+                }
+            }
+            y += rowHeight + rowGap;
+        }
+        return y - rect.y();
+    }
+
+private:
+    PagedListStyle m_style;
+    int m_tileWidth = 320;
+};
+
+// --- PagedListView -----------------------------------------------------------------------------
+
+PagedListView::PagedListView(PagedListStyle style, QWidget *empty, QWidget *parent)
+    : QWidget(parent), m_style(style), m_layout(new QVBoxLayout(this)), m_error(new AsyncErrorView(nullptr)),
+      m_empty(empty ? empty : new QWidget), m_rows(new QWidget)
+{
+    m_rowsLayout = new PagedRowsLayout(style, m_rows);
+    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
+    QSizePolicy rowsPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    rowsPolicy.setHeightForWidth(true);
+    m_rows->setSizePolicy(rowsPolicy);
+
+    m_loadingBox = padded(new LoadingView, AppGaps::huge);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    m_layout->addWidget(m_loadingBox);
+    m_layout->addWidget(m_error);
+    m_layout->addWidget(m_empty);
+    m_layout->addWidget(m_rows);
+    m_error->setOnRetry([this] {
+        if (m_onRetry)
+            m_onRetry();
+    });
+    showOnly(Shown::loading);
+}
+
+void PagedListView::setTileWidth(int width)
+{
+    m_tileWidth = std::max(1, width);
+    m_rowsLayout->setTileWidth(m_tileWidth);
+}
+
+int PagedListView::columnsFor(PagedListStyle style, int tileWidth, int width)
+{
+    if (style != PagedListStyle::tiles || tileWidth <= 0)
+        return 1;
+    return std::clamp(width / tileWidth, 1, 4);
+}
+
+int PagedListView::columns() const
+{
+    return m_rowsLayout->columnsAt(m_rows->width());
+}
+
+int PagedListView::itemCount() const
+{
+    return m_rowsLayout->count();
+}
+
+QWidget *PagedListView::itemView(int index) const
+{
+    QLayoutItem *item = m_rowsLayout->itemAt(index);
+    return item ? item->widget() : nullptr;
+}
+
+void PagedListView::showLoading()
+{
+    showOnly(Shown::loading);
+}
+
+void PagedListView::showError(const FailurePtr &error)
+{
+    m_error->setError(error);
+    showOnly(Shown::error);
+}
+
+void PagedListView::showItems(int count, bool appendOnly, const std::function<QWidget *(int)> &build, bool hasMore,
+                              const FailurePtr &loadMoreError)
+{
+    if (!appendOnly || count < itemCount())
+        clearItems();
+    for (int i = itemCount(); i < count; ++i) {
+        QWidget *view = build(i);
+        if (m_style == PagedListStyle::grouped)
+            view = new AppGroupedRow(view, i == 0, false);
+        m_rowsLayout->addWidget(view);
+    }
+    if (m_style == PagedListStyle::grouped) {
+        // The group closes only after the last page.
+        for (int i = 0; i < count; ++i)
+            static_cast<AppGroupedRow *>(itemView(i))->setPosition(i == 0, i == count - 1 && !hasMore);
+    }
+    setTrailing(hasMore, loadMoreError, count);
+    showOnly(count == 0 ? Shown::empty : Shown::items);
+}
+
+void PagedListView::clearItems()
+{
+    while (QLayoutItem *item = m_rowsLayout->takeAt(0)) {
+        if (QWidget *view = item->widget()) {
+            view->hide();
+            view->deleteLater();
+        }
+        delete item;
+    }
+}
+
+void PagedListView::setTrailing(bool hasMore, const FailurePtr &loadMoreError, int count)
+{
+    // The load-more row is one per number of items: a row that has asked stays while its page
+    // loads, and a new one comes with every page.
+    const bool same = m_trailing && hasMore && count == m_trailingCount && loadMoreError == m_trailingError;
+    if (same)
+        return;
+    if (m_trailing) {
+        // Later: the row may be the one whose action brought this change.
+        m_layout->removeWidget(m_trailing);
+        m_trailing->hide();
+        m_trailing->deleteLater();
+        m_trailing = nullptr;
+    }
+    m_trailingCount = count;
+    m_trailingError = loadMoreError;
+    if (!hasMore)
+        return;
+    if (loadMoreError) {
+        auto *failed = new AsyncErrorView(loadMoreError, [this] {
+            if (m_onLoadMore)
+                m_onLoadMore();
+        });
+        m_trailing = failed;
+    } else {
+        m_trailing = new LoadMoreRow([this] {
+            if (m_onLoadMore)
+                m_onLoadMore();
+        });
+    }
+    m_layout->addWidget(m_trailing);
+}
+
+void PagedListView::showOnly(Shown shown)
+{
+    m_shown = shown;
+    m_loadingBox->setVisible(shown == Shown::loading);
+    m_error->setVisible(shown == Shown::error);
+    m_empty->setVisible(shown == Shown::empty);
+    m_rows->setVisible(shown == Shown::items);
+    if (m_trailing)
+        m_trailing->setVisible(shown == Shown::items);
+}
+
+} // namespace velmora

@@ -1,0 +1,133 @@
+#pragma once
+
+// A write that needs a reason (declining a request, voiding an invoice, cancelling a booking):
+//
+//     const AppLocalizations &texts = AppLocalizations::of(this);
+//     const std::optional<Invoice> voided = co_await showReasonSheet(
+//         this, texts.voidInvoiceMessage(), voidInvoiceControllerProvider,
+//         [id](ProviderContainer &container, QString reason) {
+//             return container.read(voidInvoiceControllerProvider.notifier()).voidInvoice(id, reason);
+//         },
+//         texts.voidInvoice(), texts.voidInvoiceTitle(), /*destructive*/ true);
+//
+// `save` runs the write through the controller (a `SubmitController`), whose busy flag and failure
+// the sheet shows: a validation failure of "reason" under the field, any other failure in the
+// banner. A result closes the sheet with it; none leaves the sheet open. `save` gets the container
+// of the sheet's scope (the page's) when the member saves; it must not keep it.
+//
+// The sheet belongs to the page it was opened from: it sees the page's scope and ends, with none,
+// when the page goes away; nothing in it holds on to the page's container.
+
+#include "platform/async/fire_and_forget.h"
+#include "platform/state/view_binding.h"
+#include "kit/design_system/app_sheet.h"
+#include "kit/state/submit_controller.h"
+#include "kit/widgets/async_views.h"
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+#include <type_traits>
+
+namespace velmora {
+
+class AppText;
+class AppTextField;
+
+// The sheet of `showReasonSheet`: the message (body, muted), 16, and the "Reason" field (3 lines,
+// focused when shown).
+class ReasonSheet final : public AppFormSheet {
+    Q_OBJECT
+public:
+    ReasonSheet(const QString &title, const QString &message, const QString &submitLabel, bool destructive,
+                QWidget *parent = nullptr);
+
+    // The field key of the reason in validation failures.
+    static QString fieldKey() { return QStringLiteral("reason"); }
+
+    void showState(const SubmitState &state);
+    QString reason() const;
+
+    AppText *messageText() const { return m_message; }
+    AppTextField *reasonField() const { return m_field; }
+
+Q_SIGNALS:
+    // The member asked to save with the reason as typed.
+    void saveRequested(const QString &reason);
+    // The member edited the reason.
+    void reasonEdited();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void refreshTexts();
+
+    AppText *m_message;
+    AppTextField *m_field;
+    SubmitState m_state;
+};
+
+namespace detail {
+template <typename>
+struct OptionalTaskValue;
+template <typename R>
+struct OptionalTaskValue<QCoro::Task<std::optional<R>>> {
+    using type = R;
+};
+
+// Saves with the reason as typed, through the container of the sheet's scope as it is now, and
+// closes the sheet with the result when it is still open.
+template <typename R, typename Save>
+QCoro::Task<void> saveReason(QPointer<ReasonSheet> sheet, Save save, QString reason)
+{
+    ProviderContainer *container = sheet ? findContainer(sheet) : nullptr;
+    if (!container)
+        co_return; // the page's scope has closed: the sheet is going
+    QCoro::Task<std::optional<R>> saving = save(*container, std::move(reason));
+    std::optional<R> result = co_await std::move(saving);
+    if (!result || !sheet)
+        co_return;
+    if (AppOverlayRoute *route = AppOverlayRoute::of(sheet))
+        route->close(std::move(*result));
+}
+
+// The value of a sheet once it is closed (none when it was dismissed).
+template <typename R>
+QCoro::Task<std::optional<R>> sheetValue(AppOverlayResult result)
+{
+    const std::any value = co_await result;
+    co_return overlayValueAs<R>(value);
+}
+} // namespace detail
+
+// Opens the reason sheet over the page of `context` and gives what it was closed with: the result
+// of `save` (a callable (ProviderContainer &, QString reason) → `QCoro::Task<std::optional<R>>`),
+// or none when the member closed it or its page went away. `controller` is the provider of the
+// `SubmitController` that `save` runs the write through.
+//
+// Not a coroutine itself (its parameters are references): the sheet is open and wired when it
+// returns, and only the wait for its value is a coroutine.
+template <typename P, typename Save,
+          typename R = typename detail::OptionalTaskValue<std::invoke_result_t<Save &, ProviderContainer &, QString>>::type>
+QCoro::Task<std::optional<R>> showReasonSheet(QWidget *context, const QString &message, const P &controller, Save save,
+                                              const QString &submitLabel, const QString &title, bool destructive = false)
+{
+    auto *sheet = new ReasonSheet(title, message, submitLabel, destructive);
+    AppOverlayRoute *route = openAppSheet(context, sheet);
+    // Inside its overlay the sheet finds the scope of `context`; callbacks look it up when they
+    // run, so none of them can reach a scope that has closed.
+    observe(sheet, containerOf(sheet), controller, [sheet](const SubmitState &state) { sheet->showState(state); });
+    QObject::connect(sheet, &ReasonSheet::reasonEdited, sheet, [sheet, held = HeldProvider<P>(controller)] {
+        if (ProviderContainer *container = findContainer(sheet))
+            container->read(held.get().notifier()).edited({ReasonSheet::fieldKey()});
+    });
+    QObject::connect(sheet, &ReasonSheet::saveRequested, sheet, [sheet, save](const QString &reason) {
+        fireAndForget(detail::saveReason<R>(QPointer<ReasonSheet>(sheet), save, reason), "saving a reason");
+    });
+    return detail::sheetValue<R>(route->result());
+}
+
+} // namespace velmora

@@ -1,0 +1,15 @@
+#include "platform/routing/navigation.h"
+
+#include "platform/state/view_binding.h"
+
+namespace velmora {
+
+const Provider<AccountNavigator> accountNavigatorProvider{Unbound{"AccountNavigator"}};
+
+void goToLocation(const QObject *from, const QString &location)
+{
+    const AccountNavigator navigate = containerOf(from).read(accountNavigatorProvider);
+    navigate(location);
+}
+
+} // namespace velmora

@@ -1,0 +1,36 @@
+#include "shared/state/month_cursor.h"
+
+#include "kit/di/kit_providers.h"
+
+namespace velmora {
+
+QString CalendarMonth::toString() const
+{
+    return QStringLiteral("%1-%2").arg(year, 4, 10, QLatin1Char('0')).arg(month, 2, 10, QLatin1Char('0'));
+}
+
+CalendarMonth MonthCursor::build(Ref ref)
+{
+    return CalendarMonth::of(ref.read(clockProvider)->today());
+}
+
+CalendarMonth MonthCursor::previous()
+{
+    const CalendarMonth month = state().previous();
+    setState(month);
+    return month;
+}
+
+CalendarMonth MonthCursor::next()
+{
+    const CalendarMonth month = state().next();
+    setState(month);
+    return month;
+}
+
+bool MonthCursor::isCurrent() const
+{
+    return state() == CalendarMonth::of(ref().read(clockProvider)->today());
+}
+
+} // namespace velmora

@@ -1,0 +1,83 @@
+#include "shared/widgets/count_badge.h"
+
+#include "i18n/app_texts/app_localizations.h"
+#include "kit/design_system/app_typography.h"
+#include "i18n/localization/app_formatters.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace velmora {
+
+namespace {
+constexpr int countBadgeHeight = 16;
+constexpr int countBadgePadding = 4;
+} // namespace
+
+CountBadge::CountBadge(int count, QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setCount(count);
+}
+
+void CountBadge::setCount(int count)
+{
+    m_count = count;
+    setVisible(count > 0);
+    updateGeometry();
+    if (parentWidget() && count > 0)
+        resize(sizeHint());
+    update();
+}
+
+QString CountBadge::text() const
+{
+    return AppFormatters::of(this).number(m_count);
+}
+
+QSize CountBadge::sizeHint() const
+{
+    QFont font = AppTypography::font(AppTextStyle::labelSmall);
+    font.setWeight(QFont::Bold);
+    const int textWidth = QFontMetrics(font).horizontalAdvance(text());
+    return {std::max(countBadgeHeight, textWidth + 2 * countBadgePadding), countBadgeHeight};
+}
+
+void CountBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(color));
+    const QRectF box = QRectF(rect());
+    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    QFont font = AppTypography::font(AppTextStyle::labelSmall);
+    font.setWeight(QFont::Bold);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter, text());
+}
+
+void CountBadge::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LocaleChange || event->type() == QEvent::LanguageChange
+        || event->type() == QEvent::StyleChange) {
+        updateGeometry();
+        if (m_count > 0)
+            resize(sizeHint());
+        update();
+    }
+}
+
+QString navCountLabel(const AppLocalizations &texts, const AppFormatters &formatters, const QString &label, int count)
+{
+    return texts.navWaitingCount(label, count, formatters.number(count));
+}
+
+QString unreadNotificationsText(const AppLocalizations &texts, const AppFormatters &formatters, int count)
+{
+    return texts.notificationsUnread(count, formatters.number(count));
+}
+
+} // namespace velmora

@@ -1,0 +1,88 @@
+#include "i18n/app_texts/app_localizations.h"
+#include "support/test_support.h"
+
+#include <QWidget>
+
+#include <stdexcept>
+
+using namespace velmora;
+
+namespace {
+
+bool hasArabicLetter(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Arabic; });
+}
+
+const AppLocalizations &english() { return lookupAppLocalizations(QLocale(QStringLiteral("en"))); }
+const AppLocalizations &arabic() { return lookupAppLocalizations(QLocale(QStringLiteral("ar"))); }
+
+} // namespace
+
+class AppLocalizationsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void lookupByLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("en") << "en" << "en";
+        QTest::newRow("en_US") << "en_US" << "en";
+        QTest::newRow("ar") << "ar" << "ar";
+        QTest::newRow("ar_EG") << "ar_EG" << "ar";
+    }
+    void lookupByLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, name);
+        const AppLocalizations &texts = lookupAppLocalizations(QLocale(locale));
+        QCOMPARE(texts.localeName(), name);
+        QCOMPARE(texts.isArabic(), name == QLatin1String("ar"));
+    }
+
+    void unsupportedLocaleIsAProgrammingError()
+    {
+        try {
+            (void)lookupAppLocalizations(QLocale(QStringLiteral("fr_FR")));
+            QFAIL("no error for an unsupported locale");
+        } catch (const std::logic_error &error) {
+            QVERIFY2(QString::fromUtf8(error.what()).contains(QLatin1String("\"fr_FR\"")), error.what());
+        }
+    }
+
+    // Every fixed text exists in both languages: English without Arabic letters, Arabic with them.
+    void everyTextInBothLanguages()
+    {
+        for (int i = 0; i < appTextCount; ++i) {
+            const QString en = english().text(AppTextId(i));
+            const QString ar = arabic().text(AppTextId(i));
+            QVERIFY2(!en.isEmpty() && !hasArabicLetter(en), qPrintable(QString::number(i)));
+            // A sample address is written alike in both languages.
+            const bool address = en == ar && en.contains(QLatin1Char('@')) && !en.contains(QLatin1Char(' '));
+            QVERIFY2(address || hasArabicLetter(ar), qPrintable(en));
+            // A text that inserts values has the same places in both languages.
+            for (const QString &mark : {QStringLiteral("%1"), QStringLiteral("%2")})
+                QVERIFY2(en.contains(mark) == ar.contains(mark), qPrintable(en));
+        }
+    }
+
+    // Inserted values are taken as they are: a "%2" inside a name stays.
+    void insertedValuesStayAsTyped()
+    {
+        QCOMPARE(english().commonRemoveItem(QStringLiteral("Table 100%2")), QStringLiteral("Remove Table 100%2"));
+        QCOMPARE(arabic().commonRemoveItem(QStringLiteral("طاولة")), QStringLiteral("إزالة طاولة"));
+    }
+
+    void ofFollowsTheWidgetLocale()
+    {
+        QWidget parent;
+        QWidget child(&parent);
+        parent.setLocale(QLocale(QStringLiteral("ar_EG")));
+        QCOMPARE(AppLocalizations::of(&child).localeName(), QStringLiteral("ar"));
+        parent.setLocale(QLocale(QStringLiteral("en_US")));
+        QCOMPARE(AppLocalizations::of(&child).localeName(), QStringLiteral("en"));
+    }
+};
+
+VELMORA_TEST_CLASS(AppLocalizationsTest)
+#include "app_localizations_test.moc"

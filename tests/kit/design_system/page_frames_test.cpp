@@ -1,0 +1,272 @@
+#include "design_test_support.h"
+
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_page.h"
+#include "kit/design_system/app_text.h"
+
+#include <QCoro/QCoroSignal>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+QWidget *block(int height)
+{
+    auto *w = new QWidget;
+    w->setFixedHeight(height);
+    return w;
+}
+
+// A window holding one page that fills it.
+AppPage *pageIn(QWidget *window, const QString &title = QStringLiteral("Bookings"))
+{
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *page = new AppPage(title);
+    layout->addWidget(page);
+    return page;
+}
+
+// Emits `done` when the test says so: stands in for a refresh that takes a while.
+class Gate : public QObject {
+    Q_OBJECT
+Q_SIGNALS:
+    void done();
+};
+
+} // namespace
+
+class PageFramesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { useKitTheme(QStringLiteral("en")); }
+
+    void backButtonComesFromThePageOrTheNearestMarker()
+    {
+        auto window = makeWindow(800, 600);
+        auto *host = new QWidget;
+        auto *hostLayout = new QVBoxLayout(host);
+        auto *outer = new QVBoxLayout(window.get());
+        outer->addWidget(host);
+
+        auto *plain = new AppPage(QStringLiteral("Venues"));
+        hostLayout->addWidget(plain);
+        settle();
+        QVERIFY(plain->backButton()->isHidden());
+
+        // A marker placed above: the page shows its label and runs its action.
+        int moreTaps = 0;
+        AppPageBack::place(window.get(), QStringLiteral("More"), [&] { ++moreTaps; });
+        auto *inherits = new AppPage(QStringLiteral("Staff"));
+        hostLayout->addWidget(inherits);
+        settle();
+        QVERIFY(inherits->backButton()->isVisible());
+        QCOMPARE(inherits->backButton()->label(), QStringLiteral("More"));
+        QTest::mouseClick(inherits->backButton(), Qt::LeftButton);
+        QCOMPARE(moreTaps, 1);
+
+        // A new label or action on the marker reaches the page.
+        AppPageBack::place(window.get(), QStringLiteral("Back to more"), [&] { moreTaps += 10; });
+        QCOMPARE(inherits->backButton()->label(), QStringLiteral("Back to more"));
+        QTest::mouseClick(inherits->backButton(), Qt::LeftButton);
+        QCOMPARE(moreTaps, 11);
+
+        // The page's own back action wins over the marker.
+        int ownTaps = 0;
+        inherits->setBack(QStringLiteral("Bookings"), [&] { ++ownTaps; });
+        QCOMPARE(inherits->backButton()->label(), QStringLiteral("Bookings"));
+        QTest::mouseClick(inherits->backButton(), Qt::LeftButton);
+        QCOMPARE(ownTaps, 1);
+        QCOMPARE(moreTaps, 11);
+
+        AppPageBack::remove(window.get());
+        auto *after = new AppPage(QStringLiteral("Tasks"));
+        hostLayout->addWidget(after);
+        settle();
+        QVERIFY(after->backButton()->isHidden());
+    }
+
+    void sideInsetsAndCentring_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("inset");
+        QTest::newRow("compact 400") << 400 << 16;
+        QTest::newRow("medium 800") << 800 << 24;
+        QTest::newRow("expanded 1300") << 1300 << 32;
+        QTest::newRow("expanded 1600") << 1600 << 160;
+    }
+    void sideInsetsAndCentring()
+    {
+        QFETCH(int, width);
+        QFETCH(int, inset);
+        auto window = makeWindow(width, 700);
+        AppPage *page = pageIn(window.get());
+        page->scrollArea()->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        auto *piece = block(100);
+        page->addContent(piece);
+        settle();
+        QCOMPARE(page->contentInset(), inset);
+        const QPoint at = piece->mapTo(page, QPoint(0, 0));
+        QCOMPARE(at.x(), inset);
+        QCOMPARE(piece->width(), width - 2 * inset);
+        // The top box starts the side inset down.
+        QCOMPARE(page->pageHeader()->mapTo(page, QPoint(0, 0)).y(), page->sideInset());
+    }
+
+    void insetsFollowTheWindowAcross600And1100()
+    {
+        auto window = makeWindow(599, 700);
+        AppPage *page = pageIn(window.get());
+        auto *piece = block(50);
+        page->addContent(piece);
+        settle();
+        QCOMPARE(page->sideInset(), 16);
+        window->resize(600, 700);
+        settle();
+        QCOMPARE(page->sideInset(), 24);
+        window->resize(1100, 700);
+        settle();
+        QCOMPARE(page->sideInset(), 32);
+        QCOMPARE(piece->mapTo(page, QPoint(0, 0)).x(), 32);
+        window->resize(500, 700);
+        settle();
+        QCOMPARE(piece->mapTo(page, QPoint(0, 0)).x(), 16);
+    }
+
+    void contentScrollsAndEndsWith48()
+    {
+        auto window = makeWindow(800, 500);
+        AppPage *page = pageIn(window.get());
+        auto *first = block(300);
+        auto *second = block(300);
+        page->addContent(first);
+        page->addContent(second, 20);
+        settle();
+        QCOMPARE(second->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y(),
+                 first->mapTo(page->scrollArea()->widget(), QPoint(0, 0)).y() + 300 + 20);
+        QWidget *column = page->scrollArea()->widget();
+        QCOMPARE(column->height() - (second->mapTo(column, QPoint(0, 0)).y() + 300), 48);
+        QVERIFY(page->scrollArea()->verticalScrollBar()->maximum() > 0);
+    }
+
+    void headerActionsMoveUnderANarrowTitle()
+    {
+        auto window = makeWindow(1000, 600);
+        AppPage *page = pageIn(window.get(), QStringLiteral("Bookings and their payments"));
+        page->setSubtitle(QStringLiteral("Every hall"));
+        auto *action = new AppButton(QStringLiteral("New booking"));
+        page->setActions({new AppButton(QStringLiteral("Export"), AppButtonVariant::outline), action});
+        settle();
+        AppPageHeader *header = page->pageHeader();
+        QVERIFY(!header->actionsBelowTitle());
+        // At the end of the line, standing on the same bottom as the title block.
+        QCOMPARE(action->mapTo(header, QPoint(action->width(), 0)).x(), header->width());
+
+        window->resize(380, 600);
+        settle();
+        QVERIFY(header->actionsBelowTitle());
+        const int titleBottom = header->subtitleText()->mapTo(header, QPoint(0, header->subtitleText()->height())).y();
+        QVERIFY(action->mapTo(header, QPoint(0, 0)).y() >= titleBottom + 12);
+    }
+
+    void detailLayoutSwitchesAt960_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<bool>("twoColumns");
+        QTest::newRow("959") << 959 << false << false;
+        QTest::newRow("960") << 960 << false << true;
+        QTest::newRow("960 right to left") << 960 << true << true;
+    }
+    void detailLayoutSwitchesAt960()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, rightToLeft);
+        QFETCH(bool, twoColumns);
+        auto window = makeWindow(width, 800, rightToLeft ? QStringLiteral("ar") : QStringLiteral("en"));
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *mainA = block(100);
+        auto *mainB = block(100);
+        auto *side = block(80);
+        auto *detail = new AppDetailLayout({mainA, mainB}, {side}, 380);
+        layout->addWidget(detail, 0, Qt::AlignTop);
+        settle();
+        QCOMPARE(detail->isTwoColumns(), twoColumns);
+        if (twoColumns) {
+            QCOMPARE(side->width(), 380);
+            QCOMPARE(side->y(), mainA->y());
+            QCOMPARE(mainA->width(), width - 24 - 380);
+            QCOMPARE(mainB->y(), mainA->y() + 100 + 16);
+            if (rightToLeft)
+                QCOMPARE(side->x(), 0); // main at the start (right), the side column at the end
+            else
+                QCOMPARE(side->x(), width - 380);
+        } else {
+            QCOMPARE(side->width(), width);
+            QCOMPARE(side->y(), mainB->y() + 100 + 16); // under the main views
+        }
+    }
+
+    void narrowOrdersOfDetailLayouts()
+    {
+        auto window = makeWindow(700, 800);
+        auto *layout = new QVBoxLayout(window.get());
+        auto *mainPart = block(100);
+        auto *side = block(80);
+        auto *detail = new AppDetailLayout({mainPart}, {side}, 380);
+        detail->setNarrowOrder({side, mainPart});
+        auto *listMain = block(200);
+        auto *listSide = block(60);
+        auto *slivers = new AppDetailSlivers(listMain, listSide, 380);
+        layout->addWidget(detail);
+        layout->addWidget(slivers);
+        layout->addStretch();
+        settle();
+        QCOMPARE(mainPart->y(), side->y() + 80 + 16);
+        QCOMPARE(listMain->y(), listSide->y() + 60 + 16); // the side view first, above the list
+
+        window->resize(1200, 800);
+        settle();
+        QVERIFY(slivers->isTwoColumns());
+        QCOMPARE(listSide->y(), listMain->y());
+        QCOMPARE(listSide->width(), 380);
+        QCOMPARE(listSide->x() - (listMain->x() + listMain->width()), 24);
+    }
+
+    void refreshRunsOnceAndTheIndicatorStaysUntilItEnds()
+    {
+        auto window = makeWindow(800, 600);
+        AppPage *page = pageIn(window.get());
+        Gate gate;
+        int runs = 0;
+        page->setOnRefresh([&]() -> QCoro::Task<void> {
+            ++runs;
+            return [](Gate *g) -> QCoro::Task<void> { co_await qCoro(g, &Gate::done); }(&gate);
+        });
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        settle();
+        QTest::keyClick(window.get(), Qt::Key_F5);
+        settle();
+        QCOMPARE(runs, 1);
+        QVERIFY(page->isRefreshing());
+        QTest::keyClick(window.get(), Qt::Key_F5);
+        QCOMPARE(runs, 1);
+
+        Q_EMIT gate.done();
+        QTRY_VERIFY(!page->isRefreshing());
+        QTest::keyClick(window.get(), Qt::Key_F5);
+        QCOMPARE(runs, 2);
+        Q_EMIT gate.done();
+        QTRY_VERIFY(!page->isRefreshing());
+    }
+};
+
+VELMORA_TEST_CLASS(PageFramesTest)
+#include "page_frames_test.moc"

@@ -1,0 +1,433 @@
+#include "design_test_support.h"
+
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_date_field.h"
+#include "platform/state/view_binding.h"
+#include "kit/design_system/app_error_banner.h"
+#include "kit/design_system/app_page.h"
+#include "kit/design_system/app_sheet.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_field.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+AppFormSheet *form(int fields = 2)
+{
+    auto *sheet = new AppFormSheet(QStringLiteral("New venue"), QStringLiteral("Save"), QStringLiteral("Cancel"));
+    for (int i = 0; i < fields; ++i)
+        sheet->addField(new AppTextField(QStringLiteral("Field %1").arg(i + 1)));
+    return sheet;
+}
+
+// The panel an overlay's content sits on, in window coordinates.
+QRect panelRect(AppOverlayRoute *route)
+{
+    QWidget *panel = route->content()->parentWidget();
+    return QRect(panel->mapTo(panel->window(), QPoint(0, 0)), panel->size());
+}
+
+// Clicks the window outside the overlay's panel (on the scrim).
+void clickScrim(QWidget *window)
+{
+    QWidget *at = window->childAt(QPoint(4, 4));
+    QVERIFY(at);
+    QTest::mouseClick(at, Qt::LeftButton, {}, at->mapFrom(window, QPoint(4, 4)));
+}
+
+void pressEscape(AppOverlayRoute *route)
+{
+    QWidget *focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : route->content(), Qt::Key_Escape);
+}
+
+} // namespace
+
+class SheetsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { useKitTheme(QStringLiteral("en")); }
+
+    void sheetOrDialogByWindowWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("bottomSheet");
+        QTest::addColumn<int>("panelWidth");
+        QTest::newRow("compact 400") << 400 << true << 400;
+        QTest::newRow("compact 599") << 599 << true << 599;
+        QTest::newRow("medium 600") << 600 << false << 536;
+        QTest::newRow("expanded 1200") << 1200 << false << 560;
+    }
+    void sheetOrDialogByWindowWidth()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, bottomSheet);
+        QFETCH(int, panelWidth);
+        auto window = makeWindow(width, 800);
+        AppOverlayRoute *route = openAppSheet(window.get(), form());
+        settle();
+        QCOMPARE(route->isBottomSheet(), bottomSheet);
+        const QRect panel = panelRect(route);
+        QCOMPARE(panel.width(), panelWidth);
+        if (bottomSheet) {
+            QCOMPARE(panel.bottom(), 799); // standing on the window's bottom
+            QCOMPARE(panel.x(), 0);
+        } else {
+            QCOMPARE(panel.x(), (width - panelWidth) / 2); // centred
+            QVERIFY(panel.top() >= 32);
+        }
+        QCOMPARE(static_cast<AppFormSheet *>(route->content())->isCompactLayout(), bottomSheet);
+    }
+
+    void presentationFollowsTheWindowAcross600()
+    {
+        auto window = makeWindow(1200, 800);
+        auto *sheet = form();
+        sheet->setDeleteLabel(QStringLiteral("Delete venue"));
+        AppOverlayRoute *route = openAppSheet(window.get(), sheet);
+        settle();
+        QVERIFY(!route->isBottomSheet());
+        QVERIFY(qobject_cast<AppButton *>(sheet->deleteControl()));
+
+        window->resize(500, 800);
+        settle();
+        QVERIFY(route->isBottomSheet());
+        QVERIFY(sheet->isCompactLayout());
+        QVERIFY(qobject_cast<AppIconButton *>(sheet->deleteControl()));
+        QCOMPARE(sheet->deleteControl()->toolTip(), QStringLiteral("Delete venue"));
+
+        window->resize(700, 800);
+        settle();
+        QVERIFY(!route->isBottomSheet());
+        QCOMPARE(panelRect(route).width(), 560);
+    }
+
+    void escapeAndScrimDismissUnlessBusy()
+    {
+        auto window = makeWindow(1200, 800);
+        auto *sheet = form();
+        AppOverlayRoute *route = openAppSheet(window.get(), sheet);
+        QSignalSpy finished(route, &AppOverlayRoute::finished);
+        settle();
+
+        sheet->setBusy(true);
+        pressEscape(route);
+        clickScrim(window.get());
+        QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+        QVERIFY(route->isOpen());
+        QVERIFY(!sheet->cancelButton()->isEnabled());
+        QVERIFY(sheet->submitButton()->isBusy());
+
+        sheet->setBusy(false);
+        pressEscape(route);
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!route->isOpen());
+        QVERIFY(!route->value().has_value());
+
+        AppOverlayRoute *second = openAppSheet(window.get(), form());
+        settle();
+        clickScrim(window.get());
+        QVERIFY(!second->isOpen());
+
+        // A click on the sheet itself does not dismiss it.
+        AppOverlayRoute *third = openAppSheet(window.get(), form());
+        settle();
+        QWidget *panel = third->content()->parentWidget();
+        QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(panel->width() / 2, 4));
+        QVERIFY(third->isOpen());
+        third->dismiss();
+    }
+
+    void busyFormIgnoresCancelDeleteAndSubmitUntilItEnds()
+    {
+        auto window = makeWindow(1200, 800);
+        auto *sheet = form();
+        sheet->setDeleteLabel(QStringLiteral("Delete"));
+        AppOverlayRoute *route = openAppSheet(window.get(), sheet);
+        settle();
+        QSignalSpy submits(sheet, &AppFormSheet::submitRequested);
+        QSignalSpy deletes(sheet, &AppFormSheet::deleteRequested);
+
+        sheet->showSubmitState(true, QStringLiteral("Couldn’t save."));
+        QTest::mouseClick(sheet->submitButton(), Qt::LeftButton);
+        QTest::mouseClick(sheet->deleteControl(), Qt::LeftButton);
+        QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+        QCOMPARE(submits.count(), 0);
+        QCOMPARE(deletes.count(), 0);
+        QVERIFY(route->isOpen());
+        QVERIFY(sheet->errorBanner()->isVisible());
+        QCOMPARE(sheet->error(), QStringLiteral("Couldn’t save."));
+
+        sheet->showSubmitState(false, std::nullopt);
+        QVERIFY(sheet->errorBanner()->isHidden());
+        QTest::mouseClick(sheet->submitButton(), Qt::LeftButton);
+        QTest::mouseClick(sheet->deleteControl(), Qt::LeftButton);
+        QCOMPARE(submits.count(), 1);
+        QCOMPARE(deletes.count(), 1);
+        QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+        QVERIFY(!route->isOpen());
+    }
+
+    void withoutADeleteLabelThereIsNoDeleteControl()
+    {
+        auto window = makeWindow(400, 800);
+        auto *sheet = form();
+        connect(sheet, &AppFormSheet::deleteRequested, this, [] {});
+        openAppSheet(window.get(), sheet);
+        settle();
+        QVERIFY(!sheet->deleteControl());
+        for (auto *button : sheet->findChildren<QAbstractButton *>())
+            QVERIFY(!button->isVisible() || button == sheet->submitButton() || button == sheet->cancelButton());
+    }
+
+    void successClosesItsOwnSheetNotTheTopOne()
+    {
+        auto window = makeWindow(1200, 800);
+        auto *first = form();
+        auto *date = new AppDateField(QStringLiteral("Opens"), QDate(2026, 1, 1), QDate(2026, 12, 31));
+        first->addField(date);
+        AppOverlayRoute *firstRoute = openAppSheet(window.get(), first);
+        settle();
+        // A picker opened from inside the first sheet, and a second sheet opened from the page.
+        AppOverlayRoute *picker = date->open();
+        AppOverlayRoute *secondRoute = openAppSheet(window.get(), form());
+        settle();
+        QCOMPARE(picker->opener(), firstRoute);
+        QCOMPARE(AppOverlayRoute::openIn(window.get()).size(), 3);
+
+        // The first form's success step closes the first sheet (and what it opened) only.
+        AppOverlayRoute::of(first->submitButton())->close(QStringLiteral("venue-1"));
+        QVERIFY(!firstRoute->isOpen());
+        QCOMPARE(std::any_cast<QString>(firstRoute->value()), QStringLiteral("venue-1"));
+        QVERIFY(!picker->isOpen());
+        QVERIFY(secondRoute->isOpen());
+        QCOMPARE(AppOverlayRoute::openIn(window.get()), QList<AppOverlayRoute *>{secondRoute});
+        secondRoute->dismiss();
+    }
+
+    // An overlay belongs to the page it was opened from: when that page goes, the overlay ends at
+    // once (none), with what was opened from inside it; an overlay of another page stays.
+    void overlaysGoWithTheirPage()
+    {
+        auto window = makeWindow(1200, 800);
+        auto *layout = new QVBoxLayout(window.get());
+        auto *page = new AppPage(QStringLiteral("Venues"));
+        auto *other = new AppPage(QStringLiteral("Halls"));
+        auto *add = new AppButton(QStringLiteral("Add"));
+        page->addContent(add);
+        layout->addWidget(page);
+        layout->addWidget(other);
+        settle();
+
+        auto *sheet = form();
+        auto *date = new AppDateField(QStringLiteral("Opens"), QDate(2026, 1, 1), QDate(2026, 12, 31));
+        sheet->addField(date);
+        auto task = showAppSheet<int>(add, sheet);
+        settle();
+        AppOverlayRoute *route = AppOverlayRoute::of(sheet);
+        AppOverlayRoute *picker = date->open();
+        AppOverlayRoute *kept = openAppSheet(other, form());
+        settle();
+        QSignalSpy finished(route, &AppOverlayRoute::finished);
+        QPointer<QWidget> content(sheet);
+        QPointer<QWidget> pickerContent(picker->content());
+
+        delete page;
+        QVERIFY(!route->isOpen());
+        QVERIFY(!picker->isOpen());
+        QVERIFY(kept->isOpen());
+        QVERIFY(!content->isVisible());
+        QVERIFY(!pickerContent->isVisible());
+        QCOMPARE(finished.count(), 0); // not inside the page's destruction
+        QCOMPARE(AppOverlayRoute::openIn(window.get()), QList<AppOverlayRoute *>{kept});
+
+        QCOMPARE(QCoro::waitFor(std::move(task)), std::optional<int>());
+        QTRY_VERIFY(content.isNull() && pickerContent.isNull());
+        QCOMPARE(finished.count(), 1);
+        kept->dismiss();
+    }
+
+    // Overlay content sees the provider scope of the page it was opened from, not the root's, and
+    // so does an overlay opened from inside it. Once that scope closes it finds none at all.
+    void overlayContentSeesThePagesScope()
+    {
+        static const Provider<QString> placeProvider{[](Ref) { return QStringLiteral("root"); },
+                                                     {.name = "placeProvider", .scoped = true}};
+        static const Provider<QString> greetingProvider{
+            [](Ref ref) { return QStringLiteral("hello from ") + ref.watch(placeProvider); },
+            {.name = "greetingProvider", .dependencies = {&placeProvider}}};
+        ProviderContainer root; // outlives the window
+        auto window = makeWindow(1200, 800);
+        provideContainer(window.get(), root);
+        auto *layout = new QVBoxLayout(window.get());
+        auto *page = new QWidget;
+        layout->addWidget(page);
+        openScope(page, {placeProvider.overrideWithValue(QStringLiteral("page"))});
+        auto *open = new AppButton(QStringLiteral("Open"), AppButtonVariant::primary, AppButtonSize::medium, page);
+        settle();
+
+        auto *sheet = form();
+        openAppSheet(open, sheet);
+        settle();
+        QCOMPARE(containerOf(sheet).read(placeProvider), QStringLiteral("page"));
+        QCOMPARE(containerOf(sheet).read(greetingProvider), QStringLiteral("hello from page"));
+        QCOMPARE(root.read(greetingProvider), QStringLiteral("hello from root"));
+        QString observed;
+        observe(sheet, containerOf(sheet), greetingProvider, [&observed](const QString &v) { observed = v; });
+        QCOMPARE(observed, QStringLiteral("hello from page"));
+
+        auto *inner = form();
+        openAppSheet(sheet->submitButton(), inner);
+        settle();
+        QCOMPARE(&containerOf(inner), &containerOf(sheet));
+
+        delete page; // closes its scope
+        QVERIFY(!findContainer(sheet));
+        QVERIFY(!findContainer(inner));
+        QCOMPARE(AppOverlayRoute::openIn(window.get()), QList<AppOverlayRoute *>{});
+        settle();
+    }
+
+    void showAppSheetGivesTheValueOrNone()
+    {
+        auto window = makeWindow(800, 700);
+        auto *sheet = form();
+        auto task = showAppSheet<int>(window.get(), sheet);
+        settle();
+        connect(sheet, &AppFormSheet::submitRequested, sheet, [sheet] { AppOverlayRoute::of(sheet)->close(7); });
+        QTest::mouseClick(sheet->submitButton(), Qt::LeftButton);
+        QCOMPARE(QCoro::waitFor(std::move(task)), std::optional<int>(7));
+
+        auto *other = form();
+        auto dismissed = showAppSheet<int>(window.get(), other);
+        settle();
+        pressEscape(AppOverlayRoute::of(other));
+        QCOMPARE(QCoro::waitFor(std::move(dismissed)), std::optional<int>());
+    }
+
+    void confirmDialogAnswers_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("confirm") << "confirm" << true;
+        QTest::newRow("cancel") << "cancel" << false;
+        QTest::newRow("escape") << "escape" << false;
+        QTest::newRow("scrim") << "scrim" << false;
+    }
+    void confirmDialogAnswers()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, answer);
+        auto window = makeWindow(400, 700);
+        auto task = showAppConfirmDialog(window.get(), QStringLiteral("Sign out?"), QStringLiteral("You will need to sign in again."),
+                                         QStringLiteral("Sign out"), QStringLiteral("Stay"), true);
+        settle();
+        const QList<AppOverlayRoute *> open = AppOverlayRoute::openIn(window.get());
+        QCOMPARE(open.size(), 1);
+        AppOverlayRoute *route = open.first();
+        QVERIFY(!route->isBottomSheet()); // a dialog in every window size
+        auto *confirm = route->content()->findChild<AppButton *>(QStringLiteral("confirm"));
+        QCOMPARE(confirm->variant(), AppButtonVariant::destructive);
+        if (how == QLatin1String("confirm"))
+            QTest::mouseClick(confirm, Qt::LeftButton);
+        else if (how == QLatin1String("cancel"))
+            QTest::mouseClick(route->content()->findChild<AppButton *>(QStringLiteral("cancel")), Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            pressEscape(route);
+        else
+            clickScrim(window.get());
+        QCOMPARE(QCoro::waitFor(std::move(task)), answer);
+    }
+
+    void compactActionsShareTheRowOneToTwo()
+    {
+        auto window = makeWindow(400, 800);
+        auto *sheet = form();
+        openAppSheet(window.get(), sheet);
+        settle();
+        const int cancel = sheet->cancelButton()->width();
+        const int submit = sheet->submitButton()->width();
+        QVERIFY2(qAbs(2 * cancel - submit) <= 2, qPrintable(QStringLiteral("%1 / %2").arg(cancel).arg(submit)));
+        QCOMPARE(sheet->submitButton()->x() - (sheet->cancelButton()->x() + cancel), 8);
+
+        // Wider: both as wide as their labels, at the end, 8 apart.
+        auto wide = makeWindow(1200, 800);
+        auto *other = form();
+        openAppSheet(wide.get(), other);
+        settle();
+        QCOMPARE(other->submitButton()->width(), other->submitButton()->sizeHint().width());
+        QCOMPARE(other->cancelButton()->width(), other->cancelButton()->sizeHint().width());
+        QCOMPARE(other->submitButton()->mapTo(other, QPoint(other->submitButton()->width(), 0)).x(), other->width() - 24);
+        QCOMPARE(other->submitButton()->x() - other->cancelButton()->geometry().right() - 1, 8);
+    }
+
+    void tallFormsScrollTheirBodyOnly()
+    {
+        auto window = makeWindow(800, 600);
+        auto *sheet = form(20);
+        AppOverlayRoute *route = openAppSheet(window.get(), sheet);
+        settle();
+        QVERIFY(sheet->height() <= int(600 * 0.9));
+        QVERIFY(sheet->body()->verticalScrollBar()->maximum() > 0);
+        // Title and actions stay in view.
+        const QRect panel = panelRect(route);
+        QVERIFY(panel.contains(sheet->titleText()->mapTo(window.get(), QPoint(0, 0))));
+        QVERIFY(panel.contains(sheet->submitButton()->mapTo(window.get(), QPoint(0, sheet->submitButton()->height() - 1))));
+        route->dismiss();
+
+        // A short form is as tall as its content.
+        auto *short_ = form(1);
+        AppOverlayRoute *shortRoute = openAppSheet(window.get(), short_);
+        settle();
+        QCOMPARE(short_->body()->verticalScrollBar()->maximum(), 0);
+        QVERIFY(short_->height() < 400);
+        // An error banner appearing makes the sheet taller.
+        const int before = short_->height();
+        short_->setError(QStringLiteral("Check the fields marked below."));
+        settle();
+        settle();
+        QVERIFY(short_->height() > before);
+        shortRoute->dismiss();
+    }
+
+    void focusStaysInsideAndReturnsWhenClosed()
+    {
+        auto window = makeWindow(800, 700);
+        auto *outer = new QVBoxLayout(window.get());
+        auto *opener = new AppButton(QStringLiteral("Add venue"));
+        auto *pageField = new QLineEdit;
+        outer->addWidget(opener);
+        outer->addWidget(pageField);
+        settle();
+        opener->setFocus();
+        auto *sheet = form(2);
+        AppOverlayRoute *route = openAppSheet(window.get(), sheet);
+        settle();
+        QWidget *panel = sheet->parentWidget();
+        // (The offscreen platform may take the activation away while events run; the real main
+        // window stays active.)
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(panel->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == panel);
+        for (int i = 0; i < 12; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY2(panel->isAncestorOf(QApplication::focusWidget()), "Tab left the sheet");
+            QVERIFY(QApplication::focusWidget() != pageField);
+        }
+        route->dismiss();
+        settle();
+        QCOMPARE(QApplication::focusWidget(), opener);
+    }
+};
+
+VELMORA_TEST_CLASS(SheetsTest)
+#include "sheets_test.moc"

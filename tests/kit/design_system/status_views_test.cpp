@@ -1,0 +1,524 @@
+#include "design_test_support.h"
+
+#include "kit/design_system/app_badge.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_error_banner.h"
+#include "kit/design_system/app_message_view.h"
+#include "kit/design_system/app_rows.h"
+#include "kit/design_system/app_scroll_edge_fade.h"
+#include "kit/design_system/app_spinner.h"
+#include "kit/design_system/app_stat_tile.h"
+#include "kit/design_system/app_surfaces.h"
+#include "kit/design_system/app_tab_bar.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/velmora_brand.h"
+
+#include <QAccessible>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <limits>
+
+using namespace velmora;
+using namespace velmora::test;
+
+Q_DECLARE_METATYPE(velmora::AppTone)
+
+namespace {
+QColor rgb(QRgb argb)
+{
+    return QColor::fromRgba(argb);
+}
+
+template <typename W>
+W *placed(QWidget *window, W *view, int width = -1)
+{
+    auto *layout = window->layout() ? static_cast<QVBoxLayout *>(window->layout()) : new QVBoxLayout(window);
+    layout->addWidget(view, 0, Qt::AlignTop);
+    if (width > 0)
+        view->setFixedWidth(width);
+    settle();
+    return view;
+}
+
+enum class Kind { pending, confirmed };
+} // namespace
+
+class StatusViewsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { useKitTheme(QStringLiteral("en")); }
+    void cleanupTestCase() { useKitTheme(QStringLiteral("en")); }
+
+    void badgeTakesTheToneColours_data()
+    {
+        QTest::addColumn<AppTone>("tone");
+        QTest::addColumn<QColor>("foreground");
+        QTest::addColumn<QColor>("background");
+        QTest::newRow("success") << AppTone::success << rgb(0xFF257D36) << rgb(0xFFEAF7EE);
+        QTest::newRow("error") << AppTone::error << rgb(0xFFCF2C2C) << rgb(0xFFFDF0F0);
+        QTest::newRow("brand") << AppTone::brand << rgb(0xFF134E58) << rgb(0xFFEBF5F6);
+        QTest::newRow("neutral") << AppTone::neutral << rgb(0xFF5C7174) << rgb(0xFFF0F3F3);
+    }
+    void badgeTakesTheToneColours()
+    {
+        QFETCH(AppTone, tone);
+        QFETCH(QColor, foreground);
+        QFETCH(QColor, background);
+        auto window = makeWindow(400, 200);
+        auto *badge = placed(window.get(), new AppBadge(QStringLiteral("Confirmed"), tone, AppIcon::checkCircle()));
+        QCOMPARE(badge->labelText()->color().rgb(), foreground.rgb());
+        const QImage drawn = badge->grab().toImage();
+        QCOMPARE(drawn.pixelColor(badge->width() / 2, 2).rgb(), background.rgb());
+        // As narrow as its content, at the start.
+        QVERIFY(badge->width() < 200);
+        QCOMPARE(badge->x(), window->layout()->contentsRect().left());
+        QCOMPARE(QAccessible::queryAccessibleInterface(badge)->text(QAccessible::Name), QStringLiteral("Confirmed"));
+    }
+
+    void chipAsksForTheOtherStateAndShowsWhatItIsGiven()
+    {
+        auto window = makeWindow(400, 200);
+        auto *chip = placed(window.get(), new AppChip(QStringLiteral("Parking"), false, AppIcon::home()));
+        QSignalSpy changed(chip, &AppChip::changed);
+        QCOMPARE(chip->colors().background.rgb(), rgb(0xFFFFFFFF).rgb());
+        QCOMPARE(chip->colors().border.rgb(), rgb(0xFFE3E9E9).rgb());
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.last().at(0).toBool(), true);
+        // The chip does not change itself; its owner sets it.
+        QVERIFY(!chip->isSelected());
+        chip->setSelected(true);
+        QCOMPARE(chip->colors().background.rgb(), rgb(0xFFEBF5F6).rgb());
+        QCOMPARE(chip->colors().border.rgb(), VelmoraBrand::defaults().brandMuted.rgb());
+        QCOMPARE(chip->colors().label.rgb(), VelmoraBrand::defaults().brandDark.rgb());
+        QCOMPARE(chip->colors().icon.rgb(), VelmoraBrand::defaults().brand.rgb());
+        QTest::keyClick(chip, Qt::Key_Space);
+        QCOMPARE(changed.last().at(0).toBool(), false);
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(chip);
+        QVERIFY(node->state().checked);
+    }
+
+    void tabBarReportsEveryTapAndShowsItsSelection()
+    {
+        auto window = makeWindow(600, 200);
+        QList<Kind> chosen;
+        auto *bar = placed(window.get(),
+                           AppTabBar::of<Kind>(
+                               {Kind::pending, Kind::confirmed}, Kind::confirmed,
+                               [](const Kind &k) { return k == Kind::pending ? QStringLiteral("Pending") : QStringLiteral("Confirmed"); },
+                               {}, [&chosen](const Kind &k) { chosen.append(k); }));
+        QCOMPARE(bar->selectedIndex(), 1);
+        QVERIFY(bar->tabAt(1)->isSelected());
+        QCOMPARE(bar->tabAt(1)->selection(), 1.0);
+        // Tapping the selected tab reports it again.
+        QTest::mouseClick(bar->tabAt(1), Qt::LeftButton);
+        QTest::mouseClick(bar->tabAt(1), Qt::LeftButton);
+        QTest::mouseClick(bar->tabAt(0), Qt::LeftButton);
+        QCOMPARE(chosen, (QList<Kind>{Kind::confirmed, Kind::confirmed, Kind::pending}));
+        // The owner decides what is selected.
+        QCOMPARE(bar->selectedIndex(), 1);
+        bar->setSelectedIndex(0);
+        QVERIFY(bar->tabAt(0)->isSelected());
+        QVERIFY(!bar->tabAt(1)->isSelected());
+        QAccessibleInterface *tab = QAccessible::queryAccessibleInterface(bar->tabAt(0));
+        QCOMPARE(tab->role(), QAccessible::PageTab);
+        QVERIFY(tab->state().selected);
+        QVERIFY(!QAccessible::queryAccessibleInterface(bar->tabAt(1))->state().selected);
+        // Tabs are at least 36 high inside 4 above and below.
+        QVERIFY(bar->tabAt(0)->pillRect().height() >= 36);
+    }
+
+    void tabBarScrollsWhenItHasMoreTabsThanFit()
+    {
+        auto window = makeWindow(320, 200);
+        QList<AppTabBar::Tab> tabs;
+        for (const char *label : {"Overview", "Bookings", "Payments", "Contracts", "Invoices", "Documents"})
+            tabs.append({QString::fromLatin1(label), AppIcon::event()});
+        auto *bar = placed(window.get(), new AppTabBar(tabs, 5));
+        QVERIFY(bar->width() <= 320);
+        QVERIFY(bar->isScrollable());
+        // The selected last tab is brought into view.
+        QScrollArea *scroll = bar->scrollArea();
+        QVERIFY(scroll->horizontalScrollBar()->value() > 0);
+        const QRect last(bar->tabAt(5)->mapTo(scroll->viewport(), QPoint(0, 0)), bar->tabAt(5)->size());
+        QVERIFY(scroll->viewport()->rect().contains(last));
+
+        auto wide = makeWindow(1200, 200);
+        auto *roomy = placed(wide.get(), new AppTabBar(tabs, 0));
+        QVERIFY(!roomy->isScrollable());
+        QCOMPARE(roomy->width(), roomy->sizeHint().width());
+    }
+
+    // A clipped track fades out at the edge where more tabs wait, and only there.
+    void tabBarFadesTheEdgesWhereItIsClipped_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("left to right") << QStringLiteral("en");
+        QTest::newRow("right to left") << QStringLiteral("ar");
+    }
+    void tabBarFadesTheEdgesWhereItIsClipped()
+    {
+        QFETCH(QString, language);
+        useKitTheme(language);
+        const bool rtl = language == QLatin1String("ar");
+        auto window = makeWindow(320, 200, language);
+        QList<AppTabBar::Tab> tabs;
+        for (const char *label : {"Overview", "Bookings", "Payments", "Contracts", "Invoices", "Documents"})
+            tabs.append({QString::fromLatin1(label), {}});
+        auto *bar = placed(window.get(), new AppTabBar(tabs, 0));
+        settle();
+        QVERIFY(bar->isScrollable());
+        const AppScrollEdgeFade *fade = bar->edgeFade();
+        QScrollBar *scroll = bar->scrollArea()->horizontalScrollBar();
+        // At the first tab (the start): more to see at the end side only.
+        scroll->setValue(scroll->minimum());
+        settle();
+        QCOMPARE(fade->fadesLeft(), rtl);
+        QCOMPARE(fade->fadesRight(), !rtl);
+        // At the last tab: more to see at the start side only.
+        scroll->setValue(scroll->maximum());
+        settle();
+        QCOMPARE(fade->fadesLeft(), !rtl);
+        QCOMPARE(fade->fadesRight(), rtl);
+        // In the middle both edges fade: the track's grey (above the labels) gives way to what is
+        // behind the bar at the very edges.
+        scroll->setValue((scroll->minimum() + scroll->maximum()) / 2);
+        settle();
+        QVERIFY(fade->fadesLeft() && fade->fadesRight());
+        const QImage picture = bar->grab().toImage();
+        const int y = 8;
+        const int inner = AppScrollEdgeFade::fadeWidth + 8;
+        QVERIFY(picture.pixelColor(1, y) != picture.pixelColor(inner, y));
+        QVERIFY(picture.pixelColor(picture.width() - 2, y) != picture.pixelColor(picture.width() - 1 - inner, y));
+        // A wider bar gets a mask of its own width: its middle still shows the track.
+        scroll->setValue(scroll->minimum());
+        window->resize(400, 200);
+        bar->setFixedWidth(380);
+        settle();
+        const QImage wider = bar->grab().toImage();
+        const QColor behind = bar->palette().color(QPalette::Window);
+        QVERIFY(wider.pixelColor(wider.width() - inner - 10, y).rgb() != behind.rgb());
+
+        auto wide = makeWindow(1200, 200, language);
+        auto *roomy = placed(wide.get(), new AppTabBar(tabs, 0));
+        settle();
+        QVERIFY(!roomy->edgeFade()->fadesLeft());
+        QVERIFY(!roomy->edgeFade()->fadesRight());
+    }
+
+    void periodSwitcherDisablesAButtonWithoutAction()
+    {
+        auto window = makeWindow(400, 200);
+        auto *switcher = placed(window.get(), new AppPeriodSwitcher(QStringLiteral("December 2026"),
+                                                                    QStringLiteral("Previous month"),
+                                                                    QStringLiteral("Next month")));
+        int previous = 0;
+        switcher->setOnPrevious([&previous] { ++previous; });
+        QVERIFY(switcher->previousButton()->isEnabled());
+        QVERIFY(!switcher->nextButton()->isEnabled());
+        QTest::mouseClick(switcher->previousButton(), Qt::LeftButton);
+        QTest::mouseClick(switcher->nextButton(), Qt::LeftButton);
+        QCOMPARE(previous, 1);
+        QCOMPARE(switcher->previousButton()->toolTip(), QStringLiteral("Previous month"));
+        QVERIFY(switcher->labelText()->width() >= 132);
+    }
+
+    void progressValueIsClamped_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("shown");
+        QTest::newRow("above one") << 1.7 << 1.0;
+        QTest::newRow("below zero") << -0.2 << 0.0;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << 0.0;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << 1.0;
+        QTest::newRow("a half") << 0.5 << 0.5;
+    }
+    void progressValueIsClamped()
+    {
+        QFETCH(double, value);
+        QFETCH(double, shown);
+        auto window = makeWindow(400, 100);
+        auto *bar = placed(window.get(), new AppProgressBar(value), 200);
+        QCOMPARE(bar->value(), shown);
+        QCOMPARE(bar->filledRect().width(), 200 * shown);
+        QCOMPARE(bar->height(), 8);
+    }
+
+    void progressFillsFromTheStartSideInTheToneOverTheColour()
+    {
+        auto window = makeWindow(400, 100, QStringLiteral("ar"));
+        auto *bar = placed(window.get(), new AppProgressBar(0.25), 200);
+        QCOMPARE(bar->fillColor().rgb(), VelmoraBrand::defaults().brand.rgb());
+        bar->setColor(Qt::magenta);
+        QCOMPARE(bar->fillColor().rgb(), QColor(Qt::magenta).rgb());
+        bar->setTone(AppTone::warning);
+        QCOMPARE(bar->fillColor().rgb(), rgb(0xFFA05E1D).rgb());
+        // Right to left: the filled part hugs the right end.
+        QCOMPARE(bar->filledRect(), QRectF(150, 0, 50, 8));
+        const QImage drawn = bar->grab().toImage();
+        QCOMPARE(drawn.pixelColor(180, 4).rgb(), rgb(0xFFA05E1D).rgb());
+        QCOMPARE(drawn.pixelColor(60, 4).rgb(), rgb(0xFFF0F3F3).rgb());
+        bar->setSemantics(QStringLiteral("Collected"), QStringLiteral("25%"));
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(bar);
+        QCOMPARE(node->role(), QAccessible::ProgressBar);
+        QCOMPARE(node->text(QAccessible::Name), QStringLiteral("Collected"));
+        QCOMPARE(node->text(QAccessible::Value), QStringLiteral("25%"));
+    }
+
+    void statTileAndFact()
+    {
+        auto window = makeWindow(400, 300);
+        auto *tile = placed(window.get(), new AppStatTile(QStringLiteral("Bookings"), QStringLiteral("24"), AppIcon::event(),
+                                                         AppTone::success));
+        QVERIFY(!tile->showsChevron());
+        QCOMPARE(tile->iconBox()->size(), QSize(36, 36));
+        QCOMPARE(tile->iconBox()->grab().toImage().pixelColor(18, 2).rgb(), rgb(0xFFEAF7EE).rgb());
+        QVERIFY(!tile->captionText()->isVisible());
+        tile->setCaption(QStringLiteral("This month"));
+        tile->setShowsChevron(true);
+        settle();
+        QVERIFY(tile->captionText()->isVisible());
+        QVERIFY(tile->showsChevron());
+        QCOMPARE(tile->valueText()->textStyle(), AppTextStyle::displaySmall);
+
+        auto *fact = placed(window.get(), new AppFact(AppIcon::event(), QStringLiteral("Sat, 13 Dec")));
+        QCOMPARE(fact->color().rgb(), rgb(0xFF5C7174).rgb());
+        fact->setTone(AppTone::error);
+        QCOMPARE(fact->textView()->color().rgb(), rgb(0xFFCF2C2C).rgb());
+    }
+
+    void detailRowKeepsAPhoneNumberLeftToRightInArabic()
+    {
+        useKitTheme(QStringLiteral("ar"));
+        auto window = makeWindow(500, 200, QStringLiteral("ar"));
+        auto *row = placed(window.get(), new AppDetailRow(AppIcon::phone(), QStringLiteral("الهاتف"),
+                                                          QStringLiteral("+20 100 123 4567"), true), 480);
+        QCOMPARE(row->valueText()->effectiveDirection(), Qt::LeftToRight);
+        QCOMPARE(row->labelText()->effectiveDirection(), Qt::RightToLeft);
+        QCOMPARE(row->labelColumnWidth(), 110);
+        QCOMPARE(row->labelText()->width(), 110);
+        // The value starts at the start side of the row: right after the label, on its left.
+        QVERIFY(row->valueText()->geometry().right() < row->labelText()->geometry().left());
+        QCOMPARE(row->valueText()->color().rgb(), rgb(0xFF0E1A1C).rgb());
+
+        QSignalSpy tapped(row, &AppDetailRow::tapped);
+        row->setTappable(true);
+        settle();
+        QVERIFY(row->height() >= 48);
+        QCOMPARE(row->valueText()->color().rgb(), VelmoraBrand::defaults().brand.rgb());
+        QTest::mouseClick(row, Qt::LeftButton);
+        QCOMPARE(tapped.count(), 1);
+        QCOMPARE(QAccessible::queryAccessibleInterface(row)->role(), QAccessible::Button);
+    }
+
+    // A line's own direction orders its characters; the widget's direction places the line.
+    void textLinesStandAtTheWidgetsStartSide_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("leftToRightText");
+        QTest::newRow("phone under an Arabic name") << QStringLiteral("ar") << QStringLiteral("+20 100 123 4567") << true;
+        QTest::newRow("Arabic line") << QStringLiteral("ar") << QStringLiteral("مريم عادل") << false;
+        QTest::newRow("Arabic name in English") << QStringLiteral("en") << QStringLiteral("مريم عادل") << false;
+        QTest::newRow("English line") << QStringLiteral("en") << QStringLiteral("mariam@velmora.example") << true;
+    }
+    void textLinesStandAtTheWidgetsStartSide()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, text);
+        QFETCH(bool, leftToRightText);
+        useKitTheme(language);
+        auto window = makeWindow(400, 100, language);
+        auto *line = placed(window.get(), new AppText(text, AppTextStyle::bodyMedium), 360);
+        line->setTextDirection(leftToRightText ? Qt::LeftToRight : Qt::RightToLeft);
+        settle();
+        const QImage picture = line->grab().toImage();
+        int first = picture.width();
+        int last = -1;
+        for (int x = 0; x < picture.width(); ++x)
+            for (int y = 0; y < picture.height(); ++y)
+                if (qGray(picture.pixel(x, y)) < 160) {
+                    first = std::min(first, x);
+                    last = std::max(last, x);
+                }
+        QVERIFY(last > first);
+        if (language == QLatin1String("ar"))
+            QVERIFY2(last >= picture.width() - 4 && first > picture.width() / 3, qPrintable(QString::number(first)));
+        else
+            QVERIFY2(first <= 3 && last < picture.width() * 2 / 3, qPrintable(QString::number(last)));
+    }
+
+    void leftToRightValuesKeepTheirOrderInArabic_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("leftToRight");
+        QTest::newRow("coordinates") << QStringLiteral("30.0444, 31.2357") << true;
+        QTest::newRow("time range") << QStringLiteral("18:30 – 20:00") << true;
+        QTest::newRow("phone") << QStringLiteral("+20 100 123 4567") << true;
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("١ / ٣") << false;
+        QTest::newRow("Arabic words with digits") << QStringLiteral("٢٥٠ ضيفًا") << false;
+        QTest::newRow("Arabic word and Western digits") << QStringLiteral("قاعة 3") << false;
+        QTest::newRow("no digits") << QStringLiteral("—") << false;
+    }
+    void leftToRightValuesKeepTheirOrderInArabic()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, leftToRight);
+        QCOMPARE(AppText::isLeftToRightValue(text), leftToRight);
+        auto window = makeWindow(400, 100, QStringLiteral("ar"));
+        auto *value = placed(window.get(), new AppText(text, AppTextStyle::bodyMedium), 360);
+        QCOMPARE(value->effectiveDirection(), leftToRight ? Qt::LeftToRight : Qt::RightToLeft);
+        // A direction set by the view still wins.
+        value->setTextDirection(Qt::RightToLeft);
+        QCOMPARE(value->effectiveDirection(), Qt::RightToLeft);
+    }
+
+    // An address, a link or an id too long for its line breaks after a separator, not inside a
+    // word; one line with an ellipsis when it may take only one.
+    void longAddressesBreakAtSeparators_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("e-mail") << QStringLiteral("reservations.department@alnoorhalls.example")
+                                << QStringList{QStringLiteral("reservations.department@"), QStringLiteral("alnoorhalls.example")};
+        QTest::newRow("link") << QStringLiteral("https://alnoorhalls.example/halls/crystal-ballroom")
+                              << QStringList{QStringLiteral("https://alnoorhalls.example/halls/"), QStringLiteral("crystal-ballroom")};
+        QTest::newRow("words keep breaking at spaces") << QStringLiteral("Grand ballroom with a garden entrance")
+                                                       << QStringList{QStringLiteral("Grand ballroom with a "), QStringLiteral("garden entrance")};
+    }
+    void longAddressesBreakAtSeparators()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        auto window = makeWindow(400, 200);
+        auto *view = new AppText(text, AppTextStyle::bodyMedium);
+        const QFontMetricsF metrics(view->textFont());
+        // As wide as the first expected line: the rest cannot join it.
+        const int width = int(std::ceil(metrics.horizontalAdvance(lines.first()))) + 2;
+        placed(window.get(), view, width);
+        QCOMPARE(view->shownLines(), lines);
+
+        view->setMaxLines(1);
+        settle();
+        QVERIFY(view->isElided());
+        QCOMPARE(view->shownLines().size(), 1);
+        QVERIFY(view->shownLines().first().endsWith(QChar(0x2026)));
+    }
+
+    void labelColumnGrowsWithTheTextScale()
+    {
+        useKitTheme(QStringLiteral("en"), 1.3);
+        auto window = makeWindow(500, 200);
+        auto *row = placed(window.get(), new AppDetailRow(AppIcon::mail(), QStringLiteral("Email"), QStringLiteral("a@b.test")));
+        QCOMPARE(row->labelColumnWidth(), 143);
+        QCOMPARE(row->labelText()->width(), 143);
+    }
+
+    void amountRowStacksUnderLargeText_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<bool>("stacked");
+        QTest::newRow("1.3") << 1.3 << false;
+        QTest::newRow("1.4") << 1.4 << true;
+    }
+    void amountRowStacksUnderLargeText()
+    {
+        QFETCH(double, scale);
+        QFETCH(bool, stacked);
+        useKitTheme(QStringLiteral("en"), scale);
+        auto window = makeWindow(500, 200);
+        auto *row = placed(window.get(), new AppAmountRow(QStringLiteral("Deposit"), QStringLiteral("EGP 12,500.50"), true,
+                                                          AppTone::success), 400);
+        QCOMPARE(row->isStacked(), stacked);
+        QCOMPARE(row->amountText()->textStyle(), AppTextStyle::titleMedium);
+        QCOMPARE(row->amountText()->color().rgb(), rgb(0xFF257D36).rgb());
+        if (stacked) {
+            QVERIFY(row->amountText()->y() >= row->labelText()->geometry().bottom());
+        } else {
+            QCOMPARE(row->amountText()->y(), row->labelText()->y());
+            QVERIFY(row->amountText()->x() > row->labelText()->geometry().right());
+        }
+    }
+
+    void cardRowMovesTrailingUnderTheBodyForLargeText()
+    {
+        auto window = makeWindow(500, 200);
+        auto *row = placed(window.get(), new AppCardRow(new AppText(QStringLiteral("MA"), AppTextStyle::labelLarge),
+                                                        new AppText(QStringLiteral("Mariam Adel"), AppTextStyle::titleMedium),
+                                                        new AppBadge(QStringLiteral("3 bookings"))), 400);
+        QVERIFY(!row->isStacked());
+        QVERIFY(row->trailing()->x() > row->body()->geometry().right());
+        useKitTheme(QStringLiteral("en"), 1.5);
+        settle();
+        QVERIFY(row->isStacked());
+        QCOMPARE(row->trailing()->y(), row->body()->geometry().bottom() + 1 + 8);
+        QCOMPARE(row->trailing()->x(), row->body()->x());
+        useKitTheme(QStringLiteral("en"));
+        settle();
+        QVERIFY(!row->isStacked());
+    }
+
+    void messageViewShowsAButtonOnlyWithALabel()
+    {
+        auto window = makeWindow(600, 500);
+        int runs = 0;
+        auto *view = placed(window.get(), new AppEmptyView(AppIcon::inbox(), QStringLiteral("No bookings yet"),
+                                                           QStringLiteral("New bookings show up here.")));
+        view->setAction(QString(), [&runs] { ++runs; });
+        settle();
+        QVERIFY(!view->actionButton()->isVisible());
+        view->setAction(QStringLiteral("New booking"), [&runs] { ++runs; });
+        settle();
+        QVERIFY(view->actionButton()->isVisible());
+        QCOMPARE(view->actionButton()->variant(), AppButtonVariant::secondary);
+        QTest::mouseClick(view->actionButton(), Qt::LeftButton);
+        QCOMPARE(runs, 1);
+        QVERIFY(view->content()->width() <= 420);
+        QCOMPARE(QAccessible::queryAccessibleInterface(view->titleText())->role(), QAccessible::Heading);
+        QCOMPARE(view->iconBox()->grab().toImage().pixelColor(32, 2).rgb(), VelmoraBrand::defaults().brandSoft.rgb());
+
+        auto *error = placed(window.get(), new AppErrorView(AppIcon::errorOutline(), QStringLiteral("Couldn’t load"),
+                                                            QStringLiteral("Try again.")));
+        QCOMPARE(error->tone(), AppMessageTone::error);
+        QCOMPARE(error->iconBox()->grab().toImage().pixelColor(32, 2).rgb(), rgb(0xFFFDF0F0).rgb());
+    }
+
+    void emptyCardIsAtLeast220High()
+    {
+        auto window = makeWindow(600, 600);
+        auto *card = placed(window.get(), new AppEmptyCard(AppIcon::notifications(), QStringLiteral("No notifications"),
+                                                           QStringLiteral("New events show up here.")));
+        QVERIFY(card->view()->height() >= 220);
+        QVERIFY(card->card()->isElevated());
+        // The whole message fits: nothing scrolls.
+        QCOMPARE(card->view()->verticalScrollBar()->maximum(), 0);
+    }
+
+    void loadingViewIsNamedButSaysNothingOnScreen()
+    {
+        auto window = makeWindow(300, 300);
+        auto *loading = placed(window.get(), new AppLoadingView(QStringLiteral("Loading…")));
+        QCOMPARE(loading->spinner()->sizeHint(), QSize(26, 26));
+        QCOMPARE(QAccessible::queryAccessibleInterface(loading)->text(QAccessible::Name), QStringLiteral("Loading…"));
+        QVERIFY(loading->findChildren<AppText *>().isEmpty());
+    }
+
+    void errorBannerIsAnAlertNamedByItsMessage()
+    {
+        auto window = makeWindow(400, 200);
+        auto *banner = placed(window.get(), new AppErrorBanner(QStringLiteral("Couldn’t reach the server.")));
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(banner);
+        QCOMPARE(node->role(), QAccessible::AlertMessage);
+        banner->setMessage(QStringLiteral("Check the fields."));
+        QCOMPARE(node->text(QAccessible::Name), QStringLiteral("Check the fields."));
+        QCOMPARE(banner->messageText()->color().rgb(), rgb(0xFFCF2C2C).rgb());
+    }
+};
+
+VELMORA_TEST_CLASS(StatusViewsTest)
+#include "status_views_test.moc"

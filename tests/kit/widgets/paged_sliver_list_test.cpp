@@ -1,0 +1,291 @@
+#include "kit/design_system/design_test_support.h"
+
+#include "platform/async/shared_future.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_message_view.h"
+#include "kit/design_system/app_surfaces.h"
+#include "kit/design_system/app_text.h"
+#include "kit/widgets/paged_sliver_list.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+// The server in miniature: every page waits until the test answers it.
+struct Server {
+    QList<PageRequest> requests;
+    std::vector<std::shared_ptr<Completer<Result<Paged<QString>>>>> answers;
+
+    QCoro::Task<Result<Paged<QString>>> fetch(PageRequest page)
+    {
+        requests.append(page);
+        answers.push_back(std::make_shared<Completer<Result<Paged<QString>>>>());
+        const auto future = answers.back()->future();
+        co_return co_await future;
+    }
+    void page(int index, int total)
+    {
+        const PageRequest &request = requests.at(index);
+        Paged<QString> paged;
+        const int first = (request.page - 1) * request.perPage;
+        for (int i = first; i < qMin(total, first + request.perPage); ++i)
+            paged.items.append(QStringLiteral("Item %1").arg(i + 1));
+        paged.meta = {request.page, total, (total + request.perPage - 1) / request.perPage};
+        answers.at(size_t(index))->complete(Ok{paged});
+    }
+    void fail(int index) { answers.at(size_t(index))->complete(Err{FailurePtr(NetworkFailure::instance())}); }
+};
+
+Server *server = nullptr;
+
+class Names final : public PagedList<QString> {
+protected:
+    QCoro::Task<Result<Paged<QString>>> fetch(Ref, PageRequest request) override { return server->fetch(request); }
+};
+const AsyncNotifierProvider<Names> namesProvider{{.autoDispose = true}};
+
+PagedState<QString> stateOf(int count, bool hasMore, FailurePtr loadMoreError = nullptr)
+{
+    PagedState<QString> state;
+    for (int i = 0; i < count; ++i)
+        state.items.append(QStringLiteral("Item %1").arg(i + 1));
+    state.meta = {1, hasMore ? count + 1 : count, hasMore ? 2 : 1};
+    state.loadMoreError = std::move(loadMoreError);
+    return state;
+}
+
+QWidget *card(const QString &name)
+{
+    auto *text = new AppText(name, AppTextStyle::bodyMedium);
+    text->setObjectName(name);
+    auto *c = new AppCard(text);
+    c->setMinimumHeight(60);
+    return c;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(velmora::PagedListStyle)
+
+class PagedSliverListTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { useKitTheme(QStringLiteral("en")); }
+    void init()
+    {
+        m_server = std::make_unique<Server>();
+        server = m_server.get();
+    }
+
+    void statesBeforeTheItems()
+    {
+        PagedSliverList<QString> list(PagedListStyle::cards, new QLabel(QStringLiteral("No bookings yet")));
+        list.setItemBuilder(card);
+        int retries = 0;
+        list.setOnRetry([&retries] { ++retries; });
+        list.showState(AsyncValue<PagedState<QString>>::loading());
+        QCOMPARE(list.shown(), PagedListView::Shown::loading);
+        list.showState(AsyncValue<PagedState<QString>>::error(NetworkFailure::instance()));
+        QCOMPARE(list.shown(), PagedListView::Shown::error);
+        QTest::mouseClick(list.errorView()->actionButton(), Qt::LeftButton);
+        QCOMPARE(retries, 1);
+        list.showState(AsyncValue<PagedState<QString>>::data(stateOf(0, false)));
+        QCOMPARE(list.shown(), PagedListView::Shown::empty);
+        QVERIFY(!list.emptyView()->isHidden());
+        QCOMPARE(list.trailingRow(), nullptr);
+    }
+
+    void lastPageHasNoExtraRow()
+    {
+        PagedSliverList<QString> list(PagedListStyle::cards, nullptr);
+        list.setItemBuilder(card);
+        list.showState(AsyncValue<PagedState<QString>>::data(stateOf(5, false)));
+        QCOMPARE(list.itemCount(), 5);
+        QCOMPARE(list.trailingRow(), nullptr);
+        list.showState(AsyncValue<PagedState<QString>>::data(stateOf(5, true)));
+        QVERIFY(qobject_cast<LoadMoreRow *>(list.trailingRow()));
+    }
+
+    // A page with the list in a scrolling page: the next page is asked for once the end scrolls
+    // into view, once per page; a failed page shows its error under the items and retries there.
+    void scrollingToTheEndLoadsTheNextPageOnce()
+    {
+        auto window = makeWindow(400, 500);
+        ProviderContainer container;
+        provideContainer(window.get(), container);
+        auto *scroll = new QScrollArea(window.get());
+        scroll->setWidgetResizable(true);
+        auto *list = new PagedSliverList<QString>(PagedListStyle::cards, nullptr);
+        list->setItemBuilder(card);
+        scroll->setWidget(list);
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(scroll);
+        list->bind(container, namesProvider);
+        settle();
+
+        QCOMPARE(m_server->requests.size(), 1);
+        QCOMPARE(list->shown(), PagedListView::Shown::loading);
+        m_server->page(0, 75);
+        QTRY_COMPARE(list->itemCount(), 30);
+        auto *more = qobject_cast<LoadMoreRow *>(list->trailingRow());
+        QVERIFY(more);
+        // Off screen at the end of a long list: nothing is asked yet.
+        QTest::qWait(50);
+        QVERIFY(!more->isOnScreen());
+        QCOMPARE(m_server->requests.size(), 1);
+
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTRY_COMPARE(m_server->requests.size(), 2);
+        QCOMPARE(m_server->requests[1], (PageRequest{2, 30}));
+        // Scrolling about while the page loads asks nothing more.
+        scroll->verticalScrollBar()->setValue(0);
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTest::qWait(50);
+        QCOMPARE(m_server->requests.size(), 2);
+        QCOMPARE(list->trailingRow(), more);
+
+        // The page fails: its error is the last row, under the 30 items, and retries page 2.
+        m_server->fail(1);
+        QTRY_VERIFY(qobject_cast<AsyncErrorView *>(list->trailingRow()));
+        QCOMPARE(list->itemCount(), 30);
+        auto *failed = qobject_cast<AsyncErrorView *>(list->trailingRow());
+        QCOMPARE(failed->error()->kind(), FailureKind::network);
+        QTest::mouseClick(failed->actionButton(), Qt::LeftButton);
+        QTRY_COMPARE(m_server->requests.size(), 3);
+        QCOMPARE(m_server->requests[2], (PageRequest{2, 30}));
+
+        // It arrives: the items grow in place (the first views stay) and a new row waits at the end.
+        QWidget *first = list->itemView(0);
+        m_server->page(2, 75);
+        QTRY_COMPARE(list->itemCount(), 60);
+        QCOMPARE(list->itemView(0), first);
+        QVERIFY(list->findChild<AppText *>(QStringLiteral("Item 60")));
+        QTRY_VERIFY(qobject_cast<LoadMoreRow *>(list->trailingRow()));
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTRY_COMPARE(m_server->requests.size(), 4);
+        QCOMPARE(m_server->requests[3], (PageRequest{3, 30}));
+        m_server->page(3, 75);
+        QTRY_COMPARE(list->itemCount(), 75);
+        QCOMPARE(list->trailingRow(), nullptr);
+        settle();
+        QCOMPARE(m_server->requests.size(), 4);
+    }
+
+    void reloadReplacesTheItems()
+    {
+        PagedSliverList<QString> list(PagedListStyle::cards, nullptr);
+        list.setItemBuilder(card);
+        list.showState(AsyncValue<PagedState<QString>>::data(stateOf(3, false)));
+        QWidget *first = list.itemView(0);
+        const auto before = AsyncValue<PagedState<QString>>::data(stateOf(3, false));
+        list.showState(AsyncValue<PagedState<QString>>::loading().withPreviousValue(before));
+        QCOMPARE(list.shown(), PagedListView::Shown::items); // kept on screen while it reloads
+        QCOMPARE(list.itemView(0), first);
+        list.showState(AsyncValue<PagedState<QString>>::data(stateOf(3, false)));
+        QVERIFY(list.itemView(0) != first);
+    }
+
+    // A list whose items change without a reload (an item edited in place) shows the new items;
+    // a next page keeps the views already shown.
+    void changedItemsAreBuiltAgain()
+    {
+        PagedSliverList<QString> list(PagedListStyle::cards, nullptr);
+        list.setItemBuilder(card);
+        PagedState<QString> state = stateOf(3, true);
+        list.showState(AsyncValue<PagedState<QString>>::data(state));
+        QWidget *first = list.itemView(0);
+
+        state.items.append(QStringLiteral("Item 4"));
+        list.showState(AsyncValue<PagedState<QString>>::data(state));
+        QCOMPARE(list.itemCount(), 4);
+        QCOMPARE(list.itemView(0), first);
+
+        state.items[1] = QStringLiteral("Item 2, renamed");
+        list.showState(AsyncValue<PagedState<QString>>::data(state));
+        QCOMPARE(list.itemCount(), 4);
+        QVERIFY(list.itemView(1)->findChild<AppText *>(QStringLiteral("Item 2, renamed")));
+        QVERIFY(!list.itemView(1)->findChild<AppText *>(QStringLiteral("Item 2")));
+    }
+
+    void columns_data()
+    {
+        QTest::addColumn<PagedListStyle>("style");
+        QTest::addColumn<int>("tileWidth");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("tiles of 300 in 1000") << PagedListStyle::tiles << 300 << 1000 << 3;
+        QTest::newRow("tiles of 300 in 200") << PagedListStyle::tiles << 300 << 200 << 1;
+        QTest::newRow("tiles of 300 in 2000") << PagedListStyle::tiles << 300 << 2000 << 4;
+        QTest::newRow("exactly two") << PagedListStyle::tiles << 300 << 600 << 2;
+        QTest::newRow("cards") << PagedListStyle::cards << 300 << 2000 << 1;
+        QTest::newRow("grouped") << PagedListStyle::grouped << 300 << 2000 << 1;
+    }
+    void columns()
+    {
+        QFETCH(PagedListStyle, style);
+        QFETCH(int, tileWidth);
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QCOMPARE(PagedListView::columnsFor(style, tileWidth, width), columns);
+    }
+
+    void tilesFollowTheWidth()
+    {
+        auto window = makeWindow(1000, 800);
+        auto *list = new PagedSliverList<QString>(PagedListStyle::tiles, nullptr);
+        list->setTileWidth(300);
+        list->setItemBuilder(card);
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(list, 0, Qt::AlignTop);
+        list->showState(AsyncValue<PagedState<QString>>::data(stateOf(5, false)));
+        settle();
+        QCOMPARE(list->columns(), 3);
+        // Cells of equal width 16 apart; the last row of 2 leaves its third cell empty.
+        const QRect a = list->itemView(0)->geometry();
+        const QRect b = list->itemView(1)->geometry();
+        const QRect d = list->itemView(3)->geometry();
+        const QRect e = list->itemView(4)->geometry();
+        QCOMPARE(a.width(), b.width());
+        QCOMPARE(b.left() - a.right() - 1, 16);
+        QCOMPARE(d.top() - a.bottom() - 1, 16);
+        QCOMPARE(d.left(), a.left());
+        QCOMPARE(e.left(), b.left());
+
+        window->resize(400, 800);
+        settle();
+        QCOMPARE(list->columns(), 1);
+        QCOMPARE(list->itemView(1)->geometry().left(), list->itemView(0)->geometry().left());
+    }
+
+    void groupedClosesAfterTheLastPage()
+    {
+        PagedSliverList<QString> list(PagedListStyle::grouped, nullptr);
+        list.setItemBuilder(card);
+        list.showState(AsyncValue<PagedState<QString>>::data(stateOf(5, false)));
+        auto row = [&list](int i) { return qobject_cast<AppGroupedRow *>(list.itemView(i)); };
+        QVERIFY(row(0)->isFirst());
+        QVERIFY(!row(0)->isLast());
+        QVERIFY(row(4)->isLast());
+        QVERIFY(!row(4)->isFirst());
+
+        PagedSliverList<QString> more(PagedListStyle::grouped, nullptr);
+        more.setItemBuilder(card);
+        more.showState(AsyncValue<PagedState<QString>>::data(stateOf(5, true)));
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(!qobject_cast<AppGroupedRow *>(more.itemView(i))->isLast());
+    }
+
+private:
+    std::unique_ptr<Server> m_server;
+};
+
+VELMORA_TEST_CLASS(PagedSliverListTest)
+#include "paged_sliver_list_test.moc"

@@ -10,7 +10,14 @@ namespace velmora::test {
 
 struct Demo {
     std::shared_ptr<demo::DemoBackend> backend = std::make_shared<demo::DemoBackend>();
-    std::unique_ptr<TestPipeline> net = std::make_unique<TestPipeline>(backend);
+    std::shared_ptr<TestPipeline> net = std::make_shared<TestPipeline>(backend);
+
+    Demo() = default;
+    // The backend under a pipeline made elsewhere (the composition root's: tests/support/app_world.h).
+    Demo(std::shared_ptr<demo::DemoBackend> madeBackend, std::shared_ptr<TestPipeline> madeNet)
+        : backend(std::move(madeBackend)), net(std::move(madeNet))
+    {
+    }
 
     QJsonObject member() const { return backend->members().first(); }
 

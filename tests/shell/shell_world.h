@@ -7,9 +7,6 @@
 
 #include "shared/state/shell_counts.h"
 #include "shared/widgets/widget_world.h"
-#include "platform/routing/navigation.h"
-#include "features/notifications/data/notification_repository_impl.h"
-#include "features/notifications/presentation/notification_providers.h"
 #include "platform/routing/route_table.h"
 #include "platform/routing/route_uri.h"
 
@@ -38,7 +35,7 @@ inline QCoro::Task<int> readyCount(int count)
 
 struct ShellWorld {
     WidgetWorld world;
-    std::shared_ptr<QStringList> visited = std::make_shared<QStringList>();
+    std::shared_ptr<QStringList> visited = world.app.visited;
     std::shared_ptr<FixedClock> clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     std::shared_ptr<int> pendingBuilds = std::make_shared<int>(0);
@@ -47,14 +44,8 @@ struct ShellWorld {
 
     std::vector<Override> overrides(std::vector<Override> more = {}) const
     {
-        const auto api = world.demo->net->pipeline->api();
-        auto places = visited;
         auto builds = pendingBuilds;
         std::vector<Override> all{
-            notificationRepositoryProvider.overrideWithValue(std::shared_ptr<NotificationRepository>(
-                std::make_shared<NotificationRepositoryImpl>(std::make_shared<RestNotificationRemoteDataSource>(api)))),
-            accountNavigatorProvider.overrideWithValue(
-                AccountNavigator([places](const QString &location) { places->append(location); })),
             clockProvider.overrideWithValue(std::shared_ptr<const Clock>(clock)),
             pendingRequestsProvider.overrideWith([builds](Ref ref) {
                 ++*builds;

@@ -1,133 +1,36 @@
 #include "app/di/composition_root.h"
 
-#include "app/router/app_router.h"
-#include "features/accounts/data/auth_repository_impl.h"
-#include "features/accounts/providers/auth_providers.h"
-#include "features/accounts/domain/session_audience.h"
 #include "app/di/printing_document_sharer.h"
-#include "documents/document_providers.h"
-#include "features/app_update/data/app_update_repository_impl.h"
-#include "features/app_update/presentation/app_update_providers.h"
-#include "platform/routing/navigation.h"
-#include "features/catalog/data/catalog_repository_impl.h"
-#include "features/catalog/presentation/catalog_providers.h"
-#include "features/halls/data/hall_repository_impl.h"
-#include "features/halls/providers/hall_providers.h"
-#include "features/inventory/data/inventory_repository_impl.h"
-#include "features/inventory/presentation/inventory_providers.h"
-#include "features/lookups/presentation/lookup_providers.h"
-#include "features/media/data/media_repository_impl.h"
-#include "features/notifications/data/notification_repository_impl.h"
-#include "features/notifications/presentation/notification_providers.h"
-#include "features/media/presentation/media_providers.h"
-#include "features/resources/data/resource_repository_impl.h"
-#include "features/resources/presentation/resource_providers.h"
-#include "features/venues/data/venue_repository_impl.h"
-#include "features/venues/providers/venue_providers.h"
-#include "features/settings/data/settings_repository_impl.h"
-#include "features/settings/presentation/settings_providers.h"
-#include "features/lookups/data/lookup_repository.h"
-#include "network/security/device_id.h"
-#include "network/security/token_store.h"
-#include "kit/di/kit_providers.h"
-#include "kit/language/locale_controller.h"
-#include "kit/media/image_source.h"
-
-#include <stdexcept>
+#include "app/router/app_router.h"
+#include "core/clock.h"
 
 namespace velmora {
-namespace {
 
-std::shared_ptr<AuthRepository> authRepository(const Composition &made)
+ProgramServices programServices()
 {
-    auto deviceId = std::make_shared<DeviceId>(made.preferences, made.config.storageKeys);
-    DeviceIdHash hash = [deviceId] { return deviceId->hash(); };
-    auto remote = std::make_shared<RestAuthRemoteDataSource>(made.pipeline->api(), std::move(hash));
-    return std::make_shared<AuthRepositoryImpl>(std::move(remote), made.tokens, made.organization, SessionMapper{});
+    ProgramServices services;
+    services.deviceClock = std::make_shared<const SystemClock>();
+    services.documentSharer = std::make_shared<PrintingDocumentSharer>();
+    // The account pages move between themselves with the program's router.
+    services.accountNavigator = [](Ref ref) -> AccountNavigator {
+        const std::weak_ptr<Router> router = ref.read(routerProvider);
+        return [router](const QString &location) {
+            if (const std::shared_ptr<Router> alive = router.lock())
+                alive->go(location);
+        };
+    };
+    return services;
 }
-
-} // namespace
 
 std::vector<Override> providerBindings(const Composition &made)
 {
-    const std::shared_ptr<const ApiClient> api = made.pipeline->api();
-    const std::shared_ptr<OrganizationContext> &ctx = made.organization;
-    const std::shared_ptr<const Clock> device = std::make_shared<SystemClock>();
-
-    using std::make_shared;
-    return {
-        appConfigProvider.overrideWithValue(made.config),
-        clockProvider.overrideWithValue(make_shared<OrganizationClock>(device, ctx)),
-        preferencesProvider.overrideWithValue(made.preferences),
-        currentLanguageProvider.overrideWithValue(made.language),
-        imageResolverProvider.overrideWithValue(made.images ? made.images : CachedImageSourceResolver::shared()),
-        documentSharerProvider.overrideWithValue(std::shared_ptr<DocumentSharer>(make_shared<PrintingDocumentSharer>())),
-        installedAppProvider.overrideWithValue(made.installedApp),
-        appUpdateRepositoryProvider.overrideWithValue(make_shared<AppUpdateRepositoryImpl>(
-            make_shared<RestAppUpdateRemoteDataSource>(api), made.preferences, made.config.storageKeys,
-            made.pipeline->appBuildInterceptor())),
-        authRepositoryProvider.overrideWithValue(authRepository(made)),
-        sessionAudienceProvider.overrideWithValue(make_shared<OrganizationsAudience>(VelmoraProduct::events)),
-        // The account pages move between themselves with the program's router.
-        accountNavigatorProvider.overrideWith([](Ref ref) -> AccountNavigator {
-            const std::weak_ptr<Router> router = ref.read(routerProvider);
-            return [router](const QString &location) {
-                if (const std::shared_ptr<Router> alive = router.lock())
-                    alive->go(location);
-            };
-        }),
-        lookupRepositoryProvider.overrideWithValue(
-            make_shared<LookupRepositoryImpl>(make_shared<RestLookupRemoteDataSource>(api))),
-        venueRepositoryProvider.overrideWithValue(make_shared<VenueRepositoryImpl>(made.venues, ctx, VenueMapper{})),
-        hallRepositoryProvider.overrideWithValue(
-            make_shared<HallRepositoryImpl>(make_shared<RestHallRemoteDataSource>(api), ctx, HallMapper{})),
-        inventoryRepositoryProvider.overrideWithValue(make_shared<InventoryRepositoryImpl>(
-            make_shared<RestInventoryRemoteDataSource>(api), InventoryMapper{})),
-        mediaRepositoryProvider.overrideWithValue(
-            std::shared_ptr<MediaRepository>(make_shared<MediaRepositoryImpl>(make_shared<RestMediaRemoteDataSource>(api)))),
-        catalogRepositoryProvider.overrideWithValue(std::shared_ptr<CatalogRepository>(
-            make_shared<CatalogRepositoryImpl>(make_shared<RestCatalogRemoteDataSource>(api), ctx))),
-        resourceRepositoryProvider.overrideWithValue(std::shared_ptr<ResourceRepository>(
-            make_shared<ResourceRepositoryImpl>(make_shared<RestResourceRemoteDataSource>(api), ctx, ResourceMapper{}))),
-        settingsRepositoryProvider.overrideWithValue(std::shared_ptr<SettingsRepository>(
-            make_shared<SettingsRepositoryImpl>(make_shared<RestSettingsRemoteDataSource>(api), ctx, SettingsMapper{}))),
-        notificationRepositoryProvider.overrideWithValue(std::shared_ptr<NotificationRepository>(
-            make_shared<NotificationRepositoryImpl>(make_shared<RestNotificationRemoteDataSource>(api)))),
-    };
+    return bindingRows(made, programServices());
 }
 
 QCoro::Task<Composition> bootstrap(AppConfig config, StartupPlatform platform)
 {
-    if (!platform.openPreferences || !platform.secureStorage || !platform.transport)
-        throw std::logic_error("Start-up needs a preferences store, secure storage and a transport.");
-
-    Composition made;
-    made.config = config;
-    made.preferences = co_await platform.openPreferences();
-    if (!made.preferences)
-        throw std::runtime_error("The preferences store could not be opened.");
-    QCoro::Task<InstalledApp> reading = readInstalledApp(platform.packageInfo);
-    made.installedApp = co_await reading;
-    made.language = std::make_shared<CurrentLanguage>(
-        LocaleController::initialLanguage(*made.preferences, config.storageKeys.locale()));
-
-    auto refreshTokens = std::make_shared<const SecureRefreshTokenStorage>(platform.secureStorage, config.storageKeys);
-    made.tokens = std::make_shared<TokenStore>(refreshTokens);
-    made.organization = std::make_shared<OrganizationContext>();
-    made.images = platform.images;
-
-    const std::shared_ptr<CurrentLanguage> language = made.language;
-    made.pipeline = std::make_shared<ApiPipeline>(ApiPipelineInputs{
-        .options = apiBaseOptions(config.apiBaseUrl, config.region),
-        .transport = platform.transport,
-        .currentLanguage = [language] { return language->code(); },
-        .installedApp = made.installedApp,
-        .tokens = made.tokens,
-    });
-
-    made.venues = std::make_shared<RestVenueRemoteDataSource>(made.pipeline->api());
-    made.organization->setVenueZoneLoader(made.venues);
-
+    QCoro::Task<Composition> composing = composeObjects(std::move(config), std::move(platform));
+    Composition made = co_await composing;
     made.overrides = providerBindings(made);
     co_return made;
 }

@@ -5,9 +5,6 @@
 #include "kit/design_system/render_support.h"
 
 #include "shared/navigation/routes.h"
-#include "features/accounts/data/auth_remote_data_source.h"
-#include "features/accounts/data/auth_repository_impl.h"
-#include "features/accounts/domain/session_audience.h"
 #include "features/accounts/providers/auth_providers.h"
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_features.h"
@@ -26,13 +23,11 @@
 #include "features/accounts/presentation/widgets/verification_code_field.h"
 #include "shared/legal_links/legal_links.h"
 #include "features/lookups/presentation/lookup_providers.h"
-#include "features/lookups/data/lookup_remote_data_source.h"
-#include "features/lookups/data/lookup_repository.h"
 #include "platform/routing/route_shell_frame.h"
 #include "platform/routing/router_view.h"
 #include "platform/state/view_binding.h"
+#include "support/app_world.h"
 #include "support/network/settle.h"
-#include "support/network/test_pipeline.h"
 #include "kit/browser/link_service.h"
 #include "kit/browser/outward_links.h"
 #include "kit/config/app_config.h"
@@ -67,11 +62,6 @@ const QString demoEmail = QStringLiteral("demo@velmoraevents.com");
 const QString demoPassword = QStringLiteral("VelmoraDemo2024");
 const QString home = QStringLiteral("/dashboard");
 
-QCoro::Task<QString> deviceHash()
-{
-    co_return QString(64, QLatin1Char('d'));
-}
-
 bool isAccountPath(const QString &path)
 {
     return path == Routes::login || path == Routes::signUp || path == Routes::verifyEmail
@@ -86,24 +76,24 @@ QWidget *shellPage(QWidget *host, const RouteMatch &)
     return page;
 }
 
-// The program as far as the account pages need it: the demo backend under the real pipeline, the
-// account and reference-data repositories over it, a clock the test moves, and a router whose
-// redirect follows the sign-in state as the program's does (a member who must change the password
-// is kept on "/change-password"; a signed-in member leaves the account pages for home).
+// The program as far as the account pages need it: the program's rows (tests/support/app_world.h)
+// on the demo backend, a clock the test moves, and a router whose redirect follows the sign-in
+// state as the program's does (a member who must change the password is kept on
+// "/change-password"; a signed-in member leaves the account pages for home).
 struct Program {
     std::shared_ptr<QDateTime> now = std::make_shared<QDateTime>(QDateTime(QDate(2026, 3, 30), QTime(9, 0), Qt::UTC));
     std::shared_ptr<DemoBackend> backend;
-    std::unique_ptr<TestPipeline> net;
     std::shared_ptr<FixedClock> clock = std::make_shared<FixedClock>(*now);
-    std::shared_ptr<CurrentLanguage> language;
-    std::shared_ptr<QList<QUrl>> opened = std::make_shared<QList<QUrl>>();
     // The build's settings, with a click-to-chat host of its own: the chat address must come from
     // the configured builder.
     AppConfig config = [] {
-        AppConfig compiled = AppConfig::compiled();
+        AppConfig compiled = AppWorld::testConfig();
         compiled.whatsAppHost = QStringLiteral("chat.example");
         return compiled;
     }();
+    std::unique_ptr<AppWorld> app;
+    std::shared_ptr<TestPipeline> net;
+    std::shared_ptr<QList<QUrl>> opened;
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<Router> router;
     RefreshCounter refresh;
@@ -118,28 +108,13 @@ struct Program {
         DemoBackend::Options options;
         options.now = [now = now] { return *now; };
         backend = std::make_shared<DemoBackend>(options);
-        net = std::make_unique<TestPipeline>(backend);
-        net->language = languageCode;
-        language = std::make_shared<CurrentLanguage>(languageCode);
-        auto remote = std::make_shared<RestAuthRemoteDataSource>(net->pipeline->api(), [] { return deviceHash(); });
-        auto repository = std::make_shared<AuthRepositoryImpl>(remote, net->tokens, std::make_shared<OrganizationContext>());
-        auto lookups = std::make_shared<LookupRepositoryImpl>(std::make_shared<RestLookupRemoteDataSource>(net->pipeline->api()));
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            authRepositoryProvider.overrideWithValue(std::shared_ptr<AuthRepository>(repository)),
-            sessionAudienceProvider.overrideWithValue(
-                std::shared_ptr<const SessionAudience>(std::make_shared<const OrganizationsAudience>(VelmoraProduct::events))),
-            lookupRepositoryProvider.overrideWithValue(std::shared_ptr<LookupRepository>(lookups)),
+        app = std::make_unique<AppWorld>(languageCode, backend, config);
+        net = app->net;
+        opened = app->opened;
+        container = std::make_unique<ProviderContainer>(app->overrides({
             clockProvider.overrideWithValue(std::shared_ptr<const Clock>(clock)),
-            appConfigProvider.overrideWithValue(config),
-            currentLanguageProvider.overrideWithValue(language),
-            preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(std::make_shared<InMemoryPreferences>())),
-            linkServiceProvider.overrideWithValue(std::shared_ptr<const LinkService>(std::make_shared<UrlLauncherLinkService>(
-                [opened = opened](const QUrl &url, LaunchMode) {
-                    opened->append(url);
-                    return true;
-                }))),
             accountNavigatorProvider.overrideWithValue(AccountNavigator([this](const QString &location) { router->go(location); })),
-        });
+        }));
         useKitTheme(languageCode);
         languageBinding = std::make_unique<InterfaceLanguageBinding>(*container);
 
@@ -202,7 +177,6 @@ struct Program {
 
     void selectLanguage(const QString &code)
     {
-        net->language = code;
         container->read(localeProvider.notifier()).select(QLocale(code));
         settle();
     }

@@ -6,7 +6,6 @@
 
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_features.h"
-#include "features/app_update/data/app_update_repository_impl.h"
 #include "features/app_update/presentation/app_update_providers.h"
 #include "features/app_update/presentation/update_gate_state.h"
 #include "features/app_update/presentation/update_required_page.h"
@@ -15,8 +14,7 @@
 #include "platform/routing/route_shell_frame.h"
 #include "platform/routing/router_view.h"
 #include "platform/state/view_binding.h"
-#include "support/network/test_pipeline.h"
-#include "kit/browser/link_service.h"
+#include "support/app_world.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_overlay.h"
 #include "kit/design_system/app_text.h"
@@ -50,15 +48,15 @@ QWidget *buildRequiredPage(QWidget *host, const RouteMatch &)
     return new UpdateRequiredPage(host);
 }
 
-// The program as far as the gate needs it: the demo backend under the real pipeline (build 57),
-// the update repository over it, a router whose redirect follows the gate as the program's does,
-// and the prompt host around the pages.
+// The program as far as the gate needs it: the program's rows (tests/support/app_world.h) on the
+// demo backend (build 57), a router whose redirect follows the gate as the program's does, and the
+// prompt host around the pages.
 struct Program {
     std::shared_ptr<DemoBackend> backend = std::make_shared<DemoBackend>();
-    std::unique_ptr<TestPipeline> net;
-    std::shared_ptr<InMemoryPreferences> preferences = std::make_shared<InMemoryPreferences>();
-    std::shared_ptr<QList<QUrl>> opened = std::make_shared<QList<QUrl>>();
-    std::shared_ptr<bool> linksOpen = std::make_shared<bool>(true);
+    std::unique_ptr<AppWorld> app;
+    std::shared_ptr<InMemoryPreferences> preferences;
+    std::shared_ptr<QList<QUrl>> opened;
+    std::shared_ptr<bool> linksOpen;
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<InterfaceLanguageBinding> languageBinding;
     std::unique_ptr<Router> router;
@@ -73,22 +71,11 @@ struct Program {
     {
         leaveSplash = leavesSplash;
         setDemoUpdatePolicy(*backend, policy);
-        net = std::make_unique<TestPipeline>(backend);
-        net->language = languageCode;
-        auto repository = std::make_shared<AppUpdateRepositoryImpl>(
-            std::make_shared<RestAppUpdateRemoteDataSource>(net->pipeline->api()), preferences, StorageKeys(),
-            net->pipeline->appBuildInterceptor());
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            appUpdateRepositoryProvider.overrideWithValue(std::shared_ptr<AppUpdateRepository>(repository)),
-            installedAppProvider.overrideWithValue(TestPipeline::defaultApp()),
-            currentLanguageProvider.overrideWithValue(std::make_shared<CurrentLanguage>(languageCode)),
-            preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(preferences)),
-            linkServiceProvider.overrideWithValue(std::shared_ptr<const LinkService>(std::make_shared<UrlLauncherLinkService>(
-                [opened = opened, linksOpen = linksOpen](const QUrl &url, LaunchMode) {
-                    opened->append(url);
-                    return *linksOpen;
-                }))),
-        });
+        app = std::make_unique<AppWorld>(languageCode, backend);
+        preferences = app->preferences;
+        opened = app->opened;
+        linksOpen = app->linksOpen;
+        container = std::make_unique<ProviderContainer>(app->overrides());
         useKitTheme(languageCode);
         languageBinding = std::make_unique<InterfaceLanguageBinding>(*container);
 

@@ -1,12 +1,11 @@
 #pragma once
 
-// What the catalog's page and form tests stand on: the shell views' world (the demo backend with the
-// demo member signed in, the venue and hall repositories, a session of the demo organization) with
-// the catalog repository over the same pipeline, and a window that provides the container.
+// What the catalog's page and form tests stand on: the shell views' world (the program's rows on
+// the demo backend with the demo member signed in, a session of the demo organization) and a
+// window that provides the container.
 
 #include "shared/state/venue_scope.h"
 #include "shared/widgets/widget_world.h"
-#include "features/catalog/data/catalog_repository_impl.h"
 #include "features/catalog/presentation/catalog_providers.h"
 
 #include <QJsonArray>
@@ -32,9 +31,6 @@ struct CatalogWorld {
                           std::vector<Override> more = {})
         : world(language)
     {
-        const auto api = world.demo->net->pipeline->api();
-        more.push_back(catalogRepositoryProvider.overrideWithValue(std::shared_ptr<CatalogRepository>(
-            std::make_shared<CatalogRepositoryImpl>(std::make_shared<RestCatalogRemoteDataSource>(api), world.context))));
         container = std::make_unique<ProviderContainer>(world.overrides(std::move(more)));
         window = windowWith(*container, language, width, height);
     }

@@ -1,31 +1,24 @@
 #pragma once
 
-// What the stock pages' tests stand on: the demo backend under the program's request pipeline with
-// the demo member signed in; the real venue, lookup and stock repositories over it; the demo
-// organization's session (`widgetSessionForTest`); a clock stopped at the test's start; and a
-// window holding a router view with "/inventory" (a module page with its page query) and its
-// child ":itemId", so the pages move between themselves as they do in the program.
+// What the stock pages' tests stand on: the program's rows (tests/support/app_world.h) on the demo
+// backend with the demo member signed in; the demo organization's session
+// (`widgetSessionForTest`); a clock stopped at the test's start; and a window holding a router view
+// with "/inventory" (a module page with its page query) and its child ":itemId", so the pages move
+// between themselves as they do in the program.
 
 #include "shared/state/page_query.h"
 #include "shared/widgets/widget_world.h" // the demo organization's session
 #include "features/accounts/providers/auth_providers.h"
-#include "demo_backend/demo_fixture.h"
 #include "platform/routing/navigation.h"
-#include "features/inventory/data/inventory_repository_impl.h"
 #include "features/inventory/presentation/inventory_page.h"
 #include "features/inventory/presentation/inventory_providers.h"
 #include "features/inventory/presentation/stock_item_page.h"
-#include "features/lookups/presentation/lookup_providers.h"
-#include "features/venues/data/venue_repository_impl.h"
-#include "features/venues/providers/venue_providers.h"
-#include "features/lookups/data/lookup_repository.h"
 #include "platform/routing/router.h"
 #include "platform/routing/router_view.h"
 #include "platform/state/view_binding.h"
 #include "kit/design_system/app_overlay.h"
 #include "kit/design_system/design_test_support.h"
 #include "kit/di/kit_providers.h"
-#include "i18n/localization/current_language.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -43,9 +36,10 @@ inline QWidget *elsewherePage(QWidget *host, const RouteMatch &match)
 }
 
 struct StockWorld {
-    std::unique_ptr<Demo> demo = std::make_unique<Demo>();
-    std::shared_ptr<OrganizationContext> context = std::make_shared<OrganizationContext>();
-    std::shared_ptr<InMemoryPreferences> preferences = std::make_shared<InMemoryPreferences>();
+    AppWorld app;
+    Demo *demo = app.demo.get();
+    std::shared_ptr<OrganizationContext> context = app.context();
+    std::shared_ptr<InMemoryPreferences> preferences = app.preferences;
     // Stopped at the start, to the minute, so a movement recorded "now" is never ahead of the server.
     std::shared_ptr<FixedClock> clock;
     std::shared_ptr<Router> router;
@@ -55,8 +49,8 @@ struct StockWorld {
 
     explicit StockWorld(const QString &language = QStringLiteral("en"), int width = 1000, int height = 900,
                         const QString &location = QStringLiteral("/inventory"))
+        : app(language)
     {
-        demo->net->language = language;
         if (!demo->signIn().isOk())
             qFatal("the demo member could not sign in");
         context->setCurrency(Currency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2});
@@ -76,24 +70,15 @@ struct StockWorld {
         };
         router = std::make_shared<Router>(RouterConfig{.routes = std::move(routes), .initialLocation = location});
 
-        const auto api = demo->net->pipeline->api();
         const std::weak_ptr<Router> going = router;
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            venueRepositoryProvider.overrideWithValue(
-                std::make_shared<VenueRepositoryImpl>(std::make_shared<RestVenueRemoteDataSource>(api), context)),
-            inventoryRepositoryProvider.overrideWithValue(std::make_shared<InventoryRepositoryImpl>(
-                std::make_shared<RestInventoryRemoteDataSource>(api), InventoryMapper{})),
-            lookupRepositoryProvider.overrideWithValue(
-                std::make_shared<LookupRepositoryImpl>(std::make_shared<RestLookupRemoteDataSource>(api))),
-            preferencesProvider.overrideWithValue(preferences),
-            currentLanguageProvider.overrideWithValue(std::make_shared<CurrentLanguage>(language)),
+        container = std::make_unique<ProviderContainer>(app.overrides({
             clockProvider.overrideWithValue(std::shared_ptr<const Clock>(clock)),
             sessionProvider.overrideWith([](Ref ref) { return ref.watch(widgetSessionForTest); }),
             accountNavigatorProvider.overrideWithValue(AccountNavigator([going](const QString &to) {
                 if (const std::shared_ptr<Router> alive = going.lock())
                     alive->go(to);
             })),
-        });
+        }));
 
         useKitTheme(language);
         window = makeWindow(width, height, language);
@@ -110,7 +95,6 @@ struct StockWorld {
         window.reset();
         router.reset();
         container.reset();
-        demo.reset();
     }
 
     template <typename Page>

@@ -3,18 +3,14 @@
 // "/media", and every change is saved as the venue's gallery, after which the owner gives the
 // editor the saved list.
 
-#include "demo_backend/demo_fixture.h"
-#include "demo_backend/demo_images.h"
-#include "features/media/data/media_remote_data_source.h"
-#include "features/media/data/media_repository_impl.h"
 #include "features/media/presentation/media_providers.h"
 #include "features/media/presentation/widgets/gallery_editor.h"
 #include "features/media/presentation/widgets/receipt_photos.h"
-#include "features/venues/data/venue_remote_data_source.h"
-#include "features/venues/data/venue_repository_impl.h"
+#include "features/venues/providers/venue_providers.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "media_samples.h"
 #include "platform/state/view_binding.h"
+#include "support/app_world.h"
 #include "support/network/settle.h"
 #include "support/test_support.h"
 #include "kit/design_system/app_badge.h"
@@ -87,9 +83,11 @@ const QStringList demoScenes{"palace-facade", "crystal-wide", "pearl-wide", "ter
 // The venue photos tab in small: an editor of the Palace's gallery (at most 30, ordered), which
 // saves every change through the venue repository and shows the saved list.
 struct GalleryFixture {
-    Demo demo;
-    std::shared_ptr<OrganizationContext> organization = std::make_shared<OrganizationContext>();
-    std::shared_ptr<VenueRepositoryImpl> venues;
+    AppWorld app;
+    Demo &demo = *app.demo;
+    std::shared_ptr<OrganizationContext> organization = app.context();
+    // The program's venue repository, which the photos tab saves through.
+    std::shared_ptr<VenueRepository> venues = app.bound(venueRepositoryProvider);
     std::shared_ptr<LinedUpPicker> picker = std::make_shared<LinedUpPicker>();
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<QWidget> window;
@@ -98,22 +96,17 @@ struct GalleryFixture {
     // Saves that have had their answer.
     int savesDone = 0;
 
-    explicit GalleryFixture(const QString &language = QStringLiteral("en"), int width = 900)
+    explicit GalleryFixture(const QString &language = QStringLiteral("en"), int width = 900) : app(language)
     {
         useKitTheme(language);
-        demo.net->language = language;
         if (demo.signIn().isErr())
             qFatal("The demo member could not sign in.");
         organization->setTimeZone(QStringLiteral("Asia/Riyadh"));
-        const auto api = demo.net->pipeline->api();
-        venues = std::make_shared<VenueRepositoryImpl>(std::make_shared<RestVenueRemoteDataSource>(api), organization);
-        auto media = std::make_shared<MediaRepositoryImpl>(std::make_shared<RestMediaRemoteDataSource>(api));
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            mediaRepositoryProvider.overrideWithValue(std::shared_ptr<MediaRepository>(media)),
-            mediaPickerProvider.overrideWithValue(std::shared_ptr<MediaPicker>(picker))});
+        container = std::make_unique<ProviderContainer>(
+            app.overrides({mediaPickerProvider.overrideWithValue(std::shared_ptr<MediaPicker>(picker))}));
         window = makeWindow(width, 700, language);
         provideContainer(window.get(), *container);
-        ImageSources::provide(window.get(), std::make_shared<demo::DemoImageResolver>(demo.backend), noVariants());
+        ImageSources::provide(window.get(), app.made.images, noVariants());
         auto *layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(24, 24, 24, 24);
         editor = addEditor();

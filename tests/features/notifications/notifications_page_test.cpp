@@ -1,16 +1,14 @@
 // The unread count, the feed and its read step, where a notification leads, and the
 // notifications page driven through its widgets on the demo backend.
 
-#include "demo_backend/demo_fixture.h"
 #include "shared/widgets/count_badge.h"
 #include "features/accounts/providers/auth_providers.h"
-#include "platform/routing/navigation.h"
-#include "features/notifications/data/notification_repository_impl.h"
 #include "features/notifications/presentation/notification_providers.h"
 #include "features/notifications/presentation/notification_state.h"
 #include "features/notifications/presentation/notifications_page.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "platform/state/view_binding.h"
+#include "support/app_world.h"
 #include "support/network/settle.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_text.h"
@@ -59,7 +57,8 @@ private Q_SLOTS:
     {
         m_window.reset();
         m_container.reset();
-        m_demo.reset();
+        m_demo = nullptr;
+        m_app.reset();
         useKitTheme(QStringLiteral("en"));
     }
 
@@ -202,19 +201,12 @@ private:
     void start(const QString &language = QStringLiteral("en"))
     {
         useKitTheme(language);
-        m_demo = std::make_unique<Demo>();
-        m_demo->net->language = language;
+        m_app = std::make_unique<AppWorld>(language);
+        m_demo = m_app->demo.get();
         QVERIFY(m_demo->signIn().isOk());
-        m_visited = std::make_shared<QStringList>();
-        auto visited = m_visited;
-        const auto api = m_demo->net->pipeline->api();
-        m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            notificationRepositoryProvider.overrideWithValue(std::shared_ptr<NotificationRepository>(
-                std::make_shared<NotificationRepositoryImpl>(std::make_shared<RestNotificationRemoteDataSource>(api)))),
-            sessionProvider.overrideWith([](Ref ref) { return ref.watch(notificationSessionForTest); }),
-            accountNavigatorProvider.overrideWithValue(
-                AccountNavigator([visited](const QString &location) { visited->append(location); })),
-        });
+        m_visited = m_app->visited;
+        m_container = std::make_unique<ProviderContainer>(
+            m_app->overrides({sessionProvider.overrideWith([](Ref ref) { return ref.watch(notificationSessionForTest); })}));
     }
 
     void openPage(const QString &language = QStringLiteral("en"))
@@ -255,7 +247,8 @@ private:
         return false;
     }
 
-    std::unique_ptr<Demo> m_demo;
+    std::unique_ptr<AppWorld> m_app;
+    Demo *m_demo = nullptr;
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<QWidget> m_window;
     std::shared_ptr<QStringList> m_visited;

@@ -68,16 +68,10 @@ class ResourcesPagesTest : public QObject {
 private:
     void open(const QString &language, int width = 1200, int height = 860)
     {
+        // The program's rows: the resource repository, and the clock in the organization's zone with
+        // venue zones loaded through the venue source.
         m_world = std::make_unique<WidgetWorld>(language);
-        const auto api = m_world->demo->net->pipeline->api();
-        m_world->context->setVenueZoneLoader(std::make_shared<RestVenueRemoteDataSource>(api));
-        auto repository = std::make_shared<ResourceRepositoryImpl>(std::make_shared<RestResourceRemoteDataSource>(api),
-                                                                   m_world->context);
-        std::shared_ptr<const Clock> clock =
-            std::make_shared<OrganizationClock>(std::make_shared<SystemClock>(), m_world->context);
-        m_container = std::make_unique<ProviderContainer>(
-            m_world->overrides({resourceRepositoryProvider.overrideWithValue(std::shared_ptr<ResourceRepository>(repository)),
-                                clockProvider.overrideWithValue(clock)}));
+        m_container = std::make_unique<ProviderContainer>(m_world->overrides());
         m_window = windowWith(*m_container, language, width, height);
         m_column = new QVBoxLayout(m_window.get());
         m_column->setContentsMargins(0, 0, 0, 0);

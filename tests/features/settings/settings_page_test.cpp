@@ -4,9 +4,6 @@
 #include "kit/design_system/render_support.h"
 
 #include "shared/state/revision.h"
-#include "features/accounts/data/auth_remote_data_source.h"
-#include "features/accounts/data/auth_repository_impl.h"
-#include "features/accounts/domain/session_audience.h"
 #include "features/accounts/providers/auth_providers.h"
 #include "demo_backend/demo_backend.h"
 #include "platform/routing/navigation.h"
@@ -16,21 +13,17 @@
 #include "features/accounts/presentation/widgets/auth_layout.h"
 #include "features/accounts/presentation/widgets/login_form.h"
 #include "features/accounts/presentation/widgets/password_change_fields.h"
-#include "features/halls/data/hall_repository_impl.h"
 #include "features/halls/providers/hall_providers.h"
 #include "features/halls/presentation/hall_state.h"
 #include "features/lookups/presentation/lookup_providers.h"
-#include "features/settings/data/settings_repository_impl.h"
 #include "features/settings/presentation/settings_page.h"
 #include "features/settings/presentation/settings_providers.h"
 #include "features/settings/presentation/settings_state.h"
 #include "features/settings/presentation/widgets/settings_form.h"
-#include "features/lookups/data/lookup_remote_data_source.h"
-#include "features/lookups/data/lookup_repository.h"
 #include "platform/routing/router_view.h"
 #include "platform/state/view_binding.h"
+#include "support/app_world.h"
 #include "support/network/settle.h"
-#include "support/network/test_pipeline.h"
 #include "kit/browser/link_service.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_dropdown_field.h"
@@ -69,11 +62,6 @@ const QString settingsPath = QStringLiteral("/settings");
 const QString loginPath = QStringLiteral("/login");
 const QString myWorkPath = QStringLiteral("/my-work");
 
-QCoro::Task<QString> deviceHash()
-{
-    co_return QString(64, QLatin1Char('d'));
-}
-
 QWidget *placeholderPage(QWidget *host, const RouteMatch &match)
 {
     auto *page = new QWidget(host);
@@ -81,14 +69,12 @@ QWidget *placeholderPage(QWidget *host, const RouteMatch &match)
     return page;
 }
 
-// The program as far as the settings page needs it: the demo backend under the real pipeline, the
-// account, reference-data, settings and hall repositories over it sharing one organization
-// context, and a router whose redirect follows the sign-in state.
+// The program as far as the settings page needs it: the program's rows (tests/support/app_world.h)
+// on the demo backend, and a router whose redirect follows the sign-in state.
 struct Program {
     std::shared_ptr<DemoBackend> backend;
-    std::unique_ptr<TestPipeline> net;
-    std::shared_ptr<OrganizationContext> context = std::make_shared<OrganizationContext>();
-    std::shared_ptr<CurrentLanguage> language;
+    std::unique_ptr<AppWorld> app;
+    std::shared_ptr<OrganizationContext> context;
     std::unique_ptr<ProviderContainer> container;
     std::unique_ptr<Router> router;
     RefreshCounter refresh;
@@ -103,28 +89,11 @@ struct Program {
         DemoBackend::Options options;
         options.today = QDate(2026, 3, 30);
         backend = std::make_shared<DemoBackend>(options);
-        net = std::make_unique<TestPipeline>(backend);
-        net->language = languageCode;
-        language = std::make_shared<CurrentLanguage>(languageCode);
-        const std::shared_ptr<const ApiClient> api = net->pipeline->api();
-        auto remote = std::make_shared<RestAuthRemoteDataSource>(api, [] { return deviceHash(); });
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
-            authRepositoryProvider.overrideWithValue(
-                std::shared_ptr<AuthRepository>(std::make_shared<AuthRepositoryImpl>(remote, net->tokens, context))),
-            sessionAudienceProvider.overrideWithValue(
-                std::shared_ptr<const SessionAudience>(std::make_shared<const OrganizationsAudience>(VelmoraProduct::events))),
-            lookupRepositoryProvider.overrideWithValue(std::shared_ptr<LookupRepository>(
-                std::make_shared<LookupRepositoryImpl>(std::make_shared<RestLookupRemoteDataSource>(api)))),
-            settingsRepositoryProvider.overrideWithValue(std::shared_ptr<SettingsRepository>(
-                std::make_shared<SettingsRepositoryImpl>(std::make_shared<RestSettingsRemoteDataSource>(api), context))),
-            hallRepositoryProvider.overrideWithValue(std::shared_ptr<HallRepository>(
-                std::make_shared<HallRepositoryImpl>(std::make_shared<RestHallRemoteDataSource>(api), context))),
-            currentLanguageProvider.overrideWithValue(language),
-            preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(std::make_shared<InMemoryPreferences>())),
-            linkServiceProvider.overrideWithValue(std::shared_ptr<const LinkService>(
-                std::make_shared<UrlLauncherLinkService>([](const QUrl &, LaunchMode) { return true; }))),
+        app = std::make_unique<AppWorld>(languageCode, backend);
+        context = app->context();
+        container = std::make_unique<ProviderContainer>(app->overrides({
             accountNavigatorProvider.overrideWithValue(AccountNavigator([this](const QString &location) { router->go(location); })),
-        });
+        }));
         useKitTheme(languageCode);
         languageBinding = std::make_unique<InterfaceLanguageBinding>(*container);
 
@@ -207,7 +176,6 @@ struct Program {
 
     void selectLanguage(const QString &code)
     {
-        net->language = code;
         container->read(localeProvider.notifier()).select(QLocale(code));
         settle();
     }

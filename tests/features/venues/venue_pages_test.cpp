@@ -341,6 +341,31 @@ private Q_SLOTS:
         QCOMPARE(saved.location, std::optional<GeoPoint>(GeoPoint{21.5587, 39.1089}));
     }
 
+    // A save loads the venue and its hours again once: the page reloads with the venues revision.
+    void aSaveLoadsTheVenueAndItsHoursOnce()
+    {
+        VenuePagesWorld w(QStringLiteral("en"), 1280, QStringLiteral("/venues/ven-seaside"));
+        auto *details = w.page<VenueDetailsPage>();
+        QTRY_VERIFY(details->editButton()->isVisible());
+        QTest::mouseClick(details->editButton(), Qt::LeftButton);
+        VenueProfileForm *form = nullptr;
+        QTRY_VERIFY((form = openVenueSheet<VenueProfileForm>(w)));
+        replaceVenueFieldText(form->nameField(), QStringLiteral("Seaside Terrace"));
+        settle();
+        const auto venueReads = [&w] { return w.backend().count("GET", QStringLiteral("/venues/ven-seaside")); };
+        const auto hoursReads = [&w] { return w.backend().count("GET", QStringLiteral("/settings/opening-hours")); };
+        const int venuesBefore = venueReads();
+        const int hoursBefore = hoursReads();
+
+        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        QTRY_VERIFY(!openVenueSheet<VenueProfileForm>(w));
+        QTRY_COMPARE(details->pageHeader()->titleText()->text(), QStringLiteral("Seaside Terrace"));
+        settle();
+        QCOMPARE(venueReads(), venuesBefore + 1);
+        // The save itself reads the stored hours to send only the days that changed.
+        QCOMPARE(hoursReads(), hoursBefore + 2);
+    }
+
     void aDayClosingAtItsOpeningTimeSaysSo()
     {
         VenuePagesWorld w(QStringLiteral("ar"));

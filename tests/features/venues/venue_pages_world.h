@@ -1,26 +1,18 @@
 #pragma once
 
-// What the venue page tests stand on: the demo backend under the program's request pipeline with
-// the demo member signed in, the real venue, hall, media and reference-data repositories over it
-// (the venue one recording what the list asked for), a session the test can change, a router with
-// the two venue routes driving a real router view, and recording link and map services.
+// What the venue page tests stand on: the program's rows (tests/support/app_world.h) on the demo
+// backend with the demo member signed in (the venue repository recording what the pages asked
+// for), a session the test can change, a router with the two venue routes driving a real router
+// view, and recording link and map services.
 
 #include "shared/navigation/routes.h"
 #include "shared/widgets/widget_world.h"
-#include "demo_backend/demo_images.h"
 #include "platform/routing/navigation.h"
-#include "features/lookups/presentation/lookup_providers.h"
-#include "features/media/data/media_remote_data_source.h"
-#include "features/media/data/media_repository_impl.h"
-#include "features/media/presentation/media_providers.h"
 #include "features/venues/presentation/venue_details_page.h"
 #include "features/venues/presentation/venues_page.h"
-#include "features/lookups/data/lookup_remote_data_source.h"
-#include "features/lookups/data/lookup_repository.h"
 #include "platform/routing/router.h"
 #include "platform/routing/router_view.h"
 #include "support/network/settle.h"
-#include "i18n/localization/current_language.h"
 #include "kit/maps/map_service.h"
 #include "kit/media/image_sources.h"
 #include "kit/widgets/snack_bar.h"
@@ -120,29 +112,12 @@ struct VenuePagesWorld {
                              const QString &start = QStringLiteral("/venues"), int height = 900)
         : world(language)
     {
-        const auto api = world.demo->net->pipeline->api();
-        venues = std::make_shared<RecordingVenues>(
-            std::make_shared<VenueRepositoryImpl>(std::make_shared<RestVenueRemoteDataSource>(api), world.context));
-        auto media = std::make_shared<MediaRepositoryImpl>(std::make_shared<RestMediaRemoteDataSource>(api));
-        auto lookups = std::make_shared<LookupRepositoryImpl>(std::make_shared<RestLookupRemoteDataSource>(api));
-        auto opens = world.opened;
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        venues = std::make_shared<RecordingVenues>(world.app.bound(venueRepositoryProvider));
+        container = std::make_unique<ProviderContainer>(world.overrides({
             venueRepositoryProvider.overrideWithValue(std::shared_ptr<VenueRepository>(venues)),
-            hallRepositoryProvider.overrideWithValue(std::shared_ptr<HallRepository>(
-                std::make_shared<HallRepositoryImpl>(std::make_shared<RestHallRemoteDataSource>(api), world.context))),
-            mediaRepositoryProvider.overrideWithValue(std::shared_ptr<MediaRepository>(media)),
-            lookupRepositoryProvider.overrideWithValue(std::shared_ptr<LookupRepository>(lookups)),
-            preferencesProvider.overrideWithValue(std::shared_ptr<Preferences>(world.preferences)),
-            sessionProvider.overrideWith([](Ref ref) { return ref.watch(widgetSessionForTest); }),
-            linkServiceProvider.overrideWithValue(std::shared_ptr<const LinkService>(
-                std::make_shared<UrlLauncherLinkService>([opens](const QUrl &url, LaunchMode) {
-                    opens->append(url);
-                    return true;
-                }))),
             mapServiceProvider.overrideWithValue(std::shared_ptr<const MapService>(maps)),
-            currentLanguageProvider.overrideWithValue(std::make_shared<CurrentLanguage>(language)),
             accountNavigatorProvider.overrideWithValue(AccountNavigator([this](const QString &location) { router->go(location); })),
-        });
+        }));
         container->read(widgetSessionForTest.notifier()).set(venueSession());
 
         std::vector<RouteDef> routes{
@@ -154,7 +129,7 @@ struct VenuePagesWorld {
         router = std::make_unique<Router>(RouterConfig{routes, start, {}, 8, {}});
 
         window = windowWith(*container, language, width, height);
-        ImageSources::provide(window.get(), std::make_shared<demo::DemoImageResolver>(world.demo->backend), noVariants());
+        ImageSources::provide(window.get(), world.app.made.images, noVariants());
         auto *fill = new QVBoxLayout(window.get());
         fill->setContentsMargins(0, 0, 0, 0);
         view = new RouterView(*router, window.get());

@@ -101,6 +101,11 @@ private Q_SLOTS:
         // The venues page and the venue options each list again.
         QTRY_VERIFY(m_venues->lists >= lists + 2);
         QVERIFY(!m_container->read(venueEditorProvider).busy);
+        // Once each: what watches the venues revision is not also invalidated.
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QCOMPARE(m_venues->lists, lists + 2);
+        QCOMPARE(m_venues->reads.size(), reads + 1);
     }
 
     void aFailedSaveRefreshesOnlyWhatTheServerChanged_data()

@@ -1,18 +1,16 @@
 #pragma once
 
-// What the shell views' tests stand on: the demo backend under the program's request pipeline
-// with the demo member signed in, the real venue and hall repositories over it, a session of the
-// demo organization, preferences in memory and a link service that records what it is asked to
-// open; and a window that provides the container to the views inside it.
+// What the shell views' tests stand on: the program's own rows (tests/support/app_world.h) on the
+// demo backend with the demo member signed in, a session of the demo organization, preferences in
+// memory and a link service that records what it is asked to open; and a window that provides the
+// container to the views inside it.
 
 #include "shared/state/venue_scope.h"
 #include "features/accounts/providers/auth_providers.h"
-#include "demo_backend/demo_fixture.h"
-#include "features/halls/data/hall_repository_impl.h"
 #include "features/halls/providers/hall_providers.h"
-#include "features/venues/data/venue_repository_impl.h"
 #include "features/venues/providers/venue_providers.h"
 #include "platform/state/view_binding.h"
+#include "support/app_world.h"
 #include "kit/design_system/design_test_support.h"
 #include "kit/di/kit_providers.h"
 
@@ -41,43 +39,29 @@ inline AuthSession demoSession(const QString &userId = QStringLiteral("usr-demo"
 inline const StateProvider<std::optional<AuthSession>> widgetSessionForTest{std::optional<AuthSession>(demoSession())};
 
 struct WidgetWorld {
-    std::unique_ptr<Demo> demo = std::make_unique<Demo>();
-    std::shared_ptr<OrganizationContext> context = std::make_shared<OrganizationContext>();
-    std::shared_ptr<InMemoryPreferences> preferences = std::make_shared<InMemoryPreferences>();
-    std::shared_ptr<QList<QUrl>> opened = std::make_shared<QList<QUrl>>();
+    AppWorld app;
+    Demo *demo = app.demo.get();
+    std::shared_ptr<OrganizationContext> context = app.context();
+    std::shared_ptr<InMemoryPreferences> preferences = app.preferences;
+    std::shared_ptr<QList<QUrl>> opened = app.opened;
 
-    // Signs the demo member in; answers come in `language`.
-    explicit WidgetWorld(const QString &language = QStringLiteral("en"))
+    // Signs the demo member in; texts and answers come in `language`.
+    explicit WidgetWorld(const QString &language = QStringLiteral("en")) : app(language)
     {
-        demo->net->language = language;
         if (!demo->signIn().isOk())
             qFatal("the demo member could not sign in");
         context->setCurrency(Currency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2});
         context->setTimeZone(QStringLiteral("Asia/Riyadh"));
     }
 
+    // The program's rows with the demo organization's session, then `more`.
     std::vector<Override> overrides(std::vector<Override> more = {}) const
     {
-        const auto api = demo->net->pipeline->api();
-        auto opens = opened;
-        std::vector<Override> all{
-            venueRepositoryProvider.overrideWithValue(
-                std::make_shared<VenueRepositoryImpl>(std::make_shared<RestVenueRemoteDataSource>(api), context)),
-            hallRepositoryProvider.overrideWithValue(
-                std::make_shared<HallRepositoryImpl>(std::make_shared<RestHallRemoteDataSource>(api), context)),
-            preferencesProvider.overrideWithValue(preferences),
-            sessionProvider.overrideWith([](Ref ref) { return ref.watch(widgetSessionForTest); }),
-            linkServiceProvider.overrideWithValue(std::make_shared<UrlLauncherLinkService>([opens](const QUrl &url, LaunchMode) {
-                opens->append(url);
-                return true;
-            })),
-        };
-        for (Override &override : more)
-            all.push_back(std::move(override));
-        return all;
+        more.insert(more.begin(), sessionProvider.overrideWith([](Ref ref) { return ref.watch(widgetSessionForTest); }));
+        return app.overrides(std::move(more));
     }
 
-    int venueRequests() const { return demo->backend->count("GET", QStringLiteral("/venues")); }
+    int venueRequests() const { return app.requests("GET", QStringLiteral("/venues")); }
 };
 
 // A window providing `container` to what is put in it, in a language, `width` wide.

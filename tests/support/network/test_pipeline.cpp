@@ -16,8 +16,15 @@ TestPipeline::TestPipeline(std::shared_ptr<HttpTransport> anyTransport, Installe
 {
     tokens = std::make_shared<TokenStore>(
         std::make_shared<const SecureRefreshTokenStorage>(secureStorage, StorageKeys()));
-    pipeline = std::make_unique<ApiPipeline>(ApiPipelineInputs{
+    pipeline = std::make_shared<ApiPipeline>(ApiPipelineInputs{
         std::move(options), std::move(anyTransport), [this] { return language; }, app, tokens});
+}
+
+TestPipeline::TestPipeline(std::shared_ptr<ApiPipeline> made, std::shared_ptr<TokenStore> madeTokens,
+                           std::shared_ptr<InMemorySecureStorage> storage)
+    : transport(std::dynamic_pointer_cast<ScriptedTransport>(made->mainClient()->transport())),
+      secureStorage(std::move(storage)), tokens(std::move(madeTokens)), pipeline(std::move(made))
+{
 }
 
 void TestPipeline::storeRefreshToken(const QString &token)

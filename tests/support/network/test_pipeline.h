@@ -22,6 +22,11 @@ struct TestPipeline {
     // Over any transport (`transport` stays null).
     explicit TestPipeline(std::shared_ptr<HttpTransport> anyTransport, InstalledApp app = defaultApp(),
                           BaseOptions options = testOptions());
+    // Over a pipeline made elsewhere (the composition root's, tests/support/app_world.h), with its
+    // token store and the secure storage under it. Its requests carry that pipeline's language
+    // (the program's current language), not `language`.
+    TestPipeline(std::shared_ptr<ApiPipeline> made, std::shared_ptr<TokenStore> madeTokens,
+                 std::shared_ptr<InMemorySecureStorage> storage);
 
     static InstalledApp defaultApp() { return InstalledApp{StorePlatform::windows, 57, QStringLiteral("1.0.6")}; }
     static BaseOptions testOptions();
@@ -34,8 +39,9 @@ struct TestPipeline {
     std::shared_ptr<ScriptedTransport> transport;
     std::shared_ptr<InMemorySecureStorage> secureStorage = std::make_shared<InMemorySecureStorage>();
     std::shared_ptr<TokenStore> tokens;
+    // The language of a pipeline of its own.
     QString language = QStringLiteral("en");
-    std::unique_ptr<ApiPipeline> pipeline;
+    std::shared_ptr<ApiPipeline> pipeline;
 };
 
 } // namespace velmora::test

@@ -33,16 +33,12 @@ const FutureProviderFamily<Venue, QString> venueProvider{
 
 const NotifierProvider<VenueEditor> venueEditorProvider{{.name = "venueEditorProvider", .autoDispose = true}};
 
-void VenueEditor::refresh(const QString &venueId)
-{
-    ref().invalidate(venueProvider(venueId));
-    changed();
-}
-
 void VenueEditor::changed()
 {
+    // The venues, the venues page's list and the hall, space and finance state watch the revision:
+    // the bump alone loads each of them again, once (invalidating one of them as well loaded it
+    // twice). The shell's venue options watch no revision.
     const Ref current = ref();
-    current.invalidate(venueListProvider);
     current.invalidate(venueOptionsProvider);
     current.read(venuesRevisionProvider.notifier()).bump();
 }
@@ -55,7 +51,7 @@ QCoro::Task<Result<Venue>> VenueEditor::write(VenueProfile profile, std::optiona
     VenueWrite written = co_await saveVenue.call(std::move(profile), id, std::move(previous));
     // The server holds a part of the write: show it before the failure.
     if (written.result.isErr() && written.changed && id && guard.mounted())
-        refresh(*id);
+        changed();
     co_return std::move(written.result);
 }
 
@@ -65,7 +61,7 @@ QCoro::Task<Result<Venue>> VenueEditor::writeGallery(QString venueId, QList<Medi
     const Ref guard = ref();
     VenueWrite written = co_await update.call(venueId, std::move(photos));
     if (written.result.isErr() && written.changed && guard.mounted())
-        refresh(venueId);
+        changed();
     co_return std::move(written.result);
 }
 
@@ -79,7 +75,7 @@ QCoro::Task<std::optional<Venue>> VenueEditor::save(VenueProfile profile, std::o
     }
     // Named first: GCC 12 mishandles lambdas made inside a co_await expression.
     auto action = [this, profile, id, previous] { return write(profile, id, previous); };
-    auto step = [this](const Venue &saved) { refresh(saved.id); };
+    auto step = [this](const Venue &) { changed(); };
     std::optional<Venue> saved = co_await run(std::move(action), std::move(step));
     co_return saved;
 }
@@ -100,7 +96,7 @@ QCoro::Task<std::optional<Result<Unit>>> VenueEditor::remove(QString venueId, st
 QCoro::Task<std::optional<Result<Venue>>> VenueEditor::setGallery(QString venueId, QList<MediaItem> photos)
 {
     auto action = [this, venueId, photos] { return writeGallery(venueId, photos); };
-    auto step = [this, venueId](const Venue &) { refresh(venueId); };
+    auto step = [this](const Venue &) { changed(); };
     std::optional<Result<Venue>> written = co_await execute(std::move(action), std::move(step));
     co_return written;
 }
@@ -109,7 +105,7 @@ QCoro::Task<std::optional<Result<Venue>>> VenueEditor::setFacilities(Venue venue
 {
     const VenueProfile profile = venue.profile.withFacilityCodes(codes);
     auto action = [this, profile, id = venue.id, previous = venue.profile] { return write(profile, id, previous); };
-    auto step = [this](const Venue &saved) { refresh(saved.id); };
+    auto step = [this](const Venue &) { changed(); };
     std::optional<Result<Venue>> written = co_await execute(std::move(action), std::move(step));
     co_return written;
 }

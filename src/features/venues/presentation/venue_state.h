@@ -3,10 +3,11 @@
 // What the venue screens share: the venues page's search and list, the cached venue with its
 // opening hours, and the one controller through which every venue write of the screens runs.
 //
-// After a successful write `VenueEditor` refreshes exactly what shows venues: the written venue
-// (not after a delete), the venue list, the shell's venue options, and the venues revision, which
-// the hall, space and finance state watch too. A write that changed the venue on the server before
-// a later step failed (a day refused) refreshes the same before its failure is shown.
+// After a successful write `VenueEditor` refreshes exactly what shows venues, each once: it
+// bumps the venues revision, which the venues, the venue list and the hall, space and finance
+// state watch, and invalidates the shell's venue options, which watch no revision. A write that
+// changed the venue on the server before a later step failed (a day refused) refreshes the same
+// before its failure is shown.
 
 #include "core/media_item.h"
 #include "features/venues/domain/venue.h"
@@ -34,8 +35,9 @@ protected:
 };
 extern const AsyncNotifierProvider<VenueList> venueListProvider;
 
-// One venue with its opening hours, per id; kept while the program runs and loaded again when
-// invalidated or when the venues revision changes. An `Err` becomes the provider's error.
+// One venue with its opening hours, per id; kept while the program runs and loaded again when the
+// venues revision changes (every venue write bumps it) or when invalidated. An `Err` becomes the
+// provider's error.
 extern const FutureProviderFamily<Venue, QString> venueProvider;
 
 // Every venue write of the screens, one at a time: a call while one runs is ignored and gives
@@ -57,8 +59,7 @@ private:
     QCoro::Task<Result<Venue>> write(VenueProfile profile, std::optional<QString> id,
                                      std::optional<VenueProfile> previous);
     QCoro::Task<Result<Venue>> writeGallery(QString venueId, QList<MediaItem> photos);
-    // The written venue, then everything that lists venues.
-    void refresh(const QString &venueId);
+    // Everything that shows venues loads again, once.
     void changed();
 };
 extern const NotifierProvider<VenueEditor> venueEditorProvider;

@@ -476,6 +476,31 @@ private Q_SLOTS:
         QCOMPARE(field->shownText()->text(), QStringLiteral("8:45 AM"));
     }
 
+    // Enter confirms the time picker from its number boxes, as OK does.
+    void enterConfirmsTheTimePicker_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void enterConfirmsTheTimePicker()
+    {
+        QFETCH(int, key);
+        auto *field = new AppTimeField(QStringLiteral("Starts at"), LocalTime(19, 30));
+        auto window = host(800, {field});
+        QSignalSpy changes(field, &AppTimeField::changed);
+        QTest::mouseClick(field->box(), Qt::LeftButton);
+        auto *picker = qobject_cast<AppTimePicker *>(topRoute(window.get())->content());
+        QVERIFY(picker);
+        QWidget *minutes = picker->minuteUnit()->numberBox();
+        minutes->setFocus();
+        typeText(minutes, QStringLiteral("05"));
+        QTest::keyClick(minutes, Qt::Key(key));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).value<LocalTime>(), LocalTime(19, 5));
+        QTRY_VERIFY(!topRoute(window.get()));
+    }
+
     void stepperLimits()
     {
         auto *stepper = new AppQuantityStepper(1, 1, 3);

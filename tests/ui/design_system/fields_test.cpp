@@ -9,6 +9,7 @@
 #include "ui/design_system/app_overlay.h"
 #include "ui/design_system/app_quantity_stepper.h"
 #include "ui/design_system/app_search_field.h"
+#include "ui/design_system/app_sheet.h"
 #include "ui/design_system/app_switch_tile.h"
 #include "ui/design_system/app_tag_editor.h"
 #include "ui/design_system/app_text.h"
@@ -474,6 +475,35 @@ private Q_SLOTS:
         QCOMPARE(field->value(), LocalTime(19, 30));
         field->setValue(LocalTime(8, 45));
         QCOMPARE(field->shownText()->text(), QStringLiteral("8:45 AM"));
+    }
+
+    // A subtitle too long for one line wraps, and the tile grows to show every line, also inside
+    // a form sheet's column of fields.
+    void aLongSwitchSubtitleWraps_data()
+    {
+        QTest::addColumn<bool>("inSheet");
+        QTest::newRow("column") << false;
+        QTest::newRow("form sheet") << true;
+    }
+    void aLongSwitchSubtitleWraps()
+    {
+        QFETCH(bool, inSheet);
+        auto *tile = new AppSwitchTile(QStringLiteral("Show on booking links"), true);
+        tile->setSubtitle(QStringLiteral("Contractors can choose it when they book through a link, at each hall's price."));
+        std::unique_ptr<QWidget> window;
+        if (inSheet) {
+            auto *sheet = new AppFormSheet(QStringLiteral("New item"), QStringLiteral("Save"), QStringLiteral("Cancel"));
+            sheet->addField(tile);
+            window = host(420, {sheet});
+        } else {
+            window = host(420, {tile});
+        }
+        AppText *subtitle = tile->subtitleText();
+        QVERIFY(subtitle->lineCount() >= 2);
+        QVERIFY(!subtitle->isElided());
+        QVERIFY2(subtitle->height() >= subtitle->heightForWidth(subtitle->width()),
+                 qPrintable(QStringLiteral("%1 < %2").arg(subtitle->height()).arg(subtitle->heightForWidth(subtitle->width()))));
+        QVERIFY(tile->rect().contains(subtitle->geometry()));
     }
 
     // Enter confirms the time picker from its number boxes, as OK does.

@@ -315,6 +315,31 @@ private Q_SLOTS:
         QVERIFY(!savePngIn(routedPictures, program.run.app(), QStringLiteral("sidebar_ar_window")).isEmpty());
     }
 
+    // The selected module's name in the full sidebar shows whole, the longest one too, while the
+    // list scrolls (its scroll bar stands in the list's side inset).
+    void theSelectedModuleNameShowsWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void theSelectedModuleNameShowsWhole()
+    {
+        QFETCH(QString, language);
+        SignedInProgram program;
+        QVERIFY(program.start(1280, 800));
+        if (language != QLatin1String("en"))
+            program.chooseLanguage(language);
+        program.go(QStringLiteral("/catalog"));
+        ShellSidebar *sidebar = program.visible<AppShell>()->sidebar();
+        AppNavTile *catalog = sidebar->tile(AppModule::catalog);
+        QVERIFY(catalog && catalog->isSelected());
+        QVERIFY(catalog->visibleRegion().boundingRect().width() == catalog->width());
+        QVERIFY2(!catalog->labelText()->isElided(), qPrintable(catalog->labelText()->shownLines().join(u'|')));
+        QVERIFY(!writePicture(sidebar->grab().toImage(), routedPictures, QStringLiteral("sidebar_catalog_") + language)
+                     .isEmpty());
+    }
+
     // In a narrow window, a page opened from the More page leads back to it: a back button "More"
     // at the top of the page, which goes to "/more".
     void aPageOpenedFromMoreLeadsBackToIt_data()

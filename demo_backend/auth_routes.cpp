@@ -59,7 +59,7 @@ const Text passwordRules{u"Use at least 8 characters with a letter (A–Z) and a
 const Text unknownChoice{u"Choose one of the listed options.", u"اختر أحد الخيارات المتاحة."};
 const Text emailTaken{u"An account with this email already exists.", u"يوجد حساب بهذا البريد الإلكتروني بالفعل."};
 const Text phoneTaken{u"This mobile number is used by another account.", u"رقم الجوال هذا مستخدم في حساب آخر."};
-const Text codeFormat{u"Enter the 6-digit code.", u"أدخل الرمز المكوّن من 6 أرقام."};
+const Text codeFormat{u"Enter the 6-digit code.", u"أدخل الرمز المكوّن من ٦ أرقام."};
 const Text codeWrong{u"That code isn’t right. Check it and try again.", u"الرمز غير صحيح. تحقّق منه وحاول مرة أخرى."};
 const Text codeExpired{u"This code has expired. Ask for a new one.", u"انتهت صلاحية هذا الرمز. اطلب رمزًا جديدًا."};
 const Text codeAttempts{u"Too many wrong codes. Ask for a new one.", u"محاولات خاطئة كثيرة. اطلب رمزًا جديدًا."};

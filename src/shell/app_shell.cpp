@@ -14,6 +14,7 @@
 #include "kit/di/kit_providers.h"
 #include "kit/responsive/window_size.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QTimer>
@@ -82,10 +83,7 @@ AppShell::AppShell(QWidget *parent) : RouteShellFrame(parent)
     row->addWidget(m_divider);
     row->addWidget(m_main, 1);
 
-    const AppLocalizations &texts = AppLocalizations::of(this);
-    m_sidebar->setAccessibleName(texts.shellNavigation());
-    m_bottomBar->setAccessibleName(texts.shellNavigation());
-    m_main->setAccessibleName(texts.shellMainRegion());
+    applyTexts();
 
     WindowSizeWatcher::watch(this, [this](WindowSize) { refresh(); });
     observe(this, container, sessionProvider, [this](const std::optional<AuthSession> &session) {
@@ -106,6 +104,24 @@ AppShell::AppShell(QWidget *parent) : RouteShellFrame(parent)
         if (state == Qt::ApplicationActive)
             returnedToForeground();
     });
+}
+
+void AppShell::applyTexts()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    m_sidebar->setAccessibleName(texts.shellNavigation());
+    m_bottomBar->setAccessibleName(texts.shellNavigation());
+    m_main->setAccessibleName(texts.shellMainRegion());
+}
+
+void AppShell::changeEvent(QEvent *event)
+{
+    RouteShellFrame::changeEvent(event);
+    // The navigation's labels, section titles and the back target's label follow the language.
+    if (event->type() == QEvent::LanguageChange) {
+        applyTexts();
+        refresh();
+    }
 }
 
 QDateTime AppShell::now() const

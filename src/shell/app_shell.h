@@ -53,7 +53,11 @@ public:
     QWidget *pageArea() const { return m_pageArea; }
     OfflineBannerFrame *offlineFrame() const { return m_offline; }
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
+    void applyTexts();
     void locationChanged();
     void runNewsCheck();
     void refresh();

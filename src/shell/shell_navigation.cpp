@@ -216,6 +216,7 @@ void ShellSidebar::rebuild(const ShellNavState &state, bool collapsed)
     delete m_content;
     m_tiles.clear();
     m_sectionTitles.clear();
+    m_titledSections.clear();
     m_switcher = nullptr;
     m_built = true;
     m_collapsed = collapsed;
@@ -288,6 +289,7 @@ void ShellSidebar::rebuild(const ShellNavState &state, bool collapsed)
             title->setColor(QColor::fromRgba(shellMutedColor));
             setStartEndMargins(title, QMargins(12, 6, 0, 4));
             m_sectionTitles.append(title);
+            m_titledSections.append(section);
             list->addChild(title);
         }
         for (AppModule module : inSection) {
@@ -325,6 +327,8 @@ void ShellSidebar::refresh(const ShellNavState &state)
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
+    for (qsizetype i = 0; i < m_sectionTitles.size(); ++i)
+        m_sectionTitles.at(i)->setText(navSectionTitle(m_titledSections.at(i), texts));
     for (const auto &[module, tile] : m_tiles) {
         const int count = shellModuleCount(module, state.pending);
         tile->setLabel(module.label(texts));

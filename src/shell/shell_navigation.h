@@ -116,6 +116,7 @@ private:
     QWidget *m_content = nullptr;
     QList<std::pair<AppModule, AppNavTile *>> m_tiles;
     QList<AppText *> m_sectionTitles;
+    QList<NavSection> m_titledSections; // the section of each title
     NotificationBell *m_bell = nullptr;
     VenueSwitcher *m_switcher = nullptr;
     bool m_collapsed = false;

@@ -104,6 +104,27 @@ private Q_SLOTS:
         QVERIFY(english.signIn(demoEmail, demoPassword).isOk());
     }
 
+    // A code that is not six digits is refused in the request's language; the Arabic sentence
+    // writes its number in Arabic-Indic digits, as the program's own Arabic texts do.
+    void aMalformedCodeIsRefusedInTheRequestsLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("en") << "en" << "Enter the 6-digit code.";
+        QTest::newRow("ar") << "ar" << "أدخل الرمز المكوّن من ٦ أرقام.";
+    }
+    void aMalformedCodeIsRefusedInTheRequestsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        Device device(m_backend, language);
+        const auto refused = *settle(device.repository->verifyResetCode(QStringLiteral("12ab"), demoEmail)).value;
+        QVERIFY(refused.isErr());
+        const auto *validation = refused.failure()->as<ValidationFailure>();
+        QVERIFY(validation);
+        QCOMPARE(validation->message(), std::optional<QString>(message));
+    }
+
     // Sign up → verify → signed in, with the rules met on the way.
     void signUpVerifyAndSignIn()
     {

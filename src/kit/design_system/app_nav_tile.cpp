@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora {
@@ -364,9 +365,19 @@ void AppNavScrollView::addChild(QWidget *child)
 void AppNavScrollView::setSideInset(int inset)
 {
     m_inset = inset;
-    m_column->setContentsMargins(inset, 0, inset, 0);
     m_dividers->inset = inset;
     m_dividers->update();
+    placeColumn();
+}
+
+void AppNavScrollView::placeColumn()
+{
+    // A shown scroll bar takes its width from the viewport on its side; the inset there gives it
+    // back, so a child's width (and a label that just fits) does not change when the list scrolls.
+    const QScrollBar *bar = verticalScrollBar();
+    const int taken = bar->isVisibleTo(this) ? std::min(m_inset, bar->width()) : 0;
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    m_column->setContentsMargins(rtl ? m_inset - taken : m_inset, 0, rtl ? m_inset : m_inset - taken, 0);
 }
 
 void AppNavScrollView::refreshDividers()
@@ -401,8 +412,11 @@ void AppNavScrollView::resizeEvent(QResizeEvent *event)
 bool AppNavScrollView::viewportEvent(QEvent *event)
 {
     const bool handled = QScrollArea::viewportEvent(event);
-    if (event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutDirectionChange) {
+        // The scroll bar came or went, or changed sides.
+        placeColumn();
         refreshDividers();
+    }
     return handled;
 }
 

@@ -82,7 +82,8 @@ private:
 };
 
 // The navigation list of the sidebar: a vertical scroll view of `children` stretched to its width
-// with `sideInset` at the start and end, and a divider along the top and the bottom edge (same
+// with `sideInset` at the start and end (the scroll bar, when shown, stands in the inset on its
+// side, so the children keep their width), and a divider along the top and the bottom edge (same
 // inset) that fades in (120 ms) only when there is more to scroll that way. One group for
 // assistive technology.
 class AppNavScrollView : public QScrollArea {
@@ -105,6 +106,7 @@ protected:
 
 private:
     void refreshDividers();
+    void placeColumn();
     QVBoxLayout *m_column;
     class NavDividers *m_dividers;
     int m_inset = 0;

@@ -155,15 +155,30 @@ bool AppPageHeader::actionsBelowTitle() const
 AppPageBack *AppPageBack::place(QWidget *host, const QString &label, std::function<void()> onBack)
 {
     AppPageBack *marker = host->findChild<AppPageBack *>(QString(), Qt::FindDirectChildrenOnly);
-    if (!marker)
-        marker = new AppPageBack(host);
+    if (marker) {
+        marker->set(label, std::move(onBack));
+        return marker;
+    }
+    marker = new AppPageBack(host);
     marker->set(label, std::move(onBack));
+    // The pages already below look for it now; they never change parents to notice it.
+    resolveBelow(host);
     return marker;
 }
 
 void AppPageBack::remove(QWidget *host)
 {
-    delete host->findChild<AppPageBack *>(QString(), Qt::FindDirectChildrenOnly);
+    AppPageBack *marker = host->findChild<AppPageBack *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!marker)
+        return;
+    delete marker;
+    resolveBelow(host);
+}
+
+void AppPageBack::resolveBelow(QWidget *host)
+{
+    for (AppPage *page : host->findChildren<AppPage *>())
+        page->resolveBack();
 }
 
 AppPageBack *AppPageBack::nearest(const QWidget *widget)
@@ -422,6 +437,14 @@ QCoro::Task<void> AppPage::runRefresh()
     }
     if (error)
         std::rethrow_exception(error);
+}
+
+void AppPage::showEvent(QShowEvent *event)
+{
+    // A page moved with an ancestor (the shell takes the router's host of the page into its own
+    // area) gets no parent change of its own: it looks for its back target whenever it is shown.
+    resolveBack();
+    QWidget::showEvent(event);
 }
 
 void AppPage::changeEvent(QEvent *event)

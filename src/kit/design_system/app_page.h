@@ -67,6 +67,8 @@ Q_SIGNALS:
 
 private:
     explicit AppPageBack(QWidget *host) : QObject(host) {}
+    // The pages below `host` look for their back target again.
+    static void resolveBelow(QWidget *host);
     QString m_label;
     std::function<void()> m_onBack;
 };
@@ -115,8 +117,10 @@ protected:
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    friend class AppPageBack;
     void resolveBack();
     void refreshBack();
     QCoro::Task<void> runRefresh();

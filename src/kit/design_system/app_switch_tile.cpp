@@ -95,11 +95,14 @@ AppSwitchTile::AppSwitchTile(const QString &title, bool value, QWidget *parent)
     row->setSpacing(12);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
+    // Centred by stretches, not by aligning the column: an aligned column is given only its
+    // one-line height, and a subtitle that wraps would be cut.
+    texts->addStretch();
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
+    texts->addStretch();
     m_subtitle->setColor(AppColors::color(AppColors::mutedInk));
     m_subtitle->hide();
-    texts->setAlignment(Qt::AlignVCenter);
     row->addLayout(texts, 1);
     row->addWidget(m_switch, 0, Qt::AlignVCenter);
     m_switch->setValue(value);

@@ -52,6 +52,7 @@ public:
     void setValue(bool value);
     AppSwitch *switchView() const { return m_switch; }
     AppText *titleText() const { return m_title; }
+    AppText *subtitleText() const { return m_subtitle; }
 
 Q_SIGNALS:
     void changed(bool value);

@@ -249,6 +249,8 @@ AppTabBar::AppTabBar(const QList<Tab> &tabs, int selectedIndex, QWidget *parent)
     m_track->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(new SidewaysWheel(m_scroll));
     m_edgeFade = new AppScrollEdgeFade(m_scroll);
+    // The track sizes itself to its tabs (new labels, another font): the bar asks for that size.
+    m_track->installEventFilter(this);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setTabs(tabs);
     setSelectedIndex(selectedIndex);
@@ -261,6 +263,9 @@ void AppTabBar::setTabs(const QList<Tab> &tabs)
     for (int i = 0; i < tabs.size(); ++i) {
         auto *tab = new AppTab(tabs[i].label, tabs[i].icon, m_track);
         m_row->addWidget(tab);
+        // A child made after its parent was shown stays hidden until shown itself (the layout
+        // would show it only later, after the track had been measured without it).
+        tab->show();
         connect(tab, &AppTab::tapped, this, [this, i] { Q_EMIT activated(i); });
         m_tabs.append(tab);
     }
@@ -268,6 +273,7 @@ void AppTabBar::setTabs(const QList<Tab> &tabs)
     const int selected = m_selected;
     m_selected = -1;
     setSelectedIndex(selected);
+    m_row->activate();
     m_track->adjustSize();
     updateGeometry();
 }
@@ -296,6 +302,13 @@ QSize AppTabBar::sizeHint() const
 QSize AppTabBar::minimumSizeHint() const
 {
     return {std::min(m_track->sizeHint().width(), 96), m_track->sizeHint().height()};
+}
+
+bool AppTabBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_track && event->type() == QEvent::Resize)
+        updateGeometry();
+    return QWidget::eventFilter(watched, event);
 }
 
 void AppTabBar::resizeEvent(QResizeEvent *event)

@@ -112,6 +112,7 @@ Q_SIGNALS:
     void activated(int index);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:

@@ -20,6 +20,25 @@ namespace {
 bool motionEnabled = true;
 
 constexpr QChar kBreakOpportunity(0x200B); // zero-width space
+constexpr QChar kWordJoiner(0x2060);       // no break here, nothing shown
+
+// A range such as "(0–9)" or "A–Z" reads as one piece, but the line breaker may break after its
+// en dash. A word joiner after a dash between two letters or digits keeps it on one line; the
+// text itself is not changed.
+QString withRangesKeptWhole(const QString &text)
+{
+    if (!text.contains(QChar(0x2013)))
+        return text;
+    QString out;
+    out.reserve(text.size() + 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text.at(i);
+        if (text.at(i) == QChar(0x2013) && i > 0 && i + 1 < text.size() && text.at(i - 1).isLetterOrNumber()
+            && text.at(i + 1).isLetterOrNumber())
+            out += kWordJoiner;
+    }
+    return out;
+}
 
 bool isWordSeparatorForBreaks(QChar c)
 {
@@ -281,9 +300,9 @@ const AppText::Laid &AppText::laidOut(double width) const
     };
     if (m_maxLines == 1) {
         layOut(m_text, QTextOption::NoWrap);
-    } else if (layOut(m_text, QTextOption::WordWrap)) {
+    } else if (const QString text = withRangesKeptWhole(m_text); layOut(text, QTextOption::WordWrap)) {
         // A word wider than the line: break it after a separator where it has one, else anywhere.
-        layOut(withSeparatorBreaks(m_text), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layOut(withSeparatorBreaks(text), QTextOption::WrapAtWordBoundaryOrAnywhere);
     }
     if (m_maxLines == 1 && count == 1 && naturalWidth() > width + 0.5)
         cutAt = 0;
@@ -320,10 +339,10 @@ QStringList AppText::shownLines() const
     const int shown = laid.elidedLast ? laid.lines - 1 : laid.lines;
     for (int i = 0; i < shown && i < laid.layout.lineCount(); ++i) {
         const QTextLine line = laid.layout.lineAt(i);
-        lines.append(laid.shown.mid(line.textStart(), line.textLength()).remove(kBreakOpportunity));
+        lines.append(laid.shown.mid(line.textStart(), line.textLength()).remove(kBreakOpportunity).remove(kWordJoiner));
     }
     if (laid.elidedLast)
-        lines.append(laid.elidedLast->text().remove(kBreakOpportunity));
+        lines.append(laid.elidedLast->text().remove(kBreakOpportunity).remove(kWordJoiner));
     return lines;
 }
 

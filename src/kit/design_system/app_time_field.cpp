@@ -211,6 +211,16 @@ AppTimePicker::AppTimePicker(LocalTime initial, QWidget *parent)
     setFocusProxy(m_hour->numberBox());
 }
 
+void AppTimePicker::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (AppOverlayRoute *route = AppOverlayRoute::of(this))
+            route->close(time());
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 LocalTime AppTimePicker::time() const
 {
     const int hour12 = m_hour->value() % 12;

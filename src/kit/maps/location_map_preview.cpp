@@ -2,7 +2,6 @@
 
 #include "kit/maps/parse_coordinates.h"
 
-#include <QGraphicsEffect>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -11,27 +10,27 @@ namespace velmora {
 
 namespace {
 
-// Draws the view and everything in it inside a rounded rectangle with smooth corners.
-class RoundedClipEffect final : public QGraphicsEffect {
+// Covers what lies outside the rounded rectangle with the palette's base (the surface of a card), edges smoothed, on top
+// of the fallback. A painted cover instead of a graphics effect: an effect inside another one (a
+// card's shadow) is not drawn at all, and each paint warns that the device already has a painter.
+class RoundedCorners final : public QWidget {
 public:
-    RoundedClipEffect(double radius, QObject *parent) : QGraphicsEffect(parent), m_radius(radius) {}
-
-protected:
-    void draw(QPainter *painter) override
+    RoundedCorners(double radius, QWidget *parent) : QWidget(parent), m_radius(radius)
     {
-        QPoint offset;
-        const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
-        if (pixmap.isNull())
-            return;
-        const QSizeF size = pixmap.deviceIndependentSize();
-        QBrush brush(pixmap);
-        brush.setTransform(QTransform::fromTranslate(offset.x(), offset.y()));
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(brush);
-        painter->drawRoundedRect(QRectF(offset, size), m_radius, m_radius);
-        painter->restore();
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath outside;
+        outside.addRect(QRectF(rect()));
+        QPainterPath inside;
+        inside.addRoundedRect(QRectF(rect()), m_radius, m_radius);
+        painter.fillPath(outside.subtracted(inside), palette().color(QPalette::Base));
     }
 
 private:
@@ -47,18 +46,16 @@ LocationMapPreview::LocationMapPreview(const GeoPoint &point, bool showMap, QWid
     setFixedHeight(height);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    // The corners are cut by an effect on the fallback itself: a view with an effect never counts
-    // as opaque, so what is behind the corners is still painted when the fallback fills its
-    // background. A fallback with an effect of its own (a card's shadow) keeps it, inside a frame.
-    QWidget *clipped = m_fallback;
-    if (m_fallback->graphicsEffect()) {
-        clipped = new QWidget;
-        auto *frame = new QVBoxLayout(clipped);
-        frame->setContentsMargins(0, 0, 0, 0);
-        frame->addWidget(m_fallback);
-    }
-    layout->addWidget(clipped);
-    clipped->setGraphicsEffect(new RoundedClipEffect(radius, clipped));
+    layout->addWidget(m_fallback);
+    m_corners = new RoundedCorners(radius, this);
+    m_corners->raise();
+}
+
+void LocationMapPreview::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_corners->setGeometry(rect());
+    m_corners->raise();
 }
 
 GeoPoint LocationMapPreview::centre() const

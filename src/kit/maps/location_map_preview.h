@@ -6,7 +6,8 @@
 
 namespace velmora {
 
-// A place on a small map: 260 high, corners of radius 16. This build has no map view: the
+// A place on a small map: 260 high, corners of radius 16 (covered in the palette's base, the
+// surface of the card it stands in). This build has no map view: the
 // fallback the caller gives takes the map's place at the same height and corners, whatever
 // `showMap` says (a build with a map view would centre it on `centre()` at zoom 15, with one
 // marker at the point).
@@ -27,11 +28,14 @@ public:
     bool showsMap() const { return false; }
     bool mapRequested() const { return m_showMap; }
     QWidget *fallback() const { return m_fallback; }
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     GeoPoint m_point;
     bool m_showMap;
     QWidget *m_fallback;
+    QWidget *m_corners;
 };
 
 } // namespace velmora

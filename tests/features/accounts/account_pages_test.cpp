@@ -638,8 +638,9 @@ private Q_SLOTS:
         QTRY_VERIFY(link->button()->isEnabled());
     }
 
-    // A cooldown just started: the waiting sentence in the muted colour and a disabled link; when
-    // it ends, no sentence and the link works again; a resend then says so.
+    // A cooldown just started: the waiting sentence in the muted colour and a disabled link, its
+    // seconds counting down; when it ends, no sentence and the link works again; a resend then
+    // says so.
     void cooldownCountsDownAndEnds()
     {
         // An address the demo does not know is answered like one waiting for verification.
@@ -649,9 +650,14 @@ private Q_SLOTS:
         QTRY_COMPARE(link->messageText()->text(), QStringLiteral("You can ask for a new code in 30 seconds."));
         QCOMPARE(link->messageText()->color(), AppColors::color(AppColors::mutedInk));
         QVERIFY(!link->button()->isEnabled());
-        QCOMPARE(link->wakeTimer()->interval(), 30 * 1000);
+        // The number counts down: it drops one second later, and every second after.
+        QCOMPARE(link->wakeTimer()->interval(), 1000);
+        program.wait(1);
+        ring(link->wakeTimer());
+        QTRY_COMPARE(link->messageText()->text(), QStringLiteral("You can ask for a new code in 29 seconds."));
+        QCOMPARE(link->wakeTimer()->interval(), 1000);
 
-        program.wait(30);
+        program.wait(29);
         ring(link->wakeTimer());
         QTRY_VERIFY(link->messageText()->text().isEmpty());
         QVERIFY(link->button()->isEnabled());

@@ -32,6 +32,46 @@ private Q_SLOTS:
         QCOMPARE(InventoryLabels::movementType(lookupAppLocalizations(QLocale("ar")), type, raw), arabic);
     }
 
+    // A quantity in its unit: the reference units take the plural form of the quantity in both
+    // languages (a fraction the other form); another unit keeps the server's name.
+    void quantitiesInTheirUnits_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<QString>("unitId");
+        QTest::addColumn<QString>("unitName");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("en one") << "en" << 1.0 << "0" << "Piece" << "1 piece";
+        QTest::newRow("en many") << "en" << 14.0 << "0" << "Piece" << "14 pieces";
+        QTest::newRow("en hundreds") << "en" << 588.0 << "0" << "Piece" << "588 pieces";
+        QTest::newRow("en none") << "en" << 0.0 << "4" << "Pack" << "0 packs";
+        QTest::newRow("en fraction") << "en" << 2.5 << "1" << "Kilogram" << "2.5 kilograms";
+        QTest::newRow("en one fraction") << "en" << 1.5 << "2" << "Litre" << "1.5 litres";
+        QTest::newRow("en boxes") << "en" << 3.0 << "3" << "Box" << "3 boxes";
+        QTest::newRow("en metres") << "en" << 12.0 << "5" << "Metre" << "12 metres";
+        QTest::newRow("en other unit") << "en" << 14.0 << "9" << "Crate" << "14 Crate";
+        QTest::newRow("ar one") << "ar" << 1.0 << "0" << "قطعة" << "قطعة واحدة";
+        QTest::newRow("ar two") << "ar" << 2.0 << "0" << "قطعة" << "قطعتان";
+        QTest::newRow("ar few") << "ar" << 3.0 << "0" << "قطعة" << "٣ قطع";
+        QTest::newRow("ar many") << "ar" << 14.0 << "0" << "قطعة" << "١٤ قطعة";
+        QTest::newRow("ar hundreds") << "ar" << 588.0 << "0" << "قطعة" << "٥٨٨ قطعة";
+        QTest::newRow("ar none") << "ar" << 0.0 << "4" << "عبوة" << "٠ عبوة";
+        QTest::newRow("ar few boxes") << "ar" << 5.0 << "3" << "صندوق" << "٥ صناديق";
+        QTest::newRow("ar many litres") << "ar" << 20.0 << "2" << "لتر" << "٢٠ لترًا";
+        QTest::newRow("ar other unit") << "ar" << 14.0 << "9" << "صفيحة" << "١٤ صفيحة";
+    }
+    void quantitiesInTheirUnits()
+    {
+        QFETCH(QString, language);
+        QFETCH(double, quantity);
+        QFETCH(QString, unitId);
+        QFETCH(QString, unitName);
+        QFETCH(QString, text);
+        QCOMPARE(InventoryLabels::quantity(lookupAppLocalizations(QLocale(language)), AppFormatters::forLanguage(language),
+                                           quantity, Lookup{unitId, unitName}),
+                 text);
+    }
+
     // What a number field shows for editing, in both languages.
     void quantityTexts_data()
     {

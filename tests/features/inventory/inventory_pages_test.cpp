@@ -156,7 +156,7 @@ private Q_SLOTS:
         const StockTile *coffee = tilesOf(page).first();
         QCOMPARE(coffee->nameText()->text(), QStringLiteral("Arabic coffee beans"));
         QCOMPARE(coffee->detailsText()->text(), QStringLiteral("Beverages · Reorder at 5"));
-        QCOMPARE(coffee->onHandText()->text(), QStringLiteral("4.5 Kilogram"));
+        QCOMPARE(coffee->onHandText()->text(), QStringLiteral("4.5 kilograms"));
         QCOMPARE(coffee->lowBadge()->label(), QStringLiteral("Low"));
     }
 
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->itemView()->shown(), AsyncView::Shown::content);
         QCOMPARE(page->pageHeader()->titleText()->text(), QStringLiteral("Arabic coffee beans"));
         QCOMPARE(page->pageHeader()->subtitleText()->text(), QStringLiteral("Beverages · Al Noor Palace"));
-        QCOMPARE(page->onHandText()->text(), QStringLiteral("4.5 Kilogram"));
+        QCOMPARE(page->onHandText()->text(), QStringLiteral("4.5 kilograms"));
         QCOMPARE(page->onHandText()->color(), errorColour(page));
         QCOMPARE(page->reorderText()->text(), QStringLiteral("Reorder at 5"));
         QVERIFY(page->lowBadge()->isVisibleTo(page));
@@ -243,12 +243,12 @@ private Q_SLOTS:
         m_world = std::make_unique<StockWorld>(QStringLiteral("en"), 1000, 900, QStringLiteral("/inventory/stk-palace-water"));
         auto *page = m_world->page<StockItemPage>();
         QTRY_COMPARE(page->itemView()->shown(), AsyncView::Shown::content);
-        QCOMPARE(page->onHandText()->text(), QStringLiteral("94 Box"));
+        QCOMPARE(page->onHandText()->text(), QStringLiteral("94 boxes"));
         click(page->recordButton());
         auto *form = topOverlay<MovementForm>(m_world->window.get());
         QVERIFY(form);
         QCOMPARE(form->titleText()->text(), QStringLiteral("Mineral water (case of 12)"));
-        QCOMPARE(form->onHandText()->text(), QStringLiteral("94 Box on hand"));
+        QCOMPARE(form->onHandText()->text(), QStringLiteral("94 boxes on hand"));
         QCOMPARE(form->typeTabs()->selectedIndex(), 0);
         QCOMPARE(form->typeTabs()->tabAt(0)->label(), QStringLiteral("Bought"));
         QCOMPARE(form->noteField()->label(), QStringLiteral("Note (optional)"));
@@ -263,7 +263,7 @@ private Q_SLOTS:
 
         QTRY_VERIFY(!topOverlay<MovementForm>(m_world->window.get()));
         QCOMPARE(snackOn(page), QStringLiteral("Movement recorded."));
-        QTRY_COMPARE(page->onHandText()->text(), QStringLiteral("91 Box"));
+        QTRY_COMPARE(page->onHandText()->text(), QStringLiteral("91 boxes"));
         QTRY_COMPARE(tilesOf(page).size(), 6);
         const MovementTile *newest = tilesOf(page).first();
         QCOMPARE(newest->titleText()->text(), QStringLiteral("Waste"));
@@ -279,8 +279,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("foundMore");
         QTest::addColumn<QString>("change");
         QTest::addColumn<QString>("onHand");
-        QTest::newRow("found fewer") << false << QStringLiteral("-2") << QStringLiteral("92 Box");
-        QTest::newRow("found more") << true << QStringLiteral("+2") << QStringLiteral("96 Box");
+        QTest::newRow("found fewer") << false << QStringLiteral("-2") << QStringLiteral("92 boxes");
+        QTest::newRow("found more") << true << QStringLiteral("+2") << QStringLiteral("96 boxes");
     }
     void countCorrection()
     {
@@ -435,7 +435,7 @@ private Q_SLOTS:
             if (tile->nameText()->text() == QStringLiteral("Ice cubes (bag)")) {
                 found = true;
                 QCOMPARE(tile->detailsText()->text(), QStringLiteral("Beverages · Reorder at 12.5"));
-                QCOMPARE(tile->onHandText()->text(), QStringLiteral("0 Pack"));
+                QCOMPARE(tile->onHandText()->text(), QStringLiteral("0 packs"));
             }
         }
         QVERIFY(found);

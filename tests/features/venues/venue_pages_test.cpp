@@ -614,13 +614,6 @@ private Q_SLOTS:
             if (auto *async = qobject_cast<AsyncView *>(details->tabContent()))
                 QTRY_COMPARE(async->shown(), AsyncView::Shown::content);
             settle();
-            // The window's picture leaves out what a graphics effect draws (the map's rounded
-            // fallback), so the fallback has a picture of its own.
-            if (auto *section = qobject_cast<VenueLocationSection *>(details->tabContent())) {
-                QVERIFY(!writePicture(section->preview()->fallback()->grab().toImage(), venuePictures,
-                                      QStringLiteral("details_location_map_") + suffix)
-                             .isEmpty());
-            }
             QVERIFY(!savePngIn(venuePictures, w.window.get(), QStringLiteral("details_%1_%2").arg(tabs.at(i), suffix)).isEmpty());
         }
         QTest::mouseClick(details->tabBar()->tabAt(0), Qt::LeftButton);

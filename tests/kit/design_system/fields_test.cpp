@@ -9,6 +9,7 @@
 #include "kit/design_system/app_overlay.h"
 #include "kit/design_system/app_quantity_stepper.h"
 #include "kit/design_system/app_search_field.h"
+#include "kit/design_system/app_sheet.h"
 #include "kit/design_system/app_switch_tile.h"
 #include "kit/design_system/app_tag_editor.h"
 #include "kit/design_system/app_text.h"
@@ -474,6 +475,60 @@ private Q_SLOTS:
         QCOMPARE(field->value(), LocalTime(19, 30));
         field->setValue(LocalTime(8, 45));
         QCOMPARE(field->shownText()->text(), QStringLiteral("8:45 AM"));
+    }
+
+    // A subtitle too long for one line wraps, and the tile grows to show every line, also inside
+    // a form sheet's column of fields.
+    void aLongSwitchSubtitleWraps_data()
+    {
+        QTest::addColumn<bool>("inSheet");
+        QTest::newRow("column") << false;
+        QTest::newRow("form sheet") << true;
+    }
+    void aLongSwitchSubtitleWraps()
+    {
+        QFETCH(bool, inSheet);
+        auto *tile = new AppSwitchTile(QStringLiteral("Show on booking links"), true);
+        tile->setSubtitle(QStringLiteral("Contractors can choose it when they book through a link, at each hall's price."));
+        std::unique_ptr<QWidget> window;
+        if (inSheet) {
+            auto *sheet = new AppFormSheet(QStringLiteral("New item"), QStringLiteral("Save"), QStringLiteral("Cancel"));
+            sheet->addField(tile);
+            window = host(420, {sheet});
+        } else {
+            window = host(420, {tile});
+        }
+        AppText *subtitle = tile->subtitleText();
+        QVERIFY(subtitle->lineCount() >= 2);
+        QVERIFY(!subtitle->isElided());
+        QVERIFY2(subtitle->height() >= subtitle->heightForWidth(subtitle->width()),
+                 qPrintable(QStringLiteral("%1 < %2").arg(subtitle->height()).arg(subtitle->heightForWidth(subtitle->width()))));
+        QVERIFY(tile->rect().contains(subtitle->geometry()));
+    }
+
+    // Enter confirms the time picker from its number boxes, as OK does.
+    void enterConfirmsTheTimePicker_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+    }
+    void enterConfirmsTheTimePicker()
+    {
+        QFETCH(int, key);
+        auto *field = new AppTimeField(QStringLiteral("Starts at"), LocalTime(19, 30));
+        auto window = host(800, {field});
+        QSignalSpy changes(field, &AppTimeField::changed);
+        QTest::mouseClick(field->box(), Qt::LeftButton);
+        auto *picker = qobject_cast<AppTimePicker *>(topRoute(window.get())->content());
+        QVERIFY(picker);
+        QWidget *minutes = picker->minuteUnit()->numberBox();
+        minutes->setFocus();
+        typeText(minutes, QStringLiteral("05"));
+        QTest::keyClick(minutes, Qt::Key(key));
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(changes.at(0).at(0).value<LocalTime>(), LocalTime(19, 5));
+        QTRY_VERIFY(!topRoute(window.get()));
     }
 
     void stepperLimits()

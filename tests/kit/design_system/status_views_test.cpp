@@ -410,6 +410,30 @@ private Q_SLOTS:
         QVERIFY(view->shownLines().first().endsWith(QChar(0x2026)));
     }
 
+    // A range such as "(0–9)" is never split after its dash: at a width that ends just after the
+    // dash, the whole range goes to the next line; the text is unchanged.
+    void rangesStayWhole_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("digits") << QStringLiteral("At least 8 characters, with a letter (A–Z) and a digit ")
+                                << QStringLiteral("(0–9).");
+        QTest::newRow("letters") << QStringLiteral("Include at least one letter ") << QStringLiteral("(A–Z) and one digit.");
+    }
+    void rangesStayWhole()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, range);
+        auto window = makeWindow(500, 200);
+        auto *view = new AppText(before + range, AppTextStyle::bodySmall);
+        const QFontMetricsF metrics(view->textFont());
+        const int width = int(std::ceil(metrics.horizontalAdvance(before + range.left(3)))) + 2;
+        placed(window.get(), view, width);
+        QCOMPARE(view->shownLines().first(), before);
+        QVERIFY(view->shownLines().at(1).startsWith(range.left(5)));
+        QCOMPARE(view->text(), before + range);
+    }
+
     void labelColumnGrowsWithTheTextScale()
     {
         useKitTheme(QStringLiteral("en"), 1.3);

@@ -17,6 +17,7 @@
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_message_view.h"
+#include "kit/design_system/app_page.h"
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_text.h"
 #include "i18n/localization/app_formatters.h"
@@ -37,15 +38,27 @@ namespace halls_section_detail {
 
 constexpr int cellWidth = 320;
 
-// Opens the hall form for a new hall and, once one is saved while the section is still shown,
-// goes to the new hall's page.
+// The page the section stands on, or the section itself outside a page.
+QWidget *pageOf(QWidget *section)
+{
+    for (QWidget *w = section; w; w = w->parentWidget()) {
+        if (qobject_cast<AppPage *>(w))
+            return w;
+    }
+    return section;
+}
+
+// Opens the hall form for a new hall and, once one is saved while its page is still shown, goes
+// to the new hall's page. The save reloads the venue, and the venue's page may build its halls
+// tab anew: the page, not the section, decides whether the member is still there.
 QCoro::Task<void> addHallThenOpen(QPointer<VenueHallsSection> section, QString venueId)
 {
+    const QPointer<QWidget> page = pageOf(section);
     QCoro::Task<std::optional<Hall>> form = showHallForm(section, venueId);
     const std::optional<Hall> created = co_await std::move(form);
-    if (!created || !section || !section->isVisible())
+    if (!created || !page || !page->isVisible())
         co_return;
-    goToLocation(section, Routes::hall(venueId, created->id));
+    goToLocation(page, Routes::hall(venueId, created->id));
 }
 
 QWidget *thinDivider()

@@ -23,6 +23,29 @@ QString InventoryLabels::movementType(const AppLocalizations &texts, MovementTyp
     return UnknownValueLabels::unknownLabel(kit, unknownName);
 }
 
+QString InventoryLabels::quantity(const AppLocalizations &texts, const AppFormatters &formatters, double quantity,
+                                  const Lookup &unit)
+{
+    const QString n = formatters.number(quantity);
+    const bool whole = std::isfinite(quantity) && quantity == std::trunc(quantity) && std::abs(quantity) < 1e15;
+    // CLDR gives a fraction the other form in both languages; 100 is a whole count that takes it
+    // too (no text here has a form of its own for 100).
+    const qint64 count = whole ? qint64(std::abs(quantity)) : 100;
+    if (unit.id == QLatin1String("0"))
+        return texts.stockUnitPieces(count, n);
+    if (unit.id == QLatin1String("1"))
+        return texts.stockUnitKilograms(count, n);
+    if (unit.id == QLatin1String("2"))
+        return texts.stockUnitLitres(count, n);
+    if (unit.id == QLatin1String("3"))
+        return texts.stockUnitBoxes(count, n);
+    if (unit.id == QLatin1String("4"))
+        return texts.stockUnitPacks(count, n);
+    if (unit.id == QLatin1String("5"))
+        return texts.stockUnitMetres(count, n);
+    return n + QLatin1Char(' ') + unit.name;
+}
+
 QString quantityText(double value)
 {
     if (value == 0)

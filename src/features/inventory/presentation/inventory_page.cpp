@@ -5,6 +5,7 @@
 #include "shared/widgets/venue_switcher.h"
 #include "platform/routing/navigation.h"
 #include "features/inventory/presentation/inventory_icons.h"
+#include "features/inventory/presentation/inventory_labels.h"
 #include "features/inventory/presentation/inventory_state.h"
 #include "features/inventory/presentation/stock_forms.h"
 #include "i18n/app_texts/app_localizations.h"
@@ -100,7 +101,7 @@ void StockTile::refresh()
     m_low->setVisible(m_item.isLow);
     m_details->setText(formatters.details(
         {m_item.category.name, texts.inventoryReorderAt(formatters.number(m_item.details.reorderLevel))}));
-    m_onHand->setText(formatters.number(m_item.onHand) + QLatin1Char(' ') + m_item.unit.name);
+    m_onHand->setText(InventoryLabels::quantity(texts, formatters, m_item.onHand, m_item.unit));
     m_onHand->setColor(stockQuantityColor(this, m_item.isLow));
 }
 

@@ -441,7 +441,7 @@ void MovementForm::refreshTexts()
     setTitle(m_item.name());
     setSubmitLabel(texts.inventoryRecordMovement());
     setCancelLabel(kit.cancel());
-    m_onHand->setText(texts.inventoryOnHandOf(formatters.number(m_item.onHand), m_item.unit.name));
+    m_onHand->setText(texts.inventoryOnHandOf(InventoryLabels::quantity(texts, formatters, m_item.onHand, m_item.unit)));
     QList<AppTabBar::Tab> tabs;
     for (const MovementType type : offeredTypes())
         tabs.append({InventoryLabels::movementType(texts, type), movementTypeIcon(type)});

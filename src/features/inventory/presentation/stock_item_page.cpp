@@ -267,7 +267,7 @@ void StockItemPage::refreshTexts()
     const StockItem &item = *m_item;
     setTitle(item.name());
     setSubtitle(formatters.details({item.category.name, item.venueName}));
-    m_onHand->setText(formatters.number(item.onHand) + QLatin1Char(' ') + item.unit.name);
+    m_onHand->setText(InventoryLabels::quantity(texts, formatters, item.onHand, item.unit));
     m_onHand->setColor(item.isLow ? AppTones::foregroundOf(AppTone::error, this) : AppColors::color(AppColors::ink));
     m_reorder->setText(texts.inventoryReorderAt(formatters.number(item.details.reorderLevel)));
     m_low->setVisible(item.isLow);

@@ -49,10 +49,14 @@ void ResendCodeLink::refresh()
     m_wake->stop();
     const qint64 leftMs = state.canResendAt ? now.msecsTo(*state.canResendAt) : 0;
     const bool waiting = leftMs > 0;
-    if (waiting)
-        m_wake->start(int(std::min<qint64>(leftMs, std::numeric_limits<int>::max())));
     const auto *limited = state.failure ? state.failure->as<RateLimitedFailure>() : nullptr;
     const bool locked = limited && limited->tooManyAttempts();
+    if (waiting) {
+        // While the seconds are shown, wake when the number shown (the time left rounded up)
+        // drops by one, so it counts down from its first second; otherwise at the end.
+        const qint64 untilNext = locked ? leftMs : (leftMs % 1000 == 0 ? 1000 : leftMs % 1000);
+        m_wake->start(int(std::min<qint64>(untilNext, std::numeric_limits<int>::max())));
+    }
 
     QString message;
     if (state.failure && locked)

@@ -18,8 +18,9 @@ struct ResendState;
 // button is disabled while the wait runs and while a request is out. The state and the wait belong
 // to the resend controller of the container above the link; the time comes from `clockProvider`.
 //
-// The message is worked out when the state changes and when the wait ends (a one-shot timer that
-// lives with the link), not every second.
+// The message is worked out when the state changes and on a one-shot timer that lives with the
+// link: while the seconds are shown, each time the number shown drops by one, so it counts down;
+// while resending is locked, when the wait ends.
 class ResendCodeLink : public QWidget {
     Q_OBJECT
 public:
@@ -31,7 +32,8 @@ public:
 
     AppText *messageText() const { return m_message; }
     AppButton *button() const { return m_button; }
-    // Rings when the wait ends; stopped when there is none.
+    // Rings when the number of seconds shown drops (or, while locked, when the wait ends); stopped
+    // when there is no wait.
     QTimer *wakeTimer() const { return m_wake; }
     // Whether the message is shown in the error colour.
     bool showsError() const { return m_error; }

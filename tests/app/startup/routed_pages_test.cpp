@@ -1,0 +1,481 @@
+// The program's own pages in the signed-in frame, driven as a member drives them (the program's
+// router and frame over the demo backend, signed in as the demo owner), and their pictures after
+// an action compared with the pictures of the same page opened afresh: the tab bars after a
+// reload or a language change, the sidebar after a language change, the way back to "More" in a
+// narrow window, the venue's location card, and a new hall opened after it is saved.
+
+#include "program_run.h"
+
+#include "shell/app_shell.h"
+#include "shell/more_page.h"
+#include "shell/shell_navigation.h"
+#include "features/accounts/providers/auth_providers.h"
+#include "features/catalog/presentation/catalog_page.h"
+#include "features/halls/presentation/hall_form.h"
+#include "features/halls/presentation/venue_halls_section.h"
+#include "features/inventory/presentation/inventory_page.h"
+#include "features/notifications/presentation/notifications_page.h"
+#include "features/venues/presentation/venue_details_page.h"
+#include "features/venues/presentation/venue_location.h"
+#include "features/venues/presentation/venue_profile_form.h"
+#include "features/venues/presentation/venues_page.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_nav_tile.h"
+#include "kit/design_system/app_overlay.h"
+#include "kit/design_system/app_page.h"
+#include "kit/design_system/app_money_field.h"
+#include "kit/design_system/app_surfaces.h"
+#include "kit/design_system/app_switch_tile.h"
+#include "kit/design_system/app_tab_bar.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_field.h"
+#include "kit/design_system/render_support.h"
+#include "kit/language/locale_controller.h"
+#include "kit/maps/location_map_preview.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QMutex>
+#include <QRegularExpression>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+const QString routedPictures = QStringLiteral("routed");
+
+// The program started on the demo backend with the demo owner signed in, on the dashboard.
+struct SignedInProgram {
+    Machine machine;
+    Run run;
+
+    bool start(int width = 1280, int height = 800)
+    {
+        if (!run.start(machine) || !run.waitFor(QStringLiteral("/login?from=%2Fdashboard")))
+            return false;
+        run.app()->resize(width, height);
+        auto signIn = settle(run.container().read(authControllerProvider.notifier()).signIn(
+            {QStringLiteral("demo@velmoraevents.com"), QStringLiteral("VelmoraDemo2024")}));
+        return signIn.ok() && run.waitFor(QStringLiteral("/dashboard"));
+    }
+
+    void go(const QString &location)
+    {
+        run.app()->router().go(location);
+        shown();
+    }
+    // Lets the page's loads and layouts finish.
+    void shown() const
+    {
+        run.app()->routerView()->finishTransition();
+        for (int i = 0; i < 5; ++i) {
+            settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        }
+    }
+    void chooseLanguage(const QString &language)
+    {
+        run.container().read(localeProvider.notifier()).select(QLocale(language));
+        shown();
+    }
+    // The shown view of type T (pages left behind are hidden until they are deleted).
+    template <typename T>
+    T *visible() const
+    {
+        for (T *view : run.app()->findChildren<T *>()) {
+            if (view->isVisible())
+                return view;
+        }
+        return nullptr;
+    }
+    template <typename T>
+    T *openSheet() const
+    {
+        for (AppOverlayRoute *route : AppOverlayRoute::openIn(run.app())) {
+            if (T *sheet = qobject_cast<T *>(route->content()))
+                return sheet;
+        }
+        return nullptr;
+    }
+};
+
+// Writes `picture` as "<name>.png" and compares it, as a kept picture is compared, with the
+// picture written before as "<rest>.png"; the problem, or none.
+std::optional<QString> sameAsBefore(const QImage &picture, const QString &name, const QString &rest)
+{
+    const QString path = writePicture(picture, routedPictures, name);
+    if (path.isEmpty())
+        return QStringLiteral("the picture %1 was not written").arg(name);
+    return differenceFromReference(path, QFileInfo(path).absolutePath(), rest);
+}
+
+QStringList labelsOf(const AppTabBar *bar)
+{
+    QStringList labels;
+    for (int i = 0; i < bar->count(); ++i)
+        labels.append(bar->tabAt(i)->label());
+    return labels;
+}
+
+// Every tab shows, with room for its label.
+bool everyTabShows(const AppTabBar *bar)
+{
+    if (bar->count() == 0 || !bar->isVisible())
+        return false;
+    for (int i = 0; i < bar->count(); ++i) {
+        const AppTab *tab = bar->tabAt(i);
+        if (!tab->isVisible() || tab->width() < tab->sizeHint().width() || tab->visibleRegion().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+// The tab bar of the page shown at `location`.
+AppTabBar *tabBarAt(const SignedInProgram &program, const QString &location)
+{
+    if (location.startsWith(QStringLiteral("/venues/"))) {
+        auto *page = program.visible<VenueDetailsPage>();
+        return page ? page->tabBar() : nullptr;
+    }
+    if (location == QStringLiteral("/catalog")) {
+        auto *page = program.visible<CatalogPage>();
+        return page ? page->kindTabs() : nullptr;
+    }
+    auto *page = program.visible<InventoryPage>();
+    return page ? page->tabs() : nullptr;
+}
+
+QStringList tileLabels(const ShellSidebar *sidebar)
+{
+    QStringList labels;
+    for (const AppNavTile *tile : sidebar->tiles())
+        labels.append(tile->label());
+    return labels;
+}
+
+// Keeps the messages printed while it lives.
+class PrintedMessages {
+public:
+    PrintedMessages()
+    {
+        {
+            const QMutexLocker lock(&s_lock);
+            s_messages.clear();
+        }
+        s_previous = qInstallMessageHandler(&PrintedMessages::keep);
+    }
+    ~PrintedMessages() { qInstallMessageHandler(s_previous); }
+    PrintedMessages(const PrintedMessages &) = delete;
+    PrintedMessages &operator=(const PrintedMessages &) = delete;
+
+    QStringList containing(const QString &part) const
+    {
+        const QMutexLocker lock(&s_lock);
+        return s_messages.filter(part);
+    }
+
+private:
+    static void keep(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        {
+            const QMutexLocker lock(&s_lock);
+            s_messages.append(message);
+        }
+        if (s_previous)
+            s_previous(type, context, message);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+    static inline QMutex s_lock;
+    static inline QStringList s_messages;
+};
+
+} // namespace
+
+class RoutedPagesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { AppMotion::setEnabled(false); }
+    void cleanup()
+    {
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    }
+
+    // A page's tab bar keeps every tab, and looks as it does on the page opened afresh, after the
+    // venue reloads (its profile saved) and after the language changes; the tabs still switch.
+    void tabBarsKeepTheirTabs_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("width");
+        QTest::newRow("venue, profile saved") << "/venues/ven-palace" << "save" << 1280;
+        QTest::newRow("venue, to Arabic, narrow") << "/venues/ven-palace" << "ar" << 560;
+        QTest::newRow("catalog, to Arabic") << "/catalog" << "ar" << 1280;
+        QTest::newRow("catalog, to Arabic, narrow") << "/catalog" << "ar" << 560;
+        QTest::newRow("stock, to Arabic") << "/inventory" << "ar" << 1280;
+    }
+    void tabBarsKeepTheirTabs()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, action);
+        QFETCH(int, width);
+        SignedInProgram program;
+        QVERIFY(program.start(width));
+        program.go(location);
+        AppTabBar *bar = tabBarAt(program, location);
+        QVERIFY(bar);
+        QTRY_VERIFY(everyTabShows(bar));
+        const QString name = QString::fromLatin1(QTest::currentDataTag()).replace(QRegularExpression(QStringLiteral("\\W+")), QStringLiteral("_"));
+        const QStringList before = labelsOf(bar);
+        QString rest;
+        if (action == QLatin1String("save")) {
+            rest = QStringLiteral("tabs_%1_rest").arg(name);
+            QVERIFY(!writePicture(bar->grab().toImage(), routedPictures, rest).isEmpty());
+            const int reads = program.machine.backend->count("GET", QStringLiteral("/venues/ven-palace"));
+            QTest::mouseClick(program.visible<VenueDetailsPage>()->editButton(), Qt::LeftButton);
+            program.shown();
+            auto *form = program.openSheet<VenueProfileForm>();
+            QVERIFY(form);
+            QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+            QTRY_VERIFY(!program.openSheet<VenueProfileForm>());
+            QTRY_VERIFY(program.machine.backend->count("GET", QStringLiteral("/venues/ven-palace")) > reads);
+            program.shown();
+            QCOMPARE(labelsOf(bar), before);
+        } else {
+            program.chooseLanguage(action);
+            QVERIFY(labelsOf(bar) != before);
+        }
+        QCOMPARE(tabBarAt(program, location), bar); // the same page, not rebuilt
+        QVERIFY(everyTabShows(bar));
+        const QImage after = bar->grab().toImage();
+        if (rest.isEmpty()) {
+            // The page opened afresh in the new language.
+            const QStringList labels = labelsOf(bar);
+            program.go(QStringLiteral("/dashboard"));
+            program.go(location);
+            AppTabBar *fresh = tabBarAt(program, location);
+            QVERIFY(fresh && fresh != bar);
+            QTRY_VERIFY(everyTabShows(fresh));
+            QCOMPARE(labelsOf(fresh), labels);
+            rest = QStringLiteral("tabs_%1_fresh").arg(name);
+            QVERIFY(!writePicture(fresh->grab().toImage(), routedPictures, rest).isEmpty());
+            bar = fresh;
+        }
+        const std::optional<QString> problem = sameAsBefore(after, QStringLiteral("tabs_%1_after").arg(name), rest);
+        QVERIFY2(!problem, qPrintable(problem.value_or(QString())));
+        QVERIFY(!savePngIn(routedPictures, program.run.app(), QStringLiteral("tabs_%1_window").arg(name)).isEmpty());
+
+        // The second tab still answers.
+        int activated = -1;
+        connect(bar, &AppTabBar::activated, bar, [&activated](int index) { activated = index; });
+        QTest::mouseClick(bar->tabAt(1), Qt::LeftButton);
+        QCOMPARE(activated, 1);
+    }
+
+    // The sidebar follows a language change at once: module names and section titles, the same
+    // picture as the sidebar built afresh in that language.
+    void theSidebarFollowsALanguageChange()
+    {
+        SignedInProgram program;
+        QVERIFY(program.start(1280, 800));
+        program.go(QStringLiteral("/venues"));
+        auto *shell = program.visible<AppShell>();
+        QVERIFY(shell);
+        ShellSidebar *sidebar = shell->sidebar();
+        QVERIFY(sidebar->isVisible() && !sidebar->isCollapsed());
+        const QStringList english = tileLabels(sidebar);
+        const QStringList englishTitles = sidebar->sectionTitles();
+        QVERIFY(!englishTitles.isEmpty());
+
+        program.chooseLanguage(QStringLiteral("ar"));
+        const QStringList arabic = tileLabels(sidebar);
+        const QStringList arabicTitles = sidebar->sectionTitles();
+        QCOMPARE(arabic.size(), english.size());
+        for (qsizetype i = 0; i < arabic.size(); ++i)
+            QVERIFY2(arabic.at(i) != english.at(i), qPrintable(arabic.at(i)));
+        for (qsizetype i = 0; i < arabicTitles.size(); ++i)
+            QVERIFY2(arabicTitles.at(i) != englishTitles.at(i), qPrintable(arabicTitles.at(i)));
+        const QImage after = sidebar->grab().toImage();
+
+        // Built afresh: narrower, then wide again.
+        program.run.app()->resize(800, 800);
+        program.shown();
+        program.run.app()->resize(1280, 800);
+        program.shown();
+        QVERIFY(!sidebar->isCollapsed());
+        QCOMPARE(tileLabels(sidebar), arabic);
+        QCOMPARE(sidebar->sectionTitles(), arabicTitles);
+        QVERIFY(!writePicture(sidebar->grab().toImage(), routedPictures, QStringLiteral("sidebar_ar_fresh")).isEmpty());
+        const std::optional<QString> problem =
+            sameAsBefore(after, QStringLiteral("sidebar_ar_after"), QStringLiteral("sidebar_ar_fresh"));
+        QVERIFY2(!problem, qPrintable(problem.value_or(QString())));
+        QVERIFY(!savePngIn(routedPictures, program.run.app(), QStringLiteral("sidebar_ar_window")).isEmpty());
+    }
+
+    // The selected module's name in the full sidebar shows whole, the longest one too, while the
+    // list scrolls (its scroll bar stands in the list's side inset).
+    void theSelectedModuleNameShowsWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void theSelectedModuleNameShowsWhole()
+    {
+        QFETCH(QString, language);
+        SignedInProgram program;
+        QVERIFY(program.start(1280, 800));
+        if (language != QLatin1String("en"))
+            program.chooseLanguage(language);
+        program.go(QStringLiteral("/catalog"));
+        ShellSidebar *sidebar = program.visible<AppShell>()->sidebar();
+        AppNavTile *catalog = sidebar->tile(AppModule::catalog);
+        QVERIFY(catalog && catalog->isSelected());
+        QVERIFY(catalog->visibleRegion().boundingRect().width() == catalog->width());
+        QVERIFY2(!catalog->labelText()->isElided(), qPrintable(catalog->labelText()->shownLines().join(u'|')));
+        QVERIFY(!writePicture(sidebar->grab().toImage(), routedPictures, QStringLiteral("sidebar_catalog_") + language)
+                     .isEmpty());
+    }
+
+    // In a narrow window, a page opened from the More page leads back to it: a back button "More"
+    // at the top of the page, which goes to "/more".
+    void aPageOpenedFromMoreLeadsBackToIt_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("more");
+        for (const char *language : {"en", "ar"}) {
+            const QString more = QString::fromUtf8(language == QByteArray("ar") ? "المزيد" : "More");
+            QTest::addRow("%s venues", language) << QString::fromLatin1(language) << "/venues" << more;
+            QTest::addRow("%s notifications", language) << QString::fromLatin1(language) << "/notifications" << more;
+        }
+    }
+    void aPageOpenedFromMoreLeadsBackToIt()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, location);
+        QFETCH(QString, more);
+        SignedInProgram program;
+        QVERIFY(program.start(560, 800));
+        if (language != QLatin1String("en"))
+            program.chooseLanguage(language);
+        program.go(QStringLiteral("/more"));
+        auto *morePage = program.visible<MorePage>();
+        QVERIFY(morePage);
+        MorePageRow *row = location == QLatin1String("/venues") ? morePage->moduleRow(AppModule::venues)
+                                                                : morePage->notificationsRow();
+        QVERIFY(row);
+        QTest::mouseClick(row, Qt::LeftButton);
+        QVERIFY(program.run.waitFor(location));
+        program.shown();
+        AppPage *page = location == QLatin1String("/venues") ? static_cast<AppPage *>(program.visible<VenuesPage>())
+                                                             : static_cast<AppPage *>(program.visible<NotificationsPage>());
+        QVERIFY(page);
+        QVERIFY(page->backButton()->isVisible());
+        QCOMPARE(page->backButton()->label(), more);
+        QVERIFY(!page->backButton()->visibleRegion().isEmpty());
+        const QString name = QStringLiteral("back_%1_%2").arg(location.mid(1), language);
+        QVERIFY(!savePngIn(routedPictures, program.run.app(), name).isEmpty());
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        QVERIFY(program.run.waitFor(QStringLiteral("/more")));
+    }
+
+    // The venue's location card shows the map (its stand-in, corners rounded) in the window's
+    // picture, and showing it prints no painter warning.
+    void theLocationCardShowsTheMap_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const char *language : {"en", "ar"}) {
+            for (const int width : {560, 1280})
+                QTest::addRow("%s %d", language, width) << QString::fromLatin1(language) << width;
+        }
+    }
+    void theLocationCardShowsTheMap()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        SignedInProgram program;
+        QVERIFY(program.start(width, 900));
+        if (language != QLatin1String("en"))
+            program.chooseLanguage(language);
+        program.go(QStringLiteral("/venues/ven-palace"));
+        auto *page = program.visible<VenueDetailsPage>();
+        QVERIFY(page);
+        QTRY_VERIFY(page->tabContent());
+        const PrintedMessages printed;
+        QTest::mouseClick(page->tabBar()->tabAt(3), Qt::LeftButton);
+        auto *section = qobject_cast<VenueLocationSection *>(page->tabContent());
+        QVERIFY(section);
+        LocationMapPreview *preview = section->preview();
+        QVERIFY(preview);
+        page->scrollArea()->ensureWidgetVisible(preview);
+        program.shown();
+        const QString name = QStringLiteral("location_%1_%2").arg(language).arg(width);
+        QVERIFY(!savePngIn(routedPictures, program.run.app(), name + QStringLiteral("_window")).isEmpty());
+        QCOMPARE(printed.containing(QStringLiteral("QPainter")), QStringList());
+
+        // The map's part of the window's picture is the stand-in as it draws by itself.
+        const QRect box(preview->mapTo(program.run.app(), QPoint(0, 0)), preview->size());
+        const QImage window = program.run.app()->grab().toImage();
+        QVERIFY(window.rect().contains(box));
+        QVERIFY(!writePicture(preview->fallback()->grab().toImage(), routedPictures, name + QStringLiteral("_alone"))
+                     .isEmpty());
+        const std::optional<QString> problem =
+            sameAsBefore(window.copy(box), name + QStringLiteral("_card"), name + QStringLiteral("_alone"));
+        QVERIFY2(!problem, qPrintable(problem.value_or(QString())));
+        // Outside the rounded corner stands the card's white, inside it the map.
+        const QImage card = window.copy(box);
+        QCOMPARE(card.pixelColor(0, 0), QColor(Qt::white));
+        QVERIFY(card.pixelColor(card.width() / 2, 8) != QColor(Qt::white));
+    }
+
+    // A hall saved from a venue's halls tab opens at once, although the save reloads the venue.
+    void aNewHallOpensAfterItIsSaved()
+    {
+        SignedInProgram program;
+        QVERIFY(program.start(1280, 900));
+        program.go(QStringLiteral("/venues/ven-palace"));
+        auto *page = program.visible<VenueDetailsPage>();
+        QVERIFY(page);
+        QTRY_VERIFY(page->tabContent());
+        QTest::mouseClick(page->tabBar()->tabAt(1), Qt::LeftButton);
+        auto *section = qobject_cast<VenueHallsSection *>(page->tabContent());
+        QVERIFY(section);
+        QTRY_VERIFY(section->newHallButton() && section->newHallButton()->isVisible());
+        QTest::mouseClick(section->newHallButton(), Qt::LeftButton);
+        program.shown();
+        auto *form = program.openSheet<HallForm>();
+        QVERIFY(form);
+        QTest::mouseClick(form->addSessionButton(), Qt::LeftButton);
+        program.shown();
+        QCOMPARE(form->sessionRows().size(), 1);
+        QTest::mouseClick(form->hourlySwitch(), Qt::LeftButton); // sessions only
+        const auto typeInto = [](AppTextField *field, const QString &text) {
+            field->editor()->setFocus();
+            typeText(field->editor(), text);
+        };
+        typeInto(form->nameField(), QStringLiteral("Diamond Hall"));
+        typeInto(form->maxGuestsField(), QStringLiteral("300"));
+        typeInto(form->sessionRows().at(0)->nameField(), QStringLiteral("Evening"));
+        typeInto(form->sessionRows().at(0)->priceField(), QStringLiteral("12000"));
+        QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+        QString id;
+        QTRY_VERIFY([&] {
+            for (const QJsonObject &hall : program.machine.backend->store().collection(QStringLiteral("halls"))) {
+                const QJsonValue stored = hall.value(QStringLiteral("name"));
+                if (stored.toString() == QLatin1String("Diamond Hall")
+                    || stored.toObject().value(QStringLiteral("en")).toString() == QLatin1String("Diamond Hall"))
+                    id = hall.value(QStringLiteral("id")).toString();
+            }
+            return !id.isEmpty();
+        }());
+        QVERIFY(program.run.waitFor(QStringLiteral("/venues/ven-palace/halls/") + id));
+    }
+};
+
+VELMORA_TEST_CLASS(RoutedPagesTest)
+#include "routed_pages_test.moc"

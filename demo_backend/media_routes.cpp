@@ -10,7 +10,6 @@
 #include "demo_backend/demo_features.h"
 #include "demo_backend/demo_photos.h"
 #include "demo_backend/demo_store.h"
-#include "demo_backend/venue_records.h"
 #include "media_picker/picked_image.h"
 
 #include <QBuffer>
@@ -62,10 +61,9 @@ QByteArray mediaThumbnailOf(const QImage &image)
 
 DemoReply uploadMedia(DemoBackend &backend, UploadedMediaFiles &files, const DemoRequest &request)
 {
-    using venues::say;
     const MultipartForm::Part *part = request.form ? request.form->part(mediaFilePart) : nullptr;
     if (!part || !part->isFile() || part->bytes.isEmpty())
-        return venues::invalid(request, mediaFilePart, u"Choose a photo to upload.", u"اختر صورة لرفعها.");
+        return invalid(request, mediaFilePart, u"Choose a photo to upload.", u"اختر صورة لرفعها.");
     if (part->bytes.size() > mediaUploadLimit) {
         return DemoReply::error(413, QStringLiteral("FILE_TOO_LARGE"),
                                 say(request, u"Photos can be at most 10 MB.", u"يمكن أن يصل حجم الصورة إلى ١٠ ميغابايت كحد أقصى."),
@@ -85,13 +83,12 @@ DemoReply uploadMedia(DemoBackend &backend, UploadedMediaFiles &files, const Dem
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull())
-        return venues::invalid(request, mediaFilePart, u"This photo could not be read.", u"تعذّرت قراءة هذه الصورة.");
+        return invalid(request, mediaFilePart, u"This photo could not be read.", u"تعذّرت قراءة هذه الصورة.");
 
-    QJsonObject record = backend.store().insert(venues::mediaCollection,
-                                                QJsonObject{{QStringLiteral("file_name"), part->fileName},
-                                                            {QStringLiteral("content_type"), *actual},
-                                                            {QStringLiteral("size"), double(bytes.size())}},
-                                                QStringLiteral("med"));
+    DemoRecords media = backend.store().records(collections::media, request.organizationId);
+    QJsonObject record = media.insert(QJsonObject{{QStringLiteral("file_name"), part->fileName},
+                                                  {QStringLiteral("content_type"), *actual},
+                                                  {QStringLiteral("size"), double(bytes.size())}});
     const QString id = record.value(QStringLiteral("id")).toString();
     files.full.insert(id, bytes);
     files.types.insert(id, *actual);
@@ -105,7 +102,7 @@ DemoReply uploadMedia(DemoBackend &backend, UploadedMediaFiles &files, const Dem
     }
     record.insert(QStringLiteral("url"), mediaAddress(id, false));
     record.insert(QStringLiteral("thumbnail_url"), thumbnail);
-    backend.store().replace(venues::mediaCollection, record);
+    media.replace(record);
     return DemoReply::created(QJsonObject{
         {QStringLiteral("media"), QJsonObject{{QStringLiteral("id"), id},
                                               {QStringLiteral("url"), record.value(QStringLiteral("url"))},
@@ -115,16 +112,18 @@ DemoReply uploadMedia(DemoBackend &backend, UploadedMediaFiles &files, const Dem
 DemoReply serveMedia(DemoBackend &backend, const UploadedMediaFiles &files, const DemoRequest &request, bool thumbnail)
 {
     const QString id = request.param(QStringLiteral("id"));
-    const std::optional<QJsonObject> record = backend.store().find(venues::mediaCollection, id);
+    // Files are served to anyone who has the address, as a storage host serves them: the record is
+    // looked up among every organization's photos.
+    const std::optional<QJsonObject> record = backend.store().everyOrganization(collections::media).find(id);
     if (!record)
-        return DemoReply::notFound(venues::say(request, u"No such photo.", u"هذه الصورة غير موجودة."));
+        return notFound(request, u"No such photo.", u"هذه الصورة غير موجودة.");
     const QString scene = record->value(QStringLiteral("scene")).toString();
     if (!scene.isEmpty() && DemoPhotos::exists(scene))
         return DemoReply::raw(200, DemoPhotos::jpeg(scene, thumbnail), QStringLiteral("image/jpeg"));
     const QHash<QString, QByteArray> &kept = thumbnail ? files.thumbnails : files.full;
     const auto found = kept.constFind(id);
     if (found == kept.constEnd())
-        return DemoReply::notFound(venues::say(request, u"No such photo.", u"هذه الصورة غير موجودة."));
+        return notFound(request, u"No such photo.", u"هذه الصورة غير موجودة.");
     return DemoReply::raw(200, *found, thumbnail ? QStringLiteral("image/jpeg") : files.types.value(id));
 }
 

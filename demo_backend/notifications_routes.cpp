@@ -14,8 +14,6 @@ namespace velmora::demo {
 
 namespace {
 
-const QString notificationsCollection = QStringLiteral("notifications");
-
 bool belongsTo(const QJsonObject &notification, const QString &memberId)
 {
     return notification.value(QStringLiteral("member_id")).toString() == memberId;
@@ -29,11 +27,16 @@ QJsonObject answeredNotification(const QJsonObject &notification, const DemoRequ
     return answered;
 }
 
-QList<QJsonObject> memberNotifications(DemoBackend &backend, const QString &memberId)
+DemoRecords notificationsOf(DemoBackend &backend, const DemoRequest &request)
+{
+    return backend.store().records(collections::notifications, request.organizationId);
+}
+
+QList<QJsonObject> memberNotifications(DemoBackend &backend, const DemoRequest &request)
 {
     QList<QJsonObject> own;
-    for (const QJsonObject &notification : backend.store().collection(notificationsCollection)) {
-        if (belongsTo(notification, memberId))
+    for (const QJsonObject &notification : notificationsOf(backend, request).all()) {
+        if (belongsTo(notification, request.memberId))
             own.append(notification);
     }
     std::stable_sort(own.begin(), own.end(), [](const QJsonObject &a, const QJsonObject &b) {
@@ -49,13 +52,13 @@ void registerNotificationRoutes(DemoBackend &backend)
 {
     backend.route("GET", QStringLiteral("/notifications"), [&backend](const DemoRequest &request) {
         QList<QJsonObject> items;
-        for (const QJsonObject &notification : memberNotifications(backend, request.memberId))
+        for (const QJsonObject &notification : memberNotifications(backend, request))
             items.append(answeredNotification(notification, request));
         return DemoReply::page(QStringLiteral("notifications"), items, request);
     });
 
     backend.route("GET", QStringLiteral("/notifications/unread-count"), [&backend](const DemoRequest &request) {
-        const QList<QJsonObject> own = memberNotifications(backend, request.memberId);
+        const QList<QJsonObject> own = memberNotifications(backend, request);
         const auto unread = std::count_if(own.cbegin(), own.cend(), [](const QJsonObject &notification) {
             return !notification.value(QStringLiteral("is_read")).toBool();
         });
@@ -64,21 +67,22 @@ void registerNotificationRoutes(DemoBackend &backend)
 
     backend.route("POST", QStringLiteral("/notifications/read-all"), [&backend](const DemoRequest &request) {
         qint64 updated = 0;
-        for (QJsonObject &notification : backend.store().collection(notificationsCollection)) {
+        notificationsOf(backend, request).update([&request, &updated](QJsonObject &notification) {
             if (belongsTo(notification, request.memberId) && !notification.value(QStringLiteral("is_read")).toBool()) {
                 notification.insert(QStringLiteral("is_read"), true);
                 ++updated;
             }
-        }
+        });
         return DemoReply::ok(QJsonObject{{QStringLiteral("updated"), updated}});
     });
 
     backend.route("POST", QStringLiteral("/notifications/{id}/read"), [&backend](const DemoRequest &request) {
-        std::optional<QJsonObject> found = backend.store().find(notificationsCollection, request.param(QStringLiteral("id")));
+        DemoRecords notifications = notificationsOf(backend, request);
+        std::optional<QJsonObject> found = notifications.find(request.param(QStringLiteral("id")));
         if (!found || !belongsTo(*found, request.memberId))
             return DemoReply::notFound(QStringLiteral("Notification not found."));
         found->insert(QStringLiteral("is_read"), true);
-        backend.store().replace(notificationsCollection, *found);
+        notifications.replace(*found);
         return DemoReply::ok(QJsonObject{{QStringLiteral("notification"), answeredNotification(*found, request)}});
     });
 }

@@ -55,28 +55,24 @@ QJsonValue memberFullName(const DemoBackend &backend, const QString &memberId)
 
 DemoReply forbidden(const DemoRequest &request, PermissionKey permission)
 {
-    QString message;
-    switch (permission) {
-    case PermissionKey::venues:
-        message = say(request, u"You don’t have access to venues.", u"ليست لديك صلاحية على الأماكن.");
-        break;
-    case PermissionKey::catalog:
-        message = say(request, u"You don’t have access to the catalog.", u"ليست لديك صلاحية على الكتالوج.");
-        break;
-    case PermissionKey::resources:
-        message = say(request, u"You don’t have access to resources.", u"ليست لديك صلاحية على الموارد.");
-        break;
-    case PermissionKey::inventory:
-        message = say(request, u"You don’t have access to stock.", u"ليس لديك صلاحية المخزون.");
-        break;
-    case PermissionKey::settings:
-        message = say(request, u"You don’t have access to the settings.", u"ليست لديك صلاحية على الإعدادات.");
-        break;
-    default:
-        message = say(request, u"You don’t have access to this.", u"ليست لديك صلاحية على هذا.");
-        break;
+    // The module each permission opens, as the refusal names it.
+    static const struct {
+        PermissionKey permission;
+        const char16_t *english;
+        const char16_t *arabic;
+    } modules[] = {
+        {PermissionKey::venues, u"You don’t have access to venues.", u"ليست لديك صلاحية على الأماكن."},
+        {PermissionKey::catalog, u"You don’t have access to the catalog.", u"ليست لديك صلاحية على الكتالوج."},
+        {PermissionKey::resources, u"You don’t have access to resources.", u"ليست لديك صلاحية على الموارد."},
+        {PermissionKey::inventory, u"You don’t have access to stock.", u"ليس لديك صلاحية المخزون."},
+        {PermissionKey::settings, u"You don’t have access to the settings.", u"ليست لديك صلاحية على الإعدادات."},
+    };
+    for (const auto &module : modules) {
+        if (module.permission == permission)
+            return DemoReply::error(403, QStringLiteral("FORBIDDEN"), say(request, module.english, module.arabic));
     }
-    return DemoReply::error(403, QStringLiteral("FORBIDDEN"), message);
+    return DemoReply::error(403, QStringLiteral("FORBIDDEN"),
+                            say(request, u"You don’t have access to this.", u"ليست لديك صلاحية على هذا."));
 }
 
 } // namespace velmora::demo

@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <memory>
 
 namespace velmora::demo {
 
@@ -27,64 +28,83 @@ QJsonObject answeredNotification(const QJsonObject &notification, const DemoRequ
     return answered;
 }
 
-DemoRecords notificationsOf(DemoBackend &backend, const DemoRequest &request)
-{
-    return backend.store().records(collections::notifications, request.organizationId);
-}
+// The notification rules: a member's own notifications, newest first.
+class Notifications {
+public:
+    explicit Notifications(DemoBackend &backend) : m_backend(backend) {}
 
-QList<QJsonObject> memberNotifications(DemoBackend &backend, const DemoRequest &request)
-{
-    QList<QJsonObject> own;
-    for (const QJsonObject &notification : notificationsOf(backend, request).all()) {
-        if (belongsTo(notification, request.memberId))
-            own.append(notification);
-    }
-    std::stable_sort(own.begin(), own.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return QDateTime::fromString(a.value(QStringLiteral("created_at")).toString(), Qt::ISODate)
-            > QDateTime::fromString(b.value(QStringLiteral("created_at")).toString(), Qt::ISODate);
-    });
-    return own;
-}
-
-} // namespace
-
-void registerNotificationRoutes(DemoBackend &backend)
-{
-    backend.route("GET", QStringLiteral("/notifications"), [&backend](const DemoRequest &request) {
+    DemoReply list(const DemoRequest &request)
+    {
         QList<QJsonObject> items;
-        for (const QJsonObject &notification : memberNotifications(backend, request))
+        for (const QJsonObject &notification : ownNotifications(request))
             items.append(answeredNotification(notification, request));
         return DemoReply::page(QStringLiteral("notifications"), items, request);
-    });
+    }
 
-    backend.route("GET", QStringLiteral("/notifications/unread-count"), [&backend](const DemoRequest &request) {
-        const QList<QJsonObject> own = memberNotifications(backend, request);
+    DemoReply unreadCount(const DemoRequest &request)
+    {
+        const QList<QJsonObject> own = ownNotifications(request);
         const auto unread = std::count_if(own.cbegin(), own.cend(), [](const QJsonObject &notification) {
             return !notification.value(QStringLiteral("is_read")).toBool();
         });
         return DemoReply::ok(QJsonObject{{QStringLiteral("unread_count"), qint64(unread)}});
-    });
+    }
 
-    backend.route("POST", QStringLiteral("/notifications/read-all"), [&backend](const DemoRequest &request) {
+    DemoReply readAll(const DemoRequest &request)
+    {
         qint64 updated = 0;
-        notificationsOf(backend, request).update([&request, &updated](QJsonObject &notification) {
+        records(request).update([&request, &updated](QJsonObject &notification) {
             if (belongsTo(notification, request.memberId) && !notification.value(QStringLiteral("is_read")).toBool()) {
                 notification.insert(QStringLiteral("is_read"), true);
                 ++updated;
             }
         });
         return DemoReply::ok(QJsonObject{{QStringLiteral("updated"), updated}});
-    });
+    }
 
-    backend.route("POST", QStringLiteral("/notifications/{id}/read"), [&backend](const DemoRequest &request) {
-        DemoRecords notifications = notificationsOf(backend, request);
+    DemoReply read(const DemoRequest &request)
+    {
+        DemoRecords notifications = records(request);
         std::optional<QJsonObject> found = notifications.find(request.param(QStringLiteral("id")));
         if (!found || !belongsTo(*found, request.memberId))
             return DemoReply::notFound(QStringLiteral("Notification not found."));
         found->insert(QStringLiteral("is_read"), true);
         notifications.replace(*found);
         return DemoReply::ok(QJsonObject{{QStringLiteral("notification"), answeredNotification(*found, request)}});
-    });
+    }
+
+private:
+    DemoRecords records(const DemoRequest &request)
+    {
+        return m_backend.store().records(collections::notifications, request.organizationId);
+    }
+
+    QList<QJsonObject> ownNotifications(const DemoRequest &request)
+    {
+        QList<QJsonObject> own;
+        for (const QJsonObject &notification : records(request).all()) {
+            if (belongsTo(notification, request.memberId))
+                own.append(notification);
+        }
+        std::stable_sort(own.begin(), own.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return QDateTime::fromString(a.value(QStringLiteral("created_at")).toString(), Qt::ISODate)
+                > QDateTime::fromString(b.value(QStringLiteral("created_at")).toString(), Qt::ISODate);
+        });
+        return own;
+    }
+
+    DemoBackend &m_backend;
+};
+
+} // namespace
+
+void registerNotificationRoutes(DemoBackend &backend)
+{
+    auto notifications = std::make_shared<Notifications>(backend);
+    backend.route("GET", QStringLiteral("/notifications"), handledBy(notifications, &Notifications::list));
+    backend.route("GET", QStringLiteral("/notifications/unread-count"), handledBy(notifications, &Notifications::unreadCount));
+    backend.route("POST", QStringLiteral("/notifications/read-all"), handledBy(notifications, &Notifications::readAll));
+    backend.route("POST", QStringLiteral("/notifications/{id}/read"), handledBy(notifications, &Notifications::read));
 }
 
 } // namespace velmora::demo

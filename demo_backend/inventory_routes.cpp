@@ -204,15 +204,9 @@ private:
 };
 
 // Refusals, in the request's language.
-DemoReply invalid(const DemoRequest &request, const QString &field, const QString &english, const QString &arabic)
-{
-    return DemoReply::invalid(field, request.language() == QLatin1String("ar") ? arabic : english);
-}
-
 DemoReply itemNotFound(const DemoRequest &request)
 {
-    return DemoReply::notFound(request.language() == QLatin1String("ar") ? QStringLiteral("هذا الصنف غير موجود.")
-                                                                          : QStringLiteral("This stock item doesn’t exist."));
+    return notFound(request, u"This stock item doesn’t exist.", u"هذا الصنف غير موجود.");
 }
 
 // The checks of an item body; applies the accepted values to `item`. `create` asks for the venue.
@@ -222,55 +216,54 @@ std::optional<DemoReply> applyItemBody(Inventory &inventory, const DemoRequest &
     if (create) {
         const QJsonValue venueId = body.value(QStringLiteral("venue_id"));
         if (!venueId.isString() || venueId.toString().trimmed().isEmpty())
-            return invalid(request, QStringLiteral("venue_id"), QStringLiteral("Choose the venue that keeps it."),
-                           QStringLiteral("اختر المكان الذي يحفظه."));
+            return invalid(request, QStringLiteral("venue_id"), u"Choose the venue that keeps it.",
+                           u"اختر المكان الذي يحفظه.");
         if (!inventory.venue(venueId.toString(), request))
-            return invalid(request, QStringLiteral("venue_id"), QStringLiteral("This venue doesn’t exist."),
-                           QStringLiteral("هذا المكان غير موجود."));
+            return invalid(request, QStringLiteral("venue_id"), u"This venue doesn’t exist.",
+                           u"هذا المكان غير موجود.");
         item.insert(QStringLiteral("venue_id"), venueId.toString());
     }
     if (create || body.contains(QStringLiteral("name"))) {
         const QString name = body.value(QStringLiteral("name")).toString().trimmed();
         if (name.isEmpty())
-            return invalid(request, QStringLiteral("name"), QStringLiteral("Enter the item’s name."),
-                           QStringLiteral("أدخل اسم الصنف."));
+            return invalid(request, QStringLiteral("name"), u"Enter the item’s name.",
+                           u"أدخل اسم الصنف.");
         if (name.size() > nameMaxLength)
-            return invalid(request, QStringLiteral("name"), QStringLiteral("Use at most 120 characters."),
-                           QStringLiteral("استخدم ١٢٠ حرفًا على الأكثر."));
+            return invalid(request, QStringLiteral("name"), u"Use at most 120 characters.",
+                           u"استخدم ١٢٠ حرفًا على الأكثر.");
         item.insert(QStringLiteral("name"), name);
     }
     if (create || body.contains(QStringLiteral("category"))) {
         const std::optional<QJsonObject> category =
             Inventory::entryOf(inventory.categories(), body.value(QStringLiteral("category")));
         if (!category)
-            return invalid(request, QStringLiteral("category"), QStringLiteral("Choose a stock category."),
-                           QStringLiteral("اختر فئة المخزون."));
+            return invalid(request, QStringLiteral("category"), u"Choose a stock category.",
+                           u"اختر فئة المخزون.");
         item.insert(QStringLiteral("category"), category->value(QStringLiteral("id")));
     }
     if (create || body.contains(QStringLiteral("unit"))) {
         const std::optional<QJsonObject> unit = Inventory::entryOf(inventory.units(), body.value(QStringLiteral("unit")));
         if (!unit)
-            return invalid(request, QStringLiteral("unit"), QStringLiteral("Choose the unit it is counted in."),
-                           QStringLiteral("اختر وحدة العدّ."));
+            return invalid(request, QStringLiteral("unit"), u"Choose the unit it is counted in.",
+                           u"اختر وحدة العدّ.");
         item.insert(QStringLiteral("unit"), unit->value(QStringLiteral("id")));
     }
     if (create || body.contains(QStringLiteral("reorder_level"))) {
         const QJsonValue level = body.value(QStringLiteral("reorder_level"));
         if (!level.isDouble() || level.toDouble() < 0 || !hasTwoDecimals(level.toDouble()))
-            return invalid(request, QStringLiteral("reorder_level"),
-                           QStringLiteral("Enter zero or more, with at most two decimals."),
-                           QStringLiteral("أدخل صفرًا أو أكثر، بمنزلتين عشريتين على الأكثر."));
+            return invalid(request, QStringLiteral("reorder_level"), u"Enter zero or more, with at most two decimals.",
+                           u"أدخل صفرًا أو أكثر، بمنزلتين عشريتين على الأكثر.");
         item.insert(QStringLiteral("reorder_level"), level.toDouble());
     }
     if (body.contains(QStringLiteral("notes"))) {
         const QJsonValue notes = body.value(QStringLiteral("notes"));
         if (!notes.isString() && !notes.isNull())
-            return invalid(request, QStringLiteral("notes"), QStringLiteral("Notes must be text."),
-                           QStringLiteral("يجب أن تكون الملاحظات نصًا."));
+            return invalid(request, QStringLiteral("notes"), u"Notes must be text.",
+                           u"يجب أن تكون الملاحظات نصًا.");
         const QString text = notes.toString().trimmed();
         if (text.size() > notesMaxLength)
-            return invalid(request, QStringLiteral("notes"), QStringLiteral("Use at most 1000 characters."),
-                           QStringLiteral("استخدم ١٠٠٠ حرف على الأكثر."));
+            return invalid(request, QStringLiteral("notes"), u"Use at most 1000 characters.",
+                           u"استخدم ١٠٠٠ حرف على الأكثر.");
         item.insert(QStringLiteral("notes"), text.isEmpty() ? QJsonValue() : QJsonValue(text));
     } else if (create) {
         item.insert(QStringLiteral("notes"), QJsonValue());
@@ -285,43 +278,44 @@ std::variant<QJsonObject, DemoReply> movementOf(const DemoRequest &request, doub
     const QJsonValue type = body.value(QStringLiteral("type"));
     const int kind = type.isDouble() ? type.toInt(-1) : -1;
     if (kind == consume)
-        return invalid(request, QStringLiteral("type"), QStringLiteral("Stock that events use is recorded on the event."),
-                       QStringLiteral("يُسجَّل ما تستهلكه المناسبات من المخزون في المناسبة نفسها."));
+        return invalid(request, QStringLiteral("type"), u"Stock that events use is recorded on the event.",
+                       u"يُسجَّل ما تستهلكه المناسبات من المخزون في المناسبة نفسها.");
     if (kind != purchase && kind != adjust && kind != waste)
-        return invalid(request, QStringLiteral("type"), QStringLiteral("Choose the kind of movement."),
-                       QStringLiteral("اختر نوع الحركة."));
+        return invalid(request, QStringLiteral("type"), u"Choose the kind of movement.",
+                       u"اختر نوع الحركة.");
 
     const QJsonValue quantityValue = body.value(QStringLiteral("quantity"));
     const double quantity = quantityValue.toDouble();
     const bool fits = kind == adjust ? quantity != 0 : quantity > 0;
     if (!quantityValue.isDouble() || !hasTwoDecimals(quantity) || !fits)
-        return invalid(request, QStringLiteral("quantity"),
-                       kind == adjust ? QStringLiteral("Enter the difference found, with at most two decimals.")
-                                      : QStringLiteral("Enter a quantity above zero, with at most two decimals."),
-                       kind == adjust ? QStringLiteral("أدخل الفرق الذي وُجد، بمنزلتين عشريتين على الأكثر.")
-                                      : QStringLiteral("أدخل كمية أكبر من صفر، بمنزلتين عشريتين على الأكثر."));
+        return kind == adjust ? invalid(request, QStringLiteral("quantity"),
+                                        u"Enter the difference found, with at most two decimals.",
+                                        u"أدخل الفرق الذي وُجد، بمنزلتين عشريتين على الأكثر.")
+                              : invalid(request, QStringLiteral("quantity"),
+                                        u"Enter a quantity above zero, with at most two decimals.",
+                                        u"أدخل كمية أكبر من صفر، بمنزلتين عشريتين على الأكثر.");
     const double change = kind == waste ? -quantity : quantity;
     if (hundredths(onHand + change) < 0)
-        return invalid(request, QStringLiteral("quantity"), QStringLiteral("That is more than is on hand."),
-                       QStringLiteral("هذه الكمية أكثر من المتوفر."));
+        return invalid(request, QStringLiteral("quantity"), u"That is more than is on hand.",
+                       u"هذه الكمية أكثر من المتوفر.");
 
     const QDateTime occurredAt = instantOf(body.value(QStringLiteral("occurred_at")));
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (!occurredAt.isValid() || occurredAt > now.addSecs(clockSkewSeconds))
-        return invalid(request, QStringLiteral("occurred_at"), QStringLiteral("Choose a time that has passed."),
-                       QStringLiteral("اختر وقتًا مضى."));
+        return invalid(request, QStringLiteral("occurred_at"), u"Choose a time that has passed.",
+                       u"اختر وقتًا مضى.");
 
     const QJsonValue noteValue = body.value(QStringLiteral("note"));
     if (!noteValue.isString() && !noteValue.isNull() && !noteValue.isUndefined())
-        return invalid(request, QStringLiteral("note"), QStringLiteral("The note must be text."),
-                       QStringLiteral("يجب أن تكون الملاحظة نصًا."));
+        return invalid(request, QStringLiteral("note"), u"The note must be text.",
+                       u"يجب أن تكون الملاحظة نصًا.");
     const QString note = noteValue.toString().trimmed();
     if (note.isEmpty() && kind != purchase)
-        return invalid(request, QStringLiteral("note"), QStringLiteral("Say why the stock changed."),
-                       QStringLiteral("اذكر سبب تغيّر المخزون."));
+        return invalid(request, QStringLiteral("note"), u"Say why the stock changed.",
+                       u"اذكر سبب تغيّر المخزون.");
     if (note.size() > noteMaxLength)
-        return invalid(request, QStringLiteral("note"), QStringLiteral("Use at most 300 characters."),
-                       QStringLiteral("استخدم ٣٠٠ حرف على الأكثر."));
+        return invalid(request, QStringLiteral("note"), u"Use at most 300 characters.",
+                       u"استخدم ٣٠٠ حرف على الأكثر.");
 
     const QJsonValue eventId = body.value(QStringLiteral("event_id"));
     return QJsonObject{
@@ -409,9 +403,8 @@ DemoReply Inventory::remove(const DemoRequest &request)
         return itemNotFound(request);
     if (!movementsOf(id, request).isEmpty())
         return DemoReply::error(409, QStringLiteral("STOCK_ITEM_HAS_MOVEMENTS"),
-                                request.language() == QLatin1String("ar")
-                                    ? QStringLiteral("لهذا الصنف حركات، فلا يمكن حذفه.")
-                                    : QStringLiteral("This item has movements, so it can’t be deleted."));
+                                say(request, u"This item has movements, so it can’t be deleted.",
+                                    u"لهذا الصنف حركات، فلا يمكن حذفه."));
     items(request).remove(id);
     return DemoReply::ok();
 }

@@ -14,6 +14,7 @@ const QString kindKey = QStringLiteral("kind");
 const QString amountKey = QStringLiteral("amount");
 const QString atKey = QStringLiteral("at");
 const QString detailsKey = QStringLiteral("details");
+const QString voidedAtKey = QStringLiteral("voided_at");
 
 DemoLedger::Entry ledgerEntryOf(const QJsonObject &record)
 {
@@ -24,6 +25,8 @@ DemoLedger::Entry ledgerEntryOf(const QJsonObject &record)
     entry.amount = record.value(amountKey).toInteger();
     entry.at = QDateTime::fromString(record.value(atKey).toString(), Qt::ISODateWithMs);
     entry.details = record.value(detailsKey).toObject();
+    if (record.value(voidedAtKey).isString())
+        entry.voidedAt = QDateTime::fromString(record.value(voidedAtKey).toString(), Qt::ISODateWithMs);
     return entry;
 }
 
@@ -64,8 +67,24 @@ std::variant<DemoLedger::Entry, DemoLedger::Refusal> DemoLedger::record(const QS
         {amountKey, double(amount)},
         {atKey, at.toUTC().toString(Qt::ISODateWithMs)},
         {detailsKey, details},
+        {voidedAtKey, QJsonValue()},
     });
     return ledgerEntryOf(stored);
+}
+
+std::optional<DemoLedger::Refusal> DemoLedger::voidEntry(const QString &entryId, const QDateTime &at)
+{
+    std::optional<QJsonObject> stored = m_records.find(entryId);
+    if (!stored)
+        return Refusal::unknownEntry;
+    const Entry entry = ledgerEntryOf(*stored);
+    if (entry.voidedAt)
+        return Refusal::alreadyVoided;
+    if (entry.kind == EntryKind::payment && totalsOf(entry.recordId).paid() - entry.amount < 0)
+        return Refusal::refundBeyondPaid;
+    stored->insert(voidedAtKey, at.toUTC().toString(Qt::ISODateWithMs));
+    m_records.replace(*stored);
+    return std::nullopt;
 }
 
 QList<DemoLedger::Entry> DemoLedger::entries(const std::function<bool(const Entry &)> &include) const
@@ -99,6 +118,8 @@ DemoLedger::Totals DemoLedger::sum(const QList<Entry> &entries)
 {
     Totals totals;
     for (const Entry &entry : entries) {
+        if (entry.voidedAt)
+            continue;
         switch (entry.kind) {
         case EntryKind::charge: totals.charged += entry.amount; break;
         case EntryKind::credit: totals.charged -= entry.amount; break;

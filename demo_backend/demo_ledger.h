@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <variant>
 
 namespace velmora::demo {
@@ -39,6 +40,9 @@ public:
         // What the feature keeps with the entry (a payment's type, method, reference, who recorded
         // it); the ledger does not read it.
         QJsonObject details;
+        // When the entry was voided (a payment recorded by mistake, a voided pay slip payment): it
+        // stays listed and no longer counts.
+        std::optional<QDateTime> voidedAt;
     };
 
     struct Totals {
@@ -52,11 +56,13 @@ public:
     };
 
     enum class Refusal {
-        notPositive,     // an amount of zero or less
-        tooLarge,        // beyond maxAmount
-        overpaid,        // a payment beyond the balance
-        refundBeyondPaid, // a refund beyond what is paid
+        notPositive,         // an amount of zero or less
+        tooLarge,            // beyond maxAmount
+        overpaid,            // a payment beyond the balance
+        refundBeyondPaid,    // a refund beyond what is paid
         creditBeyondCharged, // a credit beyond what the record costs
+        unknownEntry,        // no entry of this organization has the id
+        alreadyVoided,
     };
 
     // The largest single amount (minor units): sums of entries stay far inside 64 bits.
@@ -69,10 +75,16 @@ public:
     std::variant<Entry, Refusal> record(const QString &recordId, EntryKind kind, qint64 amount, const QDateTime &at,
                                         const QJsonObject &details = {});
 
-    // The entries of a record in the order they happened (then as they were recorded).
+    // Voids an entry; none when done, else why not (voiding a payment may not leave more refunded
+    // than paid).
+    std::optional<Refusal> voidEntry(const QString &entryId, const QDateTime &at);
+
+    // The entries of a record in the order they happened (then as they were recorded), voided ones
+    // included.
     QList<Entry> entriesOf(const QString &recordId) const;
     Totals totalsOf(const QString &recordId) const;
-    // The totals of every entry `include` picks (a period, a venue's records).
+    // The totals of every entry `include` picks (a period, a venue's records); voided entries never
+    // count.
     Totals totals(const std::function<bool(const Entry &)> &include) const;
 
     // `amount` minor units in major units of a currency with `decimals` decimal places.

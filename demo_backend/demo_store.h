@@ -58,14 +58,14 @@ public:
 private:
     friend class DemoStore;
     DemoRecords(DemoStore &store, const DemoCollection &collection, QString organizationId, bool everyOrganization)
-        : m_store(&store), m_collection(&collection), m_organization(std::move(organizationId)),
+        : m_store(&store), m_collection(collection), m_organization(std::move(organizationId)),
           m_everyOrganization(everyOrganization)
     {
     }
     bool visible(const QJsonObject &record) const;
 
     DemoStore *m_store;
-    const DemoCollection *m_collection;
+    DemoCollection m_collection;
     QString m_organization;
     bool m_everyOrganization;
 };

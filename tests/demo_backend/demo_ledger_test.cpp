@@ -147,6 +147,36 @@ private Q_SLOTS:
         QCOMPARE(DemoLedger::majorUnits(1234, 3), 1.234);
     }
 
+    // A voided entry stays listed and stops counting; a payment that refunds depend on cannot go.
+    void voidedEntriesStopCounting()
+    {
+        DemoStore store;
+        DemoLedger ledger(store, DemoStore::seedOrganization());
+        ledger.record("slip-1", Kind::charge, 800000, march(1));
+        const auto first = std::get<DemoLedger::Entry>(ledger.record("slip-1", Kind::payment, 500000, march(2)));
+        const auto second = std::get<DemoLedger::Entry>(ledger.record("slip-1", Kind::payment, 300000, march(3)));
+        ledger.record("slip-1", Kind::refund, 400000, march(4));
+
+        // Voiding the first would leave 400,000 refunded against 300,000 paid.
+        QCOMPARE(ledger.voidEntry(first.id, march(5)), std::optional(Refusal::refundBeyondPaid));
+        QCOMPARE(ledger.voidEntry(second.id, march(5)), std::optional<Refusal>());
+        QCOMPARE(ledger.voidEntry(second.id, march(6)), std::optional(Refusal::alreadyVoided));
+        QCOMPARE(ledger.voidEntry(QStringLiteral("led-404"), march(6)), std::optional(Refusal::unknownEntry));
+
+        const DemoLedger::Totals totals = ledger.totalsOf("slip-1");
+        QCOMPARE(totals.collected, qint64(500000));
+        QCOMPARE(totals.paid(), qint64(100000));
+        QCOMPARE(totals.balance(), qint64(700000));
+        QCOMPARE(totals.movements, 2);
+        const QList<DemoLedger::Entry> entries = ledger.entriesOf("slip-1");
+        QCOMPARE(entries.size(), 4);
+        QCOMPARE(entries.at(2).voidedAt, std::optional(march(5)));
+        QVERIFY(!entries.at(1).voidedAt);
+        // Another organization cannot void this organization's entries.
+        DemoLedger theirs(store, QStringLiteral("org-2"));
+        QCOMPARE(theirs.voidEntry(first.id, march(7)), std::optional(Refusal::unknownEntry));
+    }
+
     // Each organization keeps its own ledger: the same record id in two organizations is two
     // records, and neither sees the other's money.
     void eachOrganizationKeepsItsOwnLedger()

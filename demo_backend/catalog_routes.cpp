@@ -99,7 +99,8 @@ QJsonObject itemAnswer(DemoStore &store, const QJsonObject &item, bool withCosts
     const QJsonValue provider = item.value(QStringLiteral("service_provider"));
     answer.insert(QStringLiteral("service_provider"), provider.isDouble() ? QJsonValue(providerLookup(provider.toInt())) : QJsonValue());
     answer.remove(QStringLiteral("media_ids"));
-    answer.insert(QStringLiteral("images"), imagesOf(store, item.value(QStringLiteral("media_ids")).toArray(), request));
+    answer.insert(QStringLiteral("images"),
+                  imagesOf(store, item.value(QStringLiteral("media_ids")).toArray(), request));
     if (!withCosts) {
         answer.remove(QStringLiteral("cost"));
         answer.remove(QStringLiteral("supplier"));
@@ -118,7 +119,8 @@ std::optional<QStringList> hallsOfSpace(DemoStore &store, const QString &spaceId
 {
     if (store.records(collections::halls, request.organizationId).contains(spaceId))
         return QStringList{spaceId};
-    if (const std::optional<QJsonObject> space = store.records(collections::combinedSpaces, request.organizationId).find(spaceId)) {
+    if (const std::optional<QJsonObject> space =
+            store.records(collections::combinedSpaces, request.organizationId).find(spaceId)) {
         QStringList halls;
         for (const QJsonValue &id : space->value(QStringLiteral("hall_ids")).toArray())
             halls.append(id.toString());
@@ -398,7 +400,8 @@ private:
             return refuse(QStringLiteral("component_ids"), u"Choose at least two items for the package.",
                           u"اختر عنصرين على الأقل للباقة.");
         for (const QString &id : chosen) {
-            const std::optional<QJsonObject> component = m_store.records(collections::catalogItems, m_request.organizationId).find(id);
+            const std::optional<QJsonObject> component =
+                m_store.records(collections::catalogItems, m_request.organizationId).find(id);
             if (!component || component->value(QStringLiteral("venue_id")) != m_item.value(QStringLiteral("venue_id"))
                 || component->value(QStringLiteral("kind")).toInt() == packages)
                 return refuse(QStringLiteral("component_ids"), u"Choose items of this venue that are not packages.",
@@ -490,7 +493,8 @@ private:
             const QString at = QStringLiteral("hall_prices.") + QString::number(i) + QLatin1Char('.');
             const QJsonObject price = list.at(i).toObject();
             const QString hallId = price.value(QStringLiteral("hall_id")).toString();
-            const std::optional<QJsonObject> hall = m_store.records(collections::halls, m_request.organizationId).find(hallId);
+            const std::optional<QJsonObject> hall =
+                m_store.records(collections::halls, m_request.organizationId).find(hallId);
             if (!hall || hall->value(QStringLiteral("venue_id")) != m_item.value(QStringLiteral("venue_id")) || halls.contains(hallId))
                 return refuse(at + QStringLiteral("hall_id"), u"Choose each hall of this venue once.",
                               u"اختر كل قاعة من قاعات هذا المكان مرة واحدة.");
@@ -580,14 +584,16 @@ public:
     {
         DemoStore &store = m_backend.store();
         const QJsonValue venueId = request.body().value(QStringLiteral("venue_id"));
-        if (!venueId.isString() || !store.records(collections::venues, request.organizationId).contains(venueId.toString()))
+        if (!venueId.isString()
+            || !store.records(collections::venues, request.organizationId).contains(venueId.toString()))
             return invalid(request, QStringLiteral("venue_id"), u"Choose a venue.", u"اختر مكانًا.");
         const bool costs = withCosts(request);
         QJsonObject item{{QStringLiteral("venue_id"), venueId}, {QStringLiteral("media_ids"), QJsonArray()}};
         if (std::optional<DemoReply> refusal = ItemBody(store, request, item, true, costs).apply())
             return *refusal;
         item = catalog(request).insert(item);
-        return DemoReply::created(QJsonObject{{QStringLiteral("catalog_item"), itemAnswer(store, item, costs, request)}});
+        return DemoReply::created(
+            QJsonObject{{QStringLiteral("catalog_item"), itemAnswer(store, item, costs, request)}});
     }
 
     DemoReply update(const DemoRequest &request)
@@ -649,9 +655,12 @@ void registerCatalogRoutes(DemoBackend &backend)
     auto catalog = std::make_shared<Catalog>(backend);
     // Every member reads the catalog (bookings and quotes need it); writes need the permission.
     backend.route("GET", QStringLiteral("/catalog-items"), handledBy(catalog, &Catalog::list));
-    backend.route("POST", QStringLiteral("/catalog-items"), PermissionKey::catalog, handledBy(catalog, &Catalog::create));
-    backend.route("PATCH", QStringLiteral("/catalog-items/{id}"), PermissionKey::catalog, handledBy(catalog, &Catalog::update));
-    backend.route("DELETE", QStringLiteral("/catalog-items/{id}"), PermissionKey::catalog, handledBy(catalog, &Catalog::remove));
+    backend.route("POST", QStringLiteral("/catalog-items"), PermissionKey::catalog,
+                  handledBy(catalog, &Catalog::create));
+    backend.route("PATCH", QStringLiteral("/catalog-items/{id}"), PermissionKey::catalog,
+                  handledBy(catalog, &Catalog::update));
+    backend.route("DELETE", QStringLiteral("/catalog-items/{id}"), PermissionKey::catalog,
+                  handledBy(catalog, &Catalog::remove));
 }
 
 } // namespace velmora::demo

@@ -34,8 +34,7 @@ DemoLedger::Entry ledgerEntryOf(const QJsonObject &record)
 
 DemoLedger::DemoLedger(DemoStore &store, QString organizationId)
     : m_records(store.records(collections::ledgerEntries, organizationId))
-{
-}
+{}
 
 std::variant<DemoLedger::Entry, DemoLedger::Refusal> DemoLedger::record(const QString &recordId, EntryKind kind,
                                                                         qint64 amount, const QDateTime &at,

@@ -32,8 +32,11 @@ bool memberHolds(const DemoBackend &backend, const QString &memberId, Permission
     const QJsonObject identity = memberIdentity(backend, memberId);
     if (identity.isEmpty())
         return false;
-    const QJsonValue roleId = identity.value(QStringLiteral("user")).toObject().value(QStringLiteral("role")).toObject().value(
-        QStringLiteral("id"));
+    const QJsonValue roleId = identity.value(QStringLiteral("user"))
+                                  .toObject()
+                                  .value(QStringLiteral("role"))
+                                  .toObject()
+                                  .value(QStringLiteral("id"));
     const std::optional<UserRole> role = roleId.isDouble() ? userRoleWire().at(roleId.toInteger()) : std::nullopt;
     if (role == UserRole::owner || role == UserRole::admin)
         return true;

@@ -60,8 +60,7 @@ private:
     DemoRecords(DemoStore &store, const DemoCollection &collection, QString organizationId, bool everyOrganization)
         : m_store(&store), m_collection(collection), m_organization(std::move(organizationId)),
           m_everyOrganization(everyOrganization)
-    {
-    }
+    {}
     bool visible(const QJsonObject &record) const;
 
     DemoStore *m_store;

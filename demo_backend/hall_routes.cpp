@@ -43,7 +43,8 @@ QJsonObject hallAnswer(DemoStore &store, const QJsonObject &hall, const DemoRequ
     answer.remove(QStringLiteral("facility_ids"));
     answer.remove(QStringLiteral("media_ids"));
     answer.insert(QStringLiteral("facilities"), facilitiesOf(hall.value(QStringLiteral("facility_ids")).toArray(), request));
-    answer.insert(QStringLiteral("images"), imagesOf(store, hall.value(QStringLiteral("media_ids")).toArray(), request));
+    answer.insert(QStringLiteral("images"),
+                  imagesOf(store, hall.value(QStringLiteral("media_ids")).toArray(), request));
     return request.localized(answer);
 }
 
@@ -59,8 +60,8 @@ QList<QJsonObject> ofVenue(const DemoRecords &collection, const std::optional<QS
 
 // The answers of the records of the venue named by "venue_id" (of every venue without one) under
 // `key`; 404 for an unknown venue.
-DemoReply listOfVenue(DemoStore &store, const DemoCollection &collection, const QString &key, const DemoRequest &request,
-                      const std::function<QJsonObject(const QJsonObject &)> &answer)
+DemoReply listOfVenue(DemoStore &store, const DemoCollection &collection, const QString &key,
+                      const DemoRequest &request, const std::function<QJsonObject(const QJsonObject &)> &answer)
 {
     const std::optional<QString> venueId = request.queryValue(venueIdKey);
     if (venueId && !store.records(collections::venues, request.organizationId).contains(*venueId))
@@ -96,7 +97,8 @@ std::optional<DemoReply> checkName(DemoStore &store, const DemoCollection &colle
         return invalid(request, QStringLiteral("name"), u"This is too long.", u"هذا النص طويل جدًا.");
     if (!name.isString())
         return std::nullopt;
-    for (const QJsonObject &other : ofVenue(store.records(collection, request.organizationId), record.value(venueIdKey).toString())) {
+    for (const QJsonObject &other :
+         ofVenue(store.records(collection, request.organizationId), record.value(venueIdKey).toString())) {
         if (other.value(QStringLiteral("id")) != record.value(QStringLiteral("id")) && sameName(other.value(QStringLiteral("name")), text))
             return invalid(request, QStringLiteral("name"), u"This venue already has a space with this name.",
                            u"في هذا المكان مساحة بالاسم نفسه.");
@@ -310,7 +312,8 @@ public:
             return hallNotFound(request);
         const QJsonObject body = request.body();
         if (body.contains(QStringLiteral("media_ids"))) {
-            if (std::optional<DemoReply> refusal = checkMediaIds(store(), body.value(QStringLiteral("media_ids")), request))
+            if (std::optional<DemoReply> refusal =
+                    checkMediaIds(store(), body.value(QStringLiteral("media_ids")), request))
                 return *refusal;
             hall->insert(QStringLiteral("media_ids"), body.value(QStringLiteral("media_ids")));
         }
@@ -387,7 +390,10 @@ private:
         return notFound(request, u"No such combined space.", u"هذه المساحة المدمجة غير موجودة.");
     }
     DemoStore &store() { return m_backend.store(); }
-    DemoRecords halls(const DemoRequest &request) { return store().records(collections::halls, request.organizationId); }
+    DemoRecords halls(const DemoRequest &request)
+    {
+        return store().records(collections::halls, request.organizationId);
+    }
     DemoRecords combined(const DemoRequest &request)
     {
         return store().records(collections::combinedSpaces, request.organizationId);
@@ -409,7 +415,8 @@ void registerHallRoutes(DemoBackend &backend)
     backend.route("PATCH", QStringLiteral("/halls/{id}"), PermissionKey::venues, handledBy(halls, &Halls::updateHall));
     backend.route("DELETE", QStringLiteral("/halls/{id}"), PermissionKey::venues, handledBy(halls, &Halls::removeHall));
     backend.route("GET", QStringLiteral("/combined-spaces"), handledBy(halls, &Halls::listCombined));
-    backend.route("POST", QStringLiteral("/combined-spaces"), PermissionKey::venues, handledBy(halls, &Halls::createCombined));
+    backend.route("POST", QStringLiteral("/combined-spaces"), PermissionKey::venues,
+                  handledBy(halls, &Halls::createCombined));
     backend.route("PATCH", QStringLiteral("/combined-spaces/{id}"), PermissionKey::venues,
                   handledBy(halls, &Halls::updateCombined));
     backend.route("DELETE", QStringLiteral("/combined-spaces/{id}"), PermissionKey::venues,

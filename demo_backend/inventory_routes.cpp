@@ -80,7 +80,10 @@ public:
     DemoReply movements(const DemoRequest &request);
     DemoReply recordMovement(const DemoRequest &request);
 
-    DemoRecords items(const DemoRequest &request) { return store().records(collections::stockItems, request.organizationId); }
+    DemoRecords items(const DemoRequest &request)
+    {
+        return store().records(collections::stockItems, request.organizationId);
+    }
     DemoRecords movementRecords(const DemoRequest &request)
     {
         return store().records(collections::stockMovements, request.organizationId);
@@ -219,15 +222,13 @@ std::optional<DemoReply> applyItemBody(Inventory &inventory, const DemoRequest &
             return invalid(request, QStringLiteral("venue_id"), u"Choose the venue that keeps it.",
                            u"اختر المكان الذي يحفظه.");
         if (!inventory.venue(venueId.toString(), request))
-            return invalid(request, QStringLiteral("venue_id"), u"This venue doesn’t exist.",
-                           u"هذا المكان غير موجود.");
+            return invalid(request, QStringLiteral("venue_id"), u"This venue doesn’t exist.", u"هذا المكان غير موجود.");
         item.insert(QStringLiteral("venue_id"), venueId.toString());
     }
     if (create || body.contains(QStringLiteral("name"))) {
         const QString name = body.value(QStringLiteral("name")).toString().trimmed();
         if (name.isEmpty())
-            return invalid(request, QStringLiteral("name"), u"Enter the item’s name.",
-                           u"أدخل اسم الصنف.");
+            return invalid(request, QStringLiteral("name"), u"Enter the item’s name.", u"أدخل اسم الصنف.");
         if (name.size() > nameMaxLength)
             return invalid(request, QStringLiteral("name"), u"Use at most 120 characters.",
                            u"استخدم ١٢٠ حرفًا على الأكثر.");
@@ -237,15 +238,13 @@ std::optional<DemoReply> applyItemBody(Inventory &inventory, const DemoRequest &
         const std::optional<QJsonObject> category =
             Inventory::entryOf(inventory.categories(), body.value(QStringLiteral("category")));
         if (!category)
-            return invalid(request, QStringLiteral("category"), u"Choose a stock category.",
-                           u"اختر فئة المخزون.");
+            return invalid(request, QStringLiteral("category"), u"Choose a stock category.", u"اختر فئة المخزون.");
         item.insert(QStringLiteral("category"), category->value(QStringLiteral("id")));
     }
     if (create || body.contains(QStringLiteral("unit"))) {
         const std::optional<QJsonObject> unit = Inventory::entryOf(inventory.units(), body.value(QStringLiteral("unit")));
         if (!unit)
-            return invalid(request, QStringLiteral("unit"), u"Choose the unit it is counted in.",
-                           u"اختر وحدة العدّ.");
+            return invalid(request, QStringLiteral("unit"), u"Choose the unit it is counted in.", u"اختر وحدة العدّ.");
         item.insert(QStringLiteral("unit"), unit->value(QStringLiteral("id")));
     }
     if (create || body.contains(QStringLiteral("reorder_level"))) {
@@ -258,8 +257,7 @@ std::optional<DemoReply> applyItemBody(Inventory &inventory, const DemoRequest &
     if (body.contains(QStringLiteral("notes"))) {
         const QJsonValue notes = body.value(QStringLiteral("notes"));
         if (!notes.isString() && !notes.isNull())
-            return invalid(request, QStringLiteral("notes"), u"Notes must be text.",
-                           u"يجب أن تكون الملاحظات نصًا.");
+            return invalid(request, QStringLiteral("notes"), u"Notes must be text.", u"يجب أن تكون الملاحظات نصًا.");
         const QString text = notes.toString().trimmed();
         if (text.size() > notesMaxLength)
             return invalid(request, QStringLiteral("notes"), u"Use at most 1000 characters.",
@@ -281,19 +279,17 @@ std::variant<QJsonObject, DemoReply> movementOf(const DemoRequest &request, doub
         return invalid(request, QStringLiteral("type"), u"Stock that events use is recorded on the event.",
                        u"يُسجَّل ما تستهلكه المناسبات من المخزون في المناسبة نفسها.");
     if (kind != purchase && kind != adjust && kind != waste)
-        return invalid(request, QStringLiteral("type"), u"Choose the kind of movement.",
-                       u"اختر نوع الحركة.");
+        return invalid(request, QStringLiteral("type"), u"Choose the kind of movement.", u"اختر نوع الحركة.");
 
     const QJsonValue quantityValue = body.value(QStringLiteral("quantity"));
     const double quantity = quantityValue.toDouble();
     const bool fits = kind == adjust ? quantity != 0 : quantity > 0;
     if (!quantityValue.isDouble() || !hasTwoDecimals(quantity) || !fits)
-        return kind == adjust ? invalid(request, QStringLiteral("quantity"),
-                                        u"Enter the difference found, with at most two decimals.",
-                                        u"أدخل الفرق الذي وُجد، بمنزلتين عشريتين على الأكثر.")
-                              : invalid(request, QStringLiteral("quantity"),
-                                        u"Enter a quantity above zero, with at most two decimals.",
-                                        u"أدخل كمية أكبر من صفر، بمنزلتين عشريتين على الأكثر.");
+        return kind == adjust
+            ? invalid(request, QStringLiteral("quantity"), u"Enter the difference found, with at most two decimals.",
+                      u"أدخل الفرق الذي وُجد، بمنزلتين عشريتين على الأكثر.")
+            : invalid(request, QStringLiteral("quantity"), u"Enter a quantity above zero, with at most two decimals.",
+                      u"أدخل كمية أكبر من صفر، بمنزلتين عشريتين على الأكثر.");
     const double change = kind == waste ? -quantity : quantity;
     if (hundredths(onHand + change) < 0)
         return invalid(request, QStringLiteral("quantity"), u"That is more than is on hand.",
@@ -302,20 +298,16 @@ std::variant<QJsonObject, DemoReply> movementOf(const DemoRequest &request, doub
     const QDateTime occurredAt = instantOf(body.value(QStringLiteral("occurred_at")));
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (!occurredAt.isValid() || occurredAt > now.addSecs(clockSkewSeconds))
-        return invalid(request, QStringLiteral("occurred_at"), u"Choose a time that has passed.",
-                       u"اختر وقتًا مضى.");
+        return invalid(request, QStringLiteral("occurred_at"), u"Choose a time that has passed.", u"اختر وقتًا مضى.");
 
     const QJsonValue noteValue = body.value(QStringLiteral("note"));
     if (!noteValue.isString() && !noteValue.isNull() && !noteValue.isUndefined())
-        return invalid(request, QStringLiteral("note"), u"The note must be text.",
-                       u"يجب أن تكون الملاحظة نصًا.");
+        return invalid(request, QStringLiteral("note"), u"The note must be text.", u"يجب أن تكون الملاحظة نصًا.");
     const QString note = noteValue.toString().trimmed();
     if (note.isEmpty() && kind != purchase)
-        return invalid(request, QStringLiteral("note"), u"Say why the stock changed.",
-                       u"اذكر سبب تغيّر المخزون.");
+        return invalid(request, QStringLiteral("note"), u"Say why the stock changed.", u"اذكر سبب تغيّر المخزون.");
     if (note.size() > noteMaxLength)
-        return invalid(request, QStringLiteral("note"), u"Use at most 300 characters.",
-                       u"استخدم ٣٠٠ حرف على الأكثر.");
+        return invalid(request, QStringLiteral("note"), u"Use at most 300 characters.", u"استخدم ٣٠٠ حرف على الأكثر.");
 
     const QJsonValue eventId = body.value(QStringLiteral("event_id"));
     return QJsonObject{
@@ -361,8 +353,9 @@ DemoReply Inventory::list(const DemoRequest &request)
     }
     // By name, as the request's language writes it.
     std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return a.value(QStringLiteral("name")).toString().compare(b.value(QStringLiteral("name")).toString(),
-                                                                  Qt::CaseInsensitive)
+        return a.value(QStringLiteral("name"))
+                   .toString()
+                   .compare(b.value(QStringLiteral("name")).toString(), Qt::CaseInsensitive)
             < 0;
     });
     return DemoReply::page(QStringLiteral("items"), found, request);
@@ -402,9 +395,9 @@ DemoReply Inventory::remove(const DemoRequest &request)
     if (!items(request).contains(id))
         return itemNotFound(request);
     if (!movementsOf(id, request).isEmpty())
-        return DemoReply::error(409, QStringLiteral("STOCK_ITEM_HAS_MOVEMENTS"),
-                                say(request, u"This item has movements, so it can’t be deleted.",
-                                    u"لهذا الصنف حركات، فلا يمكن حذفه."));
+        return DemoReply::error(
+            409, QStringLiteral("STOCK_ITEM_HAS_MOVEMENTS"),
+            say(request, u"This item has movements, so it can’t be deleted.", u"لهذا الصنف حركات، فلا يمكن حذفه."));
     items(request).remove(id);
     return DemoReply::ok();
 }

@@ -153,7 +153,8 @@ void registerMediaRoutes(DemoBackend &backend)
     backend.route("POST", QStringLiteral("/media"), handledBy(media, &Media::upload));
     // Files are read without a token, as a storage host serves them.
     backend.route("GET", QStringLiteral("/media/{id}/file"), handledBy(media, &Media::file), DemoAccess::anonymous);
-    backend.route("GET", QStringLiteral("/media/{id}/thumbnail"), handledBy(media, &Media::thumbnail), DemoAccess::anonymous);
+    backend.route("GET", QStringLiteral("/media/{id}/thumbnail"), handledBy(media, &Media::thumbnail),
+                  DemoAccess::anonymous);
 }
 
 } // namespace velmora::demo

@@ -102,7 +102,8 @@ void registerNotificationRoutes(DemoBackend &backend)
 {
     auto notifications = std::make_shared<Notifications>(backend);
     backend.route("GET", QStringLiteral("/notifications"), handledBy(notifications, &Notifications::list));
-    backend.route("GET", QStringLiteral("/notifications/unread-count"), handledBy(notifications, &Notifications::unreadCount));
+    backend.route("GET", QStringLiteral("/notifications/unread-count"),
+                  handledBy(notifications, &Notifications::unreadCount));
     backend.route("POST", QStringLiteral("/notifications/read-all"), handledBy(notifications, &Notifications::readAll));
     backend.route("POST", QStringLiteral("/notifications/{id}/read"), handledBy(notifications, &Notifications::read));
 }

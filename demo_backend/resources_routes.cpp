@@ -84,13 +84,14 @@ public:
         if (std::optional<DemoReply> refusal = checkRepair(*item, body, request))
             return *refusal;
         const QJsonValue until = body.value(QStringLiteral("until_date"));
-        repairs(request).insert(QJsonObject{{QStringLiteral("resource_id"), resourceIdOf(*item, request)},
-                                            {QStringLiteral("quantity"), body.value(QStringLiteral("quantity")).toInt()},
-                                            {QStringLiteral("reason"), body.value(QStringLiteral("reason")).toString().trimmed()},
-                                            {QStringLiteral("since"), wireInstant(now())},
-                                            {QStringLiteral("until_date"), until.isString() ? until : QJsonValue()},
-                                            {QStringLiteral("recorded_by_name"), memberFullName(m_backend, request.memberId)},
-                                            {QStringLiteral("returned_at"), QJsonValue()}});
+        repairs(request).insert(
+            QJsonObject{{QStringLiteral("resource_id"), resourceIdOf(*item, request)},
+                        {QStringLiteral("quantity"), body.value(QStringLiteral("quantity")).toInt()},
+                        {QStringLiteral("reason"), body.value(QStringLiteral("reason")).toString().trimmed()},
+                        {QStringLiteral("since"), wireInstant(now())},
+                        {QStringLiteral("until_date"), until.isString() ? until : QJsonValue()},
+                        {QStringLiteral("recorded_by_name"), memberFullName(m_backend, request.memberId)},
+                        {QStringLiteral("returned_at"), QJsonValue()}});
         return DemoReply::created(details(*item, request));
     }
 
@@ -105,9 +106,9 @@ public:
             return notFound(request, u"This repair doesn’t exist.", u"سجل الصيانة هذا غير موجود.");
         const QJsonValue returned = repair->value(QStringLiteral("returned_at"));
         if (!returned.isNull() && !returned.isUndefined())
-            return DemoReply::error(409, QStringLiteral("MAINTENANCE_ALREADY_RETURNED"),
-                                    say(request, u"These units are already back in service.",
-                                        u"هذه الوحدات عادت إلى الخدمة من قبل."));
+            return DemoReply::error(
+                409, QStringLiteral("MAINTENANCE_ALREADY_RETURNED"),
+                say(request, u"These units are already back in service.", u"هذه الوحدات عادت إلى الخدمة من قبل."));
         repair->insert(QStringLiteral("returned_at"), wireInstant(now()));
         repairs(request).replace(*repair);
         return DemoReply::ok(details(*item, request));
@@ -117,7 +118,10 @@ private:
     DemoStore &store() { return m_backend.store(); }
     QDateTime now() const { return m_backend.now(); }
     QDate today() const { return now().toTimeZone(demoZone()).date(); }
-    DemoRecords links(const DemoRequest &request) { return store().records(collections::resources, request.organizationId); }
+    DemoRecords links(const DemoRequest &request)
+    {
+        return store().records(collections::resources, request.organizationId);
+    }
     DemoRecords catalog(const DemoRequest &request)
     {
         return store().records(collections::catalogItems, request.organizationId);
@@ -251,7 +255,8 @@ private:
     {
         const QString id = resourceIdOf(item, request);
         const QString venueId = item.value(QStringLiteral("venue_id")).toString();
-        const std::optional<QJsonObject> venue = store().records(collections::venues, request.organizationId).find(venueId);
+        const std::optional<QJsonObject> venue =
+            store().records(collections::venues, request.organizationId).find(venueId);
         const QList<Hold> held = holdsOf(id, request);
         const auto [peak, peakDay] = peakOf(held);
         return request.localized(QJsonObject{
@@ -328,13 +333,15 @@ private:
         const int inService = item.value(QStringLiteral("quantity")).toInt(0) - outOfService(id, request);
         const QJsonValue quantity = body.value(QStringLiteral("quantity"));
         if (!venues::isWholeNumber(quantity) || quantity.toInteger() < 1)
-            return invalid(request, QStringLiteral("quantity"), u"Take out at least one unit.", u"أخرج وحدة واحدة على الأقل.");
+            return invalid(request, QStringLiteral("quantity"), u"Take out at least one unit.",
+                           u"أخرج وحدة واحدة على الأقل.");
         if (quantity.toInteger() > inService)
             return invalid(request, QStringLiteral("quantity"), u"That’s more than the units in service.",
                            u"هذا أكثر من الوحدات في الخدمة.");
         const QJsonValue reason = body.value(QStringLiteral("reason"));
         if (!reason.isString() || reason.toString().trimmed().isEmpty())
-            return invalid(request, QStringLiteral("reason"), u"Say why the units are out.", u"اذكر سبب إخراج الوحدات.");
+            return invalid(request, QStringLiteral("reason"), u"Say why the units are out.",
+                           u"اذكر سبب إخراج الوحدات.");
         if (reason.toString().trimmed().size() > repairReasonMaxLength)
             return invalid(request, QStringLiteral("reason"), u"Keep the reason to 300 characters.",
                            u"اجعل السبب في حدود ٣٠٠ حرف.");
@@ -351,7 +358,8 @@ private:
         // Units that upcoming events hold stay in service.
         const int free = std::max(0, inService - peakOf(holdsOf(id, request)).first);
         if (quantity.toInteger() > free) {
-            const QString english = QStringLiteral("Only %1 can be taken out: the rest are booked for upcoming events.").arg(free);
+            const QString english =
+                QStringLiteral("Only %1 can be taken out: the rest are booked for upcoming events.").arg(free);
             const QString arabic = QStringLiteral("يمكن إخراج %1 فقط: البقية محجوزة لمناسبات قادمة.").arg(free);
             return DemoReply::error(409, QStringLiteral("RESOURCE_UNITS_BOOKED"),
                                     request.language() == QStringLiteral("ar") ? arabic : english);
@@ -367,8 +375,10 @@ private:
 void registerResourceRoutes(DemoBackend &backend)
 {
     auto resources = std::make_shared<Resources>(backend);
-    backend.route("GET", QStringLiteral("/resources"), PermissionKey::resources, handledBy(resources, &Resources::list));
-    backend.route("GET", QStringLiteral("/resources/{id}"), PermissionKey::resources, handledBy(resources, &Resources::one));
+    backend.route("GET", QStringLiteral("/resources"), PermissionKey::resources,
+                  handledBy(resources, &Resources::list));
+    backend.route("GET", QStringLiteral("/resources/{id}"), PermissionKey::resources,
+                  handledBy(resources, &Resources::one));
     backend.route("POST", QStringLiteral("/resources/{id}/maintenance"), PermissionKey::resources,
                   handledBy(resources, &Resources::takeOut));
     backend.route("POST", QStringLiteral("/resources/{id}/maintenance/{recordId}/return"), PermissionKey::resources,

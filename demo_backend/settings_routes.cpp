@@ -261,7 +261,8 @@ DemoReply OrganizationSettings::update(const DemoRequest &request)
     if (organizationIdOf(identity).isEmpty())
         return notFound(request, u"No organization.", u"لا توجد منشأة.");
     if (!request.json.isObject())
-        return DemoReply::error(400, QStringLiteral("BAD_REQUEST"), say(request, u"Send the settings.", u"أرسل الإعدادات."));
+        return DemoReply::error(400, QStringLiteral("BAD_REQUEST"),
+                                say(request, u"Send the settings.", u"أرسل الإعدادات."));
     std::variant<QJsonObject, DemoReply> result = patched(*this, settingsOf(identity), request.body(), request);
     if (DemoReply *refusal = std::get_if<DemoReply>(&result))
         return *refusal;

@@ -145,7 +145,8 @@ QJsonObject venueAnswer(DemoStore &store, const QJsonObject &venue, const DemoRe
     answer.remove(QStringLiteral("media_ids"));
     answer.remove(QStringLiteral("public_contact_ids"));
     answer.insert(QStringLiteral("facilities"), facilitiesOf(venue.value(QStringLiteral("facility_ids")).toArray(), request));
-    answer.insert(QStringLiteral("images"), imagesOf(store, venue.value(QStringLiteral("media_ids")).toArray(), request));
+    answer.insert(QStringLiteral("images"),
+                  imagesOf(store, venue.value(QStringLiteral("media_ids")).toArray(), request));
     answer.insert(QStringLiteral("public_contacts"), contacts);
     answer.insert(QStringLiteral("hall_count"), hallCount);
     answer.insert(QStringLiteral("min_guests"), fewest ? QJsonValue(*fewest) : QJsonValue());

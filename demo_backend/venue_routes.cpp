@@ -244,7 +244,8 @@ public:
             return venueNotFound(request);
         const QJsonObject body = request.body();
         if (body.contains(QStringLiteral("media_ids"))) {
-            if (std::optional<DemoReply> refusal = checkMediaIds(store(), body.value(QStringLiteral("media_ids")), request))
+            if (std::optional<DemoReply> refusal =
+                    checkMediaIds(store(), body.value(QStringLiteral("media_ids")), request))
                 return *refusal;
             venue->insert(QStringLiteral("media_ids"), body.value(QStringLiteral("media_ids")));
         }
@@ -264,7 +265,8 @@ public:
                                     say(request, u"This venue still has halls. Delete its halls first.",
                                         u"ما زالت في هذا المكان قاعات. احذف قاعاته أولًا."));
         venues(request).remove(id);
-        hours(request).removeIf([&id](const QJsonObject &row) { return row.value(QStringLiteral("venue_id")).toString() == id; });
+        hours(request).removeIf(
+            [&id](const QJsonObject &row) { return row.value(QStringLiteral("venue_id")).toString() == id; });
         return DemoReply::ok();
     }
 
@@ -328,8 +330,14 @@ public:
 
 private:
     DemoStore &store() { return m_backend.store(); }
-    DemoRecords venues(const DemoRequest &request) { return store().records(collections::venues, request.organizationId); }
-    DemoRecords hours(const DemoRequest &request) { return store().records(collections::openingHours, request.organizationId); }
+    DemoRecords venues(const DemoRequest &request)
+    {
+        return store().records(collections::venues, request.organizationId);
+    }
+    DemoRecords hours(const DemoRequest &request)
+    {
+        return store().records(collections::openingHours, request.organizationId);
+    }
 
     DemoBackend &m_backend;
 };

@@ -39,8 +39,8 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("balance");
         QTest::addColumn<int>("movements");
         QTest::newRow("nothing yet") << QList<Step>{} << qint64(0) << qint64(0) << qint64(0) << 0;
-        QTest::newRow("charged, nothing paid") << QList<Step>{{Kind::charge, 4500000}} << qint64(4500000) << qint64(0)
-                                               << qint64(4500000) << 0;
+        QTest::newRow("charged, nothing paid")
+            << QList<Step>{{Kind::charge, 4500000}} << qint64(4500000) << qint64(0) << qint64(4500000) << 0;
         QTest::newRow("deposit then the rest")
             << QList<Step>{{Kind::charge, 4500000}, {Kind::payment, 1350000}, {Kind::payment, 3150000}}
             << qint64(4500000) << qint64(4500000) << qint64(0) << 2;
@@ -48,12 +48,12 @@ private Q_SLOTS:
             << QList<Step>{{Kind::charge, 100000}, {Kind::charge, 2550}, {Kind::credit, 10000}, {Kind::payment, 50000}}
             << qint64(92550) << qint64(50000) << qint64(42550) << 1;
         QTest::newRow("paid, then part refunded")
-            << QList<Step>{{Kind::charge, 100000}, {Kind::payment, 100000}, {Kind::refund, 25001}}
-            << qint64(100000) << qint64(74999) << qint64(25001) << 2;
+            << QList<Step>{{Kind::charge, 100000}, {Kind::payment, 100000}, {Kind::refund, 25001}} << qint64(100000)
+            << qint64(74999) << qint64(25001) << 2;
         // Voiding after payment: the record costs nothing and the paid money is owed back.
         QTest::newRow("voided after a deposit")
-            << QList<Step>{{Kind::charge, 100000}, {Kind::payment, 30000}, {Kind::credit, 100000}}
-            << qint64(0) << qint64(30000) << qint64(-30000) << 1;
+            << QList<Step>{{Kind::charge, 100000}, {Kind::payment, 30000}, {Kind::credit, 100000}} << qint64(0)
+            << qint64(30000) << qint64(-30000) << 1;
     }
     void totalsComeFromTheEntries()
     {
@@ -66,7 +66,8 @@ private Q_SLOTS:
         DemoLedger ledger(store, DemoStore::seedOrganization());
         int day = 1;
         for (const Step &step : steps)
-            QVERIFY(std::holds_alternative<DemoLedger::Entry>(ledger.record("bkg-1", step.kind, step.amount, march(day++))));
+            QVERIFY(std::holds_alternative<DemoLedger::Entry>(
+                ledger.record("bkg-1", step.kind, step.amount, march(day++))));
         // Another record's money never counts.
         QVERIFY(std::holds_alternative<DemoLedger::Entry>(ledger.record("bkg-2", Kind::charge, 777, march(1))));
 
@@ -90,7 +91,8 @@ private Q_SLOTS:
         QTest::newRow("the whole balance") << Kind::payment << qint64(60000) << std::optional<Refusal>();
         QTest::newRow("beyond the balance") << Kind::payment << qint64(60001) << std::optional(Refusal::overpaid);
         QTest::newRow("refund all paid") << Kind::refund << qint64(40000) << std::optional<Refusal>();
-        QTest::newRow("refund beyond paid") << Kind::refund << qint64(40001) << std::optional(Refusal::refundBeyondPaid);
+        QTest::newRow("refund beyond paid")
+            << Kind::refund << qint64(40001) << std::optional(Refusal::refundBeyondPaid);
         QTest::newRow("credit all") << Kind::credit << qint64(100000) << std::optional<Refusal>();
         QTest::newRow("credit beyond") << Kind::credit << qint64(100001) << std::optional(Refusal::creditBeyondCharged);
     }
@@ -136,9 +138,8 @@ private Q_SLOTS:
             amounts.append(entry.amount);
         QCOMPARE(amounts, (QList<qint64>{100000, 30000, 20000}));
 
-        const DemoLedger::Totals week = ledger.totals([](const DemoLedger::Entry &entry) {
-            return entry.at >= march(5) && entry.at < march(9);
-        });
+        const DemoLedger::Totals week =
+            ledger.totals([](const DemoLedger::Entry &entry) { return entry.at >= march(5) && entry.at < march(9); });
         QCOMPARE(week.collected, qint64(80000));
         QCOMPARE(week.refunded, qint64(10000));
         QCOMPARE(week.paid(), qint64(70000));

@@ -48,9 +48,10 @@ QString accessTokenOf(const Answer &answer)
 // Signs a new organization up and verifies its owner's address; the owner's access token.
 QString signUpNewOrganization(DemoBackend &backend)
 {
-    const QJsonObject owner{{"first_name", "Huda"},         {"last_name", "Al Mansoori"},  {"email", "huda@palm.ae"},
-                            {"phone", "+971501112233"},     {"password", "Garden2026"},    {"organization_name", "Palm Events"},
-                            {"organization_type", 1},       {"country_code", "AE"},        {"currency_code", "AED"}};
+    const QJsonObject owner{
+        {"first_name", "Huda"},     {"last_name", "Al Mansoori"}, {"email", "huda@palm.ae"},
+        {"phone", "+971501112233"}, {"password", "Garden2026"},   {"organization_name", "Palm Events"},
+        {"organization_type", 1},   {"country_code", "AE"},       {"currency_code", "AED"}};
     const Answer made = ask(backend, "POST", "/auth/register", {}, owner);
     if (made.status != 201)
         qFatal("sign-up refused: %s", QJsonDocument(made.body).toJson().constData());
@@ -97,12 +98,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("key");
-        QTest::newRow("venues") << "/venues" << "venues";
-        QTest::newRow("halls") << "/halls" << "halls";
-        QTest::newRow("combined spaces") << "/combined-spaces" << "combined_spaces";
-        QTest::newRow("catalog") << "/catalog-items" << "catalog_items";
-        QTest::newRow("stock") << "/inventory/items" << "items";
-        QTest::newRow("resources") << "/resources" << "resources";
+        QTest::newRow("venues") << "/venues"
+                                << "venues";
+        QTest::newRow("halls") << "/halls"
+                               << "halls";
+        QTest::newRow("combined spaces") << "/combined-spaces"
+                                         << "combined_spaces";
+        QTest::newRow("catalog") << "/catalog-items"
+                                 << "catalog_items";
+        QTest::newRow("stock") << "/inventory/items"
+                               << "items";
+        QTest::newRow("resources") << "/resources"
+                                   << "resources";
     }
     void listsShowOnlyTheOrganizationsOwnRecords()
     {
@@ -126,20 +133,24 @@ private Q_SLOTS:
         QTest::addColumn<QJsonObject>("body");
         QTest::addColumn<QString>("check"); // what the demo owner reads afterwards
         const QJsonObject rename{{"name", "Taken"}};
-        QTest::newRow("read venue") << QByteArray("GET") << "/venues/ven-palace" << QJsonObject() << "/venues/ven-palace";
+        QTest::newRow("read venue") << QByteArray("GET") << "/venues/ven-palace" << QJsonObject()
+                                    << "/venues/ven-palace";
         QTest::newRow("edit venue") << QByteArray("PATCH") << "/venues/ven-palace" << rename << "/venues/ven-palace";
-        QTest::newRow("delete venue") << QByteArray("DELETE") << "/venues/ven-seaside" << QJsonObject() << "/venues/ven-seaside";
-        QTest::newRow("read hall") << QByteArray("GET") << "/halls/hall-crystal" << QJsonObject() << "/halls/hall-crystal";
+        QTest::newRow("delete venue") << QByteArray("DELETE") << "/venues/ven-seaside" << QJsonObject()
+                                      << "/venues/ven-seaside";
+        QTest::newRow("read hall") << QByteArray("GET") << "/halls/hall-crystal" << QJsonObject()
+                                   << "/halls/hall-crystal";
         QTest::newRow("edit hall") << QByteArray("PATCH") << "/halls/hall-crystal" << rename << "/halls/hall-crystal";
-        QTest::newRow("delete hall") << QByteArray("DELETE") << "/halls/hall-crystal" << QJsonObject() << "/halls/hall-crystal";
+        QTest::newRow("delete hall") << QByteArray("DELETE") << "/halls/hall-crystal" << QJsonObject()
+                                     << "/halls/hall-crystal";
         QTest::newRow("edit catalog item") << QByteArray("PATCH") << "/catalog-items/cat-palace-coffee" << rename
                                            << "/catalog-items?venue_id=ven-palace&per_page=100";
-        QTest::newRow("delete catalog item") << QByteArray("DELETE") << "/catalog-items/cat-palace-coffee" << QJsonObject()
-                                             << "/catalog-items?venue_id=ven-palace&per_page=100";
-        QTest::newRow("catalog of a venue") << QByteArray("GET") << "/catalog-items?venue_id=ven-palace" << QJsonObject()
-                                            << "/catalog-items?venue_id=ven-palace&per_page=100";
-        QTest::newRow("halls of a venue") << QByteArray("GET") << "/halls?venue_id=ven-palace" << QJsonObject()
-                                          << "/halls?venue_id=ven-palace";
+        QTest::newRow("delete catalog item") << QByteArray("DELETE") << "/catalog-items/cat-palace-coffee"
+                                             << QJsonObject() << "/catalog-items?venue_id=ven-palace&per_page=100";
+        QTest::newRow("catalog of a venue") << QByteArray("GET") << "/catalog-items?venue_id=ven-palace"
+                                            << QJsonObject() << "/catalog-items?venue_id=ven-palace&per_page=100";
+        QTest::newRow("halls of a venue")
+            << QByteArray("GET") << "/halls?venue_id=ven-palace" << QJsonObject() << "/halls?venue_id=ven-palace";
         QTest::newRow("read stock item") << QByteArray("GET") << "/inventory/items/stk-palace-juice" << QJsonObject()
                                          << "/inventory/items/stk-palace-juice";
         QTest::newRow("edit stock item") << QByteArray("PATCH") << "/inventory/items/stk-palace-juice" << rename
@@ -173,9 +184,10 @@ private Q_SLOTS:
     // them, and cannot build on them (a hall in their venue, their photo in its gallery).
     void recordsMadeByTheNewOrganizationStayItsOwn()
     {
-        const Answer venue = ask(*m_backend, "POST", "/venues", m_newOwner,
-                                 QJsonObject{{"name", "Palm Garden"}, {"address", "Beach Road 1"}, {"city", "Dubai"},
-                                             {"country_code", "AE"}});
+        const Answer venue =
+            ask(*m_backend, "POST", "/venues", m_newOwner,
+                QJsonObject{
+                    {"name", "Palm Garden"}, {"address", "Beach Road 1"}, {"city", "Dubai"}, {"country_code", "AE"}});
         QCOMPARE(venue.status, 201);
         const QString venueId = venue.data().toObject().value("venue").toObject().value("id").toString();
         QCOMPARE(listed(ask(*m_backend, "GET", "/venues", m_newOwner), "venues"), 1);
@@ -183,12 +195,18 @@ private Q_SLOTS:
         QCOMPARE(ask(*m_backend, "GET", "/venues/" + venueId, m_demoOwner).status, 404);
         const Answer ours = ask(*m_backend, "GET", "/venues", m_demoOwner, {}, {{"per_page", "100"}});
         const QJsonArray ourVenues = ours.data().toObject().value("venues").toArray();
-        QVERIFY(std::none_of(ourVenues.begin(), ourVenues.end(),
-                             [&venueId](const QJsonValue &v) { return v.toObject().value("id").toString() == venueId; }));
+        QVERIFY(std::none_of(ourVenues.begin(), ourVenues.end(), [&venueId](const QJsonValue &v) {
+            return v.toObject().value("id").toString() == venueId;
+        }));
         const Answer hall = ask(*m_backend, "POST", "/halls", m_demoOwner,
-                                QJsonObject{{"venue_id", venueId}, {"name", "Borrowed"}, {"min_guests", 10},
-                                            {"max_guests", 100}, {"hourly_enabled", true}, {"hourly_rate", 100},
-                                            {"hourly_min_hours", 1}, {"hourly_max_hours", 4}});
+                                QJsonObject{{"venue_id", venueId},
+                                            {"name", "Borrowed"},
+                                            {"min_guests", 10},
+                                            {"max_guests", 100},
+                                            {"hourly_enabled", true},
+                                            {"hourly_rate", 100},
+                                            {"hourly_min_hours", 1},
+                                            {"hourly_max_hours", 4}});
         QCOMPARE(hall.status, 422);
         QCOMPARE(hall.body.value("error").toObject().value("field").toString(), QStringLiteral("venue_id"));
         // The demo business's seeded photos cannot go into the new organization's gallery.
@@ -198,6 +216,59 @@ private Q_SLOTS:
         QCOMPARE(gallery.body.value("error").toObject().value("field").toString(), QStringLiteral("media_ids"));
     }
 
+    // An equipment item added to the catalog becomes a resource of its organization: it gets a
+    // resource id of its own (not one made from the item's id), its page answers, repairs apply to
+    // it, and the other organization never sees it.
+    void newEquipmentBecomesAResourceOfItsOrganization()
+    {
+        const Answer venue =
+            ask(*m_backend, "POST", "/venues", m_newOwner,
+                QJsonObject{
+                    {"name", "Palm Garden"}, {"address", "Beach Road 1"}, {"city", "Dubai"}, {"country_code", "AE"}});
+        const QString venueId = venue.data().toObject().value("venue").toObject().value("id").toString();
+        const Answer item = ask(*m_backend, "POST", "/catalog-items", m_newOwner,
+                                QJsonObject{{"venue_id", venueId},
+                                            {"kind", 4},
+                                            {"name", "Garden heaters"},
+                                            {"price", 50},
+                                            {"price_unit", 3},
+                                            {"quantity", 8},
+                                            {"is_active", true},
+                                            {"hall_prices", QJsonArray()}});
+        QVERIFY2(item.status == 201, QJsonDocument(item.body).toJson().constData());
+        const QString itemId = item.data().toObject().value("catalog_item").toObject().value("id").toString();
+
+        const QJsonArray rows =
+            ask(*m_backend, "GET", "/resources", m_newOwner).data().toObject().value("resources").toArray();
+        QCOMPARE(rows.size(), 1);
+        const QJsonObject row = rows.first().toObject();
+        const QString resourceId = row.value("id").toString();
+        QVERIFY(!resourceId.isEmpty());
+        QVERIFY(resourceId != itemId);
+        QCOMPARE(row.value("name").toString(), QStringLiteral("Garden heaters"));
+        QCOMPARE(row.value("quantity_owned").toInt(), 8);
+        // The same id on every later look.
+        QCOMPARE(ask(*m_backend, "GET", "/resources", m_newOwner)
+                     .data()
+                     .toObject()
+                     .value("resources")
+                     .toArray()
+                     .first()
+                     .toObject()
+                     .value("id")
+                     .toString(),
+                 resourceId);
+
+        const Answer repaired = ask(*m_backend, "POST", "/resources/" + resourceId + "/maintenance", m_newOwner,
+                                    QJsonObject{{"quantity", 2}, {"reason", "Igniter"}});
+        QCOMPARE(repaired.status, 201);
+        QCOMPARE(repaired.data().toObject().value("resource").toObject().value("out_of_service").toInt(), 2);
+
+        QCOMPARE(ask(*m_backend, "GET", "/resources/" + resourceId, m_demoOwner).status, 404);
+        // The item's id is not a resource id.
+        QCOMPARE(ask(*m_backend, "GET", "/resources/" + itemId, m_newOwner).status, 404);
+    }
+
     // A route that declares its permission refuses a member without it before its rules run, with
     // the module's own message; reading stays open where the route asks for none.
     void routesRefuseMembersWithoutTheirPermission_data()
@@ -205,8 +276,10 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("message");
-        QTest::newRow("catalog write") << QByteArray("POST") << "/catalog-items" << "You don’t have access to the catalog.";
-        QTest::newRow("venue write") << QByteArray("DELETE") << "/venues/ven-palace" << "You don’t have access to venues.";
+        QTest::newRow("catalog write") << QByteArray("POST") << "/catalog-items"
+                                       << "You don’t have access to the catalog.";
+        QTest::newRow("venue write") << QByteArray("DELETE") << "/venues/ven-palace"
+                                     << "You don’t have access to venues.";
         QTest::newRow("settings write") << QByteArray("PATCH") << "/settings/organization"
                                         << "You don’t have access to the settings.";
     }

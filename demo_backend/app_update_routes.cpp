@@ -10,7 +10,6 @@ namespace velmora::demo {
 
 namespace {
 
-const QString policyCollection = QStringLiteral("app_version");
 const QString modeKey = QStringLiteral("mode");
 
 DemoUpdatePolicy startMode()
@@ -23,9 +22,15 @@ DemoUpdatePolicy startMode()
     return DemoUpdatePolicy::upToDate;
 }
 
-QJsonObject &policyRecord(DemoStore &store)
+DemoRecords policyRecords(DemoStore &store)
 {
-    return store.collection(policyCollection).first();
+    return store.records(collections::appVersion, QString());
+}
+
+QJsonObject policyRecord(DemoStore &store)
+{
+    const QList<QJsonObject> records = policyRecords(store).all();
+    return records.isEmpty() ? QJsonObject() : records.first();
 }
 
 DemoUpdatePolicy modeOf(DemoStore &store)
@@ -63,13 +68,13 @@ QJsonObject policyFor(const QJsonObject &record, DemoUpdatePolicy mode, qint64 b
 
 void setDemoUpdatePolicy(DemoBackend &backend, DemoUpdatePolicy policy)
 {
-    policyRecord(backend.store()).insert(modeKey, int(policy));
+    policyRecords(backend.store()).update([policy](QJsonObject &record) { record.insert(modeKey, int(policy)); });
 }
 
 void registerAppUpdateRoutes(DemoBackend &backend)
 {
     DemoStore &store = backend.store();
-    if (store.collection(policyCollection).isEmpty())
+    if (policyRecords(store).all().isEmpty())
         throw std::runtime_error("app_version.json holds no policy");
     setDemoUpdatePolicy(backend, startMode());
 

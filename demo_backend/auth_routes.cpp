@@ -43,7 +43,7 @@ struct Text {
 
 QString say(const DemoRequest &request, const Text &text)
 {
-    return QString::fromUtf16(request.language() == QStringLiteral("ar") ? text.ar : text.en);
+    return velmora::demo::say(request, text.en, text.ar);
 }
 
 const Text wrongCredentials{u"The email or password is incorrect.", u"البريد الإلكتروني أو كلمة المرور غير صحيحة."};

@@ -5,6 +5,7 @@
 // answers leave both keys out for anyone else, and their writes cannot change them.
 
 #include "demo_backend/demo_features.h"
+#include "demo_backend/demo_members.h"
 #include "demo_backend/demo_store.h"
 #include "demo_backend/venue_records.h"
 
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <optional>
 
 namespace velmora::demo {
@@ -20,12 +22,6 @@ namespace velmora::demo {
 using namespace venues;
 
 namespace {
-
-const QString catalogCollection = QStringLiteral("catalog_items");
-
-// The permissions "catalog" and "expenses" as the permission table numbers them.
-constexpr int catalogPermission = 6;
-constexpr int expensesPermission = 13;
 
 enum Kind { food = 0, drinks = 1, services = 2, packages = 3, equipment = 4 };
 enum Unit { flat = 0, perGuest = 1, perHour = 2, perUnit = 3 };
@@ -103,18 +99,13 @@ QJsonObject itemAnswer(DemoStore &store, const QJsonObject &item, bool withCosts
     const QJsonValue provider = item.value(QStringLiteral("service_provider"));
     answer.insert(QStringLiteral("service_provider"), provider.isDouble() ? QJsonValue(providerLookup(provider.toInt())) : QJsonValue());
     answer.remove(QStringLiteral("media_ids"));
-    answer.insert(QStringLiteral("images"), imagesOf(store, item.value(QStringLiteral("media_ids")).toArray()));
+    answer.insert(QStringLiteral("images"),
+                  imagesOf(store, item.value(QStringLiteral("media_ids")).toArray(), request));
     if (!withCosts) {
         answer.remove(QStringLiteral("cost"));
         answer.remove(QStringLiteral("supplier"));
     }
     return request.localized(answer);
-}
-
-DemoReply catalogForbidden(const DemoRequest &request)
-{
-    return DemoReply::error(403, QStringLiteral("FORBIDDEN"),
-                            say(request, u"You don’t have access to the catalog.", u"ليست لديك صلاحية على الكتالوج."));
 }
 
 DemoReply itemNotFound(const DemoRequest &request)
@@ -124,11 +115,12 @@ DemoReply itemNotFound(const DemoRequest &request)
 
 // The halls a space stands for: a hall itself, or the halls of a combined space; none when the id
 // names neither.
-std::optional<QStringList> hallsOfSpace(DemoStore &store, const QString &spaceId)
+std::optional<QStringList> hallsOfSpace(DemoStore &store, const QString &spaceId, const DemoRequest &request)
 {
-    if (store.find(hallsCollection, spaceId))
+    if (store.records(collections::halls, request.organizationId).contains(spaceId))
         return QStringList{spaceId};
-    if (const std::optional<QJsonObject> space = store.find(combinedCollection, spaceId)) {
+    if (const std::optional<QJsonObject> space =
+            store.records(collections::combinedSpaces, request.organizationId).find(spaceId)) {
         QStringList halls;
         for (const QJsonValue &id : space->value(QStringLiteral("hall_ids")).toArray())
             halls.append(id.toString());
@@ -408,7 +400,8 @@ private:
             return refuse(QStringLiteral("component_ids"), u"Choose at least two items for the package.",
                           u"اختر عنصرين على الأقل للباقة.");
         for (const QString &id : chosen) {
-            const std::optional<QJsonObject> component = m_store.find(catalogCollection, id);
+            const std::optional<QJsonObject> component =
+                m_store.records(collections::catalogItems, m_request.organizationId).find(id);
             if (!component || component->value(QStringLiteral("venue_id")) != m_item.value(QStringLiteral("venue_id"))
                 || component->value(QStringLiteral("kind")).toInt() == packages)
                 return refuse(QStringLiteral("component_ids"), u"Choose items of this venue that are not packages.",
@@ -500,7 +493,8 @@ private:
             const QString at = QStringLiteral("hall_prices.") + QString::number(i) + QLatin1Char('.');
             const QJsonObject price = list.at(i).toObject();
             const QString hallId = price.value(QStringLiteral("hall_id")).toString();
-            const std::optional<QJsonObject> hall = m_store.find(hallsCollection, hallId);
+            const std::optional<QJsonObject> hall =
+                m_store.records(collections::halls, m_request.organizationId).find(hallId);
             if (!hall || hall->value(QStringLiteral("venue_id")) != m_item.value(QStringLiteral("venue_id")) || halls.contains(hallId))
                 return refuse(at + QStringLiteral("hall_id"), u"Choose each hall of this venue once.",
                               u"اختر كل قاعة من قاعات هذا المكان مرة واحدة.");
@@ -541,14 +535,17 @@ private:
     bool m_withCosts;
 };
 
-} // namespace
+// The catalog rules: every item of the organization of the member who asks. What the business
+// pays for an item shows only to members who hold the expenses permission.
+class Catalog {
+public:
+    explicit Catalog(DemoBackend &backend) : m_backend(backend) {}
 
-void registerCatalogRoutes(DemoBackend &backend)
-{
-    backend.route("GET", QStringLiteral("/catalog-items"), [&backend](const DemoRequest &request) {
-        DemoStore &store = backend.store();
+    DemoReply list(const DemoRequest &request)
+    {
+        DemoStore &store = m_backend.store();
         const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
-        if (venueId && !store.find(venuesCollection, *venueId))
+        if (venueId && !store.records(collections::venues, request.organizationId).contains(*venueId))
             return venueNotFound(request);
         const std::optional<QString> kindText = request.queryValue(QStringLiteral("kind"));
         bool kindRead = true;
@@ -557,17 +554,17 @@ void registerCatalogRoutes(DemoBackend &backend)
             return invalid(request, QStringLiteral("kind"), u"Choose a kind of item.", u"اختر نوع العنصر.");
         std::optional<QStringList> spaceHalls;
         if (const std::optional<QString> spaceId = request.queryValue(QStringLiteral("space_id"))) {
-            spaceHalls = hallsOfSpace(store, *spaceId);
+            spaceHalls = hallsOfSpace(store, *spaceId, request);
             if (!spaceHalls)
                 return DemoReply::notFound(say(request, u"No such hall or combined space.",
                                                u"لا توجد قاعة أو مساحة مدمجة بهذا المعرّف."));
         }
         const bool activeOnly = request.queryValue(QStringLiteral("is_active")) == QStringLiteral("true");
         const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
-        const bool withCosts = memberHolds(backend, request.memberId, expensesPermission);
+        const bool costs = withCosts(request);
 
         QList<QJsonObject> items;
-        for (const QJsonObject &item : store.collection(catalogCollection)) {
+        for (const QJsonObject &item : catalog(request).all()) {
             if (venueId && item.value(QStringLiteral("venue_id")).toString() != *venueId)
                 continue;
             if (kindText && item.value(QStringLiteral("kind")).toInt() != kind)
@@ -578,31 +575,31 @@ void registerCatalogRoutes(DemoBackend &backend)
                 continue;
             if (!search.isEmpty() && !nameMatches(item.value(QStringLiteral("name")), search))
                 continue;
-            items.append(itemAnswer(store, item, withCosts, request));
+            items.append(itemAnswer(store, item, costs, request));
         }
         return DemoReply::page(QStringLiteral("catalog_items"), items, request);
-    });
+    }
 
-    backend.route("POST", QStringLiteral("/catalog-items"), [&backend](const DemoRequest &request) {
-        if (!memberHolds(backend, request.memberId, catalogPermission))
-            return catalogForbidden(request);
-        DemoStore &store = backend.store();
+    DemoReply create(const DemoRequest &request)
+    {
+        DemoStore &store = m_backend.store();
         const QJsonValue venueId = request.body().value(QStringLiteral("venue_id"));
-        if (!venueId.isString() || !store.find(venuesCollection, venueId.toString()))
+        if (!venueId.isString()
+            || !store.records(collections::venues, request.organizationId).contains(venueId.toString()))
             return invalid(request, QStringLiteral("venue_id"), u"Choose a venue.", u"اختر مكانًا.");
-        const bool withCosts = memberHolds(backend, request.memberId, expensesPermission);
+        const bool costs = withCosts(request);
         QJsonObject item{{QStringLiteral("venue_id"), venueId}, {QStringLiteral("media_ids"), QJsonArray()}};
-        if (std::optional<DemoReply> refusal = ItemBody(store, request, item, true, withCosts).apply())
+        if (std::optional<DemoReply> refusal = ItemBody(store, request, item, true, costs).apply())
             return *refusal;
-        item = store.insert(catalogCollection, item, QStringLiteral("cat"));
-        return DemoReply::created(QJsonObject{{QStringLiteral("catalog_item"), itemAnswer(store, item, withCosts, request)}});
-    });
+        item = catalog(request).insert(item);
+        return DemoReply::created(
+            QJsonObject{{QStringLiteral("catalog_item"), itemAnswer(store, item, costs, request)}});
+    }
 
-    backend.route("PATCH", QStringLiteral("/catalog-items/{id}"), [&backend](const DemoRequest &request) {
-        if (!memberHolds(backend, request.memberId, catalogPermission))
-            return catalogForbidden(request);
-        DemoStore &store = backend.store();
-        std::optional<QJsonObject> item = store.find(catalogCollection, request.param("id"));
+    DemoReply update(const DemoRequest &request)
+    {
+        DemoStore &store = m_backend.store();
+        std::optional<QJsonObject> item = catalog(request).find(request.param("id"));
         if (!item)
             return itemNotFound(request);
         const QJsonObject body = request.body();
@@ -615,29 +612,55 @@ void registerCatalogRoutes(DemoBackend &backend)
                 return *refusal;
             item->insert(QStringLiteral("media_ids"), ids);
         }
-        const bool withCosts = memberHolds(backend, request.memberId, expensesPermission);
-        if (std::optional<DemoReply> refusal = ItemBody(store, request, *item, false, withCosts).apply())
+        const bool costs = withCosts(request);
+        if (std::optional<DemoReply> refusal = ItemBody(store, request, *item, false, costs).apply())
             return *refusal;
-        store.replace(catalogCollection, *item);
-        return DemoReply::ok(QJsonObject{{QStringLiteral("catalog_item"), itemAnswer(store, *item, withCosts, request)}});
-    });
+        catalog(request).replace(*item);
+        return DemoReply::ok(QJsonObject{{QStringLiteral("catalog_item"), itemAnswer(store, *item, costs, request)}});
+    }
 
-    backend.route("DELETE", QStringLiteral("/catalog-items/{id}"), [&backend](const DemoRequest &request) {
-        if (!memberHolds(backend, request.memberId, catalogPermission))
-            return catalogForbidden(request);
-        DemoStore &store = backend.store();
+    DemoReply remove(const DemoRequest &request)
+    {
         const QString id = request.param("id");
-        if (!store.find(catalogCollection, id))
+        DemoRecords items = catalog(request);
+        if (!items.contains(id))
             return itemNotFound(request);
-        for (const QJsonObject &other : store.collection(catalogCollection)) {
+        for (const QJsonObject &other : items.all()) {
             if (other.value(QStringLiteral("component_ids")).toArray().contains(QJsonValue(id)))
                 return DemoReply::error(409, QStringLiteral("CATALOG_ITEM_IN_PACKAGE"),
                                         say(request, u"This item is part of a package. Take it out of the package first.",
                                             u"هذا العنصر جزء من باقة. أخرجه من الباقة أولًا."));
         }
-        store.remove(catalogCollection, id);
+        items.remove(id);
         return DemoReply::ok();
-    });
+    }
+
+private:
+    DemoRecords catalog(const DemoRequest &request)
+    {
+        return m_backend.store().records(collections::catalogItems, request.organizationId);
+    }
+    bool withCosts(const DemoRequest &request) const
+    {
+        return memberHolds(m_backend, request.memberId, PermissionKey::expenses);
+    }
+
+    DemoBackend &m_backend;
+};
+
+} // namespace
+
+void registerCatalogRoutes(DemoBackend &backend)
+{
+    auto catalog = std::make_shared<Catalog>(backend);
+    // Every member reads the catalog (bookings and quotes need it); writes need the permission.
+    backend.route("GET", QStringLiteral("/catalog-items"), handledBy(catalog, &Catalog::list));
+    backend.route("POST", QStringLiteral("/catalog-items"), PermissionKey::catalog,
+                  handledBy(catalog, &Catalog::create));
+    backend.route("PATCH", QStringLiteral("/catalog-items/{id}"), PermissionKey::catalog,
+                  handledBy(catalog, &Catalog::update));
+    backend.route("DELETE", QStringLiteral("/catalog-items/{id}"), PermissionKey::catalog,
+                  handledBy(catalog, &Catalog::remove));
 }
 
 } // namespace velmora::demo

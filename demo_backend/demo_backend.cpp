@@ -1,6 +1,7 @@
 #include "demo_backend/demo_backend.h"
 
 #include "demo_backend/demo_features.h"
+#include "demo_backend/demo_members.h"
 #include "platform/async/event_loop.h"
 
 #include <QCoro/QCoroTimer>
@@ -135,7 +136,12 @@ DemoBackend::DemoBackend(Options options) : m_options(options)
 
 void DemoBackend::route(const QByteArray &method, const QString &pattern, DemoHandler handler, DemoAccess access)
 {
-    m_routes.append(Route{method, segmentsOf(pattern), std::move(handler), access});
+    m_routes.append(Route{method, segmentsOf(pattern), std::move(handler), access, std::nullopt});
+}
+
+void DemoBackend::route(const QByteArray &method, const QString &pattern, PermissionKey permission, DemoHandler handler)
+{
+    m_routes.append(Route{method, segmentsOf(pattern), std::move(handler), DemoAccess::member, permission});
 }
 
 void DemoBackend::screen(DemoScreen screen)
@@ -217,6 +223,10 @@ DemoReply DemoBackend::handle(const HttpRequest &request)
             }
         }
         fillDemoRequest(request, demoRequest);
+        if (route.access == DemoAccess::member)
+            demoRequest.organizationId = memberOrganization(*this, demoRequest.memberId);
+        if (route.permission && !memberHolds(*this, demoRequest.memberId, *route.permission))
+            return forbidden(demoRequest, *route.permission);
         return route.handler(demoRequest);
     }
     if (pathKnown)

@@ -5,6 +5,7 @@
 // answering all run as they would). Each feature adds its endpoints with one registration
 // function (see demo_features.h); tests can tell it to fail chosen requests.
 
+#include "core/access_keys.h"
 #include "demo_backend/demo_http.h"
 #include "demo_backend/demo_sessions.h"
 #include "demo_backend/demo_store.h"
@@ -22,6 +23,14 @@
 namespace velmora::demo {
 
 using DemoHandler = std::function<DemoReply(const DemoRequest &request)>;
+// A handler that asks a feature's rules object (one per feature, shared by its routes) for the
+// answer: `backend.route("GET", "/venues", handledBy(venues, &Venues::list))`.
+template <typename Rules>
+DemoHandler handledBy(std::shared_ptr<Rules> rules, DemoReply (Rules::*answer)(const DemoRequest &))
+{
+    return [rules = std::move(rules), answer](const DemoRequest &request) { return ((*rules).*answer)(request); };
+}
+
 // A rule the server applies to every request before its endpoint (the build it still serves): an
 // answer ends the request there, absent lets it through.
 using DemoScreen = std::function<std::optional<DemoReply>(const DemoRequest &request)>;
@@ -76,6 +85,9 @@ public:
     // ("/venues/{id}/halls"); the first route that matches handles a request.
     void route(const QByteArray &method, const QString &pattern, DemoHandler handler,
                DemoAccess access = DemoAccess::member);
+    // A member route that needs `permission`: a member without it gets 403 "FORBIDDEN" naming the
+    // module (demo_members.h) before the handler runs.
+    void route(const QByteArray &method, const QString &pattern, PermissionKey permission, DemoHandler handler);
 
     // Adds a rule checked for every request, after the faults and before the endpoints.
     void screen(DemoScreen screen);
@@ -108,6 +120,7 @@ private:
         QStringList segments;
         DemoHandler handler;
         DemoAccess access;
+        std::optional<PermissionKey> permission;
     };
     struct Fault {
         QByteArray method;

@@ -49,8 +49,6 @@ void registerSettingsRoutes(DemoBackend &backend);
 // country, currency, zone) in place of those it was made with.
 QJsonObject withSavedOrganization(DemoBackend &backend, QJsonObject identity);
 
-// A member's first and last name, as records show who made them; null when the member is unknown.
-QJsonValue memberFullName(const DemoBackend &backend, const QString &memberId);
 // Notifications of each demo member: the list, the unread count, marking read and read-all.
 void registerNotificationRoutes(DemoBackend &backend);
 

@@ -126,4 +126,19 @@ DemoReply DemoReply::raw(int status, QByteArray body, const QString &contentType
     return reply;
 }
 
+QString say(const DemoRequest &request, const char16_t *english, const char16_t *arabic)
+{
+    return QString::fromUtf16(request.language() == QStringLiteral("ar") ? arabic : english);
+}
+
+DemoReply invalid(const DemoRequest &request, const QString &field, const char16_t *english, const char16_t *arabic)
+{
+    return DemoReply::invalid(field, say(request, english, arabic));
+}
+
+DemoReply notFound(const DemoRequest &request, const char16_t *english, const char16_t *arabic)
+{
+    return DemoReply::notFound(say(request, english, arabic));
+}
+
 } // namespace velmora::demo

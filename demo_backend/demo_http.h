@@ -24,8 +24,10 @@ struct DemoRequest {
     HttpHeaders headers;
     QJsonValue json = QJsonValue(QJsonValue::Undefined); // a JSON body
     std::optional<MultipartForm> form;                   // a multipart body
-    // The signed-in member's id on a member route.
+    // The signed-in member's id on a member route, and the member's organization: every
+    // organization collection is read through it (DemoStore::records).
     QString memberId;
+    QString organizationId;
 
     // The JSON body as an object (empty when it is not one).
     QJsonObject body() const { return json.toObject(); }
@@ -64,5 +66,12 @@ struct DemoReply {
     // Any bytes with their content type (files, or a body that is not JSON).
     static DemoReply raw(int status, QByteArray body, const QString &contentType);
 };
+
+// The server's own messages, in the request's language.
+QString say(const DemoRequest &request, const char16_t *english, const char16_t *arabic);
+// 422 "VALIDATION_ERROR" on `field` with a message in the request's language.
+DemoReply invalid(const DemoRequest &request, const QString &field, const char16_t *english, const char16_t *arabic);
+// 404 "NOT_FOUND" with a message in the request's language.
+DemoReply notFound(const DemoRequest &request, const char16_t *english, const char16_t *arabic);
 
 } // namespace velmora::demo

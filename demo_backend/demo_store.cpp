@@ -151,4 +151,70 @@ bool DemoStore::remove(const QString &name, const QString &id)
     return collection(name).removeIf([&](const QJsonObject &record) { return idOf(record) == id; }) > 0;
 }
 
+QString DemoStore::ownerOf(const DemoCollection &collection, const QJsonObject &record) const
+{
+    return m_owners.value(QLatin1String(collection.name)).value(idOf(record), seedOrganization());
+}
+
+bool DemoRecords::visible(const QJsonObject &record) const
+{
+    return m_everyOrganization || m_collection.scope == DemoScope::shared
+        || m_store->ownerOf(m_collection, record) == m_organization;
+}
+
+QList<QJsonObject> DemoRecords::all() const
+{
+    QList<QJsonObject> records;
+    for (const QJsonObject &record : m_store->collection(QLatin1String(m_collection.name))) {
+        if (visible(record))
+            records.append(record);
+    }
+    return records;
+}
+
+std::optional<QJsonObject> DemoRecords::find(const QString &id) const
+{
+    std::optional<QJsonObject> record = m_store->find(QLatin1String(m_collection.name), id);
+    if (!record || !visible(*record))
+        return std::nullopt;
+    return record;
+}
+
+QJsonObject DemoRecords::insert(QJsonObject record)
+{
+    const QString name = QLatin1String(m_collection.name);
+    record = m_store->insert(name, std::move(record), QLatin1String(m_collection.idPrefix));
+    if (m_collection.scope == DemoScope::organization && m_organization != DemoStore::seedOrganization())
+        m_store->m_owners[name].insert(idOf(record), m_organization);
+    return record;
+}
+
+bool DemoRecords::replace(const QJsonObject &record)
+{
+    return find(idOf(record)) && m_store->replace(QLatin1String(m_collection.name), record);
+}
+
+bool DemoRecords::remove(const QString &id)
+{
+    if (!find(id))
+        return false;
+    m_store->m_owners[QLatin1String(m_collection.name)].remove(id);
+    return m_store->remove(QLatin1String(m_collection.name), id);
+}
+
+qsizetype DemoRecords::removeIf(const std::function<bool(const QJsonObject &)> &drop)
+{
+    return m_store->collection(QLatin1String(m_collection.name)).removeIf([&](const QJsonObject &record) {
+        return visible(record) && drop(record);
+    });
+}
+
+void DemoRecords::update(const std::function<void(QJsonObject &)> &change)
+{
+    for (QJsonObject &record : m_store->collection(QLatin1String(m_collection.name))) {
+        if (visible(record))
+            change(record);
+    }
+}
+
 } // namespace velmora::demo

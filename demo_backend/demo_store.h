@@ -1,5 +1,7 @@
 #pragma once
 
+#include "demo_backend/demo_collections.h"
+
 #include <QDate>
 #include <QHash>
 #include <QTimeZone>
@@ -8,6 +10,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace velmora::demo {
@@ -30,15 +33,70 @@ QTimeZone demoZone();
 // (an "@handle") stay as they are.
 QJsonValue resolveDemoDates(const QJsonValue &value, QDate today);
 
+class DemoStore;
+
+// One collection as one organization sees it (every record of a shared collection): the records
+// of other organizations are not listed, not found, not changed and not removed. A handle is
+// cheap; make one per request.
+class DemoRecords {
+public:
+    // The records, in the order they were stored.
+    QList<QJsonObject> all() const;
+    std::optional<QJsonObject> find(const QString &id) const;
+    bool contains(const QString &id) const { return find(id).has_value(); }
+    // Adds a record of this organization, giving it a new "id" ("<prefix>-<n>") when it has none;
+    // returns it.
+    QJsonObject insert(QJsonObject record);
+    // Replaces the record with the same "id"; false when this organization has none.
+    bool replace(const QJsonObject &record);
+    bool remove(const QString &id);
+    // Removes the records `drop` picks; returns how many.
+    qsizetype removeIf(const std::function<bool(const QJsonObject &)> &drop);
+    // Changes every record in place.
+    void update(const std::function<void(QJsonObject &)> &change);
+
+private:
+    friend class DemoStore;
+    DemoRecords(DemoStore &store, const DemoCollection &collection, QString organizationId, bool everyOrganization)
+        : m_store(&store), m_collection(collection), m_organization(std::move(organizationId)),
+          m_everyOrganization(everyOrganization)
+    {}
+    bool visible(const QJsonObject &record) const;
+
+    DemoStore *m_store;
+    DemoCollection m_collection;
+    QString m_organization;
+    bool m_everyOrganization;
+};
+
 // The demo backend's state: named collections of JSON records, each seeded on first use from
 // the data file of the same name ("venues" from "venues.json", a list of objects; no file gives
 // an empty collection; relative dates resolved), then changed in memory only. Records are found by
-// their "id".
+// their "id". Routes read and change a collection through `records` (demo_collections.h); the
+// lookups by name below serve tests and fixtures, and see every organization's records.
 class DemoStore {
 public:
+    // The organization the data files describe: every seeded record is its own.
+    static QString seedOrganization() { return QStringLiteral("org-demo"); }
+
     // The day relative dates count from; set before the first collection is read.
     void setToday(QDate today) { m_today = today; }
     QDate today() const { return m_today; }
+
+    // `collection` as `organizationId` sees it (an empty id sees nothing of an organization
+    // collection).
+    DemoRecords records(const DemoCollection &collection, const QString &organizationId)
+    {
+        return DemoRecords(*this, collection, organizationId, false);
+    }
+    // Every organization's records of `collection`, for what the server hands to anyone who holds
+    // its address (a photo's file); records added through it are the seed organization's.
+    DemoRecords everyOrganization(const DemoCollection &collection)
+    {
+        return DemoRecords(*this, collection, seedOrganization(), true);
+    }
+    // The organization a record of `collection` belongs to.
+    QString ownerOf(const DemoCollection &collection, const QJsonObject &record) const;
 
     QList<QJsonObject> &collection(const QString &name);
     std::optional<QJsonObject> find(const QString &name, const QString &id);
@@ -49,7 +107,12 @@ public:
     bool remove(const QString &name, const QString &id);
 
 private:
+    friend class DemoRecords;
+
     QHash<QString, QList<QJsonObject>> m_collections;
+    // The owner of each record added by an organization other than the seed's, by collection and
+    // id; a record without an entry is the seed organization's.
+    QHash<QString, QHash<QString, QString>> m_owners;
     int m_nextId = 1;
     QDate m_today = QDate::currentDate();
 };

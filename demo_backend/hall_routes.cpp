@@ -43,14 +43,15 @@ QJsonObject hallAnswer(DemoStore &store, const QJsonObject &hall, const DemoRequ
     answer.remove(QStringLiteral("facility_ids"));
     answer.remove(QStringLiteral("media_ids"));
     answer.insert(QStringLiteral("facilities"), facilitiesOf(hall.value(QStringLiteral("facility_ids")).toArray(), request));
-    answer.insert(QStringLiteral("images"), imagesOf(store, hall.value(QStringLiteral("media_ids")).toArray()));
+    answer.insert(QStringLiteral("images"),
+                  imagesOf(store, hall.value(QStringLiteral("media_ids")).toArray(), request));
     return request.localized(answer);
 }
 
-QList<QJsonObject> ofVenue(DemoStore &store, const QString &collection, const std::optional<QString> &venueId)
+QList<QJsonObject> ofVenue(const DemoRecords &collection, const std::optional<QString> &venueId)
 {
     QList<QJsonObject> records;
-    for (const QJsonObject &record : store.collection(collection)) {
+    for (const QJsonObject &record : collection.all()) {
         if (!venueId || record.value(venueIdKey).toString() == *venueId)
             records.append(record);
     }
@@ -59,14 +60,14 @@ QList<QJsonObject> ofVenue(DemoStore &store, const QString &collection, const st
 
 // The answers of the records of the venue named by "venue_id" (of every venue without one) under
 // `key`; 404 for an unknown venue.
-DemoReply listOfVenue(DemoStore &store, const QString &collection, const QString &key, const DemoRequest &request,
-                      const std::function<QJsonObject(const QJsonObject &)> &answer)
+DemoReply listOfVenue(DemoStore &store, const DemoCollection &collection, const QString &key,
+                      const DemoRequest &request, const std::function<QJsonObject(const QJsonObject &)> &answer)
 {
     const std::optional<QString> venueId = request.queryValue(venueIdKey);
-    if (venueId && !store.find(venuesCollection, *venueId))
+    if (venueId && !store.records(collections::venues, request.organizationId).contains(*venueId))
         return venueNotFound(request);
     QJsonArray records;
-    for (const QJsonObject &record : ofVenue(store, collection, venueId))
+    for (const QJsonObject &record : ofVenue(store.records(collection, request.organizationId), venueId))
         records.append(answer(record));
     return DemoReply::ok(QJsonObject{{key, records}});
 }
@@ -83,7 +84,7 @@ std::optional<DemoReply> checkGuests(const QJsonObject &record, const DemoReques
     return std::nullopt;
 }
 
-std::optional<DemoReply> checkName(DemoStore &store, const QString &collection, const QJsonObject &record,
+std::optional<DemoReply> checkName(DemoStore &store, const DemoCollection &collection, const QJsonObject &record,
                                    const DemoRequest &request)
 {
     const QJsonValue name = record.value(QStringLiteral("name"));
@@ -96,7 +97,8 @@ std::optional<DemoReply> checkName(DemoStore &store, const QString &collection, 
         return invalid(request, QStringLiteral("name"), u"This is too long.", u"هذا النص طويل جدًا.");
     if (!name.isString())
         return std::nullopt;
-    for (const QJsonObject &other : ofVenue(store, collection, record.value(venueIdKey).toString())) {
+    for (const QJsonObject &other :
+         ofVenue(store.records(collection, request.organizationId), record.value(venueIdKey).toString())) {
         if (other.value(QStringLiteral("id")) != record.value(QStringLiteral("id")) && sameName(other.value(QStringLiteral("name")), text))
             return invalid(request, QStringLiteral("name"), u"This venue already has a space with this name.",
                            u"في هذا المكان مساحة بالاسم نفسه.");
@@ -160,7 +162,7 @@ std::optional<DemoReply> applyHall(DemoStore &store, QJsonObject &hall, const QJ
     }
     if (hall.value(QStringLiteral("description")).toString().size() > 2000)
         return invalid(request, QStringLiteral("description"), u"This is too long.", u"هذا النص طويل جدًا.");
-    if (std::optional<DemoReply> refusal = checkName(store, hallsCollection, hall, request))
+    if (std::optional<DemoReply> refusal = checkName(store, collections::halls, hall, request))
         return refusal;
     for (const auto &[key, last] : {std::pair{QStringLiteral("setting"), 2}, std::pair{QStringLiteral("price_display"), 1}}) {
         if (!body.contains(key))
@@ -240,7 +242,7 @@ std::optional<DemoReply> applyCombined(DemoStore &store, QJsonObject &space, con
                                   ? QJsonValue(body.value(key).toString().trimmed())
                                   : body.value(key));
     }
-    if (std::optional<DemoReply> refusal = checkName(store, combinedCollection, space, request))
+    if (std::optional<DemoReply> refusal = checkName(store, collections::combinedSpaces, space, request))
         return refusal;
     const QJsonValue hallIds = space.value(QStringLiteral("hall_ids"));
     QStringList ids;
@@ -251,7 +253,7 @@ std::optional<DemoReply> applyCombined(DemoStore &store, QJsonObject &space, con
         return invalid(request, QStringLiteral("hall_ids"), u"Choose two or more different halls.",
                        u"اختر قاعتين مختلفتين أو أكثر.");
     for (const QString &id : ids) {
-        const std::optional<QJsonObject> hall = store.find(hallsCollection, id);
+        const std::optional<QJsonObject> hall = store.records(collections::halls, request.organizationId).find(id);
         if (!hall || hall->value(venueIdKey) != space.value(venueIdKey))
             return invalid(request, QStringLiteral("hall_ids"), u"Choose halls of this venue.", u"اختر قاعات هذا المكان.");
     }
@@ -262,31 +264,30 @@ std::optional<DemoReply> applyCombined(DemoStore &store, QJsonObject &space, con
     return std::nullopt;
 }
 
-} // namespace
+// The hall rules: halls and combined spaces, in the organization of the member who asks.
+class Halls {
+public:
+    explicit Halls(DemoBackend &backend) : m_backend(backend) {}
 
-void registerHallRoutes(DemoBackend &backend)
-{
-    // New sessions are numbered "ses-1", "ses-2"… (the demo data names its own).
-    auto nextSession = std::make_shared<int>(1);
+    DemoReply listHalls(const DemoRequest &request)
+    {
+        return listOfVenue(store(), collections::halls, QStringLiteral("halls"), request,
+                           [this, &request](const QJsonObject &hall) { return hallAnswer(store(), hall, request); });
+    }
 
-    backend.route("GET", QStringLiteral("/halls"), [&backend](const DemoRequest &request) {
-        return listOfVenue(backend.store(), hallsCollection, QStringLiteral("halls"), request,
-                           [&backend, &request](const QJsonObject &hall) { return hallAnswer(backend.store(), hall, request); });
-    });
-
-    backend.route("GET", QStringLiteral("/halls/{id}"), [&backend](const DemoRequest &request) {
-        const std::optional<QJsonObject> hall = backend.store().find(hallsCollection, request.param("id"));
+    DemoReply oneHall(const DemoRequest &request)
+    {
+        const std::optional<QJsonObject> hall = halls(request).find(request.param("id"));
         if (!hall)
-            return DemoReply::notFound(say(request, u"No such hall.", u"هذه القاعة غير موجودة."));
-        return DemoReply::ok(QJsonObject{{QStringLiteral("hall"), hallAnswer(backend.store(), *hall, request)}});
-    });
+            return hallNotFound(request);
+        return DemoReply::ok(QJsonObject{{QStringLiteral("hall"), hallAnswer(store(), *hall, request)}});
+    }
 
-    backend.route("POST", QStringLiteral("/halls"), [&backend, nextSession](const DemoRequest &request) {
-        if (!memberHolds(backend, request.memberId, venuesPermission))
-            return forbidden(request);
+    DemoReply createHall(const DemoRequest &request)
+    {
         const QJsonObject body = request.body();
         const QString venueId = body.value(venueIdKey).toString();
-        if (venueId.isEmpty() || !backend.store().find(venuesCollection, venueId))
+        if (venueId.isEmpty() || !store().records(collections::venues, request.organizationId).contains(venueId))
             return invalid(request, venueIdKey, u"Choose a venue.", u"اختر مكانًا.");
         QJsonObject hall{{venueIdKey, venueId}, {QStringLiteral("description"), QString()},
                          {QStringLiteral("setting"), 0}, {QStringLiteral("sessions"), QJsonArray()},
@@ -298,88 +299,128 @@ void registerHallRoutes(DemoBackend &backend)
                          {QStringLiteral("hidden_by_velmora"), QJsonValue()}, {QStringLiteral("velmora_slug"), QJsonValue()}};
         if (!body.contains(QStringLiteral("name")))
             return invalid(request, QStringLiteral("name"), u"This is required.", u"هذا الحقل مطلوب.");
-        if (std::optional<DemoReply> refusal = applyHall(backend.store(), hall, body, *nextSession, request))
+        if (std::optional<DemoReply> refusal = applyHall(store(), hall, body, m_nextSession, request))
             return *refusal;
-        hall = backend.store().insert(hallsCollection, hall, QStringLiteral("hall"));
-        return DemoReply::created(QJsonObject{{QStringLiteral("hall"), hallAnswer(backend.store(), hall, request)}});
-    });
+        hall = halls(request).insert(hall);
+        return DemoReply::created(QJsonObject{{QStringLiteral("hall"), hallAnswer(store(), hall, request)}});
+    }
 
-    backend.route("PATCH", QStringLiteral("/halls/{id}"), [&backend, nextSession](const DemoRequest &request) {
-        if (!memberHolds(backend, request.memberId, venuesPermission))
-            return forbidden(request);
-        std::optional<QJsonObject> hall = backend.store().find(hallsCollection, request.param("id"));
+    DemoReply updateHall(const DemoRequest &request)
+    {
+        std::optional<QJsonObject> hall = halls(request).find(request.param("id"));
         if (!hall)
-            return DemoReply::notFound(say(request, u"No such hall.", u"هذه القاعة غير موجودة."));
+            return hallNotFound(request);
         const QJsonObject body = request.body();
         if (body.contains(QStringLiteral("media_ids"))) {
-            if (std::optional<DemoReply> refusal = checkMediaIds(backend.store(), body.value(QStringLiteral("media_ids")), request))
+            if (std::optional<DemoReply> refusal =
+                    checkMediaIds(store(), body.value(QStringLiteral("media_ids")), request))
                 return *refusal;
             hall->insert(QStringLiteral("media_ids"), body.value(QStringLiteral("media_ids")));
         }
-        if (std::optional<DemoReply> refusal = applyHall(backend.store(), *hall, body, *nextSession, request))
+        if (std::optional<DemoReply> refusal = applyHall(store(), *hall, body, m_nextSession, request))
             return *refusal;
-        backend.store().replace(hallsCollection, *hall);
-        return DemoReply::ok(QJsonObject{{QStringLiteral("hall"), hallAnswer(backend.store(), *hall, request)}});
-    });
+        halls(request).replace(*hall);
+        return DemoReply::ok(QJsonObject{{QStringLiteral("hall"), hallAnswer(store(), *hall, request)}});
+    }
 
-    backend.route("DELETE", QStringLiteral("/halls/{id}"), [&backend](const DemoRequest &request) {
-        if (!memberHolds(backend, request.memberId, venuesPermission))
-            return forbidden(request);
+    // Deleting a hall takes it out of every combined space; a space of fewer than two halls is no
+    // longer one.
+    DemoReply removeHall(const DemoRequest &request)
+    {
         const QString id = request.param("id");
-        if (!backend.store().remove(hallsCollection, id))
-            return DemoReply::notFound(say(request, u"No such hall.", u"هذه القاعة غير موجودة."));
-        // Out of every combined space; a space of fewer than two halls is no longer one.
-        QList<QJsonObject> &spaces = backend.store().collection(combinedCollection);
-        for (QJsonObject &space : spaces) {
+        if (!halls(request).remove(id))
+            return hallNotFound(request);
+        DemoRecords spaces = combined(request);
+        spaces.update([&id](QJsonObject &space) {
             QJsonArray halls = space.value(QStringLiteral("hall_ids")).toArray();
             for (qsizetype i = halls.size() - 1; i >= 0; --i) {
                 if (halls.at(i).toString() == id)
                     halls.removeAt(i);
             }
             space.insert(QStringLiteral("hall_ids"), halls);
-        }
+        });
         spaces.removeIf([](const QJsonObject &space) { return space.value(QStringLiteral("hall_ids")).toArray().size() < 2; });
         return DemoReply::ok();
-    });
+    }
 
-    backend.route("GET", QStringLiteral("/combined-spaces"), [&backend](const DemoRequest &request) {
-        return listOfVenue(backend.store(), combinedCollection, QStringLiteral("combined_spaces"), request,
+    DemoReply listCombined(const DemoRequest &request)
+    {
+        return listOfVenue(store(), collections::combinedSpaces, QStringLiteral("combined_spaces"), request,
                            [&request](const QJsonObject &space) { return request.localized(space); });
-    });
+    }
 
-    backend.route("POST", QStringLiteral("/combined-spaces"), [&backend](const DemoRequest &request) {
-        if (!memberHolds(backend, request.memberId, venuesPermission))
-            return forbidden(request);
+    DemoReply createCombined(const DemoRequest &request)
+    {
         const QJsonObject body = request.body();
         const QString venueId = body.value(venueIdKey).toString();
-        if (venueId.isEmpty() || !backend.store().find(venuesCollection, venueId))
+        if (venueId.isEmpty() || !store().records(collections::venues, request.organizationId).contains(venueId))
             return invalid(request, venueIdKey, u"Choose a venue.", u"اختر مكانًا.");
         QJsonObject space{{venueIdKey, venueId}, {QStringLiteral("is_active"), true}};
-        if (std::optional<DemoReply> refusal = applyCombined(backend.store(), space, body, request))
+        if (std::optional<DemoReply> refusal = applyCombined(store(), space, body, request))
             return *refusal;
-        space = backend.store().insert(combinedCollection, space, QStringLiteral("cs"));
+        space = combined(request).insert(space);
         return DemoReply::created(QJsonObject{{QStringLiteral("combined_space"), request.localized(space)}});
-    });
+    }
 
-    backend.route("PATCH", QStringLiteral("/combined-spaces/{id}"), [&backend](const DemoRequest &request) {
-        if (!memberHolds(backend, request.memberId, venuesPermission))
-            return forbidden(request);
-        std::optional<QJsonObject> space = backend.store().find(combinedCollection, request.param("id"));
+    DemoReply updateCombined(const DemoRequest &request)
+    {
+        std::optional<QJsonObject> space = combined(request).find(request.param("id"));
         if (!space)
-            return DemoReply::notFound(say(request, u"No such combined space.", u"هذه المساحة المدمجة غير موجودة."));
-        if (std::optional<DemoReply> refusal = applyCombined(backend.store(), *space, request.body(), request))
+            return combinedNotFound(request);
+        if (std::optional<DemoReply> refusal = applyCombined(store(), *space, request.body(), request))
             return *refusal;
-        backend.store().replace(combinedCollection, *space);
+        combined(request).replace(*space);
         return DemoReply::ok(QJsonObject{{QStringLiteral("combined_space"), request.localized(*space)}});
-    });
+    }
 
-    backend.route("DELETE", QStringLiteral("/combined-spaces/{id}"), [&backend](const DemoRequest &request) {
-        if (!memberHolds(backend, request.memberId, venuesPermission))
-            return forbidden(request);
-        if (!backend.store().remove(combinedCollection, request.param("id")))
-            return DemoReply::notFound(say(request, u"No such combined space.", u"هذه المساحة المدمجة غير موجودة."));
+    DemoReply removeCombined(const DemoRequest &request)
+    {
+        if (!combined(request).remove(request.param("id")))
+            return combinedNotFound(request);
         return DemoReply::ok();
-    });
+    }
+
+private:
+    static DemoReply hallNotFound(const DemoRequest &request)
+    {
+        return notFound(request, u"No such hall.", u"هذه القاعة غير موجودة.");
+    }
+    static DemoReply combinedNotFound(const DemoRequest &request)
+    {
+        return notFound(request, u"No such combined space.", u"هذه المساحة المدمجة غير موجودة.");
+    }
+    DemoStore &store() { return m_backend.store(); }
+    DemoRecords halls(const DemoRequest &request)
+    {
+        return store().records(collections::halls, request.organizationId);
+    }
+    DemoRecords combined(const DemoRequest &request)
+    {
+        return store().records(collections::combinedSpaces, request.organizationId);
+    }
+
+    DemoBackend &m_backend;
+    // New sessions are numbered "ses-1", "ses-2"… (the demo data names its own).
+    int m_nextSession = 1;
+};
+
+} // namespace
+
+void registerHallRoutes(DemoBackend &backend)
+{
+    auto halls = std::make_shared<Halls>(backend);
+    backend.route("GET", QStringLiteral("/halls"), handledBy(halls, &Halls::listHalls));
+    backend.route("GET", QStringLiteral("/halls/{id}"), handledBy(halls, &Halls::oneHall));
+    backend.route("POST", QStringLiteral("/halls"), PermissionKey::venues, handledBy(halls, &Halls::createHall));
+    backend.route("PATCH", QStringLiteral("/halls/{id}"), PermissionKey::venues, handledBy(halls, &Halls::updateHall));
+    backend.route("DELETE", QStringLiteral("/halls/{id}"), PermissionKey::venues, handledBy(halls, &Halls::removeHall));
+    backend.route("GET", QStringLiteral("/combined-spaces"), handledBy(halls, &Halls::listCombined));
+    backend.route("POST", QStringLiteral("/combined-spaces"), PermissionKey::venues,
+                  handledBy(halls, &Halls::createCombined));
+    backend.route("PATCH", QStringLiteral("/combined-spaces/{id}"), PermissionKey::venues,
+                  handledBy(halls, &Halls::updateCombined));
+    backend.route("DELETE", QStringLiteral("/combined-spaces/{id}"), PermissionKey::venues,
+                  handledBy(halls, &Halls::removeCombined));
 }
 
 } // namespace velmora::demo

@@ -7,6 +7,7 @@
 
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_features.h"
+#include "demo_backend/demo_members.h"
 #include "demo_backend/demo_store.h"
 
 #include <QJsonArray>
@@ -21,11 +22,6 @@ namespace velmora::demo {
 
 namespace {
 
-const QString itemsCollection = QStringLiteral("stock_items");
-const QString movementsCollection = QStringLiteral("stock_movements");
-
-// The module permission "inventory" as the permission table numbers it.
-constexpr int inventoryPermission = 10;
 constexpr int nameMaxLength = 120;
 constexpr int notesMaxLength = 1000;
 constexpr int noteMaxLength = 300;
@@ -62,7 +58,8 @@ QString idOf(const QJsonValue &value)
     return value.isDouble() ? QString::number(value.toInteger()) : value.toString();
 }
 
-// The shared state of the stock routes: the reference lists, the store and the members.
+// The stock rules: the items and movements of the organization of the member who asks, with the
+// reference lists they are checked against.
 class Inventory {
 public:
     explicit Inventory(DemoBackend &backend) : m_backend(backend)
@@ -74,29 +71,31 @@ public:
 
     DemoStore &store() { return m_backend.store(); }
 
-    // Owners and admins keep stock; other members need the inventory permission.
-    bool mayKeepStock(const QString &memberId) const
+    // The answers of the stock routes (defined below, after the checks they use).
+    DemoReply list(const DemoRequest &request);
+    DemoReply one(const DemoRequest &request);
+    DemoReply create(const DemoRequest &request);
+    DemoReply update(const DemoRequest &request);
+    DemoReply remove(const DemoRequest &request);
+    DemoReply movements(const DemoRequest &request);
+    DemoReply recordMovement(const DemoRequest &request);
+
+    DemoRecords items(const DemoRequest &request)
     {
-        for (const QJsonObject &member : m_backend.members()) {
-            const QJsonObject identity = member.value(QStringLiteral("identity")).toObject();
-            const QJsonObject user = identity.value(QStringLiteral("user")).toObject();
-            if (user.value(QStringLiteral("id")).toString() != memberId)
-                continue;
-            const int role = user.value(QStringLiteral("role")).toObject().value(QStringLiteral("id")).toInt(-1);
-            if (role == 0 || role == 1)
-                return true;
-            const QJsonArray permissions = identity.value(QStringLiteral("permissions")).toArray();
-            return std::any_of(permissions.begin(), permissions.end(), [](const QJsonValue &permission) {
-                return permission.toObject().value(QStringLiteral("id")).toInt(-1) == inventoryPermission;
-            });
-        }
-        return false;
+        return store().records(collections::stockItems, request.organizationId);
+    }
+    DemoRecords movementRecords(const DemoRequest &request)
+    {
+        return store().records(collections::stockMovements, request.organizationId);
     }
 
     // The member's name as movements show who recorded them.
     QJsonValue memberName(const QString &memberId) const { return memberFullName(m_backend, memberId); }
 
-    std::optional<QJsonObject> venue(const QString &venueId) { return store().find(QStringLiteral("venues"), venueId); }
+    std::optional<QJsonObject> venue(const QString &venueId, const DemoRequest &request)
+    {
+        return store().records(collections::venues, request.organizationId).find(venueId);
+    }
 
     // The entry of a reference list whose id is `id` (a number or its text); none when unknown.
     static std::optional<QJsonObject> entryOf(const QJsonArray &list, const QJsonValue &id)
@@ -115,10 +114,10 @@ public:
 
     // The movements of an item in the order they happened (when they occurred, then when they were
     // recorded, then as they were stored), each with "balance_after".
-    QList<QJsonObject> movementsOf(const QString &itemId)
+    QList<QJsonObject> movementsOf(const QString &itemId, const DemoRequest &request)
     {
         QList<QJsonObject> movements;
-        for (const QJsonObject &movement : store().collection(movementsCollection)) {
+        for (const QJsonObject &movement : movementRecords(request).all()) {
             if (movement.value(QStringLiteral("item_id")).toString() == itemId)
                 movements.append(movement);
         }
@@ -137,10 +136,10 @@ public:
         return movements;
     }
 
-    double onHand(const QString &itemId)
+    double onHand(const QString &itemId, const DemoRequest &request)
     {
         double total = 0;
-        for (const QJsonObject &movement : store().collection(movementsCollection)) {
+        for (const QJsonObject &movement : movementRecords(request).all()) {
             if (movement.value(QStringLiteral("item_id")).toString() == itemId)
                 total = hundredths(total + movement.value(QStringLiteral("change")).toDouble());
         }
@@ -152,8 +151,8 @@ public:
     {
         const QString id = item.value(QStringLiteral("id")).toString();
         const QString venueId = item.value(QStringLiteral("venue_id")).toString();
-        const std::optional<QJsonObject> place = venue(venueId);
-        const double onHandNow = onHand(id);
+        const std::optional<QJsonObject> place = venue(venueId, request);
+        const double onHandNow = onHand(id, request);
         const double reorderLevel = item.value(QStringLiteral("reorder_level")).toDouble();
         return request.localized(QJsonObject{
             {QStringLiteral("id"), id},
@@ -208,22 +207,9 @@ private:
 };
 
 // Refusals, in the request's language.
-DemoReply invalid(const DemoRequest &request, const QString &field, const QString &english, const QString &arabic)
-{
-    return DemoReply::invalid(field, request.language() == QLatin1String("ar") ? arabic : english);
-}
-
-DemoReply forbidden(const DemoRequest &request)
-{
-    return DemoReply::error(403, QStringLiteral("FORBIDDEN"),
-                            request.language() == QLatin1String("ar") ? QStringLiteral("ليس لديك صلاحية المخزون.")
-                                                                      : QStringLiteral("You don’t have access to stock."));
-}
-
 DemoReply itemNotFound(const DemoRequest &request)
 {
-    return DemoReply::notFound(request.language() == QLatin1String("ar") ? QStringLiteral("هذا الصنف غير موجود.")
-                                                                          : QStringLiteral("This stock item doesn’t exist."));
+    return notFound(request, u"This stock item doesn’t exist.", u"هذا الصنف غير موجود.");
 }
 
 // The checks of an item body; applies the accepted values to `item`. `create` asks for the venue.
@@ -233,55 +219,49 @@ std::optional<DemoReply> applyItemBody(Inventory &inventory, const DemoRequest &
     if (create) {
         const QJsonValue venueId = body.value(QStringLiteral("venue_id"));
         if (!venueId.isString() || venueId.toString().trimmed().isEmpty())
-            return invalid(request, QStringLiteral("venue_id"), QStringLiteral("Choose the venue that keeps it."),
-                           QStringLiteral("اختر المكان الذي يحفظه."));
-        if (!inventory.venue(venueId.toString()))
-            return invalid(request, QStringLiteral("venue_id"), QStringLiteral("This venue doesn’t exist."),
-                           QStringLiteral("هذا المكان غير موجود."));
+            return invalid(request, QStringLiteral("venue_id"), u"Choose the venue that keeps it.",
+                           u"اختر المكان الذي يحفظه.");
+        if (!inventory.venue(venueId.toString(), request))
+            return invalid(request, QStringLiteral("venue_id"), u"This venue doesn’t exist.", u"هذا المكان غير موجود.");
         item.insert(QStringLiteral("venue_id"), venueId.toString());
     }
     if (create || body.contains(QStringLiteral("name"))) {
         const QString name = body.value(QStringLiteral("name")).toString().trimmed();
         if (name.isEmpty())
-            return invalid(request, QStringLiteral("name"), QStringLiteral("Enter the item’s name."),
-                           QStringLiteral("أدخل اسم الصنف."));
+            return invalid(request, QStringLiteral("name"), u"Enter the item’s name.", u"أدخل اسم الصنف.");
         if (name.size() > nameMaxLength)
-            return invalid(request, QStringLiteral("name"), QStringLiteral("Use at most 120 characters."),
-                           QStringLiteral("استخدم ١٢٠ حرفًا على الأكثر."));
+            return invalid(request, QStringLiteral("name"), u"Use at most 120 characters.",
+                           u"استخدم ١٢٠ حرفًا على الأكثر.");
         item.insert(QStringLiteral("name"), name);
     }
     if (create || body.contains(QStringLiteral("category"))) {
         const std::optional<QJsonObject> category =
             Inventory::entryOf(inventory.categories(), body.value(QStringLiteral("category")));
         if (!category)
-            return invalid(request, QStringLiteral("category"), QStringLiteral("Choose a stock category."),
-                           QStringLiteral("اختر فئة المخزون."));
+            return invalid(request, QStringLiteral("category"), u"Choose a stock category.", u"اختر فئة المخزون.");
         item.insert(QStringLiteral("category"), category->value(QStringLiteral("id")));
     }
     if (create || body.contains(QStringLiteral("unit"))) {
         const std::optional<QJsonObject> unit = Inventory::entryOf(inventory.units(), body.value(QStringLiteral("unit")));
         if (!unit)
-            return invalid(request, QStringLiteral("unit"), QStringLiteral("Choose the unit it is counted in."),
-                           QStringLiteral("اختر وحدة العدّ."));
+            return invalid(request, QStringLiteral("unit"), u"Choose the unit it is counted in.", u"اختر وحدة العدّ.");
         item.insert(QStringLiteral("unit"), unit->value(QStringLiteral("id")));
     }
     if (create || body.contains(QStringLiteral("reorder_level"))) {
         const QJsonValue level = body.value(QStringLiteral("reorder_level"));
         if (!level.isDouble() || level.toDouble() < 0 || !hasTwoDecimals(level.toDouble()))
-            return invalid(request, QStringLiteral("reorder_level"),
-                           QStringLiteral("Enter zero or more, with at most two decimals."),
-                           QStringLiteral("أدخل صفرًا أو أكثر، بمنزلتين عشريتين على الأكثر."));
+            return invalid(request, QStringLiteral("reorder_level"), u"Enter zero or more, with at most two decimals.",
+                           u"أدخل صفرًا أو أكثر، بمنزلتين عشريتين على الأكثر.");
         item.insert(QStringLiteral("reorder_level"), level.toDouble());
     }
     if (body.contains(QStringLiteral("notes"))) {
         const QJsonValue notes = body.value(QStringLiteral("notes"));
         if (!notes.isString() && !notes.isNull())
-            return invalid(request, QStringLiteral("notes"), QStringLiteral("Notes must be text."),
-                           QStringLiteral("يجب أن تكون الملاحظات نصًا."));
+            return invalid(request, QStringLiteral("notes"), u"Notes must be text.", u"يجب أن تكون الملاحظات نصًا.");
         const QString text = notes.toString().trimmed();
         if (text.size() > notesMaxLength)
-            return invalid(request, QStringLiteral("notes"), QStringLiteral("Use at most 1000 characters."),
-                           QStringLiteral("استخدم ١٠٠٠ حرف على الأكثر."));
+            return invalid(request, QStringLiteral("notes"), u"Use at most 1000 characters.",
+                           u"استخدم ١٠٠٠ حرف على الأكثر.");
         item.insert(QStringLiteral("notes"), text.isEmpty() ? QJsonValue() : QJsonValue(text));
     } else if (create) {
         item.insert(QStringLiteral("notes"), QJsonValue());
@@ -296,43 +276,38 @@ std::variant<QJsonObject, DemoReply> movementOf(const DemoRequest &request, doub
     const QJsonValue type = body.value(QStringLiteral("type"));
     const int kind = type.isDouble() ? type.toInt(-1) : -1;
     if (kind == consume)
-        return invalid(request, QStringLiteral("type"), QStringLiteral("Stock that events use is recorded on the event."),
-                       QStringLiteral("يُسجَّل ما تستهلكه المناسبات من المخزون في المناسبة نفسها."));
+        return invalid(request, QStringLiteral("type"), u"Stock that events use is recorded on the event.",
+                       u"يُسجَّل ما تستهلكه المناسبات من المخزون في المناسبة نفسها.");
     if (kind != purchase && kind != adjust && kind != waste)
-        return invalid(request, QStringLiteral("type"), QStringLiteral("Choose the kind of movement."),
-                       QStringLiteral("اختر نوع الحركة."));
+        return invalid(request, QStringLiteral("type"), u"Choose the kind of movement.", u"اختر نوع الحركة.");
 
     const QJsonValue quantityValue = body.value(QStringLiteral("quantity"));
     const double quantity = quantityValue.toDouble();
     const bool fits = kind == adjust ? quantity != 0 : quantity > 0;
     if (!quantityValue.isDouble() || !hasTwoDecimals(quantity) || !fits)
-        return invalid(request, QStringLiteral("quantity"),
-                       kind == adjust ? QStringLiteral("Enter the difference found, with at most two decimals.")
-                                      : QStringLiteral("Enter a quantity above zero, with at most two decimals."),
-                       kind == adjust ? QStringLiteral("أدخل الفرق الذي وُجد، بمنزلتين عشريتين على الأكثر.")
-                                      : QStringLiteral("أدخل كمية أكبر من صفر، بمنزلتين عشريتين على الأكثر."));
+        return kind == adjust
+            ? invalid(request, QStringLiteral("quantity"), u"Enter the difference found, with at most two decimals.",
+                      u"أدخل الفرق الذي وُجد، بمنزلتين عشريتين على الأكثر.")
+            : invalid(request, QStringLiteral("quantity"), u"Enter a quantity above zero, with at most two decimals.",
+                      u"أدخل كمية أكبر من صفر، بمنزلتين عشريتين على الأكثر.");
     const double change = kind == waste ? -quantity : quantity;
     if (hundredths(onHand + change) < 0)
-        return invalid(request, QStringLiteral("quantity"), QStringLiteral("That is more than is on hand."),
-                       QStringLiteral("هذه الكمية أكثر من المتوفر."));
+        return invalid(request, QStringLiteral("quantity"), u"That is more than is on hand.",
+                       u"هذه الكمية أكثر من المتوفر.");
 
     const QDateTime occurredAt = instantOf(body.value(QStringLiteral("occurred_at")));
     const QDateTime now = QDateTime::currentDateTimeUtc();
     if (!occurredAt.isValid() || occurredAt > now.addSecs(clockSkewSeconds))
-        return invalid(request, QStringLiteral("occurred_at"), QStringLiteral("Choose a time that has passed."),
-                       QStringLiteral("اختر وقتًا مضى."));
+        return invalid(request, QStringLiteral("occurred_at"), u"Choose a time that has passed.", u"اختر وقتًا مضى.");
 
     const QJsonValue noteValue = body.value(QStringLiteral("note"));
     if (!noteValue.isString() && !noteValue.isNull() && !noteValue.isUndefined())
-        return invalid(request, QStringLiteral("note"), QStringLiteral("The note must be text."),
-                       QStringLiteral("يجب أن تكون الملاحظة نصًا."));
+        return invalid(request, QStringLiteral("note"), u"The note must be text.", u"يجب أن تكون الملاحظة نصًا.");
     const QString note = noteValue.toString().trimmed();
     if (note.isEmpty() && kind != purchase)
-        return invalid(request, QStringLiteral("note"), QStringLiteral("Say why the stock changed."),
-                       QStringLiteral("اذكر سبب تغيّر المخزون."));
+        return invalid(request, QStringLiteral("note"), u"Say why the stock changed.", u"اذكر سبب تغيّر المخزون.");
     if (note.size() > noteMaxLength)
-        return invalid(request, QStringLiteral("note"), QStringLiteral("Use at most 300 characters."),
-                       QStringLiteral("استخدم ٣٠٠ حرف على الأكثر."));
+        return invalid(request, QStringLiteral("note"), u"Use at most 300 characters.", u"استخدم ٣٠٠ حرف على الأكثر.");
 
     const QJsonValue eventId = body.value(QStringLiteral("event_id"));
     return QJsonObject{
@@ -357,117 +332,119 @@ bool nameMatches(const QJsonValue &name, const QString &search)
     return name.toString().contains(search, Qt::CaseInsensitive);
 }
 
+DemoReply Inventory::list(const DemoRequest &request)
+{
+    const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
+    const std::optional<QString> category = request.queryValue(QStringLiteral("category"));
+    const bool lowOnly = request.queryValue(QStringLiteral("is_low")) == QStringLiteral("true");
+    const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
+    QList<QJsonObject> found;
+    for (const QJsonObject &item : items(request).all()) {
+        if (venueId && item.value(QStringLiteral("venue_id")).toString() != *venueId)
+            continue;
+        if (category && idOf(item.value(QStringLiteral("category"))) != *category)
+            continue;
+        if (!search.isEmpty() && !nameMatches(item.value(QStringLiteral("name")), search))
+            continue;
+        const QJsonObject answered = answer(item, request);
+        if (lowOnly && !answered.value(QStringLiteral("is_low")).toBool())
+            continue;
+        found.append(answered);
+    }
+    // By name, as the request's language writes it.
+    std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(QStringLiteral("name"))
+                   .toString()
+                   .compare(b.value(QStringLiteral("name")).toString(), Qt::CaseInsensitive)
+            < 0;
+    });
+    return DemoReply::page(QStringLiteral("items"), found, request);
+}
+
+DemoReply Inventory::one(const DemoRequest &request)
+{
+    const std::optional<QJsonObject> item = items(request).find(request.param("id"));
+    if (!item)
+        return itemNotFound(request);
+    return DemoReply::ok(QJsonObject{{QStringLiteral("item"), answer(*item, request)}});
+}
+
+DemoReply Inventory::create(const DemoRequest &request)
+{
+    QJsonObject item;
+    if (std::optional<DemoReply> refusal = applyItemBody(*this, request, item, true))
+        return *refusal;
+    item = items(request).insert(item);
+    return DemoReply::created(QJsonObject{{QStringLiteral("item"), answer(item, request)}});
+}
+
+DemoReply Inventory::update(const DemoRequest &request)
+{
+    std::optional<QJsonObject> item = items(request).find(request.param("id"));
+    if (!item)
+        return itemNotFound(request);
+    if (std::optional<DemoReply> refusal = applyItemBody(*this, request, *item, false))
+        return *refusal;
+    items(request).replace(*item);
+    return DemoReply::ok(QJsonObject{{QStringLiteral("item"), answer(*item, request)}});
+}
+
+DemoReply Inventory::remove(const DemoRequest &request)
+{
+    const QString id = request.param("id");
+    if (!items(request).contains(id))
+        return itemNotFound(request);
+    if (!movementsOf(id, request).isEmpty())
+        return DemoReply::error(
+            409, QStringLiteral("STOCK_ITEM_HAS_MOVEMENTS"),
+            say(request, u"This item has movements, so it can’t be deleted.", u"لهذا الصنف حركات، فلا يمكن حذفه."));
+    items(request).remove(id);
+    return DemoReply::ok();
+}
+
+DemoReply Inventory::movements(const DemoRequest &request)
+{
+    const QString id = request.param("id");
+    if (!items(request).contains(id))
+        return itemNotFound(request);
+    QList<QJsonObject> found = movementsOf(id, request);
+    std::reverse(found.begin(), found.end()); // newest first
+    for (QJsonObject &movement : found)
+        movement = movementAnswer(movement, request);
+    return DemoReply::page(QStringLiteral("movements"), found, request);
+}
+
+DemoReply Inventory::recordMovement(const DemoRequest &request)
+{
+    const QString id = request.param("id");
+    const std::optional<QJsonObject> item = items(request).find(id);
+    if (!item)
+        return itemNotFound(request);
+    std::variant<QJsonObject, DemoReply> movement = movementOf(request, onHand(id, request));
+    if (const DemoReply *refusal = std::get_if<DemoReply>(&movement))
+        return *refusal;
+    QJsonObject record = std::get<QJsonObject>(movement);
+    record.insert(QStringLiteral("item_id"), id);
+    record.insert(QStringLiteral("recorded_by_name"), memberName(request.memberId));
+    movementRecords(request).insert(record);
+    return DemoReply::created(QJsonObject{{QStringLiteral("item"), answer(*item, request)}});
+}
+
 } // namespace
 
 void registerInventoryRoutes(DemoBackend &backend)
 {
-    auto inventory = std::make_shared<Inventory>(backend);
-
-    backend.route("GET", QStringLiteral("/inventory/items"), [inventory](const DemoRequest &request) {
-        if (!inventory->mayKeepStock(request.memberId))
-            return forbidden(request);
-        const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
-        const std::optional<QString> category = request.queryValue(QStringLiteral("category"));
-        const bool lowOnly = request.queryValue(QStringLiteral("is_low")) == QStringLiteral("true");
-        const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
-        QList<QJsonObject> items;
-        for (const QJsonObject &item : inventory->store().collection(itemsCollection)) {
-            if (venueId && item.value(QStringLiteral("venue_id")).toString() != *venueId)
-                continue;
-            if (category && idOf(item.value(QStringLiteral("category"))) != *category)
-                continue;
-            if (!search.isEmpty() && !nameMatches(item.value(QStringLiteral("name")), search))
-                continue;
-            const QJsonObject answer = inventory->answer(item, request);
-            if (lowOnly && !answer.value(QStringLiteral("is_low")).toBool())
-                continue;
-            items.append(answer);
-        }
-        // By name, as the request's language writes it.
-        std::stable_sort(items.begin(), items.end(), [](const QJsonObject &a, const QJsonObject &b) {
-            return a.value(QStringLiteral("name")).toString().compare(b.value(QStringLiteral("name")).toString(),
-                                                                      Qt::CaseInsensitive)
-                < 0;
-        });
-        return DemoReply::page(QStringLiteral("items"), items, request);
-    });
-
-    backend.route("GET", QStringLiteral("/inventory/items/{id}"), [inventory](const DemoRequest &request) {
-        if (!inventory->mayKeepStock(request.memberId))
-            return forbidden(request);
-        const std::optional<QJsonObject> item = inventory->store().find(itemsCollection, request.param("id"));
-        if (!item)
-            return itemNotFound(request);
-        return DemoReply::ok(QJsonObject{{QStringLiteral("item"), inventory->answer(*item, request)}});
-    });
-
-    backend.route("POST", QStringLiteral("/inventory/items"), [inventory](const DemoRequest &request) {
-        if (!inventory->mayKeepStock(request.memberId))
-            return forbidden(request);
-        QJsonObject item;
-        if (std::optional<DemoReply> refusal = applyItemBody(*inventory, request, item, true))
-            return *refusal;
-        item = inventory->store().insert(itemsCollection, item, QStringLiteral("stk"));
-        return DemoReply::created(QJsonObject{{QStringLiteral("item"), inventory->answer(item, request)}});
-    });
-
-    backend.route("PATCH", QStringLiteral("/inventory/items/{id}"), [inventory](const DemoRequest &request) {
-        if (!inventory->mayKeepStock(request.memberId))
-            return forbidden(request);
-        std::optional<QJsonObject> item = inventory->store().find(itemsCollection, request.param("id"));
-        if (!item)
-            return itemNotFound(request);
-        if (std::optional<DemoReply> refusal = applyItemBody(*inventory, request, *item, false))
-            return *refusal;
-        inventory->store().replace(itemsCollection, *item);
-        return DemoReply::ok(QJsonObject{{QStringLiteral("item"), inventory->answer(*item, request)}});
-    });
-
-    backend.route("DELETE", QStringLiteral("/inventory/items/{id}"), [inventory](const DemoRequest &request) {
-        if (!inventory->mayKeepStock(request.memberId))
-            return forbidden(request);
-        const QString id = request.param("id");
-        if (!inventory->store().find(itemsCollection, id))
-            return itemNotFound(request);
-        if (!inventory->movementsOf(id).isEmpty())
-            return DemoReply::error(
-                409, QStringLiteral("STOCK_ITEM_HAS_MOVEMENTS"),
-                request.language() == QLatin1String("ar")
-                    ? QStringLiteral("لهذا الصنف حركات، فلا يمكن حذفه.")
-                    : QStringLiteral("This item has movements, so it can’t be deleted."));
-        inventory->store().remove(itemsCollection, id);
-        return DemoReply::ok();
-    });
-
-    backend.route("GET", QStringLiteral("/inventory/items/{id}/movements"), [inventory](const DemoRequest &request) {
-        if (!inventory->mayKeepStock(request.memberId))
-            return forbidden(request);
-        const QString id = request.param("id");
-        if (!inventory->store().find(itemsCollection, id))
-            return itemNotFound(request);
-        QList<QJsonObject> movements = inventory->movementsOf(id);
-        std::reverse(movements.begin(), movements.end()); // newest first
-        for (QJsonObject &movement : movements)
-            movement = Inventory::movementAnswer(movement, request);
-        return DemoReply::page(QStringLiteral("movements"), movements, request);
-    });
-
-    backend.route("POST", QStringLiteral("/inventory/items/{id}/movements"), [inventory](const DemoRequest &request) {
-        if (!inventory->mayKeepStock(request.memberId))
-            return forbidden(request);
-        const QString id = request.param("id");
-        const std::optional<QJsonObject> item = inventory->store().find(itemsCollection, id);
-        if (!item)
-            return itemNotFound(request);
-        std::variant<QJsonObject, DemoReply> movement = movementOf(request, inventory->onHand(id));
-        if (const DemoReply *refusal = std::get_if<DemoReply>(&movement))
-            return *refusal;
-        QJsonObject record = std::get<QJsonObject>(movement);
-        record.insert(QStringLiteral("item_id"), id);
-        record.insert(QStringLiteral("recorded_by_name"), inventory->memberName(request.memberId));
-        inventory->store().insert(movementsCollection, record, QStringLiteral("mov"));
-        return DemoReply::created(QJsonObject{{QStringLiteral("item"), inventory->answer(*item, request)}});
-    });
+    auto stock = std::make_shared<Inventory>(backend);
+    const PermissionKey permission = PermissionKey::inventory;
+    backend.route("GET", QStringLiteral("/inventory/items"), permission, handledBy(stock, &Inventory::list));
+    backend.route("GET", QStringLiteral("/inventory/items/{id}"), permission, handledBy(stock, &Inventory::one));
+    backend.route("POST", QStringLiteral("/inventory/items"), permission, handledBy(stock, &Inventory::create));
+    backend.route("PATCH", QStringLiteral("/inventory/items/{id}"), permission, handledBy(stock, &Inventory::update));
+    backend.route("DELETE", QStringLiteral("/inventory/items/{id}"), permission, handledBy(stock, &Inventory::remove));
+    backend.route("GET", QStringLiteral("/inventory/items/{id}/movements"), permission,
+                  handledBy(stock, &Inventory::movements));
+    backend.route("POST", QStringLiteral("/inventory/items/{id}/movements"), permission,
+                  handledBy(stock, &Inventory::recordMovement));
 }
 
 } // namespace velmora::demo

@@ -10,7 +10,6 @@
 #include "demo_backend/demo_features.h"
 #include "demo_backend/demo_photos.h"
 #include "demo_backend/demo_store.h"
-#include "demo_backend/venue_records.h"
 #include "kit/media_picker/picked_image.h"
 
 #include <QBuffer>
@@ -31,13 +30,6 @@ constexpr qint64 mediaUploadLimit = 10LL * 1024 * 1024;
 constexpr int mediaThumbnailWidth = 480;
 
 const QString mediaFilePart = QStringLiteral("file");
-
-// The bytes of uploaded photos and their thumbnails, by photo id, for the backend's run.
-struct UploadedMediaFiles {
-    QHash<QString, QByteArray> full;
-    QHash<QString, QByteArray> thumbnails;
-    QHash<QString, QString> types;
-};
 
 QString mediaAddress(const QString &id, bool thumbnail)
 {
@@ -60,12 +52,31 @@ QByteArray mediaThumbnailOf(const QImage &image)
     return bytes;
 }
 
-DemoReply uploadMedia(DemoBackend &backend, UploadedMediaFiles &files, const DemoRequest &request)
+// The photo rules: uploads of the organization of the member who asks, kept in memory for the
+// backend's run, and the files at the addresses the uploads answer.
+class Media {
+public:
+    explicit Media(DemoBackend &backend) : m_backend(backend) {}
+
+    DemoReply upload(const DemoRequest &request);
+    DemoReply file(const DemoRequest &request) { return serve(request, false); }
+    DemoReply thumbnail(const DemoRequest &request) { return serve(request, true); }
+
+private:
+    DemoReply serve(const DemoRequest &request, bool thumbnail);
+
+    DemoBackend &m_backend;
+    // The bytes of uploaded photos and their thumbnails, by photo id.
+    QHash<QString, QByteArray> m_full;
+    QHash<QString, QByteArray> m_thumbnails;
+    QHash<QString, QString> m_types;
+};
+
+DemoReply Media::upload(const DemoRequest &request)
 {
-    using venues::say;
     const MultipartForm::Part *part = request.form ? request.form->part(mediaFilePart) : nullptr;
     if (!part || !part->isFile() || part->bytes.isEmpty())
-        return venues::invalid(request, mediaFilePart, u"Choose a photo to upload.", u"اختر صورة لرفعها.");
+        return invalid(request, mediaFilePart, u"Choose a photo to upload.", u"اختر صورة لرفعها.");
     if (part->bytes.size() > mediaUploadLimit) {
         return DemoReply::error(413, QStringLiteral("FILE_TOO_LARGE"),
                                 say(request, u"Photos can be at most 10 MB.", u"يمكن أن يصل حجم الصورة إلى ١٠ ميغابايت كحد أقصى."),
@@ -85,47 +96,48 @@ DemoReply uploadMedia(DemoBackend &backend, UploadedMediaFiles &files, const Dem
     reader.setAutoTransform(true);
     const QImage image = reader.read();
     if (image.isNull())
-        return venues::invalid(request, mediaFilePart, u"This photo could not be read.", u"تعذّرت قراءة هذه الصورة.");
+        return invalid(request, mediaFilePart, u"This photo could not be read.", u"تعذّرت قراءة هذه الصورة.");
 
-    QJsonObject record = backend.store().insert(venues::mediaCollection,
-                                                QJsonObject{{QStringLiteral("file_name"), part->fileName},
-                                                            {QStringLiteral("content_type"), *actual},
-                                                            {QStringLiteral("size"), double(bytes.size())}},
-                                                QStringLiteral("med"));
+    DemoRecords media = m_backend.store().records(collections::media, request.organizationId);
+    QJsonObject record = media.insert(QJsonObject{{QStringLiteral("file_name"), part->fileName},
+                                                  {QStringLiteral("content_type"), *actual},
+                                                  {QStringLiteral("size"), double(bytes.size())}});
     const QString id = record.value(QStringLiteral("id")).toString();
-    files.full.insert(id, bytes);
-    files.types.insert(id, *actual);
+    m_full.insert(id, bytes);
+    m_types.insert(id, *actual);
     QJsonValue thumbnail = QJsonValue::Null;
     if (image.width() > mediaThumbnailWidth) {
         const QByteArray small = mediaThumbnailOf(image);
         if (!small.isEmpty()) {
-            files.thumbnails.insert(id, small);
+            m_thumbnails.insert(id, small);
             thumbnail = mediaAddress(id, true);
         }
     }
     record.insert(QStringLiteral("url"), mediaAddress(id, false));
     record.insert(QStringLiteral("thumbnail_url"), thumbnail);
-    backend.store().replace(venues::mediaCollection, record);
+    media.replace(record);
     return DemoReply::created(QJsonObject{
         {QStringLiteral("media"), QJsonObject{{QStringLiteral("id"), id},
                                               {QStringLiteral("url"), record.value(QStringLiteral("url"))},
                                               {QStringLiteral("thumbnail_url"), thumbnail}}}});
 }
 
-DemoReply serveMedia(DemoBackend &backend, const UploadedMediaFiles &files, const DemoRequest &request, bool thumbnail)
+DemoReply Media::serve(const DemoRequest &request, bool thumbnail)
 {
     const QString id = request.param(QStringLiteral("id"));
-    const std::optional<QJsonObject> record = backend.store().find(venues::mediaCollection, id);
+    // Files are served to anyone who has the address, as a storage host serves them: the record is
+    // looked up among every organization's photos.
+    const std::optional<QJsonObject> record = m_backend.store().everyOrganization(collections::media).find(id);
     if (!record)
-        return DemoReply::notFound(venues::say(request, u"No such photo.", u"هذه الصورة غير موجودة."));
+        return notFound(request, u"No such photo.", u"هذه الصورة غير موجودة.");
     const QString scene = record->value(QStringLiteral("scene")).toString();
     if (!scene.isEmpty() && DemoPhotos::exists(scene))
         return DemoReply::raw(200, DemoPhotos::jpeg(scene, thumbnail), QStringLiteral("image/jpeg"));
-    const QHash<QString, QByteArray> &kept = thumbnail ? files.thumbnails : files.full;
+    const QHash<QString, QByteArray> &kept = thumbnail ? m_thumbnails : m_full;
     const auto found = kept.constFind(id);
     if (found == kept.constEnd())
-        return DemoReply::notFound(venues::say(request, u"No such photo.", u"هذه الصورة غير موجودة."));
-    return DemoReply::raw(200, *found, thumbnail ? QStringLiteral("image/jpeg") : files.types.value(id));
+        return notFound(request, u"No such photo.", u"هذه الصورة غير موجودة.");
+    return DemoReply::raw(200, *found, thumbnail ? QStringLiteral("image/jpeg") : m_types.value(id));
 }
 
 } // namespace
@@ -137,18 +149,12 @@ QString demoMediaHost()
 
 void registerMediaRoutes(DemoBackend &backend)
 {
-    auto files = std::make_shared<UploadedMediaFiles>();
-    backend.route("POST", QStringLiteral("/media"),
-                  [&backend, files](const DemoRequest &request) { return uploadMedia(backend, *files, request); });
+    auto media = std::make_shared<Media>(backend);
+    backend.route("POST", QStringLiteral("/media"), handledBy(media, &Media::upload));
     // Files are read without a token, as a storage host serves them.
-    backend.route(
-        "GET", QStringLiteral("/media/{id}/file"),
-        [&backend, files](const DemoRequest &request) { return serveMedia(backend, *files, request, false); },
-        DemoAccess::anonymous);
-    backend.route(
-        "GET", QStringLiteral("/media/{id}/thumbnail"),
-        [&backend, files](const DemoRequest &request) { return serveMedia(backend, *files, request, true); },
-        DemoAccess::anonymous);
+    backend.route("GET", QStringLiteral("/media/{id}/file"), handledBy(media, &Media::file), DemoAccess::anonymous);
+    backend.route("GET", QStringLiteral("/media/{id}/thumbnail"), handledBy(media, &Media::thumbnail),
+                  DemoAccess::anonymous);
 }
 
 } // namespace velmora::demo

@@ -9,12 +9,11 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <memory>
 
 namespace velmora::demo {
 
 namespace {
-
-const QString notificationsCollection = QStringLiteral("notifications");
 
 bool belongsTo(const QJsonObject &notification, const QString &memberId)
 {
@@ -29,58 +28,84 @@ QJsonObject answeredNotification(const QJsonObject &notification, const DemoRequ
     return answered;
 }
 
-QList<QJsonObject> memberNotifications(DemoBackend &backend, const QString &memberId)
-{
-    QList<QJsonObject> own;
-    for (const QJsonObject &notification : backend.store().collection(notificationsCollection)) {
-        if (belongsTo(notification, memberId))
-            own.append(notification);
+// The notification rules: a member's own notifications, newest first.
+class Notifications {
+public:
+    explicit Notifications(DemoBackend &backend) : m_backend(backend) {}
+
+    DemoReply list(const DemoRequest &request)
+    {
+        QList<QJsonObject> items;
+        for (const QJsonObject &notification : ownNotifications(request))
+            items.append(answeredNotification(notification, request));
+        return DemoReply::page(QStringLiteral("notifications"), items, request);
     }
-    std::stable_sort(own.begin(), own.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return QDateTime::fromString(a.value(QStringLiteral("created_at")).toString(), Qt::ISODate)
-            > QDateTime::fromString(b.value(QStringLiteral("created_at")).toString(), Qt::ISODate);
-    });
-    return own;
-}
+
+    DemoReply unreadCount(const DemoRequest &request)
+    {
+        const QList<QJsonObject> own = ownNotifications(request);
+        const auto unread = std::count_if(own.cbegin(), own.cend(), [](const QJsonObject &notification) {
+            return !notification.value(QStringLiteral("is_read")).toBool();
+        });
+        return DemoReply::ok(QJsonObject{{QStringLiteral("unread_count"), qint64(unread)}});
+    }
+
+    DemoReply readAll(const DemoRequest &request)
+    {
+        qint64 updated = 0;
+        records(request).update([&request, &updated](QJsonObject &notification) {
+            if (belongsTo(notification, request.memberId) && !notification.value(QStringLiteral("is_read")).toBool()) {
+                notification.insert(QStringLiteral("is_read"), true);
+                ++updated;
+            }
+        });
+        return DemoReply::ok(QJsonObject{{QStringLiteral("updated"), updated}});
+    }
+
+    DemoReply read(const DemoRequest &request)
+    {
+        DemoRecords notifications = records(request);
+        std::optional<QJsonObject> found = notifications.find(request.param(QStringLiteral("id")));
+        if (!found || !belongsTo(*found, request.memberId))
+            return DemoReply::notFound(QStringLiteral("Notification not found."));
+        found->insert(QStringLiteral("is_read"), true);
+        notifications.replace(*found);
+        return DemoReply::ok(QJsonObject{{QStringLiteral("notification"), answeredNotification(*found, request)}});
+    }
+
+private:
+    DemoRecords records(const DemoRequest &request)
+    {
+        return m_backend.store().records(collections::notifications, request.organizationId);
+    }
+
+    QList<QJsonObject> ownNotifications(const DemoRequest &request)
+    {
+        QList<QJsonObject> own;
+        for (const QJsonObject &notification : records(request).all()) {
+            if (belongsTo(notification, request.memberId))
+                own.append(notification);
+        }
+        std::stable_sort(own.begin(), own.end(), [](const QJsonObject &a, const QJsonObject &b) {
+            return QDateTime::fromString(a.value(QStringLiteral("created_at")).toString(), Qt::ISODate)
+                > QDateTime::fromString(b.value(QStringLiteral("created_at")).toString(), Qt::ISODate);
+        });
+        return own;
+    }
+
+    DemoBackend &m_backend;
+};
 
 } // namespace
 
 void registerNotificationRoutes(DemoBackend &backend)
 {
-    backend.route("GET", QStringLiteral("/notifications"), [&backend](const DemoRequest &request) {
-        QList<QJsonObject> items;
-        for (const QJsonObject &notification : memberNotifications(backend, request.memberId))
-            items.append(answeredNotification(notification, request));
-        return DemoReply::page(QStringLiteral("notifications"), items, request);
-    });
-
-    backend.route("GET", QStringLiteral("/notifications/unread-count"), [&backend](const DemoRequest &request) {
-        const QList<QJsonObject> own = memberNotifications(backend, request.memberId);
-        const auto unread = std::count_if(own.cbegin(), own.cend(), [](const QJsonObject &notification) {
-            return !notification.value(QStringLiteral("is_read")).toBool();
-        });
-        return DemoReply::ok(QJsonObject{{QStringLiteral("unread_count"), qint64(unread)}});
-    });
-
-    backend.route("POST", QStringLiteral("/notifications/read-all"), [&backend](const DemoRequest &request) {
-        qint64 updated = 0;
-        for (QJsonObject &notification : backend.store().collection(notificationsCollection)) {
-            if (belongsTo(notification, request.memberId) && !notification.value(QStringLiteral("is_read")).toBool()) {
-                notification.insert(QStringLiteral("is_read"), true);
-                ++updated;
-            }
-        }
-        return DemoReply::ok(QJsonObject{{QStringLiteral("updated"), updated}});
-    });
-
-    backend.route("POST", QStringLiteral("/notifications/{id}/read"), [&backend](const DemoRequest &request) {
-        std::optional<QJsonObject> found = backend.store().find(notificationsCollection, request.param(QStringLiteral("id")));
-        if (!found || !belongsTo(*found, request.memberId))
-            return DemoReply::notFound(QStringLiteral("Notification not found."));
-        found->insert(QStringLiteral("is_read"), true);
-        backend.store().replace(notificationsCollection, *found);
-        return DemoReply::ok(QJsonObject{{QStringLiteral("notification"), answeredNotification(*found, request)}});
-    });
+    auto notifications = std::make_shared<Notifications>(backend);
+    backend.route("GET", QStringLiteral("/notifications"), handledBy(notifications, &Notifications::list));
+    backend.route("GET", QStringLiteral("/notifications/unread-count"),
+                  handledBy(notifications, &Notifications::unreadCount));
+    backend.route("POST", QStringLiteral("/notifications/read-all"), handledBy(notifications, &Notifications::readAll));
+    backend.route("POST", QStringLiteral("/notifications/{id}/read"), handledBy(notifications, &Notifications::read));
 }
 
 } // namespace velmora::demo

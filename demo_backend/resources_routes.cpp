@@ -1,6 +1,7 @@
-// Resources: the rentable equipment of each venue. A resource is not stored on its own: every
-// equipment item of the catalog (data/catalog_items.json, kind 4) is one, with the units it owns
-// (the item's "quantity"); its id is the item's with "res-" in place of "cat-". Bookings hold units
+// Resources: the rentable equipment of each venue. Every equipment item of the catalog
+// (data/catalog_items.json, kind 4) is one, with the units it owns (the item's "quantity"); the
+// resources collection links each resource id to its item (data/resources.json), and an item
+// added later gets its link, with a new id, when resources first see it. Bookings hold units
 // for their events (data/resource_reservations.json) and repairs take units out of service
 // (data/resource_maintenance.json). Like a server, the routes compute what is in service, what is
 // at an event now, the most booked at once from now on and the state of every hold, and refuse to
@@ -8,6 +9,7 @@
 
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_features.h"
+#include "demo_backend/demo_members.h"
 #include "demo_backend/demo_store.h"
 #include "demo_backend/venue_records.h"
 
@@ -21,22 +23,12 @@ namespace velmora::demo {
 
 namespace {
 
-using venues::memberHolds;
-using venues::say;
-
-const QString catalogItems = QStringLiteral("catalog_items");
-const QString reservationsCollection = QStringLiteral("resource_reservations");
-const QString maintenanceCollection = QStringLiteral("resource_maintenance");
-
-// The module permission "resources" as the permission table numbers it.
-constexpr int resourcesPermission = 9;
 constexpr int equipmentKind = 4;
 constexpr int repairReasonMaxLength = 300;
 // The reservations a resource's page lists start this many days before today.
 constexpr int reservationsLookBackDays = 14;
 
-const QString catalogPrefix = QStringLiteral("cat-");
-const QString resourcePrefix = QStringLiteral("res-");
+const QString catalogItemIdKey = QStringLiteral("catalog_item_id");
 
 QDateTime instantAt(const QJsonValue &value)
 {
@@ -65,31 +57,117 @@ class Resources {
 public:
     explicit Resources(DemoBackend &backend) : m_backend(backend) {}
 
+    DemoReply list(const DemoRequest &request)
+    {
+        const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
+        QJsonArray rows;
+        for (const QJsonObject &item : equipment(venueId, request))
+            rows.append(row(item, request));
+        return DemoReply::ok(QJsonObject{{QStringLiteral("resources"), rows}});
+    }
+
+    DemoReply one(const DemoRequest &request)
+    {
+        const std::optional<QJsonObject> item = equipmentOf(request.param(QStringLiteral("id")), request);
+        if (!item)
+            return resourceNotFound(request);
+        return DemoReply::ok(details(*item, request));
+    }
+
+    // Takes units out of service.
+    DemoReply takeOut(const DemoRequest &request)
+    {
+        const std::optional<QJsonObject> item = equipmentOf(request.param(QStringLiteral("id")), request);
+        if (!item)
+            return resourceNotFound(request);
+        const QJsonObject body = request.body();
+        if (std::optional<DemoReply> refusal = checkRepair(*item, body, request))
+            return *refusal;
+        const QJsonValue until = body.value(QStringLiteral("until_date"));
+        repairs(request).insert(
+            QJsonObject{{QStringLiteral("resource_id"), resourceIdOf(*item, request)},
+                        {QStringLiteral("quantity"), body.value(QStringLiteral("quantity")).toInt()},
+                        {QStringLiteral("reason"), body.value(QStringLiteral("reason")).toString().trimmed()},
+                        {QStringLiteral("since"), wireInstant(now())},
+                        {QStringLiteral("until_date"), until.isString() ? until : QJsonValue()},
+                        {QStringLiteral("recorded_by_name"), memberFullName(m_backend, request.memberId)},
+                        {QStringLiteral("returned_at"), QJsonValue()}});
+        return DemoReply::created(details(*item, request));
+    }
+
+    // Brings the units of a repair back into service.
+    DemoReply bringBack(const DemoRequest &request)
+    {
+        const std::optional<QJsonObject> item = equipmentOf(request.param(QStringLiteral("id")), request);
+        if (!item)
+            return resourceNotFound(request);
+        std::optional<QJsonObject> repair = repairs(request).find(request.param(QStringLiteral("recordId")));
+        if (!repair || repair->value(QStringLiteral("resource_id")).toString() != resourceIdOf(*item, request))
+            return notFound(request, u"This repair doesn’t exist.", u"سجل الصيانة هذا غير موجود.");
+        const QJsonValue returned = repair->value(QStringLiteral("returned_at"));
+        if (!returned.isNull() && !returned.isUndefined())
+            return DemoReply::error(
+                409, QStringLiteral("MAINTENANCE_ALREADY_RETURNED"),
+                say(request, u"These units are already back in service.", u"هذه الوحدات عادت إلى الخدمة من قبل."));
+        repair->insert(QStringLiteral("returned_at"), wireInstant(now()));
+        repairs(request).replace(*repair);
+        return DemoReply::ok(details(*item, request));
+    }
+
+private:
     DemoStore &store() { return m_backend.store(); }
     QDateTime now() const { return m_backend.now(); }
     QDate today() const { return now().toTimeZone(demoZone()).date(); }
+    DemoRecords links(const DemoRequest &request)
+    {
+        return store().records(collections::resources, request.organizationId);
+    }
+    DemoRecords catalog(const DemoRequest &request)
+    {
+        return store().records(collections::catalogItems, request.organizationId);
+    }
+    DemoRecords holdRecords(const DemoRequest &request)
+    {
+        return store().records(collections::resourceReservations, request.organizationId);
+    }
+    DemoRecords repairs(const DemoRequest &request)
+    {
+        return store().records(collections::resourceMaintenance, request.organizationId);
+    }
+
+    static DemoReply resourceNotFound(const DemoRequest &request)
+    {
+        return notFound(request, u"This resource doesn’t exist.", u"هذا المورد غير موجود.");
+    }
 
     // The equipment item behind a resource id; none for any other id.
-    std::optional<QJsonObject> equipmentOf(const QString &resourceId)
+    std::optional<QJsonObject> equipmentOf(const QString &resourceId, const DemoRequest &request)
     {
-        if (!resourceId.startsWith(resourcePrefix))
+        const std::optional<QJsonObject> link = links(request).find(resourceId);
+        if (!link)
             return std::nullopt;
-        const std::optional<QJsonObject> item = store().find(catalogItems, catalogPrefix + resourceId.mid(resourcePrefix.size()));
+        const std::optional<QJsonObject> item = catalog(request).find(link->value(catalogItemIdKey).toString());
         if (!item || item->value(QStringLiteral("kind")).toInt(-1) != equipmentKind)
             return std::nullopt;
         return item;
     }
 
-    static QString resourceIdOf(const QJsonObject &item)
+    // The resource id of an equipment item; an item resources have not seen before gets one.
+    QString resourceIdOf(const QJsonObject &item, const DemoRequest &request)
     {
-        const QString id = item.value(QStringLiteral("id")).toString();
-        return resourcePrefix + (id.startsWith(catalogPrefix) ? id.mid(catalogPrefix.size()) : id);
+        const QJsonValue itemId = item.value(QStringLiteral("id"));
+        DemoRecords linked = links(request);
+        for (const QJsonObject &link : linked.all()) {
+            if (link.value(catalogItemIdKey) == itemId)
+                return link.value(QStringLiteral("id")).toString();
+        }
+        return linked.insert(QJsonObject{{catalogItemIdKey, itemId}}).value(QStringLiteral("id")).toString();
     }
 
-    QList<QJsonObject> equipment(const std::optional<QString> &venueId)
+    QList<QJsonObject> equipment(const std::optional<QString> &venueId, const DemoRequest &request)
     {
         QList<QJsonObject> items;
-        for (const QJsonObject &item : store().collection(catalogItems)) {
+        for (const QJsonObject &item : catalog(request).all()) {
             if (item.value(QStringLiteral("kind")).toInt(-1) != equipmentKind)
                 continue;
             if (venueId && item.value(QStringLiteral("venue_id")).toString() != *venueId)
@@ -100,38 +178,38 @@ public:
     }
 
     // The holds of a resource in the order their events start.
-    QList<Hold> holdsOf(const QString &resourceId)
+    QList<Hold> holdsOf(const QString &resourceId, const DemoRequest &request)
     {
-        QList<Hold> holds;
-        for (const QJsonObject &record : store().collection(reservationsCollection)) {
+        QList<Hold> found;
+        for (const QJsonObject &record : holdRecords(request).all()) {
             if (record.value(QStringLiteral("resource_id")).toString() != resourceId)
                 continue;
-            holds.append(Hold{record, instantAt(record.value(QStringLiteral("starts_at"))),
+            found.append(Hold{record, instantAt(record.value(QStringLiteral("starts_at"))),
                               instantAt(record.value(QStringLiteral("ends_at"))),
                               record.value(QStringLiteral("quantity")).toInt()});
         }
-        std::stable_sort(holds.begin(), holds.end(), [](const Hold &a, const Hold &b) { return a.start < b.start; });
-        return holds;
+        std::stable_sort(found.begin(), found.end(), [](const Hold &a, const Hold &b) { return a.start < b.start; });
+        return found;
     }
 
-    QList<QJsonObject> repairsOf(const QString &resourceId)
+    QList<QJsonObject> repairsOf(const QString &resourceId, const DemoRequest &request)
     {
-        QList<QJsonObject> repairs;
-        for (const QJsonObject &record : store().collection(maintenanceCollection)) {
+        QList<QJsonObject> found;
+        for (const QJsonObject &record : repairs(request).all()) {
             if (record.value(QStringLiteral("resource_id")).toString() == resourceId)
-                repairs.append(record);
+                found.append(record);
         }
         // Newest first.
-        std::stable_sort(repairs.begin(), repairs.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
             return instantAt(a.value(QStringLiteral("since"))) > instantAt(b.value(QStringLiteral("since")));
         });
-        return repairs;
+        return found;
     }
 
-    int outOfService(const QString &resourceId)
+    int outOfService(const QString &resourceId, const DemoRequest &request)
     {
         int units = 0;
-        for (const QJsonObject &repair : repairsOf(resourceId)) {
+        for (const QJsonObject &repair : repairsOf(resourceId, request)) {
             if (repair.value(QStringLiteral("returned_at")).isNull() || repair.value(QStringLiteral("returned_at")).isUndefined())
                 units += repair.value(QStringLiteral("quantity")).toInt();
         }
@@ -175,19 +253,20 @@ public:
 
     QJsonObject row(const QJsonObject &item, const DemoRequest &request)
     {
-        const QString id = resourceIdOf(item);
+        const QString id = resourceIdOf(item, request);
         const QString venueId = item.value(QStringLiteral("venue_id")).toString();
-        const std::optional<QJsonObject> venue = store().find(venues::venuesCollection, venueId);
-        const QList<Hold> holds = holdsOf(id);
-        const auto [peak, peakDay] = peakOf(holds);
+        const std::optional<QJsonObject> venue =
+            store().records(collections::venues, request.organizationId).find(venueId);
+        const QList<Hold> held = holdsOf(id, request);
+        const auto [peak, peakDay] = peakOf(held);
         return request.localized(QJsonObject{
             {QStringLiteral("id"), id},
             {QStringLiteral("name"), item.value(QStringLiteral("name"))},
             {QStringLiteral("venue_id"), venueId},
             {QStringLiteral("venue_name"), venue ? venue->value(QStringLiteral("name")) : QJsonValue(QString())},
             {QStringLiteral("quantity_owned"), item.value(QStringLiteral("quantity")).toInt(0)},
-            {QStringLiteral("out_of_service"), outOfService(id)},
-            {QStringLiteral("in_use_now"), inUseNow(holds)},
+            {QStringLiteral("out_of_service"), outOfService(id, request)},
+            {QStringLiteral("in_use_now"), inUseNow(held)},
             {QStringLiteral("peak_reserved"), peak},
             {QStringLiteral("peak_date"), peakDay ? QJsonValue(*peakDay) : QJsonValue()},
         });
@@ -233,148 +312,77 @@ public:
         const QString id = answer.value(QStringLiteral("id")).toString();
         const QDate since = today().addDays(-reservationsLookBackDays);
         QJsonArray reservations;
-        for (const Hold &hold : holdsOf(id)) {
+        for (const Hold &hold : holdsOf(id, request)) {
             if (QDate::fromString(hold.record.value(QStringLiteral("event_date")).toString(), Qt::ISODate) >= since)
                 reservations.append(holdAnswer(hold, request));
         }
-        QJsonArray repairs;
-        for (const QJsonObject &repair : repairsOf(id))
-            repairs.append(repairAnswer(repair, request));
+        QJsonArray repairList;
+        for (const QJsonObject &repair : repairsOf(id, request))
+            repairList.append(repairAnswer(repair, request));
         answer.insert(QStringLiteral("reservations_since"), since.toString(Qt::ISODate));
         answer.insert(QStringLiteral("reservations"), reservations);
-        answer.insert(QStringLiteral("maintenance"), repairs);
+        answer.insert(QStringLiteral("maintenance"), repairList);
         return QJsonObject{{QStringLiteral("resource"), answer}};
     }
 
-    // The member's name as repairs show who recorded them.
-    QJsonValue memberName(const QString &memberId) const { return memberFullName(m_backend, memberId); }
+    // The checks of a "take out of service" body: none when it passes, else the reply that refuses
+    // it.
+    std::optional<DemoReply> checkRepair(const QJsonObject &item, const QJsonObject &body, const DemoRequest &request)
+    {
+        const QString id = resourceIdOf(item, request);
+        const int inService = item.value(QStringLiteral("quantity")).toInt(0) - outOfService(id, request);
+        const QJsonValue quantity = body.value(QStringLiteral("quantity"));
+        if (!venues::isWholeNumber(quantity) || quantity.toInteger() < 1)
+            return invalid(request, QStringLiteral("quantity"), u"Take out at least one unit.",
+                           u"أخرج وحدة واحدة على الأقل.");
+        if (quantity.toInteger() > inService)
+            return invalid(request, QStringLiteral("quantity"), u"That’s more than the units in service.",
+                           u"هذا أكثر من الوحدات في الخدمة.");
+        const QJsonValue reason = body.value(QStringLiteral("reason"));
+        if (!reason.isString() || reason.toString().trimmed().isEmpty())
+            return invalid(request, QStringLiteral("reason"), u"Say why the units are out.",
+                           u"اذكر سبب إخراج الوحدات.");
+        if (reason.toString().trimmed().size() > repairReasonMaxLength)
+            return invalid(request, QStringLiteral("reason"), u"Keep the reason to 300 characters.",
+                           u"اجعل السبب في حدود ٣٠٠ حرف.");
+        const QJsonValue until = body.value(QStringLiteral("until_date"));
+        if (!until.isUndefined() && !until.isNull()) {
+            const QDate day = QDate::fromString(until.toString(), QStringLiteral("yyyy-MM-dd"));
+            if (!until.isString() || !day.isValid())
+                return invalid(request, QStringLiteral("until_date"), u"Give the day as YYYY-MM-DD.",
+                               u"اكتب اليوم بالصيغة YYYY-MM-DD.");
+            if (day < today())
+                return invalid(request, QStringLiteral("until_date"), u"The return can’t be before today.",
+                               u"لا يمكن أن تكون العودة قبل اليوم.");
+        }
+        // Units that upcoming events hold stay in service.
+        const int free = std::max(0, inService - peakOf(holdsOf(id, request)).first);
+        if (quantity.toInteger() > free) {
+            const QString english =
+                QStringLiteral("Only %1 can be taken out: the rest are booked for upcoming events.").arg(free);
+            const QString arabic = QStringLiteral("يمكن إخراج %1 فقط: البقية محجوزة لمناسبات قادمة.").arg(free);
+            return DemoReply::error(409, QStringLiteral("RESOURCE_UNITS_BOOKED"),
+                                    request.language() == QStringLiteral("ar") ? arabic : english);
+        }
+        return std::nullopt;
+    }
 
-private:
     DemoBackend &m_backend;
 };
-
-DemoReply resourcesForbidden(const DemoRequest &request)
-{
-    return DemoReply::error(403, QStringLiteral("FORBIDDEN"),
-                            say(request, u"You don’t have access to resources.", u"ليست لديك صلاحية على الموارد."));
-}
-
-DemoReply resourceNotFound(const DemoRequest &request)
-{
-    return DemoReply::notFound(say(request, u"This resource doesn’t exist.", u"هذا المورد غير موجود."));
-}
-
-DemoReply refused(const DemoRequest &request, const QString &field, const char16_t *english, const char16_t *arabic)
-{
-    return DemoReply::invalid(field, say(request, english, arabic));
-}
-
-// The checks of a "take out of service" body: none when it passes, else the reply that refuses it.
-std::optional<DemoReply> checkRepair(Resources &resources, const QJsonObject &item, const QJsonObject &body,
-                                     const DemoRequest &request)
-{
-    const QString id = Resources::resourceIdOf(item);
-    const int inService = item.value(QStringLiteral("quantity")).toInt(0) - resources.outOfService(id);
-    const QJsonValue quantity = body.value(QStringLiteral("quantity"));
-    if (!venues::isWholeNumber(quantity) || quantity.toInteger() < 1)
-        return refused(request, QStringLiteral("quantity"), u"Take out at least one unit.", u"أخرج وحدة واحدة على الأقل.");
-    if (quantity.toInteger() > inService)
-        return refused(request, QStringLiteral("quantity"), u"That’s more than the units in service.",
-                       u"هذا أكثر من الوحدات في الخدمة.");
-    const QJsonValue reason = body.value(QStringLiteral("reason"));
-    if (!reason.isString() || reason.toString().trimmed().isEmpty())
-        return refused(request, QStringLiteral("reason"), u"Say why the units are out.", u"اذكر سبب إخراج الوحدات.");
-    if (reason.toString().trimmed().size() > repairReasonMaxLength)
-        return refused(request, QStringLiteral("reason"), u"Keep the reason to 300 characters.",
-                       u"اجعل السبب في حدود ٣٠٠ حرف.");
-    const QJsonValue until = body.value(QStringLiteral("until_date"));
-    if (!until.isUndefined() && !until.isNull()) {
-        const QDate day = QDate::fromString(until.toString(), QStringLiteral("yyyy-MM-dd"));
-        if (!until.isString() || !day.isValid())
-            return refused(request, QStringLiteral("until_date"), u"Give the day as YYYY-MM-DD.",
-                           u"اكتب اليوم بالصيغة YYYY-MM-DD.");
-        if (day < resources.today())
-            return refused(request, QStringLiteral("until_date"), u"The return can’t be before today.",
-                           u"لا يمكن أن تكون العودة قبل اليوم.");
-    }
-    // Units that upcoming events hold stay in service.
-    const int free = std::max(0, inService - resources.peakOf(resources.holdsOf(id)).first);
-    if (quantity.toInteger() > free) {
-        const QString english = QStringLiteral("Only %1 can be taken out: the rest are booked for upcoming events.").arg(free);
-        const QString arabic = QStringLiteral("يمكن إخراج %1 فقط: البقية محجوزة لمناسبات قادمة.").arg(free);
-        return DemoReply::error(409, QStringLiteral("RESOURCE_UNITS_BOOKED"),
-                                request.language() == QStringLiteral("ar") ? arabic : english);
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
 void registerResourceRoutes(DemoBackend &backend)
 {
     auto resources = std::make_shared<Resources>(backend);
-
-    backend.route("GET", QStringLiteral("/resources"), [&backend, resources](const DemoRequest &request) {
-        if (!memberHolds(backend, request.memberId, resourcesPermission))
-            return resourcesForbidden(request);
-        const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
-        QJsonArray rows;
-        for (const QJsonObject &item : resources->equipment(venueId))
-            rows.append(resources->row(item, request));
-        return DemoReply::ok(QJsonObject{{QStringLiteral("resources"), rows}});
-    });
-
-    backend.route("GET", QStringLiteral("/resources/{id}"), [&backend, resources](const DemoRequest &request) {
-        if (!memberHolds(backend, request.memberId, resourcesPermission))
-            return resourcesForbidden(request);
-        const std::optional<QJsonObject> item = resources->equipmentOf(request.param(QStringLiteral("id")));
-        if (!item)
-            return resourceNotFound(request);
-        return DemoReply::ok(resources->details(*item, request));
-    });
-
-    backend.route("POST", QStringLiteral("/resources/{id}/maintenance"), [&backend, resources](const DemoRequest &request) {
-        if (!memberHolds(backend, request.memberId, resourcesPermission))
-            return resourcesForbidden(request);
-        const std::optional<QJsonObject> item = resources->equipmentOf(request.param(QStringLiteral("id")));
-        if (!item)
-            return resourceNotFound(request);
-        const QJsonObject body = request.body();
-        if (std::optional<DemoReply> refusal = checkRepair(*resources, *item, body, request))
-            return *refusal;
-        const QJsonValue until = body.value(QStringLiteral("until_date"));
-        resources->store().insert(maintenanceCollection,
-                                  QJsonObject{{QStringLiteral("resource_id"), Resources::resourceIdOf(*item)},
-                                              {QStringLiteral("quantity"), body.value(QStringLiteral("quantity")).toInt()},
-                                              {QStringLiteral("reason"), body.value(QStringLiteral("reason")).toString().trimmed()},
-                                              {QStringLiteral("since"), wireInstant(resources->now())},
-                                              {QStringLiteral("until_date"), until.isString() ? until : QJsonValue()},
-                                              {QStringLiteral("recorded_by_name"), resources->memberName(request.memberId)},
-                                              {QStringLiteral("returned_at"), QJsonValue()}},
-                                  QStringLiteral("mnt"));
-        return DemoReply::created(resources->details(*item, request));
-    });
-
-    backend.route("POST", QStringLiteral("/resources/{id}/maintenance/{recordId}/return"),
-                  [&backend, resources](const DemoRequest &request) {
-                      if (!memberHolds(backend, request.memberId, resourcesPermission))
-                          return resourcesForbidden(request);
-                      const std::optional<QJsonObject> item = resources->equipmentOf(request.param(QStringLiteral("id")));
-                      if (!item)
-                          return resourceNotFound(request);
-                      std::optional<QJsonObject> repair =
-                          resources->store().find(maintenanceCollection, request.param(QStringLiteral("recordId")));
-                      if (!repair || repair->value(QStringLiteral("resource_id")).toString() != Resources::resourceIdOf(*item))
-                          return DemoReply::notFound(say(request, u"This repair doesn’t exist.", u"سجل الصيانة هذا غير موجود."));
-                      const QJsonValue returned = repair->value(QStringLiteral("returned_at"));
-                      if (!returned.isNull() && !returned.isUndefined())
-                          return DemoReply::error(409, QStringLiteral("MAINTENANCE_ALREADY_RETURNED"),
-                                                  say(request, u"These units are already back in service.",
-                                                      u"هذه الوحدات عادت إلى الخدمة من قبل."));
-                      repair->insert(QStringLiteral("returned_at"), wireInstant(resources->now()));
-                      resources->store().replace(maintenanceCollection, *repair);
-                      return DemoReply::ok(resources->details(*item, request));
-                  });
+    backend.route("GET", QStringLiteral("/resources"), PermissionKey::resources,
+                  handledBy(resources, &Resources::list));
+    backend.route("GET", QStringLiteral("/resources/{id}"), PermissionKey::resources,
+                  handledBy(resources, &Resources::one));
+    backend.route("POST", QStringLiteral("/resources/{id}/maintenance"), PermissionKey::resources,
+                  handledBy(resources, &Resources::takeOut));
+    backend.route("POST", QStringLiteral("/resources/{id}/maintenance/{recordId}/return"), PermissionKey::resources,
+                  handledBy(resources, &Resources::bringBack));
 }
 
 } // namespace velmora::demo

@@ -5,6 +5,7 @@
 // saved name, country, currency and zone are what the organization's sessions show from then on.
 
 #include "demo_backend/demo_features.h"
+#include "demo_backend/demo_members.h"
 #include "demo_backend/venue_records.h"
 
 #include <QJsonArray>
@@ -20,24 +21,9 @@ using namespace venues;
 
 namespace {
 
-const QString settingsCollection = QStringLiteral("organization_settings");
-// The permission "settings" as the permission table numbers it.
-constexpr int settingsPermission = 15;
-
 QString organizationIdOf(const QJsonObject &identity)
 {
     return identity.value(QStringLiteral("organization")).toObject().value(QStringLiteral("id")).toString();
-}
-
-// The member's identity as the member list holds it; empty when the member is unknown.
-QJsonObject identityOfMember(const DemoBackend &backend, const QString &memberId)
-{
-    for (const QJsonObject &member : backend.members()) {
-        const QJsonObject identity = member.value(QStringLiteral("identity")).toObject();
-        if (identity.value(QStringLiteral("user")).toObject().value(QStringLiteral("id")).toString() == memberId)
-            return identity;
-    }
-    return {};
 }
 
 QJsonObject entryWithId(const QJsonArray &entries, const QJsonValue &id)
@@ -50,9 +36,15 @@ QJsonObject entryWithId(const QJsonArray &entries, const QJsonValue &id)
     return {};
 }
 
-class OrganizationSettingsStore {
+DemoRecords settingsRecords(DemoStore &store, const QString &organizationId)
+{
+    return store.records(collections::organizationSettings, organizationId);
+}
+
+// The settings rules: one record per organization, read and replaced by its own members.
+class OrganizationSettings {
 public:
-    explicit OrganizationSettingsStore(DemoBackend &backend)
+    explicit OrganizationSettings(DemoBackend &backend)
         : m_backend(backend), m_lists(readDemoData(QStringLiteral("lookups.json")).toObject())
     {
     }
@@ -60,12 +52,17 @@ public:
     const QJsonObject &lists() const { return m_lists; }
     DemoBackend &backend() { return m_backend; }
 
+    // The answers of the settings routes (defined below, after the checks they use).
+    DemoReply read(const DemoRequest &request);
+    DemoReply update(const DemoRequest &request);
+
     // The stored settings of an organization; an organization that never saved any (a new sign-up)
     // starts from its own details and plain policies.
     QJsonObject settingsOf(const QJsonObject &identity)
     {
         const QString organizationId = organizationIdOf(identity);
-        if (const std::optional<QJsonObject> stored = m_backend.store().find(settingsCollection, organizationId))
+        DemoRecords records = settingsRecords(m_backend.store(), organizationId);
+        if (const std::optional<QJsonObject> stored = records.find(organizationId))
             return *stored;
         const QJsonObject organization = identity.value(QStringLiteral("organization")).toObject();
         QJsonObject fresh{
@@ -89,7 +86,7 @@ public:
             {QStringLiteral("refund_tiers"), QJsonArray()},
             {QStringLiteral("contract_template"), QJsonValue()},
         };
-        m_backend.store().insert(settingsCollection, fresh, QStringLiteral("org"));
+        records.insert(fresh);
         return fresh;
     }
 
@@ -145,7 +142,7 @@ std::optional<DemoReply> applyClearableText(QJsonObject &settings, const QJsonOb
 }
 
 // The checked PATCH applied to the stored settings; the reply refusing it otherwise.
-std::variant<QJsonObject, DemoReply> patched(const OrganizationSettingsStore &store, QJsonObject settings,
+std::variant<QJsonObject, DemoReply> patched(const OrganizationSettings &store, QJsonObject settings,
                                              const QJsonObject &body, const DemoRequest &request)
 {
     const QJsonObject &lists = store.lists();
@@ -250,6 +247,30 @@ std::variant<QJsonObject, DemoReply> patched(const OrganizationSettingsStore &st
     return settings;
 }
 
+DemoReply OrganizationSettings::read(const DemoRequest &request)
+{
+    const QJsonObject identity = memberIdentity(m_backend, request.memberId);
+    if (organizationIdOf(identity).isEmpty())
+        return notFound(request, u"No organization.", u"لا توجد منشأة.");
+    return DemoReply::ok(answer(settingsOf(identity), request));
+}
+
+DemoReply OrganizationSettings::update(const DemoRequest &request)
+{
+    const QJsonObject identity = memberIdentity(m_backend, request.memberId);
+    if (organizationIdOf(identity).isEmpty())
+        return notFound(request, u"No organization.", u"لا توجد منشأة.");
+    if (!request.json.isObject())
+        return DemoReply::error(400, QStringLiteral("BAD_REQUEST"),
+                                say(request, u"Send the settings.", u"أرسل الإعدادات."));
+    std::variant<QJsonObject, DemoReply> result = patched(*this, settingsOf(identity), request.body(), request);
+    if (DemoReply *refusal = std::get_if<DemoReply>(&result))
+        return *refusal;
+    const QJsonObject saved = std::get<QJsonObject>(result);
+    settingsRecords(m_backend.store(), organizationIdOf(identity)).replace(saved);
+    return DemoReply::ok(answer(saved, request));
+}
+
 } // namespace
 
 QJsonObject withSavedOrganization(DemoBackend &backend, QJsonObject identity)
@@ -257,7 +278,7 @@ QJsonObject withSavedOrganization(DemoBackend &backend, QJsonObject identity)
     const QString organizationId = organizationIdOf(identity);
     if (organizationId.isEmpty())
         return identity;
-    const std::optional<QJsonObject> settings = backend.store().find(settingsCollection, organizationId);
+    const std::optional<QJsonObject> settings = settingsRecords(backend.store(), organizationId).find(organizationId);
     if (!settings)
         return identity;
     const QJsonObject lists = readDemoData(QStringLiteral("lookups.json")).toObject();
@@ -276,42 +297,12 @@ QJsonObject withSavedOrganization(DemoBackend &backend, QJsonObject identity)
     return identity;
 }
 
-QJsonValue memberFullName(const DemoBackend &backend, const QString &memberId)
-{
-    const QJsonObject user = identityOfMember(backend, memberId).value(QStringLiteral("user")).toObject();
-    if (user.isEmpty())
-        return QJsonValue();
-    return user.value(QStringLiteral("first_name")).toString() + QLatin1Char(' ')
-        + user.value(QStringLiteral("last_name")).toString();
-}
-
 void registerSettingsRoutes(DemoBackend &backend)
 {
-    auto settings = std::make_shared<OrganizationSettingsStore>(backend);
-
-    backend.route("GET", QStringLiteral("/settings/organization"), [settings](const DemoRequest &request) {
-        const QJsonObject identity = identityOfMember(settings->backend(), request.memberId);
-        if (organizationIdOf(identity).isEmpty())
-            return DemoReply::notFound(say(request, u"No organization.", u"لا توجد منشأة."));
-        return DemoReply::ok(settings->answer(settings->settingsOf(identity), request));
-    });
-
-    backend.route("PATCH", QStringLiteral("/settings/organization"), [settings](const DemoRequest &request) {
-        const QJsonObject identity = identityOfMember(settings->backend(), request.memberId);
-        if (organizationIdOf(identity).isEmpty())
-            return DemoReply::notFound(say(request, u"No organization.", u"لا توجد منشأة."));
-        if (!memberHolds(settings->backend(), request.memberId, settingsPermission))
-            return DemoReply::error(403, QStringLiteral("FORBIDDEN"),
-                                    say(request, u"You don’t have access to the settings.", u"ليست لديك صلاحية على الإعدادات."));
-        if (!request.json.isObject())
-            return DemoReply::error(400, QStringLiteral("BAD_REQUEST"), say(request, u"Send the settings.", u"أرسل الإعدادات."));
-        std::variant<QJsonObject, DemoReply> result = patched(*settings, settings->settingsOf(identity), request.body(), request);
-        if (DemoReply *refusal = std::get_if<DemoReply>(&result))
-            return *refusal;
-        const QJsonObject saved = std::get<QJsonObject>(result);
-        settings->backend().store().replace(settingsCollection, saved);
-        return DemoReply::ok(settings->answer(saved, request));
-    });
+    auto settings = std::make_shared<OrganizationSettings>(backend);
+    backend.route("GET", QStringLiteral("/settings/organization"), handledBy(settings, &OrganizationSettings::read));
+    backend.route("PATCH", QStringLiteral("/settings/organization"), PermissionKey::settings,
+                  handledBy(settings, &OrganizationSettings::update));
 }
 
 } // namespace velmora::demo

@@ -9,43 +9,9 @@
 
 namespace velmora::demo::venues {
 
-bool memberHolds(const DemoBackend &backend, const QString &memberId, int permission)
-{
-    for (const QJsonObject &member : backend.members()) {
-        const QJsonObject identity = member.value(QStringLiteral("identity")).toObject();
-        const QJsonObject user = identity.value(QStringLiteral("user")).toObject();
-        if (user.value(QStringLiteral("id")).toString() != memberId)
-            continue;
-        const int role = user.value(QStringLiteral("role")).toObject().value(QStringLiteral("id")).toInt(-1);
-        if (role == 0 || role == 1) // owner, admin
-            return true;
-        const QJsonArray held = identity.value(QStringLiteral("permissions")).toArray();
-        return std::any_of(held.cbegin(), held.cend(), [permission](const QJsonValue &entry) {
-            return entry.toObject().value(QStringLiteral("id")).toInt(-1) == permission;
-        });
-    }
-    return false;
-}
-
-QString say(const DemoRequest &request, const char16_t *english, const char16_t *arabic)
-{
-    return QString::fromUtf16(request.language() == QStringLiteral("ar") ? arabic : english);
-}
-
-DemoReply forbidden(const DemoRequest &request)
-{
-    return DemoReply::error(403, QStringLiteral("FORBIDDEN"),
-                            say(request, u"You don’t have access to venues.", u"ليست لديك صلاحية على الأماكن."));
-}
-
 DemoReply venueNotFound(const DemoRequest &request)
 {
     return DemoReply::notFound(say(request, u"No such venue.", u"هذا المكان غير موجود."));
-}
-
-DemoReply invalid(const DemoRequest &request, const QString &field, const char16_t *english, const char16_t *arabic)
-{
-    return DemoReply::invalid(field, say(request, english, arabic));
 }
 
 QStringList textsOf(const QJsonValue &value)
@@ -121,11 +87,12 @@ bool knownFacilities(const QJsonValue &ids)
     return std::all_of(list.cbegin(), list.cend(), [](const QJsonValue &id) { return facility(id).has_value(); });
 }
 
-QJsonArray imagesOf(DemoStore &store, const QJsonArray &mediaIds)
+QJsonArray imagesOf(DemoStore &store, const QJsonArray &mediaIds, const DemoRequest &request)
 {
+    const DemoRecords media = store.records(collections::media, request.organizationId);
     QJsonArray images;
     for (const QJsonValue &id : mediaIds) {
-        if (const std::optional<QJsonObject> photo = store.find(mediaCollection, id.toString())) {
+        if (const std::optional<QJsonObject> photo = media.find(id.toString())) {
             images.append(QJsonObject{{QStringLiteral("id"), photo->value(QStringLiteral("id"))},
                                       {QStringLiteral("url"), photo->value(QStringLiteral("url"))},
                                       {QStringLiteral("thumbnail_url"), photo->value(QStringLiteral("thumbnail_url"))}});
@@ -142,8 +109,9 @@ std::optional<DemoReply> checkMediaIds(DemoStore &store, const QJsonValue &ids, 
     const QJsonArray list = ids.toArray();
     if (list.size() > 30)
         return invalid(request, field, u"A gallery holds at most 30 photos.", u"يتسع المعرض لثلاثين صورة على الأكثر.");
+    const DemoRecords media = store.records(collections::media, request.organizationId);
     for (const QJsonValue &id : list) {
-        if (!id.isString() || !store.find(mediaCollection, id.toString()))
+        if (!id.isString() || !media.contains(id.toString()))
             return invalid(request, field, u"One of the photos was not uploaded.", u"إحدى الصور لم تُرفع.");
     }
     return std::nullopt;
@@ -155,7 +123,7 @@ QJsonObject venueAnswer(DemoStore &store, const QJsonObject &venue, const DemoRe
     int hallCount = 0;
     std::optional<int> fewest;
     std::optional<int> most;
-    for (const QJsonObject &hall : store.collection(hallsCollection)) {
+    for (const QJsonObject &hall : store.records(collections::halls, request.organizationId).all()) {
         if (hall.value(QStringLiteral("venue_id")).toString() != id)
             continue;
         ++hallCount;
@@ -177,7 +145,8 @@ QJsonObject venueAnswer(DemoStore &store, const QJsonObject &venue, const DemoRe
     answer.remove(QStringLiteral("media_ids"));
     answer.remove(QStringLiteral("public_contact_ids"));
     answer.insert(QStringLiteral("facilities"), facilitiesOf(venue.value(QStringLiteral("facility_ids")).toArray(), request));
-    answer.insert(QStringLiteral("images"), imagesOf(store, venue.value(QStringLiteral("media_ids")).toArray()));
+    answer.insert(QStringLiteral("images"),
+                  imagesOf(store, venue.value(QStringLiteral("media_ids")).toArray(), request));
     answer.insert(QStringLiteral("public_contacts"), contacts);
     answer.insert(QStringLiteral("hall_count"), hallCount);
     answer.insert(QStringLiteral("min_guests"), fewest ? QJsonValue(*fewest) : QJsonValue());

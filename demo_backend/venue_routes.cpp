@@ -9,6 +9,7 @@
 #include <QTimeZone>
 
 #include <cmath>
+#include <memory>
 
 namespace velmora::demo {
 
@@ -37,10 +38,10 @@ QJsonObject rowAnswer(const QJsonObject &row, const DemoRequest &request)
     return request.localized(answer);
 }
 
-QList<QJsonObject> rowsOf(DemoStore &store, const QString &venueId)
+QList<QJsonObject> rowsOf(const DemoRecords &hours, const QString &venueId)
 {
     QList<QJsonObject> rows;
-    for (const QJsonObject &row : store.collection(hoursCollection)) {
+    for (const QJsonObject &row : hours.all()) {
         if (row.value(QStringLiteral("venue_id")).toString() == venueId)
             rows.append(row);
     }
@@ -50,9 +51,9 @@ QList<QJsonObject> rowsOf(DemoStore &store, const QString &venueId)
     return rows;
 }
 
-bool hasHalls(DemoStore &store, const QString &venueId)
+bool hasHalls(const DemoRecords &records, const QString &venueId)
 {
-    const QList<QJsonObject> &halls = store.collection(hallsCollection);
+    const QList<QJsonObject> halls = records.all();
     return std::any_of(halls.cbegin(), halls.cend(), [&venueId](const QJsonObject &hall) {
         return hall.value(QStringLiteral("venue_id")).toString() == venueId;
     });
@@ -190,30 +191,32 @@ std::optional<DemoReply> hoursOf(const QJsonValue &posted, QList<QJsonObject> &r
     return std::nullopt;
 }
 
-} // namespace
+// The venue rules: each answer of the venue routes, in the organization of the member who asks.
+class Venues {
+public:
+    explicit Venues(DemoBackend &backend) : m_backend(backend) {}
 
-void registerVenueRoutes(DemoBackend &backend)
-{
-    backend.route("GET", QStringLiteral("/venues"), [&backend](const DemoRequest &request) {
+    DemoReply list(const DemoRequest &request)
+    {
         const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
         QList<QJsonObject> found;
-        for (const QJsonObject &venue : backend.store().collection(venuesCollection)) {
+        for (const QJsonObject &venue : venues(request).all()) {
             if (search.isEmpty() || matches(venue, search))
-                found.append(venueAnswer(backend.store(), venue, request));
+                found.append(venueAnswer(store(), venue, request));
         }
         return DemoReply::page(QStringLiteral("venues"), found, request);
-    });
+    }
 
-    backend.route("GET", QStringLiteral("/venues/{id}"), [&backend](const DemoRequest &request) {
-        const std::optional<QJsonObject> venue = backend.store().find(venuesCollection, request.param("id"));
+    DemoReply one(const DemoRequest &request)
+    {
+        const std::optional<QJsonObject> venue = venues(request).find(request.param("id"));
         if (!venue)
             return venueNotFound(request);
-        return DemoReply::ok(QJsonObject{{QStringLiteral("venue"), venueAnswer(backend.store(), *venue, request)}});
-    });
+        return DemoReply::ok(QJsonObject{{QStringLiteral("venue"), venueAnswer(store(), *venue, request)}});
+    }
 
-    backend.route("POST", QStringLiteral("/venues"), [&backend](const DemoRequest &request) {
-        if (!memberHolds(backend, request.memberId, venuesPermission))
-            return forbidden(request);
+    DemoReply create(const DemoRequest &request)
+    {
         const QJsonObject body = request.body();
         QJsonObject venue{{QStringLiteral("timezone"), QString::fromUtf8(demoZone().id())}, {QStringLiteral("facility_ids"), QJsonArray()},
                           {QStringLiteral("media_ids"), QJsonArray()}, {QStringLiteral("public_contact_ids"), QJsonArray()},
@@ -224,70 +227,69 @@ void registerVenueRoutes(DemoBackend &backend)
         QList<QJsonObject> rows;
         if (std::optional<DemoReply> refusal = hoursOf(body.value(QStringLiteral("opening_hours")), rows, request))
             return *refusal;
-        venue = backend.store().insert(venuesCollection, venue, QStringLiteral("ven"));
+        venue = venues(request).insert(venue);
         const QString id = venue.value(QStringLiteral("id")).toString();
+        DemoRecords hourRows = hours(request);
         for (QJsonObject &row : rows) {
             row.insert(QStringLiteral("venue_id"), id);
-            backend.store().insert(hoursCollection, row, QStringLiteral("oh"));
+            hourRows.insert(row);
         }
-        return DemoReply::created(QJsonObject{{QStringLiteral("venue"), venueAnswer(backend.store(), venue, request)}});
-    });
+        return DemoReply::created(QJsonObject{{QStringLiteral("venue"), venueAnswer(store(), venue, request)}});
+    }
 
-    backend.route("PATCH", QStringLiteral("/venues/{id}"), [&backend](const DemoRequest &request) {
-        if (!memberHolds(backend, request.memberId, venuesPermission))
-            return forbidden(request);
-        std::optional<QJsonObject> venue = backend.store().find(venuesCollection, request.param("id"));
+    DemoReply update(const DemoRequest &request)
+    {
+        std::optional<QJsonObject> venue = venues(request).find(request.param("id"));
         if (!venue)
             return venueNotFound(request);
         const QJsonObject body = request.body();
         if (body.contains(QStringLiteral("media_ids"))) {
-            if (std::optional<DemoReply> refusal = checkMediaIds(backend.store(), body.value(QStringLiteral("media_ids")), request))
+            if (std::optional<DemoReply> refusal =
+                    checkMediaIds(store(), body.value(QStringLiteral("media_ids")), request))
                 return *refusal;
             venue->insert(QStringLiteral("media_ids"), body.value(QStringLiteral("media_ids")));
         }
         if (std::optional<DemoReply> refusal = apply(*venue, body, false, request))
             return *refusal;
-        backend.store().replace(venuesCollection, *venue);
-        return DemoReply::ok(QJsonObject{{QStringLiteral("venue"), venueAnswer(backend.store(), *venue, request)}});
-    });
+        venues(request).replace(*venue);
+        return DemoReply::ok(QJsonObject{{QStringLiteral("venue"), venueAnswer(store(), *venue, request)}});
+    }
 
-    backend.route("DELETE", QStringLiteral("/venues/{id}"), [&backend](const DemoRequest &request) {
-        if (!memberHolds(backend, request.memberId, venuesPermission))
-            return forbidden(request);
+    DemoReply remove(const DemoRequest &request)
+    {
         const QString id = request.param("id");
-        if (!backend.store().find(venuesCollection, id))
+        if (!venues(request).contains(id))
             return venueNotFound(request);
-        if (hasHalls(backend.store(), id))
+        if (hasHalls(store().records(collections::halls, request.organizationId), id))
             return DemoReply::error(409, QStringLiteral("VENUE_HAS_HALLS"),
                                     say(request, u"This venue still has halls. Delete its halls first.",
                                         u"ما زالت في هذا المكان قاعات. احذف قاعاته أولًا."));
-        backend.store().remove(venuesCollection, id);
-        backend.store().collection(hoursCollection).removeIf([&id](const QJsonObject &row) {
-            return row.value(QStringLiteral("venue_id")).toString() == id;
-        });
+        venues(request).remove(id);
+        hours(request).removeIf(
+            [&id](const QJsonObject &row) { return row.value(QStringLiteral("venue_id")).toString() == id; });
         return DemoReply::ok();
-    });
+    }
 
-    backend.route("GET", QStringLiteral("/settings/opening-hours"), [&backend](const DemoRequest &request) {
+    DemoReply openingHours(const DemoRequest &request)
+    {
         const QString venueId = request.queryValue(QStringLiteral("venue_id")).value_or(QString());
         if (venueId.isEmpty())
             return invalid(request, QStringLiteral("venue_id"), u"Choose a venue.", u"اختر مكانًا.");
-        if (!backend.store().find(venuesCollection, venueId))
+        if (!venues(request).contains(venueId))
             return venueNotFound(request);
         QJsonArray rows;
-        for (const QJsonObject &row : rowsOf(backend.store(), venueId))
+        for (const QJsonObject &row : rowsOf(hours(request), venueId))
             rows.append(rowAnswer(row, request));
         return DemoReply::ok(QJsonObject{{QStringLiteral("opening_hours"), rows}});
-    });
+    }
 
     // One day's row; a day the venue has no row for gets one.
-    backend.route("PATCH", QStringLiteral("/settings/opening-hours/{day}"), [&backend](const DemoRequest &request) {
-        if (!memberHolds(backend, request.memberId, venuesPermission))
-            return forbidden(request);
+    DemoReply updateOpeningHours(const DemoRequest &request)
+    {
         const QString venueId = request.queryValue(QStringLiteral("venue_id")).value_or(QString());
         if (venueId.isEmpty())
             return invalid(request, QStringLiteral("venue_id"), u"Choose a venue.", u"اختر مكانًا.");
-        if (!backend.store().find(venuesCollection, venueId))
+        if (!venues(request).contains(venueId))
             return venueNotFound(request);
         bool isNumber = false;
         const int wireDay = request.param("day").toInt(&isNumber);
@@ -297,7 +299,8 @@ void registerVenueRoutes(DemoBackend &backend)
         QJsonObject row{{QStringLiteral("venue_id"), venueId}, {QStringLiteral("day"), wireDay},
                         {QStringLiteral("is_working"), false}, {QStringLiteral("open_time"), QStringLiteral("09:00")},
                         {QStringLiteral("close_time"), QStringLiteral("23:00")}};
-        for (const QJsonObject &existing : rowsOf(backend.store(), venueId)) {
+        DemoRecords hourRows = hours(request);
+        for (const QJsonObject &existing : rowsOf(hourRows, venueId)) {
             if (existing.value(QStringLiteral("day")).toInt() == wireDay)
                 row = existing;
         }
@@ -319,11 +322,39 @@ void registerVenueRoutes(DemoBackend &backend)
             return invalid(request, QStringLiteral("close_time"), u"Closing must differ from opening.",
                            u"يجب أن يختلف وقت الإغلاق عن وقت الفتح.");
         if (row.contains(QStringLiteral("id")))
-            backend.store().replace(hoursCollection, row);
+            hourRows.replace(row);
         else
-            row = backend.store().insert(hoursCollection, row, QStringLiteral("oh"));
+            row = hourRows.insert(row);
         return DemoReply::ok(QJsonObject{{QStringLiteral("opening_hour"), rowAnswer(row, request)}});
-    });
+    }
+
+private:
+    DemoStore &store() { return m_backend.store(); }
+    DemoRecords venues(const DemoRequest &request)
+    {
+        return store().records(collections::venues, request.organizationId);
+    }
+    DemoRecords hours(const DemoRequest &request)
+    {
+        return store().records(collections::openingHours, request.organizationId);
+    }
+
+    DemoBackend &m_backend;
+};
+
+} // namespace
+
+void registerVenueRoutes(DemoBackend &backend)
+{
+    auto venues = std::make_shared<Venues>(backend);
+    backend.route("GET", QStringLiteral("/venues"), handledBy(venues, &Venues::list));
+    backend.route("GET", QStringLiteral("/venues/{id}"), handledBy(venues, &Venues::one));
+    backend.route("POST", QStringLiteral("/venues"), PermissionKey::venues, handledBy(venues, &Venues::create));
+    backend.route("PATCH", QStringLiteral("/venues/{id}"), PermissionKey::venues, handledBy(venues, &Venues::update));
+    backend.route("DELETE", QStringLiteral("/venues/{id}"), PermissionKey::venues, handledBy(venues, &Venues::remove));
+    backend.route("GET", QStringLiteral("/settings/opening-hours"), handledBy(venues, &Venues::openingHours));
+    backend.route("PATCH", QStringLiteral("/settings/opening-hours/{day}"), PermissionKey::venues,
+                  handledBy(venues, &Venues::updateOpeningHours));
 }
 
 } // namespace velmora::demo

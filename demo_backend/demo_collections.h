@@ -1,0 +1,54 @@
+#pragma once
+
+// The demo backend's collections, each named once: routes reach a collection through its handle
+// here (`store.records(collections::venues, request.organizationId)`), never by its name.
+//
+// A collection is seeded from data/<name>.json on first use. An organization collection holds the
+// records of every organization and shows each organization only its own: the seeded records are
+// the demo organization's (DemoStore::seedOrganization), a record added through DemoRecords is
+// the adding organization's. A shared collection is the same for everyone (the version policy).
+
+namespace velmora::demo {
+
+enum class DemoScope {
+    organization, // each organization sees, finds, changes and removes only its own records
+    shared,       // one set of records for every caller
+};
+
+struct DemoCollection {
+    const char *name;     // the store's key and the data file's name ("venues" → venues.json)
+    const char *idPrefix; // new records are numbered "<prefix>-<n>"
+    DemoScope scope = DemoScope::organization;
+};
+
+namespace collections {
+
+// Venues and halls.
+inline constexpr DemoCollection venues{"venues", "ven"};
+inline constexpr DemoCollection openingHours{"opening_hours", "oh"}; // one row per venue and wire day
+inline constexpr DemoCollection halls{"halls", "hall"};
+inline constexpr DemoCollection combinedSpaces{"combined_spaces", "cs"};
+// Uploaded and seeded photos {id, url, thumbnail_url} that galleries name by id.
+inline constexpr DemoCollection media{"media", "med"};
+// The catalog.
+inline constexpr DemoCollection catalogItems{"catalog_items", "cat"};
+// Resources: each links a resource id to the equipment item of the catalog it counts
+// {id, catalog_item_id}; the holds of bookings and the repairs name the resource id.
+inline constexpr DemoCollection resources{"resources", "res"};
+inline constexpr DemoCollection resourceReservations{"resource_reservations", "rsv"};
+inline constexpr DemoCollection resourceMaintenance{"resource_maintenance", "mnt"};
+// Stock.
+inline constexpr DemoCollection stockItems{"stock_items", "stk"};
+inline constexpr DemoCollection stockMovements{"stock_movements", "mov"};
+// One record per organization, id = the organization's id.
+inline constexpr DemoCollection organizationSettings{"organization_settings", "org"};
+// What the server wrote for each member ("member_id").
+inline constexpr DemoCollection notifications{"notifications", "ntf"};
+// Money owed and paid against records (DemoLedger).
+inline constexpr DemoCollection ledgerEntries{"ledger_entries", "led"};
+// The version policy: one record for every build that asks.
+inline constexpr DemoCollection appVersion{"app_version", "ver", DemoScope::shared};
+
+} // namespace collections
+
+} // namespace velmora::demo

@@ -1,0 +1,81 @@
+#include "demo_backend/demo_members.h"
+
+#include "demo_backend/demo_backend.h"
+#include "network/wire_tables.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace velmora::demo {
+
+QJsonObject memberIdentity(const DemoBackend &backend, const QString &memberId)
+{
+    for (const QJsonObject &member : backend.members()) {
+        const QJsonObject identity = member.value(QStringLiteral("identity")).toObject();
+        if (identity.value(QStringLiteral("user")).toObject().value(QStringLiteral("id")).toString() == memberId)
+            return identity;
+    }
+    return {};
+}
+
+QString memberOrganization(const DemoBackend &backend, const QString &memberId)
+{
+    const QJsonObject identity = memberIdentity(backend, memberId);
+    if (identity.isEmpty())
+        return DemoStore::seedOrganization();
+    return identity.value(QStringLiteral("organization")).toObject().value(QStringLiteral("id")).toString();
+}
+
+bool memberHolds(const DemoBackend &backend, const QString &memberId, PermissionKey permission)
+{
+    const QJsonObject identity = memberIdentity(backend, memberId);
+    if (identity.isEmpty())
+        return false;
+    const QJsonValue roleId = identity.value(QStringLiteral("user"))
+                                  .toObject()
+                                  .value(QStringLiteral("role"))
+                                  .toObject()
+                                  .value(QStringLiteral("id"));
+    const std::optional<UserRole> role = roleId.isDouble() ? userRoleWire().at(roleId.toInteger()) : std::nullopt;
+    if (role == UserRole::owner || role == UserRole::admin)
+        return true;
+    const int wanted = permissionWire().toWire(permission);
+    const QJsonArray held = identity.value(QStringLiteral("permissions")).toArray();
+    return std::any_of(held.cbegin(), held.cend(), [wanted](const QJsonValue &entry) {
+        return entry.toObject().value(QStringLiteral("id")).toInt(-1) == wanted;
+    });
+}
+
+QJsonValue memberFullName(const DemoBackend &backend, const QString &memberId)
+{
+    const QJsonObject user = memberIdentity(backend, memberId).value(QStringLiteral("user")).toObject();
+    if (user.isEmpty())
+        return QJsonValue();
+    return user.value(QStringLiteral("first_name")).toString() + QLatin1Char(' ')
+        + user.value(QStringLiteral("last_name")).toString();
+}
+
+DemoReply forbidden(const DemoRequest &request, PermissionKey permission)
+{
+    // The module each permission opens, as the refusal names it.
+    static const struct {
+        PermissionKey permission;
+        const char16_t *english;
+        const char16_t *arabic;
+    } modules[] = {
+        {PermissionKey::venues, u"You don’t have access to venues.", u"ليست لديك صلاحية على الأماكن."},
+        {PermissionKey::catalog, u"You don’t have access to the catalog.", u"ليست لديك صلاحية على الكتالوج."},
+        {PermissionKey::resources, u"You don’t have access to resources.", u"ليست لديك صلاحية على الموارد."},
+        {PermissionKey::inventory, u"You don’t have access to stock.", u"ليس لديك صلاحية المخزون."},
+        {PermissionKey::settings, u"You don’t have access to the settings.", u"ليست لديك صلاحية على الإعدادات."},
+    };
+    for (const auto &module : modules) {
+        if (module.permission == permission)
+            return DemoReply::error(403, QStringLiteral("FORBIDDEN"), say(request, module.english, module.arabic));
+    }
+    return DemoReply::error(403, QStringLiteral("FORBIDDEN"),
+                            say(request, u"You don’t have access to this.", u"ليست لديك صلاحية على هذا."));
+}
+
+} // namespace velmora::demo

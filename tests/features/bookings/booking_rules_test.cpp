@@ -5,15 +5,14 @@
 #include "features/bookings/domain/booking.h"
 #include "support/test_support.h"
 
+#include "booking_samples.h"
+
 #include <functional>
 
 using namespace velmora;
+using namespace velmora::test;
 
 namespace {
-
-const Currency sar{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
-
-Money sr(qint64 minor) { return Money(minor, sar); }
 
 BookableSpace hall()
 {

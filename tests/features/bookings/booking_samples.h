@@ -3,11 +3,20 @@
 // Answers of the booking endpoints as the backend writes them: a quote, a full booking, a list
 // row, a bookable space.
 
+#include "core/money.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 
 namespace velmora::test {
+
+inline const Currency sar{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
+
+inline Money sr(qint64 minor)
+{
+    return Money(minor, sar);
+}
 
 inline QJsonObject lookupJson(int id, const char *name)
 {

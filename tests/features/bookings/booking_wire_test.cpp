@@ -21,10 +21,6 @@ using namespace velmora::test;
 
 namespace {
 
-const Currency sar{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
-
-Money sr(qint64 minor) { return Money(minor, sar); }
-
 Zones zones()
 {
     Zones zones;

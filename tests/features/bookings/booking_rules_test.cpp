@@ -307,6 +307,33 @@ private Q_SLOTS:
         QCOMPARE(validationReasons(draft.validate(space)), FieldReasons{});
     }
 
+    void hourlySlotHours_data()
+    {
+        QTest::addColumn<DailyTimeRange>("range");
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("18:00-20:00") << DailyTimeRange{LocalTime(18, 0), LocalTime(20, 0)} << 2 << true;
+        QTest::newRow("22:00-02:00") << DailyTimeRange{LocalTime(22, 0), LocalTime(2, 0)} << 4 << true;
+        QTest::newRow("18:00-20:30") << DailyTimeRange{LocalTime(18, 0), LocalTime(20, 30)} << 2 << false;
+        QTest::newRow("09:00-09:00") << DailyTimeRange{LocalTime(9, 0), LocalTime(9, 0)} << 24 << true;
+    }
+    void hourlySlotHours()
+    {
+        QFETCH(DailyTimeRange, range);
+        QFETCH(int, hours);
+        QFETCH(bool, whole);
+        QCOMPARE(HourlySlot{range}.hours(), hours);
+        QCOMPARE(HourlySlot{range}.isWholeHours(), whole);
+    }
+
+    void coupleIsNotEmptyWithAnyCharacter()
+    {
+        QVERIFY(!EventCouple{}.isNotEmpty());
+        EventCouple couple;
+        couple.bridePhone = QStringLiteral(" ");
+        QVERIFY(couple.isNotEmpty());
+    }
+
     void quoteNeedsSpaceDateSlotAndGuests()
     {
         QVERIFY(validDraft().isQuotable());

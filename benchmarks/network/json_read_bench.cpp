@@ -2,9 +2,11 @@
 // source and mapper would: lookups, enumerations, money, days, times of day, instants placed in a
 // venue's zone, media and enumeration lists. Reports records per second, and the ratio of bytes to
 // rows against a bare QJsonDocument::fromJson of the same bytes, measured in the same run.
+// The same for a page of 100 full bookings read by the bookings readers and mapper into records.
 
 #include "benchmarks/support/baseline_report.h"
 #include "core/access_keys.h"
+#include "features/bookings/data/booking_mapper.h"
 #include "network/json_read.h"
 #include "network/wire_tables.h"
 #include "network/wire_values.h"
@@ -15,6 +17,8 @@
 #include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include "tests/features/bookings/booking_samples.h"
 
 using namespace velmora;
 
@@ -143,10 +147,9 @@ void setCounters(benchmark::State &state)
     state.counters["answer_MB"] = double(answer().size()) / (1024.0 * 1024.0);
 }
 
-// The baseline: the same bytes parsed by Qt and nothing read.
-void BM_BareParse(benchmark::State &state)
+// The bytes parsed by Qt and nothing read: the baseline of each answer.
+void parseOnly(benchmark::State &state, const QByteArray &bytes)
 {
-    const QByteArray &bytes = answer();
     for (auto _ : state) {
         const QJsonDocument document = QJsonDocument::fromJson(bytes);
         if (!document.isObject())
@@ -154,6 +157,27 @@ void BM_BareParse(benchmark::State &state)
         benchmark::DoNotOptimize(document);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+
+// The bytes parsed and read into `count` records by `read` (envelope, zones).
+template <typename Read>
+void parseAndRead(benchmark::State &state, const QByteArray &bytes, qsizetype count, Read read)
+{
+    const Zones zones = benchmarkZones();
+    for (auto _ : state) {
+        const QJsonObject envelope = QJsonDocument::fromJson(bytes).object();
+        auto records = read(envelope, zones);
+        if (records.size() != count)
+            state.SkipWithError("wrong record count");
+        benchmark::DoNotOptimize(records);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+}
+
+// The baseline: the same bytes parsed by Qt and nothing read.
+void BM_BareParse(benchmark::State &state)
+{
+    parseOnly(state, answer());
     setCounters(state);
 }
 BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -161,16 +185,7 @@ BENCHMARK(BM_BareParse)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Bytes of the answer to rows: JSON parsing plus every strict read.
 void BM_ParseAndReadList(benchmark::State &state)
 {
-    const QByteArray &bytes = answer();
-    const Zones zones = benchmarkZones();
-    for (auto _ : state) {
-        const QJsonObject envelope = QJsonDocument::fromJson(bytes).object();
-        QList<Row> rows = readAll(envelope, zones);
-        if (rows.size() != recordCount)
-            state.SkipWithError("wrong record count");
-        benchmark::DoNotOptimize(rows);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes.size());
+    parseAndRead(state, answer(), recordCount, readAll);
     setCounters(state);
 }
 BENCHMARK(BM_ParseAndReadList)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -188,6 +203,69 @@ void BM_ReadParsedList(benchmark::State &state)
 }
 BENCHMARK(BM_ReadParsedList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+constexpr int bookingCount = 100;
+
+// A page of 100 full bookings as the bookings list of the editor's day or a sync would receive
+// them: every key of the booking object, a quote of three lines and two conflicts, a plan, a
+// payment and a history.
+const QByteArray &bookingsAnswer()
+{
+    static const QByteArray bytes = [] {
+        QJsonArray bookings;
+        for (int i = 0; i < bookingCount; ++i) {
+            QJsonObject booking = test::bookingJson();
+            booking["id"] = QStringLiteral("bkg-") + QString::number(i);
+            booking["reference"] = QStringLiteral("BK-") + QString::number(1000 + i);
+            booking["guests"] = 50 + i;
+            booking["venue_id"] = QStringLiteral("v_") + QString::number(i % 10);
+            bookings.append(booking);
+        }
+        const QJsonObject envelope{
+            {"success", true},
+            {"data", QJsonObject{{"bookings", bookings}}},
+            {"message", QJsonValue()},
+            {"meta", QJsonObject{{"page", 1}, {"per_page", bookingCount}, {"total", bookingCount}, {"total_pages", 1}}},
+        };
+        return QJsonDocument(envelope).toJson(QJsonDocument::Compact);
+    }();
+    return bytes;
+}
+
+QList<Booking> readBookings(const QJsonObject &envelope, const Zones &zones)
+{
+    const QJsonObject data = JsonRead::object(envelope, "data");
+    const QJsonArray items = JsonRead::list(data, "bookings");
+    QList<Booking> bookings;
+    bookings.reserve(items.size());
+    JsonRead::forEachObject(items, "bookings", [&bookings, &zones](const QJsonObject &item) {
+        bookings.append(BookingMapper::toDomain(BookingModel::fromJson(item), sar, zones));
+    });
+    return bookings;
+}
+
+void setBookingCounters(benchmark::State &state)
+{
+    state.counters["bookings_per_second"] =
+        benchmark::Counter(double(bookingCount), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["answer_KB"] = double(bookingsAnswer().size()) / 1024.0;
+}
+
+// The baseline of the bookings page: its bytes parsed by Qt and nothing read.
+void BM_BareParseBookings(benchmark::State &state)
+{
+    parseOnly(state, bookingsAnswer());
+    setBookingCounters(state);
+}
+BENCHMARK(BM_BareParseBookings)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Bytes of the bookings page to booking records: parsing, the booking readers and the mapper.
+void BM_ParseAndReadBookings(benchmark::State &state)
+{
+    parseAndRead(state, bookingsAnswer(), bookingCount, readBookings);
+    setBookingCounters(state);
+}
+BENCHMARK(BM_ParseAndReadBookings)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -197,6 +275,8 @@ int main(int argc, char **argv)
     velmora::bench::BaselineReport report;
     benchmark::RunSpecifiedBenchmarks(&report);
     report.printRatio("readers against a bare parse", "BM_ParseAndReadList/real_time", "BM_BareParse/real_time");
+    report.printRatio("booking readers against a bare parse", "BM_ParseAndReadBookings/real_time",
+                      "BM_BareParseBookings/real_time");
     benchmark::Shutdown();
     return 0;
 }

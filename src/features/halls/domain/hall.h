@@ -24,8 +24,9 @@ enum class HallSetting { indoor, outdoor, mixed, unknown };
 // `unknown` as for the setting.
 enum class PriceDisplay { startingPrice, onRequest, unknown };
 
-// The kind of a bookable space.
-enum class SpaceKind { hall, combined };
+// The kind of a bookable space; `unknown` for a kind the server sends that this client does not
+// know (a booking of such a space can be read but not edited).
+enum class SpaceKind { hall, combined, unknown };
 
 // A fixed bookable slot of a hall, such as an evening session. The range may end after midnight.
 struct HallSession {

@@ -1,0 +1,163 @@
+#include "features/bookings/domain/booking_request.h"
+
+#include "core/validator.h"
+#include "features/customers/domain/customer.h"
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+bool isBlank(const std::optional<QString> &text)
+{
+    return !text || text->trimmed().isEmpty();
+}
+
+const QString itemsKey = QStringLiteral("items");
+const QString additionsKey = QStringLiteral("customAdditions");
+
+} // namespace
+
+HourlySlot HourlySlot::defaultFor(const HourlyPricing &pricing)
+{
+    const int hours = std::clamp(pricing.minHours, 1, 24);
+    const LocalTime start(18, 0);
+    return HourlySlot{DailyTimeRange{start, LocalTime((18 + hours) % 24, 0)}};
+}
+
+DailyTimeRange slotRange(const BookingSlot &slot)
+{
+    return std::visit([](const auto &s) { return s.range; }, slot);
+}
+
+void LineCost::validateInto(Validator &validator, const QString &prefix) const
+{
+    validator.check(!unitCost || !unitCost->isNegative(), prefix + QStringLiteral(".cost"), ValidationReason::outOfRange);
+    validator.maxLength(supplier, 100, prefix + QStringLiteral(".supplier"));
+}
+
+bool EventCouple::isNotEmpty() const
+{
+    return !groomName.isEmpty() || !groomPhone.isEmpty() || !brideName.isEmpty() || !bridePhone.isEmpty();
+}
+
+void EventCouple::validateInto(Validator &validator) const
+{
+    validator.maxLength(groomName, 100, QStringLiteral("groomName"));
+    validator.maxLength(brideName, 100, QStringLiteral("brideName"));
+    const auto phoneOk = [](const QString &phone) {
+        const QString trimmed = phone.trimmed();
+        return trimmed.isEmpty() || CustomerDetails::isPhone(trimmed);
+    };
+    validator.check(phoneOk(groomPhone), QStringLiteral("groomPhone"), ValidationReason::invalidFormat);
+    validator.check(phoneOk(bridePhone), QStringLiteral("bridePhone"), ValidationReason::invalidFormat);
+}
+
+std::optional<SpaceSession> BookableSpace::session(const QString &id) const
+{
+    for (const SpaceSession &candidate : sessions) {
+        if (candidate.id == id)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<EventWindow> BookingRequest::window() const
+{
+    if (!date || !slot)
+        return std::nullopt;
+    return EventWindow{*date, slotRange(*slot)};
+}
+
+bool BookingRequest::isQuotable() const
+{
+    return space && date && slot && guests >= 1;
+}
+
+ValidationFailurePtr BookingRequest::quoteFailure() const
+{
+    if (isQuotable())
+        return nullptr;
+    return ValidationFailure::make(QStringLiteral("sessionId"), ValidationReason::required);
+}
+
+ValidationFailurePtr BookingRequest::validate(const std::optional<BookableSpace> &chosen,
+                                              const std::optional<BookingLimits> &limits) const
+{
+    Validator v;
+    v.check(space.has_value(), QStringLiteral("spaceId"), ValidationReason::required);
+    v.check(date.has_value(), QStringLiteral("eventDate"), ValidationReason::required);
+    v.check(slot.has_value(), QStringLiteral("sessionId"), ValidationReason::required);
+    v.check(guests >= 1, QStringLiteral("guests"), ValidationReason::required);
+    v.check(!isBlank(customerId), QStringLiteral("customerId"), ValidationReason::required);
+    v.check(!isBlank(eventTypeId), QStringLiteral("eventType"), ValidationReason::required);
+    v.maxLength(title, 120, QStringLiteral("title"));
+    v.maxLength(notes, 2000, QStringLiteral("notes"));
+    v.check(outsideVendors >= 0 && outsideVendors <= 20, QStringLiteral("outsideVendors"), ValidationReason::outOfRange);
+    v.check(customAdditions.size() <= 20, additionsKey, ValidationReason::tooMany);
+    v.check(discount.hundredths >= 0 && discount.hundredths <= 10000, QStringLiteral("discountPct"),
+            ValidationReason::outOfRange);
+    v.check(discount.hundredths == 0 || !isBlank(discountReason), QStringLiteral("discountReason"),
+            ValidationReason::required);
+    v.maxLength(discountReason, 200, QStringLiteral("discountReason"));
+    couple.validateInto(v);
+    // An hourly slot whose start equals its end is the whole day, not an empty range: only a space
+    // that does not take 24 hours refuses it (below).
+
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const ItemSelection &item = items.at(i);
+        v.check(item.quantity >= 1 && item.quantity <= 100000, itemKey(itemsKey, i, QStringLiteral("quantity")),
+                ValidationReason::outOfRange);
+        v.check(!item.hours || (*item.hours >= 1 && *item.hours <= 24), itemKey(itemsKey, i, QStringLiteral("hours")),
+                ValidationReason::outOfRange);
+    }
+    for (qsizetype i = 0; i < customAdditions.size(); ++i) {
+        const CustomAddition &addition = customAdditions.at(i);
+        const QString titleKey = itemKey(additionsKey, i, QStringLiteral("title"));
+        const QString amountKey = itemKey(additionsKey, i, QStringLiteral("amount"));
+        v.required(addition.title, titleKey);
+        v.maxLength(addition.title, 100, titleKey);
+        v.check(addition.amount.has_value(), amountKey, ValidationReason::required);
+        v.check(!addition.amount || addition.amount->isPositive(), amountKey, ValidationReason::outOfRange);
+        if (addition.cost)
+            addition.cost->validateInto(v, additionsKey + QLatin1Char('.') + QString::number(i));
+    }
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.at(i).cost)
+            items.at(i).cost->validateInto(v, itemsKey + QLatin1Char('.') + QString::number(i));
+    }
+
+    if (chosen) {
+        if (guests >= 1) {
+            v.check(guests >= chosen->guests.minGuests && guests <= chosen->guests.maxGuests, QStringLiteral("guests"),
+                    ValidationReason::outOfRange);
+        }
+        if (slot) {
+            if (const auto *session = std::get_if<SessionSlot>(&*slot)) {
+                v.check(chosen->session(session->sessionId).has_value(), QStringLiteral("sessionId"),
+                        ValidationReason::invalidFormat);
+            } else {
+                const HourlySlot &hourly = std::get<HourlySlot>(*slot);
+                v.check(chosen->hourly.has_value(), QStringLiteral("sessionId"), ValidationReason::required);
+                if (chosen->hourly) {
+                    const bool inRange = hourly.isWholeHours() && hourly.hours() >= chosen->hourly->minHours &&
+                                         hourly.hours() <= chosen->hourly->maxHours;
+                    v.check(inRange, QStringLiteral("endsAt"), ValidationReason::outOfRange);
+                }
+            }
+        }
+    }
+
+    if (limits) {
+        if (const std::optional<EventWindow> when = window()) {
+            const WallClock earliest = limits->now.addMinutes(qint64(limits->minimumNoticeHours) * 60);
+            v.check(when->start() >= earliest, QStringLiteral("eventDate"), ValidationReason::outOfRange);
+        }
+        if (date && limits->lastBookableDay)
+            v.check(*date <= *limits->lastBookableDay, QStringLiteral("eventDate"), ValidationReason::outOfRange);
+    }
+    return v.failure();
+}
+
+} // namespace velmora

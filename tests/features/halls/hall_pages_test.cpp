@@ -441,8 +441,9 @@ private Q_SLOTS:
         QVERIFY(form->hourlySwitch()->value());
         QVERIFY(form->hourlyRow()->isVisible());
         fillNewHall(form, QStringLiteral("Topaz Hall"));
-        typeInto(form->rateField(), QStringLiteral("not a rate")); // filtered to nothing
-        typeInto(form->rateField(), QStringLiteral("750"));
+        typeInto(form->rateField(), QStringLiteral("not a rate"));
+        QCOMPARE(form->rateField()->text(), QStringLiteral("not a rate")); // shown as typed, never filtered
+        clearAndType(form->rateField(), QStringLiteral("750"));
         QTest::mouseClick(form->hourlySwitch(), Qt::LeftButton);
         settle();
         QVERIFY(!form->hourlySwitch()->value());

@@ -183,6 +183,10 @@ QString FormBinder::error(const QString &key) const
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(m_form);
     if (m_numbers.unreadable().contains(key))
         return kit.enterANumber();
+    if (m_errorText) {
+        if (const std::optional<QString> own = m_errorText(m_failure, key))
+            return *own;
+    }
     return FailureText::fieldError(kit, m_failure, key, messagesFor(key)).value_or(QString());
 }
 
@@ -197,6 +201,15 @@ QStringList FormBinder::keys() const
     for (const Entry &entry : m_entries)
         keys.append(entry.key);
     return keys;
+}
+
+QWidget *FormBinder::field(const QString &key) const
+{
+    for (const Entry &entry : m_entries) {
+        if (entry.key == key)
+            return entry.widget;
+    }
+    return nullptr;
 }
 
 bool FormBinder::focusFirstError()

@@ -75,6 +75,10 @@ public:
 
     // The form's own texts for validation reasons, asked for each key when its error is shown.
     void setMessages(std::function<ReasonMessages(const QString &key)> messages) { m_messages = std::move(messages); }
+    // A form's own reading of a failure under a field (a code field that also shows a refused
+    // code); none leaves the field to the kit's field error.
+    using ErrorText = std::function<std::optional<QString>(const FailurePtr &failure, const QString &key)>;
+    void setErrorText(ErrorText errorText) { m_errorText = std::move(errorText); }
     // Told the keys a person edited (after their marks went), to clear the write's failure.
     void setOnEdited(std::function<void(const QStringList &)> onEdited) { m_onEdited = std::move(onEdited); }
     // A person changed what `keys` hold by other means than typing (a choice, a removed row).
@@ -106,8 +110,9 @@ public:
     QString error(const QString &key) const;
     // The form's banner for `failure` over the declared keys.
     std::optional<QString> formError(const FailurePtr &failure) const;
-    // The declared keys, in the order they were declared.
+    // The declared keys, in the order they were declared, and the view of one (null: none).
     QStringList keys() const;
+    QWidget *field(const QString &key) const;
     const FailurePtr &failure() const { return m_failure; }
 
     // Focuses the topmost visible field in error and scrolls it into view; false when none is.
@@ -136,6 +141,7 @@ private:
     FailurePtr m_failure;
     bool m_busy = false;
     std::function<ReasonMessages(const QString &)> m_messages;
+    ErrorText m_errorText;
     std::function<void(const QStringList &)> m_onEdited;
 };
 

@@ -69,9 +69,6 @@ QStringList includedOf(const std::optional<CatalogItemDetails> &details)
 
 } // namespace catalog_form_detail
 
-namespace F = CatalogFields;
-
-
 QCoro::Task<void> showCatalogItemForm(QWidget *context, std::optional<CatalogItem> item, CatalogKind kind,
                                       QString venueId)
 {
@@ -151,7 +148,7 @@ void CatalogItemForm::build(const AuthSession &session)
     m_name->setText(m_initial ? m_initial->name : QString());
     // A new item is named first.
     m_name->setAutofocus(!m_initial);
-    m_fields->bind(F::name, m_name, &T::catalogFieldName);
+    m_fields->bind(CatalogFields::name, m_name, &T::catalogFieldName);
     addField(m_name);
 
     m_description = new AppTextField(QString());
@@ -159,21 +156,21 @@ void CatalogItemForm::build(const AuthSession &session)
     m_description->setMaxLines(3);
     m_description->setMinLines(3);
     m_description->setText(m_initial ? m_initial->description : QString());
-    m_fields->bind(F::description, m_description, &T::catalogFieldDescription);
+    m_fields->bind(CatalogFields::description, m_description, &T::catalogFieldDescription);
     addField(m_description);
 
     m_unitField = new AppDropdownField(QString());
-    m_fields->bind(F::priceUnit, m_unitField, &T::catalogFieldCharged);
+    m_fields->bind(CatalogFields::priceUnit, m_unitField, &T::catalogFieldCharged);
     addField(m_unitField);
 
     if (m_costAccess) {
         m_cost = new AppMoneyField(QString(), m_currency);
         m_cost->setAmount(m_initial ? m_initial->cost : std::nullopt);
-        m_fields->bind(F::cost, m_cost, &T::catalogFieldCost);
+        m_fields->bind(CatalogFields::cost, m_cost, &T::catalogFieldCost);
         addField(m_cost);
         m_supplier = new AppTextField(QString());
         m_supplier->setText(m_initial ? m_initial->supplier : QString());
-        m_fields->bind(F::supplier, m_supplier, &T::catalogFieldSupplier);
+        m_fields->bind(CatalogFields::supplier, m_supplier, &T::catalogFieldSupplier);
         addField(m_supplier);
     }
 
@@ -238,7 +235,7 @@ void CatalogItemForm::buildKindFields()
         m_picker = new CatalogComponentsPicker(m_venueId, this);
         m_picker->setSelected(m_components);
         m_picker->setOnToggle([this](const QString &id) { toggleComponent(id); });
-        m_fields->bindError(F::componentIds, [this](const QString &error) { m_picker->setError(error); }, m_picker);
+        m_fields->bindError(CatalogFields::componentIds, [this](const QString &error) { m_picker->setError(error); }, m_picker);
         addField(m_picker);
     }
     if (hasIncluded) {
@@ -297,7 +294,7 @@ void CatalogItemForm::buildKindFields()
             if (const auto *service = std::get_if<ServiceSpecifics>(&m_initial->specifics))
                 m_partner->setText(service->partnerName.value_or(QString()));
         }
-        m_fields->bind(F::partnerName, m_partner, &T::catalogFieldVendor);
+        m_fields->bind(CatalogFields::partnerName, m_partner, &T::catalogFieldVendor);
         m_partner->setVisible(m_provider == ServiceProvider::partner);
         addField(m_partner);
     }
@@ -307,7 +304,7 @@ void CatalogItemForm::buildKindFields()
             if (const auto *equipment = std::get_if<EquipmentSpecifics>(&m_initial->specifics))
                 m_quantity->setText(QString::number(equipment->quantity));
         }
-        m_fields->bind(F::quantity, m_quantity, &T::catalogFieldQuantity);
+        m_fields->bind(CatalogFields::quantity, m_quantity, &T::catalogFieldQuantity);
         addField(m_quantity);
     }
 }
@@ -320,8 +317,8 @@ void CatalogItemForm::buildGuestFields(QWidget *host)
     m_maxGuests = new AppNumberField(QString());
     m_maxGuests->setText(QString::number(range.maxGuests));
     host->layout()->addWidget(new AppFieldRow({m_minGuests, m_maxGuests}));
-    m_fields->bind(F::minGuests, m_minGuests, &AppLocalizations::catalogFieldMinGuests);
-    m_fields->bind(F::maxGuests, m_maxGuests, &AppLocalizations::catalogFieldMaxGuests);
+    m_fields->bind(CatalogFields::minGuests, m_minGuests, &AppLocalizations::catalogFieldMinGuests);
+    m_fields->bind(CatalogFields::maxGuests, m_maxGuests, &AppLocalizations::catalogFieldMaxGuests);
 }
 
 void CatalogItemForm::showHalls(const QList<Hall> &halls)
@@ -351,16 +348,16 @@ void CatalogItemForm::bindPrices()
     // The editors show the errors of their rows (asking the binder for them); their fields are
     // declared again at their positions after every rebuild, so that the banner knows their keys
     // and the first of them can take the focus.
-    m_fields->unbind(F::extras);
-    m_fields->unbind(F::hallPrices);
+    m_fields->unbind(CatalogFields::extras);
+    m_fields->unbind(CatalogFields::hallPrices);
     const auto under = [](AppFieldFrame *field) { return [field](const QString &error) { field->setError(error); }; };
     if (m_extrasEditor) {
         const QList<AppTextField *> names = m_extrasEditor->nameFields();
         const QList<AppDropdownField *> units = m_extrasEditor->unitFields();
         for (qsizetype e = 0; e < names.size(); ++e) {
-            m_fields->bindError(F::extraName(e), under(names.at(e)), names.at(e));
+            m_fields->bindError(CatalogFields::extraName(e), under(names.at(e)), names.at(e));
             if (e < units.size())
-                m_fields->bindError(F::extraUnit(e), under(units.at(e)), units.at(e));
+                m_fields->bindError(CatalogFields::extraUnit(e), under(units.at(e)), units.at(e));
         }
     }
     if (!m_hallsEditor || !m_drafts)
@@ -370,11 +367,11 @@ void CatalogItemForm::bindPrices()
         AppMoneyField *price = m_hallsEditor->priceField(h);
         if (!price)
             continue;
-        m_fields->bindError(F::hallPrice(position), under(price), price);
+        m_fields->bindError(CatalogFields::hallPrice(position), under(price), price);
         const QList<AppMoneyField *> extras = m_hallsEditor->extraPriceFields(h);
         for (qsizetype e = 0; e < extras.size(); ++e)
-            m_fields->bindError(F::hallExtraPrice(position, e), under(extras.at(e)), extras.at(e));
-        m_fields->bindError(F::hallExtras(position), [this](const QString &) { m_hallsEditor->refreshErrors(); },
+            m_fields->bindError(CatalogFields::hallExtraPrice(position, e), under(extras.at(e)), extras.at(e));
+        m_fields->bindError(CatalogFields::hallExtras(position), [this](const QString &) { m_hallsEditor->refreshErrors(); },
                             extras.isEmpty() ? static_cast<QWidget *>(price) : extras.constFirst());
         ++position;
     }
@@ -382,13 +379,13 @@ void CatalogItemForm::bindPrices()
 
 void CatalogItemForm::hallsChanged()
 {
-    m_fields->edited({F::hallPrices});
+    m_fields->edited({CatalogFields::hallPrices});
 }
 
 void CatalogItemForm::extrasChanged()
 {
     hallsChanged();
-    m_fields->edited({F::extras});
+    m_fields->edited({CatalogFields::extras});
 }
 
 void CatalogItemForm::addExtra()
@@ -435,7 +432,7 @@ void CatalogItemForm::toggleHall(int hall, bool offered)
 
 void CatalogItemForm::toggleComponent(const QString &id)
 {
-    m_fields->edited({F::componentIds});
+    m_fields->edited({CatalogFields::componentIds});
     if (m_components.contains(id))
         m_components.removeAll(id);
     else
@@ -445,7 +442,7 @@ void CatalogItemForm::toggleComponent(const QString &id)
 
 void CatalogItemForm::setLimitGuests(bool on)
 {
-    m_fields->edited({F::minGuests, F::maxGuests});
+    m_fields->edited({CatalogFields::minGuests, CatalogFields::maxGuests});
     m_range = on ? std::optional<GuestRange>(catalog_form_detail::startingRange) : std::nullopt;
     m_limitGuests->setValue(on);
     if (on && !m_minGuests)
@@ -455,7 +452,7 @@ void CatalogItemForm::setLimitGuests(bool on)
 
 void CatalogItemForm::setProvider(ServiceProvider provider)
 {
-    m_fields->edited({F::partnerName});
+    m_fields->edited({CatalogFields::partnerName});
     m_provider = provider;
     m_providerTabs->setSelectedIndex(provider == ServiceProvider::inHouse ? 0 : 1);
     m_partner->setVisible(provider == ServiceProvider::partner);
@@ -593,7 +590,7 @@ void CatalogItemForm::applyTexts()
         return;
     m_unitField->setItems<PricingUnit>(allowedUnits(m_kind), m_unit, CatalogLabels::pricingUnit(texts),
                                        [this](const PricingUnit &unit) {
-                                           m_fields->edited({F::priceUnit});
+                                           m_fields->edited({CatalogFields::priceUnit});
                                            m_unit = unit;
                                            m_unitField->setCurrentIndex(int(allowedUnits(m_kind).indexOf(unit)));
                                            if (m_hallsEditor)

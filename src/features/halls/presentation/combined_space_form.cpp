@@ -26,8 +26,6 @@
 namespace velmora {
 namespace combined_form_detail {
 
-namespace F = CombinedSpaceFields;
-
 // A number of guests as read; one far outside what a space can hold stays outside the valid
 // range instead of wrapping into it.
 int guestsOf(qint64 value)
@@ -114,7 +112,7 @@ CombinedSpaceForm::CombinedSpaceForm(ProviderContainer &container, QString venue
                 m_selected.insert(id);
             else
                 m_selected.remove(id);
-            m_fields->edited({F::hallIds});
+            m_fields->edited({CombinedSpaceFields::hallIds});
             refreshCapacity();
         });
     }
@@ -127,13 +125,13 @@ CombinedSpaceForm::CombinedSpaceForm(ProviderContainer &container, QString venue
     addField(m_available);
 
     using T = AppLocalizations;
-    m_fields->bind(F::name, m_name, &T::combinedSpaceName);
-    m_fields->bindError(F::hallIds, [this](const QString &error) {
+    m_fields->bind(CombinedSpaceFields::name, m_name, &T::combinedSpaceName);
+    m_fields->bindError(CombinedSpaceFields::hallIds, [this](const QString &error) {
         m_hallsError->setText(error);
         m_hallsError->setVisible(!error.isEmpty());
     }, m_rows.isEmpty() ? nullptr : m_rows.constFirst());
-    m_fields->bind(F::minGuests, m_min, &T::hallMinGuests, {F::maxGuests});
-    m_fields->bind(F::maxGuests, m_max, &T::hallMaxGuests);
+    m_fields->bind(CombinedSpaceFields::minGuests, m_min, &T::hallMinGuests, {CombinedSpaceFields::maxGuests});
+    m_fields->bind(CombinedSpaceFields::maxGuests, m_max, &T::hallMaxGuests);
     m_fields->setMessages([this](const QString &) {
         return ReasonMessages{{ValidationReason::notEnough, AppLocalizations::of(this).combinedSpaceChooseTwo()}};
     });
@@ -166,7 +164,7 @@ void CombinedSpaceForm::useCombinedCapacity()
     const GuestRange suggested = CombinedSpaceDetails::suggestCapacity(chosen);
     m_min->setText(QString::number(suggested.minGuests));
     m_max->setText(QString::number(suggested.maxGuests));
-    m_fields->edited({F::minGuests, F::maxGuests});
+    m_fields->edited({CombinedSpaceFields::minGuests, CombinedSpaceFields::maxGuests});
 }
 
 void CombinedSpaceForm::showState(const SubmitState &state)

@@ -33,8 +33,6 @@
 namespace velmora {
 namespace hall_form_detail {
 
-namespace F = HallFields;
-
 const QList<HallSetting> settingChoices{HallSetting::indoor, HallSetting::outdoor, HallSetting::mixed};
 const QList<PriceDisplay> priceChoices{PriceDisplay::startingPrice, PriceDisplay::onRequest};
 
@@ -228,15 +226,15 @@ HallForm::HallForm(ProviderContainer &container, QString venueId, std::optional<
 
     // Each field once: its key, its label; editing the minimum clears the maximum's range too.
     using T = AppLocalizations;
-    m_fields->bind(F::name, m_name, &T::hallName);
-    m_fields->bind(F::description, m_description, &T::hallDescription);
-    m_fields->bind(F::minGuests, m_minGuests, &T::hallMinGuests, {F::maxGuests});
-    m_fields->bind(F::maxGuests, m_maxGuests, &T::hallMaxGuests);
-    m_fields->bind(F::turnoverBufferMinutes, m_buffer, &T::hallSetupCleanup);
-    m_fields->bindError(F::hourlyEnabled, [this](const QString &error) { m_sessionsTitle->setError(error); }, m_addSession);
-    m_fields->bind(F::hourlyRate, m_rate, &T::hallRatePerHour);
-    m_fields->bind(F::hourlyMinHours, m_minHours, &T::hallMinHours, {F::hourlyMaxHours});
-    m_fields->bind(F::hourlyMaxHours, m_maxHours, &T::hallMaxHours);
+    m_fields->bind(HallFields::name, m_name, &T::hallName);
+    m_fields->bind(HallFields::description, m_description, &T::hallDescription);
+    m_fields->bind(HallFields::minGuests, m_minGuests, &T::hallMinGuests, {HallFields::maxGuests});
+    m_fields->bind(HallFields::maxGuests, m_maxGuests, &T::hallMaxGuests);
+    m_fields->bind(HallFields::turnoverBufferMinutes, m_buffer, &T::hallSetupCleanup);
+    m_fields->bindError(HallFields::hourlyEnabled, [this](const QString &error) { m_sessionsTitle->setError(error); }, m_addSession);
+    m_fields->bind(HallFields::hourlyRate, m_rate, &T::hallRatePerHour);
+    m_fields->bind(HallFields::hourlyMinHours, m_minHours, &T::hallMinHours, {HallFields::hourlyMaxHours});
+    m_fields->bind(HallFields::hourlyMaxHours, m_maxHours, &T::hallMaxHours);
     m_fields->setMessages([this](const QString &key) {
         const AppLocalizations &texts = AppLocalizations::of(this);
         ReasonMessages messages{{ValidationReason::notEnough, texts.hallOfferSomething()},
@@ -263,7 +261,7 @@ HallForm::HallForm(ProviderContainer &container, QString venueId, std::optional<
     connect(m_addSession, &AppButton::clicked, this, &HallForm::addSession);
     connect(m_hourlySwitch, &AppSwitchTile::changed, this, [this](bool on) {
         m_hourly = on;
-        m_fields->edited({F::hourlyEnabled, F::hourlyRate, F::hourlyMinHours, F::hourlyMaxHours});
+        m_fields->edited({HallFields::hourlyEnabled, HallFields::hourlyRate, HallFields::hourlyMinHours, HallFields::hourlyMaxHours});
         refreshHourly();
     });
     connect(m_available, &AppSwitchTile::changed, this, [this](bool on) {
@@ -293,19 +291,19 @@ void HallForm::bindRows()
 {
     // A session's keys are its position: declared again whenever a row comes or goes. A name's
     // edit clears every name (a duplicate goes with it), a picked time every start (an overlap).
-    m_fields->unbind(F::sessions);
+    m_fields->unbind(HallFields::sessions);
     QStringList names;
     QStringList starts;
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        names.append(F::sessionName(i));
-        starts.append(F::sessionStart(i));
+        names.append(HallFields::sessionName(i));
+        starts.append(HallFields::sessionStart(i));
     }
     for (qsizetype i = 0; i < m_rows.size(); ++i) {
         HallSessionRow *row = m_rows[i];
-        m_fields->bind(F::sessionName(i), row->nameField(), {}, names);
-        m_fields->bind(F::sessionStart(i), row->startField(), {}, starts + QStringList{F::sessionEnd(i)});
-        m_fields->bind(F::sessionEnd(i), row->endField(), {}, starts);
-        m_fields->bind(F::sessionPrice(i), row->priceField());
+        m_fields->bind(HallFields::sessionName(i), row->nameField(), {}, names);
+        m_fields->bind(HallFields::sessionStart(i), row->startField(), {}, starts + QStringList{HallFields::sessionEnd(i)});
+        m_fields->bind(HallFields::sessionEnd(i), row->endField(), {}, starts);
+        m_fields->bind(HallFields::sessionPrice(i), row->priceField());
     }
 }
 
@@ -315,7 +313,7 @@ void HallForm::addSession()
     const DailyTimeRange range = m_rows.isEmpty() ? DailyTimeRange{LocalTime(20, 0), LocalTime(1, 0)}
                                                   : DailyTimeRange{LocalTime(13, 0), LocalTime(18, 0)};
     appendRow(nullptr, range);
-    m_fields->edited({F::hourlyEnabled});
+    m_fields->edited({HallFields::hourlyEnabled});
 }
 
 void HallForm::removeRow(HallSessionRow *row)
@@ -327,7 +325,7 @@ void HallForm::removeRow(HallSessionRow *row)
     QTimer::singleShot(0, row, &QObject::deleteLater);
     m_rowsBox->setVisible(!m_rows.isEmpty());
     bindRows();
-    m_fields->edited({F::sessions});
+    m_fields->edited({HallFields::sessions});
 }
 
 void HallForm::showState(const SubmitState &state)

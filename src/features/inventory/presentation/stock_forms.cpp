@@ -101,7 +101,6 @@ QDateTime toWholeMinute(const QDateTime &at)
 } // namespace stock_forms_detail
 
 using namespace stock_forms_detail;
-namespace F = StockItemFields;
 
 // ---------------------------------------------------------------------------------------------
 // The stock item sheet.
@@ -134,12 +133,12 @@ StockItemForm::StockItemForm(std::optional<StockItem> item, QWidget *parent)
     addField(m_notes);
 
     using T = AppLocalizations;
-    m_fields->bindError(F::venueId, {}); // shown on the banner: the sheet has no field for it
-    m_fields->bind(F::name, m_name, &T::inventoryName);
-    m_fields->bind(F::category, m_category, &T::inventoryCategory);
-    m_fields->bind(F::unit, m_unit, &T::inventoryCountedIn);
-    m_fields->bind(F::reorderLevel, m_reorder, &T::inventoryReorderLevel);
-    m_fields->bind(F::notes, m_notes, &T::inventoryNotesOptional);
+    m_fields->bindError(StockItemFields::venueId, {}); // shown on the banner: the sheet has no field for it
+    m_fields->bind(StockItemFields::name, m_name, &T::inventoryName);
+    m_fields->bind(StockItemFields::category, m_category, &T::inventoryCategory);
+    m_fields->bind(StockItemFields::unit, m_unit, &T::inventoryCountedIn);
+    m_fields->bind(StockItemFields::reorderLevel, m_reorder, &T::inventoryReorderLevel);
+    m_fields->bind(StockItemFields::notes, m_notes, &T::inventoryNotesOptional);
     m_fields->setOnEdited([this](const QStringList &keys) {
         if (ProviderContainer *container = findContainer(this))
             container->read(inventoryActionsProvider.notifier()).edited(keys);
@@ -169,12 +168,12 @@ void StockItemForm::attach(QWidget *opener)
 
 void StockItemForm::showCategories()
 {
-    showLookups(m_category, stockCategoriesProvider, m_categoryId, F::category, &StockItemForm::showCategories);
+    showLookups(m_category, stockCategoriesProvider, m_categoryId, StockItemFields::category, &StockItemForm::showCategories);
 }
 
 void StockItemForm::showUnits()
 {
-    showLookups(m_unit, stockUnitsProvider, m_unitId, F::unit, &StockItemForm::showUnits);
+    showLookups(m_unit, stockUnitsProvider, m_unitId, StockItemFields::unit, &StockItemForm::showUnits);
 }
 
 // The dropdown of a reference list: the option whose id is held (none when no option has it);

@@ -454,9 +454,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         m_world = std::make_unique<StockWorld>();
-        auto *page = m_world->page<InventoryPage>();
-        QTRY_VERIFY(page->addButton()->isEnabled());
-        click(page->addButton());
+        openStockItemForm(m_world->page<InventoryPage>());
+        settle();
         auto *form = topOverlay<StockItemForm>(m_world->window.get());
         QVERIFY(form);
         typeText(form->nameField()->editor(), QStringLiteral("Ice cubes (bag)"));

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "core/money.h"
-#include "kit/design_system/app_text_field.h"
+#include "kit/design_system/app_number_field.h"
 
 #include <optional>
 
 namespace velmora {
 
-// An amount field: left to right in every language, the currency's symbol after the number, and
-// only a number with at most the currency's decimals accepted (digits typed in Arabic-Indic or
-// Persian are kept as the digits they are).
-class AppMoneyField : public AppTextField {
+// An amount field: a number field with the currency's symbol as its unit, read in that currency
+// by the one number reader (`NumberReader::readMoney`).
+class AppMoneyField : public AppNumberField {
     Q_OBJECT
 public:
     AppMoneyField(const QString &label, const Currency &currency, QWidget *parent = nullptr);
@@ -23,10 +22,11 @@ public:
     // Starts the field at an amount (none: empty).
     void setAmount(const std::optional<Money> &amount) { setText(format(amount)); }
 
-    // The text, trimmed, read as a decimal number in `currency`: none when it is not a number
-    // (empty, spaces, a lone point, too large); otherwise rounded to the currency's minor units,
-    // halves away from zero.
-    static std::optional<Money> parse(const QString &text, const Currency &currency);
+    // The text read as an amount in `currency` (`NumberReader::readMoney`).
+    static std::optional<Money> parse(const QString &text, const Currency &currency)
+    {
+        return NumberReader::readMoney(text, currency);
+    }
     // The text a field starts with: empty for none; whole major units as a plain number ("1500");
     // otherwise exactly the currency's decimals ("12.50"). Western digits, no grouping.
     static QString format(const std::optional<Money> &amount);

@@ -109,10 +109,12 @@ QString AppTextField::text() const
 void AppTextField::setText(const QString &text)
 {
     m_settingText = true;
-    if (m_line)
+    if (m_line) {
         m_line->setText(text);
-    else
+        m_line->setCursorPosition(0);
+    } else {
         m_multi->setPlainText(text);
+    }
     m_settingText = false;
     refreshDirection();
     refreshLines();
@@ -173,6 +175,18 @@ void AppTextField::setMaxLines(int lines)
     if ((maxLines() > 1) != wasMulti)
         buildEditor();
     refreshLines();
+}
+
+void AppTextField::setMinLines(int lines)
+{
+    m_minLines = std::max(1, lines);
+    refreshLines();
+}
+
+void AppTextField::setBoxFollowsField(bool follows)
+{
+    m_boxFollowsField = follows;
+    refreshDirection();
 }
 
 void AppTextField::setTextDirection(std::optional<Qt::LayoutDirection> direction)
@@ -302,7 +316,7 @@ void AppTextField::refreshDirection()
     const QString mark = hintDirection() == Qt::RightToLeft ? QStringLiteral("\u200F") : QStringLiteral("\u200E");
     const QString hint = m_hint.isEmpty() ? QString() : mark + m_hint;
     // The box takes the field's direction too: its icon, suffix and buttons go with the text.
-    m_box->setLayoutDirection(direction);
+    m_box->setLayoutDirection(m_boxFollowsField ? layoutDirection() : direction);
     if (m_line) {
         m_line->setLayoutDirection(direction);
         // Absolute left or right: a line edit otherwise reads "start" in the direction of its text,
@@ -337,7 +351,7 @@ void AppTextField::refreshLines()
     const double line = metrics.lineSpacing();
     // A plain text layout measures its document in lines, wrapped lines included.
     const double content = m_multi->document()->documentLayout()->documentSize().height();
-    const int lines = std::clamp(int(std::ceil(content - 0.01)), 1, m_maxLines);
+    const int lines = std::clamp(int(std::ceil(content - 0.01)), minLines(), m_maxLines);
     m_box->setFixedHeight(int(std::ceil(lines * line)) + 28);
     const QMargins sides = startEndMargins(m_box->layout());
     setStartEndMargins(m_box->layout(), QMargins(sides.left(), 14, sides.right(), 14));

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -51,7 +52,8 @@ public:
     explicit AppTextField(const QString &label, QWidget *parent = nullptr);
 
     QString text() const;
-    // Sets the text without reporting an edit.
+    // Sets the text without reporting an edit. A one-line field then shows the start of the
+    // text (a long value set by the program is read from its beginning), not its end.
     void setText(const QString &text);
 
     void setHint(const QString &hint);
@@ -70,6 +72,10 @@ public:
     // 1 for most fields; 2 to 14 for notes: the field grows with its text up to that many lines.
     void setMaxLines(int lines);
     int maxLines() const { return m_obscure ? 1 : m_maxLines; }
+    // The lines a multi-line field shows even while it holds fewer (at most `maxLines`): a
+    // description of three lines is three lines tall from the start, empty or not.
+    void setMinLines(int lines);
+    int minLines() const { return std::min(m_minLines, maxLines()); }
 
     // A fixed direction; none follows the text.
     void setTextDirection(std::optional<Qt::LayoutDirection> direction);
@@ -97,6 +103,9 @@ protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void frameChanged() override;
+    // The box (its icon, unit and buttons) takes the field's own direction instead of the text's:
+    // a number's unit then sits at the end of the line in either language.
+    void setBoxFollowsField(bool follows);
 
 private:
     void buildEditor();
@@ -118,6 +127,8 @@ private:
     std::optional<Qt::LayoutDirection> m_direction;
     QList<AppInputFormatter> m_formatters;
     int m_maxLines = 1;
+    int m_minLines = 1;
+    bool m_boxFollowsField = false;
     bool m_obscure = false;
     bool m_textHidden = true;
     bool m_autofocus = false;

@@ -50,6 +50,7 @@
 
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace velmora;
@@ -380,6 +381,38 @@ private Q_SLOTS:
         QVERIFY(form->firstNameField()->error().isEmpty());
         QVERIFY(!form->lastNameField()->error().isEmpty());
         QCOMPARE(program.location(), Routes::signUp);
+    }
+
+    // A refused sign-up whose first error lies below the view (the business, in a short window)
+    // focuses that field and scrolls the page to it.
+    void aRefusedSignUpShowsItsFirstError()
+    {
+        Program program(QStringLiteral("en"), Routes::signUp, {1000, 520});
+        SignUpForm *form = program.page<SignUpPage>()->form();
+        QVERIFY(form);
+        type(form->firstNameField(), QStringLiteral("Huda"));
+        type(form->lastNameField(), QStringLiteral("Al Mansoori"));
+        type(form->emailField(), QStringLiteral("huda@palmevents.ae"));
+        type(form->phoneField(), QStringLiteral("+971 50 111 2233"));
+        type(form->passwordField(), QStringLiteral("Garden2026"));
+        type(form->confirmPasswordField(), QStringLiteral("Garden2026"));
+        QScrollArea *page = nullptr;
+        for (QWidget *above = form->parentWidget(); above && !page; above = above->parentWidget())
+            page = qobject_cast<QScrollArea *>(above);
+        QVERIFY(page);
+        page->verticalScrollBar()->setValue(0);
+        settle();
+        const auto inView = [page](const QWidget *view) {
+            const QRect shown(view->mapTo(page->viewport(), QPoint(0, 0)), view->size());
+            return page->viewport()->rect().contains(shown);
+        };
+        AppTextField *business = form->businessNameField();
+        QVERIFY(!inView(business));
+        press(form->createButton());
+        QTRY_COMPARE(business->error(), QStringLiteral("This field is required."));
+        QVERIFY(business->editor()->hasFocus());
+        QVERIFY(inView(business));
+        QCOMPARE(program.backend->count("POST", QStringLiteral("/auth/register")), 0);
     }
 
     // Sign-up, the demo code, signed in: the whole way of a new business.

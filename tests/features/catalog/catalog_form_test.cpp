@@ -27,7 +27,9 @@
 #include "platform/async/fire_and_forget.h"
 #include "kit/widgets/paged_sliver_list.h"
 
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -379,6 +381,22 @@ private Q_SLOTS:
         QCOMPARE(w.writes("POST", catalogPath), 0);
         type(field, QStringLiteral("5"));
         QCOMPARE(field->error(), QString());
+    }
+
+    // A new item's form starts in Name, ready for typing; the description is three lines tall
+    // from the start, with nothing to scroll.
+    void aNewItemStartsInItsName()
+    {
+        CatalogWorld w;
+        CatalogPage *page = openPage(w, CatalogKind::food);
+        CatalogItemForm *form = openNew(w, page);
+        QVERIFY(form);
+        settle();
+        QTRY_VERIFY(form->nameField()->editor()->hasFocus());
+        AppTextField *description = form->descriptionField();
+        const double line = QFontMetricsF(description->textEdit()->font()).lineSpacing();
+        QVERIFY(description->box()->height() >= int(3 * line));
+        QCOMPARE(description->textEdit()->verticalScrollBar()->maximum(), 0);
     }
 
     // A new item saved at once marks the price of every hall switched on.

@@ -19,6 +19,7 @@
 #include "kit/design_system/app_image.h"
 #include "kit/design_system/app_error_banner.h"
 #include "kit/design_system/app_field_row.h"
+#include "kit/design_system/app_input_box.h"
 #include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_money_field.h"
 #include "kit/design_system/app_surfaces.h"
@@ -32,7 +33,10 @@
 
 #include <QCheckBox>
 #include <QJsonArray>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -430,6 +434,59 @@ private Q_SLOTS:
         QCOMPARE(form->rateField()->error(), QStringLiteral("Enter a number."));
     }
 
+    // A number is shown as typed and refused whole, never read as part of what was typed ("1e9"
+    // is not 19, "12,5" not 125). After the failed save the marked field furthest down is
+    // focused and scrolled into view in the sheet, which the window is too short to show whole.
+    // The description starts three lines tall with nothing to scroll; in Arabic the minutes
+    // stand at the end of the line, on the left of the number.
+    void aRefusedNumberIsFocusedInView_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("en") << "en" << "Enter a number.";
+        QTest::newRow("ar") << "ar" << arabic(u"أدخل رقمًا.");
+    }
+    void aRefusedNumberIsFocusedInView()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, refusal);
+        HallPagesWorld world(language, 1000, 560);
+        VenueHallsSection *section = placeSection(world, QStringLiteral("ven-palace"));
+        QTest::mouseClick(section->newHallButton(), Qt::LeftButton);
+        settle();
+        auto *form = world.topContent<HallForm>();
+        QVERIFY(form);
+
+        AppTextField *description = form->descriptionField();
+        const double line = QFontMetricsF(description->textEdit()->font()).lineSpacing();
+        QVERIFY(description->box()->height() >= int(3 * line));
+        QCOMPARE(description->textEdit()->verticalScrollBar()->maximum(), 0);
+        const QWidget *minutes = form->bufferField()->box()->suffixText();
+        QCOMPARE(minutes->x() < form->bufferField()->lineEdit()->x(), language == QLatin1String("ar"));
+
+        fillNewHall(form, QStringLiteral("Topaz Hall"));
+        typeInto(form->rateField(), QStringLiteral("750"));
+        clearAndType(form->maxHoursField(), QStringLiteral("1e9"));
+        QCOMPARE(form->maxHoursField()->text(), QStringLiteral("1e9"));
+        form->body()->verticalScrollBar()->setValue(0);
+        form->nameField()->editor()->setFocus();
+        const int posts = world.requests("POST", QStringLiteral("/halls"));
+        saveForm(form);
+        QCOMPARE(form->maxHoursField()->error(), refusal);
+        QCOMPARE(form->maxHoursField()->text(), QStringLiteral("1e9"));
+        QCOMPARE(world.requests("POST", QStringLiteral("/halls")), posts);
+        QVERIFY(form->maxHoursField()->editor()->hasFocus());
+        const QWidget *viewport = form->body()->viewport();
+        const QRect shown(form->maxHoursField()->mapTo(viewport, QPoint(0, 0)), form->maxHoursField()->size());
+        QVERIFY2(viewport->rect().contains(shown), qPrintable(QStringLiteral("%1 %2").arg(shown.y()).arg(viewport->height())));
+
+        clearAndType(form->minGuestsField(), QStringLiteral("12,5"));
+        QCOMPARE(form->minGuestsField()->text(), QStringLiteral("12,5"));
+        saveForm(form);
+        QCOMPARE(form->minGuestsField()->error(), refusal);
+        QVERIFY(form->minGuestsField()->editor()->hasFocus()); // the first of two, from the top
+    }
+
     void hourlyFieldsShowOnlyWhenSwitchedOn()
     {
         HallPagesWorld world;
@@ -441,8 +498,9 @@ private Q_SLOTS:
         QVERIFY(form->hourlySwitch()->value());
         QVERIFY(form->hourlyRow()->isVisible());
         fillNewHall(form, QStringLiteral("Topaz Hall"));
-        typeInto(form->rateField(), QStringLiteral("not a rate")); // filtered to nothing
-        typeInto(form->rateField(), QStringLiteral("750"));
+        typeInto(form->rateField(), QStringLiteral("not a rate"));
+        QCOMPARE(form->rateField()->text(), QStringLiteral("not a rate")); // shown as typed, never filtered
+        clearAndType(form->rateField(), QStringLiteral("750"));
         QTest::mouseClick(form->hourlySwitch(), Qt::LeftButton);
         settle();
         QVERIFY(!form->hourlySwitch()->value());

@@ -441,6 +441,32 @@ private Q_SLOTS:
         QVERIFY(found);
     }
 
+    // A level that is not a number stays as typed and is refused with "Enter a number." (an empty
+    // one too, never "out of range"), and nothing is sent.
+    void aLevelThatIsNotANumberIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("exponent") << QStringLiteral("1e9");
+        QTest::newRow("decimal comma") << QStringLiteral("12,5");
+    }
+    void aLevelThatIsNotANumberIsRefused()
+    {
+        QFETCH(QString, typed);
+        m_world = std::make_unique<StockWorld>();
+        openStockItemForm(m_world->page<InventoryPage>());
+        settle();
+        auto *form = topOverlay<StockItemForm>(m_world->window.get());
+        QVERIFY(form);
+        typeText(form->nameField()->editor(), QStringLiteral("Ice cubes (bag)"));
+        typeText(form->reorderField()->editor(), typed);
+        QCOMPARE(form->reorderField()->text(), typed);
+        click(form->submitButton());
+        QTRY_COMPARE(form->reorderField()->error(), QStringLiteral("Enter a number."));
+        QCOMPARE(form->reorderField()->text(), typed);
+        QCOMPARE(m_world->requests("POST", QStringLiteral("/inventory/items")), 0);
+    }
+
     // Editing starts from the item: its level as a person would type it, its category and unit.
     void editingStartsFromTheItem_data()
     {

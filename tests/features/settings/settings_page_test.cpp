@@ -47,6 +47,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace velmora;
@@ -339,6 +340,47 @@ private Q_SLOTS:
         type(form->tiers().at(0).days, QStringLiteral("61"));
         QCOMPARE(form->tiers().at(2).days->error(), QString());
         QVERIFY(!form->banner()->isVisibleTo(form));
+    }
+
+    // A refused save whose error lies below the view focuses the marked tier and scrolls the page
+    // to it, in both languages; the terms start twelve lines tall, and in Arabic a unit stands at
+    // the end of the line, on the left of its number.
+    void aFailedSaveShowsTheMarkedTier_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void aFailedSaveShowsTheMarkedTier()
+    {
+        QFETCH(QString, language);
+        Program program(ownerEmail, language, {1000, 600});
+        SettingsForm *form = program.loadedForm();
+        QVERIFY(form);
+        AppTextField *terms = form->templateField();
+        const double line = QFontMetricsF(terms->textEdit()->font()).lineSpacing();
+        QVERIFY(terms->box()->height() >= int(12 * line));
+        const QWidget *hours = form->holdField()->box()->suffixText();
+        QCOMPARE(hours->x() < form->holdField()->lineEdit()->x(), language == QLatin1String("ar"));
+
+        QScrollArea *page = nullptr;
+        for (QWidget *above = form->parentWidget(); above && !page; above = above->parentWidget())
+            page = qobject_cast<QScrollArea *>(above);
+        QVERIFY(page);
+        AppTextField *days = form->tiers().at(2).days;
+        type(days, QStringLiteral("60"));
+        page->verticalScrollBar()->setValue(0);
+        form->nameField()->editor()->setFocus();
+        settle();
+        const auto inView = [page](const QWidget *view) {
+            const QRect shown(view->mapTo(page->viewport(), QPoint(0, 0)), view->size());
+            return page->viewport()->rect().contains(shown);
+        };
+        QVERIFY(!inView(days));
+        press(form->saveButton());
+        QTRY_VERIFY(!days->error().isEmpty());
+        QCOMPARE(form->window()->focusWidget(), days->editor());
+        QVERIFY(inView(days));
     }
 
     // With outside vendors off the fee is hidden and not read, even when it is not a number.

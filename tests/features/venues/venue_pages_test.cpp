@@ -28,6 +28,7 @@
 
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -399,6 +400,30 @@ private Q_SLOTS:
         QCOMPARE(form->error(), QStringLiteral("راجِع الحقول المشار إليها أدناه."));
         QVERIFY(!form->hoursEditor()->rowOf(4)->errorText()->isVisibleTo(form));
         QCOMPARE(w.venues->writes, writes);
+    }
+
+    // An edited venue's long values are read from their beginning (a line shows its start, not its
+    // end), and its description is four lines tall even while it holds one.
+    void aPrefilledFieldShowsItsStart()
+    {
+        ProviderContainer container;
+        auto window = windowWith(container, QStringLiteral("en"), 560, 900);
+        Venue venue;
+        venue.id = QStringLiteral("v1");
+        venue.profile.name = QStringLiteral("Palace");
+        venue.profile.description = QStringLiteral("Garden");
+        venue.profile.address.line = QStringLiteral("King Fahd Road, Al Olaya District, near the Kingdom Centre tower, "
+                                                    "opposite the north gate, building 12, second floor");
+        auto *form = new VenueProfileForm(venue, std::nullopt, std::nullopt, container, window.get());
+        form->show();
+        settle();
+        QLineEdit *street = form->streetField()->lineEdit();
+        QVERIFY(street->fontMetrics().horizontalAdvance(street->text()) > street->width());
+        QCOMPARE(street->cursorPosition(), 0);
+        AppTextField *description = form->descriptionField();
+        const double line = QFontMetricsF(description->textEdit()->font()).lineSpacing();
+        QVERIFY(description->box()->height() >= int(4 * line));
+        QCOMPARE(description->textEdit()->verticalScrollBar()->maximum(), 0);
     }
 
     void editingAFieldClearsOnlyItsError()

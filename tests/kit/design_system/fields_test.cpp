@@ -6,15 +6,16 @@
 #include "kit/design_system/app_field_row.h"
 #include "kit/design_system/app_input_box.h"
 #include "kit/design_system/app_money_field.h"
+#include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_overlay.h"
 #include "kit/design_system/app_quantity_stepper.h"
 #include "kit/design_system/app_search_field.h"
-#include "kit/design_system/app_sheet.h"
 #include "kit/design_system/app_switch_tile.h"
 #include "kit/design_system/app_tag_editor.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_text_field.h"
 #include "kit/design_system/app_time_field.h"
+#include "kit/design_system/app_sheet.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -253,6 +254,9 @@ private Q_SLOTS:
         QCOMPARE(velmora::numberInputFormatter(decimals)(input), kept);
     }
 
+    // What is typed stays as typed (nothing dropped, Arabic-Indic digits kept as typed) and is read
+    // when asked; left to right in an Arabic screen, the symbol at the end of the Arabic line (on
+    // the left), so that "30000 EGP" reads in order from the right.
     void typingIntoAMoneyField()
     {
         auto *money = new AppMoneyField(QStringLiteral("Deposit"), egp);
@@ -260,17 +264,29 @@ private Q_SLOTS:
         QSignalSpy changes(money, &AppTextField::changed);
         money->lineEdit()->setFocus();
         QTest::keyClicks(money->lineEdit(), QStringLiteral("12.345"));
-        QCOMPARE(money->text(), QStringLiteral("12.34"));
-        QCOMPARE(money->amount(), std::optional<Money>(Money(1234, egp)));
+        QCOMPARE(money->text(), QStringLiteral("12.345"));
+        QCOMPARE(money->amount(), std::optional<Money>(Money(1235, egp)));
         money->setText(QString());
         typeText(money->lineEdit(), QStringLiteral("١٥٠٠٫٥"));
-        QCOMPARE(money->text(), QStringLiteral("1500.5"));
+        QCOMPARE(money->text(), QStringLiteral("١٥٠٠٫٥"));
         QCOMPARE(money->amount(), std::optional<Money>(Money(150050, egp)));
-        QCOMPARE(changes.last().at(0).toString(), QStringLiteral("1500.5"));
-        // Left to right in an Arabic screen, the symbol after the number.
+        QCOMPARE(changes.last().at(0).toString(), QStringLiteral("١٥٠٠٫٥"));
+        money->setText(QString());
+        QTest::keyClicks(money->lineEdit(), QStringLiteral("12,5"));
+        QCOMPARE(money->text(), QStringLiteral("12,5"));
+        QCOMPARE(money->amount(), std::nullopt);
         QCOMPARE(money->textDirection(), Qt::LeftToRight);
         QCOMPARE(money->box()->suffixText()->text(), QStringLiteral("EGP"));
-        QVERIFY(money->box()->suffixText()->x() > money->lineEdit()->x());
+        QVERIFY(money->box()->suffixText()->x() < money->lineEdit()->x());
+    }
+
+    // In English the unit is after the number, on the right.
+    void aNumbersUnitEndsTheEnglishLine()
+    {
+        auto *hours = new AppNumberField(QStringLiteral("Hold"));
+        hours->setUnit(QStringLiteral("hours"));
+        auto window = host(400, {hours});
+        QVERIFY(hours->box()->suffixText()->x() > hours->lineEdit()->x());
     }
 
     void moneyParse_data()

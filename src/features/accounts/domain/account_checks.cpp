@@ -26,13 +26,13 @@ constexpr int minimumPasswordLength = 8;
 
 void email(Validator &validator, const QString &value)
 {
-    validator.required(value, QStringLiteral("email"));
-    validator.email(value, QStringLiteral("email"));
+    validator.required(value, AccountFields::email);
+    validator.email(value, AccountFields::email);
 }
 
 void code(Validator &validator, const QString &value)
 {
-    const QString field = QStringLiteral("otp");
+    const QString field = AccountFields::otp;
     validator.required(value, field);
     const QString trimmed = value.trimmed();
     if (!trimmed.isEmpty())
@@ -47,7 +47,7 @@ void newPassword(Validator &validator, const QString &password, const QString &c
         validator.check(asciiLetter().match(password).hasMatch() && asciiDigit().match(password).hasMatch(), field,
                         ValidationReason::passwordLetterDigit);
     }
-    validator.check(confirmation == password, QStringLiteral("confirmPassword"), ValidationReason::mismatch);
+    validator.check(confirmation == password, AccountFields::confirmPassword, ValidationReason::mismatch);
 }
 
 } // namespace velmora::AccountChecks

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/accounts/domain/auth_records.h"
 #include "core/validator.h"
 
 #include <QString>
@@ -19,7 +20,7 @@ void code(Validator &validator, const QString &value);
 // `passwordLetterDigit` without an ASCII letter or an ASCII digit; then `mismatch` on
 // "confirmPassword" unless the confirmation is exactly the password.
 void newPassword(Validator &validator, const QString &password, const QString &confirmation,
-                 const QString &field = QStringLiteral("newPassword"));
+                 const QString &field = AccountFields::newPassword);
 
 } // namespace AccountChecks
 

@@ -46,15 +46,15 @@ QCoro::Task<Result<AuthSession>> updateProfile(std::shared_ptr<AuthRepository> r
 ValidationFailurePtr SignUp::validate(const SignUpDetails &details, const QString &confirmation)
 {
     Validator validator;
-    boundedText(validator, details.firstName, longestName, QStringLiteral("firstName"));
-    boundedText(validator, details.lastName, longestName, QStringLiteral("lastName"));
+    boundedText(validator, details.firstName, longestName, AccountFields::firstName);
+    boundedText(validator, details.lastName, longestName, AccountFields::lastName);
     AccountChecks::email(validator, details.email);
-    validator.required(details.phone, QStringLiteral("phone"));
-    boundedText(validator, details.organizationName, longestOrganizationName, QStringLiteral("organizationName"));
-    validator.required(details.organizationType, QStringLiteral("organizationType"));
-    validator.required(details.countryCode, QStringLiteral("countryCode"));
-    validator.required(details.currencyCode, QStringLiteral("currencyCode"));
-    AccountChecks::newPassword(validator, details.password, confirmation, QStringLiteral("password"));
+    validator.required(details.phone, AccountFields::phone);
+    boundedText(validator, details.organizationName, longestOrganizationName, AccountFields::organizationName);
+    validator.required(details.organizationType, AccountFields::organizationType);
+    validator.required(details.countryCode, AccountFields::countryCode);
+    validator.required(details.currencyCode, AccountFields::currencyCode);
+    AccountChecks::newPassword(validator, details.password, confirmation, AccountFields::password);
     return validator.failure();
 }
 
@@ -110,10 +110,10 @@ QCoro::Task<Result<Unit>> ResetPassword::call(QString newPassword, QString confi
 ValidationFailurePtr UpdateProfile::validate(const ProfileChanges &changes)
 {
     Validator validator;
-    boundedText(validator, changes.firstName, longestName, QStringLiteral("firstName"));
-    boundedText(validator, changes.lastName, longestName, QStringLiteral("lastName"));
+    boundedText(validator, changes.firstName, longestName, AccountFields::firstName);
+    boundedText(validator, changes.lastName, longestName, AccountFields::lastName);
     AccountChecks::email(validator, changes.email);
-    validator.required(changes.phone, QStringLiteral("phone"));
+    validator.required(changes.phone, AccountFields::phone);
     return validator.failure();
 }
 
@@ -133,7 +133,7 @@ QCoro::Task<Result<Unit>> ChangePassword::call(QString currentPassword, QString 
 {
     Validator validator;
     // A current password of spaces goes to the server, which knows whether it is right.
-    validator.check(!currentPassword.isEmpty(), QStringLiteral("currentPassword"), ValidationReason::required);
+    validator.check(!currentPassword.isEmpty(), AccountFields::currentPassword, ValidationReason::required);
     AccountChecks::newPassword(validator, newPassword, confirmation);
     if (ValidationFailurePtr failure = validator.failure())
         return refused<Unit>(std::move(failure));
@@ -143,7 +143,7 @@ QCoro::Task<Result<Unit>> ChangePassword::call(QString currentPassword, QString 
 QCoro::Task<Result<Unit>> DeleteAccount::call(QString password) const
 {
     Validator validator;
-    validator.check(!password.isEmpty(), QStringLiteral("password"), ValidationReason::required);
+    validator.check(!password.isEmpty(), AccountFields::password, ValidationReason::required);
     if (ValidationFailurePtr failure = validator.failure())
         return refused<Unit>(std::move(failure));
     return m_repository->deleteAccount(std::move(password));

@@ -51,4 +51,22 @@ struct PasswordResetTicket {
 // What a one-time code is for; the position is the "action" number the server reads.
 enum class CodePurpose { emailVerification, passwordReset };
 
+// The keys of the account forms' fields in validation failures (sign-in, sign-up, the e-mail code,
+// the password reset and change, the profile and the account deletion).
+namespace AccountFields {
+inline const QString firstName = QStringLiteral("firstName");
+inline const QString lastName = QStringLiteral("lastName");
+inline const QString email = QStringLiteral("email");
+inline const QString phone = QStringLiteral("phone");
+inline const QString password = QStringLiteral("password");
+inline const QString currentPassword = QStringLiteral("currentPassword");
+inline const QString newPassword = QStringLiteral("newPassword");
+inline const QString confirmPassword = QStringLiteral("confirmPassword");
+inline const QString organizationName = QStringLiteral("organizationName");
+inline const QString organizationType = QStringLiteral("organizationType");
+inline const QString countryCode = QStringLiteral("countryCode");
+inline const QString currencyCode = QStringLiteral("currencyCode");
+inline const QString otp = QStringLiteral("otp");
+} // namespace AccountFields
+
 } // namespace velmora

@@ -35,7 +35,7 @@ ValidationFailurePtr SignIn::validate(const SignInCredentials &credentials)
 {
     Validator validator;
     AccountChecks::email(validator, credentials.email);
-    validator.check(!credentials.password.isEmpty(), QStringLiteral("password"), ValidationReason::required);
+    validator.check(!credentials.password.isEmpty(), AccountFields::password, ValidationReason::required);
     return validator.failure();
 }
 

@@ -57,6 +57,9 @@ ChangePasswordPage::ChangePasswordPage(QWidget *parent)
         fireAndForget(containerOf(this).read(authControllerProvider.notifier()).signOut(), "signing out");
     });
 
+    m_fields->binder()->setOnEdited([this](const QStringList &keys) {
+        containerOf(this).read(changePasswordControllerProvider.notifier()).edited(keys);
+    });
     retranslate();
     observe(this, containerOf(this), changePasswordControllerProvider, [this](const SubmitState &) { showState(); });
 }
@@ -81,14 +84,11 @@ void ChangePasswordPage::retranslate()
 void ChangePasswordPage::showState()
 {
     const SubmitState state = containerOf(this).read(changePasswordControllerProvider);
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    const std::optional<QString> banner = FailureText::formError(
-        kit, state.failure,
-        {QStringLiteral("currentPassword"), QStringLiteral("newPassword"), QStringLiteral("confirmPassword")});
+    const std::optional<QString> banner = m_fields->binder()->formError(state.failure);
     if (banner)
         m_notice->setNotice(*banner, AppTone::error);
     m_noticeBox->setVisible(banner.has_value());
-    m_fields->showFailure(state.failure);
+    m_fields->showFailure(state.failure, state.busy);
     m_change->setBusy(state.busy);
 }
 

@@ -1,6 +1,7 @@
 #include "features/accounts/presentation/forgot_password_page.h"
 
 #include "shared/navigation/routes.h"
+#include "features/accounts/domain/auth_records.h"
 #include "features/accounts/providers/auth_providers.h"
 #include "platform/routing/navigation.h"
 #include "features/accounts/presentation/auth_failure_text.h"
@@ -17,8 +18,8 @@
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_text_field.h"
 #include "i18n/localization/bidi_text.h"
-#include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/widgets/form_binder.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -55,7 +56,7 @@ ForgotPasswordPage::ForgotPasswordPage(QWidget *parent)
       m_confirm(new AppTextField(QString(), m_passwordStep)),
       m_setPassword(new AppButton(QString(), AppButtonVariant::primary, AppButtonSize::large)),
       m_back(new AppButton(QString(), AppButtonVariant::ghost, AppButtonSize::medium, this)),
-      m_layout(nullptr)
+      m_layout(nullptr), m_fields(new FormBinder(m_form))
 {
     auto *notice = new QVBoxLayout(m_noticeBox);
     notice->setContentsMargins(0, 0, 0, AppGaps::xl);
@@ -117,6 +118,18 @@ ForgotPasswordPage::ForgotPasswordPage(QWidget *parent)
             [this] { containerOf(this).read(passwordResetControllerProvider.notifier()).back(); });
     connect(m_back, &AppButton::clicked, this, [this] { goToLocation(this, Routes::login); });
 
+    // The fields of the three steps; the code field also shows a refused or exhausted code. The
+    // reset controller keeps its failure until the next step is asked for.
+    using K = VelmoraKitLocalizations;
+    m_fields->bind(AccountFields::email, m_email, &K::workEmail);
+    m_fields->bind(AccountFields::otp, m_code);
+    m_fields->bind(AccountFields::newPassword, m_newPassword, &K::newPassword);
+    m_fields->bind(AccountFields::confirmPassword, m_confirm, &K::confirmNewPassword);
+    m_fields->setErrorText([this](const FailurePtr &failure, const QString &key) -> std::optional<QString> {
+        if (key != AccountFields::otp)
+            return std::nullopt;
+        return AuthFailureText::codeFieldError(VelmoraKitLocalizations::of(this), failure).value_or(QString());
+    });
     ProviderContainer &container = containerOf(this);
     observe(this, container, passwordResetControllerProvider, [this](const PasswordResetState &) { showState(); });
 }
@@ -158,18 +171,16 @@ QCoro::Task<void> ForgotPasswordPage::setPassword()
 void ForgotPasswordPage::retranslate()
 {
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    m_email->setLabel(kit.workEmail());
     makeEmailField(m_email);
     m_sendCode->setLabel(kit.sendCode());
     m_continue->setLabel(kit.continueAction());
     m_differentEmail->setLabel(kit.useDifferentEmail());
-    m_newPassword->setLabel(kit.newPassword());
     m_newPassword->setHelpText(kit.passwordRules());
     makePasswordField(m_newPassword);
-    m_confirm->setLabel(kit.confirmNewPassword());
     makePasswordField(m_confirm);
     m_setPassword->setLabel(kit.setPassword());
     m_back->setLabel(kit.backToSignIn());
+    m_fields->retranslate();
 }
 
 void ForgotPasswordPage::showState()
@@ -199,16 +210,11 @@ void ForgotPasswordPage::showState()
     m_passwordStep->setVisible(state.step == ResetStep::password);
     m_resend->setEmail(state.email);
 
-    const std::optional<QString> banner = FailureText::formError(
-        kit, state.failure,
-        {QStringLiteral("email"), QStringLiteral("otp"), QStringLiteral("newPassword"), QStringLiteral("confirmPassword")});
+    const std::optional<QString> banner = m_fields->formError(state.failure);
     if (banner)
         m_notice->setNotice(*banner, AppTone::error);
     m_noticeBox->setVisible(banner.has_value());
-    m_email->setError(FailureText::fieldError(kit, state.failure, QStringLiteral("email")).value_or(QString()));
-    m_code->setError(AuthFailureText::codeFieldError(kit, state.failure).value_or(QString()));
-    m_newPassword->setError(FailureText::fieldError(kit, state.failure, QStringLiteral("newPassword")).value_or(QString()));
-    m_confirm->setError(FailureText::fieldError(kit, state.failure, QStringLiteral("confirmPassword")).value_or(QString()));
+    m_fields->show(state.failure, state.busy);
     for (AppButton *button : {m_sendCode, m_continue, m_setPassword})
         button->setBusy(state.busy);
 }

@@ -9,6 +9,7 @@ class AppButton;
 class AppTextField;
 class AuthLayout;
 class AuthNotice;
+class FormBinder;
 class ResendCodeLink;
 class VerificationCodeField;
 
@@ -68,6 +69,7 @@ private:
     AppButton *m_setPassword;
     AppButton *m_back;
     AuthLayout *m_layout;
+    FormBinder *m_fields;
 };
 
 } // namespace velmora

@@ -16,9 +16,9 @@
 #include "kit/design_system/app_field_row.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_text_field.h"
-#include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/form_binder.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -27,16 +27,7 @@
 namespace velmora {
 
 namespace {
-const QString firstNameKey = QStringLiteral("firstName");
-const QString lastNameKey = QStringLiteral("lastName");
-const QString emailKey = QStringLiteral("email");
-const QString phoneKey = QStringLiteral("phone");
-const QString passwordKey = QStringLiteral("password");
-const QString confirmKey = QStringLiteral("confirmPassword");
-const QString organizationNameKey = QStringLiteral("organizationName");
-const QString organizationTypeKey = QStringLiteral("organizationType");
-const QString countryKey = QStringLiteral("countryCode");
-const QString currencyKey = QStringLiteral("currencyCode");
+namespace F = AccountFields;
 
 // The chosen entry as the list now names it: the lists are read again in the new language when it
 // changes, and the choice follows by its id. A choice the list no longer holds is kept as it was.
@@ -72,7 +63,8 @@ SignUpForm::SignUpForm(QWidget *parent)
       m_currency(new AsyncDropdownField(QString(), this)),
       m_create(new AppButton(QString(), AppButtonVariant::primary, AppButtonSize::large)),
       m_agreement(new AppText(QString(), AppTextStyle::bodySmall)),
-      m_legal(new LegalLinks(containerOf(this), {LegalPage::terms, LegalPage::privacy, LegalPage::refundPolicy}))
+      m_legal(new LegalLinks(containerOf(this), {LegalPage::terms, LegalPage::privacy, LegalPage::refundPolicy})),
+      m_fields(new FormBinder(this))
 {
     auto *notice = new QVBoxLayout(m_noticeBox);
     notice->setContentsMargins(0, 0, 0, AppGaps::xl);
@@ -123,13 +115,24 @@ SignUpForm::SignUpForm(QWidget *parent)
     m_phone->setTextDirection(Qt::LeftToRight);
     m_businessName->setIcon(AppIcon::named(QStringLiteral("business")));
 
-    connect(m_firstName, &AppTextField::changed, this, [this] { edited({firstNameKey}); });
-    connect(m_lastName, &AppTextField::changed, this, [this] { edited({lastNameKey}); });
-    connect(m_email, &AppTextField::changed, this, [this] { edited({emailKey}, true); });
-    connect(m_phone, &AppTextField::changed, this, [this] { edited({phoneKey}, true); });
-    connect(m_password, &AppTextField::changed, this, [this] { edited({passwordKey, confirmKey}); });
-    connect(m_confirm, &AppTextField::changed, this, [this] { edited({confirmKey}); });
-    connect(m_businessName, &AppTextField::changed, this, [this] { edited({organizationNameKey}); });
+    // Each field once, in the order of the form; a password's edit clears the confirmation's
+    // error too.
+    using T = AppLocalizations;
+    using K = VelmoraKitLocalizations;
+    m_fields->bind(F::firstName, m_firstName, &T::authFirstName);
+    m_fields->bind(F::lastName, m_lastName, &T::authLastName);
+    m_fields->bind(F::email, m_email, &K::workEmail);
+    m_fields->bind(F::phone, m_phone, &T::authMobileNumber);
+    m_fields->bind(F::password, m_password, &K::password, {F::confirmPassword});
+    m_fields->bind(F::confirmPassword, m_confirm, &T::authConfirmPassword);
+    m_fields->bind(F::organizationName, m_businessName, &T::authBusinessName);
+    m_fields->bind(F::organizationType, m_type, &T::authBusinessType);
+    m_fields->bind(F::countryCode, m_country, &T::authCountry);
+    m_fields->bind(F::currencyCode, m_currency, &T::authCurrency);
+    // Editing the e-mail or the mobile number also drops a conflict (the address or number in use).
+    m_fields->setOnEdited([this](const QStringList &keys) {
+        containerOf(this).read(signUpControllerProvider.notifier()).edited(keys, keys.contains(F::email) || keys.contains(F::phone));
+    });
     connect(m_create, &AppButton::clicked, this, [this] { fireAndForget(createAccount(), "creating an account"); });
 
     QList<QWidget *> tabParts{m_noticeBox};
@@ -166,7 +169,7 @@ void SignUpForm::showTypes()
     m_type->showOptions<Lookup>(
         m_types, m_chosenType, [](const Lookup &type) { return type.name; },
         [this](const Lookup &type) {
-            edited({organizationTypeKey});
+            m_fields->edited({F::organizationType});
             m_chosenType = type;
             // The list is the one shown; the callback running now belongs to the field, so the
             // field is only told its new choice.
@@ -179,7 +182,7 @@ void SignUpForm::showCountries()
     m_country->showOptions<CountryOption>(
         m_countries, m_chosenCountry, [](const CountryOption &country) { return country.name; },
         [this](const CountryOption &country) {
-            edited({countryKey});
+            m_fields->edited({F::countryCode});
             m_chosenCountry = country;
             // The list is the one shown; the callback running now belongs to the field, so the
             // field is only told its new choice.
@@ -192,17 +195,12 @@ void SignUpForm::showCurrencies()
     m_currency->showOptions<CurrencyOption>(
         m_currencies, m_chosenCurrency, [](const CurrencyOption &currency) { return currency.name; },
         [this](const CurrencyOption &currency) {
-            edited({currencyKey});
+            m_fields->edited({F::currencyCode});
             m_chosenCurrency = currency;
             // The list is the one shown; the callback running now belongs to the field, so the
             // field is only told its new choice.
             m_currency->field()->setCurrentIndex(int(m_currencies.value().indexOf(currency)));
         });
-}
-
-void SignUpForm::edited(const QStringList &keys, bool conflict)
-{
-    containerOf(this).read(signUpControllerProvider.notifier()).edited(keys, conflict);
 }
 
 SignUpDetails SignUpForm::details() const
@@ -225,10 +223,10 @@ SignUpDetails SignUpForm::details() const
 
 QList<std::pair<QString, QWidget *>> SignUpForm::fieldsInOrder() const
 {
-    return {{firstNameKey, m_firstName},       {lastNameKey, m_lastName},     {emailKey, m_email},
-            {phoneKey, m_phone},               {passwordKey, m_password},     {confirmKey, m_confirm},
-            {organizationNameKey, m_businessName}, {organizationTypeKey, m_type}, {countryKey, m_country},
-            {currencyKey, m_currency}};
+    QList<std::pair<QString, QWidget *>> fields;
+    for (const QString &key : m_fields->keys())
+        fields.append({key, m_fields->field(key)});
+    return fields;
 }
 
 QCoro::Task<void> SignUpForm::createAccount()
@@ -247,22 +245,12 @@ void SignUpForm::retranslate()
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_aboutYou->setText(texts.authAboutYou());
-    m_firstName->setLabel(texts.authFirstName());
-    m_lastName->setLabel(texts.authLastName());
-    m_email->setLabel(kit.workEmail());
     makeEmailField(m_email);
-    m_phone->setLabel(texts.authMobileNumber());
-    m_password->setLabel(kit.password());
     m_password->setHelpText(kit.passwordRules());
     makePasswordField(m_password);
-    m_confirm->setLabel(texts.authConfirmPassword());
     makePasswordField(m_confirm);
     m_yourBusiness->setText(texts.authYourBusiness());
-    m_businessName->setLabel(texts.authBusinessName());
     m_businessName->setHint(texts.authBusinessNameHint());
-    m_type->setLabel(texts.authBusinessType());
-    m_country->setLabel(texts.authCountry());
-    m_currency->setLabel(texts.authCurrency());
     m_create->setLabel(texts.authCreateAccount());
     m_agreement->setText(texts.authAgreement());
 }
@@ -270,21 +258,11 @@ void SignUpForm::retranslate()
 void SignUpForm::showState()
 {
     const SubmitState state = containerOf(this).read(signUpControllerProvider);
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    QStringList keys;
-    for (const auto &[key, field] : fieldsInOrder())
-        keys.append(key);
-    const std::optional<QString> banner = FailureText::formError(kit, state.failure, keys);
+    const std::optional<QString> banner = m_fields->formError(state.failure);
     if (banner)
         m_notice->setNotice(*banner, AppTone::error);
     m_noticeBox->setVisible(banner.has_value());
-    for (const auto &[key, field] : fieldsInOrder()) {
-        const QString error = FailureText::fieldError(kit, state.failure, key).value_or(QString());
-        if (auto *text = qobject_cast<AppTextField *>(field))
-            text->setError(error);
-        else if (auto *dropdown = qobject_cast<AsyncDropdownField *>(field))
-            dropdown->setError(error);
-    }
+    m_fields->show(state.failure, state.busy);
     m_create->setBusy(state.busy);
 }
 
@@ -293,6 +271,7 @@ void SignUpForm::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if ((event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) && findContainer(this)) {
         retranslate();
+        m_fields->retranslate();
         showState();
     }
 }

@@ -19,6 +19,7 @@ class AsyncDropdownField;
 class AuthLayout;
 class AuthNotice;
 class AuthSwitchLink;
+class FormBinder;
 class LegalLinks;
 
 // The sign-up form: about the member (names, work e-mail, mobile number, password and its
@@ -64,7 +65,6 @@ private:
     void showTypes();
     void showCountries();
     void showCurrencies();
-    void edited(const QStringList &keys, bool conflict = false);
 
     QWidget *m_noticeBox;
     AuthNotice *m_notice;
@@ -90,6 +90,7 @@ private:
     std::optional<Lookup> m_chosenType;
     std::optional<CountryOption> m_chosenCountry;
     std::optional<CurrencyOption> m_chosenCurrency;
+    FormBinder *m_fields;
 };
 
 // "/sign-up": "Create your account" in the account frame (520 wide at most), the sign-up form, and

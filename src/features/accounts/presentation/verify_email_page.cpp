@@ -1,6 +1,7 @@
 #include "features/accounts/presentation/verify_email_page.h"
 
 #include "shared/navigation/routes.h"
+#include "features/accounts/domain/auth_records.h"
 #include "features/accounts/providers/auth_providers.h"
 #include "platform/routing/navigation.h"
 #include "features/accounts/presentation/auth_failure_text.h"
@@ -18,6 +19,7 @@
 #include "kit/design_system/app_colors.h"
 #include "i18n/localization/bidi_text.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/widgets/form_binder.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -37,7 +39,7 @@ VerifyEmailPage::VerifyEmailPage(QString email, std::optional<std::chrono::secon
       m_verify(new AppButton(QString(), AppButtonVariant::primary, AppButtonSize::large)),
       m_resend(new ResendCodeLink(m_email, CodePurpose::emailVerification, m_form)),
       m_differentEmail(new AppButton(QString(), AppButtonVariant::ghost, AppButtonSize::medium, this)),
-      m_layout(nullptr)
+      m_layout(nullptr), m_fields(new FormBinder(m_form))
 {
     auto *notice = new QVBoxLayout(m_noticeBox);
     notice->setContentsMargins(0, 0, 0, AppGaps::xl);
@@ -67,7 +69,13 @@ VerifyEmailPage::VerifyEmailPage(QString email, std::optional<std::chrono::secon
 
     chainTabStops({m_noticeBox, m_code, m_verify, m_resend});
     connect(m_code, &AppTextField::submitted, this, &VerifyEmailPage::verify);
-    connect(m_code, &AppTextField::changed, this, &VerifyEmailPage::codeEdited);
+    // The code field also shows a refused or exhausted code; an exhausted code stays marked until
+    // a new one is asked for.
+    m_fields->bind(AccountFields::otp, m_code);
+    m_fields->setErrorText([this](const FailurePtr &failure, const QString &) -> std::optional<QString> {
+        return AuthFailureText::codeFieldError(VelmoraKitLocalizations::of(this), failure).value_or(QString());
+    });
+    m_fields->setOnEdited([this](const QStringList &) { codeEdited(m_code->text()); });
     connect(m_verify, &AppButton::clicked, this, &VerifyEmailPage::verify);
     connect(m_differentEmail, &AppButton::clicked, this, [this] { goToLocation(this, Routes::signUp); });
 
@@ -115,10 +123,9 @@ void VerifyEmailPage::codeEdited(const QString &text)
     m_lastCode = text;
     ProviderContainer &container = containerOf(this);
     const FailurePtr failure = container.read(verifyEmailControllerProvider).failure;
-    // An exhausted code stays marked until a new one is asked for.
     if (failure && failure->code() == QStringLiteral("OTP_ATTEMPTS_EXCEEDED"))
         return;
-    container.read(verifyEmailControllerProvider.notifier()).edited({QStringLiteral("otp")});
+    container.read(verifyEmailControllerProvider.notifier()).edited({AccountFields::otp});
 }
 
 void VerifyEmailPage::retranslate()
@@ -142,7 +149,7 @@ void VerifyEmailPage::showState()
         m_notice->setNotice(*banner, AppTone::error);
     m_noticeBox->setVisible(banner.has_value());
     m_pending->setVisible(isPendingApproval(state.failure));
-    m_code->setError(AuthFailureText::codeFieldError(kit, state.failure).value_or(QString()));
+    m_fields->show(state.failure, state.busy);
     m_verify->setBusy(state.busy);
 }
 

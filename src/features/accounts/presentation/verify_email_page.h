@@ -10,6 +10,7 @@ namespace velmora {
 class AppButton;
 class AuthLayout;
 class AuthNotice;
+class FormBinder;
 class PendingApprovalButton;
 class ResendCodeLink;
 class VerificationCodeField;
@@ -61,6 +62,7 @@ private:
     ResendCodeLink *m_resend;
     AppButton *m_differentEmail;
     AuthLayout *m_layout;
+    FormBinder *m_fields;
 };
 
 } // namespace velmora

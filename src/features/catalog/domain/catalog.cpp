@@ -119,17 +119,23 @@ bool operator==(const CatalogItem &a, const CatalogItem &b)
 
 // ---------------------------------------------------------------------------------------------
 
+QString CatalogFields::hallId(qsizetype hall) { return itemKey(hallPrices, hall, QStringLiteral("hallId")); }
+QString CatalogFields::hallPrice(qsizetype hall) { return itemKey(hallPrices, hall, price); }
+QString CatalogFields::hallExtras(qsizetype hall) { return itemKey(hallPrices, hall, extras); }
+QString CatalogFields::hallExtraPrice(qsizetype hall, qsizetype extra) { return itemKey(hallExtras(hall), extra, price); }
+QString CatalogFields::extraName(qsizetype extra) { return itemKey(extras, extra, name); }
+QString CatalogFields::extraUnit(qsizetype extra) { return itemKey(extras, extra, priceUnit); }
+
 namespace {
 
-const QString hallPricesKey = QStringLiteral("hallPrices");
-const QString extrasKey = QStringLiteral("extras");
+namespace F = CatalogFields;
 
 void checkGuests(Validator &validator, const std::optional<GuestRange> &guests)
 {
     if (!guests)
         return;
-    validator.check(guests->minGuests >= 0, QStringLiteral("minGuests"), ValidationReason::outOfRange);
-    validator.check(guests->maxGuests >= 1 && guests->maxGuests >= guests->minGuests, QStringLiteral("maxGuests"),
+    validator.check(guests->minGuests >= 0, F::minGuests, ValidationReason::outOfRange);
+    validator.check(guests->maxGuests >= 1 && guests->maxGuests >= guests->minGuests, F::maxGuests,
                     ValidationReason::invalidRange);
 }
 
@@ -138,13 +144,13 @@ void checkExtras(Validator &validator, const QList<CatalogExtra> &extras)
     QSet<QString> seen;
     for (qsizetype i = 0; i < extras.size(); ++i) {
         const CatalogExtra &extra = extras.at(i);
-        const QString nameKey = itemKey(extrasKey, i, QStringLiteral("name"));
+        const QString nameKey = F::extraName(i);
         const QString trimmed = extra.name.trimmed();
         validator.required(extra.name, nameKey);
         validator.maxLength(extra.name, catalogExtraNameMaxLength, nameKey);
         validator.check(!seen.contains(trimmed), nameKey, ValidationReason::duplicate);
         seen.insert(trimmed);
-        validator.check(extraUnits().contains(extra.price.unit), itemKey(extrasKey, i, QStringLiteral("priceUnit")),
+        validator.check(extraUnits().contains(extra.price.unit), F::extraUnit(i),
                         ValidationReason::invalidFormat);
     }
 }
@@ -154,13 +160,13 @@ void checkHallPrices(Validator &validator, const QList<HallPrice> &hallPrices, c
     QSet<QString> halls;
     for (qsizetype i = 0; i < hallPrices.size(); ++i) {
         const HallPrice &hallPrice = hallPrices.at(i);
-        validator.check(!halls.contains(hallPrice.hallId), itemKey(hallPricesKey, i, QStringLiteral("hallId")),
+        validator.check(!halls.contains(hallPrice.hallId), F::hallId(i),
                         ValidationReason::duplicate);
         halls.insert(hallPrice.hallId);
-        validator.check(!hallPrice.money.isNegative(), itemKey(hallPricesKey, i, QStringLiteral("price")),
+        validator.check(!hallPrice.money.isNegative(), F::hallPrice(i),
                         ValidationReason::outOfRange);
         // Extras exist only for food and drinks: every one of them needs its price in every hall.
-        const QString extrasAt = itemKey(hallPricesKey, i, extrasKey);
+        const QString extrasAt = F::hallExtras(i);
         for (const CatalogExtra &extra : extras)
             validator.check(hallPrice.extras.contains(extra.name), extrasAt, ValidationReason::required);
         for (const ExtraPrices::Entry &entry : hallPrice.extras.entries())
@@ -182,18 +188,18 @@ struct KindRules {
     {
         if (service.serviceProvider != ServiceProvider::partner)
             return;
-        validator.required(service.partnerName, QStringLiteral("partnerName"));
-        validator.maxLength(service.partnerName, catalogPartnerMaxLength, QStringLiteral("partnerName"));
+        validator.required(service.partnerName, F::partnerName);
+        validator.maxLength(service.partnerName, catalogPartnerMaxLength, F::partnerName);
     }
     void operator()(const PackageSpecifics &package) const
     {
         const QSet<QString> distinct(package.componentIds.cbegin(), package.componentIds.cend());
-        validator.check(distinct.size() >= 2, QStringLiteral("componentIds"), ValidationReason::notEnough);
+        validator.check(distinct.size() >= 2, F::componentIds, ValidationReason::notEnough);
         checkGuests(validator, package.guests);
     }
     void operator()(const EquipmentSpecifics &equipment) const
     {
-        validator.check(equipment.quantity >= 1 && equipment.quantity <= catalogMaxQuantity, QStringLiteral("quantity"),
+        validator.check(equipment.quantity >= 1 && equipment.quantity <= catalogMaxQuantity, F::quantity,
                         ValidationReason::outOfRange);
     }
 };
@@ -203,13 +209,13 @@ struct KindRules {
 ValidationFailurePtr CatalogItemDetails::validate() const
 {
     Validator validator;
-    validator.required(name, QStringLiteral("name"));
-    validator.maxLength(name, catalogNameMaxLength, QStringLiteral("name"));
-    validator.maxLength(description, catalogDescriptionMaxLength, QStringLiteral("description"));
-    validator.check(!price.money.isNegative(), QStringLiteral("price"), ValidationReason::outOfRange);
-    validator.check(!cost || !cost->isNegative(), QStringLiteral("cost"), ValidationReason::outOfRange);
-    validator.maxLength(supplier, catalogSupplierMaxLength, QStringLiteral("supplier"));
-    validator.check(allowedUnits(kind()).contains(price.unit), QStringLiteral("priceUnit"),
+    validator.required(name, F::name);
+    validator.maxLength(name, catalogNameMaxLength, F::name);
+    validator.maxLength(description, catalogDescriptionMaxLength, F::description);
+    validator.check(!price.money.isNegative(), F::price, ValidationReason::outOfRange);
+    validator.check(!cost || !cost->isNegative(), F::cost, ValidationReason::outOfRange);
+    validator.maxLength(supplier, catalogSupplierMaxLength, F::supplier);
+    validator.check(allowedUnits(kind()).contains(price.unit), F::priceUnit,
                     ValidationReason::invalidFormat);
     checkHallPrices(validator, hallPrices, extrasOf(specifics));
     std::visit(KindRules{validator}, specifics);

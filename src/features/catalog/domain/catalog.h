@@ -201,4 +201,29 @@ inline constexpr int catalogPartnerMaxLength = 80;
 inline constexpr int catalogExtraNameMaxLength = 80;
 inline constexpr int catalogMaxQuantity = 100000;
 
+// The keys of a catalog item's fields in validation failures, the item form's fields. A hall
+// price is keyed by its position among the hall prices, an extra by its position among the extras
+// ("hallPrices.1.extras.0.price", "extras.2.name").
+namespace CatalogFields {
+inline const QString name = QStringLiteral("name");
+inline const QString description = QStringLiteral("description");
+inline const QString price = QStringLiteral("price");
+inline const QString priceUnit = QStringLiteral("priceUnit");
+inline const QString cost = QStringLiteral("cost");
+inline const QString supplier = QStringLiteral("supplier");
+inline const QString minGuests = QStringLiteral("minGuests");
+inline const QString maxGuests = QStringLiteral("maxGuests");
+inline const QString partnerName = QStringLiteral("partnerName");
+inline const QString componentIds = QStringLiteral("componentIds");
+inline const QString quantity = QStringLiteral("quantity");
+inline const QString hallPrices = QStringLiteral("hallPrices");
+inline const QString extras = QStringLiteral("extras");
+QString hallId(qsizetype hall);
+QString hallPrice(qsizetype hall);
+QString hallExtras(qsizetype hall);
+QString hallExtraPrice(qsizetype hall, qsizetype extra);
+QString extraName(qsizetype extra);
+QString extraUnit(qsizetype extra);
+} // namespace CatalogFields
+
 } // namespace velmora

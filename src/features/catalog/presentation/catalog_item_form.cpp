@@ -15,14 +15,15 @@
 #include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_field_row.h"
 #include "kit/design_system/app_money_field.h"
+#include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_switch_tile.h"
 #include "kit/design_system/app_tab_bar.h"
 #include "kit/design_system/app_tag_editor.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_text_field.h"
-#include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/form_binder.h"
 #include "kit/widgets/snack_bar.h"
 
 #include <QEvent>
@@ -33,17 +34,6 @@
 namespace velmora {
 
 namespace catalog_form_detail {
-
-const QString nameKey = QStringLiteral("name");
-const QString descriptionKey = QStringLiteral("description");
-const QString unitKey = QStringLiteral("priceUnit");
-const QString costKey = QStringLiteral("cost");
-const QString supplierKey = QStringLiteral("supplier");
-const QString minGuestsKey = QStringLiteral("minGuests");
-const QString maxGuestsKey = QStringLiteral("maxGuests");
-const QString partnerKey = QStringLiteral("partnerName");
-const QString componentsKey = QStringLiteral("componentIds");
-const QString quantityKey = QStringLiteral("quantity");
 
 // The limit a switched-on guest limit starts from.
 constexpr GuestRange startingRange{1, 500};
@@ -77,16 +67,7 @@ QStringList includedOf(const std::optional<CatalogItemDetails> &details)
     return {};
 }
 
-AppTextField *numberField()
-{
-    auto *field = new AppTextField(QString());
-    field->setKeyboard(AppKeyboard::number);
-    field->setInputFormatters({numberInputFormatter(0)});
-    return field;
-}
-
 } // namespace catalog_form_detail
-
 
 QCoro::Task<void> showCatalogItemForm(QWidget *context, std::optional<CatalogItem> item, CatalogKind kind,
                                       QString venueId)
@@ -156,29 +137,40 @@ void CatalogItemForm::build(const AuthSession &session)
     }
     m_photos = m_item ? m_item->images : QList<MediaItem>();
 
+    using T = AppLocalizations;
+    m_fields = new FormBinder(this);
+    m_fields->setOnEdited([this](const QStringList &keys) {
+        if (ProviderContainer *scope = findContainer(this))
+            scope->read(catalogEditorProvider.notifier()).edited(keys);
+    });
+
     m_name = new AppTextField(QString());
     m_name->setText(m_initial ? m_initial->name : QString());
-    connect(m_name, &AppTextField::changed, this, [this] { edited(catalog_form_detail::nameKey); });
+    // A new item is named first.
+    m_name->setAutofocus(!m_initial);
+    m_fields->bind(CatalogFields::name, m_name, &T::catalogFieldName);
     addField(m_name);
 
     m_description = new AppTextField(QString());
     m_description->setKeyboard(AppKeyboard::multiline);
     m_description->setMaxLines(3);
+    m_description->setMinLines(3);
     m_description->setText(m_initial ? m_initial->description : QString());
-    connect(m_description, &AppTextField::changed, this, [this] { edited(catalog_form_detail::descriptionKey); });
+    m_fields->bind(CatalogFields::description, m_description, &T::catalogFieldDescription);
     addField(m_description);
 
     m_unitField = new AppDropdownField(QString());
+    m_fields->bind(CatalogFields::priceUnit, m_unitField, &T::catalogFieldCharged);
     addField(m_unitField);
 
     if (m_costAccess) {
         m_cost = new AppMoneyField(QString(), m_currency);
         m_cost->setAmount(m_initial ? m_initial->cost : std::nullopt);
-        connect(m_cost, &AppTextField::changed, this, [this] { edited(catalog_form_detail::costKey); });
+        m_fields->bind(CatalogFields::cost, m_cost, &T::catalogFieldCost);
         addField(m_cost);
         m_supplier = new AppTextField(QString());
         m_supplier->setText(m_initial ? m_initial->supplier : QString());
-        connect(m_supplier, &AppTextField::changed, this, [this] { edited(catalog_form_detail::supplierKey); });
+        m_fields->bind(CatalogFields::supplier, m_supplier, &T::catalogFieldSupplier);
         addField(m_supplier);
     }
 
@@ -230,12 +222,11 @@ void CatalogItemForm::build(const AuthSession &session)
 
     applyTexts();
     observe(this, container, catalogEditorProvider, &CatalogItemForm::showState);
-    if (!m_initial)
-        m_name->setFocus();
 }
 
 void CatalogItemForm::buildKindFields()
 {
+    using T = AppLocalizations;
     const bool hasIncluded = m_kind == CatalogKind::food || m_kind == CatalogKind::drinks || m_kind == CatalogKind::packages;
     const bool hasExtras = m_kind == CatalogKind::food || m_kind == CatalogKind::drinks;
     const bool hasGuests = m_kind == CatalogKind::food || m_kind == CatalogKind::packages;
@@ -244,6 +235,7 @@ void CatalogItemForm::buildKindFields()
         m_picker = new CatalogComponentsPicker(m_venueId, this);
         m_picker->setSelected(m_components);
         m_picker->setOnToggle([this](const QString &id) { toggleComponent(id); });
+        m_fields->bindError(CatalogFields::componentIds, [this](const QString &error) { m_picker->setError(error); }, m_picker);
         addField(m_picker);
     }
     if (hasIncluded) {
@@ -256,7 +248,7 @@ void CatalogItemForm::buildKindFields()
     }
     if (hasExtras) {
         m_extrasEditor = new CatalogExtrasEditor(&m_extras);
-        m_extrasEditor->setError([this](const QString &key) { return errorOf(key); });
+        m_extrasEditor->setError([this](const QString &key) { return m_fields->error(key); });
         m_extrasEditor->setOnAdd([this] { addExtra(); });
         m_extrasEditor->setOnRemove([this](int extra) { removeExtra(extra); });
         m_extrasEditor->setOnUnitChanged([this](int extra, PricingUnit unit) {
@@ -264,7 +256,7 @@ void CatalogItemForm::buildKindFields()
                 m_extras[extra].unit = unit;
         });
         m_extrasEditor->setOnEdited([this](const QString &key) {
-            edited(key);
+            m_fields->edited({key});
             if (m_hallsEditor)
                 m_hallsEditor->relabelExtras();
         });
@@ -302,17 +294,17 @@ void CatalogItemForm::buildKindFields()
             if (const auto *service = std::get_if<ServiceSpecifics>(&m_initial->specifics))
                 m_partner->setText(service->partnerName.value_or(QString()));
         }
-        connect(m_partner, &AppTextField::changed, this, [this] { edited(catalog_form_detail::partnerKey); });
+        m_fields->bind(CatalogFields::partnerName, m_partner, &T::catalogFieldVendor);
         m_partner->setVisible(m_provider == ServiceProvider::partner);
         addField(m_partner);
     }
     if (m_kind == CatalogKind::equipment) {
-        m_quantity = catalog_form_detail::numberField();
+        m_quantity = new AppNumberField(QString());
         if (m_initial) {
             if (const auto *equipment = std::get_if<EquipmentSpecifics>(&m_initial->specifics))
                 m_quantity->setText(QString::number(equipment->quantity));
         }
-        connect(m_quantity, &AppTextField::changed, this, [this] { edited(catalog_form_detail::quantityKey); });
+        m_fields->bind(CatalogFields::quantity, m_quantity, &T::catalogFieldQuantity);
         addField(m_quantity);
     }
 }
@@ -320,16 +312,13 @@ void CatalogItemForm::buildKindFields()
 void CatalogItemForm::buildGuestFields(QWidget *host)
 {
     const GuestRange range = m_range.value_or(catalog_form_detail::startingRange);
-    m_minGuests = catalog_form_detail::numberField();
+    m_minGuests = new AppNumberField(QString());
     m_minGuests->setText(QString::number(range.minGuests));
-    connect(m_minGuests, &AppTextField::changed, this, [this] { edited(catalog_form_detail::minGuestsKey); });
-    m_maxGuests = catalog_form_detail::numberField();
+    m_maxGuests = new AppNumberField(QString());
     m_maxGuests->setText(QString::number(range.maxGuests));
-    connect(m_maxGuests, &AppTextField::changed, this, [this] { edited(catalog_form_detail::maxGuestsKey); });
     host->layout()->addWidget(new AppFieldRow({m_minGuests, m_maxGuests}));
-    const AppLocalizations &texts = AppLocalizations::of(this);
-    m_minGuests->setLabel(texts.catalogFieldMinGuests());
-    m_maxGuests->setLabel(texts.catalogFieldMaxGuests());
+    m_fields->bind(CatalogFields::minGuests, m_minGuests, &AppLocalizations::catalogFieldMinGuests);
+    m_fields->bind(CatalogFields::maxGuests, m_maxGuests, &AppLocalizations::catalogFieldMaxGuests);
 }
 
 void CatalogItemForm::showHalls(const QList<Hall> &halls)
@@ -339,97 +328,64 @@ void CatalogItemForm::showHalls(const QList<Hall> &halls)
     m_drafts = CatalogPriceDrafts::build(halls, m_initial, m_extras);
     m_hallsEditor = new CatalogHallPricesEditor(&*m_drafts, &m_extras, m_currency);
     m_hallsEditor->setUnit(m_unit);
-    m_hallsEditor->setError([this](const QString &key) { return errorOf(key); });
+    m_hallsEditor->setError([this](const QString &key) { return m_fields->error(key); });
     m_hallsEditor->setOnToggle([this](int hall, bool offered) { toggleHall(hall, offered); });
     m_hallsEditor->setOnCopy([this] { copyPrices(); });
-    m_hallsEditor->setOnEdited([this](const QString &key) { edited(key); });
+    m_hallsEditor->setOnEdited([this](const QString &key) { m_fields->edited({key}); });
     m_hallsView->hide();
     m_hallsHost->layout()->addWidget(m_hallsEditor);
+    bindPrices();
 }
 
 void CatalogItemForm::showState(const SubmitState &state)
 {
-    m_failure = state.failure;
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    showSubmitState(state.busy, FailureText::formError(kit, state.failure, fieldKeys()));
-    refreshErrors();
+    showSubmitState(state.busy, m_fields->formError(state.failure));
+    m_fields->show(state.failure, state.busy);
 }
 
-QStringList CatalogItemForm::fieldKeys() const
+void CatalogItemForm::bindPrices()
 {
-    namespace keys = catalog_form_detail;
-    QStringList all{keys::nameKey,    keys::descriptionKey, keys::unitKey,     keys::minGuestsKey, keys::maxGuestsKey,
-                    keys::partnerKey, keys::componentsKey,  keys::quantityKey, keys::costKey,      keys::supplierKey};
-    for (int e = 0; e < m_extras.size(); ++e)
-        all << extraNameKey(e) << extraUnitKey(e);
-    const int offered = m_drafts ? int(std::count_if(m_drafts->cbegin(), m_drafts->cend(),
-                                                     [](const HallPriceDraft &d) { return d.offered; }))
-                                 : 0;
-    for (int h = 0; h < offered; ++h) {
-        all << hallPriceKey(h) << hallExtrasKey(h);
-        for (int e = 0; e < m_extras.size(); ++e)
-            all << hallExtraPriceKey(h, e);
+    // The editors show the errors of their rows (asking the binder for them); their fields are
+    // declared again at their positions after every rebuild, so that the banner knows their keys
+    // and the first of them can take the focus.
+    m_fields->unbind(CatalogFields::extras);
+    m_fields->unbind(CatalogFields::hallPrices);
+    const auto under = [](AppFieldFrame *field) { return [field](const QString &error) { field->setError(error); }; };
+    if (m_extrasEditor) {
+        const QList<AppTextField *> names = m_extrasEditor->nameFields();
+        const QList<AppDropdownField *> units = m_extrasEditor->unitFields();
+        for (qsizetype e = 0; e < names.size(); ++e) {
+            m_fields->bindError(CatalogFields::extraName(e), under(names.at(e)), names.at(e));
+            if (e < units.size())
+                m_fields->bindError(CatalogFields::extraUnit(e), under(units.at(e)), units.at(e));
+        }
     }
-    return all;
-}
-
-QString CatalogItemForm::errorOf(const QString &key) const
-{
-    return m_numbers.error(AppLocalizations::of(this), m_failure, key).value_or(QString());
-}
-
-void CatalogItemForm::refreshErrors()
-{
-    if (!m_name)
+    if (!m_hallsEditor || !m_drafts)
         return;
-    m_name->setError(errorOf(catalog_form_detail::nameKey));
-    m_description->setError(errorOf(catalog_form_detail::descriptionKey));
-    m_unitField->setError(errorOf(catalog_form_detail::unitKey));
-    if (m_cost) {
-        m_cost->setError(errorOf(catalog_form_detail::costKey));
-        m_supplier->setError(errorOf(catalog_form_detail::supplierKey));
-    }
-    if (m_minGuests) {
-        m_minGuests->setError(errorOf(catalog_form_detail::minGuestsKey));
-        m_maxGuests->setError(errorOf(catalog_form_detail::maxGuestsKey));
-    }
-    if (m_partner)
-        m_partner->setError(errorOf(catalog_form_detail::partnerKey));
-    if (m_picker)
-        m_picker->setError(errorOf(catalog_form_detail::componentsKey));
-    if (m_quantity)
-        m_quantity->setError(errorOf(catalog_form_detail::quantityKey));
-    if (m_extrasEditor)
-        m_extrasEditor->refreshErrors();
-    if (m_hallsEditor)
-        m_hallsEditor->refreshErrors();
-}
-
-void CatalogItemForm::edited(const QString &key)
-{
-    if (ProviderContainer *container = findContainer(this))
-        container->read(catalogEditorProvider.notifier()).edited({key});
-    if (m_numbers.unreadable().contains(key)) {
-        m_numbers.edited(key);
-        refreshErrors();
+    int position = 0;
+    for (int h = 0; h < m_drafts->size(); ++h) {
+        AppMoneyField *price = m_hallsEditor->priceField(h);
+        if (!price)
+            continue;
+        m_fields->bindError(CatalogFields::hallPrice(position), under(price), price);
+        const QList<AppMoneyField *> extras = m_hallsEditor->extraPriceFields(h);
+        for (qsizetype e = 0; e < extras.size(); ++e)
+            m_fields->bindError(CatalogFields::hallExtraPrice(position, e), under(extras.at(e)), extras.at(e));
+        m_fields->bindError(CatalogFields::hallExtras(position), [this](const QString &) { m_hallsEditor->refreshErrors(); },
+                            extras.isEmpty() ? static_cast<QWidget *>(price) : extras.constFirst());
+        ++position;
     }
 }
 
 void CatalogItemForm::hallsChanged()
 {
-    const int halls = m_drafts ? int(m_drafts->size()) : 0;
-    for (const QString &key : CatalogPriceDrafts::hallMarkKeys(halls, int(m_extras.size())))
-        m_numbers.edited(key);
-    if (ProviderContainer *container = findContainer(this))
-        container->read(catalogEditorProvider.notifier()).edited({QStringLiteral("hallPrices")});
-    refreshErrors();
+    m_fields->edited({CatalogFields::hallPrices});
 }
 
 void CatalogItemForm::extrasChanged()
 {
     hallsChanged();
-    if (ProviderContainer *container = findContainer(this))
-        container->read(catalogEditorProvider.notifier()).edited({QStringLiteral("extras")});
+    m_fields->edited({CatalogFields::extras});
 }
 
 void CatalogItemForm::addExtra()
@@ -440,6 +396,7 @@ void CatalogItemForm::addExtra()
     m_extrasEditor->rebuild();
     if (m_hallsEditor)
         m_hallsEditor->rebuild();
+    bindPrices();
 }
 
 void CatalogItemForm::removeExtra(int index)
@@ -450,6 +407,7 @@ void CatalogItemForm::removeExtra(int index)
     m_extrasEditor->rebuild();
     if (m_hallsEditor)
         m_hallsEditor->rebuild();
+    bindPrices();
 }
 
 void CatalogItemForm::copyPrices()
@@ -459,6 +417,7 @@ void CatalogItemForm::copyPrices()
     hallsChanged();
     CatalogPriceDrafts::copyFirstOffered(*m_drafts);
     m_hallsEditor->rebuild();
+    bindPrices();
 }
 
 void CatalogItemForm::toggleHall(int hall, bool offered)
@@ -468,11 +427,12 @@ void CatalogItemForm::toggleHall(int hall, bool offered)
     hallsChanged();
     (*m_drafts)[hall].offered = offered;
     m_hallsEditor->rebuild();
+    bindPrices();
 }
 
 void CatalogItemForm::toggleComponent(const QString &id)
 {
-    edited(catalog_form_detail::componentsKey);
+    m_fields->edited({CatalogFields::componentIds});
     if (m_components.contains(id))
         m_components.removeAll(id);
     else
@@ -482,19 +442,17 @@ void CatalogItemForm::toggleComponent(const QString &id)
 
 void CatalogItemForm::setLimitGuests(bool on)
 {
-    edited(catalog_form_detail::minGuestsKey);
-    edited(catalog_form_detail::maxGuestsKey);
+    m_fields->edited({CatalogFields::minGuests, CatalogFields::maxGuests});
     m_range = on ? std::optional<GuestRange>(catalog_form_detail::startingRange) : std::nullopt;
     m_limitGuests->setValue(on);
     if (on && !m_minGuests)
         buildGuestFields(m_guestRow);
     m_guestRow->setVisible(on);
-    refreshErrors();
 }
 
 void CatalogItemForm::setProvider(ServiceProvider provider)
 {
-    edited(catalog_form_detail::partnerKey);
+    m_fields->edited({CatalogFields::partnerName});
     m_provider = provider;
     m_providerTabs->setSelectedIndex(provider == ServiceProvider::inHouse ? 0 : 1);
     m_partner->setVisible(provider == ServiceProvider::partner);
@@ -507,8 +465,8 @@ CatalogSpecifics CatalogItemForm::readSpecifics()
         extras.append(CatalogExtra{draft.name, Price{Money::zero(m_currency), draft.unit}});
     std::optional<GuestRange> guests;
     if (m_range && m_minGuests && m_maxGuests) {
-        const std::optional<qint64> min = m_numbers.integer(m_minGuests->text(), catalog_form_detail::minGuestsKey);
-        const std::optional<qint64> max = m_numbers.integer(m_maxGuests->text(), catalog_form_detail::maxGuestsKey);
+        const std::optional<qint64> min = m_fields->integer(m_minGuests);
+        const std::optional<qint64> max = m_fields->integer(m_maxGuests);
         if (min && max)
             guests = GuestRange{catalog_form_detail::toInt(*min), catalog_form_detail::toInt(*max)};
     }
@@ -522,7 +480,7 @@ CatalogSpecifics CatalogItemForm::readSpecifics()
     case CatalogKind::packages:
         return PackageSpecifics{m_components, m_included, guests};
     case CatalogKind::equipment: {
-        const std::optional<qint64> quantity = m_numbers.integer(m_quantity->text(), catalog_form_detail::quantityKey);
+        const std::optional<qint64> quantity = m_fields->integer(m_quantity);
         return EquipmentSpecifics{quantity ? catalog_form_detail::toInt(*quantity) : 0};
     }
     }
@@ -533,16 +491,14 @@ std::optional<CatalogItemDetails> CatalogItemForm::readDetails()
 {
     if (!m_name)
         return std::nullopt;
-    m_numbers.reset();
+    m_fields->startReading();
     CatalogItemDetails details;
     details.specifics = readSpecifics();
-    details.hallPrices = CatalogPriceDrafts::read(m_drafts, m_initial, m_extras, m_currency, m_numbers);
+    details.hallPrices = CatalogPriceDrafts::read(m_drafts, m_initial, m_extras, m_currency, m_fields->numbers());
     if (m_costAccess && m_cost && !m_cost->text().trimmed().isEmpty())
-        details.cost = m_numbers.money(m_cost->text(), m_currency, catalog_form_detail::costKey);
-    if (!m_numbers.allRead()) {
-        refreshErrors();
+        details.cost = m_fields->money(m_cost);
+    if (!m_fields->finishReading())
         return std::nullopt;
-    }
     details.name = m_name->text();
     details.description = m_description->text();
     details.price = Price{Money::zero(m_currency), m_unit};
@@ -632,22 +588,16 @@ void CatalogItemForm::applyTexts()
         setDeleteLabel(texts.catalogDelete());
     if (!m_name)
         return;
-    m_name->setLabel(texts.catalogFieldName());
-    m_description->setLabel(texts.catalogFieldDescription());
-    m_unitField->setLabel(texts.catalogFieldCharged());
     m_unitField->setItems<PricingUnit>(allowedUnits(m_kind), m_unit, CatalogLabels::pricingUnit(texts),
                                        [this](const PricingUnit &unit) {
-                                           edited(catalog_form_detail::unitKey);
+                                           m_fields->edited({CatalogFields::priceUnit});
                                            m_unit = unit;
                                            m_unitField->setCurrentIndex(int(allowedUnits(m_kind).indexOf(unit)));
                                            if (m_hallsEditor)
                                                m_hallsEditor->setUnit(unit);
                                        });
-    if (m_cost) {
-        m_cost->setLabel(texts.catalogFieldCost());
+    if (m_cost)
         m_cost->setHelpText(texts.catalogFieldCostHelp());
-        m_supplier->setLabel(texts.catalogFieldSupplier());
-    }
     if (m_includedEditor) {
         m_includedEditor->setLabel(texts.catalogFieldIncluded());
         m_includedEditor->setHint(texts.catalogFieldIncludedHint());
@@ -658,29 +608,22 @@ void CatalogItemForm::applyTexts()
         m_limitGuests->setTitle(texts.catalogFieldLimitGuests());
         m_limitGuests->setSubtitle(texts.catalogFieldLimitGuestsHelp());
     }
-    if (m_minGuests) {
-        m_minGuests->setLabel(texts.catalogFieldMinGuests());
-        m_maxGuests->setLabel(texts.catalogFieldMaxGuests());
-    }
     if (m_providerTabs) {
         m_providerLabel->setText(texts.catalogFieldProvidedBy());
         const int selected = m_providerTabs->selectedIndex();
         m_providerTabs->setTabs({{texts.catalogProviderInHouse(), AppIcon()}, {texts.catalogProviderPartner(), AppIcon()}});
         m_providerTabs->setSelectedIndex(selected);
-        m_partner->setLabel(texts.catalogFieldVendor());
         m_partner->setHint(texts.catalogFieldVendorHint());
     }
-    if (m_quantity) {
-        m_quantity->setLabel(texts.catalogFieldQuantity());
+    if (m_quantity)
         m_quantity->setHelpText(texts.catalogFieldQuantityHelp());
-    }
     m_activeSwitch->setTitle(texts.catalogFieldActive());
     m_activeSwitch->setSubtitle(texts.catalogFieldActiveHelp());
     m_linkSwitch->setTitle(texts.catalogFieldBookingLink());
     m_linkSwitch->setSubtitle(texts.catalogFieldBookingLinkHelp());
     if (m_photosHeading)
         m_photosHeading->setText(texts.catalogPhotos());
-    refreshErrors();
+    m_fields->retranslate();
 }
 
 void CatalogItemForm::changeEvent(QEvent *event)

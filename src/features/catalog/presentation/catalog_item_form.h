@@ -3,12 +3,13 @@
 // One form for every kind of catalog item: the common fields, cost and supplier for members who may
 // see costs, the kind's own fields, prices per hall with the extras' prices, the availability
 // switches and, for a saved item, its photos. Saving hands the details to `CatalogEditor::save`,
-// which validates them and creates or updates the item; the form's kind never changes.
+// which validates them and creates or updates the item; the form's kind never changes. The fields
+// are declared once to a `FormBinder` under the keys of `CatalogFields`.
 
-#include "shared/widgets/number_reader.h"
 #include "core/money.h"
 #include "features/catalog/domain/catalog.h"
 #include "features/catalog/presentation/catalog_price_drafts.h"
+#include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_sheet.h"
 #include "kit/state/submit_controller.h"
 
@@ -32,6 +33,7 @@ class AsyncView;
 class CatalogComponentsPicker;
 class CatalogExtrasEditor;
 class CatalogHallPricesEditor;
+class FormBinder;
 class GalleryEditor;
 struct AuthSession;
 
@@ -73,12 +75,12 @@ public:
     AppTagEditor *includedEditor() const { return m_includedEditor; }
     CatalogExtrasEditor *extrasEditor() const { return m_extrasEditor; }
     AppSwitchTile *limitGuestsSwitch() const { return m_limitGuests; }
-    AppTextField *minGuestsField() const { return m_minGuests; }
-    AppTextField *maxGuestsField() const { return m_maxGuests; }
+    AppNumberField *minGuestsField() const { return m_minGuests; }
+    AppNumberField *maxGuestsField() const { return m_maxGuests; }
     AppTabBar *providerTabs() const { return m_providerTabs; }
     AppTextField *vendorField() const { return m_partner; }
     CatalogComponentsPicker *componentsPicker() const { return m_picker; }
-    AppTextField *quantityField() const { return m_quantity; }
+    AppNumberField *quantityField() const { return m_quantity; }
     AsyncView *hallsView() const { return m_hallsView; }
     CatalogHallPricesEditor *hallPricesEditor() const { return m_hallsEditor; }
     AppSwitchTile *activeSwitch() const { return m_activeSwitch; }
@@ -96,12 +98,9 @@ private:
     void buildGuestFields(QWidget *host);
     void showHalls(const QList<struct Hall> &halls);
     void showState(const SubmitState &state);
-    void refreshErrors();
+    void bindPrices();
     void applyTexts();
-    QStringList fieldKeys() const;
-    QString errorOf(const QString &key) const;
 
-    void edited(const QString &key);
     void hallsChanged();
     void extrasChanged();
     void addExtra();
@@ -132,9 +131,8 @@ private:
     std::optional<GuestRange> m_range;
     ServiceProvider m_provider = ServiceProvider::inHouse;
     QStringList m_components;
-    NumberReader m_numbers;
     QList<MediaItem> m_photos;
-    FailurePtr m_failure;
+    FormBinder *m_fields = nullptr;
 
     AppTextField *m_name = nullptr;
     AppTextField *m_description = nullptr;
@@ -145,13 +143,13 @@ private:
     CatalogExtrasEditor *m_extrasEditor = nullptr;
     AppSwitchTile *m_limitGuests = nullptr;
     QWidget *m_guestRow = nullptr;
-    AppTextField *m_minGuests = nullptr;
-    AppTextField *m_maxGuests = nullptr;
+    AppNumberField *m_minGuests = nullptr;
+    AppNumberField *m_maxGuests = nullptr;
     AppText *m_providerLabel = nullptr;
     AppTabBar *m_providerTabs = nullptr;
     AppTextField *m_partner = nullptr;
     CatalogComponentsPicker *m_picker = nullptr;
-    AppTextField *m_quantity = nullptr;
+    AppNumberField *m_quantity = nullptr;
     QWidget *m_hallsHost = nullptr;
     AsyncView *m_hallsView = nullptr;
     CatalogHallPricesEditor *m_hallsEditor = nullptr;

@@ -1,37 +1,11 @@
 #include "features/catalog/presentation/catalog_price_drafts.h"
 
-#include "core/validator.h"
 #include "kit/design_system/app_money_field.h"
 
 #include <QHash>
 #include <QSet>
 
 namespace velmora {
-
-QString hallPriceKey(int hall)
-{
-    return itemKey(QStringLiteral("hallPrices"), hall, QStringLiteral("price"));
-}
-
-QString hallExtrasKey(int hall)
-{
-    return itemKey(QStringLiteral("hallPrices"), hall, QStringLiteral("extras"));
-}
-
-QString hallExtraPriceKey(int hall, int extra)
-{
-    return itemKey(hallExtrasKey(hall), extra, QStringLiteral("price"));
-}
-
-QString extraNameKey(int extra)
-{
-    return itemKey(QStringLiteral("extras"), extra, QStringLiteral("name"));
-}
-
-QString extraUnitKey(int extra)
-{
-    return itemKey(QStringLiteral("extras"), extra, QStringLiteral("priceUnit"));
-}
 
 QList<ExtraDraft> CatalogPriceDrafts::extrasOf(const std::optional<CatalogItemDetails> &initial)
 {
@@ -86,11 +60,11 @@ QList<HallPrice> CatalogPriceDrafts::read(const std::optional<QList<HallPriceDra
             continue;
         HallPrice price;
         price.hallId = draft.hallId;
-        price.money = numbers.money(draft.price, currency, hallPriceKey(position)).value_or(Money(0, currency));
+        price.money = numbers.money(draft.price, currency, CatalogFields::hallPrice(position)).value_or(Money(0, currency));
         for (int e = 0; e < extras.size(); ++e) {
             const QString text = draft.extraPrices.value(e);
             const Money amount =
-                numbers.money(text, currency, hallExtraPriceKey(position, e)).value_or(Money(0, currency));
+                numbers.money(text, currency, CatalogFields::hallExtraPrice(position, e)).value_or(Money(0, currency));
             price.extras.set(extras.at(e).name, amount);
         }
         prices.append(price);
@@ -138,17 +112,6 @@ void CatalogPriceDrafts::removeExtra(QList<ExtraDraft> &extras, QList<HallPriceD
         if (index < draft.extraPrices.size())
             draft.extraPrices.removeAt(index);
     }
-}
-
-QStringList CatalogPriceDrafts::hallMarkKeys(int hallCount, int extraCount)
-{
-    QStringList keys;
-    for (int h = 0; h < hallCount; ++h) {
-        keys.append(hallPriceKey(h));
-        for (int e = 0; e < extraCount; ++e)
-            keys.append(hallExtraPriceKey(h, e));
-    }
-    return keys;
 }
 
 } // namespace velmora

@@ -6,7 +6,7 @@
 //
 // Invariant: every hall draft has exactly one extra price per extra draft, at the same position.
 
-#include "shared/widgets/number_reader.h"
+#include "kit/design_system/app_number_field.h"
 #include "features/catalog/domain/catalog.h"
 #include "features/halls/domain/hall.h"
 
@@ -31,14 +31,6 @@ struct HallPriceDraft {
     QString price;           // as typed
     QStringList extraPrices; // as typed, one per extra draft
 };
-
-// The validation keys of the prices: a hall price by its position among the halls switched on,
-// an extra by its position.
-QString hallPriceKey(int hall);
-QString hallExtrasKey(int hall);
-QString hallExtraPriceKey(int hall, int extra);
-QString extraNameKey(int extra);
-QString extraUnitKey(int extra);
 
 struct CatalogPriceDrafts {
     // One draft per extra of food or drinks specifics, in order.
@@ -67,9 +59,6 @@ struct CatalogPriceDrafts {
     static void addExtra(QList<ExtraDraft> &extras, QList<HallPriceDraft> &drafts);
     // Removes the extra at `index` and its price in every hall; the other amounts keep their places.
     static void removeExtra(QList<ExtraDraft> &extras, QList<HallPriceDraft> &drafts, int index);
-
-    // Every mark a hall's price or a hall's extra price can carry, for `hallCount` halls.
-    static QStringList hallMarkKeys(int hallCount, int extraCount);
 };
 
 } // namespace velmora

@@ -119,7 +119,7 @@ void CatalogHallPricesEditor::rebuild()
             connect(card.price, &AppTextField::changed, this, [this, h, at](const QString &text) {
                 (*m_drafts)[h].price = text;
                 if (m_onEdited)
-                    m_onEdited(hallPriceKey(at));
+                    m_onEdited(CatalogFields::hallPrice(at));
             });
             column->addWidget(card.price);
             for (int e = 0; e < m_extras->size() && e < draft.extraPrices.size(); ++e) {
@@ -128,7 +128,7 @@ void CatalogHallPricesEditor::rebuild()
                 connect(field, &AppTextField::changed, this, [this, h, e, at](const QString &text) {
                     (*m_drafts)[h].extraPrices[e] = text;
                     if (m_onEdited)
-                        m_onEdited(hallExtraPriceKey(at, e));
+                        m_onEdited(CatalogFields::hallExtraPrice(at, e));
                 });
                 column->addWidget(field);
                 card.extraPrices.append(field);
@@ -163,10 +163,10 @@ void CatalogHallPricesEditor::refreshErrors()
     for (const HallCard &card : std::as_const(m_hallCards)) {
         if (card.position < 0)
             continue;
-        card.price->setError(m_error(hallPriceKey(card.position)));
+        card.price->setError(m_error(CatalogFields::hallPrice(card.position)));
         for (int e = 0; e < card.extraPrices.size(); ++e)
-            card.extraPrices.at(e)->setError(m_error(hallExtraPriceKey(card.position, e)));
-        const QString extrasError = m_error(hallExtrasKey(card.position));
+            card.extraPrices.at(e)->setError(m_error(CatalogFields::hallExtraPrice(card.position, e)));
+        const QString extrasError = m_error(CatalogFields::hallExtras(card.position));
         card.extrasError->setText(extrasError);
         card.extrasError->setVisible(!extrasError.isEmpty());
     }
@@ -254,7 +254,7 @@ void CatalogExtrasEditor::rebuild()
         connect(row.name, &AppTextField::changed, this, [this, e](const QString &text) {
             (*m_extras)[e].name = text;
             if (m_onEdited)
-                m_onEdited(extraNameKey(e));
+                m_onEdited(CatalogFields::extraName(e));
         });
         row.unit = new AppDropdownField(QString());
         row.remove = new AppIconButton(AppIcon::deleteOutline(), QString());
@@ -281,8 +281,8 @@ void CatalogExtrasEditor::refreshErrors()
     if (!m_error)
         return;
     for (int e = 0; e < m_rowViews.size(); ++e) {
-        m_rowViews.at(e).name->setError(m_error(extraNameKey(e)));
-        m_rowViews.at(e).unit->setError(m_error(extraUnitKey(e)));
+        m_rowViews.at(e).name->setError(m_error(CatalogFields::extraName(e)));
+        m_rowViews.at(e).unit->setError(m_error(CatalogFields::extraUnit(e)));
     }
 }
 
@@ -306,7 +306,7 @@ void CatalogExtrasEditor::applyTexts()
 void CatalogExtrasEditor::chooseUnit(int extra, PricingUnit unit)
 {
     if (m_onEdited)
-        m_onEdited(extraUnitKey(extra));
+        m_onEdited(CatalogFields::extraUnit(extra));
     if (m_onUnitChanged)
         m_onUnitChanged(extra, unit);
     if (extra >= 0 && extra < m_rowViews.size())

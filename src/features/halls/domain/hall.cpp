@@ -28,7 +28,6 @@ VelmoraListing Hall::listingIn(VelmoraListing venue) const
 
 namespace {
 
-const QString sessionsKey = QStringLiteral("sessions");
 constexpr int maxBufferMinutes = 480;
 constexpr int hoursPerDay = 24;
 
@@ -40,28 +39,33 @@ QString nameKey(const QString &name)
 
 void checkGuests(Validator &v, const GuestRange &guests)
 {
-    v.check(guests.minGuests >= 0, QStringLiteral("minGuests"), ValidationReason::outOfRange);
-    v.check(guests.maxGuests >= 1 && guests.maxGuests >= guests.minGuests, QStringLiteral("maxGuests"),
+    v.check(guests.minGuests >= 0, HallFields::minGuests, ValidationReason::outOfRange);
+    v.check(guests.maxGuests >= 1 && guests.maxGuests >= guests.minGuests, HallFields::maxGuests,
             ValidationReason::invalidRange);
 }
 
 } // namespace
 
+QString HallFields::sessionName(qsizetype index) { return itemKey(sessions, index, QStringLiteral("name")); }
+QString HallFields::sessionStart(qsizetype index) { return itemKey(sessions, index, QStringLiteral("startTime")); }
+QString HallFields::sessionEnd(qsizetype index) { return itemKey(sessions, index, QStringLiteral("endTime")); }
+QString HallFields::sessionPrice(qsizetype index) { return itemKey(sessions, index, QStringLiteral("price")); }
+
 ValidationFailurePtr HallDetails::validate() const
 {
     Validator v;
-    v.required(name, QStringLiteral("name"));
-    v.maxLength(name, 60, QStringLiteral("name"));
-    v.maxLength(description, 2000, QStringLiteral("description"));
+    v.required(name, HallFields::name);
+    v.maxLength(name, 60, HallFields::name);
+    v.maxLength(description, 2000, HallFields::description);
     checkGuests(v, guestRange);
-    v.check(bookableBySession() || bookableByHour(), QStringLiteral("hourlyEnabled"), ValidationReason::notEnough);
+    v.check(bookableBySession() || bookableByHour(), HallFields::hourlyEnabled, ValidationReason::notEnough);
     v.check(turnoverBufferMinutes >= 0 && turnoverBufferMinutes <= maxBufferMinutes,
-            QStringLiteral("turnoverBufferMinutes"), ValidationReason::outOfRange);
+            HallFields::turnoverBufferMinutes, ValidationReason::outOfRange);
 
     // Each session is checked whole before the next, and only against the sessions before it.
     for (qsizetype i = 0; i < sessions.size(); ++i) {
         const HallSession &session = sessions[i];
-        const QString nameField = itemKey(sessionsKey, i, QStringLiteral("name"));
+        const QString nameField = HallFields::sessionName(i);
         v.required(session.name, nameField);
         v.maxLength(session.name, 40, nameField);
         bool duplicate = false;
@@ -71,20 +75,20 @@ ValidationFailurePtr HallDetails::validate() const
             overlapping = overlapping || sessions[earlier].range.overlaps(session.range);
         }
         v.check(!duplicate, nameField, ValidationReason::duplicate);
-        v.check(session.range.start != session.range.end, itemKey(sessionsKey, i, QStringLiteral("endTime")),
+        v.check(session.range.start != session.range.end, HallFields::sessionEnd(i),
                 ValidationReason::invalidRange);
-        v.check(!session.price.isNegative(), itemKey(sessionsKey, i, QStringLiteral("price")),
+        v.check(!session.price.isNegative(), HallFields::sessionPrice(i),
                 ValidationReason::outOfRange);
-        v.check(!overlapping, itemKey(sessionsKey, i, QStringLiteral("startTime")),
+        v.check(!overlapping, HallFields::sessionStart(i),
                 ValidationReason::overlapping);
     }
 
     if (hourly) {
-        v.check(!hourly->rate.isNegative(), QStringLiteral("hourlyRate"), ValidationReason::outOfRange);
-        v.check(hourly->minHours >= 1 && hourly->minHours <= hoursPerDay, QStringLiteral("hourlyMinHours"),
+        v.check(!hourly->rate.isNegative(), HallFields::hourlyRate, ValidationReason::outOfRange);
+        v.check(hourly->minHours >= 1 && hourly->minHours <= hoursPerDay, HallFields::hourlyMinHours,
                 ValidationReason::outOfRange);
         v.check(hourly->maxHours >= hourly->minHours && hourly->maxHours <= hoursPerDay,
-                QStringLiteral("hourlyMaxHours"), ValidationReason::invalidRange);
+                HallFields::hourlyMaxHours, ValidationReason::invalidRange);
     }
     return v.failure();
 }
@@ -92,11 +96,11 @@ ValidationFailurePtr HallDetails::validate() const
 ValidationFailurePtr CombinedSpaceDetails::validate() const
 {
     Validator v;
-    v.required(name, QStringLiteral("name"));
-    v.maxLength(name, 60, QStringLiteral("name"));
+    v.required(name, CombinedSpaceFields::name);
+    v.maxLength(name, 60, CombinedSpaceFields::name);
     const QSet<QString> distinct(hallIds.cbegin(), hallIds.cend());
-    v.check(distinct.size() >= 2, QStringLiteral("hallIds"), ValidationReason::notEnough);
-    v.check(distinct.size() == hallIds.size(), QStringLiteral("hallIds"), ValidationReason::duplicate);
+    v.check(distinct.size() >= 2, CombinedSpaceFields::hallIds, ValidationReason::notEnough);
+    v.check(distinct.size() == hallIds.size(), CombinedSpaceFields::hallIds, ValidationReason::duplicate);
     checkGuests(v, guestRange);
     return v.failure();
 }

@@ -121,4 +121,40 @@ struct CombinedSpace {
     friend bool operator==(const CombinedSpace &, const CombinedSpace &) = default;
 };
 
+// The keys of a hall's fields in validation failures, the hall form's fields; a session's fields
+// are dotted paths under "sessions" ("sessions.2.price").
+namespace HallFields {
+inline const QString name = QStringLiteral("name");
+inline const QString description = QStringLiteral("description");
+inline const QString minGuests = QStringLiteral("minGuests");
+inline const QString maxGuests = QStringLiteral("maxGuests");
+inline const QString hourlyEnabled = QStringLiteral("hourlyEnabled");
+inline const QString turnoverBufferMinutes = QStringLiteral("turnoverBufferMinutes");
+inline const QString hourlyRate = QStringLiteral("hourlyRate");
+inline const QString hourlyMinHours = QStringLiteral("hourlyMinHours");
+inline const QString hourlyMaxHours = QStringLiteral("hourlyMaxHours");
+inline const QString sessions = QStringLiteral("sessions");
+QString sessionName(qsizetype index);
+QString sessionStart(qsizetype index);
+QString sessionEnd(qsizetype index);
+QString sessionPrice(qsizetype index);
+} // namespace HallFields
+
+// The keys of a combined space's fields in validation failures.
+namespace CombinedSpaceFields {
+inline const QString name = QStringLiteral("name");
+inline const QString hallIds = QStringLiteral("hallIds");
+inline const QString minGuests = QStringLiteral("minGuests");
+inline const QString maxGuests = QStringLiteral("maxGuests");
+} // namespace CombinedSpaceFields
+
+// What a new hall starts with before anyone types: no minimum of guests, an hour between events,
+// and booking by the hour for 3 to 8 hours.
+namespace NewHall {
+inline constexpr int minGuests = 0;
+inline constexpr int turnoverBufferMinutes = 60;
+inline constexpr int hourlyMinHours = 3;
+inline constexpr int hourlyMaxHours = 8;
+} // namespace NewHall
+
 } // namespace velmora

@@ -1,6 +1,5 @@
 #include "features/halls/presentation/combined_space_form.h"
 
-#include "shared/widgets/number_reader.h"
 #include "features/halls/presentation/hall_labels.h"
 #include "features/halls/presentation/hall_state.h"
 #include "i18n/app_texts/app_localizations.h"
@@ -9,11 +8,12 @@
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_field_row.h"
+#include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_switch_tile.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_text_field.h"
-#include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/widgets/form_binder.h"
 #include "kit/widgets/snack_bar.h"
 
 #include <QCheckBox>
@@ -25,20 +25,6 @@
 
 namespace velmora {
 namespace combined_form_detail {
-
-QString nameKey() { return QStringLiteral("name"); }
-QString hallIdsKey() { return QStringLiteral("hallIds"); }
-QString minKey() { return QStringLiteral("minGuests"); }
-QString maxKey() { return QStringLiteral("maxGuests"); }
-
-AppTextField *guestField()
-{
-    auto *field = new AppTextField(QString());
-    field->setKeyboard(AppKeyboard::number);
-    field->setInputFormatters({numberInputFormatter(0)});
-    field->setTextDirection(Qt::LeftToRight);
-    return field;
-}
 
 // A number of guests as read; one far outside what a space can hold stays outside the valid
 // range instead of wrapping into it.
@@ -88,8 +74,9 @@ CombinedSpaceForm::CombinedSpaceForm(ProviderContainer &container, QString venue
     : AppFormSheet(QString(), QString(), QString(), parent), m_venueId(std::move(venueId)), m_halls(std::move(halls)),
       m_space(std::move(space)), m_intro(new AppText(QString(), AppTextStyle::bodyMedium)),
       m_name(new AppTextField(QString())), m_hallsLabel(new AppText(QString(), AppTextStyle::labelMedium)),
-      m_hallsError(new AppText(QString(), AppTextStyle::bodySmall)), m_min(guestField()), m_max(guestField()),
-      m_useCapacity(new AppButton(QString(), AppButtonVariant::outline)), m_available(new AppSwitchTile(QString(), true))
+      m_hallsError(new AppText(QString(), AppTextStyle::bodySmall)), m_min(new AppNumberField(QString())),
+      m_max(new AppNumberField(QString())), m_useCapacity(new AppButton(QString(), AppButtonVariant::outline)),
+      m_available(new AppSwitchTile(QString(), true)), m_fields(new FormBinder(this))
 {
     m_intro->setColor(AppColors::color(AppColors::mutedInk));
     m_hallsLabel->setColor(AppColors::color(AppColors::mutedInk));
@@ -125,7 +112,8 @@ CombinedSpaceForm::CombinedSpaceForm(ProviderContainer &container, QString venue
                 m_selected.insert(id);
             else
                 m_selected.remove(id);
-            forget({hallIdsKey()});
+            m_fields->edited({CombinedSpaceFields::hallIds});
+            refreshCapacity();
         });
     }
     addField(hallsBox);
@@ -136,9 +124,21 @@ CombinedSpaceForm::CombinedSpaceForm(ProviderContainer &container, QString venue
     fieldsLayout()->addLayout(capacityRow);
     addField(m_available);
 
-    connect(m_name, &AppTextField::changed, this, [this] { forget({nameKey()}); });
-    connect(m_min, &AppTextField::changed, this, [this] { forget({minKey(), maxKey()}); });
-    connect(m_max, &AppTextField::changed, this, [this] { forget({maxKey()}); });
+    using T = AppLocalizations;
+    m_fields->bind(CombinedSpaceFields::name, m_name, &T::combinedSpaceName);
+    m_fields->bindError(CombinedSpaceFields::hallIds, [this](const QString &error) {
+        m_hallsError->setText(error);
+        m_hallsError->setVisible(!error.isEmpty());
+    }, m_rows.isEmpty() ? nullptr : m_rows.constFirst());
+    m_fields->bind(CombinedSpaceFields::minGuests, m_min, &T::hallMinGuests, {CombinedSpaceFields::maxGuests});
+    m_fields->bind(CombinedSpaceFields::maxGuests, m_max, &T::hallMaxGuests);
+    m_fields->setMessages([this](const QString &) {
+        return ReasonMessages{{ValidationReason::notEnough, AppLocalizations::of(this).combinedSpaceChooseTwo()}};
+    });
+    m_fields->setOnEdited([this](const QStringList &keys) {
+        if (ProviderContainer *scope = findContainer(this))
+            scope->read(hallEditorProvider.notifier()).edited(keys);
+    });
     connect(m_useCapacity, &AppButton::clicked, this, &CombinedSpaceForm::useCombinedCapacity);
     connect(m_available, &AppSwitchTile::changed, this, [this](bool on) {
         m_active = on;
@@ -150,20 +150,6 @@ CombinedSpaceForm::CombinedSpaceForm(ProviderContainer &container, QString venue
 
     observe(this, container, hallEditorProvider, &CombinedSpaceForm::showState);
     refreshTexts();
-}
-
-QStringList CombinedSpaceForm::fieldKeys()
-{
-    return {nameKey(), hallIdsKey(), minKey(), maxKey()};
-}
-
-void CombinedSpaceForm::forget(const QStringList &keys)
-{
-    for (const QString &key : keys)
-        m_reader.edited(key);
-    if (ProviderContainer *container = findContainer(this))
-        container->read(hallEditorProvider.notifier()).edited(keys);
-    refreshErrors();
 }
 
 void CombinedSpaceForm::useCombinedCapacity()
@@ -178,36 +164,21 @@ void CombinedSpaceForm::useCombinedCapacity()
     const GuestRange suggested = CombinedSpaceDetails::suggestCapacity(chosen);
     m_min->setText(QString::number(suggested.minGuests));
     m_max->setText(QString::number(suggested.maxGuests));
-    forget({minKey(), maxKey()});
+    m_fields->edited({CombinedSpaceFields::minGuests, CombinedSpaceFields::maxGuests});
 }
 
 void CombinedSpaceForm::showState(const SubmitState &state)
 {
-    m_state = state;
-    refreshErrors();
+    showSubmitState(state.busy, m_fields->formError(state.failure));
+    m_fields->show(state.failure, state.busy);
 }
 
-QString CombinedSpaceForm::errorOf(const QString &key) const
+void CombinedSpaceForm::refreshCapacity()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
-    const ReasonMessages messages{{ValidationReason::notEnough, texts.combinedSpaceChooseTwo()}};
-    return m_reader.error(texts, m_state.failure, key, messages).value_or(QString());
-}
-
-void CombinedSpaceForm::refreshErrors()
-{
-    m_name->setError(errorOf(nameKey()));
-    const QString hallsError = errorOf(hallIdsKey());
-    m_hallsError->setText(hallsError);
-    m_hallsError->setVisible(!hallsError.isEmpty());
-    m_min->setError(errorOf(minKey()));
-    m_max->setError(errorOf(maxKey()));
     qsizetype checked = 0;
     for (const Hall &hall : std::as_const(m_halls))
         checked += m_selected.contains(hall.id) ? 1 : 0;
     m_useCapacity->setEnabled(checked >= 2);
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    showSubmitState(m_state.busy, FailureText::formError(kit, m_state.failure, fieldKeys()));
 }
 
 void CombinedSpaceForm::refreshTexts()
@@ -219,16 +190,14 @@ void CombinedSpaceForm::refreshTexts()
     setCancelLabel(kit.cancel());
     setDeleteLabel(m_space ? texts.combinedSpaceDelete() : QString());
     m_intro->setText(texts.combinedSpaceIntro());
-    m_name->setLabel(texts.combinedSpaceName());
     m_name->setHint(texts.combinedSpaceNameHint());
     m_hallsLabel->setText(texts.combinedSpaceHalls());
     for (qsizetype i = 0; i < m_rows.size(); ++i)
         m_rows[i]->refreshTexts(m_halls[i]);
-    m_min->setLabel(texts.hallMinGuests());
-    m_max->setLabel(texts.hallMaxGuests());
     m_useCapacity->setLabel(texts.combinedSpaceUseCapacity());
     m_available->setTitle(texts.combinedSpaceAvailable());
-    refreshErrors();
+    refreshCapacity();
+    m_fields->retranslate();
 }
 
 void CombinedSpaceForm::changeEvent(QEvent *event)
@@ -242,11 +211,10 @@ QCoro::Task<void> CombinedSpaceForm::save()
 {
     const QPointer<CombinedSpaceForm> self(this);
     // Each guest number that cannot be read is marked under its own field.
-    m_reader.reset();
-    const std::optional<qint64> min = m_reader.integer(m_min->text(), minKey());
-    const std::optional<qint64> max = m_reader.integer(m_max->text(), maxKey());
-    refreshErrors();
-    if (!m_reader.allRead())
+    m_fields->startReading();
+    const std::optional<qint64> min = m_fields->integer(m_min);
+    const std::optional<qint64> max = m_fields->integer(m_max);
+    if (!m_fields->finishReading())
         co_return;
     CombinedSpaceDetails details;
     details.name = m_name->text();

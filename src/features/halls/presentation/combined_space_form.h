@@ -8,9 +8,9 @@
 //
 // Writes run through `HallEditor`; a saved or deleted space reloads the venue's combined spaces.
 
-#include "shared/widgets/number_reader.h"
 #include "features/halls/domain/hall.h"
 #include "platform/state/providers.h"
+#include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_sheet.h"
 #include "kit/state/submit_controller.h"
 
@@ -29,6 +29,7 @@ class AppButton;
 class AppSwitchTile;
 class AppText;
 class AppTextField;
+class FormBinder;
 
 // One hall to check: a check box, the hall's name and its guest range under it.
 class CombinedHallRow final : public QWidget {
@@ -60,13 +61,11 @@ public:
     // The view the form was opened from: the snack bar of a deletion shows on its page.
     void setOpener(QWidget *opener) { m_opener = opener; }
 
-    static QStringList fieldKeys();
-
     AppTextField *nameField() const { return m_name; }
     AppText *hallsError() const { return m_hallsError; }
     QList<CombinedHallRow *> hallRows() const { return m_rows; }
-    AppTextField *minGuestsField() const { return m_min; }
-    AppTextField *maxGuestsField() const { return m_max; }
+    AppNumberField *minGuestsField() const { return m_min; }
+    AppNumberField *maxGuestsField() const { return m_max; }
     AppButton *useCapacityButton() const { return m_useCapacity; }
     AppSwitchTile *availableSwitch() const { return m_available; }
 
@@ -74,12 +73,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void forget(const QStringList &keys);
     void showState(const SubmitState &state);
-    void refreshErrors();
+    void refreshCapacity();
     void refreshTexts();
     void useCombinedCapacity();
-    QString errorOf(const QString &key) const;
     QCoro::Task<void> save();
     QCoro::Task<void> remove();
 
@@ -89,18 +86,17 @@ private:
     std::optional<CombinedSpace> m_space;
     QSet<QString> m_selected;
     bool m_active = true;
-    NumberReader m_reader;
-    SubmitState m_state;
 
     AppText *m_intro;
     AppTextField *m_name;
     AppText *m_hallsLabel;
     AppText *m_hallsError;
     QList<CombinedHallRow *> m_rows;
-    AppTextField *m_min;
-    AppTextField *m_max;
+    AppNumberField *m_min;
+    AppNumberField *m_max;
     AppButton *m_useCapacity;
     AppSwitchTile *m_available;
+    FormBinder *m_fields;
 };
 
 // Opens the combined-space form over the page of `context`; it gives nothing back.

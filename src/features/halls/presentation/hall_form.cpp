@@ -20,8 +20,8 @@
 #include "kit/design_system/app_text_field.h"
 #include "kit/design_system/app_time_field.h"
 #include "i18n/localization/app_formatters.h"
-#include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/widgets/form_binder.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -33,31 +33,8 @@
 namespace velmora {
 namespace hall_form_detail {
 
-QString nameKey() { return QStringLiteral("name"); }
-QString descriptionKey() { return QStringLiteral("description"); }
-QString minGuestsKey() { return QStringLiteral("minGuests"); }
-QString maxGuestsKey() { return QStringLiteral("maxGuests"); }
-QString hourlyEnabledKey() { return QStringLiteral("hourlyEnabled"); }
-QString bufferKey() { return QStringLiteral("turnoverBufferMinutes"); }
-QString rateKey() { return QStringLiteral("hourlyRate"); }
-QString minHoursKey() { return QStringLiteral("hourlyMinHours"); }
-QString maxHoursKey() { return QStringLiteral("hourlyMaxHours"); }
-QString sessionKey(qsizetype index, const char *field)
-{
-    return QStringLiteral("sessions.%1.%2").arg(index).arg(QLatin1String(field));
-}
-
 const QList<HallSetting> settingChoices{HallSetting::indoor, HallSetting::outdoor, HallSetting::mixed};
 const QList<PriceDisplay> priceChoices{PriceDisplay::startingPrice, PriceDisplay::onRequest};
-
-AppTextField *numberField(int decimals = 0)
-{
-    auto *field = new AppTextField(QString());
-    field->setKeyboard(AppKeyboard::number);
-    field->setInputFormatters({numberInputFormatter(decimals)});
-    field->setTextDirection(Qt::LeftToRight);
-    return field;
-}
 
 } // namespace hall_form_detail
 
@@ -180,14 +157,6 @@ void HallSessionRow::refreshTexts()
     m_length->setVisible(!length.isEmpty());
 }
 
-void HallSessionRow::setErrors(const QString &name, const QString &start, const QString &end, const QString &price)
-{
-    m_name->setError(name);
-    m_start->setError(start);
-    m_end->setError(end);
-    m_price->setError(price);
-}
-
 // ---- HallForm ---------------------------------------------------------------------------------
 
 HallForm::HallForm(ProviderContainer &container, QString venueId, std::optional<Hall> hall, Currency currency,
@@ -195,12 +164,15 @@ HallForm::HallForm(ProviderContainer &container, QString venueId, std::optional<
     : AppFormSheet(QString(), QString(), QString(), parent), m_venueId(std::move(venueId)), m_hall(std::move(hall)),
       m_currency(std::move(currency)), m_name(new AppTextField(QString())), m_description(new AppTextField(QString())),
       m_settingLabel(new AppText(QString(), AppTextStyle::labelMedium)), m_settingTabs(new AppTabBar),
-      m_minGuests(numberField()), m_maxGuests(numberField()), m_buffer(numberField()),
+      m_minGuests(new AppNumberField(QString())), m_maxGuests(new AppNumberField(QString())),
+      m_buffer(new AppNumberField(QString())),
       m_sessionsTitle(new HallFormSectionTitle), m_rowsBox(new QWidget), m_addSession(new AppButton(QString(), AppButtonVariant::outline)),
       m_hourlySwitch(new AppSwitchTile(QString(), true)), m_hourlyRow(nullptr), m_rate(new AppMoneyField(QString(), m_currency)),
-      m_minHours(numberField()), m_maxHours(numberField()), m_available(new AppSwitchTile(QString(), true))
+      m_minHours(new AppNumberField(QString())), m_maxHours(new AppNumberField(QString())),
+      m_available(new AppSwitchTile(QString(), true)), m_fields(new FormBinder(this))
 {
     m_description->setMaxLines(3);
+    m_description->setMinLines(3);
     m_settingLabel->setColor(AppColors::color(AppColors::mutedInk));
     m_addSession->setLeadingIcon(AppIcon::add());
     m_addSession->setButtonSize(AppButtonSize::small);
@@ -221,14 +193,14 @@ HallForm::HallForm(ProviderContainer &container, QString venueId, std::optional<
         m_priceDisplay = details.priceDisplay;
         m_hourly = details.hourly.has_value();
         m_rate->setText(details.hourly ? AppMoneyField::format(details.hourly->rate) : QString());
-        m_minHours->setText(QString::number(details.hourly ? details.hourly->minHours : 3));
-        m_maxHours->setText(QString::number(details.hourly ? details.hourly->maxHours : 8));
+        m_minHours->setText(QString::number(details.hourly ? details.hourly->minHours : NewHall::hourlyMinHours));
+        m_maxHours->setText(QString::number(details.hourly ? details.hourly->maxHours : NewHall::hourlyMaxHours));
     } else {
         m_name->setAutofocus(true);
-        m_minGuests->setText(QStringLiteral("0"));
-        m_buffer->setText(QStringLiteral("60"));
-        m_minHours->setText(QStringLiteral("3"));
-        m_maxHours->setText(QStringLiteral("8"));
+        m_minGuests->setText(QString::number(NewHall::minGuests));
+        m_buffer->setText(QString::number(NewHall::turnoverBufferMinutes));
+        m_minHours->setText(QString::number(NewHall::hourlyMinHours));
+        m_maxHours->setText(QString::number(NewHall::hourlyMaxHours));
     }
 
     addField(m_name);
@@ -252,6 +224,29 @@ HallForm::HallForm(ProviderContainer &container, QString venueId, std::optional<
     addField(m_hourlyRow);
     addField(m_available);
 
+    // Each field once: its key, its label; editing the minimum clears the maximum's range too.
+    using T = AppLocalizations;
+    m_fields->bind(HallFields::name, m_name, &T::hallName);
+    m_fields->bind(HallFields::description, m_description, &T::hallDescription);
+    m_fields->bind(HallFields::minGuests, m_minGuests, &T::hallMinGuests, {HallFields::maxGuests});
+    m_fields->bind(HallFields::maxGuests, m_maxGuests, &T::hallMaxGuests);
+    m_fields->bind(HallFields::turnoverBufferMinutes, m_buffer, &T::hallSetupCleanup);
+    m_fields->bindError(HallFields::hourlyEnabled, [this](const QString &error) { m_sessionsTitle->setError(error); }, m_addSession);
+    m_fields->bind(HallFields::hourlyRate, m_rate, &T::hallRatePerHour);
+    m_fields->bind(HallFields::hourlyMinHours, m_minHours, &T::hallMinHours, {HallFields::hourlyMaxHours});
+    m_fields->bind(HallFields::hourlyMaxHours, m_maxHours, &T::hallMaxHours);
+    m_fields->setMessages([this](const QString &key) {
+        const AppLocalizations &texts = AppLocalizations::of(this);
+        ReasonMessages messages{{ValidationReason::notEnough, texts.hallOfferSomething()},
+                                {ValidationReason::overlapping, texts.hallSessionsOverlap()}};
+        if (key.endsWith(QLatin1String(".endTime")))
+            messages.insert(ValidationReason::invalidRange, texts.hallEndDiffersFromStart());
+        return messages;
+    });
+    m_fields->setOnEdited([this](const QStringList &keys) {
+        if (ProviderContainer *scope = findContainer(this))
+            scope->read(hallEditorProvider.notifier()).edited(keys);
+    });
     if (m_hall) {
         for (const HallSession &session : m_hall->details.sessions)
             appendRow(&session, session.range);
@@ -263,20 +258,12 @@ HallForm::HallForm(ProviderContainer &container, QString venueId, std::optional<
         m_setting = settingChoices.value(index, m_setting);
         m_settingTabs->setSelectedIndex(int(settingChoices.indexOf(m_setting)));
     });
-    connect(m_name, &AppTextField::changed, this, [this] { forget({nameKey()}); });
-    connect(m_description, &AppTextField::changed, this, [this] { forget({descriptionKey()}); });
-    connect(m_minGuests, &AppTextField::changed, this, [this] { forget({minGuestsKey(), maxGuestsKey()}); });
-    connect(m_maxGuests, &AppTextField::changed, this, [this] { forget({maxGuestsKey()}); });
-    connect(m_buffer, &AppTextField::changed, this, [this] { forget({bufferKey()}); });
     connect(m_addSession, &AppButton::clicked, this, &HallForm::addSession);
     connect(m_hourlySwitch, &AppSwitchTile::changed, this, [this](bool on) {
         m_hourly = on;
-        forget({hourlyEnabledKey(), rateKey(), minHoursKey(), maxHoursKey()});
+        m_fields->edited({HallFields::hourlyEnabled, HallFields::hourlyRate, HallFields::hourlyMinHours, HallFields::hourlyMaxHours});
         refreshHourly();
     });
-    connect(m_rate, &AppTextField::changed, this, [this] { forget({rateKey()}); });
-    connect(m_minHours, &AppTextField::changed, this, [this] { forget({minHoursKey(), maxHoursKey()}); });
-    connect(m_maxHours, &AppTextField::changed, this, [this] { forget({maxHoursKey()}); });
     connect(m_available, &AppSwitchTile::changed, this, [this](bool on) {
         m_active = on;
         m_available->setValue(on);
@@ -295,22 +282,29 @@ HallSessionRow *HallForm::appendRow(const HallSession *saved, DailyTimeRange ran
     m_rows.append(row);
     m_rowsBox->layout()->addWidget(row);
     m_rowsBox->setVisible(true);
-    connect(row, &HallSessionRow::nameEdited, this, [this] {
-        QStringList keys;
-        for (qsizetype i = 0; i < m_rows.size(); ++i)
-            keys.append(sessionKey(i, "name"));
-        forget(keys);
-    });
-    connect(row, &HallSessionRow::priceEdited, this, [this, row] { forget({sessionKey(m_rows.indexOf(row), "price")}); });
-    connect(row, &HallSessionRow::timesPicked, this, [this, row] {
-        QStringList keys;
-        for (qsizetype i = 0; i < m_rows.size(); ++i)
-            keys.append(sessionKey(i, "startTime"));
-        keys.append(sessionKey(m_rows.indexOf(row), "endTime"));
-        forget(keys);
-    });
     connect(row, &HallSessionRow::removeRequested, this, [this, row] { removeRow(row); });
+    bindRows();
     return row;
+}
+
+void HallForm::bindRows()
+{
+    // A session's keys are its position: declared again whenever a row comes or goes. A name's
+    // edit clears every name (a duplicate goes with it), a picked time every start (an overlap).
+    m_fields->unbind(HallFields::sessions);
+    QStringList names;
+    QStringList starts;
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        names.append(HallFields::sessionName(i));
+        starts.append(HallFields::sessionStart(i));
+    }
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        HallSessionRow *row = m_rows[i];
+        m_fields->bind(HallFields::sessionName(i), row->nameField(), {}, names);
+        m_fields->bind(HallFields::sessionStart(i), row->startField(), {}, starts + QStringList{HallFields::sessionEnd(i)});
+        m_fields->bind(HallFields::sessionEnd(i), row->endField(), {}, starts);
+        m_fields->bind(HallFields::sessionPrice(i), row->priceField());
+    }
 }
 
 void HallForm::addSession()
@@ -319,7 +313,7 @@ void HallForm::addSession()
     const DailyTimeRange range = m_rows.isEmpty() ? DailyTimeRange{LocalTime(20, 0), LocalTime(1, 0)}
                                                   : DailyTimeRange{LocalTime(13, 0), LocalTime(18, 0)};
     appendRow(nullptr, range);
-    forget({hourlyEnabledKey()});
+    m_fields->edited({HallFields::hourlyEnabled});
 }
 
 void HallForm::removeRow(HallSessionRow *row)
@@ -330,62 +324,14 @@ void HallForm::removeRow(HallSessionRow *row)
     // Its fields go once the click that removed it has been handled.
     QTimer::singleShot(0, row, &QObject::deleteLater);
     m_rowsBox->setVisible(!m_rows.isEmpty());
-    forget({QStringLiteral("sessions")});
-}
-
-void HallForm::forget(const QStringList &keys)
-{
-    for (const QString &key : keys)
-        m_reader.edited(key);
-    if (ProviderContainer *container = findContainer(this))
-        container->read(hallEditorProvider.notifier()).edited(keys);
-    refreshErrors();
+    bindRows();
+    m_fields->edited({HallFields::sessions});
 }
 
 void HallForm::showState(const SubmitState &state)
 {
-    m_state = state;
-    refreshErrors();
-}
-
-QStringList HallForm::fieldKeys() const
-{
-    QStringList keys{nameKey(),        descriptionKey(), minGuestsKey(), maxGuestsKey(), hourlyEnabledKey(),
-                     bufferKey(),      rateKey(),        minHoursKey(),  maxHoursKey()};
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        keys.append({sessionKey(i, "name"), sessionKey(i, "startTime"), sessionKey(i, "endTime"),
-                     sessionKey(i, "price")});
-    }
-    return keys;
-}
-
-QString HallForm::errorOf(const QString &key) const
-{
-    const AppLocalizations &texts = AppLocalizations::of(this);
-    ReasonMessages messages{{ValidationReason::notEnough, texts.hallOfferSomething()},
-                            {ValidationReason::overlapping, texts.hallSessionsOverlap()}};
-    if (key.endsWith(QLatin1String(".endTime")))
-        messages.insert(ValidationReason::invalidRange, texts.hallEndDiffersFromStart());
-    return m_reader.error(texts, m_state.failure, key, messages).value_or(QString());
-}
-
-void HallForm::refreshErrors()
-{
-    m_name->setError(errorOf(nameKey()));
-    m_description->setError(errorOf(descriptionKey()));
-    m_minGuests->setError(errorOf(minGuestsKey()));
-    m_maxGuests->setError(errorOf(maxGuestsKey()));
-    m_buffer->setError(errorOf(bufferKey()));
-    m_sessionsTitle->setError(errorOf(hourlyEnabledKey()));
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        m_rows[i]->setErrors(errorOf(sessionKey(i, "name")), errorOf(sessionKey(i, "startTime")),
-                             errorOf(sessionKey(i, "endTime")), errorOf(sessionKey(i, "price")));
-    }
-    m_rate->setError(errorOf(rateKey()));
-    m_minHours->setError(errorOf(minHoursKey()));
-    m_maxHours->setError(errorOf(maxHoursKey()));
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    showSubmitState(m_state.busy, FailureText::formError(kit, m_state.failure, fieldKeys()));
+    showSubmitState(state.busy, m_fields->formError(state.failure));
+    m_fields->show(state.failure, state.busy);
 }
 
 void HallForm::refreshHourly()
@@ -462,8 +408,6 @@ void HallForm::refreshTexts()
     setTitle(m_hall ? texts.hallEdit() : texts.hallNew());
     setSubmitLabel(kit.save());
     setCancelLabel(kit.cancel());
-    m_name->setLabel(texts.hallName());
-    m_description->setLabel(texts.hallDescription());
     m_settingLabel->setText(texts.hallSetting());
     const HallLabels::SettingLabel settingLabel = HallLabels::hallSetting(texts);
     QList<AppTabBar::Tab> tabs;
@@ -471,10 +415,7 @@ void HallForm::refreshTexts()
         tabs.append({settingLabel(setting, std::nullopt), AppIcon()});
     m_settingTabs->setTabs(tabs);
     m_settingTabs->setSelectedIndex(int(settingChoices.indexOf(m_setting)));
-    m_minGuests->setLabel(texts.hallMinGuests());
-    m_maxGuests->setLabel(texts.hallMaxGuests());
-    m_buffer->setLabel(texts.hallSetupCleanup());
-    m_buffer->setSuffixText(texts.hallMinutesSuffix());
+    m_buffer->setUnit(texts.hallMinutesSuffix());
     m_buffer->setHelpText(texts.hallBufferHelp());
     m_sessionsTitle->setTexts(texts.hallSessions(), texts.hallSessionsSubtitle());
     for (HallSessionRow *row : std::as_const(m_rows))
@@ -482,9 +423,6 @@ void HallForm::refreshTexts()
     m_addSession->setLabel(texts.hallAddSession());
     m_hourlySwitch->setTitle(texts.hallHourlyBooking());
     m_hourlySwitch->setSubtitle(texts.hallHourlySubtitle());
-    m_rate->setLabel(texts.hallRatePerHour());
-    m_minHours->setLabel(texts.hallMinHours());
-    m_maxHours->setLabel(texts.hallMaxHours());
     m_available->setTitle(texts.hallAvailable());
     m_available->setSubtitle(texts.hallAvailableSubtitle());
     if (m_published) {
@@ -499,7 +437,7 @@ void HallForm::refreshTexts()
         m_priceTabs->setTabs(prices);
         refreshMarketplace();
     }
-    refreshErrors();
+    m_fields->retranslate();
 }
 
 void HallForm::changeEvent(QEvent *event)
@@ -511,25 +449,24 @@ void HallForm::changeEvent(QEvent *event)
 
 std::optional<HallDetails> HallForm::readDetails()
 {
-    m_reader.reset();
-    const std::optional<qint64> minGuests = m_reader.integer(m_minGuests->text(), minGuestsKey());
-    const std::optional<qint64> maxGuests = m_reader.integer(m_maxGuests->text(), maxGuestsKey());
-    const std::optional<qint64> buffer = m_reader.integer(m_buffer->text(), bufferKey());
+    m_fields->startReading();
+    const std::optional<qint64> minGuests = m_fields->integer(m_minGuests);
+    const std::optional<qint64> maxGuests = m_fields->integer(m_maxGuests);
+    const std::optional<qint64> buffer = m_fields->integer(m_buffer);
     QList<HallSession> sessions;
-    for (qsizetype i = 0; i < m_rows.size(); ++i) {
-        const HallSessionRow *row = m_rows[i];
-        const std::optional<Money> price = m_reader.money(row->priceField()->text(), m_currency, sessionKey(i, "price"));
+    for (const HallSessionRow *row : std::as_const(m_rows)) {
+        const std::optional<Money> price = m_fields->money(row->priceField());
         sessions.append(HallSession{row->id(), row->nameField()->text(), row->range(), price.value_or(Money::zero(m_currency))});
     }
     std::optional<HourlyPricing> hourly;
     if (m_hourly) {
-        const std::optional<Money> rate = m_reader.money(m_rate->text(), m_currency, rateKey());
-        const std::optional<qint64> minHours = m_reader.integer(m_minHours->text(), minHoursKey());
-        const std::optional<qint64> maxHours = m_reader.integer(m_maxHours->text(), maxHoursKey());
+        const std::optional<Money> rate = m_fields->money(m_rate);
+        const std::optional<qint64> minHours = m_fields->integer(m_minHours);
+        const std::optional<qint64> maxHours = m_fields->integer(m_maxHours);
         if (rate && minHours && maxHours)
             hourly = HourlyPricing{*rate, int(std::clamp<qint64>(*minHours, -1, 1000)), int(std::clamp<qint64>(*maxHours, -1, 1000))};
     }
-    if (!m_reader.allRead())
+    if (!m_fields->finishReading())
         return std::nullopt;
 
     // Numbers far outside what a hall can hold are kept outside the valid ranges, never wrapped
@@ -555,10 +492,8 @@ QCoro::Task<void> HallForm::save()
 {
     const QPointer<HallForm> self(this);
     const std::optional<HallDetails> details = readDetails();
-    if (!details) {
-        refreshErrors();
+    if (!details)
         co_return;
-    }
     ProviderContainer *container = findContainer(this);
     if (!container)
         co_return; // the page's scope has closed: the sheet is going

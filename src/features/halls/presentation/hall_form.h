@@ -7,14 +7,15 @@
 //     const std::optional<Hall> saved = co_await showHallForm(page, venueId);       // a new hall
 //     const std::optional<Hall> saved = co_await showHallForm(page, venueId, hall); // an edit
 //
-// Every write runs through `HallEditor` (its busy flag and failure are what the sheet shows).
-// Numbers are read with a `NumberReader` first: an unreadable one is marked under its own field
-// and nothing is validated or sent.
+// Every write runs through `HallEditor` (its busy flag and failure are what the sheet shows). The
+// fields are declared once to a `FormBinder` under the keys of `HallFields`; numbers are read
+// first: an unreadable one shows "Enter a number." under its own field and nothing is validated
+// or sent.
 
-#include "shared/widgets/number_reader.h"
 #include "core/money.h"
 #include "features/halls/domain/hall.h"
 #include "platform/state/providers.h"
+#include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_sheet.h"
 #include "kit/state/submit_controller.h"
 
@@ -30,6 +31,7 @@ class AppButton;
 class AppFieldRow;
 class AppIconButton;
 class AppMoneyField;
+class FormBinder;
 class AppSwitchTile;
 class AppTabBar;
 class AppText;
@@ -69,7 +71,6 @@ public:
     DailyTimeRange range() const { return m_range; }
     void setRange(const DailyTimeRange &range);
     void refreshTexts();
-    void setErrors(const QString &name, const QString &start, const QString &end, const QString &price);
 
     AppTextField *nameField() const { return m_name; }
     AppIconButton *removeButton() const { return m_remove; }
@@ -104,8 +105,6 @@ public:
     HallForm(ProviderContainer &container, QString venueId, std::optional<Hall> hall, Currency currency,
              QWidget *parent = nullptr);
 
-    // The field keys of the form, the item keys of every current session included.
-    QStringList fieldKeys() const;
     // The details the form holds now, read from its fields; none (and the unreadable fields
     // marked) when a number cannot be read.
     std::optional<HallDetails> readDetails();
@@ -113,17 +112,17 @@ public:
     AppTextField *nameField() const { return m_name; }
     AppTextField *descriptionField() const { return m_description; }
     AppTabBar *settingTabs() const { return m_settingTabs; }
-    AppTextField *minGuestsField() const { return m_minGuests; }
-    AppTextField *maxGuestsField() const { return m_maxGuests; }
-    AppTextField *bufferField() const { return m_buffer; }
+    AppNumberField *minGuestsField() const { return m_minGuests; }
+    AppNumberField *maxGuestsField() const { return m_maxGuests; }
+    AppNumberField *bufferField() const { return m_buffer; }
     HallFormSectionTitle *sessionsTitle() const { return m_sessionsTitle; }
     QList<HallSessionRow *> sessionRows() const { return m_rows; }
     AppButton *addSessionButton() const { return m_addSession; }
     AppSwitchTile *hourlySwitch() const { return m_hourlySwitch; }
     AppFieldRow *hourlyRow() const { return m_hourlyRow; }
     AppMoneyField *rateField() const { return m_rate; }
-    AppTextField *minHoursField() const { return m_minHours; }
-    AppTextField *maxHoursField() const { return m_maxHours; }
+    AppNumberField *minHoursField() const { return m_minHours; }
+    AppNumberField *maxHoursField() const { return m_maxHours; }
     AppSwitchTile *availableSwitch() const { return m_available; }
     // Null while the marketplace is off.
     AppSwitchTile *publishedSwitch() const { return m_published; }
@@ -138,20 +137,16 @@ private:
     HallSessionRow *appendRow(const HallSession *saved, DailyTimeRange range);
     void buildMarketplace(ProviderContainer &container);
     void removeRow(HallSessionRow *row);
-    void forget(const QStringList &keys);
+    void bindRows();
     void showState(const SubmitState &state);
-    void refreshErrors();
     void refreshTexts();
     void refreshHourly();
     void refreshMarketplace();
-    QString errorOf(const QString &key) const;
     QCoro::Task<void> save();
 
     QString m_venueId;
     std::optional<Hall> m_hall;
     Currency m_currency;
-    NumberReader m_reader;
-    SubmitState m_state;
     HallSetting m_setting = HallSetting::indoor;
     PriceDisplay m_priceDisplay = PriceDisplay::onRequest;
     bool m_hourly = true;
@@ -164,9 +159,9 @@ private:
     AppTextField *m_description;
     AppText *m_settingLabel;
     AppTabBar *m_settingTabs;
-    AppTextField *m_minGuests;
-    AppTextField *m_maxGuests;
-    AppTextField *m_buffer;
+    AppNumberField *m_minGuests;
+    AppNumberField *m_maxGuests;
+    AppNumberField *m_buffer;
     HallFormSectionTitle *m_sessionsTitle;
     QWidget *m_rowsBox;
     QList<HallSessionRow *> m_rows;
@@ -174,9 +169,10 @@ private:
     AppSwitchTile *m_hourlySwitch;
     AppFieldRow *m_hourlyRow;
     AppMoneyField *m_rate;
-    AppTextField *m_minHours;
-    AppTextField *m_maxHours;
+    AppNumberField *m_minHours;
+    AppNumberField *m_maxHours;
     AppSwitchTile *m_available;
+    FormBinder *m_fields;
     HallFormSectionTitle *m_velmoraTitle = nullptr;
     AppSwitchTile *m_published = nullptr;
     VelmoraNote *m_listingWarning = nullptr;

@@ -46,15 +46,15 @@ bool hasAtMostTwoDecimals(double value)
 ValidationFailurePtr StockItemDetails::validate() const
 {
     Validator validator;
-    validator.required(venueId, QStringLiteral("venueId"));
-    validator.required(name, QStringLiteral("name"));
-    validator.check(name.trimmed().size() <= nameMaxLength, QStringLiteral("name"), ValidationReason::tooLong);
-    validator.required(category, QStringLiteral("category"));
-    validator.required(unit, QStringLiteral("unit"));
+    validator.required(venueId, StockItemFields::venueId);
+    validator.required(name, StockItemFields::name);
+    validator.check(name.trimmed().size() <= nameMaxLength, StockItemFields::name, ValidationReason::tooLong);
+    validator.required(category, StockItemFields::category);
+    validator.required(unit, StockItemFields::unit);
     // Not-a-number fails both comparisons.
-    validator.check(reorderLevel >= 0 && hasAtMostTwoDecimals(reorderLevel), QStringLiteral("reorderLevel"),
+    validator.check(reorderLevel >= 0 && hasAtMostTwoDecimals(reorderLevel), StockItemFields::reorderLevel,
                     ValidationReason::outOfRange);
-    validator.maxLength(notes, notesMaxLength, QStringLiteral("notes"));
+    validator.maxLength(notes, notesMaxLength, StockItemFields::notes);
     return validator.failure();
 }
 
@@ -63,13 +63,13 @@ ValidationFailurePtr MovementInput::validate(const QDateTime &now) const
     Validator validator;
     const bool signedCorrection = type == MovementType::adjust;
     const bool quantityFits = signedCorrection ? quantity != 0 : quantity > 0;
-    validator.check(hasAtMostTwoDecimals(quantity) && quantityFits, QStringLiteral("quantity"),
+    validator.check(hasAtMostTwoDecimals(quantity) && quantityFits, MovementFields::quantity,
                     ValidationReason::outOfRange);
-    validator.check(occurredAt.isValid() && occurredAt <= now, QStringLiteral("occurredAt"),
+    validator.check(occurredAt.isValid() && occurredAt <= now, MovementFields::occurredAt,
                     ValidationReason::outOfRange);
     if (type == MovementType::adjust || type == MovementType::waste)
-        validator.required(note, QStringLiteral("note"));
-    validator.maxLength(note, movementNoteMaxLength, QStringLiteral("note"));
+        validator.required(note, MovementFields::note);
+    validator.maxLength(note, movementNoteMaxLength, MovementFields::note);
     return validator.failure();
 }
 

@@ -203,4 +203,22 @@ private:
     std::shared_ptr<InventoryRepository> m_repository;
 };
 
+// The keys of a stock item's fields in validation failures, the stock item sheet's fields.
+namespace StockItemFields {
+inline const QString venueId = QStringLiteral("venueId");
+inline const QString name = QStringLiteral("name");
+inline const QString category = QStringLiteral("category");
+inline const QString unit = QStringLiteral("unit");
+inline const QString reorderLevel = QStringLiteral("reorderLevel");
+inline const QString notes = QStringLiteral("notes");
+} // namespace StockItemFields
+
+// The keys of a movement's fields in validation failures, the movement sheet's fields.
+namespace MovementFields {
+inline const QString type = QStringLiteral("type");
+inline const QString quantity = QStringLiteral("quantity");
+inline const QString occurredAt = QStringLiteral("occurredAt");
+inline const QString note = QStringLiteral("note");
+} // namespace MovementFields
+
 } // namespace velmora

@@ -13,40 +13,33 @@
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_date_field.h"
 #include "kit/design_system/app_field_row.h"
+#include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_tab_bar.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_text_field.h"
 #include "kit/design_system/app_time_field.h"
 #include "kit/di/kit_providers.h"
 #include "i18n/localization/app_formatters.h"
-#include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/form_binder.h"
 #include "kit/widgets/snack_bar.h"
+#include "i18n/localization/failure_text.h"
 
 #include <QEvent>
-#include <QLocale>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <limits>
 
 namespace velmora {
 
 namespace stock_forms_detail {
 
-const QString stockNameKey = QStringLiteral("name");
-const QString stockCategoryKey = QStringLiteral("category");
-const QString stockUnitKey = QStringLiteral("unit");
-const QString stockReorderKey = QStringLiteral("reorderLevel");
-const QString stockNotesKey = QStringLiteral("notes");
-const QString stockTypeKey = QStringLiteral("type");
-const QString stockQuantityKey = QStringLiteral("quantity");
-const QString stockOccurredAtKey = QStringLiteral("occurredAt");
-const QString stockNoteKey = QStringLiteral("note");
-
-QString stockFieldError(const QWidget *view, const FailurePtr &failure, const QString &key)
+// A number that was not read stands as not-a-number, which the rules refuse: the write then
+// validates the other fields too and sends nothing, and the field says "Enter a number.".
+double orNotANumber(const std::optional<double> &value)
 {
-    return FailureText::fieldError(VelmoraKitLocalizations::of(view), failure, key).value_or(QString());
+    return value.value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
 // The snack bar of a write that closed its sheet: on the page that opened it while that is there.
@@ -110,18 +103,6 @@ QDateTime toWholeMinute(const QDateTime &at)
 
 using namespace stock_forms_detail;
 
-std::optional<double> typedQuantity(const QString &text)
-{
-    const QString western = westernDigits(text.trimmed());
-    if (western.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double value = QLocale::c().toDouble(western, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 // ---------------------------------------------------------------------------------------------
 // The stock item sheet.
 
@@ -129,14 +110,11 @@ StockItemForm::StockItemForm(std::optional<StockItem> item, QWidget *parent)
     : AppFormSheet(QString(), QString(), QString(), parent), m_item(std::move(item)),
       m_keptAt(new AppText(QString(), AppTextStyle::bodyMedium)), m_name(new AppTextField(QString())),
       m_category(new AsyncDropdownField(QString())), m_unit(new AsyncDropdownField(QString())),
-      m_reorder(new AppTextField(QString())), m_notes(new AppTextField(QString()))
+      m_reorder(new AppNumberField(QString(), 2)), m_notes(new AppTextField(QString())), m_fields(new FormBinder(this))
 {
     m_keptAt->setColor(AppColors::color(AppColors::mutedInk));
     m_keptAt->setObjectName(QStringLiteral("keptAt"));
     m_keptAt->hide();
-    m_reorder->setKeyboard(AppKeyboard::decimal);
-    m_reorder->setInputFormatters({numberInputFormatter(2)});
-    m_reorder->setTextDirection(Qt::LeftToRight);
     m_notes->setMaxLines(2);
     m_name->setAutofocus(true);
 
@@ -155,16 +133,19 @@ StockItemForm::StockItemForm(std::optional<StockItem> item, QWidget *parent)
     addField(m_reorder);
     addField(m_notes);
 
-    connect(m_name, &AppTextField::changed, this, [this] { edited(stockNameKey); });
-    connect(m_reorder, &AppTextField::changed, this, [this] { edited(stockReorderKey); });
-    connect(m_notes, &AppTextField::changed, this, [this] { edited(stockNotesKey); });
+    using T = AppLocalizations;
+    m_fields->bindError(StockItemFields::venueId, {}); // shown on the banner: the sheet has no field for it
+    m_fields->bind(StockItemFields::name, m_name, &T::inventoryName);
+    m_fields->bind(StockItemFields::category, m_category, &T::inventoryCategory);
+    m_fields->bind(StockItemFields::unit, m_unit, &T::inventoryCountedIn);
+    m_fields->bind(StockItemFields::reorderLevel, m_reorder, &T::inventoryReorderLevel);
+    m_fields->bind(StockItemFields::notes, m_notes, &T::inventoryNotesOptional);
+    m_fields->setOnEdited([this](const QStringList &keys) {
+        if (ProviderContainer *container = findContainer(this))
+            container->read(inventoryActionsProvider.notifier()).edited(keys);
+    });
     connect(this, &AppFormSheet::submitRequested, this, &StockItemForm::save);
     refreshTexts();
-}
-
-QStringList StockItemForm::fieldKeys()
-{
-    return {QStringLiteral("venueId"), stockNameKey, stockCategoryKey, stockUnitKey, stockReorderKey, stockNotesKey};
 }
 
 void StockItemForm::attach(QWidget *opener)
@@ -188,12 +169,12 @@ void StockItemForm::attach(QWidget *opener)
 
 void StockItemForm::showCategories()
 {
-    showLookups(m_category, stockCategoriesProvider, m_categoryId, stockCategoryKey, &StockItemForm::showCategories);
+    showLookups(m_category, stockCategoriesProvider, m_categoryId, StockItemFields::category, &StockItemForm::showCategories);
 }
 
 void StockItemForm::showUnits()
 {
-    showLookups(m_unit, stockUnitsProvider, m_unitId, stockUnitKey, &StockItemForm::showUnits);
+    showLookups(m_unit, stockUnitsProvider, m_unitId, StockItemFields::unit, &StockItemForm::showUnits);
 }
 
 // The dropdown of a reference list: the option whose id is held (none when no option has it);
@@ -208,7 +189,7 @@ void StockItemForm::showLookups(AsyncDropdownField *field, const FutureProvider<
     field->showOptions<Lookup>(container->read(options), shown, [](const Lookup &lookup) { return lookup.name; },
                                [this, &held, key, again](const Lookup &chosen) {
                                    held = chosen.id;
-                                   edited(key);
+                                   m_fields->edited({key});
                                    (this->*again)();
                                });
 }
@@ -227,34 +208,25 @@ StockItemDetails StockItemForm::details() const
     details.name = m_name->text();
     details.category = m_categoryId;
     details.unit = m_unitId;
-    // A level that is not a number fails the level's rule, as a negative one does.
-    details.reorderLevel = typedQuantity(m_reorder->text()).value_or(-1);
+    details.reorderLevel = orNotANumber(m_reorder->decimal());
     details.notes = m_notes->text();
     return details;
 }
 
 void StockItemForm::save()
 {
+    m_fields->startReading();
+    m_fields->decimal(m_reorder);
+    m_fields->refresh();
     std::optional<QString> id = m_item ? std::optional<QString>(m_item->id) : std::nullopt;
     fireAndForget(saveStockItemFrom(QPointer<StockItemForm>(this), details(), std::move(id)), "saving a stock item");
-}
-
-void StockItemForm::edited(const QString &key)
-{
-    if (ProviderContainer *container = findContainer(this))
-        container->read(inventoryActionsProvider.notifier()).edited({key});
 }
 
 void StockItemForm::showState(const SubmitState &state)
 {
     m_state = state;
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    showSubmitState(state.busy, FailureText::formError(kit, state.failure, fieldKeys()));
-    m_name->setError(stockFieldError(this, state.failure, stockNameKey));
-    m_category->setError(stockFieldError(this, state.failure, stockCategoryKey));
-    m_unit->setError(stockFieldError(this, state.failure, stockUnitKey));
-    m_reorder->setError(stockFieldError(this, state.failure, stockReorderKey));
-    m_notes->setError(stockFieldError(this, state.failure, stockNotesKey));
+    showSubmitState(state.busy, m_fields->formError(state.failure));
+    m_fields->show(state.failure, state.busy);
 }
 
 void StockItemForm::refreshTexts()
@@ -264,15 +236,11 @@ void StockItemForm::refreshTexts()
     setTitle(m_item ? texts.inventoryItem() : texts.inventoryNewItem());
     setSubmitLabel(kit.save());
     setCancelLabel(kit.cancel());
-    m_name->setLabel(texts.inventoryName());
     m_name->setHint(texts.inventoryNameHint());
-    m_category->setLabel(texts.inventoryCategory());
-    m_unit->setLabel(texts.inventoryCountedIn());
-    m_reorder->setLabel(texts.inventoryReorderLevel());
     m_reorder->setHelpText(texts.inventoryReorderLevelHelp());
-    m_notes->setLabel(texts.inventoryNotesOptional());
     showKeptAt();
-    showState(m_state);
+    showSubmitState(m_state.busy, m_fields->formError(m_state.failure));
+    m_fields->retranslate();
 }
 
 void StockItemForm::changeEvent(QEvent *event)
@@ -289,15 +257,13 @@ MovementForm::MovementForm(StockItem item, MovementType initialType, QWidget *pa
     : AppFormSheet(QString(), QString(), QString(), parent), m_item(std::move(item)), m_type(initialType),
       m_onHand(new AppText(QString(), AppTextStyle::titleMedium)), m_tabs(new AppTabBar),
       m_foundRow(new AppChipRow), m_fewer(new AppChip(QString())), m_more(new AppChip(QString())),
-      m_quantity(new AppTextField(QString())), m_date(new AppDateField(QString(), QDate(), QDate())),
-      m_time(new AppTimeField(QString(), LocalTime(0, 0))), m_note(new AppTextField(QString()))
+      m_quantity(new AppNumberField(QString(), 2)), m_date(new AppDateField(QString(), QDate(), QDate())),
+      m_time(new AppTimeField(QString(), LocalTime(0, 0))), m_note(new AppTextField(QString())),
+      m_fields(new FormBinder(this))
 {
     m_onHand->setObjectName(QStringLiteral("onHand"));
     static_cast<AppChipRow *>(m_foundRow)->setItems({m_fewer, m_more});
-    m_quantity->setKeyboard(AppKeyboard::decimal);
-    m_quantity->setInputFormatters({numberInputFormatter(2)});
-    m_quantity->setTextDirection(Qt::LeftToRight);
-    m_quantity->setSuffixText(m_item.unit.name);
+    m_quantity->setUnit(m_item.unit.name);
     m_quantity->setAutofocus(true);
 
     addField(m_onHand);
@@ -314,27 +280,28 @@ MovementForm::MovementForm(StockItem item, MovementType initialType, QWidget *pa
     });
     connect(m_fewer, &AppChip::changed, this, [this] { chooseFoundMore(false); });
     connect(m_more, &AppChip::changed, this, [this] { chooseFoundMore(true); });
-    connect(m_quantity, &AppTextField::changed, this, [this] { edited(stockQuantityKey); });
-    connect(m_note, &AppTextField::changed, this, [this] { edited(stockNoteKey); });
+    namespace M = MovementFields;
+    m_fields->bindError(M::type, {});
+    m_fields->bind(M::quantity, m_quantity, &AppLocalizations::inventoryQuantity);
+    m_fields->bind(M::occurredAt, m_date, &AppLocalizations::inventoryDate);
+    m_fields->bind(M::note, m_note); // its label follows the kind
+    m_fields->setOnEdited([this](const QStringList &keys) {
+        if (ProviderContainer *container = findContainer(this))
+            container->read(inventoryActionsProvider.notifier()).edited(keys);
+    });
     connect(m_date, &AppDateField::changed, this, [this](QDate day) {
         if (day.isValid())
             setAt(QDateTime(day, m_at.time()));
-        edited(stockOccurredAtKey);
     });
     connect(m_time, &AppTimeField::changed, this, [this](LocalTime time) {
         setAt(QDateTime(m_at.date(), QTime(time.hour(), time.minute())));
-        edited(stockOccurredAtKey);
+        m_fields->edited({MovementFields::occurredAt});
     });
     connect(this, &AppFormSheet::submitRequested, this, &MovementForm::save);
 
     setSubmitIcon(AppIcon::check());
     refreshTexts();
     chooseFoundMore(false);
-}
-
-QStringList MovementForm::fieldKeys()
-{
-    return {stockTypeKey, stockQuantityKey, stockOccurredAtKey, stockNoteKey};
 }
 
 QList<MovementType> MovementForm::offeredTypes()
@@ -358,7 +325,7 @@ MovementInput MovementForm::input() const
 {
     MovementInput input;
     input.type = m_type;
-    double quantity = typedQuantity(m_quantity->text()).value_or(0);
+    double quantity = orNotANumber(m_quantity->decimal());
     // A count that found fewer than expected is a negative correction.
     if (m_type == MovementType::adjust && !m_foundMore)
         quantity = -quantity;
@@ -370,6 +337,9 @@ MovementInput MovementForm::input() const
 
 void MovementForm::save()
 {
+    m_fields->startReading();
+    m_fields->decimal(m_quantity);
+    m_fields->refresh();
     fireAndForget(recordMovementFrom(QPointer<MovementForm>(this), m_item, input()), "recording a stock movement");
 }
 
@@ -379,7 +349,7 @@ void MovementForm::chooseType(MovementType type)
     m_tabs->setSelectedIndex(int(offeredTypes().indexOf(type)));
     m_foundRow->setVisible(type == MovementType::adjust);
     refreshTypeTexts();
-    edited(stockTypeKey);
+    m_fields->edited({MovementFields::type});
 }
 
 void MovementForm::chooseFoundMore(bool more)
@@ -389,7 +359,7 @@ void MovementForm::chooseFoundMore(bool more)
     m_fewer->setSelected(!more);
     m_more->setSelected(more);
     if (changed)
-        edited(stockQuantityKey);
+        m_fields->edited({MovementFields::quantity});
 }
 
 void MovementForm::setAt(const QDateTime &at)
@@ -399,20 +369,11 @@ void MovementForm::setAt(const QDateTime &at)
     m_time->setValue(LocalTime(at.time().hour(), at.time().minute()));
 }
 
-void MovementForm::edited(const QString &key)
-{
-    if (ProviderContainer *container = findContainer(this))
-        container->read(inventoryActionsProvider.notifier()).edited({key});
-}
-
 void MovementForm::showState(const SubmitState &state)
 {
     m_state = state;
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    showSubmitState(state.busy, FailureText::formError(kit, state.failure, fieldKeys()));
-    m_quantity->setError(stockFieldError(this, state.failure, stockQuantityKey));
-    m_date->setError(stockFieldError(this, state.failure, stockOccurredAtKey));
-    m_note->setError(stockFieldError(this, state.failure, stockNoteKey));
+    showSubmitState(state.busy, m_fields->formError(state.failure));
+    m_fields->show(state.failure, state.busy);
 }
 
 void MovementForm::refreshTypeTexts()
@@ -449,12 +410,11 @@ void MovementForm::refreshTexts()
     m_tabs->setSelectedIndex(int(offeredTypes().indexOf(m_type)));
     m_fewer->setLabel(texts.inventoryFoundFewer());
     m_more->setLabel(texts.inventoryFoundMore());
-    m_quantity->setLabel(texts.inventoryQuantity());
-    m_date->setLabel(texts.inventoryDate());
     m_date->setFormat([this](QDate day) { return AppFormatters::of(this).date(day); });
     m_time->setLabel(texts.inventoryTime());
     refreshTypeTexts();
-    showState(m_state);
+    showSubmitState(m_state.busy, m_fields->formError(m_state.failure));
+    m_fields->retranslate();
 }
 
 void MovementForm::changeEvent(QEvent *event)

@@ -2,8 +2,9 @@
 
 // The two sheets that change stock: the stock item sheet (a new item, or the details of one) and
 // the movement sheet (bought, waste or a count correction on one item). Both write through
-// `InventoryActions` and show its busy flag and failure; each clears a failure left by an earlier
-// write when it opens, so it never starts with another form's banner.
+// `InventoryActions` and show its busy flag and failure through a `FormBinder` (keys of
+// `StockItemFields` and `MovementFields`); each clears a failure left by an earlier write when it
+// opens, so it never starts with another form's banner.
 //
 //     fireAndForget(showStockItemForm(this), "adding a stock item");
 //     fireAndForget(showMovementForm(this, item), "recording a movement");
@@ -12,8 +13,9 @@
 // with none when the page goes away.
 
 #include "features/inventory/domain/inventory.h"
-#include "kit/design_system/app_sheet.h"
 #include "platform/state/providers.h"
+#include "kit/design_system/app_number_field.h"
+#include "kit/design_system/app_sheet.h"
 #include "kit/state/submit_controller.h"
 
 #include <QCoro/QCoroTask>
@@ -31,6 +33,7 @@ class AppText;
 class AppTextField;
 class AppTimeField;
 class AsyncDropdownField;
+class FormBinder;
 struct VenueSummary;
 
 // The stock item sheet: "Kept at …", name, category and unit, reorder level, notes.
@@ -43,9 +46,6 @@ public:
     // once the sheet is in its overlay (where it finds the page's scope).
     void attach(QWidget *opener);
 
-    // The keys of the form's fields in validation failures.
-    static QStringList fieldKeys();
-
     const std::optional<StockItem> &item() const { return m_item; }
     // The page that opened the sheet, while it is there.
     QWidget *opener() const { return m_opener; }
@@ -53,10 +53,10 @@ public:
     AppTextField *nameField() const { return m_name; }
     AsyncDropdownField *categoryField() const { return m_category; }
     AsyncDropdownField *unitField() const { return m_unit; }
-    AppTextField *reorderField() const { return m_reorder; }
+    AppNumberField *reorderField() const { return m_reorder; }
     AppTextField *notesField() const { return m_notes; }
 
-    // The details the sheet would save now (the reorder level −1 when it is not a number).
+    // The details the sheet would save now (the reorder level not-a-number when it is not one).
     StockItemDetails details() const;
 
 protected:
@@ -70,7 +70,6 @@ private:
     void showUnits();
     void showLookups(AsyncDropdownField *field, const FutureProvider<QList<Lookup>> &options,
                      std::optional<QString> &held, const QString &key, void (StockItemForm::*again)());
-    void edited(const QString &key);
     void save();
 
     std::optional<StockItem> m_item;
@@ -85,8 +84,9 @@ private:
     AppTextField *m_name;
     AsyncDropdownField *m_category;
     AsyncDropdownField *m_unit;
-    AppTextField *m_reorder;
+    AppNumberField *m_reorder;
     AppTextField *m_notes;
+    FormBinder *m_fields;
 };
 
 // The movement sheet of one item: the kind (Bought, Waste, Count correction), for a count whether
@@ -100,7 +100,6 @@ public:
     // As `StockItemForm::attach`; it also starts the date and time from the clock's now.
     void attach(QWidget *opener);
 
-    static QStringList fieldKeys();
     // The kinds the sheet offers, in tab order.
     static QList<MovementType> offeredTypes();
 
@@ -114,7 +113,7 @@ public:
     AppChip *fewerChip() const { return m_fewer; }
     AppChip *moreChip() const { return m_more; }
     QWidget *foundRow() const { return m_foundRow; }
-    AppTextField *quantityField() const { return m_quantity; }
+    AppNumberField *quantityField() const { return m_quantity; }
     AppDateField *dateField() const { return m_date; }
     AppTimeField *timeField() const { return m_time; }
     AppTextField *noteField() const { return m_note; }
@@ -132,7 +131,6 @@ private:
     void chooseType(MovementType type);
     void chooseFoundMore(bool more);
     void setAt(const QDateTime &at);
-    void edited(const QString &key);
     void save();
 
     StockItem m_item;
@@ -147,10 +145,11 @@ private:
     QWidget *m_foundRow;
     AppChip *m_fewer;
     AppChip *m_more;
-    AppTextField *m_quantity;
+    AppNumberField *m_quantity;
     AppDateField *m_date;
     AppTimeField *m_time;
     AppTextField *m_note;
+    FormBinder *m_fields;
 };
 
 // Opens the stock item sheet over the page of `context` (a new item without `item`).
@@ -162,8 +161,5 @@ AppOverlayRoute *openMovementForm(QWidget *context, StockItem item, MovementType
 // closed without a write.
 QCoro::Task<std::optional<StockItem>> showStockItemForm(QWidget *context, std::optional<StockItem> item = std::nullopt);
 QCoro::Task<std::optional<StockItem>> showMovementForm(QWidget *context, StockItem item);
-
-// The quantity a person typed (trimmed, any digits), or none when it is not a number.
-std::optional<double> typedQuantity(const QString &text);
 
 } // namespace velmora

@@ -86,40 +86,40 @@ QList<ContactKind> VenueProfile::shownContacts() const
     return kinds;
 }
 
-QString openingHoursKey(int weekday)
+QString VenueFields::openingHoursDay(int weekday)
 {
-    return QStringLiteral("openingHours.") + QString::number(weekday);
+    return openingHours + QLatin1Char('.') + QString::number(weekday);
 }
 
 ValidationFailurePtr VenueProfile::validate() const
 {
     Validator v;
-    v.required(name, QStringLiteral("name"));
-    v.maxLength(name, 80, QStringLiteral("name"));
-    v.maxLength(description, 2000, QStringLiteral("description"));
-    v.required(address.line, QStringLiteral("address"));
-    v.maxLength(address.line, 200, QStringLiteral("address"));
-    v.required(address.city, QStringLiteral("city"));
-    v.maxLength(address.city, 80, QStringLiteral("city"));
-    v.required(address.countryCode, QStringLiteral("countryCode"));
-    v.maxLength(contacts.phone, 40, QStringLiteral("phone"));
-    v.email(contacts.email, QStringLiteral("email"));
-    v.url(contacts.website, QStringLiteral("website"));
-    v.url(contacts.instagram, QStringLiteral("instagram"));
-    v.url(contacts.facebook, QStringLiteral("facebook"));
-    v.maxLength(rules, 2000, QStringLiteral("rules"));
-    v.maxLength(parking, 2000, QStringLiteral("parking"));
-    v.maxLength(accessibility, 2000, QStringLiteral("accessibility"));
+    v.required(name, VenueFields::name);
+    v.maxLength(name, 80, VenueFields::name);
+    v.maxLength(description, 2000, VenueFields::description);
+    v.required(address.line, VenueFields::address);
+    v.maxLength(address.line, 200, VenueFields::address);
+    v.required(address.city, VenueFields::city);
+    v.maxLength(address.city, 80, VenueFields::city);
+    v.required(address.countryCode, VenueFields::countryCode);
+    v.maxLength(contacts.phone, 40, VenueFields::phone);
+    v.email(contacts.email, VenueFields::email);
+    v.url(contacts.website, VenueFields::website);
+    v.url(contacts.instagram, VenueFields::instagram);
+    v.url(contacts.facebook, VenueFields::facebook);
+    v.maxLength(rules, 2000, VenueFields::rules);
+    v.maxLength(parking, 2000, VenueFields::parking);
+    v.maxLength(accessibility, 2000, VenueFields::accessibility);
     if (location) {
         // Written so that a point that is not a number fails too.
-        v.check(location->latitude >= -90 && location->latitude <= 90, QStringLiteral("latitude"),
+        v.check(location->latitude >= -90 && location->latitude <= 90, VenueFields::latitude,
                 ValidationReason::outOfRange);
-        v.check(location->longitude >= -180 && location->longitude <= 180, QStringLiteral("longitude"),
+        v.check(location->longitude >= -180 && location->longitude <= 180, VenueFields::longitude,
                 ValidationReason::outOfRange);
     }
     // A range that crosses midnight is valid; one that starts where it ends is not.
     for (const WeeklyHours::Day &day : hours.days())
-        v.check(day.second.start != day.second.end, openingHoursKey(day.first), ValidationReason::invalidRange);
+        v.check(day.second.start != day.second.end, VenueFields::openingHoursDay(day.first), ValidationReason::invalidRange);
     return v.failure();
 }
 

@@ -106,8 +106,28 @@ struct VenueProfile {
     friend bool operator==(const VenueProfile &, const VenueProfile &) = default;
 };
 
-// The field key of a weekday's row of the opening hours: "openingHours.1" … "openingHours.7".
-QString openingHoursKey(int weekday);
+// The keys of a venue profile's fields in validation failures, the profile form's fields.
+namespace VenueFields {
+inline const QString name = QStringLiteral("name");
+inline const QString description = QStringLiteral("description");
+inline const QString address = QStringLiteral("address");
+inline const QString city = QStringLiteral("city");
+inline const QString countryCode = QStringLiteral("countryCode");
+inline const QString timezone = QStringLiteral("timezone");
+inline const QString phone = QStringLiteral("phone");
+inline const QString email = QStringLiteral("email");
+inline const QString website = QStringLiteral("website");
+inline const QString instagram = QStringLiteral("instagram");
+inline const QString facebook = QStringLiteral("facebook");
+inline const QString rules = QStringLiteral("rules");
+inline const QString parking = QStringLiteral("parking");
+inline const QString accessibility = QStringLiteral("accessibility");
+inline const QString latitude = QStringLiteral("latitude");
+inline const QString longitude = QStringLiteral("longitude");
+inline const QString openingHours = QStringLiteral("openingHours");
+// A weekday's row of the opening hours: "openingHours.1" … "openingHours.7".
+QString openingHoursDay(int weekday);
+} // namespace VenueFields
 
 // A saved venue.
 struct Venue {

@@ -21,9 +21,9 @@
 #include "kit/design_system/app_text_field.h"
 #include "kit/design_system/app_wrap_layout.h"
 #include "i18n/localization/app_formatters.h"
-#include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/form_binder.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -171,19 +171,12 @@ void VenueMarketplaceSection::changeEvent(QEvent *event)
         applyTexts();
 }
 
-QStringList VenueProfileForm::fieldKeys()
-{
-    return {QStringLiteral("name"),    QStringLiteral("description"), QStringLiteral("address"),
-            QStringLiteral("city"),    QStringLiteral("countryCode"), QStringLiteral("timezone"),
-            QStringLiteral("phone"),   QStringLiteral("email"),       QStringLiteral("website"),
-            QStringLiteral("instagram"), QStringLiteral("facebook"),  QStringLiteral("rules"),
-            QStringLiteral("parking"), QStringLiteral("accessibility"), QStringLiteral("openingHours")};
-}
-
 VenueProfileForm::VenueProfileForm(std::optional<Venue> venue, std::optional<QString> organizationCountry,
                                    std::optional<QString> organizationZone, ProviderContainer &container, QWidget *parent)
-    : AppFormSheet(QString(), QString(), QString(), parent), m_venue(std::move(venue))
+    : AppFormSheet(QString(), QString(), QString(), parent), m_venue(std::move(venue)), m_fields(new FormBinder(this))
 {
+    namespace F = VenueFields;
+    using T = AppLocalizations;
     if (m_venue) {
         const VenueProfile &initial = m_venue->profile;
         m_country = venueFieldValue(initial.address.countryCode);
@@ -197,51 +190,69 @@ VenueProfileForm::VenueProfileForm(std::optional<Venue> venue, std::optional<QSt
         m_timeZone = organizationZone && !organizationZone->isEmpty() ? organizationZone : std::nullopt;
     }
 
-    m_name = addText(QStringLiteral("name"));
+    m_name = addText(F::name, &T::venueFormName);
     m_name->setAutofocus(!m_venue);
     addField(m_name);
-    m_description = addText(QStringLiteral("description"), 4);
+    m_description = addText(F::description, &T::venueFormDescription, 4);
     addField(m_description);
 
     m_addressHeading = formHeading();
     addField(m_addressHeading);
-    m_line = addText(QStringLiteral("address"));
+    m_line = addText(F::address, &T::venueFormStreet);
     addField(m_line);
-    m_city = addText(QStringLiteral("city"));
+    m_city = addText(F::city, &T::venueFormCity);
     m_countryField = new AsyncDropdownField(QString());
+    m_fields->bind(F::countryCode, m_countryField, &T::venueFormCountry);
     addField(new AppFieldRow({m_city, m_countryField}));
     m_zoneField = new AsyncDropdownField(QString());
+    m_fields->bind(F::timezone, m_zoneField, &T::venueFormTimeZone);
     addField(m_zoneField);
 
     m_contactHeading = formHeading();
     addField(m_contactHeading);
-    m_phone = addText(QStringLiteral("phone"));
+    m_phone = addText(F::phone, &T::venueContactPhone);
     m_phone->setKeyboard(AppKeyboard::phone);
-    m_email = addText(QStringLiteral("email"));
+    m_email = addText(F::email, &T::venueContactEmail);
     m_email->setKeyboard(AppKeyboard::email);
     addField(new AppFieldRow({m_phone, m_email}));
-    m_website = addText(QStringLiteral("website"));
+    m_website = addText(F::website, &T::venueContactWebsite);
     m_website->setKeyboard(AppKeyboard::url);
     m_website->setHint(QStringLiteral("https://"));
     addField(m_website);
-    m_instagram = addText(QStringLiteral("instagram"));
+    m_instagram = addText(F::instagram, &T::venueContactInstagram);
     m_instagram->setKeyboard(AppKeyboard::url);
-    m_facebook = addText(QStringLiteral("facebook"));
+    m_facebook = addText(F::facebook, &T::venueContactFacebook);
     m_facebook->setKeyboard(AppKeyboard::url);
     addField(new AppFieldRow({m_instagram, m_facebook}));
     for (AppTextField *field : {m_phone, m_email, m_website, m_instagram, m_facebook})
         field->setTextDirection(Qt::LeftToRight);
 
     m_hoursEditor = new OpeningHoursEditor;
+    m_hoursEditor->setErrorLookup([fields = m_fields](int day) -> std::optional<QString> {
+        const QString error = fields->error(F::openingHoursDay(day));
+        return error.isEmpty() ? std::nullopt : std::optional<QString>(error);
+    });
+    for (int day = 1; day <= 7; ++day)
+        m_fields->bindError(F::openingHoursDay(day), [this](const QString &) { m_hoursEditor->refreshErrors(); }, m_hoursEditor);
+    // A day whose closing time is its opening time gets its own sentence, not the kit's range text.
+    m_fields->setMessages([this](const QString &key) {
+        return key.startsWith(F::openingHours + QLatin1Char('.'))
+            ? ReasonMessages{{ValidationReason::invalidRange, AppLocalizations::of(this).venueHoursSameTimes()}}
+            : ReasonMessages{};
+    });
+    m_fields->setOnEdited([this](const QStringList &keys) {
+        if (ProviderContainer *scope = findContainer(this))
+            scope->read(venueEditorProvider.notifier()).edited(keys);
+    });
     addField(m_hoursEditor);
 
     m_guestHeading = formHeading();
     addField(m_guestHeading);
-    m_rules = addText(QStringLiteral("rules"), 3);
+    m_rules = addText(F::rules, &T::venueHouseRules, 3);
     addField(m_rules);
-    m_parking = addText(QStringLiteral("parking"), 2);
+    m_parking = addText(F::parking, &T::venueParking, 2);
     addField(m_parking);
-    m_accessibility = addText(QStringLiteral("accessibility"), 2);
+    m_accessibility = addText(F::accessibility, &T::venueAccessibility, 2);
     addField(m_accessibility);
 
     m_activeSwitch = new AppSwitchTile(QString(), m_active);
@@ -292,20 +303,15 @@ VenueProfileForm::VenueProfileForm(std::optional<Venue> venue, std::optional<QSt
     applyTexts();
 }
 
-AppTextField *VenueProfileForm::addText(const QString &key, int lines)
+AppTextField *VenueProfileForm::addText(const QString &key, QString (AppLocalizations::*label)() const, int lines)
 {
     auto *field = new AppTextField(QString());
-    if (lines > 1)
+    if (lines > 1) {
         field->setMaxLines(lines);
-    m_keyed.append({field, key});
-    connect(field, &AppTextField::changed, this, [this, key] { edited({key}); });
+        field->setMinLines(lines);
+    }
+    m_fields->bind(key, field, label);
     return field;
-}
-
-void VenueProfileForm::edited(const QStringList &keys)
-{
-    if (ProviderContainer *container = findContainer(this))
-        container->read(venueEditorProvider.notifier()).edited(keys);
 }
 
 void VenueProfileForm::hoursChanged(const WeeklyHours &hours)
@@ -313,12 +319,12 @@ void VenueProfileForm::hoursChanged(const WeeklyHours &hours)
     QStringList changedDays;
     for (int day = 1; day <= 7; ++day) {
         if (m_hours.on(day) != hours.on(day))
-            changedDays.append(openingHoursKey(day));
+            changedDays.append(VenueFields::openingHoursDay(day));
     }
     m_hours = hours;
     m_hoursEditor->setHours(m_hours);
     if (!changedDays.isEmpty())
-        edited(changedDays);
+        m_fields->edited(changedDays);
 }
 
 void VenueProfileForm::follow()
@@ -334,10 +340,8 @@ void VenueProfileForm::follow()
         }
     });
     observe(this, container, venueEditorProvider, [this](const SubmitState &state) {
-        m_failure = state.failure;
-        const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-        showSubmitState(state.busy, FailureText::formError(kit, state.failure, fieldKeys()));
-        showErrors();
+        showSubmitState(state.busy, m_fields->formError(state.failure));
+        m_fields->show(state.failure, state.busy);
     });
     m_countryField->setOnRetry(invalidating(container, countriesProvider));
     observe(this, container, countriesProvider, [this](const AsyncValue<QList<CountryOption>> &countries) {
@@ -352,7 +356,7 @@ void VenueProfileForm::follow()
             countries, chosen, [](const CountryOption &country) { return country.name; },
             [this](const CountryOption &country) {
                 m_country = country.id;
-                edited({QStringLiteral("countryCode")});
+                m_fields->edited({VenueFields::countryCode});
             });
     });
     m_zoneField->setOnRetry(invalidating(container, timeZonesProvider));
@@ -368,26 +372,8 @@ void VenueProfileForm::follow()
             shown, m_timeZone, [](const QString &zone) { return zone; },
             [this](const QString &zone) {
                 m_timeZone = zone;
-                edited({QStringLiteral("timezone")});
+                m_fields->edited({VenueFields::timezone});
             });
-    });
-}
-
-void VenueProfileForm::showErrors()
-{
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    for (const auto &[field, key] : m_keyed)
-        field->setError(FailureText::fieldError(kit, m_failure, key).value_or(QString()));
-    m_countryField->setError(FailureText::fieldError(kit, m_failure, QStringLiteral("countryCode")).value_or(QString()));
-    m_zoneField->setError(FailureText::fieldError(kit, m_failure, QStringLiteral("timezone")).value_or(QString()));
-    // A day whose closing time is its opening time gets its own sentence, not the kit's range text.
-    const ReasonMessages dayMessages{{ValidationReason::invalidRange, AppLocalizations::of(this).venueHoursSameTimes()}};
-    const FailurePtr failure = m_failure;
-    const QPointer<VenueProfileForm> form(this);
-    m_hoursEditor->setErrorLookup([form, failure, dayMessages](int day) -> std::optional<QString> {
-        if (!form)
-            return std::nullopt;
-        return FailureText::fieldError(VelmoraKitLocalizations::of(form), failure, openingHoursKey(day), dayMessages);
     });
 }
 
@@ -450,26 +436,12 @@ void VenueProfileForm::applyTexts()
     setTitle(m_venue ? texts.venueEditProfile() : texts.venuesNew());
     setSubmitLabel(kit.save());
     setCancelLabel(kit.cancel());
-    m_name->setLabel(texts.venueFormName());
-    m_description->setLabel(texts.venueFormDescription());
     m_addressHeading->setText(texts.venueFormAddress());
-    m_line->setLabel(texts.venueFormStreet());
-    m_city->setLabel(texts.venueFormCity());
-    m_countryField->setLabel(texts.venueFormCountry());
-    m_zoneField->setLabel(texts.venueFormTimeZone());
     m_contactHeading->setText(texts.venueContact());
-    m_phone->setLabel(texts.venueContactPhone());
-    m_email->setLabel(texts.venueContactEmail());
-    m_website->setLabel(texts.venueContactWebsite());
-    m_instagram->setLabel(texts.venueContactInstagram());
-    m_facebook->setLabel(texts.venueContactFacebook());
     m_guestHeading->setText(texts.venueGoodToKnow());
-    m_rules->setLabel(texts.venueHouseRules());
-    m_parking->setLabel(texts.venueParking());
-    m_accessibility->setLabel(texts.venueAccessibility());
     m_activeSwitch->setTitle(texts.venueFormActive());
     m_activeSwitch->setSubtitle(texts.venueFormActiveNote());
-    showErrors();
+    m_fields->retranslate();
 }
 
 void VenueProfileForm::changeEvent(QEvent *event)

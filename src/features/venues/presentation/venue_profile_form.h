@@ -4,7 +4,8 @@
 // and zone, contacts, weekly hours, guest information, the active switch and, while the marketplace
 // is on, the marketplace section). It saves through `VenueEditor`; the location, the facilities
 // and the photos of a venue travel through a save unchanged, as do its marketplace values while
-// the marketplace is off.
+// the marketplace is off. The fields are declared once to a `FormBinder` under the keys of
+// `VenueFields`.
 
 #include "features/venues/domain/venue.h"
 #include "kit/design_system/app_sheet.h"
@@ -21,10 +22,12 @@
 namespace velmora {
 
 class AppChip;
+class AppLocalizations;
 class AppSwitchTile;
 class AppText;
 class AppTextField;
 class AsyncDropdownField;
+class FormBinder;
 class OpeningHoursEditor;
 class ProviderContainer;
 class VelmoraNote;
@@ -109,17 +112,13 @@ public:
     // Null while the marketplace is off.
     VenueMarketplaceSection *marketplaceSection() const { return m_marketplace; }
 
-    // The keys of the form's fields, for the banner.
-    static QStringList fieldKeys();
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    AppTextField *addText(const QString &key, int lines = 1);
-    void edited(const QStringList &keys);
+    AppTextField *addText(const QString &key, QString (AppLocalizations::*label)() const, int lines = 1);
     void hoursChanged(const WeeklyHours &hours);
-    void showErrors();
     void applyTexts();
     ContactInfo typedContacts() const;
 
@@ -130,7 +129,7 @@ private:
     bool m_active = true;
     bool m_published = false;
     QSet<ContactKind> m_contacts;
-    FailurePtr m_failure;
+    FormBinder *m_fields;
 
     AppTextField *m_name;
     AppTextField *m_description;
@@ -152,7 +151,6 @@ private:
     AppTextField *m_accessibility;
     AppSwitchTile *m_activeSwitch;
     VenueMarketplaceSection *m_marketplace = nullptr;
-    QList<QPair<AppTextField *, QString>> m_keyed;
 };
 
 // Opens the profile form over the page of `context` (a bottom sheet in a compact window, a dialog

@@ -1,5 +1,6 @@
 #include "features/accounts/presentation/widgets/account_settings.h"
 
+#include "features/accounts/domain/auth_records.h"
 #include "shared/legal_links/legal_links.h"
 #include "features/accounts/providers/auth_providers.h"
 #include "features/accounts/presentation/widgets/auth_form_parts.h"
@@ -21,6 +22,7 @@
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/widgets/form_binder.h"
 #include "kit/widgets/snack_bar.h"
 
 #include <QEvent>
@@ -31,12 +33,6 @@
 namespace velmora {
 
 namespace {
-
-const QString firstNameKey = QStringLiteral("firstName");
-const QString lastNameKey = QStringLiteral("lastName");
-const QString emailKey = QStringLiteral("email");
-const QString phoneKey = QStringLiteral("phone");
-const QString passwordKey = QStringLiteral("password");
 
 // A card holding one tappable row: an icon, a title and a chevron at the end.
 AppCard *accountActionRow(const AppIcon &icon, const QColor &color, AppText **title, QWidget *parent)
@@ -64,7 +60,7 @@ AppCard *accountActionRow(const AppIcon &icon, const QColor &color, AppText **ti
 AccountProfileForm::AccountProfileForm(ProviderContainer &container, const SessionUser &user, QWidget *parent)
     : QWidget(parent), m_banner(new AppErrorBanner), m_bannerGap(authGap(16)), m_first(new AppTextField(QString())),
       m_last(new AppTextField(QString())), m_email(new AppTextField(QString())), m_phone(new AppTextField(QString())),
-      m_save(new AppButton(QString(), AppButtonVariant::primary, AppButtonSize::medium))
+      m_save(new AppButton(QString(), AppButtonVariant::primary, AppButtonSize::medium)), m_fields(new FormBinder(this))
 {
     m_first->setText(user.firstName);
     m_last->setText(user.lastName);
@@ -90,15 +86,16 @@ AccountProfileForm::AccountProfileForm(ProviderContainer &container, const Sessi
     column->addWidget(authGap(16));
     column->addWidget(m_save, 0, Qt::AlignTrailing);
 
+    namespace F = AccountFields;
+    m_fields->bind(F::firstName, m_first, &AppLocalizations::authFirstName);
+    m_fields->bind(F::lastName, m_last, &AppLocalizations::authLastName);
+    m_fields->bind(F::email, m_email, &VelmoraKitLocalizations::workEmail);
+    m_fields->bind(F::phone, m_phone, &AppLocalizations::authMobileNumber);
     // Editing the e-mail or the phone also drops a conflict (the address or number in use).
-    const auto edited = [this](const QString &key, bool conflict) {
+    m_fields->setOnEdited([this](const QStringList &keys) {
         if (ProviderContainer *found = findContainer(this))
-            found->read(profileControllerProvider.notifier()).edited({key}, conflict);
-    };
-    connect(m_first, &AppTextField::changed, this, [edited] { edited(firstNameKey, false); });
-    connect(m_last, &AppTextField::changed, this, [edited] { edited(lastNameKey, false); });
-    connect(m_email, &AppTextField::changed, this, [edited] { edited(emailKey, true); });
-    connect(m_phone, &AppTextField::changed, this, [edited] { edited(phoneKey, true); });
+            found->read(profileControllerProvider.notifier()).edited(keys, keys.contains(F::email) || keys.contains(F::phone));
+    });
     connect(m_save, &AppButton::clicked, this, &AccountProfileForm::save);
 
     retranslate();
@@ -122,28 +119,18 @@ void AccountProfileForm::save()
 void AccountProfileForm::showState(const SubmitState &state)
 {
     m_state = state;
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    const std::optional<QString> banner =
-        FailureText::formError(kit, state.failure, {firstNameKey, lastNameKey, emailKey, phoneKey});
+    const std::optional<QString> banner = m_fields->formError(state.failure);
     m_banner->setMessage(banner.value_or(QString()));
     m_banner->setVisible(banner.has_value());
     m_bannerGap->setVisible(banner.has_value());
-    m_first->setError(FailureText::fieldError(kit, state.failure, firstNameKey).value_or(QString()));
-    m_last->setError(FailureText::fieldError(kit, state.failure, lastNameKey).value_or(QString()));
-    m_email->setError(FailureText::fieldError(kit, state.failure, emailKey).value_or(QString()));
-    m_phone->setError(FailureText::fieldError(kit, state.failure, phoneKey).value_or(QString()));
+    m_fields->show(state.failure, state.busy);
     m_save->setBusy(state.busy);
 }
 
 void AccountProfileForm::retranslate()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    m_first->setLabel(texts.authFirstName());
-    m_last->setLabel(texts.authLastName());
-    m_email->setLabel(kit.workEmail());
-    m_phone->setLabel(texts.authMobileNumber());
-    m_save->setLabel(kit.save());
+    m_save->setLabel(VelmoraKitLocalizations::of(this).save());
+    m_fields->retranslate();
 }
 
 void AccountProfileForm::changeEvent(QEvent *event)
@@ -161,15 +148,10 @@ ChangePasswordSheet::ChangePasswordSheet(QWidget *parent)
     : AppFormSheet(QString(), QString(), QString(), parent), m_fields(new PasswordChangeFields)
 {
     addField(m_fields);
-    const auto edited = [this](const QStringList &keys) {
+    m_fields->binder()->setOnEdited([this](const QStringList &keys) {
         if (ProviderContainer *found = findContainer(this))
             found->read(changePasswordControllerProvider.notifier()).edited(keys);
-    };
-    connect(m_fields->currentField(), &AppTextField::changed, this, [edited] { edited({QStringLiteral("currentPassword")}); });
-    // A new password may make the confirmation match again: its error goes too.
-    connect(m_fields->newPasswordField(), &AppTextField::changed, this,
-            [edited] { edited({QStringLiteral("newPassword"), QStringLiteral("confirmPassword")}); });
-    connect(m_fields->confirmField(), &AppTextField::changed, this, [edited] { edited({QStringLiteral("confirmPassword")}); });
+    });
     connect(m_fields, &PasswordChangeFields::submitRequested, this, &ChangePasswordSheet::change);
     connect(this, &AppFormSheet::submitRequested, this, &ChangePasswordSheet::change);
     retranslate();
@@ -183,11 +165,8 @@ void ChangePasswordSheet::showEvent(QShowEvent *event)
         return;
     m_observing = true;
     observe(this, containerOf(this), changePasswordControllerProvider, [this](const SubmitState &state) {
-        const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-        m_fields->showFailure(state.failure);
-        showSubmitState(state.busy, FailureText::formError(kit, state.failure,
-                                                           {QStringLiteral("currentPassword"), QStringLiteral("newPassword"),
-                                                            QStringLiteral("confirmPassword")}));
+        showSubmitState(state.busy, m_fields->binder()->formError(state.failure));
+        m_fields->showFailure(state.failure, state.busy);
     });
 }
 
@@ -228,16 +207,17 @@ void ChangePasswordSheet::changeEvent(QEvent *event)
 
 DeleteAccountSheet::DeleteAccountSheet(bool isOwner, QWidget *parent)
     : AppFormSheet(QString(), QString(), QString(), parent), m_isOwner(isOwner), m_notice(new AuthNotice),
-      m_password(new AppTextField(QString()))
+      m_password(new AppTextField(QString())), m_fields(new FormBinder(this))
 {
     addField(m_notice);
     makePasswordField(m_password);
     m_password->setInputAction(AppInputAction::done);
     addField(m_password);
     setSubmitVariant(AppButtonVariant::destructive);
-    connect(m_password, &AppTextField::changed, this, [this] {
+    m_fields->bind(AccountFields::password, m_password, &VelmoraKitLocalizations::password);
+    m_fields->setOnEdited([this](const QStringList &keys) {
         if (ProviderContainer *found = findContainer(this))
-            found->read(deleteAccountControllerProvider.notifier()).edited({passwordKey});
+            found->read(deleteAccountControllerProvider.notifier()).edited(keys);
     });
     connect(m_password, &AppTextField::submitted, this, &DeleteAccountSheet::deleteAccount);
     connect(this, &AppFormSheet::submitRequested, this, &DeleteAccountSheet::deleteAccount);
@@ -251,9 +231,8 @@ void DeleteAccountSheet::showEvent(QShowEvent *event)
         return;
     m_observing = true;
     observe(this, containerOf(this), deleteAccountControllerProvider, [this](const SubmitState &state) {
-        const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-        m_password->setError(FailureText::fieldError(kit, state.failure, passwordKey).value_or(QString()));
-        showSubmitState(state.busy, FailureText::formError(kit, state.failure, {passwordKey}));
+        showSubmitState(state.busy, m_fields->formError(state.failure));
+        m_fields->show(state.failure, state.busy);
     });
 }
 
@@ -276,8 +255,8 @@ void DeleteAccountSheet::retranslate()
     setCancelLabel(kit.cancel());
     m_notice->setNotice(m_isOwner ? texts.accountDeleteOwnerNotice() : texts.accountDeleteMemberNotice(),
                         m_isOwner ? AppTone::error : AppTone::warning);
-    m_password->setLabel(kit.password());
     m_password->setHint(texts.accountCurrentPasswordHint());
+    m_fields->retranslate();
 }
 
 void DeleteAccountSheet::changeEvent(QEvent *event)

@@ -19,6 +19,8 @@
 
 namespace velmora {
 
+class FormBinder;
+
 class AppAvatar;
 class AppButton;
 class AppCard;
@@ -59,6 +61,7 @@ private:
     AppTextField *m_email;
     AppTextField *m_phone;
     AppButton *m_save;
+    FormBinder *m_fields;
     SubmitState m_state;
 };
 
@@ -106,6 +109,7 @@ private:
     bool m_isOwner;
     AuthNotice *m_notice;
     AppTextField *m_password;
+    FormBinder *m_fields;
     bool m_observing = false;
 };
 

@@ -1,6 +1,7 @@
 #include "features/accounts/presentation/widgets/login_form.h"
 
 #include "shared/navigation/routes.h"
+#include "features/accounts/domain/auth_records.h"
 #include "features/accounts/providers/auth_providers.h"
 #include "platform/routing/navigation.h"
 #include "features/accounts/presentation/auth_failure_text.h"
@@ -16,8 +17,8 @@
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_switch_tile.h"
 #include "kit/design_system/app_text_field.h"
-#include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/widgets/form_binder.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -45,7 +46,8 @@ LoginForm::LoginForm(bool passwordReset, QWidget *parent)
       m_forgot(new AppButton(QString(), AppButtonVariant::ghost, AppButtonSize::medium)),
       m_remember(new AppSwitchTile(QString(), true)),
       m_signIn(new AppButton(QString(), AppButtonVariant::primary, AppButtonSize::large)),
-      m_legal(new LegalLinks(containerOf(this), {LegalPage::terms, LegalPage::privacy, LegalPage::refundPolicy}))
+      m_legal(new LegalLinks(containerOf(this), {LegalPage::terms, LegalPage::privacy, LegalPage::refundPolicy})),
+      m_fields(new FormBinder(this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -90,6 +92,9 @@ LoginForm::LoginForm(bool passwordReset, QWidget *parent)
         m_remember->setValue(value);
     });
 
+    // The sign-in controller keeps its failure until the next attempt: an edit clears nothing.
+    m_fields->bind(AccountFields::email, m_email, &VelmoraKitLocalizations::workEmail);
+    m_fields->bind(AccountFields::password, m_password, &VelmoraKitLocalizations::password);
     retranslate();
     chainTabStops({m_noticeBox, m_email, m_password, m_forgot, m_remember, m_signIn, m_legal});
     ProviderContainer &container = containerOf(this);
@@ -121,14 +126,13 @@ void LoginForm::retranslate()
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_sendCode->setLabel(texts.authSendVerificationCode());
-    m_email->setLabel(kit.workEmail());
     makeEmailField(m_email);
-    m_password->setLabel(kit.password());
     m_password->setHint(kit.passwordHint());
     makePasswordField(m_password);
     m_forgot->setLabel(texts.authForgotPassword());
     m_remember->setTitle(kit.keepSignedIn());
     m_signIn->setLabel(kit.signIn());
+    m_fields->retranslate();
 }
 
 void LoginForm::showState()
@@ -161,11 +165,7 @@ void LoginForm::showState()
     m_sendCode->setVisible(isUnverifiedEmail(formError));
     m_sendCode->setBusy(form.busy);
 
-    m_email->setError(FailureText::fieldError(kit, form.fieldError(QStringLiteral("email")), QStringLiteral("email"))
-                          .value_or(QString()));
-    m_password->setError(
-        FailureText::fieldError(kit, form.fieldError(QStringLiteral("password")), QStringLiteral("password"))
-            .value_or(QString()));
+    m_fields->show(form.failure, form.busy);
     m_signIn->setBusy(form.busy);
 }
 

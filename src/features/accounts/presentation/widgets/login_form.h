@@ -8,6 +8,7 @@ namespace velmora {
 class AppButton;
 class AppSwitchTile;
 class AppTextField;
+class FormBinder;
 class AuthNotice;
 class LegalLinks;
 class PendingApprovalButton;
@@ -62,6 +63,7 @@ private:
     AppSwitchTile *m_remember;
     AppButton *m_signIn;
     LegalLinks *m_legal;
+    FormBinder *m_fields;
 };
 
 } // namespace velmora

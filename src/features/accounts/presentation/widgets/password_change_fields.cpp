@@ -1,7 +1,7 @@
 #include "features/accounts/presentation/widgets/password_change_fields.h"
 
+#include "features/accounts/domain/auth_records.h"
 #include "kit/design_system/app_text_field.h"
-#include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 
 #include <QEvent>
@@ -20,7 +20,7 @@ void makePasswordField(AppTextField *field)
 
 PasswordChangeFields::PasswordChangeFields(QWidget *parent)
     : QWidget(parent), m_current(new AppTextField(QString(), this)), m_new(new AppTextField(QString(), this)),
-      m_confirm(new AppTextField(QString(), this))
+      m_confirm(new AppTextField(QString(), this)), m_binder(new FormBinder(this))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -33,6 +33,10 @@ PasswordChangeFields::PasswordChangeFields(QWidget *parent)
     m_new->setInputAction(AppInputAction::next);
     m_confirm->setInputAction(AppInputAction::done);
     connect(m_confirm, &AppTextField::submitted, this, &PasswordChangeFields::submitRequested);
+    using K = VelmoraKitLocalizations;
+    m_binder->bind(AccountFields::currentPassword, m_current, &K::currentPassword);
+    m_binder->bind(AccountFields::newPassword, m_new, &K::newPassword, {AccountFields::confirmPassword});
+    m_binder->bind(AccountFields::confirmPassword, m_confirm, &K::confirmNewPassword);
     retranslate();
 }
 
@@ -41,25 +45,12 @@ PasswordChangeInputs PasswordChangeFields::inputs() const
     return {m_current->text(), m_new->text(), m_confirm->text()};
 }
 
-void PasswordChangeFields::showFailure(const FailurePtr &failure)
-{
-    m_failure = failure;
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    m_current->setError(FailureText::fieldError(kit, failure, QStringLiteral("currentPassword")).value_or(QString()));
-    m_new->setError(FailureText::fieldError(kit, failure, QStringLiteral("newPassword")).value_or(QString()));
-    m_confirm->setError(FailureText::fieldError(kit, failure, QStringLiteral("confirmPassword")).value_or(QString()));
-}
-
 void PasswordChangeFields::retranslate()
 {
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    m_current->setLabel(kit.currentPassword());
-    m_new->setLabel(kit.newPassword());
-    m_new->setHelpText(kit.passwordRules());
-    m_confirm->setLabel(kit.confirmNewPassword());
+    m_new->setHelpText(VelmoraKitLocalizations::of(this).passwordRules());
     for (AppTextField *field : {m_current, m_new, m_confirm})
         makePasswordField(field);
-    showFailure(m_failure);
+    m_binder->retranslate();
 }
 
 void PasswordChangeFields::changeEvent(QEvent *event)

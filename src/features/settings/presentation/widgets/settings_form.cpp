@@ -11,14 +11,15 @@
 #include "kit/design_system/app_field_row.h"
 #include "kit/design_system/app_icon.h"
 #include "kit/design_system/app_money_field.h"
+#include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_switch_tile.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_text_field.h"
 #include "i18n/localization/bidi_text.h"
-#include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/form_binder.h"
 #include "kit/widgets/snack_bar.h"
 
 #include <QEvent>
@@ -139,13 +140,14 @@ SettingsForm::SettingsForm(ProviderContainer &container, OrganizationSettings re
       m_name(new AppTextField(QString())), m_taxNumber(new AppTextField(QString())),
       m_countryField(new AsyncDropdownField(QString())), m_currencyField(new AsyncDropdownField(QString())),
       m_typeField(new AsyncDropdownField(QString())), m_zoneField(new AsyncDropdownField(QString())),
-      m_tax(numberField(2)), m_deposit(numberField(2)), m_hold(numberField(0)), m_notice(numberField(0)),
-      m_horizon(numberField(0)), m_balanceDue(numberField(0)), m_tierList(nullptr),
+      m_tax(new AppNumberField(QString(), 2)), m_deposit(new AppNumberField(QString(), 2)),
+      m_hold(new AppNumberField(QString())), m_notice(new AppNumberField(QString())),
+      m_horizon(new AppNumberField(QString())), m_balanceDue(new AppNumberField(QString())), m_tierList(nullptr),
       m_noTiers(new AppText(QString(), AppTextStyle::bodyMedium)),
       m_addTier(new AppButton(QString(), AppButtonVariant::ghost, AppButtonSize::medium)),
       m_vendorsSwitch(new AppSwitchTile(QString(), m_vendors)), m_feeBox(new QWidget),
       m_vendorFee(new AppMoneyField(QString(), m_currency)), m_template(new AppTextField(QString())),
-      m_save(new AppButton(QString(), AppButtonVariant::primary, AppButtonSize::large))
+      m_save(new AppButton(QString(), AppButtonVariant::primary, AppButtonSize::large)), m_fields(new FormBinder(this))
 {
     const BookingPolicies &p = m_record.policies;
     m_name->setText(m_record.name);
@@ -160,6 +162,7 @@ SettingsForm::SettingsForm(ProviderContainer &container, OrganizationSettings re
     m_vendorFee->setText(AppMoneyField::format(p.outsideVendorFee));
     m_template->setKeyboard(AppKeyboard::multiline);
     m_template->setMaxLines(12);
+    m_template->setMinLines(12);
     m_template->setText(m_record.contractTemplate);
     m_noTiers->setColor(QColor::fromRgba(AppColors::mutedInk));
     m_addTier->setLeadingIcon(AppIcon::add());
@@ -211,15 +214,34 @@ SettingsForm::SettingsForm(ProviderContainer &container, OrganizationSettings re
         column->addWidget(card);
     column->addWidget(m_save, 0, Qt::AlignTrailing);
 
-    // Typing reports the field's key as edited.
-    const QList<std::pair<AppTextField *, QString>> typed{
-        {m_name, F::name}, {m_taxNumber, F::taxNumber}, {m_tax, F::taxPct}, {m_deposit, F::depositPct},
-        {m_hold, F::holdHours}, {m_notice, F::minimumNoticeHours}, {m_horizon, F::bookingHorizonMonths},
-        {m_balanceDue, F::balanceDueDays}, {m_vendorFee, F::outsideVendorFee}, {m_template, F::contractTemplate}};
-    for (const auto &[field, key] : typed)
-        connect(field, &AppTextField::changed, this, [this, key = key] { edited({key}); });
+    // Each field once: its key and its label.
+    using T = AppLocalizations;
+    m_fields->bind(F::name, m_name, &T::settingsBusinessName);
+    m_fields->bind(F::taxNumber, m_taxNumber, &T::settingsTaxNumber);
+    m_fields->bind(F::countryCode, m_countryField, &T::settingsCountry);
+    m_fields->bind(F::currencyCode, m_currencyField, &T::settingsCurrency);
+    m_fields->bind(F::organizationType, m_typeField, &T::settingsBusinessType);
+    m_fields->bind(F::timezone, m_zoneField, &T::settingsTimeZone);
+    m_fields->bind(F::taxPct, m_tax, &T::settingsVat);
+    m_fields->bind(F::depositPct, m_deposit, &T::settingsDeposit);
+    m_fields->bind(F::holdHours, m_hold, &T::settingsHold);
+    m_fields->bind(F::minimumNoticeHours, m_notice, &T::settingsNotice);
+    m_fields->bind(F::bookingHorizonMonths, m_horizon, &T::settingsHorizon);
+    m_fields->bind(F::balanceDueDays, m_balanceDue, &T::settingsBalanceDue);
+    m_fields->bind(F::outsideVendorFee, m_vendorFee, &T::settingsVendorFee);
+    m_fields->bind(F::contractTemplate, m_template, &T::settingsTerms);
+    bindTiers();
+    m_fields->setMessages([this](const QString &key) {
+        return key.endsWith(QLatin1String(".daysBefore"))
+            ? ReasonMessages{{ValidationReason::duplicate, AppLocalizations::of(this).settingsDuplicateTier()}}
+            : ReasonMessages{};
+    });
+    m_fields->setOnEdited([this](const QStringList &keys) {
+        if (ProviderContainer *scope = findContainer(this))
+            scope->read(settingsEditorProvider.notifier()).edited(keys);
+    });
     connect(m_vendorsSwitch, &AppSwitchTile::changed, this, [this](bool on) {
-        edited({F::outsideVendorFee});
+        m_fields->edited({F::outsideVendorFee});
         m_vendors = on;
         m_vendorsSwitch->setValue(on);
         // Switching off hides the fee and keeps its text.
@@ -254,21 +276,12 @@ SettingsForm::SettingsForm(ProviderContainer &container, OrganizationSettings re
     observe(this, container, settingsEditorProvider, &SettingsForm::showState);
 }
 
-AppTextField *SettingsForm::numberField(int decimals)
-{
-    auto *field = new AppTextField(QString());
-    field->setTextDirection(Qt::LeftToRight);
-    field->setKeyboard(decimals > 0 ? AppKeyboard::decimal : AppKeyboard::number);
-    field->setInputFormatters({numberInputFormatter(decimals)});
-    return field;
-}
-
 SettingsForm::TierDraft SettingsForm::makeTier(const QString &days, const QString &refund)
 {
     TierDraft draft;
     draft.row = new QWidget;
-    draft.days = numberField(0);
-    draft.refund = numberField(2);
+    draft.days = new AppNumberField(QString());
+    draft.refund = new AppNumberField(QString(), 2);
     draft.days->setText(days);
     draft.refund->setText(refund);
     draft.remove = new AppIconButton(AppIcon::close(), QString());
@@ -287,17 +300,6 @@ SettingsForm::TierDraft SettingsForm::makeTier(const QString &days, const QStrin
         }
         return -1;
     };
-    // Days: every tier's days key, so that a duplicate mark on another tier goes too.
-    connect(draft.days, &AppTextField::changed, this, [this] {
-        QStringList keys;
-        for (qsizetype i = 0; i < m_tiers.size(); ++i)
-            keys.append(F::tierDays(i));
-        edited(keys);
-    });
-    connect(draft.refund, &AppTextField::changed, this, [this, indexOf] {
-        if (const int index = indexOf(); index >= 0)
-            edited({F::tierRefund(index)});
-    });
     connect(draft.remove, &AppIconButton::clicked, this, [this, indexOf] {
         if (const int index = indexOf(); index >= 0)
             removeTier(index);
@@ -308,7 +310,22 @@ SettingsForm::TierDraft SettingsForm::makeTier(const QString &days, const QStrin
 void SettingsForm::addTier()
 {
     m_tiers.append(makeTier(QString(), QString()));
+    bindTiers();
     refreshTiers();
+}
+
+void SettingsForm::bindTiers()
+{
+    // A tier's keys are its position: declared again whenever a tier comes or goes. Days clear
+    // every tier's days, so that a duplicate mark on another tier goes too.
+    m_fields->unbind(F::refundTiers);
+    QStringList days;
+    for (qsizetype i = 0; i < m_tiers.size(); ++i)
+        days.append(F::tierDays(i));
+    for (qsizetype i = 0; i < m_tiers.size(); ++i) {
+        m_fields->bind(F::tierDays(i), m_tiers.at(i).days, &AppLocalizations::settingsTierDays, days);
+        m_fields->bind(F::tierRefund(i), m_tiers.at(i).refund, &AppLocalizations::settingsTierRefund);
+    }
 }
 
 void SettingsForm::removeTier(int index)
@@ -316,59 +333,37 @@ void SettingsForm::removeTier(int index)
     if (index < 0 || index >= m_tiers.size())
         return;
     // The list key covers every tier's keys: positions move, so no tier keeps a stale mark.
-    QStringList tierKeys{F::refundTiers};
-    for (qsizetype i = 0; i < m_tiers.size(); ++i)
-        tierKeys << F::tierDays(i) << F::tierRefund(i);
-    edited(tierKeys);
+    m_fields->edited({F::refundTiers});
     const TierDraft draft = m_tiers.takeAt(index);
     draft.row->hide();
     // Released once the row has left the screen, not while its own signal runs.
     draft.row->deleteLater();
+    bindTiers();
     refreshTiers();
 }
 
 QStringList SettingsForm::fieldKeys() const
 {
-    QStringList keys{F::name, F::organizationType, F::countryCode, F::currencyCode, F::timezone,
-                     F::taxPct, F::depositPct, F::holdHours, F::minimumNoticeHours, F::bookingHorizonMonths,
-                     F::outsideVendorFee, F::balanceDueDays, F::taxNumber, F::contractTemplate};
-    for (qsizetype i = 0; i < m_tiers.size(); ++i)
-        keys << F::tierDays(i) << F::tierRefund(i);
-    return keys;
-}
-
-void SettingsForm::edited(const QStringList &keys)
-{
-    for (const QString &key : keys)
-        m_numbers.edited(key);
-    if (ProviderContainer *container = findContainer(this))
-        container->read(settingsEditorProvider.notifier()).edited(keys);
-    refreshErrors();
+    return m_fields->keys();
 }
 
 void SettingsForm::save()
 {
-    m_numbers.reset();
+    m_fields->startReading();
     BookingPolicies policies;
-    policies.tax = typedRate(m_numbers.decimal(m_tax->text(), F::taxPct));
-    policies.deposit = typedRate(m_numbers.decimal(m_deposit->text(), F::depositPct));
-    policies.holdHours = clampedInt(m_numbers.integer(m_hold->text(), F::holdHours));
-    policies.minimumNoticeHours = clampedInt(m_numbers.integer(m_notice->text(), F::minimumNoticeHours));
-    policies.bookingHorizonMonths = clampedInt(m_numbers.integer(m_horizon->text(), F::bookingHorizonMonths));
-    for (qsizetype i = 0; i < m_tiers.size(); ++i) {
-        const TierDraft &draft = m_tiers.at(i);
-        const int days = clampedInt(m_numbers.integer(draft.days->text(), F::tierDays(i)));
-        const Rate refund = typedRate(m_numbers.decimal(draft.refund->text(), F::tierRefund(i)));
-        policies.refundTiers.append(RefundTier{days, refund});
-    }
+    policies.tax = typedRate(m_fields->decimal(m_tax));
+    policies.deposit = typedRate(m_fields->decimal(m_deposit));
+    policies.holdHours = clampedInt(m_fields->integer(m_hold));
+    policies.minimumNoticeHours = clampedInt(m_fields->integer(m_notice));
+    policies.bookingHorizonMonths = clampedInt(m_fields->integer(m_horizon));
+    for (const TierDraft &draft : std::as_const(m_tiers))
+        policies.refundTiers.append(RefundTier{clampedInt(m_fields->integer(draft.days)), typedRate(m_fields->decimal(draft.refund))});
     if (m_vendors && !m_vendorFee->text().trimmed().isEmpty())
-        policies.outsideVendorFee = m_numbers.money(m_vendorFee->text(), m_currency, F::outsideVendorFee);
-    policies.balanceDueDays = clampedInt(m_numbers.integer(m_balanceDue->text(), F::balanceDueDays));
+        policies.outsideVendorFee = m_fields->money(m_vendorFee);
+    policies.balanceDueDays = clampedInt(m_fields->integer(m_balanceDue));
     policies.outsideVendorsAllowed = m_vendors;
-    if (!m_numbers.allRead()) {
-        refreshErrors();
+    if (!m_fields->finishReading())
         return;
-    }
 
     OrganizationSettings settings;
     settings.name = m_name->text();
@@ -396,42 +391,11 @@ void SettingsForm::save()
 
 void SettingsForm::showState(const SubmitState &state)
 {
-    m_state = state;
     m_save->setBusy(state.busy);
-    refreshErrors();
-}
-
-void SettingsForm::refreshErrors()
-{
-    const AppLocalizations &texts = AppLocalizations::of(this);
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    const FailurePtr &failure = m_state.failure;
-    const auto errorOf = [&](const QString &key, const ReasonMessages &messages = {}) {
-        return m_numbers.error(texts, failure, key, messages).value_or(QString());
-    };
-    const std::optional<QString> banner = FailureText::formError(kit, failure, fieldKeys());
+    const std::optional<QString> banner = m_fields->formError(state.failure);
     m_banner->setMessage(banner.value_or(QString()));
     m_bannerGap->setVisible(banner.has_value());
-
-    m_name->setError(errorOf(F::name));
-    m_taxNumber->setError(errorOf(F::taxNumber));
-    m_countryField->setError(errorOf(F::countryCode));
-    m_currencyField->setError(errorOf(F::currencyCode));
-    m_typeField->setError(errorOf(F::organizationType));
-    m_zoneField->setError(errorOf(F::timezone));
-    m_tax->setError(errorOf(F::taxPct));
-    m_deposit->setError(errorOf(F::depositPct));
-    m_hold->setError(errorOf(F::holdHours));
-    m_notice->setError(errorOf(F::minimumNoticeHours));
-    m_horizon->setError(errorOf(F::bookingHorizonMonths));
-    m_balanceDue->setError(errorOf(F::balanceDueDays));
-    m_vendorFee->setError(errorOf(F::outsideVendorFee));
-    m_template->setError(errorOf(F::contractTemplate));
-    const ReasonMessages duplicateDays{{ValidationReason::duplicate, texts.settingsDuplicateTier()}};
-    for (qsizetype i = 0; i < m_tiers.size(); ++i) {
-        m_tiers.at(i).days->setError(errorOf(F::tierDays(i), duplicateDays));
-        m_tiers.at(i).refund->setError(errorOf(F::tierRefund(i)));
-    }
+    m_fields->show(state.failure, state.busy);
 }
 
 void SettingsForm::refreshTiers()
@@ -439,15 +403,12 @@ void SettingsForm::refreshTiers()
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     for (const TierDraft &draft : std::as_const(m_tiers)) {
-        draft.days->setLabel(texts.settingsTierDays());
-        draft.days->setSuffixText(texts.settingsDays());
-        draft.refund->setLabel(texts.settingsTierRefund());
-        draft.refund->setSuffixText(QStringLiteral("%"));
+        draft.days->setUnit(texts.settingsDays());
+        draft.refund->setUnit(QStringLiteral("%"));
         draft.remove->setToolTip(kit.remove());
         draft.remove->setAccessibleName(kit.remove());
     }
     m_noTiers->setVisible(m_tiers.isEmpty());
-    refreshErrors();
 }
 
 void SettingsForm::refreshDropdowns()
@@ -465,7 +426,7 @@ void SettingsForm::refreshDropdowns()
         }(),
         [](const CountryOption &option) { return option.name; },
         [this](const CountryOption &option) {
-            edited({F::countryCode});
+            m_fields->edited({F::countryCode});
             if (!option.id.isEmpty())
                 m_country = option.id;
             refreshDropdowns();
@@ -483,7 +444,7 @@ void SettingsForm::refreshDropdowns()
         }(),
         [](const CurrencyOption &option) { return option.name + QStringLiteral(" (") + option.currencyCode() + QLatin1Char(')'); },
         [this](const CurrencyOption &option) {
-            edited({F::currencyCode});
+            m_fields->edited({F::currencyCode});
             m_currency = option.currency;
             // The fee follows the chosen currency at once.
             m_vendorFee->setCurrency(m_currency);
@@ -492,7 +453,7 @@ void SettingsForm::refreshDropdowns()
     m_typeField->showOptions<Lookup>(
         m_types, std::optional<Lookup>(m_organizationType), [](const Lookup &type) { return type.name; },
         [this](const Lookup &type) {
-            edited({F::organizationType});
+            m_fields->edited({F::organizationType});
             if (!type.id.isEmpty())
                 m_organizationType = type;
             refreshDropdowns();
@@ -504,7 +465,7 @@ void SettingsForm::refreshDropdowns()
     m_zoneField->showOptions<QString>(
         zones, std::optional<QString>(m_timeZone), [](const QString &zone) { return zone; },
         [this](const QString &zone) {
-            edited({F::timezone});
+            m_fields->edited({F::timezone});
             if (!zone.isEmpty())
                 m_timeZone = zone;
             refreshDropdowns();
@@ -515,29 +476,17 @@ void SettingsForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_businessCard->setTexts(texts.settingsBusinessCard());
-    m_name->setLabel(texts.settingsBusinessName());
-    m_taxNumber->setLabel(texts.settingsTaxNumber());
     m_taxNumber->setHelpText(texts.settingsTaxNumberHelp());
-    m_countryField->setLabel(texts.settingsCountry());
-    m_currencyField->setLabel(texts.settingsCurrency());
-    m_typeField->setLabel(texts.settingsBusinessType());
-    m_zoneField->setLabel(texts.settingsTimeZone());
 
     m_policiesCard->setTexts(texts.settingsPoliciesCard());
-    m_tax->setLabel(texts.settingsVat());
-    m_tax->setSuffixText(QStringLiteral("%"));
-    m_deposit->setLabel(texts.settingsDeposit());
-    m_deposit->setSuffixText(QStringLiteral("%"));
+    m_tax->setUnit(QStringLiteral("%"));
+    m_deposit->setUnit(QStringLiteral("%"));
     m_deposit->setHelpText(texts.settingsDepositHelp());
-    m_hold->setLabel(texts.settingsHold());
-    m_hold->setSuffixText(texts.settingsHours());
+    m_hold->setUnit(texts.settingsHours());
     m_hold->setHelpText(texts.settingsHoldHelp());
-    m_notice->setLabel(texts.settingsNotice());
-    m_notice->setSuffixText(texts.settingsHours());
-    m_horizon->setLabel(texts.settingsHorizon());
-    m_horizon->setSuffixText(texts.settingsMonths());
-    m_balanceDue->setLabel(texts.settingsBalanceDue());
-    m_balanceDue->setSuffixText(texts.settingsDays());
+    m_notice->setUnit(texts.settingsHours());
+    m_horizon->setUnit(texts.settingsMonths());
+    m_balanceDue->setUnit(texts.settingsDays());
     m_balanceDue->setHelpText(texts.settingsBalanceDueHelp());
 
     m_refundsCard->setTexts(texts.settingsRefundsCard(), texts.settingsRefundsSubtitle());
@@ -547,14 +496,13 @@ void SettingsForm::retranslate()
     m_vendorsCard->setTexts(texts.settingsVendorsCard());
     m_vendorsSwitch->setTitle(texts.settingsAllowVendors());
     m_vendorsSwitch->setSubtitle(texts.settingsAllowVendorsLine());
-    m_vendorFee->setLabel(texts.settingsVendorFee());
     m_vendorFee->setHelpText(texts.settingsVendorFeeHelp());
 
     // The placeholders read left to right as one run, also inside an Arabic sentence.
     m_templateCard->setTexts(texts.settingsTemplateCard(),
                              texts.settingsTemplateSubtitle() + BidiText::isolated(this, placeholderLine()));
-    m_template->setLabel(texts.settingsTerms());
     m_save->setLabel(texts.settingsSave());
+    m_fields->retranslate();
 }
 
 void SettingsForm::changeEvent(QEvent *event)

@@ -3,16 +3,17 @@
 // The editor of the whole organization settings record, inside the Organization section of the
 // settings page: five cards (business details, booking and payments, cancellation and refunds,
 // outside vendors, contract template) and "Save settings". Made for one loaded record: the page
-// makes a fresh form for every newly loaded record, so the fields always start from it. Number
-// fields are read with a `NumberReader` before anything is sent; the save runs through
-// `SettingsEditor`, whose failure shows as a banner and under the fields.
+// makes a fresh form for every newly loaded record, so the fields always start from it. The
+// fields are declared once to a `FormBinder` under the keys of `SettingsFields`; number fields are
+// read before anything is sent; the save runs through `SettingsEditor`, whose failure shows as a
+// banner and under the fields, the first of them focused and scrolled into view.
 
-#include "shared/widgets/number_reader.h"
 #include "features/settings/domain/organization_settings.h"
 #include "features/lookups/data/reference_data.h"
 #include "platform/state/async_value.h"
 #include "platform/state/providers.h"
 #include "kit/design_system/app_icon.h"
+#include "kit/design_system/app_number_field.h"
 #include "kit/state/submit_controller.h"
 
 #include <QList>
@@ -31,6 +32,7 @@ class AppCard;
 class AppErrorBanner;
 class AppIconButton;
 class AppMoneyField;
+class FormBinder;
 class AppSwitchTile;
 class AppText;
 class AppTextField;
@@ -58,8 +60,8 @@ public:
     // One refund tier's row: its days and refund fields and its remove button.
     struct TierDraft {
         QWidget *row = nullptr;
-        AppTextField *days = nullptr;
-        AppTextField *refund = nullptr;
+        AppNumberField *days = nullptr;
+        AppNumberField *refund = nullptr;
         AppIconButton *remove = nullptr;
     };
 
@@ -74,12 +76,12 @@ public:
     AsyncDropdownField *currencyField() const { return m_currencyField; }
     AsyncDropdownField *typeField() const { return m_typeField; }
     AsyncDropdownField *zoneField() const { return m_zoneField; }
-    AppTextField *taxField() const { return m_tax; }
-    AppTextField *depositField() const { return m_deposit; }
-    AppTextField *holdField() const { return m_hold; }
-    AppTextField *noticeField() const { return m_notice; }
-    AppTextField *horizonField() const { return m_horizon; }
-    AppTextField *balanceDueField() const { return m_balanceDue; }
+    AppNumberField *taxField() const { return m_tax; }
+    AppNumberField *depositField() const { return m_deposit; }
+    AppNumberField *holdField() const { return m_hold; }
+    AppNumberField *noticeField() const { return m_notice; }
+    AppNumberField *horizonField() const { return m_horizon; }
+    AppNumberField *balanceDueField() const { return m_balanceDue; }
     const QList<TierDraft> &tiers() const { return m_tiers; }
     AppText *noTiersText() const { return m_noTiers; }
     AppButton *addTierButton() const { return m_addTier; }
@@ -100,18 +102,14 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    AppTextField *numberField(int decimals);
     TierDraft makeTier(const QString &days, const QString &refund);
-    void edited(const QStringList &keys);
+    void bindTiers();
     void showState(const SubmitState &state);
-    void refreshErrors();
     void refreshTiers();
     void refreshDropdowns();
     void retranslate();
 
     OrganizationSettings m_record;
-    NumberReader m_numbers;
-    SubmitState m_state;
     QPointer<QWidget> m_messageHost;
 
     QString m_country;
@@ -135,12 +133,12 @@ private:
     AsyncDropdownField *m_typeField;
     AsyncDropdownField *m_zoneField;
     SettingsCard *m_policiesCard;
-    AppTextField *m_tax;
-    AppTextField *m_deposit;
-    AppTextField *m_hold;
-    AppTextField *m_notice;
-    AppTextField *m_horizon;
-    AppTextField *m_balanceDue;
+    AppNumberField *m_tax;
+    AppNumberField *m_deposit;
+    AppNumberField *m_hold;
+    AppNumberField *m_notice;
+    AppNumberField *m_horizon;
+    AppNumberField *m_balanceDue;
     SettingsCard *m_refundsCard;
     QVBoxLayout *m_tierList;
     QList<TierDraft> m_tiers;
@@ -153,6 +151,7 @@ private:
     SettingsCard *m_templateCard;
     AppTextField *m_template;
     AppButton *m_save;
+    FormBinder *m_fields;
 };
 
 } // namespace velmora

@@ -1,0 +1,320 @@
+// The form binder and the one number reader: what reads as a number and what is refused, what a
+// number field shows while typed into (in English and Arabic), the errors under the fields, an
+// edit clearing its own, reading back, and the first error focused and scrolled into view.
+
+#include "kit/design_system/design_test_support.h"
+
+#include "kit/design_system/app_money_field.h"
+#include "kit/design_system/app_number_field.h"
+#include "kit/design_system/app_text_field.h"
+#include "i18n/localization/failure_text.h"
+#include "i18n/localization/kit_localizations.h"
+#include "kit/widgets/form_binder.h"
+
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+const Currency sar{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
+
+// A form in a short scroll area: a name at the top, a spacer taller than the view, then a
+// guests and a price field far below it.
+struct Form {
+    std::unique_ptr<QWidget> window;
+    QScrollArea *scroll = nullptr;
+    QWidget *body = nullptr;
+    AppTextField *name = nullptr;
+    AppNumberField *guests = nullptr;
+    AppMoneyField *price = nullptr;
+    FormBinder *fields = nullptr;
+    QStringList edited;
+
+    explicit Form(const QString &language = QStringLiteral("en"))
+    {
+        useKitTheme(language);
+        window = makeWindow(400, 300, language);
+        scroll = new QScrollArea(window.get());
+        scroll->setWidgetResizable(true);
+        body = new QWidget;
+        auto *column = new QVBoxLayout(body);
+        name = new AppTextField(QString());
+        guests = new AppNumberField(QString());
+        price = new AppMoneyField(QString(), sar);
+        auto *spacer = new QWidget;
+        spacer->setFixedHeight(900);
+        column->addWidget(name);
+        column->addWidget(spacer);
+        column->addWidget(guests);
+        column->addWidget(price);
+        scroll->setWidget(body);
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(scroll);
+        fields = new FormBinder(body);
+        fields->bind(QStringLiteral("name"), name, FormBinder::Label([] { return QStringLiteral("Name"); }));
+        fields->bind(QStringLiteral("minGuests"), guests, FormBinder::Label([] { return QStringLiteral("Guests"); }),
+                     {QStringLiteral("maxGuests")});
+        fields->bind(QStringLiteral("extras.2.price"), price);
+        fields->setOnEdited([this](const QStringList &keys) { edited += keys; });
+        settle();
+    }
+
+    bool visibleInScroll(QWidget *view) const
+    {
+        const QRect shown(view->mapTo(scroll->viewport(), QPoint(0, 0)), view->size());
+        return scroll->viewport()->rect().contains(shown);
+    }
+};
+
+FailurePtr failureOf(FieldReasons reasons)
+{
+    return ValidationFailure::of(std::move(reasons));
+}
+
+} // namespace
+
+class FormBinderTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void integers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("read"); // invalid: unreadable
+        QTest::newRow("spaces around") << "  42 " << QVariant(qint64(42));
+        QTest::newRow("negative") << "-7" << QVariant(qint64(-7));
+        QTest::newRow("plus") << "+3" << QVariant(qint64(3));
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("٤٢") << QVariant(qint64(42));
+        QTest::newRow("largest") << "9223372036854775807" << QVariant(qint64(9223372036854775807LL));
+        QTest::newRow("past the range") << "99999999999999999999" << QVariant();
+        QTest::newRow("a fraction") << "4.2" << QVariant();
+        QTest::newRow("empty") << "" << QVariant();
+        QTest::newRow("spaces") << "   " << QVariant();
+        QTest::newRow("grouped") << "1,000" << QVariant();
+        QTest::newRow("hexadecimal") << "0x1F" << QVariant();
+        QTest::newRow("inner space") << "4 2" << QVariant();
+    }
+    void integers()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVariant, read);
+        NumberReader reader;
+        const std::optional<qint64> value = reader.integer(text, QStringLiteral("capacity"));
+        QCOMPARE(NumberReader::readInteger(text), value);
+        QCOMPARE(value.has_value(), read.isValid());
+        if (value)
+            QCOMPARE(*value, read.toLongLong());
+        QCOMPARE(reader.allRead(), read.isValid());
+        QCOMPARE(reader.unreadable().contains(QStringLiteral("capacity")), !read.isValid());
+    }
+
+    void decimals_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QVariant>("read");
+        QTest::newRow("fraction") << "12.5" << QVariant(12.5);
+        QTest::newRow("whole") << " 3 " << QVariant(3.0);
+        QTest::newRow("leading point") << ".5" << QVariant(0.5);
+        QTest::newRow("trailing point") << "3." << QVariant(3.0);
+        QTest::newRow("negative") << "-0.25" << QVariant(-0.25);
+        QTest::newRow("Arabic decimal separator") << QStringLiteral("١٢٫٥") << QVariant(12.5);
+        QTest::newRow("comma") << "12,5" << QVariant();
+        QTest::newRow("exponent") << "1e5" << QVariant();
+        QTest::newRow("not a number") << "NaN" << QVariant();
+        QTest::newRow("infinite") << "inf" << QVariant();
+        QTest::newRow("a lone point") << "." << QVariant();
+        QTest::newRow("past every double") << QString(400, QLatin1Char('9')) << QVariant();
+    }
+    void decimals()
+    {
+        QFETCH(QString, text);
+        QFETCH(QVariant, read);
+        NumberReader reader;
+        const std::optional<double> value = reader.decimal(text, QStringLiteral("rate"));
+        QCOMPARE(NumberReader::readDecimal(text), value);
+        QCOMPARE(value.has_value(), read.isValid());
+        if (value)
+            QCOMPARE(*value, read.toDouble());
+        QCOMPARE(reader.allRead(), read.isValid());
+    }
+
+    void moneyReadsAsTheMoneyField()
+    {
+        NumberReader reader;
+        const Currency sar{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
+        QCOMPARE(reader.money(QStringLiteral(" 1500.5 "), sar, QStringLiteral("price")), std::optional<Money>(Money(150050, sar)));
+        QVERIFY(reader.allRead());
+        QCOMPARE(reader.money(QStringLiteral("abc"), sar, QStringLiteral("price")), std::nullopt);
+        QVERIFY(!reader.allRead());
+    }
+
+    // What a person types into a number field stays as typed; reading it gives the number, or
+    // "Enter a number." under the field — never another number made of part of the text.
+    void typedNumbers_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QVariant>("read"); // invalid: "Enter a number."
+        QTest::newRow("en whole") << "en" << 0 << "72" << QVariant(72.0);
+        QTest::newRow("en spaces around") << "en" << 0 << " 72 " << QVariant(72.0);
+        QTest::newRow("en decimal comma") << "en" << 2 << "12,5" << QVariant();
+        QTest::newRow("en exponent") << "en" << 0 << "1e9" << QVariant();
+        QTest::newRow("en exponent, decimal") << "en" << 2 << "1e9" << QVariant();
+        QTest::newRow("en grouped") << "en" << 0 << "30,000" << QVariant();
+        QTest::newRow("en decimal point") << "en" << 2 << "12.5" << QVariant(12.5);
+        QTest::newRow("en fraction in a whole field") << "en" << 0 << "12.5" << QVariant();
+        QTest::newRow("en letters") << "en" << 0 << "12a" << QVariant();
+        QTest::newRow("en empty") << "en" << 0 << "" << QVariant();
+        QTest::newRow("ar Arabic-Indic digits") << "ar" << 0 << QStringLiteral("٧٢") << QVariant(72.0);
+        QTest::newRow("ar Arabic decimal separator") << "ar" << 2 << QStringLiteral("١٢٫٥") << QVariant(12.5);
+        QTest::newRow("ar decimal point") << "ar" << 2 << "12.5" << QVariant(12.5);
+        QTest::newRow("ar comma") << "ar" << 2 << "12,5" << QVariant();
+        QTest::newRow("ar Arabic comma") << "ar" << 2 << QStringLiteral("١٢،٥") << QVariant();
+        QTest::newRow("ar exponent") << "ar" << 0 << "1e9" << QVariant();
+    }
+    void typedNumbers()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, decimals);
+        QFETCH(QString, typed);
+        QFETCH(QVariant, read);
+        Form form(language);
+        form.guests->setDecimals(decimals);
+        form.guests->lineEdit()->setFocus();
+        typeText(form.guests->lineEdit(), typed);
+        QCOMPARE(form.guests->text(), typed);
+
+        form.fields->startReading();
+        const std::optional<double> value = decimals > 0 ? form.fields->decimal(form.guests)
+                                                         : [&]() -> std::optional<double> {
+                                                               const auto whole = form.fields->integer(form.guests);
+                                                               return whole ? std::optional<double>(double(*whole)) : std::nullopt;
+                                                           }();
+        QCOMPARE(form.fields->finishReading(), read.isValid());
+        QCOMPARE(value.has_value(), read.isValid());
+        if (value)
+            QCOMPARE(*value, read.toDouble());
+        const QString refusal = language == QLatin1String("ar") ? QStringLiteral("أدخل رقمًا.") : QStringLiteral("Enter a number.");
+        QCOMPARE(form.guests->error(), read.isValid() ? QString() : refusal);
+        QCOMPARE(form.guests->text(), typed); // reading changes nothing either
+    }
+
+    // The write's validation failure shows under the fields it names (with the form's own text
+    // for a reason where it has one) and on the banner; an edit clears its field and the keys it
+    // names, and tells the form which keys went.
+    void errorsShowAndAnEditClearsItsOwn()
+    {
+        Form form;
+        form.fields->setMessages([](const QString &key) {
+            return key == QLatin1String("minGuests")
+                ? ReasonMessages{{ValidationReason::outOfRange, QStringLiteral("Up to 5000 guests.")}}
+                : ReasonMessages{};
+        });
+        const FailurePtr failure = failureOf({{QStringLiteral("name"), ValidationReason::required},
+                                              {QStringLiteral("minGuests"), ValidationReason::outOfRange},
+                                              {QStringLiteral("extras.2.price"), ValidationReason::outOfRange}});
+        form.fields->show(failure);
+        QCOMPARE(form.name->error(), QStringLiteral("This field is required."));
+        QCOMPARE(form.guests->error(), QStringLiteral("Up to 5000 guests."));
+        QCOMPARE(form.price->error(), QStringLiteral("This value is out of range."));
+        QCOMPARE(form.fields->formError(failure), std::optional<QString>(QStringLiteral("Check the fields marked below.")));
+        QCOMPARE(form.fields->formError(failureOf({{QStringLiteral("venueId"), ValidationReason::required}})),
+                 std::optional<QString>(QStringLiteral("This field is required.")));
+        QCOMPARE(form.fields->keys(), (QStringList{"name", "minGuests", "extras.2.price"}));
+        QCOMPARE(form.name->label(), QStringLiteral("Name"));
+
+        form.guests->lineEdit()->setFocus();
+        QTest::keyClicks(form.guests->lineEdit(), QStringLiteral("5"));
+        QCOMPARE(form.edited, (QStringList{"minGuests", "maxGuests"}));
+        // The failure itself is the form's controller's: shown again without the edited keys.
+        form.fields->show(std::static_pointer_cast<const ValidationFailure>(failure)->without(form.edited));
+        QCOMPARE(form.guests->error(), QString());
+        QCOMPARE(form.name->error(), QStringLiteral("This field is required."));
+
+        // A refused number stays marked until its field is edited, also through a later failure.
+        form.price->setText(QStringLiteral("1e9"));
+        form.fields->startReading();
+        QCOMPARE(form.fields->money(form.price), std::nullopt);
+        QVERIFY(!form.fields->finishReading());
+        form.fields->show(nullptr);
+        QCOMPARE(form.price->error(), QStringLiteral("Enter a number."));
+        form.price->lineEdit()->setFocus();
+        form.price->lineEdit()->selectAll();
+        QTest::keyClicks(form.price->lineEdit(), QStringLiteral("10.5"));
+        QCOMPARE(form.price->error(), QString());
+        form.fields->startReading();
+        QCOMPARE(form.fields->money(form.price), std::optional<Money>(Money(1050, sar)));
+        QVERIFY(form.fields->finishReading());
+    }
+
+    // After a failed save the topmost field in error takes the focus and is scrolled into view,
+    // whether the failure came from reading the numbers or from the write; a failure that shows
+    // while no write ended (an edit clearing one key) moves nothing.
+    void theFirstErrorIsFocusedInView()
+    {
+        Form form;
+        QVERIFY(!form.visibleInScroll(form.guests));
+        form.guests->setText(QStringLiteral("12,5"));
+        form.fields->startReading();
+        form.fields->integer(form.guests);
+        form.fields->money(form.price);
+        QVERIFY(!form.fields->finishReading());
+        QVERIFY(form.guests->lineEdit()->hasFocus());
+        QVERIFY(form.visibleInScroll(form.guests));
+
+        form.scroll->verticalScrollBar()->setValue(0);
+        form.name->lineEdit()->setFocus();
+        form.fields->startReading();
+        form.guests->setText(QStringLiteral("12"));
+        form.fields->integer(form.guests);
+        QVERIFY(form.fields->finishReading());
+        const FailurePtr failure = failureOf({{QStringLiteral("extras.2.price"), ValidationReason::outOfRange},
+                                              {QStringLiteral("minGuests"), ValidationReason::outOfRange}});
+        form.fields->show(failure, /*busy*/ false);
+        QVERIFY(form.name->lineEdit()->hasFocus()); // no write ended
+        form.fields->show(nullptr, /*busy*/ true);
+        form.fields->show(failure, /*busy*/ false);
+        QVERIFY(form.guests->lineEdit()->hasFocus()); // above the price, though named after it
+        QVERIFY(form.visibleInScroll(form.guests));
+        QCOMPARE(form.scroll->verticalScrollBar()->value() > 0, true);
+    }
+
+    // A list's rows are declared again at their new positions; the old keys go.
+    void rowsAreDeclaredAgain()
+    {
+        Form form;
+        form.fields->unbind(QStringLiteral("extras"));
+        QCOMPARE(form.fields->keys(), (QStringList{"name", "minGuests"}));
+        form.fields->bind(QStringLiteral("extras.0.price"), form.price);
+        form.fields->show(failureOf({{QStringLiteral("extras.0.price"), ValidationReason::outOfRange}}));
+        QCOMPARE(form.price->error(), QStringLiteral("This value is out of range."));
+    }
+
+    void percentInputs_data()
+    {
+        QTest::addColumn<int>("hundredths"); // -1: no rate
+        QTest::addColumn<QString>("text");
+        QTest::newRow("15 %") << 1500 << "15";
+        QTest::newRow("12.5 %") << 1250 << "12.50";
+        QTest::newRow("0.05 %") << 5 << "0.05";
+        QTest::newRow("100 %") << 10000 << "100";
+        QTest::newRow("0 %") << 0 << "0";
+        QTest::newRow("7.25 %") << 725 << "7.25";
+        QTest::newRow("no rate") << -1 << "";
+    }
+    void percentInputs()
+    {
+        QFETCH(int, hundredths);
+        QFETCH(QString, text);
+        QCOMPARE(percentInput(hundredths < 0 ? std::nullopt : std::optional<Rate>(Rate{hundredths})), text);
+    }
+};
+
+VELMORA_TEST_CLASS(FormBinderTest)
+#include "form_binder_test.moc"

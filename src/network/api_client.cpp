@@ -63,10 +63,10 @@ PageMeta ApiResponse::pageMeta() const
     if (!m_meta)
         throw ContractException(QStringLiteral("Missing \"meta\"."));
     PageMeta meta;
-    meta.page = int(JsonRead::integer(*m_meta, "page"));
-    JsonRead::integer(*m_meta, "per_page");
-    meta.total = int(JsonRead::integer(*m_meta, "total"));
-    meta.totalPages = int(JsonRead::integer(*m_meta, "total_pages"));
+    meta.page = JsonRead::count(*m_meta, "page");
+    JsonRead::count(*m_meta, "per_page");
+    meta.total = JsonRead::count(*m_meta, "total");
+    meta.totalPages = JsonRead::count(*m_meta, "total_pages");
     return meta;
 }
 

@@ -255,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(contractMessage([&] { list.pageMeta(); }), QStringLiteral("Missing \"meta\"."));
         QCOMPARE(contractMessage([&] { list.summary(); }), QStringLiteral("Expected \"data\" to be an object."));
         const ApiResponse noPerPage(QJsonObject{}, QJsonObject{{"page", 1}, {"total", 0}, {"total_pages", 0}});
-        QCOMPARE(contractMessage([&] { noPerPage.pageMeta(); }), QStringLiteral("Expected \"per_page\" to be a number, got null."));
+        QCOMPARE(contractMessage([&] { noPerPage.pageMeta(); }), QStringLiteral("Expected \"per_page\" to be a count, got null."));
     }
 
     void queriesAreCleaned()

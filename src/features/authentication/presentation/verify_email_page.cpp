@@ -2,6 +2,7 @@
 
 #include "app/router/routes.h"
 #include "auth/presentation/auth_providers.h"
+#include "core/clock.h"
 #include "features/authentication/presentation/account_navigation.h"
 #include "features/authentication/presentation/auth_failure_text.h"
 #include "features/authentication/presentation/widgets/auth_form_parts.h"
@@ -23,6 +24,8 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -97,7 +100,8 @@ std::optional<std::chrono::seconds> VerifyEmailPage::resendWaitOf(const RouteMat
     const qint64 seconds = query.value(QStringLiteral("resend")).toLongLong(&whole);
     if (!whole)
         return std::nullopt;
-    return std::chrono::seconds(seconds);
+    // An address can say anything: a wait is kept as a server's would be.
+    return std::clamp(std::chrono::seconds(seconds), std::chrono::seconds(0), longestWait);
 }
 
 void VerifyEmailPage::verify()

@@ -107,6 +107,18 @@ std::optional<QString> RouteUri::queryParameter(const QString &key) const
     return *found;
 }
 
+RouteUri RouteUri::canonical() const
+{
+    QString path = m_path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    const QStringList segments = pathSegments();
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        if (i > 0)
+            path += QLatin1Char('/');
+        path += encodeUriComponent(segments.at(i));
+    }
+    return withPath(path);
+}
+
 RouteUri RouteUri::withPath(const QString &path) const
 {
     RouteUri uri = *this;

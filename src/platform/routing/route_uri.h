@@ -55,6 +55,14 @@ public:
     // The value of `key`, or absent.
     std::optional<QString> queryParameter(const QString &key) const;
 
+    // The same location with its path written the one way the router reads it: each segment
+    // decoded once and encoded again as a URI component, without a trailing "/" ("/%76enues/" is
+    // "/venues", "/venues/a%2fb" is "/venues/a%2Fb", "/%2576" is "/%2576"). Query and fragment stay
+    // as written. Two spellings of one page are one location, so whatever checks a location (the
+    // redirect) checks the page the router will show; `canonical()` of a canonical location is the
+    // same location.
+    RouteUri canonical() const;
+
     // The same location with another path (encoded form); query and fragment kept.
     RouteUri withPath(const QString &path) const;
 

@@ -4,12 +4,6 @@
 
 namespace velmora {
 
-QString encodeUriComponent(const QString &text)
-{
-    // QByteArray::toPercentEncoding keeps exactly the unreserved characters of RFC 3986.
-    return QString::fromLatin1(text.toUtf8().toPercentEncoding());
-}
-
 QString decodeUriComponent(const QString &text)
 {
     if (!text.contains(QLatin1Char('%')))

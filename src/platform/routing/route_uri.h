@@ -8,6 +8,8 @@
 // "&" is %26, a space is %20 and "+" is %2B. Decoding turns %XX back into bytes and never reads
 // "+" as a space: "a+b@x.co" comes back as "a+b@x.co", whether it was encoded or typed as it is.
 
+#include "core/uri_component.h"
+
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -18,8 +20,7 @@
 
 namespace velmora {
 
-// `text` encoded as one URI component (a path segment, a query key or value).
-QString encodeUriComponent(const QString &text);
+// `encodeUriComponent` (core/uri_component.h) writes a path segment, a query key or value.
 // `text` with its %XX escapes decoded (as UTF-8). A "%" that starts no escape stays as it is;
 // "+" stays a plus.
 QString decodeUriComponent(const QString &text);

@@ -86,6 +86,19 @@ private Q_SLOTS:
         QCOMPARE(settle(m_repository->deleteCombinedSpace("x/y")).value->failure()->kind(), FailureKind::notFound);
     }
 
+    // A hall whose id is a dot segment is never asked for: the path would lose its last segment.
+    void aDotIdIsNotSent()
+    {
+        for (const QString &id : {QStringLiteral(".."), QStringLiteral(".")}) {
+            const Result<Hall> read = *settle(m_repository->getHall(id)).value;
+            QCOMPARE(read.failure()->kind(), FailureKind::unknown);
+            QCOMPARE(read.failure()->as<UnknownFailure>()->cause()->message(),
+                     QStringLiteral("An id in a path cannot be \".\" or \"..\": GET /halls/{…}."));
+            QVERIFY(settle(m_repository->deleteHall(id)).value->isErr());
+        }
+        QVERIFY(m_net->transport->requests().isEmpty());
+    }
+
     void aGalleryIsItsIdsInOrder()
     {
         m_net->transport->reply("PATCH", "/halls/h1", 200, envelope(QJsonObject{{"hall", hallJson("h1")}}));

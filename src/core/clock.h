@@ -3,7 +3,14 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <chrono>
+
 namespace velmora {
+
+// The longest wait the program keeps (a year): a server's cooldown or retry time, and a wait
+// written in an address, are cut to it, so that no wait overflows when it becomes milliseconds
+// or is added to a date.
+inline constexpr std::chrono::seconds longestWait{86400LL * 365};
 
 // The source of the current time. Pages and use cases ask a clock, never QDateTime directly, so
 // that "today" follows the organization's zone and tests can fix the time.

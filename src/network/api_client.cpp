@@ -63,10 +63,10 @@ PageMeta ApiResponse::pageMeta() const
     if (!m_meta)
         throw ContractException(QStringLiteral("Missing \"meta\"."));
     PageMeta meta;
-    meta.page = int(JsonRead::integer(*m_meta, "page"));
-    JsonRead::integer(*m_meta, "per_page");
-    meta.total = int(JsonRead::integer(*m_meta, "total"));
-    meta.totalPages = int(JsonRead::integer(*m_meta, "total_pages"));
+    meta.page = JsonRead::count(*m_meta, "page");
+    JsonRead::count(*m_meta, "per_page");
+    meta.total = JsonRead::count(*m_meta, "total");
+    meta.totalPages = JsonRead::count(*m_meta, "total_pages");
     return meta;
 }
 
@@ -77,11 +77,6 @@ QJsonObject ApiResponse::summary() const
 
 // ---------------------------------------------------------------------------------------------
 // Queries and paths
-
-QString pathSegment(const QString &id)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(id));
-}
 
 namespace {
 
@@ -185,10 +180,26 @@ QJsonValue errorBodyOf(const QByteArray &bytes)
     return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
 }
 
+// An id of "." or ".." makes a dot segment, which a server or a proxy may resolve away together
+// with the segment before it ("/venues/.." is "/"): such a path is refused before anything is
+// sent. The message names the path as the logs do, without its values.
+void refuseDotSegments(const HttpRequest &request)
+{
+    const qsizetype query = request.path.indexOf(QLatin1Char('?'));
+    const QStringView path = QStringView(request.path).left(query < 0 ? request.path.size() : query);
+    for (QStringView segment : path.split(QLatin1Char('/'))) {
+        if (isDotSegment(segment)) {
+            throw ContractException(QStringLiteral("An id in a path cannot be \".\" or \"..\": ")
+                                    + request.describe() + QLatin1Char('.'));
+        }
+    }
+}
+
 // Sends `request` on the main client; a transport error is thrown as its data exception (the
 // error body of a raw download is read as JSON first).
 QCoro::Task<HttpResponse> sendOrThrow(std::shared_ptr<const HttpClient> http, HttpRequest request)
 {
+    refuseDotSegments(request);
     std::optional<HttpError> failed;
     try {
         HttpResponse response = co_await http->send(std::move(request));

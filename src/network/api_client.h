@@ -6,6 +6,7 @@
 // on that road is thrown as a `DataException`; repositories catch them with `guard`.
 
 #include "core/paging.h"
+#include "core/uri_component.h"
 #include "network/http_client.h"
 
 #include <QByteArray>
@@ -65,10 +66,6 @@ enum class RequestAccess {
     member,   // the access token, refreshed when missing or refused
     anonymous // no token and no refresh ("velmora.public")
 };
-
-// An id put into a path as one segment: every character but the unreserved ones is
-// percent-encoded, so an id cannot change the path ("/venues/" + pathSegment(id)).
-QString pathSegment(const QString &id);
 
 // The query items that `query` sends, in order.
 QueryItems cleanQuery(const ApiQuery &query);

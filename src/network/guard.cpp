@@ -1,9 +1,9 @@
 #include "network/guard.h"
 
+#include "network/wire_values.h"
+
 #include <QJsonValue>
 #include <QRegularExpression>
-
-#include <cmath>
 
 namespace velmora {
 
@@ -17,16 +17,14 @@ std::optional<QString> textOf(const QJsonObject &object, const QString &key)
     return value.toString();
 }
 
-// retry_after seconds, rounded up; absent unless the value is a number.
+// retry_after seconds, rounded up and kept as `WireValues::waitOf` keeps a wait; absent unless
+// the value is a number.
 std::optional<std::chrono::seconds> retryAfterOf(const QJsonObject &details)
 {
     const QJsonValue value = details.value(QStringLiteral("retry_after"));
     if (!value.isDouble())
         return std::nullopt;
-    const double seconds = std::ceil(value.toDouble());
-    // A day is far beyond any wait a server asks for; larger numbers would not fit.
-    constexpr double longest = 86400.0 * 365;
-    return std::chrono::seconds(qint64(std::clamp(seconds, -longest, longest)));
+    return WireValues::waitOf(value.toDouble());
 }
 
 } // namespace

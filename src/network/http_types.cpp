@@ -1,5 +1,7 @@
 #include "network/http_types.h"
 
+#include "core/uri_component.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -203,7 +205,7 @@ QUrl HttpRequest::url() const
             if (!first)
                 text += '&';
             first = false;
-            text += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+            text += encodeUriComponent(key).toLatin1() + '=' + encodeUriComponent(value).toLatin1();
         }
     }
     return QUrl::fromEncoded(text, QUrl::StrictMode);

@@ -179,6 +179,33 @@ std::optional<qint64> intOrNull(const QJsonObject &o, QAnyStringView key)
     return toInteger(checked(v, key, &QJsonValue::isDouble, expectation), key, expectation);
 }
 
+namespace {
+
+int toCount(const QJsonValue &v, QAnyStringView key, const QString &expectation)
+{
+    if (!v.isDouble())
+        fail(key, expectation, v);
+    const std::optional<qint64> n = truncated(v);
+    if (!n || *n < 0 || *n > std::numeric_limits<int>::max())
+        fail(key, expectation, v);
+    return int(*n);
+}
+
+} // namespace
+
+int count(const QJsonObject &o, QAnyStringView key)
+{
+    return toCount(value(o, key), key, QStringLiteral("a count"));
+}
+
+std::optional<int> countOrNull(const QJsonObject &o, QAnyStringView key)
+{
+    const QJsonValue v = value(o, key);
+    if (isNull(v))
+        return std::nullopt;
+    return toCount(v, key, QStringLiteral("a count or null"));
+}
+
 double number(const QJsonObject &o, QAnyStringView key)
 {
     return checked(value(o, key), key, &QJsonValue::isDouble, QStringLiteral("a number")).toDouble();

@@ -62,6 +62,12 @@ std::optional<QString> strOrNull(const QJsonObject &object, QAnyStringView key);
 qint64 integer(const QJsonObject &object, QAnyStringView key);
 // Null or a number, as `integer`. "a number or null"
 std::optional<qint64> intOrNull(const QJsonObject &object, QAnyStringView key);
+// A count: a whole number from 0 to the largest int, a fraction cut off (2.9 → 2). "a count"
+// for anything else, a negative number or one beyond an int included: counts of guests, halls,
+// hours, minutes, items and the like are read with it, so none wraps or turns negative.
+int count(const QJsonObject &object, QAnyStringView key);
+// Null, or as `count`. "a count or null"
+std::optional<int> countOrNull(const QJsonObject &object, QAnyStringView key);
 // A number as it came. "a number"
 double number(const QJsonObject &object, QAnyStringView key);
 // Null or a number. "a number or null"

@@ -1,12 +1,15 @@
 #include "network/wire_values.h"
 
 #include "core/calendar_dates.h"
+#include "core/clock.h"
 #include "core/format_error.h"
 #include "network/data_exception.h"
 #include "network/json_read.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace velmora::WireValues {
@@ -30,8 +33,11 @@ Money moneyOf(double major, QAnyStringView key, const Currency &currency)
     }
 }
 
+// Percentages on the wire (tax, deposit, refunds) are zero or more.
 Rate rateOf(double percent, QAnyStringView key)
 {
+    if (percent < 0)
+        failShape(key, QStringLiteral("a percentage within range"));
     try {
         return Rate::fromPercent(percent);
     } catch (const std::out_of_range &) {
@@ -64,6 +70,14 @@ Money moneyFromMajor(double major, QAnyStringView key, const Currency &currency)
     return moneyOf(major, key, currency);
 }
 
+Money priceFromMajor(double major, QAnyStringView key, const Currency &currency)
+{
+    const Money price = moneyOf(major, key, currency);
+    if (price.isNegative())
+        failShape(key, QStringLiteral("an amount of zero or more"));
+    return price;
+}
+
 Money money(const QJsonObject &object, QAnyStringView key, const Currency &currency)
 {
     return moneyOf(JsonRead::number(object, key), key, currency);
@@ -84,6 +98,20 @@ std::optional<Rate> percentOrNull(const QJsonObject &object, QAnyStringView key)
 {
     const std::optional<double> value = JsonRead::numberOrNull(object, key);
     return value ? std::optional<Rate>(rateOf(*value, key)) : std::nullopt;
+}
+
+std::chrono::seconds waitOf(double seconds)
+{
+    const double longest = double(longestWait.count());
+    const double rounded = std::ceil(seconds);
+    if (!(rounded > 0)) // zero, below zero, or not a number
+        return std::chrono::seconds(0);
+    return std::chrono::seconds(qint64(std::min(rounded, longest)));
+}
+
+std::chrono::seconds wait(const QJsonObject &object, QAnyStringView key)
+{
+    return waitOf(JsonRead::number(object, key));
 }
 
 QDate date(const QJsonObject &object, QAnyStringView key)

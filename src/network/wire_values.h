@@ -10,6 +10,7 @@
 #include <QJsonValue>
 #include <QList>
 
+#include <chrono>
 #include <optional>
 
 namespace velmora {
@@ -27,10 +28,19 @@ std::optional<Money> moneyOrNull(const QJsonObject &object, QAnyStringView key, 
 // An amount already read as a number (a wire model that learns its currency only when mapped) as
 // Money in `currency`; one too large for Money fails as `money` does, naming `key`.
 Money moneyFromMajor(double major, QAnyStringView key, const Currency &currency);
-// A plain percent number as a Rate (15 → 1500 hundredths). Fails as `number`.
+// A price, fee or rate already read as a number, as `moneyFromMajor`; one below zero fails too:
+// `Expected "<key>" to be an amount of zero or more.`
+Money priceFromMajor(double major, QAnyStringView key, const Currency &currency);
+// A plain percent number as a Rate (15 → 1500 hundredths). Fails as `number`; one below zero or
+// too large for a Rate fails with `Expected "<key>" to be a percentage within range.`
 Rate percent(const QJsonObject &object, QAnyStringView key);
 // Null, or as `percent`. Fails as `numberOrNull`.
 std::optional<Rate> percentOrNull(const QJsonObject &object, QAnyStringView key);
+// A number of seconds to wait (a cooldown): as `number`, then rounded up and kept between 0 and
+// `longestWait`, so that a huge or negative number is a wait this client can hold.
+std::chrono::seconds wait(const QJsonObject &object, QAnyStringView key);
+// A number of seconds already read, as `wait` keeps it.
+std::chrono::seconds waitOf(double seconds);
 // A day "YYYY-MM-DD": as `str`, then the strict day parser; a text that does not parse (or a day
 // that does not exist) fails with `Expected "<key>" to be YYYY-MM-DD.`
 QDate date(const QJsonObject &object, QAnyStringView key);

@@ -255,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(contractMessage([&] { list.pageMeta(); }), QStringLiteral("Missing \"meta\"."));
         QCOMPARE(contractMessage([&] { list.summary(); }), QStringLiteral("Expected \"data\" to be an object."));
         const ApiResponse noPerPage(QJsonObject{}, QJsonObject{{"page", 1}, {"total", 0}, {"total_pages", 0}});
-        QCOMPARE(contractMessage([&] { noPerPage.pageMeta(); }), QStringLiteral("Expected \"per_page\" to be a number, got null."));
+        QCOMPARE(contractMessage([&] { noPerPage.pageMeta(); }), QStringLiteral("Expected \"per_page\" to be a count, got null."));
     }
 
     void queriesAreCleaned()
@@ -283,6 +283,37 @@ private Q_SLOTS:
                  QStringLiteral("https://api.test.invalid/functions/v1/api/bookings?forceFunctionRegion=eu-central-1"
                                 "&zero=0&status=1%2C3&flag=false&rate=2.5&ids=a&ids=b"));
         QCOMPARE(pathSegment(QStringLiteral("a/b c?")), QStringLiteral("a%2Fb%20c%3F"));
+    }
+
+    // An id of "." or ".." would make a dot segment, which a server or a proxy may resolve away
+    // with the segment before it ("/venues/.." is "/"): the path is refused as a broken contract
+    // and nothing is sent, whichever method asks.
+    void dotSegmentsAreNeverSent_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("..") << "/venues/" + pathSegment("..") << "/venues/{…}";
+        QTest::newRow(".") << "/venues/" + pathSegment(".") << "/venues/{…}";
+        QTest::newRow(".. inside") << "/venues/" + pathSegment("..") + "/halls" << "/venues/{…}/halls";
+        QTest::newRow("escaped dots") << QStringLiteral("/venues/%2E%2e") << "/venues/{…}";
+        QTest::newRow("half escaped") << QStringLiteral("/venues/.%2E?x=1") << "/venues/{…}";
+    }
+    void dotSegmentsAreNeverSent()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        SignedIn net;
+        const QString message = QStringLiteral("An id in a path cannot be \".\" or \"..\": %1 %2.");
+        QCOMPARE(contractMessageOf(settle(net.api().get(path)).error), message.arg("GET", shown));
+        QCOMPARE(contractMessageOf(settle(net.api().del(path)).error), message.arg("DELETE", shown));
+        QCOMPARE(contractMessageOf(settle(net.api().patch(path, QJsonObject{})).error), message.arg("PATCH", shown));
+        QCOMPARE(contractMessageOf(settle(net.api().getFile(path)).error), message.arg("GET", shown));
+        QVERIFY(net.transport->requests().isEmpty());
+        // Ids that only hold dots among other characters are ids like any other.
+        net.transport->reply("GET", "/venues/...", 200, envelope(), {}, 1);
+        net.transport->reply("GET", "/venues/.a", 200, envelope(), {}, 1);
+        QVERIFY(settle(net.api().get("/venues/" + pathSegment("..."))).ok());
+        QVERIFY(settle(net.api().get("/venues/" + pathSegment(".a"))).ok());
     }
 
     // Every header a request carries on the wire, for a member request and a public one.

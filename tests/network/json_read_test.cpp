@@ -20,6 +20,8 @@ QString messageOf(const QString &reader, const QJsonObject &o)
         {"strOrNull", [](const QJsonObject &o) { JsonRead::strOrNull(o, "k"); }},
         {"integer", [](const QJsonObject &o) { JsonRead::integer(o, "k"); }},
         {"intOrNull", [](const QJsonObject &o) { JsonRead::intOrNull(o, "k"); }},
+        {"count", [](const QJsonObject &o) { JsonRead::count(o, "k"); }},
+        {"countOrNull", [](const QJsonObject &o) { JsonRead::countOrNull(o, "k"); }},
         {"number", [](const QJsonObject &o) { JsonRead::number(o, "k"); }},
         {"numberOrNull", [](const QJsonObject &o) { JsonRead::numberOrNull(o, "k"); }},
         {"boolean", [](const QJsonObject &o) { JsonRead::boolean(o, "k"); }},
@@ -73,6 +75,14 @@ private Q_SLOTS:
         row("integer on text", "integer", R"({"k":"2"})", R"(Expected "k" to be a number, got string.)");
         row("integer beyond 64 bits", "integer", R"({"k":1e300})", R"(Expected "k" to be a number, got number.)");
         row("intOrNull on list", "intOrNull", R"({"k":[1]})", R"(Expected "k" to be a number or null, got list.)");
+        row("count of -1", "count", R"({"k":-1})", R"(Expected "k" to be a count, got number.)");
+        row("count of 2^31", "count", R"({"k":2147483648})", R"(Expected "k" to be a count, got number.)");
+        row("count of 2^63", "count", R"({"k":9223372036854775808})", R"(Expected "k" to be a count, got number.)");
+        row("count of 1e308", "count", R"({"k":1e308})", R"(Expected "k" to be a count, got number.)");
+        row("count on text", "count", R"({"k":"3"})", R"(Expected "k" to be a count, got string.)");
+        row("count on missing", "count", R"({})", R"(Expected "k" to be a count, got null.)");
+        row("countOrNull of -1", "countOrNull", R"({"k":-1})", R"(Expected "k" to be a count or null, got number.)");
+        row("countOrNull of 2^31", "countOrNull", R"({"k":2147483648})", R"(Expected "k" to be a count or null, got number.)");
         row("number on object", "number", R"({"k":{}})", R"(Expected "k" to be a number, got object.)");
         row("numberOrNull on text", "numberOrNull", R"({"k":"1.5"})", R"(Expected "k" to be a number or null, got string.)");
         row("boolean on number", "boolean", R"({"k":1})", R"(Expected "k" to be a boolean, got number.)");
@@ -122,6 +132,14 @@ private Q_SLOTS:
         QCOMPARE(JsonRead::integer(o, "neg"), qint64(-2));
         QCOMPARE(JsonRead::integer(o, "big"), Q_INT64_C(9007199254740993)); // exact past 2^53
         QCOMPARE(JsonRead::number(o, "d"), 0.1);
+        // Counts: whole numbers from 0 to the largest int, fractions cut off.
+        const QJsonObject counts = json(R"({"zero":0,"most":2147483647,"fraction":2.9,"small":-0.5})");
+        QCOMPARE(JsonRead::count(counts, "zero"), 0);
+        QCOMPARE(JsonRead::count(counts, "most"), 2147483647);
+        QCOMPARE(JsonRead::count(counts, "fraction"), 2);
+        QCOMPARE(JsonRead::count(counts, "small"), 0);
+        QCOMPARE(JsonRead::countOrNull(counts, "most"), std::optional<int>(2147483647));
+        QVERIFY(!JsonRead::countOrNull(o, "n"));
         QCOMPARE(JsonRead::boolean(o, "b"), false);
         QCOMPARE(JsonRead::object(o, "o").value("x").toInt(), 1);
         QCOMPARE(JsonRead::objects(o, "l").size(), 2);

@@ -1,3 +1,4 @@
+#include "core/clock.h"
 #include "network/data_exception.h"
 #include "network/wire_values.h"
 #include "network_test_support.h"
@@ -42,6 +43,63 @@ private Q_SLOTS:
         QCOMPARE(WireValues::moneyToWire(Money(150000, sar)), 1500.0);
         QCOMPARE(WireValues::moneyToWire(Money(150000, kwd)), 150.0);
         QCOMPARE(WireValues::moneyToWire(Money(-1999, sar)), -19.99);
+    }
+
+    // Prices, fees and rates, and percentages, are zero or more: a negative one is a broken answer.
+    void pricesAndPercentagesBelowZero_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("price -1") << "price" << -1.0 << "Expected \"k\" to be an amount of zero or more.";
+        QTest::newRow("price -0.01") << "price" << -0.01 << "Expected \"k\" to be an amount of zero or more.";
+        QTest::newRow("price 1e17") << "price" << 1e17 << "Expected \"k\" to be an amount within range.";
+        QTest::newRow("price -1e308") << "price" << -1e308 << "Expected \"k\" to be an amount within range.";
+        QTest::newRow("percent -1") << "percent" << -1.0 << "Expected \"k\" to be a percentage within range.";
+        QTest::newRow("percentOrNull -0.5") << "percentOrNull" << -0.5 << "Expected \"k\" to be a percentage within range.";
+        QTest::newRow("price 0") << "price" << 0.0 << "(no error)";
+        QTest::newRow("percent 0") << "percent" << 0.0 << "(no error)";
+    }
+    void pricesAndPercentagesBelowZero()
+    {
+        QFETCH(QString, reader);
+        QFETCH(double, value);
+        QFETCH(QString, message);
+        const QJsonObject o{{"k", value}};
+        QCOMPARE(contractMessage([&] {
+                     if (reader == "price")
+                         WireValues::priceFromMajor(value, "k", sar);
+                     else if (reader == "percent")
+                         WireValues::percent(o, "k");
+                     else
+                         WireValues::percentOrNull(o, "k");
+                 }),
+                 message);
+    }
+
+    // A wait (a cooldown) is rounded up and kept between none and a year: a server's 1e16 seconds
+    // once overflowed when it became milliseconds.
+    void waits_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<qint64>("kept");
+        QTest::newRow("whole") << 60.0 << qint64(60);
+        QTest::newRow("fraction") << 59.2 << qint64(60);
+        QTest::newRow("1e16") << 1e16 << qint64(longestWait.count());
+        QTest::newRow("1e308") << 1e308 << qint64(longestWait.count());
+        QTest::newRow("-5") << -5.0 << qint64(0);
+        QTest::newRow("-1e308") << -1e308 << qint64(0);
+    }
+    void waits()
+    {
+        QFETCH(double, seconds);
+        QFETCH(qint64, kept);
+        const std::chrono::seconds wait = WireValues::wait(QJsonObject{{"cooldown_seconds", seconds}}, "cooldown_seconds");
+        QCOMPARE(wait.count(), kept);
+        // Held as milliseconds, as the verification address is built from it, it still fits.
+        QCOMPARE(std::chrono::milliseconds(wait).count(), kept * 1000);
+        QCOMPARE(contractMessage([&] { WireValues::wait(QJsonObject{{"cooldown_seconds", "60"}}, "cooldown_seconds"); }),
+                 QStringLiteral("Expected \"cooldown_seconds\" to be a number, got string."));
     }
 
     void daysAndTimes_data()

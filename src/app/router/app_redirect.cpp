@@ -69,14 +69,17 @@ std::optional<QString> returnTargetOf(const RouteUri &uri)
         return std::nullopt;
     if (!QUrl(*from, QUrl::StrictMode).isValid())
         return std::nullopt;
-    const QString path = RouteUri::parse(*from).path();
+    const QString path = RouteUri::parse(*from).canonical().path();
     if (path == Routes::splash || path == Routes::login)
         return std::nullopt;
     return from;
 }
 
-std::optional<QString> appRedirect(const AuthState &state, const RouteUri &target, UpdateGate gate)
+std::optional<QString> appRedirect(const AuthState &state, const RouteUri &asked, UpdateGate gate)
 {
+    // The router hands canonical locations; made canonical here too (it changes nothing then), so
+    // no caller can have a spelling checked other than the page it opens.
+    const RouteUri target = asked.canonical();
     const QString &path = target.path();
     switch (gate) {
     case UpdateGate::blocked:

@@ -29,10 +29,13 @@ namespace velmora {
 //   - signed out: the sign-in pages stay; after the member's own sign-out everything goes to
 //     "/login"; otherwise to "/login" with the location they wanted as "from";
 //   - restoring, or restore failed: the splash waits with the target as "from".
+// Every check reads the target's canonical form (`RouteUri::canonical`, as the router hands it),
+// so "/%76enues" is checked as the "/venues" the router shows.
 std::optional<QString> appRedirect(const AuthState &state, const RouteUri &target, UpdateGate gate);
 
 // The return target of `uri`: its query parameter "from" as written, when it begins with a single
-// "/", parses as a location and its path is neither "/" nor "/login". Absent otherwise. Whether
+// "/", parses as a location and its path (canonical: "/%6Cogin" is "/login") is neither "/" nor
+// "/login". Absent otherwise. Whether
 // the member may open it is decided when the redirect runs for it.
 std::optional<QString> returnTargetOf(const RouteUri &uri);
 

@@ -1,16 +1,12 @@
 #include "kit/browser/outward_links.h"
 
+#include "core/uri_component.h"
 #include "kit/di/kit_providers.h"
 
 #include <QUrlQuery>
 
 namespace velmora {
 namespace {
-
-QString component(const QString &text)
-{
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
-}
 
 QString withFinalSlash(QString address)
 {
@@ -109,25 +105,25 @@ QUrl WhatsApp::chat(const QString &number, const std::optional<QString> &country
 {
     QString link = QStringLiteral("https://") + m_host + QLatin1Char('/') + digits(number, countryCode);
     if (text)
-        link += QStringLiteral("?text=") + component(*text);
+        link += QStringLiteral("?text=") + encodeUriComponent(*text);
     return address(link);
 }
 
 QUrl WhatsApp::share(const QString &message) const
 {
-    return address(QStringLiteral("https://") + m_host + QStringLiteral("/?text=") + component(message));
+    return address(QStringLiteral("https://") + m_host + QStringLiteral("/?text=") + encodeUriComponent(message));
 }
 
 BookingPages::BookingPages(const QString &webSite) : m_base(withFinalSlash(webSite.trimmed())) {}
 
 QUrl BookingPages::link(const QString &code) const
 {
-    return address(m_base + QStringLiteral("book/") + component(code));
+    return address(m_base + QStringLiteral("book/") + pathSegment(code));
 }
 
 QUrl BookingPages::status(const QString &token) const
 {
-    return address(m_base + QStringLiteral("book/status/") + component(token));
+    return address(m_base + QStringLiteral("book/status/") + pathSegment(token));
 }
 
 VelmoraPages::VelmoraPages(const QString &site) : m_base(withFinalSlash(site.trimmed())) {}
@@ -145,8 +141,8 @@ QUrl VelmoraPages::hall(const QString &id, bool arabic, const std::optional<QStr
 QUrl VelmoraPages::page(const QString &kind, const QString &id, bool arabic, const std::optional<QString> &slug) const
 {
     if (slug && !slug->isEmpty())
-        return address(m_base + (arabic ? QStringLiteral("ar/") : QString()) + kind + QLatin1Char('/') + component(*slug));
-    return address(m_base + QStringLiteral("app/#/") + kind + QLatin1Char('/') + component(id));
+        return address(m_base + (arabic ? QStringLiteral("ar/") : QString()) + kind + QLatin1Char('/') + pathSegment(*slug));
+    return address(m_base + QStringLiteral("app/#/") + kind + QLatin1Char('/') + pathSegment(id));
 }
 
 } // namespace velmora

@@ -1,5 +1,7 @@
 #include "kit/maps/map_service.h"
 
+#include "core/uri_component.h"
+
 #include <exception>
 
 namespace velmora {
@@ -16,9 +18,9 @@ QUrl UrlLauncherMapService::link(const QString &path, const QString &key, const 
     url.setHost(m_host);
     url.setPath(path);
     // Form-encoded, so the comma between the numbers travels as %2C.
-    const QByteArray value = QUrl::toPercentEncoding(shortestDecimal(point.latitude) + QLatin1Char(',')
-                                                     + shortestDecimal(point.longitude));
-    url.setQuery(QStringLiteral("api=1&") + key + QLatin1Char('=') + QString::fromLatin1(value), QUrl::StrictMode);
+    const QString value = encodeUriComponent(shortestDecimal(point.latitude) + QLatin1Char(',')
+                                             + shortestDecimal(point.longitude));
+    url.setQuery(QStringLiteral("api=1&") + key + QLatin1Char('=') + value, QUrl::StrictMode);
     return url;
 }
 

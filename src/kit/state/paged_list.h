@@ -32,10 +32,17 @@ struct PagedState {
     }
 };
 
+// The code of the failure of a page whose answer is not the page asked for. A server that never
+// moves to the next page would otherwise be asked for it again and again, its rows repeated.
+inline const QString pageNotAdvancedCode = QStringLiteral("PAGE_NOT_ADVANCED");
+
 // The state of a server-paged list: 30 items a page, the first page on build and the next ones on
 // demand. A feature list derives from it and implements `fetch`, watching through `ref` what the
 // list depends on (filters, search text, revision counters), so a change of any of them rebuilds
-// the list from page 1. A next page that arrives after such a rebuild is dropped.
+// the list from page 1. A next page that arrives after such a rebuild is dropped. An answer whose
+// meta names another page than the one asked for is a failure ("PAGE_NOT_ADVANCED"): the first
+// page's fails the list, a next page's stops it with `loadMoreError` (its rows are not added, and
+// nothing more is asked until a retry).
 template <typename T>
 class PagedList : public AsyncNotifier<PagedState<T>> {
 public:
@@ -46,6 +53,7 @@ public:
         m_generation.next();
         const PageRequest firstPage{1, pageSize};
         Result<Paged<T>> page = co_await fetch(ref, firstPage);
+        page = requireAsked(std::move(page), firstPage);
         if (page.isErr())
             page.failure()->raise(); // the list's error state, shown with a retry
         Paged<T> first = std::move(page).value();
@@ -74,22 +82,23 @@ public:
         this->setState(AsyncValue<PagedState<T>>::data(loading));
 
         Result<Paged<T>> page;
+        const PageRequest next{before.meta.page + 1, pageSize};
         try {
-            const PageRequest next{before.meta.page + 1, pageSize};
             page = co_await fetch(ref, next);
         } catch (...) {
             // `fetch` reports data errors as results; anything it throws still ends the load.
             page = Err{failureFromException(std::current_exception())};
         }
+        page = requireAsked(std::move(page), next);
         if (!generation || !ref.mounted())
             co_return; // released, or rebuilt from page 1 meanwhile
 
         PagedState<T> after = before;
         after.loadingMore = false;
         if (page.isOk()) {
-            Paged<T> next = std::move(page).value();
-            after.items.append(std::move(next.items));
-            after.meta = next.meta;
+            Paged<T> arrived = std::move(page).value();
+            after.items.append(std::move(arrived.items));
+            after.meta = arrived.meta;
             after.loadMoreError = nullptr;
         } else {
             after.loadMoreError = page.failure();
@@ -102,6 +111,14 @@ protected:
     virtual QCoro::Task<Result<Paged<T>>> fetch(Ref ref, PageRequest request) = 0;
 
 private:
+    // The answer when it is the page asked for, else the failure of a page that did not advance.
+    static Result<Paged<T>> requireAsked(Result<Paged<T>> page, PageRequest asked)
+    {
+        if (page.isOk() && page.value().meta.page != asked.page)
+            return Err{UnknownFailure::make(pageNotAdvancedCode)};
+        return page;
+    }
+
     // Moves on with every build, so that a next page fetched for an earlier build is dropped.
     Generation m_generation;
 };

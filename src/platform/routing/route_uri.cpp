@@ -4,12 +4,6 @@
 
 namespace velmora {
 
-QString encodeUriComponent(const QString &text)
-{
-    // QByteArray::toPercentEncoding keeps exactly the unreserved characters of RFC 3986.
-    return QString::fromLatin1(text.toUtf8().toPercentEncoding());
-}
-
 QString decodeUriComponent(const QString &text)
 {
     if (!text.contains(QLatin1Char('%')))
@@ -105,6 +99,18 @@ std::optional<QString> RouteUri::queryParameter(const QString &key) const
     if (found == parameters.constEnd())
         return std::nullopt;
     return *found;
+}
+
+RouteUri RouteUri::canonical() const
+{
+    QString path = m_path.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : QString();
+    const QStringList segments = pathSegments();
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        if (i > 0)
+            path += QLatin1Char('/');
+        path += encodeUriComponent(segments.at(i));
+    }
+    return withPath(path);
 }
 
 RouteUri RouteUri::withPath(const QString &path) const

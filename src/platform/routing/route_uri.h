@@ -8,6 +8,8 @@
 // "&" is %26, a space is %20 and "+" is %2B. Decoding turns %XX back into bytes and never reads
 // "+" as a space: "a+b@x.co" comes back as "a+b@x.co", whether it was encoded or typed as it is.
 
+#include "core/uri_component.h"
+
 #include <QList>
 #include <QMap>
 #include <QPair>
@@ -18,8 +20,7 @@
 
 namespace velmora {
 
-// `text` encoded as one URI component (a path segment, a query key or value).
-QString encodeUriComponent(const QString &text);
+// `encodeUriComponent` (core/uri_component.h) writes a path segment, a query key or value.
 // `text` with its %XX escapes decoded (as UTF-8). A "%" that starts no escape stays as it is;
 // "+" stays a plus.
 QString decodeUriComponent(const QString &text);
@@ -54,6 +55,14 @@ public:
     QMap<QString, QString> queryParameters() const;
     // The value of `key`, or absent.
     std::optional<QString> queryParameter(const QString &key) const;
+
+    // The same location with its path written the one way the router reads it: each segment
+    // decoded once and encoded again as a URI component, without a trailing "/" ("/%76enues/" is
+    // "/venues", "/venues/a%2fb" is "/venues/a%2Fb", "/%2576" is "/%2576"). Query and fragment stay
+    // as written. Two spellings of one page are one location, so whatever checks a location (the
+    // redirect) checks the page the router will show; `canonical()` of a canonical location is the
+    // same location.
+    RouteUri canonical() const;
 
     // The same location with another path (encoded form); query and fragment kept.
     RouteUri withPath(const QString &path) const;

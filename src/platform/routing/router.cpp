@@ -59,26 +59,32 @@ void Router::navigate(const RouteUri &target)
 RouteState Router::resolve(const RouteUri &target) const
 {
     RouteState state;
-    RouteUri current = target;
+    // Every location is made canonical before anything reads it: the redirect then checks the
+    // very path the table matches, however it was spelt ("/%76enues" is "/venues").
+    const RouteUri asked = target.canonical();
+    RouteUri current = asked;
     if (m_config.redirect) {
         QStringList chain{current.toString()};
         QSet<QString> seen{chain.first()};
         try {
             while (true) {
                 const std::optional<QString> redirected = m_config.redirect(current);
-                if (!redirected || *redirected == current.toString())
+                if (!redirected)
                     break;
-                chain.append(*redirected);
-                if (seen.contains(*redirected) || chain.size() - 1 > m_config.redirectLimit) {
+                const RouteUri next = RouteUri::parse(*redirected).canonical();
+                if (next == current)
+                    break;
+                chain.append(next.toString());
+                if (seen.contains(chain.last()) || chain.size() - 1 > m_config.redirectLimit) {
                     throw RedirectLoopError(
                         QStringLiteral("Redirect loop: %1").arg(chain.join(QStringLiteral(" → "))).toStdString());
                 }
-                seen.insert(*redirected);
-                current = RouteUri::parse(*redirected);
+                seen.insert(chain.last());
+                current = next;
             }
         } catch (const std::exception &error) {
-            reportBackgroundError(QStringLiteral("redirect of %1").arg(target.toString()), std::current_exception());
-            state.match.uri = target;
+            reportBackgroundError(QStringLiteral("redirect of %1").arg(asked.toString()), std::current_exception());
+            state.match.uri = asked;
             state.error = QString::fromUtf8(error.what());
             return state;
         }

@@ -72,6 +72,8 @@ public:
     const RouterConfig &config() const { return m_config; }
 
     // Goes to `location`, replacing the current one (there is no way back), after the redirect.
+    // The location is made canonical first (`RouteUri::canonical`): the redirect, the table and
+    // `location()` all see that one spelling.
     // Called while a navigation is being applied (from a listener of `locationChanged`), it runs
     // once that one has been announced.
     void go(const QString &location);

@@ -9,7 +9,7 @@ namespace {
 // `path` followed by "/" and `id` as one encoded segment.
 QString withSegment(const QString &path, const QString &id)
 {
-    return path + QLatin1Char('/') + encodeUriComponent(id);
+    return path + QLatin1Char('/') + pathSegment(id);
 }
 
 // The builders of a period: the given entries first, then "from" and "to".

@@ -20,6 +20,15 @@ bool unsafeInFileNames(QChar c)
     return c.unicode() < 0x20 || c.unicode() == 0x7F || refused.contains(c);
 }
 
+// The controls that reorder text shown around them: the embeddings and overrides U+202A to
+// U+202E and the isolates U+2066 to U+2069. In a file name a right-to-left override turns
+// "invoice\u202Efdp.exe" into what reads as "invoiceexe.pdf".
+bool reordersText(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
 bool reservedByWindows(QStringView base)
 {
     static const QStringList devices = {QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
@@ -50,11 +59,16 @@ QString shareFailureText(const QWidget *view, const std::exception_ptr &error)
 
 QString shareableFileName(const QString &fileName)
 {
-    QString name = fileName;
-    for (QChar &c : name) {
-        if (unsafeInFileNames(c))
-            c = QLatin1Char('_');
+    QString name;
+    name.reserve(fileName.size());
+    for (QChar c : fileName) {
+        if (reordersText(c))
+            continue;
+        name.append(unsafeInFileNames(c) ? QChar(u'_') : c);
     }
+    // "." and ".." name folders: a save dialog given one opens the folder instead of a file.
+    if (!name.isEmpty() && name.count(QLatin1Char('.')) == name.size())
+        name.fill(QLatin1Char('_'));
     QStringView base = QStringView(name);
     if (const qsizetype dot = base.indexOf(QLatin1Char('.')); dot >= 0)
         base = base.first(dot);

@@ -22,7 +22,10 @@ namespace velmora {
 
 // The name a document is offered under. Every character file systems refuse becomes "_", one per
 // character: "\", "/", ":", "*", "?", the double quote, "<", ">", "|", the control characters
-// U+0000 to U+001F and U+007F; nothing else changes. A name whose base (before the first ".",
+// U+0000 to U+001F and U+007F. The controls that reorder the text around them are dropped (the
+// embeddings and overrides U+202A to U+202E, the isolates U+2066 to U+2069), so a right-to-left
+// override cannot make "…\u202Efdp.exe" read as "…exe.pdf"; a name of dots alone ("." or "..",
+// a folder) has each dot made "_". Nothing else changes. A name whose base (before the first ".",
 // trailing spaces left out) is a device name Windows reserves — CON, PRN, AUX, NUL, COM1 to COM9,
 // LPT1 to LPT9, in any case — gets a "_" in front, so it can still be saved: "CON.pdf" is
 // "_CON.pdf".

@@ -1,4 +1,8 @@
 #include "app/router/app_redirect.h"
+#include "app/router/app_router.h"
+#include "shared/navigation/routes.h"
+#include "shared/navigation/app_module.h"
+#include "platform/routing/router.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -70,6 +74,13 @@ QStringList hops(const AuthState &state, QString location, UpdateGate gate)
     }
     visited << QStringLiteral("<no fixed point>");
     return visited;
+}
+
+// A letter as a percent escape: 'v' is "%76" ("%76" in lower case too: digits only).
+QString escaped(QChar c, bool lower = false)
+{
+    const QString hex = QString::number(c.unicode(), 16).rightJustified(2, QLatin1Char('0'));
+    return QLatin1Char('%') + (lower ? hex.toLower() : hex.toUpper());
 }
 
 } // namespace
@@ -189,6 +200,65 @@ private Q_SLOTS:
         QCOMPARE(hops(stateOf(Who(who)), start, gate), expected);
     }
 
+    // A module's page is reached only by a member it is open to, however its path is spelt: the
+    // redirect checks the path the router matches (one decoding), so "/%76enues" is "/venues".
+    // Driven through the program's router, path table and redirect.
+    void everySpellingOfAModuleIsChecked_data()
+    {
+        QTest::addColumn<int>("who");
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("reaches");
+        int modules = 0;
+        for (AppModule module : AppModule::available()) {
+            if (module.openToAllMembers())
+                continue;
+            ++modules;
+            const QString name = module.name();
+            QString allEscaped;
+            for (QChar c : name)
+                allEscaped += escaped(c, true);
+            const QString first = escaped(name.front()) + name.mid(1);
+            const auto row = [&](const char *spelling, const QString &location, Who who = Who::staffNoGrants) {
+                const bool reaches = who == Who::owner;
+                QTest::addRow("%s %s%s", qPrintable(name), spelling, reaches ? " (permitted)" : "")
+                    << int(who) << name << location << reaches;
+            };
+            row("plain", QLatin1Char('/') + name);
+            row("first letter escaped", QLatin1Char('/') + first);
+            row("last letter escaped", QLatin1Char('/') + name.chopped(1) + escaped(name.back()));
+            row("every letter escaped, lower case", QLatin1Char('/') + allEscaped);
+            row("escaped, trailing slash", QLatin1Char('/') + first + QLatin1Char('/'));
+            row("escaped, a child", QLatin1Char('/') + first + QStringLiteral("/x1"));
+            row("escaped twice", QStringLiteral("/%25") + escaped(name.front()).mid(1) + name.mid(1));
+            row("sign-in return target", QStringLiteral("/login?from=") + encodeUriComponent(QLatin1Char('/') + first));
+            row("splash return target", QStringLiteral("/?from=") + encodeUriComponent(QLatin1Char('/') + first));
+            row("first letter escaped", QLatin1Char('/') + first, Who::owner);
+            row("every letter escaped, lower case", QLatin1Char('/') + allEscaped, Who::owner);
+        }
+        QCOMPARE(modules, 17);
+    }
+    void everySpellingOfAModuleIsChecked()
+    {
+        QFETCH(int, who);
+        QFETCH(QString, module);
+        QFETCH(QString, location);
+        QFETCH(bool, reaches);
+        const AuthState state = stateOf(Who(who));
+        Router router(RouterConfig{appRoutes(), QStringLiteral("/more"), [&state](const RouteUri &target) {
+                                       return appRedirect(state, target, UpdateGate::open);
+                                   }});
+        router.go(location);
+        bool reached = false;
+        for (const RouteDef *route : router.state().match.chain)
+            reached = reached || route->path == QLatin1Char('/') + module;
+        QCOMPARE(reached, reaches);
+        if (reaches)
+            QCOMPARE(router.location(), QLatin1Char('/') + module);
+        else if (!location.contains(QStringLiteral("%25")) && !location.contains(QStringLiteral("/x1")))
+            QCOMPARE(router.location(), Routes::noAccess);
+    }
+
     void returnTarget_data()
     {
         QTest::addColumn<QString>("location");
@@ -198,6 +268,7 @@ private Q_SLOTS:
         QTest::newRow("two slashes") << "/?from=%2F%2Fevil.com" << "";
         QTest::newRow("back to the splash") << "/?from=%2F%3Fx%3D1" << "";
         QTest::newRow("to login") << "/?from=%2Flogin" << "";
+        QTest::newRow("to login, spelt with an escape") << "/?from=%2F%256Cogin" << "";
         QTest::newRow("relative") << "/?from=bookings" << "";
         QTest::newRow("not a location") << "/?from=%2Fa%20b%25zz" << "";
     }

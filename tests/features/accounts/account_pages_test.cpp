@@ -441,6 +441,37 @@ private Q_SLOTS:
         QTRY_COMPARE(program.location(), home);
     }
 
+    // A wait too long to hold (1e16 seconds once overflowed on its way into the address), from the
+    // server or written in the address, is kept as the longest wait: the link waits, nothing breaks.
+    void anEndlessCooldownIsTheLongestWait()
+    {
+        {
+        Program program(QStringLiteral("en"), Routes::signUp);
+        DemoFault endless;
+        endless.reply = DemoReply::created(QJsonObject{{"email", "huda@palmevents.ae"}, {"cooldown_seconds", 1e16}});
+        program.backend->failNext("POST", QStringLiteral("/auth/register"), endless);
+        SignUpForm *form = program.page<SignUpPage>()->form();
+        fillSignUp(form, QStringLiteral("huda@palmevents.ae"));
+        choose(form->businessTypeField(), QStringLiteral("Event venue"));
+        choose(form->countryField(), QStringLiteral("United Arab Emirates"));
+        choose(form->currencyField(), QStringLiteral("UAE dirham"));
+        press(form->createButton());
+        QTRY_VERIFY(program.location().startsWith(Routes::verifyEmail));
+        QCOMPARE(program.location(), QStringLiteral("/verify-email?email=huda%40palmevents.ae&resend=31536000"));
+        QTRY_VERIFY(!program.page<VerifyEmailPage>()->resendLink()->button()->isEnabled());
+        }
+
+        Program typed(QStringLiteral("en"), QStringLiteral("/verify-email?email=a%40b.co&resend=10000000000000000"));
+        ResendCodeLink *link = typed.page<VerifyEmailPage>()->resendLink();
+        QTRY_VERIFY(!link->button()->isEnabled());
+        typed.wait(int(longestWait.count()) - 1);
+        link->refresh();
+        QVERIFY(!link->button()->isEnabled());
+        typed.wait(1);
+        link->refresh();
+        QVERIFY(link->button()->isEnabled());
+    }
+
     // An address not verified yet: the refusal offers "Send a verification code", which opens the
     // verification page for the trimmed address with the server's wait; the demo code signs in.
     void unverifiedSignInSendsACodeAndVerifies()

@@ -210,6 +210,19 @@ private Q_SLOTS:
         QJsonObject hugeHallPrice = equipmentJson("bad");
         hugeHallPrice.insert("hall_prices", QJsonArray{QJsonObject{{"hall_id", "h1"}, {"price", 1e20}}});
         QTest::newRow("hall price out of range") << hugeHallPrice << "Expected \"price\" to be an amount within range.";
+        // Prices and counts below zero are broken answers too.
+        QJsonObject negativePrice = foodJson("bad");
+        negativePrice.insert("price", -1);
+        QTest::newRow("price -1") << negativePrice << "Expected \"price\" to be an amount of zero or more.";
+        QJsonObject negativeCost = foodJson("bad");
+        negativeCost.insert("cost", -0.5);
+        QTest::newRow("cost below zero") << negativeCost << "Expected \"cost\" to be an amount of zero or more.";
+        QJsonObject negativeQuantity = equipmentJson("bad");
+        negativeQuantity.insert("quantity", -1);
+        QTest::newRow("quantity -1") << negativeQuantity << "Expected \"quantity\" to be a count or null, got number.";
+        QJsonObject manyGuests = foodJson("bad");
+        manyGuests.insert("min_guests", 2147483648.0);
+        QTest::newRow("guests 2^31") << manyGuests << "Expected \"min_guests\" to be a count or null, got number.";
     }
     void wrongTypesFailTheWholeAnswer()
     {

@@ -86,6 +86,19 @@ private Q_SLOTS:
         QCOMPARE(settle(m_repository->deleteCombinedSpace("x/y")).value->failure()->kind(), FailureKind::notFound);
     }
 
+    // A hall whose id is a dot segment is never asked for: the path would lose its last segment.
+    void aDotIdIsNotSent()
+    {
+        for (const QString &id : {QStringLiteral(".."), QStringLiteral(".")}) {
+            const Result<Hall> read = *settle(m_repository->getHall(id)).value;
+            QCOMPARE(read.failure()->kind(), FailureKind::unknown);
+            QCOMPARE(read.failure()->as<UnknownFailure>()->cause()->message(),
+                     QStringLiteral("An id in a path cannot be \".\" or \"..\": GET /halls/{…}."));
+            QVERIFY(settle(m_repository->deleteHall(id)).value->isErr());
+        }
+        QVERIFY(m_net->transport->requests().isEmpty());
+    }
+
     void aGalleryIsItsIdsInOrder()
     {
         m_net->transport->reply("PATCH", "/halls/h1", 200, envelope(QJsonObject{{"hall", hallJson("h1")}}));
@@ -100,6 +113,46 @@ private Q_SLOTS:
         const Result<QList<Hall>> read = *settle(m_repository->listHalls("ven-palace")).value;
         QCOMPARE(read.failure()->as<UnknownFailure>()->cause()->message(),
                  QStringLiteral("Expected \"data.halls\" to hold objects."));
+    }
+
+    // Values a hostile or broken server may send: each fails the read as a broken answer naming
+    // its key, never as an exception that leaves the repository or a number that wrapped.
+    void outOfRangeValuesAreBrokenAnswers_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("message");
+        const auto amount = [](const char *key) { return QStringLiteral("Expected \"%1\" to be an amount within range.").arg(key); };
+        const auto belowZero = [](const char *key) { return QStringLiteral("Expected \"%1\" to be an amount of zero or more.").arg(key); };
+        const auto count = [](const char *key) { return QStringLiteral("Expected \"%1\" to be a count, got number.").arg(key); };
+        QTest::newRow("session price 1e17") << "price" << QJsonValue(1e17) << amount("price");
+        QTest::newRow("session price 2^63") << "price" << QJsonValue(9223372036854775808.0) << amount("price");
+        QTest::newRow("session price 1e308") << "price" << QJsonValue(1e308) << amount("price");
+        QTest::newRow("session price -1") << "price" << QJsonValue(-1) << belowZero("price");
+        QTest::newRow("hourly rate 1e17") << "hourly_rate" << QJsonValue(1e17) << amount("hourly_rate");
+        QTest::newRow("hourly rate 1e308") << "hourly_rate" << QJsonValue(1e308) << amount("hourly_rate");
+        QTest::newRow("hourly rate -1") << "hourly_rate" << QJsonValue(-1) << belowZero("hourly_rate");
+        QTest::newRow("guests 2^31") << "max_guests" << QJsonValue(2147483648.0) << count("max_guests");
+        QTest::newRow("guests -1") << "min_guests" << QJsonValue(-1) << count("min_guests");
+        QTest::newRow("turnover 2^31") << "turnover_buffer_minutes" << QJsonValue(2147483648.0) << count("turnover_buffer_minutes");
+        QTest::newRow("hours -1") << "hourly_min_hours" << QJsonValue(-1) << count("hourly_min_hours");
+        QTest::newRow("hours 1e300") << "hourly_max_hours" << QJsonValue(1e300) << count("hourly_max_hours");
+    }
+    void outOfRangeValuesAreBrokenAnswers()
+    {
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, message);
+        QJsonObject hall = hallJson("h1");
+        QJsonObject session = json(R"({"id":"s1","name":"Evening","start_time":"19:00","end_time":"23:00","price":900})");
+        (key == "price" ? session : hall).insert(key, value);
+        hall.insert("sessions", QJsonArray{session});
+        m_net->transport->reply("GET", "/halls/h1", 200, envelope(QJsonObject{{"hall", hall}}));
+        const Settled<Result<Hall>> read = settle(m_repository->getHall("h1"));
+        QVERIFY2(read.ok(), "the read threw instead of failing");
+        QVERIFY2(read.value->isErr(), "the value was taken");
+        QCOMPARE(read.value->failure()->kind(), FailureKind::unknown);
+        QCOMPARE(read.value->failure()->as<UnknownFailure>()->cause()->message(), message);
     }
 
 private:

@@ -162,7 +162,7 @@ private Q_SLOTS:
         QTest::addColumn<QJsonValue>("data");
         QTest::addColumn<QString>("message");
         QTest::newRow("list") << QJsonValue(QJsonArray{}) << "Expected \"data\" to be an object.";
-        QTest::newRow("missing") << QJsonValue(QJsonObject{}) << "Expected \"unread_count\" to be a number, got null.";
+        QTest::newRow("missing") << QJsonValue(QJsonObject{}) << "Expected \"unread_count\" to be a count, got null.";
         QTest::newRow("negative") << QJsonValue(QJsonObject{{"unread_count", -1}})
                                   << "Expected \"unread_count\" to be a count, got number.";
     }

@@ -174,7 +174,16 @@ private Q_SLOTS:
         QTest::newRow("no venue id") << "venue_id" << QJsonValue(QJsonValue::Undefined)
                                      << "Expected \"venue_id\" to be a string, got null.";
         QTest::newRow("owned as text") << "quantity_owned" << QJsonValue("600")
-                                       << "Expected \"quantity_owned\" to be a number, got string.";
+                                       << "Expected \"quantity_owned\" to be a count, got string.";
+        // With 2147483647 owned, one of -1 out of service once overflowed the count in service.
+        QTest::newRow("out of service -1") << "out_of_service" << QJsonValue(-1)
+                                           << "Expected \"out_of_service\" to be a count, got number.";
+        QTest::newRow("owned 2^31") << "quantity_owned" << QJsonValue(2147483648.0)
+                                    << "Expected \"quantity_owned\" to be a count, got number.";
+        QTest::newRow("repair of -1")
+            << "maintenance"
+            << QJsonValue(QJsonArray{QJsonObject{{"id", "m"}, {"quantity", -1}, {"reason", "x"}, {"since", "2026-03-01T09:00:00Z"}}})
+            << "Expected \"quantity\" to be a count, got number.";
         QTest::newRow("no reservations since") << "reservations_since" << QJsonValue(QJsonValue::Undefined)
                                                << "Expected \"reservations_since\" to be a string, got null.";
         QTest::newRow("state not a lookup")

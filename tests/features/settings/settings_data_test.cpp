@@ -182,7 +182,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("name missing") << "name" << QJsonValue(QJsonValue::Undefined)
                                       << R"(Expected "name" to be a string, got null.)";
-        QTest::newRow("hold as text") << "hold_hours" << QJsonValue("72") << R"(Expected "hold_hours" to be a number, got string.)";
+        QTest::newRow("hold as text") << "hold_hours" << QJsonValue("72") << R"(Expected "hold_hours" to be a count, got string.)";
+        QTest::newRow("hold -1") << "hold_hours" << QJsonValue(-1) << R"(Expected "hold_hours" to be a count, got number.)";
+        QTest::newRow("notice 2^31") << "minimum_notice_hours" << QJsonValue(2147483648.0)
+                                     << R"(Expected "minimum_notice_hours" to be a count, got number.)";
+        QTest::newRow("tax -1") << "tax_pct" << QJsonValue(-1) << R"(Expected "tax_pct" to be a percentage within range.)";
+        QTest::newRow("refund -5") << "refund_tiers" << QJsonValue(QJsonArray{QJsonObject{{"days_before", 30}, {"refund_pct", -5}}})
+                                   << R"(Expected "refund_pct" to be a percentage within range.)";
+        QTest::newRow("tier days -1") << "refund_tiers" << QJsonValue(QJsonArray{QJsonObject{{"days_before", -1}, {"refund_pct", 50}}})
+                                      << R"(Expected "days_before" to be a count, got number.)";
         QTest::newRow("tiers as object") << "refund_tiers" << QJsonValue(QJsonObject{}) << R"(Expected "refund_tiers" to be a list, got object.)";
         QTest::newRow("vendors as number") << "outside_vendors_allowed" << QJsonValue(1)
                                            << R"(Expected "outside_vendors_allowed" to be a boolean, got number.)";

@@ -104,6 +104,11 @@ private Q_SLOTS:
             << "facilities" << R"([{"id":3}])" << R"(Expected "facilities" to be a { id, name } lookup.)";
         QTest::newRow("name as a number") << "name" << "7" << R"(Expected "name" to be a string, got number.)";
         QTest::newRow("no time zone") << "timezone" << "null" << R"(Expected "timezone" to be a string, got null.)";
+        // Counts past an int once wrapped negative, and negative ones were taken as they came.
+        QTest::newRow("hall count 2^31") << "hall_count" << "2147483648" << R"(Expected "hall_count" to be a count, got number.)";
+        QTest::newRow("hall count -1") << "hall_count" << "-1" << R"(Expected "hall_count" to be a count, got number.)";
+        QTest::newRow("guests -1") << "min_guests" << "-1" << R"(Expected "min_guests" to be a count or null, got number.)";
+        QTest::newRow("guests 1e308") << "max_guests" << "1e308" << R"(Expected "max_guests" to be a count or null, got number.)";
         QTest::newRow("hidden without a reason")
             << "hidden_by_velmora" << R"({"hidden_at":"2026-01-02T10:00:00Z"})"
             << R"(Expected "reason" to be a string, got null.)";

@@ -35,6 +35,17 @@ struct Server {
         answers.at(size_t(index))->complete(Ok{paged});
     }
     void fail(int index, FailurePtr failure) { answers.at(size_t(index))->complete(Err{std::move(failure)}); }
+    // Answers request `index` with the rows and meta of page `shown`, whatever page it asked for.
+    void pageAs(int index, int shown, int total)
+    {
+        const Request &request = requests.at(index);
+        Paged<QString> paged;
+        const int first = (shown - 1) * request.page.perPage;
+        for (int i = first; i < qMin(total, first + request.page.perPage); ++i)
+            paged.items.append(request.filter + QLatin1Char('-') + QString::number(i));
+        paged.meta = {shown, total, (total + request.page.perPage - 1) / request.page.perPage};
+        answers.at(size_t(index))->complete(Ok{paged});
+    }
 };
 
 Server *server = nullptr;
@@ -125,6 +136,36 @@ private Q_SLOTS:
         QCOMPARE(m_server->requests[2].page, (PageRequest{2, 30}));
         m_server->page(2, 75);
         QCOMPARE(value().items.size(), 60);
+    }
+
+    // An answer that is not the page asked for fails: the next page's stops the list with its
+    // error and adds no rows, the first page's is the list's error.
+    void anAnswerOfAnotherPageFails_data()
+    {
+        QTest::addColumn<int>("shown");
+        QTest::newRow("page 1 again") << 1;
+        QTest::newRow("page 3 skipped to") << 3;
+    }
+    void anAnswerOfAnotherPageFails()
+    {
+        QFETCH(int, shown);
+        m_server->page(0, 100);
+        auto more = list().loadMore();
+        QCOMPARE(m_server->requests[1].page, (PageRequest{2, 30}));
+        m_server->pageAs(1, shown, 100);
+        QCOMPARE(value().items.size(), 30);
+        QCOMPARE(value().items.last(), QStringLiteral("all-29"));
+        QCOMPARE(value().meta.page, 1);
+        QVERIFY(value().loadMoreError);
+        QCOMPARE(value().loadMoreError->code().value_or(QString()), pageNotAdvancedCode);
+        QVERIFY(!value().loadingMore);
+        QCOMPARE(m_server->requests.size(), 2);
+
+        m_container->invalidate(namesProvider);
+        QTRY_COMPARE(m_server->requests.size(), 3);
+        m_server->pageAs(2, 2, 100);
+        QVERIFY(state().hasError());
+        QCOMPARE(state().error()->code().value_or(QString()), pageNotAdvancedCode);
     }
 
     void aFilterChangeDuringALoadDropsTheOldAnswer()

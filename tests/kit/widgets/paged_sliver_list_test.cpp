@@ -40,6 +40,16 @@ struct Server {
         answers.at(size_t(index))->complete(Ok{paged});
     }
     void fail(int index) { answers.at(size_t(index))->complete(Err{FailurePtr(NetworkFailure::instance())}); }
+    // Answers request `index` with the first page, whatever page it asked for (a server that
+    // never moves on).
+    void firstPageAgain(int index, int total)
+    {
+        Paged<QString> paged;
+        for (int i = 0; i < qMin(total, 30); ++i)
+            paged.items.append(QStringLiteral("Item %1").arg(i + 1));
+        paged.meta = {1, total, (total + 29) / 30};
+        answers.at(size_t(index))->complete(Ok{paged});
+    }
 };
 
 Server *server = nullptr;
@@ -176,6 +186,44 @@ private Q_SLOTS:
         QCOMPARE(list->trailingRow(), nullptr);
         settle();
         QCOMPARE(m_server->requests.size(), 4);
+    }
+
+    // A server whose answer never moves to the next page once kept the list asking for page 2 as
+    // fast as the rows came, each time adding the first 30 rows again. The list stops with a
+    // failure instead: no row twice, nothing asked until the member retries.
+    void anAnswerThatNeverAdvancesStopsTheList()
+    {
+        auto window = makeWindow(400, 500);
+        ProviderContainer container;
+        provideContainer(window.get(), container);
+        auto *scroll = new QScrollArea(window.get());
+        scroll->setWidgetResizable(true);
+        auto *list = new PagedSliverList<QString>(PagedListStyle::cards, nullptr);
+        list->setItemBuilder(card);
+        scroll->setWidget(list);
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(scroll);
+        list->bind(container, namesProvider);
+        settle();
+        m_server->page(0, 90);
+        QTRY_COMPARE(list->itemCount(), 30);
+        QVERIFY(qobject_cast<LoadMoreRow *>(list->trailingRow()));
+        QTest::qWait(50);
+
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTRY_COMPARE(m_server->requests.size(), 2);
+        QCOMPARE(m_server->requests[1], (PageRequest{2, 30}));
+        m_server->firstPageAgain(1, 90);
+        QTRY_VERIFY(qobject_cast<AsyncErrorView *>(list->trailingRow()));
+        QCOMPARE(list->itemCount(), 30);
+        QCOMPARE(list->findChildren<AppText *>(QStringLiteral("Item 1")).size(), 1);
+        QCOMPARE(qobject_cast<AsyncErrorView *>(list->trailingRow())->error()->code().value_or(QString()),
+                 pageNotAdvancedCode);
+        // At the end of the list, nothing more is asked by itself.
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QTest::qWait(100);
+        QCOMPARE(m_server->requests.size(), 2);
     }
 
     void reloadReplacesTheItems()

@@ -102,6 +102,18 @@ private Q_SLOTS:
         QTest::newRow("spaces, dots and dashes stay") << "CON-2025 07.v2.pdf" << "CON-2025 07.v2.pdf";
         QTest::newRow("only refused characters") << "<>|" << "___";
         QTest::newRow("Arabic stays") << QStringLiteral("فاتورة 12.pdf") << QStringLiteral("فاتورة 12.pdf");
+        // A right-to-left override would show "INV-7\u202Efdp.exe" as "INV-7exe.pdf"; every
+        // control that reorders text is dropped, the marks stay.
+        QTest::newRow("right-to-left override") << QStringLiteral("INV-7\u202Efdp.exe") << "INV-7fdp.exe";
+        QTest::newRow("embeddings and overrides")
+            << QStringLiteral("a\u202Ab\u202Bc\u202Cd\u202De\u202E.pdf") << "abcde.pdf";
+        QTest::newRow("isolates") << QStringLiteral("\u2066a\u2067b\u2068c\u2069.pdf") << "abc.pdf";
+        QTest::newRow("marks stay") << QStringLiteral("a\u200Fb\u200E.pdf") << QStringLiteral("a\u200Fb\u200E.pdf");
+        // "." and ".." name folders: the save dialog would open one instead of a file.
+        QTest::newRow("one dot") << "." << "_";
+        QTest::newRow("two dots") << ".." << "__";
+        QTest::newRow("two dots behind an override") << QStringLiteral("\u202E..") << "__";
+        QTest::newRow("dots with a name stay") << "..pdf" << "..pdf";
     }
     void unsafeCharactersBecomeUnderscores()
     {

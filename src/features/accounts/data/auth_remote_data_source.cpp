@@ -2,6 +2,7 @@
 
 #include "network/data_exception.h"
 #include "network/json_read.h"
+#include "network/wire_values.h"
 
 namespace velmora {
 
@@ -63,14 +64,14 @@ QCoro::Task<qint64> RestAuthRemoteDataSource::resendOtp(QString email, int actio
                            {QStringLiteral("action"), action},
                            {QStringLiteral("device_id_hash"), device}};
     const ApiResponse response = co_await postPublic(*m_api, QStringLiteral("/auth/resend-otp"), body);
-    co_return JsonRead::integer(dataOf(response), "cooldown_seconds");
+    co_return WireValues::wait(dataOf(response), "cooldown_seconds").count();
 }
 
 QCoro::Task<qint64> RestAuthRemoteDataSource::forgotPassword(QString email) const
 {
     const QJsonObject body{{QStringLiteral("email"), email}};
     const ApiResponse response = co_await postPublic(*m_api, QStringLiteral("/auth/forgot-password"), body);
-    co_return JsonRead::integer(dataOf(response), "cooldown_seconds");
+    co_return WireValues::wait(dataOf(response), "cooldown_seconds").count();
 }
 
 QCoro::Task<ResetTicketModel> RestAuthRemoteDataSource::verifyResetOtp(QString email, QString otp) const

@@ -1,6 +1,7 @@
 #include "features/accounts/data/auth_wire_models.h"
 
 #include "network/json_read.h"
+#include "network/wire_values.h"
 #include "network/wire_tables.h"
 
 namespace velmora {
@@ -77,7 +78,7 @@ LoginResponseModel LoginResponseModel::fromJson(const QJsonObject &json)
 
 RegisterResponseModel RegisterResponseModel::fromJson(const QJsonObject &json)
 {
-    return RegisterResponseModel{JsonRead::str(json, "email"), JsonRead::integer(json, "cooldown_seconds")};
+    return RegisterResponseModel{JsonRead::str(json, "email"), WireValues::wait(json, "cooldown_seconds").count()};
 }
 
 ResetTicketModel ResetTicketModel::fromJson(const QJsonObject &json)

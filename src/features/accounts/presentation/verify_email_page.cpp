@@ -1,8 +1,8 @@
 #include "features/accounts/presentation/verify_email_page.h"
 
 #include "shared/navigation/routes.h"
-#include "features/accounts/domain/auth_records.h"
 #include "features/accounts/providers/auth_providers.h"
+#include "core/clock.h"
 #include "platform/routing/navigation.h"
 #include "features/accounts/presentation/auth_failure_text.h"
 #include "features/accounts/presentation/widgets/auth_form_parts.h"
@@ -10,6 +10,8 @@
 #include "features/accounts/presentation/widgets/resend_code_link.h"
 #include "features/accounts/presentation/widgets/verification_code_field.h"
 #include "i18n/app_texts/app_localizations.h"
+#include "features/accounts/domain/auth_records.h"
+#include "platform/routing/navigation.h"
 #include "platform/async/event_loop.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/route_table.h"
@@ -25,6 +27,8 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -105,7 +109,8 @@ std::optional<std::chrono::seconds> VerifyEmailPage::resendWaitOf(const RouteMat
     const qint64 seconds = query.value(QStringLiteral("resend")).toLongLong(&whole);
     if (!whole)
         return std::nullopt;
-    return std::chrono::seconds(seconds);
+    // An address can say anything: a wait is kept as a server's would be.
+    return std::clamp(std::chrono::seconds(seconds), std::chrono::seconds(0), longestWait);
 }
 
 void VerifyEmailPage::verify()

@@ -8,10 +8,11 @@ namespace velmora {
 
 namespace {
 
-// Amounts of an answer in the organization's currency; one too large for Money breaks the answer.
+// Amounts of an answer in the organization's currency; one below zero or too large for Money breaks
+// the answer.
 Money catalogAmount(double major, const char *key, const Currency &currency)
 {
-    return WireValues::moneyFromMajor(major, QLatin1String(key), currency);
+    return WireValues::priceFromMajor(major, QLatin1String(key), currency);
 }
 
 struct SpecificsOf {

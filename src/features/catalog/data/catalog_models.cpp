@@ -89,10 +89,10 @@ std::optional<CatalogItemModel> CatalogItemModel::fromJson(const QJsonObject &js
     model.kind = *kind;
     model.extras = std::move(extras);
     model.serviceProvider = serviceProvider;
-    const std::optional<qint64> fewest = JsonRead::intOrNull(json, u"min_guests");
-    const std::optional<qint64> most = JsonRead::intOrNull(json, u"max_guests");
+    const std::optional<int> fewest = JsonRead::countOrNull(json, u"min_guests");
+    const std::optional<int> most = JsonRead::countOrNull(json, u"max_guests");
     if (fewest && most)
-        model.guests = GuestRange{int(*fewest), int(*most)};
+        model.guests = GuestRange{*fewest, *most};
     model.id = JsonRead::str(json, u"id");
     model.venueId = JsonRead::str(json, u"venue_id");
     model.name = JsonRead::str(json, u"name");
@@ -106,8 +106,7 @@ std::optional<CatalogItemModel> CatalogItemModel::fromJson(const QJsonObject &js
     model.includedItems = JsonRead::strings(json, u"included_items");
     model.partnerName = JsonRead::strOrNull(json, u"partner_name");
     model.componentIds = JsonRead::strings(json, u"component_ids");
-    if (const std::optional<qint64> quantity = JsonRead::intOrNull(json, u"quantity"))
-        model.quantity = int(*quantity);
+    model.quantity = JsonRead::countOrNull(json, u"quantity");
     for (const QJsonObject &hallPrice : JsonRead::objects(json, u"hall_prices"))
         model.hallPrices.append(HallPriceModel::fromJson(hallPrice));
     model.cost = JsonRead::numberOrNull(json, u"cost");

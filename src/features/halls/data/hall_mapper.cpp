@@ -17,10 +17,10 @@ Hall HallMapper::toDomain(const HallModel &model, const Currency &currency) cons
     details.guestRange = model.guestRange;
     for (const HallSessionModel &session : model.sessions) {
         details.sessions.append(HallSession{session.id, session.name, DailyTimeRange{session.start, session.end},
-                                            Money::fromMajor(session.price, currency)});
+                                            WireValues::priceFromMajor(session.price, u"price", currency)});
     }
     if (model.hourly) {
-        details.hourly = HourlyPricing{Money::fromMajor(model.hourly->rate, currency), model.hourly->minHours,
+        details.hourly = HourlyPricing{WireValues::priceFromMajor(model.hourly->rate, u"hourly_rate", currency), model.hourly->minHours,
                                        model.hourly->maxHours};
     }
     details.turnoverBufferMinutes = model.turnoverBufferMinutes;

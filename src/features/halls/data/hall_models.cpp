@@ -44,18 +44,18 @@ HallModel HallModel::fromJson(const QJsonObject &json)
     model.description = JsonRead::strOrNull(json, u"description").value_or(QString());
     model.setting = JsonRead::wire(json, u"setting", hallSettingWire());
     model.settingName = JsonRead::unknownName(json, u"setting", hallSettingWire());
-    model.guestRange.minGuests = int(JsonRead::integer(json, u"min_guests"));
-    model.guestRange.maxGuests = int(JsonRead::integer(json, u"max_guests"));
+    model.guestRange.minGuests = JsonRead::count(json, u"min_guests");
+    model.guestRange.maxGuests = JsonRead::count(json, u"max_guests");
     for (const QJsonObject &session : JsonRead::objects(json, u"sessions"))
         model.sessions.append(HallSessionModel::fromJson(session));
     if (JsonRead::boolean(json, u"hourly_enabled")) {
         HourlyModel hourly;
         hourly.rate = JsonRead::number(json, u"hourly_rate");
-        hourly.minHours = int(JsonRead::integer(json, u"hourly_min_hours"));
-        hourly.maxHours = int(JsonRead::integer(json, u"hourly_max_hours"));
+        hourly.minHours = JsonRead::count(json, u"hourly_min_hours");
+        hourly.maxHours = JsonRead::count(json, u"hourly_max_hours");
         model.hourly = hourly;
     }
-    model.turnoverBufferMinutes = int(JsonRead::integer(json, u"turnover_buffer_minutes"));
+    model.turnoverBufferMinutes = JsonRead::count(json, u"turnover_buffer_minutes");
     for (const Lookup &facility : JsonRead::lookups(json, u"facilities"))
         model.facilityCodes.append(facility.id);
     model.isActive = JsonRead::boolean(json, u"is_active");
@@ -75,8 +75,8 @@ CombinedSpaceModel CombinedSpaceModel::fromJson(const QJsonObject &json)
     model.venueId = JsonRead::str(json, u"venue_id");
     model.name = JsonRead::str(json, u"name");
     model.hallIds = JsonRead::strings(json, u"hall_ids");
-    model.guestRange.minGuests = int(JsonRead::integer(json, u"min_guests"));
-    model.guestRange.maxGuests = int(JsonRead::integer(json, u"max_guests"));
+    model.guestRange.minGuests = JsonRead::count(json, u"min_guests");
+    model.guestRange.maxGuests = JsonRead::count(json, u"max_guests");
     model.isActive = JsonRead::boolean(json, u"is_active");
     return model;
 }

@@ -2,8 +2,6 @@
 
 #include "network/data_exception.h"
 
-#include <limits>
-
 namespace velmora {
 
 namespace {
@@ -16,15 +14,6 @@ QJsonObject notificationDataObject(const ApiResponse &response)
     if (!response.data().isObject())
         throw ContractException(QStringLiteral("Expected \"data\" to be an object."));
     return response.data().toObject();
-}
-
-// A whole number of notifications: zero or more, within an int.
-int notificationCount(const QJsonObject &data, QAnyStringView key)
-{
-    const qint64 count = JsonRead::integer(data, key);
-    if (count < 0 || count > std::numeric_limits<int>::max())
-        JsonRead::fail(key, QStringLiteral("a count"), JsonRead::value(data, key));
-    return int(count);
 }
 
 } // namespace
@@ -48,7 +37,7 @@ QCoro::Task<Paged<NotificationModel>> RestNotificationRemoteDataSource::list(Pag
 QCoro::Task<int> RestNotificationRemoteDataSource::unreadCount() const
 {
     const ApiResponse response = co_await m_api->get(notificationsPath + QStringLiteral("/unread-count"));
-    co_return notificationCount(notificationDataObject(response), "unread_count");
+    co_return JsonRead::count(notificationDataObject(response), "unread_count");
 }
 
 QCoro::Task<NotificationModel> RestNotificationRemoteDataSource::markRead(QString id) const
@@ -61,7 +50,7 @@ QCoro::Task<NotificationModel> RestNotificationRemoteDataSource::markRead(QStrin
 QCoro::Task<int> RestNotificationRemoteDataSource::markAllRead() const
 {
     const ApiResponse response = co_await m_api->post(notificationsPath + QStringLiteral("/read-all"));
-    co_return notificationCount(notificationDataObject(response), "updated");
+    co_return JsonRead::count(notificationDataObject(response), "updated");
 }
 
 } // namespace velmora

@@ -3,22 +3,7 @@
 #include "network/json_read.h"
 #include "network/wire_values.h"
 
-#include <limits>
-
 namespace velmora {
-
-namespace {
-
-// Counts are whole numbers on the wire; a value beyond an int is no count this client can show.
-int countOf(const QJsonObject &json, const char *key)
-{
-    const qint64 value = JsonRead::integer(json, key);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        JsonRead::fail(key, QStringLiteral("a count"), JsonRead::value(json, key));
-    return static_cast<int>(value);
-}
-
-} // namespace
 
 const WireEnum<ResourceState> &resourceStateWire()
 {
@@ -36,10 +21,10 @@ ResourceModel ResourceModel::fromJson(const QJsonObject &json)
     model.name = JsonRead::str(json, "name");
     model.venueId = JsonRead::str(json, "venue_id");
     model.venueName = JsonRead::str(json, "venue_name");
-    model.quantityOwned = countOf(json, "quantity_owned");
-    model.outOfService = countOf(json, "out_of_service");
-    model.inUseNow = countOf(json, "in_use_now");
-    model.peakReserved = countOf(json, "peak_reserved");
+    model.quantityOwned = JsonRead::count(json, "quantity_owned");
+    model.outOfService = JsonRead::count(json, "out_of_service");
+    model.inUseNow = JsonRead::count(json, "in_use_now");
+    model.peakReserved = JsonRead::count(json, "peak_reserved");
     model.peakDate = WireValues::dateOrNull(json, "peak_date");
     return model;
 }
@@ -53,7 +38,7 @@ ReservationModel ReservationModel::fromJson(const QJsonObject &json)
     model.eventDate = WireValues::date(json, "event_date");
     model.startsAt = JsonRead::dateTime(json, "starts_at");
     model.endsAt = JsonRead::dateTime(json, "ends_at");
-    model.quantity = countOf(json, "quantity");
+    model.quantity = JsonRead::count(json, "quantity");
     // A lookup object whose id picks the value; the name is kept for an id this client does not know.
     model.state = JsonRead::wire(json, "state", resourceStateWire());
     model.stateName = JsonRead::unknownName(json, "state", resourceStateWire());
@@ -64,7 +49,7 @@ MaintenanceRecordModel MaintenanceRecordModel::fromJson(const QJsonObject &json)
 {
     MaintenanceRecordModel model;
     model.id = JsonRead::str(json, "id");
-    model.quantity = countOf(json, "quantity");
+    model.quantity = JsonRead::count(json, "quantity");
     model.reason = JsonRead::str(json, "reason");
     model.since = JsonRead::dateTime(json, "since");
     model.untilDate = WireValues::dateOrNull(json, "until_date");

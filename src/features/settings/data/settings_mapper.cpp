@@ -18,7 +18,7 @@ OrganizationSettings SettingsMapper::toDomain(const SettingsModel &model, const 
         policies.refundTiers.append(RefundTier{tier.daysBefore, tier.refund});
     policies.outsideVendorsAllowed = model.outsideVendorsAllowed;
     if (model.outsideVendorFee)
-        policies.outsideVendorFee = WireValues::moneyFromMajor(*model.outsideVendorFee, "outside_vendor_fee", currency);
+        policies.outsideVendorFee = WireValues::priceFromMajor(*model.outsideVendorFee, "outside_vendor_fee", currency);
     policies.balanceDueDays = model.balanceDueDays;
 
     OrganizationSettings settings;

@@ -4,26 +4,11 @@
 #include "network/json_read.h"
 #include "network/wire_values.h"
 
-#include <limits>
-
 namespace velmora {
-
-namespace {
-
-// A whole number of the record (a fraction is cut off); one outside an int fails the read.
-int settingsInt(const QJsonObject &json, QAnyStringView key)
-{
-    const qint64 value = JsonRead::integer(json, key);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        JsonRead::fail(key, QStringLiteral("a whole number"), JsonRead::value(json, key));
-    return int(value);
-}
-
-} // namespace
 
 RefundTierModel RefundTierModel::fromJson(const QJsonObject &json)
 {
-    return RefundTierModel{settingsInt(json, "days_before"), WireValues::percent(json, "refund_pct")};
+    return RefundTierModel{JsonRead::count(json, "days_before"), WireValues::percent(json, "refund_pct")};
 }
 
 SettingsModel SettingsModel::fromJson(const QJsonObject &json)
@@ -40,14 +25,14 @@ SettingsModel SettingsModel::fromJson(const QJsonObject &json)
     model.timezone = JsonRead::str(json, "timezone");
     model.tax = WireValues::percent(json, "tax_pct");
     model.deposit = WireValues::percent(json, "deposit_pct");
-    model.holdHours = settingsInt(json, "hold_hours");
-    model.minimumNoticeHours = settingsInt(json, "minimum_notice_hours");
-    model.bookingHorizonMonths = settingsInt(json, "booking_horizon_months");
+    model.holdHours = JsonRead::count(json, "hold_hours");
+    model.minimumNoticeHours = JsonRead::count(json, "minimum_notice_hours");
+    model.bookingHorizonMonths = JsonRead::count(json, "booking_horizon_months");
     JsonRead::forEachObject(json, "refund_tiers",
                             [&model](const QJsonObject &tier) { model.refundTiers.append(RefundTierModel::fromJson(tier)); });
     model.outsideVendorsAllowed = JsonRead::boolean(json, "outside_vendors_allowed");
     model.outsideVendorFee = JsonRead::numberOrNull(json, "outside_vendor_fee");
-    model.balanceDueDays = settingsInt(json, "balance_due_days");
+    model.balanceDueDays = JsonRead::count(json, "balance_due_days");
     model.taxNumber = JsonRead::strOrNull(json, "tax_number");
     model.contractTemplate = JsonRead::strOrNull(json, "contract_template").value_or(QString());
     return model;

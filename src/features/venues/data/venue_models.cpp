@@ -82,11 +82,11 @@ VenueModel VenueModel::fromJson(const QJsonObject &json)
     for (const Lookup &facility : JsonRead::lookups(json, u"facilities"))
         model.facilityIds.append(facility.id);
     model.images = WireValues::media(json, u"images");
-    model.hallCount = int(JsonRead::integer(json, u"hall_count"));
-    const std::optional<qint64> minGuests = JsonRead::intOrNull(json, u"min_guests");
-    const std::optional<qint64> maxGuests = JsonRead::intOrNull(json, u"max_guests");
+    model.hallCount = JsonRead::count(json, u"hall_count");
+    const std::optional<int> minGuests = JsonRead::countOrNull(json, u"min_guests");
+    const std::optional<int> maxGuests = JsonRead::countOrNull(json, u"max_guests");
     if (both(minGuests, maxGuests))
-        model.guestRange = GuestRange{int(*minGuests), int(*maxGuests)};
+        model.guestRange = GuestRange{*minGuests, *maxGuests};
     model.isActive = JsonRead::boolean(json, u"is_active");
     model.isPublished = JsonRead::boolean(json, u"is_published");
     for (ContactKind kind : JsonRead::wireList(json, u"public_contacts", contactKindWire()))

@@ -17,7 +17,7 @@ using namespace velmora::test;
 
 namespace {
 
-const Currency sar{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
+const Currency riyal{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
 const Currency kwdLike{QStringLiteral("JPY"), QStringLiteral("JPY"), 0};
 
 QJsonObject lookupJson(const QJsonValue &id, const QString &name = QStringLiteral("Name"))
@@ -129,7 +129,7 @@ private Q_SLOTS:
         m_net = std::make_unique<TestPipeline>();
         settle(m_net->tokens->save(QStringLiteral("a1"), QStringLiteral("r1")));
         m_context = std::make_shared<OrganizationContext>();
-        m_context->setCurrency(sar);
+        m_context->setCurrency(riyal);
         m_staff = std::make_shared<StaffRepositoryImpl>(
             std::make_shared<RestStaffRemoteDataSource>(m_net->pipeline->api()), m_context);
         const auto pay = std::make_shared<RestStaffPayRemoteDataSource>(m_net->pipeline->api());
@@ -175,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(member.access->permissions, (QSet<PermissionKey>{PermissionKey::bookings}));
         QVERIFY(member.payVisible);
         QVERIFY(member.compensation);
-        QCOMPARE(member.compensation->rate, Money(650050, sar));
+        QCOMPARE(member.compensation->rate, Money(650050, riyal));
         QCOMPARE(member.compensation->commission, Rate{250});
         QCOMPARE(member.compensation->payType, PayType::monthly);
         QVERIFY(member.onLeaveToday);
@@ -478,7 +478,7 @@ private Q_SLOTS:
                                                       QJsonObject{{"current", withKey(payJson(), "pay_type", lookupJson(7, " Piecework "))}}}}));
         CompensationInput input;
         input.payType = PayType::monthly;
-        input.rate = Money(100, sar);
+        input.rate = Money(100, riyal);
         const auto result = settle(m_pay->addCompensation(QStringLiteral("stf-sara"), input));
         QVERIFY(result.ok() && result.value->isOk());
         QCOMPARE(result.value->value().current->payType, PayType::unknown);
@@ -494,13 +494,13 @@ private Q_SLOTS:
                                 envelope(QJsonObject{{"deduction", adjustmentJson(lookupJson(5, "Fine"))}}));
         m_net->transport->reply("DELETE", "/staff/stf-sara/deductions/ded%2F1", 200, envelope());
         const auto bonus = settle(AddBonus(m_pay).call(QStringLiteral("stf-sara"),
-                                                       BonusInput{BonusType::overtime, Money(15000, sar), QDate(2026, 3, 5), QString()}));
+                                                       BonusInput{BonusType::overtime, Money(15000, riyal), QDate(2026, 3, 5), QString()}));
         QVERIFY(bonus.ok() && bonus.value->isOk());
         QCOMPARE(bonus.value->value().type, BonusType::overtime);
-        QCOMPARE(bonus.value->value().amount, Money(15000, sar));
+        QCOMPARE(bonus.value->value().amount, Money(15000, riyal));
         QCOMPARE(bonus.value->value().payslipNumber, QStringLiteral("PS-3"));
         const auto deduction = settle(AddDeduction(m_pay).call(
-            QStringLiteral("stf-sara"), DeductionInput{DeductionType::advance, Money(15000, sar), QDate(2026, 3, 5), QString()}));
+            QStringLiteral("stf-sara"), DeductionInput{DeductionType::advance, Money(15000, riyal), QDate(2026, 3, 5), QString()}));
         QVERIFY(deduction.ok() && deduction.value->isOk());
         QCOMPARE(deduction.value->value().type, DeductionType::unknown);
         QCOMPARE(deduction.value->value().typeName, QStringLiteral("Fine"));
@@ -514,7 +514,7 @@ private Q_SLOTS:
         QCOMPARE(m_net->transport->count("DELETE", "/staff/stf-sara/deductions/ded%2F1"), 1);
 
         const auto refused = settle(AddBonus(m_pay).call(QStringLiteral("stf-sara"),
-                                                         BonusInput{BonusType::overtime, Money(0, sar), QDate(2026, 3, 5), QString()}));
+                                                         BonusInput{BonusType::overtime, Money(0, riyal), QDate(2026, 3, 5), QString()}));
         QVERIFY(refused.ok() && refused.value->isErr());
         QCOMPARE(m_net->transport->requests().size(), 3);
 
@@ -522,7 +522,7 @@ private Q_SLOTS:
         m_net->transport->reply("POST", "/staff/stf-sara/bonuses", 200,
                                 envelope(QJsonObject{{"bonus", adjustmentJson(lookupJson(3, "Overtime"))}}));
         const auto noCurrency = settle(m_pay->addBonus(QStringLiteral("stf-sara"),
-                                                       BonusInput{BonusType::overtime, Money(1, sar), QDate(2026, 3, 5), QString()}));
+                                                       BonusInput{BonusType::overtime, Money(1, riyal), QDate(2026, 3, 5), QString()}));
         QVERIFY(noCurrency.ok() && noCurrency.value->isErr());
         QCOMPARE(contractMessage(noCurrency.value->failure()), QStringLiteral("No organization currency: not signed in."));
     }
@@ -532,7 +532,7 @@ private Q_SLOTS:
         m_net->transport->reply("POST", "/staff/stf-sara/bonuses", 200,
                                 envelope(QJsonObject{{"bonus", withKey(adjustmentJson(lookupJson(0)), "amount", "150")}}));
         const auto result = settle(m_pay->addBonus(QStringLiteral("stf-sara"),
-                                                   BonusInput{BonusType::performance, Money(1, sar), QDate(2026, 3, 5), QString()}));
+                                                   BonusInput{BonusType::performance, Money(1, riyal), QDate(2026, 3, 5), QString()}));
         QVERIFY(result.ok() && result.value->isErr());
         QCOMPARE(contractMessage(result.value->failure()), QStringLiteral("Expected \"amount\" to be a number, got string."));
     }

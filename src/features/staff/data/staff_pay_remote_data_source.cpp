@@ -6,7 +6,7 @@ namespace {
 
 const QString timeOffPath = QStringLiteral("/time-off");
 
-QString memberPath(const QString &staffId, const QString &tail)
+QString staffPayPath(const QString &staffId, const QString &tail)
 {
     return QStringLiteral("/staff/") + pathSegment(staffId) + tail;
 }
@@ -30,13 +30,13 @@ RestStaffPayRemoteDataSource::RestStaffPayRemoteDataSource(std::shared_ptr<const
 
 QCoro::Task<StaffScheduleModel> RestStaffPayRemoteDataSource::schedule(QString staffId) const
 {
-    const ApiResponse response = co_await m_api->get(memberPath(staffId, QStringLiteral("/schedule")));
+    const ApiResponse response = co_await m_api->get(staffPayPath(staffId, QStringLiteral("/schedule")));
     co_return scheduleOf(response);
 }
 
 QCoro::Task<StaffScheduleModel> RestStaffPayRemoteDataSource::saveSchedule(QString staffId, QJsonObject body) const
 {
-    const ApiResponse response = co_await m_api->put(memberPath(staffId, QStringLiteral("/schedule")), body);
+    const ApiResponse response = co_await m_api->put(staffPayPath(staffId, QStringLiteral("/schedule")), body);
     co_return scheduleOf(response);
 }
 
@@ -74,25 +74,25 @@ QCoro::Task<TimeOffModel> RestStaffPayRemoteDataSource::updateTimeOff(QString id
 
 QCoro::Task<StaffCompensationModel> RestStaffPayRemoteDataSource::addCompensation(QString staffId, QJsonObject body) const
 {
-    const ApiResponse response = co_await m_api->post(memberPath(staffId, QStringLiteral("/compensation")), body);
+    const ApiResponse response = co_await m_api->post(staffPayPath(staffId, QStringLiteral("/compensation")), body);
     co_return StaffCompensationModel::fromJson(response.one("compensation"));
 }
 
 QCoro::Task<BonusModel> RestStaffPayRemoteDataSource::addBonus(QString staffId, QJsonObject body) const
 {
-    const ApiResponse response = co_await m_api->post(memberPath(staffId, QStringLiteral("/bonuses")), body);
+    const ApiResponse response = co_await m_api->post(staffPayPath(staffId, QStringLiteral("/bonuses")), body);
     co_return BonusModel::fromJson(response.one("bonus"), bonusTypeWire());
 }
 
 QCoro::Task<DeductionModel> RestStaffPayRemoteDataSource::addDeduction(QString staffId, QJsonObject body) const
 {
-    const ApiResponse response = co_await m_api->post(memberPath(staffId, QStringLiteral("/deductions")), body);
+    const ApiResponse response = co_await m_api->post(staffPayPath(staffId, QStringLiteral("/deductions")), body);
     co_return DeductionModel::fromJson(response.one("deduction"), deductionTypeWire());
 }
 
 QCoro::Task<void> RestStaffPayRemoteDataSource::deleteDeduction(QString staffId, QString deductionId) const
 {
-    const QString path = memberPath(staffId, QStringLiteral("/deductions/")) + pathSegment(deductionId);
+    const QString path = staffPayPath(staffId, QStringLiteral("/deductions/")) + pathSegment(deductionId);
     const ApiResponse response = co_await m_api->del(path);
     Q_UNUSED(response);
 }

@@ -6,19 +6,19 @@ namespace velmora {
 
 namespace {
 
-using Remote = std::shared_ptr<const RestStaffPayRemoteDataSource>;
-using Context = std::shared_ptr<const OrganizationContext>;
+using PayRemote = std::shared_ptr<const RestStaffPayRemoteDataSource>;
+using PayContext = std::shared_ptr<const OrganizationContext>;
 
 // Each request is a free coroutine holding what it uses by value, so it outlives the repository
 // object that started it. Every awaited task is a named local first.
-QCoro::Task<WorkSchedule> scheduleRead(Remote remote, StaffPayMapper mapper, QString staffId)
+QCoro::Task<WorkSchedule> scheduleRead(PayRemote remote, StaffPayMapper mapper, QString staffId)
 {
     QCoro::Task<StaffScheduleModel> reading = remote->schedule(std::move(staffId));
     const StaffScheduleModel model = co_await std::move(reading);
     co_return mapper.scheduleToDomain(model);
 }
 
-QCoro::Task<WorkSchedule> scheduleSaved(Remote remote, StaffPayMapper mapper, QString staffId, WorkSchedule schedule)
+QCoro::Task<WorkSchedule> scheduleSaved(PayRemote remote, StaffPayMapper mapper, QString staffId, WorkSchedule schedule)
 {
     const QJsonObject body = mapper.scheduleToJson(schedule);
     QCoro::Task<StaffScheduleModel> writing = remote->saveSchedule(std::move(staffId), body);
@@ -26,7 +26,7 @@ QCoro::Task<WorkSchedule> scheduleSaved(Remote remote, StaffPayMapper mapper, QS
     co_return mapper.scheduleToDomain(model);
 }
 
-QCoro::Task<Paged<TimeOff>> timeOffPage(Remote remote, StaffPayMapper mapper, TimeOffFilter filter, PageRequest page)
+QCoro::Task<Paged<TimeOff>> timeOffPage(PayRemote remote, StaffPayMapper mapper, TimeOffFilter filter, PageRequest page)
 {
     QCoro::Task<RestStaffPayRemoteDataSource::TimeOffPage> reading =
         remote->timeOff(mapper.timeOffFilterToQuery(filter), page);
@@ -39,7 +39,7 @@ QCoro::Task<Paged<TimeOff>> timeOffPage(Remote remote, StaffPayMapper mapper, Ti
     co_return records;
 }
 
-QCoro::Task<TimeOff> timeOffSaved(Remote remote, StaffPayMapper mapper, std::optional<QString> id, TimeOffInput input)
+QCoro::Task<TimeOff> timeOffSaved(PayRemote remote, StaffPayMapper mapper, std::optional<QString> id, TimeOffInput input)
 {
     const QJsonObject body = mapper.timeOffToJson(input, id.has_value());
     QCoro::Task<TimeOffModel> writing = id ? remote->updateTimeOff(*id, body) : remote->createTimeOff(body);
@@ -47,7 +47,7 @@ QCoro::Task<TimeOff> timeOffSaved(Remote remote, StaffPayMapper mapper, std::opt
     co_return mapper.timeOffToDomain(model);
 }
 
-QCoro::Task<CompensationHistory> payAdded(Remote remote, Context context, StaffPayMapper mapper, QString staffId,
+QCoro::Task<CompensationHistory> payAdded(PayRemote remote, PayContext context, StaffPayMapper mapper, QString staffId,
                                           CompensationInput input)
 {
     const QJsonObject body = mapper.compensationToJson(input);
@@ -56,7 +56,7 @@ QCoro::Task<CompensationHistory> payAdded(Remote remote, Context context, StaffP
     co_return mapper.historyToDomain(model, context->requireCurrency());
 }
 
-QCoro::Task<Bonus> bonusAdded(Remote remote, Context context, StaffPayMapper mapper, QString staffId, BonusInput input)
+QCoro::Task<Bonus> bonusAdded(PayRemote remote, PayContext context, StaffPayMapper mapper, QString staffId, BonusInput input)
 {
     const QJsonObject body = mapper.adjustmentToJson(input, bonusTypeWire());
     QCoro::Task<BonusModel> writing = remote->addBonus(std::move(staffId), body);
@@ -64,7 +64,7 @@ QCoro::Task<Bonus> bonusAdded(Remote remote, Context context, StaffPayMapper map
     co_return mapper.adjustmentToDomain(model, context->requireCurrency());
 }
 
-QCoro::Task<Deduction> deductionAdded(Remote remote, Context context, StaffPayMapper mapper, QString staffId,
+QCoro::Task<Deduction> deductionAdded(PayRemote remote, PayContext context, StaffPayMapper mapper, QString staffId,
                                       DeductionInput input)
 {
     const QJsonObject body = mapper.adjustmentToJson(input, deductionTypeWire());
@@ -73,7 +73,7 @@ QCoro::Task<Deduction> deductionAdded(Remote remote, Context context, StaffPayMa
     co_return mapper.adjustmentToDomain(model, context->requireCurrency());
 }
 
-QCoro::Task<void> deductionRemoved(Remote remote, QString staffId, QString deductionId)
+QCoro::Task<void> deductionRemoved(PayRemote remote, QString staffId, QString deductionId)
 {
     QCoro::Task<void> removing = remote->deleteDeduction(std::move(staffId), std::move(deductionId));
     co_await std::move(removing);

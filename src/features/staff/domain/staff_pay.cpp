@@ -10,54 +10,15 @@ namespace {
 
 const QString dayKeyPrefix = QStringLiteral("days.");
 
-// Each write is a free coroutine holding what it uses by value, so a use case that was a temporary
-// when called cannot dangle while its request runs.
-QCoro::Task<Result<WorkSchedule>> savingSchedule(std::shared_ptr<WorkScheduleRepository> repository, QString staffId,
-                                                 WorkSchedule schedule, std::optional<WorkSchedule> saved)
+// A write after its rule: the rule's failure without a request, else the write's task. A free
+// coroutine holding the failure and the write (which holds its inputs) by value, so a use case that
+// was a temporary when called cannot dangle while its request runs.
+template <typename T, typename Write>
+QCoro::Task<Result<T>> checkedWrite(ValidationFailurePtr failure, Write write)
 {
-    if (ValidationFailurePtr failure = schedule.validate(saved))
+    if (failure)
         co_return Err{std::move(failure)};
-    QCoro::Task<Result<WorkSchedule>> writing = repository->saveSchedule(std::move(staffId), std::move(schedule));
-    co_return co_await std::move(writing);
-}
-
-QCoro::Task<Result<TimeOff>> savingTimeOff(std::shared_ptr<WorkScheduleRepository> repository, TimeOffInput input,
-                                           std::optional<QString> id)
-{
-    if (ValidationFailurePtr failure = input.validate())
-        co_return Err{std::move(failure)};
-    if (!id) {
-        QCoro::Task<Result<TimeOff>> creating = repository->createTimeOff(std::move(input));
-        co_return co_await std::move(creating);
-    }
-    QCoro::Task<Result<TimeOff>> updating = repository->updateTimeOff(std::move(*id), std::move(input));
-    co_return co_await std::move(updating);
-}
-
-QCoro::Task<Result<CompensationHistory>> changingPay(std::shared_ptr<CompensationRepository> repository,
-                                                     QString staffId, CompensationInput input)
-{
-    if (ValidationFailurePtr failure = input.validate())
-        co_return Err{std::move(failure)};
-    QCoro::Task<Result<CompensationHistory>> writing = repository->addCompensation(std::move(staffId), std::move(input));
-    co_return co_await std::move(writing);
-}
-
-QCoro::Task<Result<Bonus>> addingBonus(std::shared_ptr<CompensationRepository> repository, QString staffId,
-                                       BonusInput input)
-{
-    if (ValidationFailurePtr failure = input.validate())
-        co_return Err{std::move(failure)};
-    QCoro::Task<Result<Bonus>> writing = repository->addBonus(std::move(staffId), std::move(input));
-    co_return co_await std::move(writing);
-}
-
-QCoro::Task<Result<Deduction>> addingDeduction(std::shared_ptr<CompensationRepository> repository, QString staffId,
-                                               DeductionInput input)
-{
-    if (ValidationFailurePtr failure = input.validate())
-        co_return Err{std::move(failure)};
-    QCoro::Task<Result<Deduction>> writing = repository->addDeduction(std::move(staffId), std::move(input));
+    QCoro::Task<Result<T>> writing = write();
     co_return co_await std::move(writing);
 }
 
@@ -162,27 +123,42 @@ ValidationFailurePtr validatePayAdjustment(bool hasKnownType, const Money &amoun
 QCoro::Task<Result<WorkSchedule>> SaveWorkSchedule::call(QString staffId, WorkSchedule schedule,
                                                          std::optional<WorkSchedule> saved) const
 {
-    return savingSchedule(m_repository, std::move(staffId), std::move(schedule), std::move(saved));
+    ValidationFailurePtr failure = schedule.validate(saved);
+    return checkedWrite<WorkSchedule>(std::move(failure), [repository = m_repository, staffId, schedule] {
+        return repository->saveSchedule(staffId, schedule);
+    });
 }
 
 QCoro::Task<Result<TimeOff>> SaveTimeOff::call(TimeOffInput input, std::optional<QString> id) const
 {
-    return savingTimeOff(m_repository, std::move(input), std::move(id));
+    ValidationFailurePtr failure = input.validate();
+    return checkedWrite<TimeOff>(std::move(failure), [repository = m_repository, input, id] {
+        return id ? repository->updateTimeOff(*id, input) : repository->createTimeOff(input);
+    });
 }
 
 QCoro::Task<Result<CompensationHistory>> ChangeCompensation::call(QString staffId, CompensationInput input) const
 {
-    return changingPay(m_repository, std::move(staffId), std::move(input));
+    ValidationFailurePtr failure = input.validate();
+    return checkedWrite<CompensationHistory>(std::move(failure), [repository = m_repository, staffId, input] {
+        return repository->addCompensation(staffId, input);
+    });
 }
 
 QCoro::Task<Result<Bonus>> AddBonus::call(QString staffId, BonusInput input) const
 {
-    return addingBonus(m_repository, std::move(staffId), std::move(input));
+    ValidationFailurePtr failure = input.validate();
+    return checkedWrite<Bonus>(std::move(failure), [repository = m_repository, staffId, input] {
+        return repository->addBonus(staffId, input);
+    });
 }
 
 QCoro::Task<Result<Deduction>> AddDeduction::call(QString staffId, DeductionInput input) const
 {
-    return addingDeduction(m_repository, std::move(staffId), std::move(input));
+    ValidationFailurePtr failure = input.validate();
+    return checkedWrite<Deduction>(std::move(failure), [repository = m_repository, staffId, input] {
+        return repository->addDeduction(staffId, input);
+    });
 }
 
 } // namespace velmora

@@ -23,6 +23,9 @@
 #include "features/venues/data/venue_repository_impl.h"
 #include "features/venues/providers/venue_providers.h"
 #include "features/settings/data/settings_repository_impl.h"
+#include "features/staff/data/staff_pay_repository_impl.h"
+#include "features/staff/data/staff_repository_impl.h"
+#include "features/staff/providers/staff_providers.h"
 #include "features/settings/presentation/settings_providers.h"
 #include "features/lookups/data/lookup_repository.h"
 #include "network/security/device_id.h"
@@ -71,6 +74,8 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
     rows.push_back(sessionAudienceProvider.overrideWithValue(make_shared<OrganizationsAudience>(VelmoraProduct::events)));
     if (services.accountNavigator)
         rows.push_back(accountNavigatorProvider.overrideWith(services.accountNavigator));
+    // Schedules, time off and pay share one data source.
+    const auto staffPay = make_shared<const RestStaffPayRemoteDataSource>(api);
     std::vector<Override> repositories{
         lookupRepositoryProvider.overrideWithValue(
             make_shared<LookupRepositoryImpl>(make_shared<RestLookupRemoteDataSource>(api))),
@@ -89,6 +94,12 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             make_shared<SettingsRepositoryImpl>(make_shared<RestSettingsRemoteDataSource>(api), ctx, SettingsMapper{}))),
         notificationRepositoryProvider.overrideWithValue(std::shared_ptr<NotificationRepository>(
             make_shared<NotificationRepositoryImpl>(make_shared<RestNotificationRemoteDataSource>(api)))),
+        staffRepositoryProvider.overrideWithValue(std::shared_ptr<StaffRepository>(
+            make_shared<StaffRepositoryImpl>(make_shared<RestStaffRemoteDataSource>(api), ctx, StaffMapper{}))),
+        workScheduleRepositoryProvider.overrideWithValue(
+            std::shared_ptr<WorkScheduleRepository>(make_shared<WorkScheduleRepositoryImpl>(staffPay, StaffPayMapper{}))),
+        compensationRepositoryProvider.overrideWithValue(std::shared_ptr<CompensationRepository>(
+            make_shared<CompensationRepositoryImpl>(staffPay, ctx, StaffPayMapper{}))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

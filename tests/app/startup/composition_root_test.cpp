@@ -17,6 +17,7 @@
 #include "features/lookups/presentation/lookup_providers.h"
 #include "features/venues/providers/venue_providers.h"
 #include "features/settings/presentation/settings_providers.h"
+#include "features/staff/providers/staff_providers.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
 #include "kit/di/kit_providers.h"
@@ -111,6 +112,7 @@ private Q_SLOTS:
             &mediaRepositoryProvider, &catalogRepositoryProvider, &resourceRepositoryProvider,
             &settingsRepositoryProvider,
             &notificationRepositoryProvider,
+            &staffRepositoryProvider, &workScheduleRepositoryProvider, &compensationRepositoryProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)
@@ -136,6 +138,9 @@ private Q_SLOTS:
         QVERIFY(container.read(inventoryRepositoryProvider) != nullptr);
         QVERIFY(container.read(resourceRepositoryProvider) != nullptr);
         QVERIFY(container.read(settingsRepositoryProvider) != nullptr);
+        QVERIFY(container.read(staffRepositoryProvider) != nullptr);
+        QVERIFY(container.read(workScheduleRepositoryProvider) != nullptr);
+        QVERIFY(container.read(compensationRepositoryProvider) != nullptr);
         QVERIFY(container.read(sessionAudienceProvider) != nullptr);
         // The account pages' navigator drives the program's router.
         const AccountNavigator navigate = container.read(accountNavigatorProvider);

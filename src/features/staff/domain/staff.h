@@ -1,0 +1,171 @@
+#pragma once
+
+// The people who work the events: a member's details, job and venues, sign-in account, current pay
+// and the server's view of today; the list filter, the details rule, the repository's contract and
+// the use cases.
+
+#include "core/access_keys.h"
+#include "core/clock.h"
+#include "core/failure.h"
+#include "core/lookup.h"
+#include "core/media_item.h"
+#include "core/paging.h"
+#include "core/result.h"
+#include "features/staff/domain/staff_pay.h"
+
+#include <QCoro/QCoroTask>
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+namespace velmora {
+
+enum class Gender { male, female };
+
+// What the server lets the signed-in member do with one member.
+enum class StaffAction { edit, deactivate, activate, grantAccess, changeAccess, revokeAccess, resetPassword };
+
+inline size_t qHash(StaffAction action, size_t seed = 0) noexcept { return ::qHash(static_cast<int>(action), seed); }
+
+// The editable part of a member: what the staff form builds and every member carries.
+struct StaffDetails {
+    QString firstName;
+    QString lastName;
+    QString phone;
+    std::optional<QString> email;
+    // The id of the member's staff position (reference data).
+    std::optional<QString> positionId;
+    // Empty: every venue.
+    QSet<QString> venueIds;
+    std::optional<QString> notes;
+    std::optional<QDate> hireDate;
+    std::optional<QDate> birthDate;
+    std::optional<Gender> gender;
+    std::optional<MediaItem> photo;
+    std::optional<QString> emergencyContactName;
+    std::optional<QString> emergencyContactPhone;
+    std::optional<QString> address;
+
+    // The trimmed first and last names joined by one space: no stray space when one is missing.
+    QString name() const;
+
+    // The details rule, lengths on the trimmed text, the first reason per key: "firstName" and
+    // "lastName" required and at most 100; "phone" required and a phone number; "email" a valid
+    // address and at most 200; "position" required; "notes" at most 1000; "birthDate" before today
+    // (only when today is known); "emergencyContactName" at most 120; "emergencyContactPhone" a
+    // phone number when given; "address" at most 300. Null when valid.
+    ValidationFailurePtr validate(std::optional<QDate> today = std::nullopt) const;
+
+    friend bool operator==(const StaffDetails &, const StaffDetails &) = default;
+};
+
+// A member's sign-in account.
+struct StaffAccess {
+    // The id of the "/accounts/" paths.
+    QString accountId;
+    QString email;
+    UserRole role = UserRole::unknown;
+    // The server's name of an unknown role; absent when the role is known.
+    std::optional<QString> roleName;
+    QSet<PermissionKey> permissions;
+    std::optional<QDateTime> lastSignIn;
+
+    friend bool operator==(const StaffAccess &, const StaffAccess &) = default;
+};
+
+// A member as the server lists it.
+struct StaffMember {
+    QString id;
+    // Its position id is the id of `position`.
+    StaffDetails details;
+    Lookup position;
+    bool active = true;
+    // Absent without a sign-in account.
+    std::optional<StaffAccess> access;
+    // In the server's order.
+    QStringList venueNames;
+    QSet<StaffAction> allowedActions;
+    // The answer carried pay at all (even as null); views offer pay only when it did.
+    bool payVisible = false;
+    std::optional<Compensation> compensation;
+    bool onLeaveToday = false;
+    // Absent when the server does not say.
+    std::optional<bool> worksToday;
+
+    QString name() const { return details.name(); }
+    bool can(StaffAction action) const { return allowedActions.contains(action); }
+
+    friend bool operator==(const StaffMember &, const StaffMember &) = default;
+};
+
+// What a list of members asks for. Absent parts do not filter; inactive members are left out
+// unless included.
+struct StaffFilter {
+    std::optional<QString> search;
+    std::optional<QString> positionId;
+    std::optional<QString> venueId;
+    std::optional<bool> hasAccount;
+    bool includeInactive = false;
+    std::optional<bool> onLeave;
+
+    friend bool operator==(const StaffFilter &, const StaffFilter &) = default;
+};
+
+// The members on the backend. Every call gives a result and never throws for data errors; a member
+// is read in the organization's currency (its pay), and fails without one.
+class StaffRepository {
+public:
+    virtual ~StaffRepository() = default;
+
+    virtual QCoro::Task<Result<Paged<StaffMember>>> listStaff(StaffFilter filter, PageRequest page) = 0;
+    virtual QCoro::Task<Result<StaffMember>> createStaff(StaffDetails details) = 0;
+    virtual QCoro::Task<Result<StaffMember>> updateStaff(QString id, StaffDetails details) = 0;
+    virtual QCoro::Task<Result<StaffMember>> setActive(QString id, bool active) = 0;
+};
+
+class ListStaff {
+public:
+    explicit ListStaff(std::shared_ptr<StaffRepository> repository) : m_repository(std::move(repository)) {}
+    QCoro::Task<Result<Paged<StaffMember>>> call(StaffFilter filter, PageRequest page) const
+    {
+        return m_repository->listStaff(std::move(filter), page);
+    }
+
+private:
+    std::shared_ptr<StaffRepository> m_repository;
+};
+
+// Creates (no id) or updates a member after the details rule, with the clock's today for the birth
+// date (no clock: the birth-date rule passes); a broken rule sends nothing.
+class SaveStaff {
+public:
+    SaveStaff(std::shared_ptr<StaffRepository> repository, std::shared_ptr<const Clock> clock = nullptr)
+        : m_repository(std::move(repository)), m_clock(std::move(clock))
+    {
+    }
+    QCoro::Task<Result<StaffMember>> call(StaffDetails details, std::optional<QString> id = std::nullopt) const;
+
+private:
+    std::shared_ptr<StaffRepository> m_repository;
+    std::shared_ptr<const Clock> m_clock;
+};
+
+class SetStaffActive {
+public:
+    explicit SetStaffActive(std::shared_ptr<StaffRepository> repository) : m_repository(std::move(repository)) {}
+    QCoro::Task<Result<StaffMember>> call(QString id, bool active) const
+    {
+        return m_repository->setActive(std::move(id), active);
+    }
+
+private:
+    std::shared_ptr<StaffRepository> m_repository;
+};
+
+} // namespace velmora

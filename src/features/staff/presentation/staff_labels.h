@@ -1,0 +1,38 @@
+#pragma once
+
+// How staff values read: pay types, bonus and deduction types, time-off types, and the sentences
+// of a schedule day's errors.
+
+#include "features/staff/domain/staff_pay.h"
+#include "i18n/localization/failure_text.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+class AppLocalizations;
+class VelmoraKitLocalizations;
+
+struct StaffLabels {
+    // "Monthly salary", "Daily rate", "Hourly rate", "Per event"; `unknown` shows the server's name
+    // (the kit's unknown-value label), and so do the three below.
+    static QString payType(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, PayType type,
+                           const std::optional<QString> &typeName = std::nullopt);
+    // "Performance", "Attendance", "Achievement", "Overtime", "Other bonus".
+    static QString bonusType(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, BonusType type,
+                             const std::optional<QString> &typeName = std::nullopt);
+    // "Absence", "Lateness", "Damage", "Salary advance", "Other deduction".
+    static QString deductionType(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, DeductionType type,
+                                 const std::optional<QString> &typeName = std::nullopt);
+    // "Annual leave", "Sick leave", "Emergency leave", "Unpaid leave", "Other leave".
+    static QString timeOffType(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, TimeOffType type,
+                               const std::optional<QString> &typeName = std::nullopt);
+    // The own sentences of a schedule day's field errors (`FailureText::fieldError`): a working day
+    // whose start and end were set to the same time has no hours, and says so rather than the kit's
+    // minimum-above-maximum text.
+    static ReasonMessages scheduleDayMessages(const AppLocalizations &texts);
+};
+
+} // namespace velmora

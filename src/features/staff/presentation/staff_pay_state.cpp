@@ -1,0 +1,73 @@
+#include "features/staff/presentation/staff_pay_state.h"
+
+#include "features/staff/providers/staff_providers.h"
+#include "shared/state/revision.h"
+
+namespace velmora {
+
+namespace {
+
+// The step after every successful write: payroll views, then operations views (crew warnings) reload.
+struct StaffPayChanged {
+    Ref ref;
+    template <typename T>
+    void operator()(const T &) const
+    {
+        ref.read(payrollRevisionProvider.notifier()).bump();
+        ref.read(operationsRevisionProvider.notifier()).bump();
+    }
+};
+
+} // namespace
+
+// Each write hands `run`/`execute` an action that holds its inputs by value and returns its task
+// without awaiting it: GCC 12 destroys twice a temporary made inside a `co_await` expression.
+QCoro::Task<std::optional<WorkSchedule>> StaffPayActions::saveSchedule(QString staffId, WorkSchedule schedule,
+                                                                       std::optional<WorkSchedule> saved)
+{
+    const SaveWorkSchedule save = ref().read(saveWorkScheduleProvider);
+    return run([save, staffId = std::move(staffId), schedule = std::move(schedule),
+                saved = std::move(saved)] { return save.call(staffId, schedule, saved); },
+               StaffPayChanged{ref()});
+}
+
+QCoro::Task<std::optional<TimeOff>> StaffPayActions::saveTimeOff(TimeOffInput input, std::optional<QString> id)
+{
+    const SaveTimeOff save = ref().read(saveTimeOffProvider);
+    return run([save, input = std::move(input), id = std::move(id)] { return save.call(input, id); },
+               StaffPayChanged{ref()});
+}
+
+QCoro::Task<std::optional<CompensationHistory>> StaffPayActions::changeCompensation(QString staffId,
+                                                                                   CompensationInput input)
+{
+    const ChangeCompensation change = ref().read(changeCompensationProvider);
+    return run([change, staffId = std::move(staffId), input = std::move(input)] { return change.call(staffId, input); },
+               StaffPayChanged{ref()});
+}
+
+QCoro::Task<std::optional<Bonus>> StaffPayActions::addBonus(QString staffId, BonusInput input)
+{
+    const AddBonus add = ref().read(addBonusProvider);
+    return run([add, staffId = std::move(staffId), input = std::move(input)] { return add.call(staffId, input); },
+               StaffPayChanged{ref()});
+}
+
+QCoro::Task<std::optional<Deduction>> StaffPayActions::addDeduction(QString staffId, DeductionInput input)
+{
+    const AddDeduction add = ref().read(addDeductionProvider);
+    return run([add, staffId = std::move(staffId), input = std::move(input)] { return add.call(staffId, input); },
+               StaffPayChanged{ref()});
+}
+
+QCoro::Task<std::optional<Result<Unit>>> StaffPayActions::deleteDeduction(Deduction deduction)
+{
+    const DeleteDeduction remove = ref().read(deleteDeductionProvider);
+    return execute([remove, deduction = std::move(deduction)] { return remove.call(deduction); },
+                   StaffPayChanged{ref()});
+}
+
+const NotifierProvider<StaffPayActions> staffPayActionsProvider{
+    {.name = "staffPayActionsProvider", .autoDispose = true}};
+
+} // namespace velmora

@@ -1,0 +1,43 @@
+#include "features/staff/providers/staff_providers.h"
+
+#include "kit/di/kit_providers.h"
+
+namespace velmora {
+
+const Provider<std::shared_ptr<StaffRepository>> staffRepositoryProvider{Unbound{"StaffRepository"}};
+const Provider<std::shared_ptr<WorkScheduleRepository>> workScheduleRepositoryProvider{
+    Unbound{"WorkScheduleRepository"}};
+const Provider<std::shared_ptr<CompensationRepository>> compensationRepositoryProvider{
+    Unbound{"CompensationRepository"}};
+
+const Provider<ListStaff> listStaffProvider{[](Ref ref) { return ListStaff(ref.watch(staffRepositoryProvider)); },
+                                            {.name = "listStaffProvider"}};
+const Provider<SaveStaff> saveStaffProvider{
+    [](Ref ref) { return SaveStaff(ref.watch(staffRepositoryProvider), ref.watch(clockProvider)); },
+    {.name = "saveStaffProvider"}};
+const Provider<SetStaffActive> setStaffActiveProvider{
+    [](Ref ref) { return SetStaffActive(ref.watch(staffRepositoryProvider)); }, {.name = "setStaffActiveProvider"}};
+
+const Provider<LoadWorkSchedule> loadWorkScheduleProvider{
+    [](Ref ref) { return LoadWorkSchedule(ref.watch(workScheduleRepositoryProvider)); },
+    {.name = "loadWorkScheduleProvider"}};
+const Provider<SaveWorkSchedule> saveWorkScheduleProvider{
+    [](Ref ref) { return SaveWorkSchedule(ref.watch(workScheduleRepositoryProvider)); },
+    {.name = "saveWorkScheduleProvider"}};
+const Provider<ListTimeOff> listTimeOffProvider{
+    [](Ref ref) { return ListTimeOff(ref.watch(workScheduleRepositoryProvider)); }, {.name = "listTimeOffProvider"}};
+const Provider<SaveTimeOff> saveTimeOffProvider{
+    [](Ref ref) { return SaveTimeOff(ref.watch(workScheduleRepositoryProvider)); }, {.name = "saveTimeOffProvider"}};
+
+const Provider<ChangeCompensation> changeCompensationProvider{
+    [](Ref ref) { return ChangeCompensation(ref.watch(compensationRepositoryProvider)); },
+    {.name = "changeCompensationProvider"}};
+const Provider<AddBonus> addBonusProvider{[](Ref ref) { return AddBonus(ref.watch(compensationRepositoryProvider)); },
+                                          {.name = "addBonusProvider"}};
+const Provider<AddDeduction> addDeductionProvider{
+    [](Ref ref) { return AddDeduction(ref.watch(compensationRepositoryProvider)); }, {.name = "addDeductionProvider"}};
+const Provider<DeleteDeduction> deleteDeductionProvider{
+    [](Ref ref) { return DeleteDeduction(ref.watch(compensationRepositoryProvider)); },
+    {.name = "deleteDeductionProvider"}};
+
+} // namespace velmora

@@ -1,0 +1,271 @@
+// The staff state over fake repositories: the team of a venue (every page, kept, reloaded on the
+// operations revision, dropped when the session changes) and the one submit controller of schedule,
+// time-off and pay writes with the revisions it bumps.
+
+#include "features/accounts/providers/auth_providers.h"
+#include "platform/async/event_loop.h"
+#include "features/staff/presentation/staff_pay_state.h"
+#include "features/staff/presentation/staff_state.h"
+#include "features/staff/providers/staff_providers.h"
+#include "shared/state/revision.h"
+#include "support/network/settle.h"
+#include "support/test_support.h"
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+StaffMember memberOf(int n)
+{
+    StaffMember member;
+    member.id = QStringLiteral("stf-%1").arg(n);
+    member.details.firstName = QStringLiteral("Member %1").arg(n);
+    return member;
+}
+
+// A team of `total` members in pages; records each request.
+class FakeStaff final : public StaffRepository {
+public:
+    int total = 3;
+    QList<std::pair<StaffFilter, PageRequest>> calls;
+    FailurePtr failure;
+
+    QCoro::Task<Result<Paged<StaffMember>>> listStaff(StaffFilter filter, PageRequest page) override
+    {
+        calls.append({filter, page});
+        if (failure)
+            co_return Err{failure};
+        Paged<StaffMember> paged;
+        const int first = (page.page - 1) * page.perPage;
+        for (int i = first; i < std::min(total, first + page.perPage); ++i)
+            paged.items.append(memberOf(i));
+        paged.meta = PageMeta{page.page, total, std::max(1, (total + page.perPage - 1) / page.perPage)};
+        co_return Ok{std::move(paged)};
+    }
+    QCoro::Task<Result<StaffMember>> createStaff(StaffDetails) override { co_return Ok{memberOf(0)}; }
+    QCoro::Task<Result<StaffMember>> updateStaff(QString, StaffDetails) override { co_return Ok{memberOf(0)}; }
+    QCoro::Task<Result<StaffMember>> setActive(QString, bool) override { co_return Ok{memberOf(0)}; }
+};
+
+// Schedules and time off that answer after an event-loop step, so a second write can meet a busy one.
+class FakeSchedules final : public WorkScheduleRepository {
+public:
+    QStringList writes;
+    FailurePtr failure;
+
+    QCoro::Task<Result<WorkSchedule>> schedule(QString) override { co_return Ok{WorkSchedule{}}; }
+    QCoro::Task<Result<WorkSchedule>> saveSchedule(QString staffId, WorkSchedule schedule) override
+    {
+        writes.append("schedule " + staffId);
+        co_await afterCurrentStep();
+        if (failure)
+            co_return Err{failure};
+        schedule.set = true;
+        co_return Ok{schedule};
+    }
+    QCoro::Task<Result<Paged<TimeOff>>> listTimeOff(TimeOffFilter, PageRequest) override
+    {
+        co_return Ok{Paged<TimeOff>{}};
+    }
+    QCoro::Task<Result<TimeOff>> createTimeOff(TimeOffInput input) override
+    {
+        writes.append("create time off " + input.staffId);
+        co_return Ok{TimeOff{QStringLiteral("tof-1"), input.staffId, *input.type, {}, input.firstDay, input.lastDay, {}, {}}};
+    }
+    QCoro::Task<Result<TimeOff>> updateTimeOff(QString id, TimeOffInput input) override
+    {
+        writes.append("update time off " + id);
+        co_return Ok{TimeOff{id, input.staffId, *input.type, {}, input.firstDay, input.lastDay, {}, {}}};
+    }
+};
+
+AuthSession sessionOf(const QString &userId, const QString &organizationId)
+{
+    AuthSession session;
+    session.user.id = userId;
+    session.organization = Organization{organizationId, QStringLiteral("Org"), QStringLiteral("SA"), {}, {}, {}};
+    session.role = UserRole::owner;
+    return session;
+}
+
+const StateProvider<std::optional<AuthSession>> testSessionProvider{std::optional<AuthSession>()};
+
+} // namespace
+
+class StaffStateTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_staff = std::make_shared<FakeStaff>();
+        m_schedules = std::make_shared<FakeSchedules>();
+        m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            staffRepositoryProvider.overrideWithValue(m_staff),
+            workScheduleRepositoryProvider.overrideWithValue(m_schedules),
+            sessionProvider.overrideWith([](Ref ref) { return ref.watch(testSessionProvider); }),
+        });
+        signIn(QStringLiteral("usr-1"), QStringLiteral("org-1"));
+    }
+    void cleanup()
+    {
+        m_shown.clear();
+        m_container.reset();
+    }
+
+    void anUnboundRepositoryNamesItself()
+    {
+        ProviderContainer bare;
+        try {
+            bare.read(listTimeOffProvider);
+            QFAIL("read an unbound repository");
+        } catch (const UnboundProviderError &error) {
+            QVERIFY(QString::fromUtf8(error.what()).startsWith(QStringLiteral("WorkScheduleRepository is not bound.")));
+        }
+    }
+
+    // Every page of 100 active members of the venue (or of everyone), in the server's order.
+    void theTeamReadsEveryPage_data()
+    {
+        QTest::addColumn<std::optional<QString>>("venueId");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("a venue, three pages") << std::optional<QString>(QStringLiteral("ven-palace")) << 250 << 3;
+        QTest::newRow("everyone, one page") << std::optional<QString>() << 3 << 1;
+        QTest::newRow("nobody") << std::optional<QString>() << 0 << 1;
+    }
+    void theTeamReadsEveryPage()
+    {
+        QFETCH(std::optional<QString>, venueId);
+        QFETCH(int, total);
+        QFETCH(int, requests);
+        m_staff->total = total;
+        const auto team = teamProvider(venueId);
+        show(team);
+        QTRY_VERIFY(m_container->read(team).hasValue());
+        const QList<StaffMember> members = m_container->read(team).value();
+        QCOMPARE(members.size(), total);
+        if (total > 0) {
+            QCOMPARE(members.first().id, QStringLiteral("stf-0"));
+            QCOMPARE(members.last().id, QStringLiteral("stf-%1").arg(total - 1));
+        }
+        QCOMPARE(m_staff->calls.size(), requests);
+        for (int i = 0; i < requests; ++i) {
+            const auto &[filter, page] = m_staff->calls.at(i);
+            QCOMPARE(filter, teamFilter(venueId));
+            QVERIFY(!filter.includeInactive);
+            QCOMPARE(page, (PageRequest{i + 1, 100}));
+        }
+    }
+
+    // Kept with no one listening; read again on the operations revision; a failure is its error.
+    void theTeamIsKeptAndReloads()
+    {
+        const auto team = teamProvider(QStringLiteral("ven-palace"));
+        {
+            const ProviderSubscription once = m_container->listen(team, [](const auto &) {});
+            QTRY_VERIFY(m_container->read(team).hasValue());
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(m_container->read(team).value().size(), 3);
+        QCOMPARE(m_staff->calls.size(), 1);
+
+        show(team);
+        m_staff->total = 4;
+        m_container->read(operationsRevisionProvider.notifier()).bump();
+        QTRY_COMPARE(m_container->read(team).valueOrNull() ? m_container->read(team).value().size() : 0, 4);
+        QCOMPARE(m_staff->calls.size(), 2);
+
+        m_staff->failure = NetworkFailure::instance();
+        m_container->read(operationsRevisionProvider.notifier()).bump();
+        QTRY_VERIFY(m_container->read(team).hasError());
+        QCOMPARE(m_container->read(team).error()->kind(), FailureKind::network);
+    }
+
+    // Signing out drops the kept team at once (no request while signed out); another organization
+    // signing in reads its own.
+    void theTeamIsDroppedAtSignOut()
+    {
+        const auto team = teamProvider(std::nullopt);
+        show(team);
+        QTRY_VERIFY(m_container->read(team).hasValue());
+        QCOMPARE(m_container->read(team).value().size(), 3);
+
+        m_container->read(testSessionProvider.notifier()).set(std::nullopt);
+        QTRY_VERIFY(m_container->read(team).hasValue() && m_container->read(team).value().isEmpty());
+        QCOMPARE(m_staff->calls.size(), 1);
+
+        m_staff->total = 2;
+        signIn(QStringLiteral("usr-2"), QStringLiteral("org-2"));
+        QTRY_VERIFY(m_container->read(team).hasValue() && m_container->read(team).value().size() == 2);
+        QCOMPARE(m_staff->calls.size(), 2);
+    }
+
+    // A saved schedule bumps the payroll and then the operations revision; a second write while one
+    // runs does nothing; a refused one keeps its failure and bumps nothing.
+    void payActionsBumpTheRevisions()
+    {
+        const auto &actions = staffPayActionsProvider;
+        show(actions);
+        QList<QString> bumps;
+        m_shown.push_back(m_container->listen(payrollRevisionProvider, [&bumps](const int &) { bumps.append("payroll"); }));
+        m_shown.push_back(
+            m_container->listen(operationsRevisionProvider, [&bumps](const int &) { bumps.append("operations"); }));
+        StaffPayActions &controller = m_container->read(actions.notifier());
+        WorkSchedule week;
+        week.hours = {{1, DailyTimeRange{LocalTime(9, 0), LocalTime(17, 0)}}};
+
+        QCoro::Task<std::optional<WorkSchedule>> first = controller.saveSchedule(QStringLiteral("stf-1"), week);
+        QVERIFY(m_container->read(actions).busy);
+        const auto second = settle(controller.saveSchedule(QStringLiteral("stf-2"), week));
+        QVERIFY(second.ok() && !second.value->has_value());
+        const auto saved = settle(std::move(first));
+        QVERIFY(saved.ok() && saved.value->has_value());
+        QVERIFY((*saved.value)->set);
+        QCOMPARE(m_schedules->writes, (QStringList{"schedule stf-1"}));
+        QCOMPARE(bumps, (QList<QString>{"payroll", "operations"}));
+        QCOMPARE(m_container->read(payrollRevisionProvider), 1);
+        QCOMPARE(m_container->read(operationsRevisionProvider), 1);
+        QVERIFY(!m_container->read(actions).busy);
+
+        week.hours.insert(3, DailyTimeRange{LocalTime(10, 0), LocalTime(10, 0)});
+        const auto refused = settle(controller.saveSchedule(QStringLiteral("stf-1"), week));
+        QVERIFY(refused.ok() && !refused.value->has_value());
+        QCOMPARE(m_container->read(actions).failure->kind(), FailureKind::validation);
+        QCOMPARE(m_container->read(payrollRevisionProvider), 1);
+
+        // The same day kept as the server held it saves.
+        const auto kept = settle(controller.saveSchedule(QStringLiteral("stf-1"), week, week));
+        QVERIFY(kept.ok() && kept.value->has_value());
+        QCOMPARE(m_container->read(operationsRevisionProvider), 2);
+
+        const TimeOffInput input{QStringLiteral("stf-1"), TimeOffType::sick, QDate(2026, 3, 1), QDate(2026, 3, 2), QString()};
+        const auto created = settle(controller.saveTimeOff(input));
+        QVERIFY(created.ok() && created.value->has_value());
+        const auto updated = settle(controller.saveTimeOff(input, QStringLiteral("tof-1")));
+        QVERIFY(updated.ok() && updated.value->has_value());
+        QCOMPARE(m_schedules->writes.mid(2), (QStringList{"create time off stf-1", "update time off tof-1"}));
+        QCOMPARE(m_container->read(payrollRevisionProvider), 4);
+        QCOMPARE(m_container->read(operationsRevisionProvider), 4);
+    }
+
+private:
+    void signIn(const QString &userId, const QString &organizationId)
+    {
+        m_container->read(testSessionProvider.notifier()).set(sessionOf(userId, organizationId));
+    }
+    template <typename P>
+    void show(const P &provider)
+    {
+        m_shown.push_back(m_container->listen(provider, [](const auto &) {}));
+    }
+
+    std::shared_ptr<FakeStaff> m_staff;
+    std::shared_ptr<FakeSchedules> m_schedules;
+    std::unique_ptr<ProviderContainer> m_container;
+    std::vector<ProviderSubscription> m_shown;
+};
+
+VELMORA_TEST_CLASS(StaffStateTest)
+
+#include "staff_state_test.moc"

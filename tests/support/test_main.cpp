@@ -45,6 +45,14 @@ QString outputDir(const QString &sub)
     return path;
 }
 
+QString builtFile(const char *variable)
+{
+    const QString path = qEnvironmentVariable(variable);
+    if (path.isEmpty())
+        qWarning("%s is not set: run the test through CTest, which sets it", variable);
+    return path;
+}
+
 int patience(int baseMs)
 {
     double scale = 1.0;

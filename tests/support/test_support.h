@@ -25,6 +25,13 @@ int registerTestClass(const char *name, TestFactory factory);
 // It is created when missing.
 QString outputDir(const QString &sub);
 
+// The file of this build that CTest names in the environment variable `variable` (a program or
+// library a test runs or loads). It is given at run time, not compiled in: an absolute path in a
+// compile definition would differ between checkouts, and the compiler cache could not reuse the
+// file from another one. Empty, with a warning, when the variable is not set (run the test
+// through CTest, or set it).
+QString builtFile(const char *variable);
+
 // How long to wait, at most, for what takes real time: another process to start, answer or end, a
 // window to show, a frame to be drawn, a worker thread. `baseMs` is enough on a plain build on a
 // quiet machine; the wait grows with the run, as CTest's time-outs do: by VELMORA_TEST_TIME_SCALE

@@ -42,7 +42,7 @@ public Q_SLOTS:
 class EngineTest : public QObject {
     Q_OBJECT
 
-    test::FixtureApp fixture{VELMORA_FIXTURE_APP};
+    test::FixtureApp fixture{test::builtFile("VELMORA_FIXTURE_APP")};
 
 private Q_SLOTS:
     void init()

@@ -18,7 +18,7 @@ Q_DECLARE_METATYPE(velmora::engine::EncodableValue)
 class EngineWindowTest : public QObject {
     Q_OBJECT
 
-    test::FixtureApp fixture{VELMORA_FIXTURE_APP};
+    test::FixtureApp fixture{test::builtFile("VELMORA_FIXTURE_APP")};
 
     std::optional<MethodAnswer> callWindow(const std::string &method, EncodableValue arguments)
     {
@@ -39,7 +39,7 @@ class EngineWindowTest : public QObject {
     {
         QTemporaryDir dir;
         const QString exe = dir.filePath(QStringLiteral("velmora_events"));
-        QFile::copy(QStringLiteral(VELMORA_EVENTS_EXE), exe);
+        QFile::copy(test::builtFile("VELMORA_EVENTS_EXE"), exe);
         QDir(dir.path()).mkdir(QStringLiteral("data"));
         if (!module.isEmpty())
             QFile::link(module, dir.filePath(QStringLiteral("data/app.so")));
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QFETCH(bool, installed);
         QFETCH(QString, answer);
         const Run run = runProgram(fixture.path(), {QStringLiteral("--print-unreadable")},
-                                   installed ? QStringLiteral(VELMORA_PRINT_BACKEND) : QString());
+                                   installed ? test::builtFile("VELMORA_PRINT_BACKEND") : QString());
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.output.split(QLatin1Char('\n')).contains(answer), qPrintable(run.output));
     }

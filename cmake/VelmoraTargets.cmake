@@ -62,6 +62,32 @@ function(velmora_add_library name)
   endif()
 endfunction()
 
+# A program that links a backend library (a test) never calls it: the loader finds its entry in the
+# process by name. The linker's --as-needed (GCC's default on Debian and Ubuntu, left out only when
+# sanitizing) would drop such a library, and the program would look for it beside itself and fail;
+# it is therefore linked with --no-as-needed, through this link feature (velmora_backend_link).
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  set(CMAKE_LINK_LIBRARY_USING_VELMORA_BACKEND
+    "LINKER:--push-state,--no-as-needed" "<LINK_ITEM>" "LINKER:--pop-state")
+  set(CMAKE_LINK_LIBRARY_USING_VELMORA_BACKEND_SUPPORTED TRUE)
+endif()
+
+# velmora_backend_link(<out> <items>...): <items> with each backend library among them wrapped so
+# that it is linked whether or not the program calls it (above). Every link of a backend library
+# goes through it: CMake refuses one library linked with two features in one program.
+function(velmora_backend_link out)
+  get_property(backends GLOBAL PROPERTY VELMORA_BACKEND_LIBRARIES)
+  set(items "")
+  foreach(item IN LISTS ARGN)
+    if(item IN_LIST backends AND CMAKE_LINK_LIBRARY_USING_VELMORA_BACKEND_SUPPORTED)
+      list(APPEND items "$<LINK_LIBRARY:VELMORA_BACKEND,${item}>")
+    else()
+      list(APPEND items "${item}")
+    endif()
+  endforeach()
+  set(${out} ${items} PARENT_SCOPE)
+endfunction()
+
 # velmora_add_backend_library(<name> FOR <library> SOURCES ... DEPENDS ...)
 # A backend library (platform/backends/backend_library.h): a shared library holding what needs a
 # heavy Qt module, with one exported entry function named like the library, loaded by <library>
@@ -73,6 +99,7 @@ function(velmora_add_backend_library name)
   target_link_libraries(${name} PRIVATE velmora_base ${ARG_DEPENDS})
   set_target_properties(${name} PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   velmora_use_pch(${name})
+  set_property(GLOBAL APPEND PROPERTY VELMORA_BACKEND_LIBRARIES ${name})
   if(WIN32)
     target_link_libraries(${ARG_FOR} PUBLIC ${name})
   endif()
@@ -88,7 +115,8 @@ function(velmora_add_test area)
   cmake_parse_arguments(ARG "" "TIMEOUT;LAUNCHER" "SOURCES;DEPENDS;ENVIRONMENT;UNITY_EXCLUDE" ${ARGN})
   set(exe test_${area})
   add_executable(${exe} ${ARG_SOURCES})
-  target_link_libraries(${exe} PRIVATE velmora_test_base ${ARG_DEPENDS})
+  velmora_backend_link(depends ${ARG_DEPENDS})
+  target_link_libraries(${exe} PRIVATE velmora_test_base ${depends})
   set_property(TARGET ${exe} PROPERTY VELMORA_TEST ON)
   velmora_use_pch(${exe})
   _velmora_unity(${exe} ${ARG_UNITY_EXCLUDE})
@@ -97,10 +125,13 @@ function(velmora_add_test area)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
   endif()
+  # Instrumented programs run several times slower, most of all on a small, shared machine: CTest's
+  # time-out and the tests' own waits (velmora::test::patience) grow alike.
+  set(time_scale 1)
   if(VELMORA_SANITIZE)
-    # Instrumented programs run several times slower, most of all on a small, shared machine.
-    math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
+    set(time_scale 3)
   endif()
+  math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${time_scale}")
   if(ARG_LAUNCHER)
     add_test(NAME ${area} COMMAND bash ${ARG_LAUNCHER} $<TARGET_FILE:${exe}>)
   else()
@@ -108,7 +139,7 @@ function(velmora_add_test area)
   endif()
   set_tests_properties(${area} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;LC_ALL=C.UTF-8;TZ=UTC;VELMORA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;${VELMORA_SANITIZER_ENVIRONMENT};${ARG_ENVIRONMENT}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;LC_ALL=C.UTF-8;TZ=UTC;VELMORA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;VELMORA_TEST_TIME_SCALE=${time_scale};${VELMORA_SANITIZER_ENVIRONMENT};${ARG_ENVIRONMENT}")
 endfunction()
 
 # velmora_add_benchmark(<name> SOURCES ... [DEPENDS ...]): a Google Benchmark program.

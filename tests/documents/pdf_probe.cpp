@@ -22,7 +22,7 @@ bool run(const QString &program, const QStringList &arguments, QByteArray *out, 
 {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+    if (!process.waitForFinished(test::patience(60000)) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         *error = program + QStringLiteral(" failed: ") + process.errorString() + QLatin1Char(' ')
             + QString::fromUtf8(process.readAllStandardError());
         return false;

@@ -197,6 +197,9 @@ private Q_SLOTS:
     {
         if (!QSslSocket::supportsSsl())
             QFAIL("Qt has no TLS backend here");
+        // Without the network backend no exchange can start: say so once, before any server waits.
+        QString problem;
+        QVERIFY2(loadNetworkBackend(&problem), qPrintable(QStringLiteral("The network backend is missing: ") + problem));
         m_credentials = makeCredentials();
         QVERIFY(!m_credentials.certificate.isNull());
         QVERIFY(!m_credentials.key.isNull());

@@ -16,7 +16,7 @@ namespace velmora::test {
 
 class FixtureApp {
 public:
-    explicit FixtureApp(const char *path) : m_library(QString::fromUtf8(path))
+    explicit FixtureApp(const QString &path) : m_library(path)
     {
         m_library.load();
         reset();

@@ -6,6 +6,9 @@
 #include <QCoreApplication>
 #endif
 #include <QFile>
+#include <QThread>
+
+#include <algorithm>
 
 #include <cstring>
 #include <vector>
@@ -40,6 +43,31 @@ QString outputDir(const QString &sub)
     const QString path = QDir(base).filePath(sub);
     QDir().mkpath(path);
     return path;
+}
+
+QString builtFile(const char *variable)
+{
+    const QString path = qEnvironmentVariable(variable);
+    if (path.isEmpty())
+        qWarning("%s is not set: run the test through CTest, which sets it", variable);
+    return path;
+}
+
+int patience(int baseMs)
+{
+    double scale = 1.0;
+    bool given = false;
+    const double configured = qEnvironmentVariable("VELMORA_TEST_TIME_SCALE").toDouble(&given);
+    if (given && configured > 0)
+        scale = configured;
+    // A machine busier than its cores gives each program a share of them.
+    QFile loadAverage(QStringLiteral("/proc/loadavg"));
+    if (loadAverage.open(QIODevice::ReadOnly)) {
+        const double load = loadAverage.readLine().split(' ').value(0).toDouble();
+        const int cores = std::max(1, QThread::idealThreadCount());
+        scale *= std::clamp(load / cores, 1.0, 4.0);
+    }
+    return int(baseMs * scale);
 }
 
 #ifdef QT_GUI_LIB

@@ -25,6 +25,22 @@ int registerTestClass(const char *name, TestFactory factory);
 // It is created when missing.
 QString outputDir(const QString &sub);
 
+// The file of this build that CTest names in the environment variable `variable` (a program or
+// library a test runs or loads). It is given at run time, not compiled in: an absolute path in a
+// compile definition would differ between checkouts, and the compiler cache could not reuse the
+// file from another one. Empty, with a warning, when the variable is not set (run the test
+// through CTest, or set it).
+QString builtFile(const char *variable);
+
+// How long to wait, at most, for what takes real time: another process to start, answer or end, a
+// window to show, a frame to be drawn, a worker thread. `baseMs` is enough on a plain build on a
+// quiet machine; the wait grows with the run, as CTest's time-outs do: by VELMORA_TEST_TIME_SCALE
+// (set by the build: 3 for the instrumented build) and by how loaded the machine is (the load
+// average per core, when above one, up to four times). Only for waits that end as soon as what
+// they wait for happens (QTRY_*, qWaitFor, waitForFinished): a wait that lets nothing happen stays
+// as it is.
+int patience(int baseMs);
+
 #ifdef QT_GUI_LIB
 // Writes `picture` as "<name>.png" in `outputDir(folder)` and reads it back. Returns its path, or
 // an empty text when no usable picture is there (an empty picture, a failed write): check it,
@@ -39,3 +55,8 @@ QString writePicture(const QImage &picture, const QString &folder, const QString
     [[maybe_unused]] const int velmoraTestRegistered_##Class =                                      \
         ::velmora::test::registerTestClass(#Class, [] { return std::make_unique<Class>(); });       \
     }
+
+// QTRY_VERIFY and QTRY_COMPARE with a time-out that grows with the run (see velmora::test::patience),
+// for waits on another process, a window or a frame.
+#define VELMORA_TRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, ::velmora::test::patience(5000))
+#define VELMORA_TRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, ::velmora::test::patience(5000))

@@ -148,7 +148,7 @@ struct Run {
 
     bool waitFor(const QString &location, int ms = 5000)
     {
-        return QTest::qWaitFor([&] { return this->location() == location; }, ms);
+        return QTest::qWaitFor([&] { return this->location() == location; }, test::patience(ms));
     }
 };
 

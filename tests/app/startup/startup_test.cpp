@@ -73,7 +73,7 @@ private Q_SLOTS:
         QVERIFY(run.start(machine));
         auto *splash = qobject_cast<SplashPage *>(run.page());
         QVERIFY(splash);
-        QTRY_VERIFY(splash->showsFailure());
+        VELMORA_TRY_VERIFY(splash->showsFailure());
         QVERIFY(splash->failureView()->isVisible());
         QCOMPARE(splash->failureView()->titleText()->text(), QStringLiteral("Couldn’t restore your session"));
         QCOMPARE(splash->failureView()->actionButton()->label(), QStringLiteral("Try again"));
@@ -221,8 +221,8 @@ private Q_SLOTS:
         auto signOut = settle(second.container().read(authControllerProvider.notifier()).signOut());
         QVERIFY(signOut.ok());
         QVERIFY(second.waitFor(QStringLiteral("/login")));
-        QVERIFY(QTest::qWaitFor([&] { return !sheet || !sheet->isOpen(); }, 2000));
-        QVERIFY(QTest::qWaitFor([&] { return !menu || !menu->isOpen(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return !sheet || !sheet->isOpen(); }, test::patience(2000)));
+        QVERIFY(QTest::qWaitFor([&] { return !menu || !menu->isOpen(); }, test::patience(2000)));
     }
 };
 

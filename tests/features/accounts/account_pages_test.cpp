@@ -140,7 +140,7 @@ struct Program {
         fill->addWidget(view);
         window->resize(size);
         window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        if (!QTest::qWaitForWindowExposed(window.get(), velmora::test::patience(5000)))
             qWarning("The test window was not shown.");
         settle();
     }

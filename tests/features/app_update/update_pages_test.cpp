@@ -97,7 +97,7 @@ struct Program {
         fill->addWidget(host);
         window->resize(1000, 720);
         window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
+        if (!QTest::qWaitForWindowExposed(window.get(), velmora::test::patience(5000)))
             qWarning("The test window was not shown.");
         settle();
     }

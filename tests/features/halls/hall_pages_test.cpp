@@ -11,6 +11,7 @@
 #include "features/lookups/presentation/facility_views.h"
 #include "features/media/presentation/widgets/gallery_editor.h"
 #include "hall_pages_world.h"
+#include "kit/design_system/render_support.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "support/test_support.h"
 #include "kit/design_system/app_badge.h"
@@ -169,8 +170,7 @@ private Q_SLOTS:
         QVERIFY(tile->isTapEnabled());
         QVERIFY(section->newCombinedButton()->isVisible());
         QVERIFY(!section->combinedEmptyText()->isVisible());
-        QVERIFY(!writePicture(world.window->grab().toImage(), QStringLiteral("halls"),
-                              QStringLiteral("halls_section_%1").arg(language))
+        QVERIFY(!savePngIn(QStringLiteral("halls"), world.window.get(), QStringLiteral("halls_section_%1").arg(language))
                      .isEmpty());
     }
 
@@ -911,8 +911,7 @@ private Q_SLOTS:
         form->addSession();
         saveForm(form); // marks the empty numbers
         settle();
-        QVERIFY(!writePicture(world.window->grab().toImage(), QStringLiteral("halls"), QStringLiteral("hall_form_%1").arg(language))
-                     .isEmpty());
+        QVERIFY(!savePngIn(QStringLiteral("halls"), world.window.get(), QStringLiteral("hall_form_%1").arg(language)).isEmpty());
         QList<Hall> halls;
         for (HallCard *card : section->cards())
             halls.append(card->hall());

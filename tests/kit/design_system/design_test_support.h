@@ -33,7 +33,7 @@ inline std::unique_ptr<QWidget> makeWindow(int width, int height, const QString 
     window->resize(width, height);
     window->show();
     window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window.get()))
+    if (!QTest::qWaitForWindowActive(window.get(), patience(5000)))
         qWarning("The test window did not become active.");
     QApplication::processEvents();
     return window;

@@ -250,7 +250,7 @@ private Q_SLOTS:
             return [](Gate *g) -> QCoro::Task<void> { co_await qCoro(g, &Gate::done); }(&gate);
         });
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), test::patience(5000)));
         settle();
         QTest::keyClick(window.get(), Qt::Key_F5);
         settle();

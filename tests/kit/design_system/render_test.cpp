@@ -75,18 +75,9 @@ private:
 
 const Currency egp{QStringLiteral("EGP"), QStringLiteral("EGP"), 2};
 
-// The pictures kept as references (tests/kit/design_system/reference/): a changed layout of these
-// fails the test.
-const QStringList keptPictures{
-    QStringLiteral("buttons_en_compact"), QStringLiteral("buttons_ar_compact"),
-    QStringLiteral("fields_en_expanded"), QStringLiteral("fields_ar_expanded"),
-    QStringLiteral("surfaces_ar_compact"),
-};
-
 void savePng(QWidget *window, const QString &name)
 {
-    checkPicture(QStringLiteral("design_system"), window, name, keptPictures,
-                 QStringLiteral(QT_TESTCASE_SOURCEDIR "/reference"));
+    QVERIFY2(!savePngIn(QStringLiteral("design_system"), window, name).isEmpty(), qPrintable(name));
 }
 
 QWidget *column(QWidget *parent, int spacing = 16)

@@ -83,7 +83,7 @@ private Q_SLOTS:
         SmallForm form;
         form.resize(360, 200);
         form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QVERIFY(QTest::qWaitForWindowExposed(&form, test::patience(5000)));
         QTest::keyClicks(form.m_email, QStringLiteral("layla@example.com"));
         form.m_email->setCursorPosition(5);
         QCOMPARE(form.m_title->text(), QStringLiteral("Sign in"));

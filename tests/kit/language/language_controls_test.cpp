@@ -26,7 +26,7 @@ private Q_SLOTS:
         QCOMPARE(toggle.labelFont().family(), languageFontFamily(QStringLiteral("ar"), toggle.labelFont().weight()));
         QSignalSpy chosen(&toggle, &LanguageToggle::languageChosen);
         toggle.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&toggle));
+        QVERIFY(QTest::qWaitForWindowExposed(&toggle, test::patience(5000)));
         QVERIFY(!test::writePicture(toggle.grab().toImage(), QStringLiteral("l10n"), QStringLiteral("toggle_en")).isEmpty());
 
         QTest::mouseClick(&toggle, Qt::LeftButton);
@@ -50,7 +50,7 @@ private Q_SLOTS:
         QSignalSpy chosen(&selector, &LanguageSelector::languageChosen);
         selector.resize(320, 110);
         selector.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&selector));
+        QVERIFY(QTest::qWaitForWindowExposed(&selector, test::patience(5000)));
         QCOMPARE(selector.selectedLanguage(), QStringLiteral("en"));
         QCOMPARE(selector.row(QStringLiteral("en"))->text(), QStringLiteral("English"));
         QCOMPARE(selector.row(QStringLiteral("ar"))->text(), QStringLiteral("العربية"));

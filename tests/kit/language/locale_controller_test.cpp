@@ -181,7 +181,7 @@ private Q_SLOTS:
         layout->addWidget(field);
         layout->addWidget(selector);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, test::patience(5000)));
         QTest::keyClicks(field, QStringLiteral("Layla"));
 
         QTest::mouseClick(toggle, Qt::LeftButton);

@@ -156,7 +156,7 @@ private Q_SLOTS:
         window.setPalette(palette);
         window.resize(500, 400);
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, velmora::test::patience(5000)));
         QCOMPARE(preview->height(), 260);
         QCOMPARE(fallback->parentWidget(), preview);
         QVERIFY(fallback->isVisible());

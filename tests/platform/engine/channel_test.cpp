@@ -34,7 +34,7 @@ std::optional<MethodAnswer> call(BinaryMessenger &messenger, const std::string &
     // Never during the call that sent it.
     if (answer)
         return MethodAnswer::error("answered_synchronously");
-    (void)QTest::qWaitFor([&answer] { return answer.has_value(); }, 2000);
+    (void)QTest::qWaitFor([&answer] { return answer.has_value(); }, velmora::test::patience(2000));
     return answer;
 }
 
@@ -115,7 +115,7 @@ private Q_SLOTS:
         std::optional<std::size_t> replySize;
         q.core.appMessenger().send("velmora/window", garbage, sizeof garbage,
                                    [&replySize](const std::uint8_t *, std::size_t size) { replySize = size; });
-        (void)QTest::qWaitFor([&] { return replySize.has_value(); }, 2000);
+        (void)QTest::qWaitFor([&] { return replySize.has_value(); }, velmora::test::patience(2000));
         QCOMPARE(replySize, std::optional<std::size_t>(0));
         QCOMPARE(calls, 0);
     }
@@ -143,7 +143,7 @@ private Q_SLOTS:
         channel->setMethodCallHandler([&kept](const MethodCall &, std::unique_ptr<MethodResult> r) { kept = std::move(r); });
         bool answered = false;
         MethodChannel(&q->core.appMessenger(), "velmora/window").invokeMethod("x", {}, [&answered](MethodAnswer) { answered = true; });
-        (void)QTest::qWaitFor([&kept] { return kept != nullptr; }, 2000);
+        (void)QTest::qWaitFor([&kept] { return kept != nullptr; }, velmora::test::patience(2000));
         QVERIFY(kept);
         // The engine goes while the handler still holds its answer; answering later is harmless.
         q.reset();

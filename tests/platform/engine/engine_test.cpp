@@ -25,7 +25,7 @@ std::optional<MethodAnswer> callFromApp(AppHost *host, const std::string &channe
     std::optional<MethodAnswer> answer;
     MethodChannel(host->messenger(), channel).invokeMethod(method, std::move(arguments),
                                                            [&answer](MethodAnswer a) { answer = std::move(a); });
-    (void)QTest::qWaitFor([&answer] { return answer.has_value(); }, 2000);
+    (void)QTest::qWaitFor([&answer] { return answer.has_value(); }, test::patience(2000));
     return answer;
 }
 
@@ -42,7 +42,7 @@ public Q_SLOTS:
 class EngineTest : public QObject {
     Q_OBJECT
 
-    test::FixtureApp fixture{VELMORA_FIXTURE_APP};
+    test::FixtureApp fixture{test::builtFile("VELMORA_FIXTURE_APP")};
 
 private Q_SLOTS:
     void init()
@@ -58,7 +58,7 @@ private Q_SLOTS:
         QVERIFY(controller.view());
         // The entry point waits for the event loop, so the runner can finish its window first.
         QVERIFY(fixture.records().empty());
-        QTRY_VERIFY(fixture.recorded("content shown"));
+        VELMORA_TRY_VERIFY(fixture.recorded("content shown"));
         QCOMPARE(fixture.records().front(), std::string("arguments <قاعة><><x y>"));
         // Nobody answers the window channel here.
         QVERIFY(fixture.recorded("capture protection not answered"));
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(frames, 0);
 
-        QTRY_VERIFY(fixture.recorded(startedRecord.toStdString()));
+        VELMORA_TRY_VERIFY(fixture.recorded(startedRecord.toStdString()));
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         QCOMPARE(frames, framed ? 1 : 0);
@@ -131,7 +131,7 @@ private Q_SLOTS:
         ViewController controller(800, 600, fixture.project({"--no-content"}));
         QVERIFY(controller.engine());
         RegisterPlugins(controller.engine());
-        QTRY_VERIFY(fixture.host());
+        VELMORA_TRY_VERIFY(fixture.host());
         AppHost *host = fixture.host();
 
         struct Probe {

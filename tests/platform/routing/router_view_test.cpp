@@ -209,7 +209,7 @@ private Q_SLOTS:
         Window window;
         window.widget.resize(400, 300);
         window.widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
+        QVERIFY(QTest::qWaitForWindowExposed(&window.widget, velmora::test::patience(5000)));
         const QPointer<QWidget> login = window.view->currentPage();
 
         window.router.go(QStringLiteral("/more"));

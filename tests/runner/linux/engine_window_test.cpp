@@ -18,14 +18,14 @@ Q_DECLARE_METATYPE(velmora::engine::EncodableValue)
 class EngineWindowTest : public QObject {
     Q_OBJECT
 
-    test::FixtureApp fixture{VELMORA_FIXTURE_APP};
+    test::FixtureApp fixture{test::builtFile("VELMORA_FIXTURE_APP")};
 
     std::optional<MethodAnswer> callWindow(const std::string &method, EncodableValue arguments)
     {
         std::optional<MethodAnswer> answer;
         MethodChannel(fixture.host()->messenger(), "velmora/window")
             .invokeMethod(method, std::move(arguments), [&answer](MethodAnswer a) { answer = std::move(a); });
-        (void)QTest::qWaitFor([&answer] { return answer.has_value(); }, 2000);
+        (void)QTest::qWaitFor([&answer] { return answer.has_value(); }, test::patience(2000));
         return answer;
     }
 
@@ -39,7 +39,7 @@ class EngineWindowTest : public QObject {
     {
         QTemporaryDir dir;
         const QString exe = dir.filePath(QStringLiteral("velmora_events"));
-        QFile::copy(QStringLiteral(VELMORA_EVENTS_EXE), exe);
+        QFile::copy(test::builtFile("VELMORA_EVENTS_EXE"), exe);
         QDir(dir.path()).mkdir(QStringLiteral("data"));
         if (!module.isEmpty())
             QFile::link(module, dir.filePath(QStringLiteral("data/app.so")));
@@ -49,7 +49,7 @@ class EngineWindowTest : public QObject {
         process.setProcessChannelMode(QProcess::SeparateChannels);
         process.start(exe, arguments);
         Run run;
-        if (!process.waitForFinished(30000)) {
+        if (!process.waitForFinished(test::patience(30000))) {
             process.kill();
             process.waitForFinished();
             return run;
@@ -73,11 +73,11 @@ private Q_SLOTS:
         QVERIFY(!window.isVisible());
         QCOMPARE(window.windowTitle(), QStringLiteral("Velmora Events"));
         QCOMPARE(window.minimumSize(), QSize(900, 640));
-        QTRY_VERIFY(window.isVisible());
+        VELMORA_TRY_VERIFY(window.isVisible());
         // The application's content came first, then the frame, then the window.
         const int content = fixture.indexOf("content shown");
         QVERIFY(content >= 0);
-        QTRY_VERIFY(fixture.indexOf("shown") > content);
+        VELMORA_TRY_VERIFY(fixture.indexOf("shown") > content);
         QVERIFY(window.findChild<QLabel *>(QStringLiteral("fixtureRoot"))->isVisible());
         // The application's request at start reached the window channel.
         QVERIFY(fixture.recorded("capture protection answered null"));
@@ -88,7 +88,7 @@ private Q_SLOTS:
     {
         EngineWindow window(fixture.project({"--no-content"}));
         QVERIFY(window.Create("Velmora Events", QPoint(80, 60), QSize(1440, 900)));
-        QTRY_VERIFY(fixture.recorded("started without content"));
+        VELMORA_TRY_VERIFY(fixture.recorded("started without content"));
         for (int i = 0; i < 5; ++i)
             QCoreApplication::processEvents();
         QVERIFY(!window.isVisible());
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QFETCH(bool, protection);
         EngineWindow window(fixture.project({"--no-content"}));
         QVERIFY(window.Create("Velmora Events", QPoint(80, 60), QSize(1440, 900)));
-        QTRY_VERIFY(fixture.host());
+        VELMORA_TRY_VERIFY(fixture.host());
         QCOMPARE(window.requestedCaptureProtection(), std::optional<bool>(true));
 
         const auto answer = callWindow(method.toStdString(), arguments);
@@ -147,7 +147,7 @@ private Q_SLOTS:
     {
         auto window = std::make_unique<EngineWindow>(fixture.project());
         QVERIFY(window->Create("Velmora Events", QPoint(80, 60), QSize(1440, 900)));
-        QTRY_VERIFY(window->isVisible());
+        VELMORA_TRY_VERIFY(window->isVisible());
         QPointer<QLabel> root = window->findChild<QLabel *>(QStringLiteral("fixtureRoot"));
         QVERIFY(root);
         window->close();
@@ -181,7 +181,7 @@ private Q_SLOTS:
         QFETCH(bool, installed);
         QFETCH(QString, answer);
         const Run run = runProgram(fixture.path(), {QStringLiteral("--print-unreadable")},
-                                   installed ? QStringLiteral(VELMORA_PRINT_BACKEND) : QString());
+                                   installed ? test::builtFile("VELMORA_PRINT_BACKEND") : QString());
         QCOMPARE(run.exitCode, 0);
         QVERIFY2(run.output.split(QLatin1Char('\n')).contains(answer), qPrintable(run.output));
     }

@@ -3,6 +3,8 @@
 // Runs a task to its end in a test and keeps its value or its exception. QCoro::waitFor never
 // returns when the awaited task throws; this does, and it gives up after a time-out.
 
+#include "support/test_support.h"
+
 #include <QCoro/QCoroTask>
 #include <QtTest/QtTest>
 
@@ -68,7 +70,7 @@ Settled<T> settle(QCoro::Task<T> task, std::chrono::milliseconds timeout = std::
 {
     auto state = std::make_shared<Settled<T>>();
     detail::capture<T>(std::move(task), state);
-    if (!QTest::qWaitFor([&] { return state->finished; }, int(timeout.count())))
+    if (!QTest::qWaitFor([&] { return state->finished; }, patience(int(timeout.count()))))
         state->error = std::make_exception_ptr(std::runtime_error("The task did not end in time."));
     return *state;
 }
@@ -77,7 +79,7 @@ inline Settled<Nothing> settle(QCoro::Task<void> task, std::chrono::milliseconds
 {
     auto state = std::make_shared<Settled<Nothing>>();
     detail::captureVoid(std::move(task), state);
-    if (!QTest::qWaitFor([&] { return state->finished; }, int(timeout.count())))
+    if (!QTest::qWaitFor([&] { return state->finished; }, patience(int(timeout.count()))))
         state->error = std::make_exception_ptr(std::runtime_error("The task did not end in time."));
     return *state;
 }

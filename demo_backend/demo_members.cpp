@@ -71,7 +71,8 @@ DemoReply forbidden(const DemoRequest &request, PermissionKey permission)
         {PermissionKey::settings, u"You don’t have access to the settings.", u"ليست لديك صلاحية على الإعدادات."},
         // Staff.
         {PermissionKey::staff, u"You don’t have access to the team.", u"ليست لديك صلاحية على الفريق."},
-        {PermissionKey::staffCompensation, u"You don’t have access to staff pay.", u"ليست لديك صلاحية على رواتب الفريق."},
+        {PermissionKey::staffCompensation, u"You don’t have access to staff pay.",
+         u"ليست لديك صلاحية على رواتب الفريق."},
     };
     for (const auto &module : modules) {
         if (module.permission == permission)

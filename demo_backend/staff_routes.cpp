@@ -45,7 +45,7 @@ struct Named {
 };
 
 // Wire day 0 (Sunday) … 6 (Saturday).
-constexpr Named weekdays[] = {{u"Sunday", u"الأحد"},     {u"Monday", u"الاثنين"}, {u"Tuesday", u"الثلاثاء"},
+constexpr Named weekdays[] = {{u"Sunday", u"الأحد"},       {u"Monday", u"الاثنين"},  {u"Tuesday", u"الثلاثاء"},
                               {u"Wednesday", u"الأربعاء"}, {u"Thursday", u"الخميس"}, {u"Friday", u"الجمعة"},
                               {u"Saturday", u"السبت"}};
 constexpr Named payTypes[] = {{u"Monthly salary", u"راتب شهري"},
@@ -255,7 +255,8 @@ public:
         const std::optional<QJsonObject> member = members(request).find(request.param(idKey));
         if (!member)
             return staffNotFound(request);
-        return DemoReply::ok(QJsonObject{{QStringLiteral("schedule"), scheduleAnswer(member->value(idKey).toString(), request)}});
+        return DemoReply::ok(
+            QJsonObject{{QStringLiteral("schedule"), scheduleAnswer(member->value(idKey).toString(), request)}});
     }
 
     DemoReply saveSchedule(const DemoRequest &request)
@@ -284,15 +285,13 @@ public:
         const std::optional<QJsonObject> member = memberOfSignIn(request);
         if (!member)
             return noTeamProfile(request);
-        return DemoReply::ok(QJsonObject{{QStringLiteral("schedule"), scheduleAnswer(member->value(idKey).toString(), request)}});
+        return DemoReply::ok(
+            QJsonObject{{QStringLiteral("schedule"), scheduleAnswer(member->value(idKey).toString(), request)}});
     }
 
     // ---- Time off ----
 
-    DemoReply listTimeOff(const DemoRequest &request)
-    {
-        return timeOffPage(request.queryValue(staffIdKey), request);
-    }
+    DemoReply listTimeOff(const DemoRequest &request) { return timeOffPage(request.queryValue(staffIdKey), request); }
 
     DemoReply myTimeOff(const DemoRequest &request)
     {
@@ -344,7 +343,8 @@ public:
         const std::optional<QJsonObject> member = members(request).find(request.param(idKey));
         if (!member)
             return staffNotFound(request);
-        return DemoReply::ok(QJsonObject{{QStringLiteral("compensation"), payOf(member->value(idKey).toString(), request)}});
+        return DemoReply::ok(
+            QJsonObject{{QStringLiteral("compensation"), payOf(member->value(idKey).toString(), request)}});
     }
 
     // A change of pay adds a record from its effective day; earlier records stay in the history.
@@ -368,14 +368,14 @@ public:
             {QStringLiteral("pay_type"), body.value(QStringLiteral("pay_type")).toInt()},
             {QStringLiteral("rate"), amountOf(body.value(QStringLiteral("rate")))},
             {QStringLiteral("commission_pct"), amountOf(body.value(QStringLiteral("commission_pct")))},
-            {QStringLiteral("allowances"), absent(body.value(QStringLiteral("allowances")))
-                                               ? 0.0
-                                               : amountOf(body.value(QStringLiteral("allowances")))},
+            {QStringLiteral("allowances"),
+             absent(body.value(QStringLiteral("allowances"))) ? 0.0
+                                                              : amountOf(body.value(QStringLiteral("allowances")))},
             {QStringLiteral("bonus_target"), optionalAmount(QStringLiteral("bonus_target"))},
             {QStringLiteral("bonus_amount"), optionalAmount(QStringLiteral("bonus_amount"))},
-            {QStringLiteral("note"), note.isString() && !note.toString().trimmed().isEmpty()
-                                         ? QJsonValue(note.toString().trimmed())
-                                         : QJsonValue()},
+            {QStringLiteral("note"),
+             note.isString() && !note.toString().trimmed().isEmpty() ? QJsonValue(note.toString().trimmed())
+                                                                     : QJsonValue()},
             {QStringLiteral("changed_by_name"), memberFullName(m_backend, request.memberId)},
             {QStringLiteral("created_at"), wireInstant(m_backend.now())},
         });
@@ -392,8 +392,14 @@ public:
 private:
     DemoStore &store() { return m_backend.store(); }
     QDate today() const { return m_backend.now().toTimeZone(demoZone()).date(); }
-    DemoRecords members(const DemoRequest &request) { return store().records(collections::staff, request.organizationId); }
-    DemoRecords timeOff(const DemoRequest &request) { return store().records(collections::timeOff, request.organizationId); }
+    DemoRecords members(const DemoRequest &request)
+    {
+        return store().records(collections::staff, request.organizationId);
+    }
+    DemoRecords timeOff(const DemoRequest &request)
+    {
+        return store().records(collections::timeOff, request.organizationId);
+    }
     DemoRecords pay(const DemoRequest &request)
     {
         return store().records(collections::staffCompensation, request.organizationId);
@@ -404,7 +410,8 @@ private:
     }
     static AdjustmentKind deductionKind()
     {
-        return {collections::staffDeductions, QStringLiteral("deduction"), QStringLiteral("deductions"), deductionTypes};
+        return {collections::staffDeductions, QStringLiteral("deduction"), QStringLiteral("deductions"),
+                deductionTypes};
     }
 
     static DemoReply staffNotFound(const DemoRequest &request)
@@ -540,7 +547,8 @@ private:
 
     static QJsonObject positionAnswer(int id, const DemoRequest &request)
     {
-        const QJsonArray positions = readDemoData(QStringLiteral("lookups.json")).toObject().value(QStringLiteral("staff_positions")).toArray();
+        const QJsonArray positions =
+            readDemoData(QStringLiteral("lookups.json")).toObject().value(QStringLiteral("staff_positions")).toArray();
         for (const QJsonValue &entry : positions) {
             const QJsonObject position = entry.toObject();
             if (position.value(idKey).toInt(-2) == id)
@@ -551,7 +559,8 @@ private:
 
     static bool knownPosition(int id)
     {
-        const QJsonArray positions = readDemoData(QStringLiteral("lookups.json")).toObject().value(QStringLiteral("staff_positions")).toArray();
+        const QJsonArray positions =
+            readDemoData(QStringLiteral("lookups.json")).toObject().value(QStringLiteral("staff_positions")).toArray();
         return std::any_of(positions.cbegin(), positions.cend(),
                            [id](const QJsonValue &entry) { return entry.toObject().value(idKey).toInt(-2) == id; });
     }
@@ -601,12 +610,14 @@ private:
             const int id = position.isString() ? position.toString().toInt(&number) : int(position.toInteger(-1));
             if ((position.isString() && !number) || (!position.isString() && !venues::isWholeNumber(position))
                 || !knownPosition(id))
-                return invalid(request, QStringLiteral("position"), u"This position doesn’t exist.", u"هذا المسمى غير موجود.");
+                return invalid(request, QStringLiteral("position"), u"This position doesn’t exist.",
+                               u"هذا المسمى غير موجود.");
         }
         const QJsonValue venueIds = body.value(QStringLiteral("venue_ids"));
         if (!venueIds.isUndefined()) {
             if (!venueIds.isArray() && !venueIds.isNull())
-                return invalid(request, QStringLiteral("venue_ids"), u"Give a list of venues.", u"أرسل قائمة بالأماكن.");
+                return invalid(request, QStringLiteral("venue_ids"), u"Give a list of venues.",
+                               u"أرسل قائمة بالأماكن.");
             DemoRecords venueRecords = store().records(collections::venues, request.organizationId);
             for (const QJsonValue &venueId : venueIds.toArray()) {
                 if (!venueId.isString() || !venueRecords.contains(venueId.toString()))
@@ -630,8 +641,10 @@ private:
             return invalid(request, QStringLiteral("gender"), u"Choose male or female.", u"اختر ذكرًا أو أنثى.");
         const QJsonValue photoId = body.value(QStringLiteral("photo_id"));
         if (!absent(photoId) && photoId != QJsonValue(QString())
-            && (!photoId.isString() || !store().records(collections::media, request.organizationId).contains(photoId.toString())))
-            return invalid(request, QStringLiteral("photo_id"), u"This photo doesn’t exist.", u"هذه الصورة غير موجودة.");
+            && (!photoId.isString()
+                || !store().records(collections::media, request.organizationId).contains(photoId.toString())))
+            return invalid(request, QStringLiteral("photo_id"), u"This photo doesn’t exist.",
+                           u"هذه الصورة غير موجودة.");
         return std::nullopt;
     }
 
@@ -692,14 +705,17 @@ private:
             days.append(QJsonObject{
                 {QStringLiteral("day"), lookupOf(weekdays, wireDay, request)},
                 {QStringLiteral("is_working"), working},
-                {QStringLiteral("start_time"), working ? byDay[wireDay].value(QStringLiteral("start_time")) : QJsonValue()},
+                {QStringLiteral("start_time"),
+                 working ? byDay[wireDay].value(QStringLiteral("start_time")) : QJsonValue()},
                 {QStringLiteral("end_time"), working ? byDay[wireDay].value(QStringLiteral("end_time")) : QJsonValue()},
             });
         }
-        return QJsonObject{{QStringLiteral("is_set"), stored.has_value()},
-                           {QStringLiteral("days"), days},
-                           {QStringLiteral("updated_by_name"), stored ? stored->value(QStringLiteral("updated_by_name")) : QJsonValue()},
-                           {QStringLiteral("updated_at"), stored ? stored->value(QStringLiteral("updated_at")) : QJsonValue()}};
+        return QJsonObject{
+            {QStringLiteral("is_set"), stored.has_value()},
+            {QStringLiteral("days"), days},
+            {QStringLiteral("updated_by_name"),
+             stored ? stored->value(QStringLiteral("updated_by_name")) : QJsonValue()},
+            {QStringLiteral("updated_at"), stored ? stored->value(QStringLiteral("updated_at")) : QJsonValue()}};
     }
 
     // Whether the member's schedule has hours on `day`; none when the member has no schedule.
@@ -739,7 +755,8 @@ private:
             const QString key = QStringLiteral("days.%1.").arg(*wireDay);
             const QJsonValue working = day.value(QStringLiteral("is_working"));
             if (!working.isBool())
-                return invalid(request, key + QStringLiteral("is_working"), u"Say true or false.", u"اكتب true أو false.");
+                return invalid(request, key + QStringLiteral("is_working"), u"Say true or false.",
+                               u"اكتب true أو false.");
             QJsonObject stored{{QStringLiteral("day"), *wireDay}, {QStringLiteral("is_working"), working.toBool()}};
             if (working.toBool()) {
                 for (const char *timeKey : {"start_time", "end_time"}) {
@@ -785,7 +802,9 @@ private:
             (qstrcmp(dateKey, "date_from") == 0 ? from : to) = day;
         }
         QList<int> types;
-        for (const QString &type : request.queryValue(QStringLiteral("type")).value_or(QString()).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        for (const QString &type : request.queryValue(QStringLiteral("type"))
+                                       .value_or(QString())
+                                       .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             bool number = false;
             const int position = type.trimmed().toInt(&number);
             if (!number || position < 0 || position >= int(std::size(timeOffTypes)))
@@ -828,7 +847,8 @@ private:
         if (member) {
             const QJsonObject localized = request.localized(*member);
             name = (localized.value(QStringLiteral("first_name")).toString() + QLatin1Char(' ')
-                    + localized.value(QStringLiteral("last_name")).toString()).trimmed();
+                    + localized.value(QStringLiteral("last_name")).toString())
+                       .trimmed();
         }
         const int type = record.value(QStringLiteral("type")).toInt(-1);
         return request.localized(QJsonObject{
@@ -838,7 +858,8 @@ private:
             {QStringLiteral("type"), lookupOf(timeOffTypes, std::clamp(type, 0, 4), request)},
             {QStringLiteral("start_date"), record.value(QStringLiteral("start_date"))},
             {QStringLiteral("end_date"), record.value(QStringLiteral("end_date"))},
-            {QStringLiteral("note"), absent(record.value(QStringLiteral("note"))) ? QJsonValue() : record.value(QStringLiteral("note"))},
+            {QStringLiteral("note"),
+             absent(record.value(QStringLiteral("note"))) ? QJsonValue() : record.value(QStringLiteral("note"))},
             {QStringLiteral("recorded_by_name"), record.value(QStringLiteral("recorded_by_name"))},
             {QStringLiteral("created_at"), record.value(QStringLiteral("created_at"))},
         });
@@ -887,7 +908,8 @@ private:
         for (const QJsonObject &other : timeOff(request).all()) {
             if (other.value(staffIdKey).toString() != staffId || other.value(idKey) == changed.value(idKey))
                 continue;
-            if (*dayOf(other.value(QStringLiteral("start_date"))) <= end && start <= *dayOf(other.value(QStringLiteral("end_date"))))
+            if (*dayOf(other.value(QStringLiteral("start_date"))) <= end
+                && start <= *dayOf(other.value(QStringLiteral("end_date"))))
                 return DemoReply::error(409, QStringLiteral("TIME_OFF_OVERLAP"),
                                         say(request, u"This member already has time off on some of these days.",
                                             u"لدى هذا العضو إجازة في بعض هذه الأيام."));
@@ -940,13 +962,19 @@ private:
             {idKey, record.value(idKey)},
             {staffIdKey, record.value(staffIdKey)},
             {QStringLiteral("effective_from"), record.value(QStringLiteral("effective_from"))},
-            {QStringLiteral("pay_type"), lookupOf(payTypes, std::clamp(record.value(QStringLiteral("pay_type")).toInt(), 0, 3), request)},
+            {QStringLiteral("pay_type"),
+             lookupOf(payTypes, std::clamp(record.value(QStringLiteral("pay_type")).toInt(), 0, 3), request)},
             {QStringLiteral("rate"), record.value(QStringLiteral("rate")).toDouble()},
             {QStringLiteral("commission_pct"), record.value(QStringLiteral("commission_pct")).toDouble()},
             {QStringLiteral("allowances"), record.value(QStringLiteral("allowances")).toDouble()},
-            {QStringLiteral("bonus_target"), absent(record.value(QStringLiteral("bonus_target"))) ? QJsonValue() : record.value(QStringLiteral("bonus_target"))},
-            {QStringLiteral("bonus_amount"), absent(record.value(QStringLiteral("bonus_amount"))) ? QJsonValue() : record.value(QStringLiteral("bonus_amount"))},
-            {QStringLiteral("note"), absent(record.value(QStringLiteral("note"))) ? QJsonValue() : record.value(QStringLiteral("note"))},
+            {QStringLiteral("bonus_target"),
+             absent(record.value(QStringLiteral("bonus_target"))) ? QJsonValue()
+                                                                  : record.value(QStringLiteral("bonus_target"))},
+            {QStringLiteral("bonus_amount"),
+             absent(record.value(QStringLiteral("bonus_amount"))) ? QJsonValue()
+                                                                  : record.value(QStringLiteral("bonus_amount"))},
+            {QStringLiteral("note"),
+             absent(record.value(QStringLiteral("note"))) ? QJsonValue() : record.value(QStringLiteral("note"))},
             {QStringLiteral("is_current"), current},
             {QStringLiteral("changed_by_name"), record.value(QStringLiteral("changed_by_name"))},
             {QStringLiteral("created_at"), record.value(QStringLiteral("created_at"))},
@@ -959,7 +987,8 @@ private:
             return invalid(request, QStringLiteral("effective_from"), u"Give the day as YYYY-MM-DD.",
                            u"اكتب اليوم بالصيغة YYYY-MM-DD.");
         if (!positionIn(payTypes, body.value(QStringLiteral("pay_type"))))
-            return invalid(request, QStringLiteral("pay_type"), u"Choose how the member is paid.", u"اختر طريقة الدفع للعضو.");
+            return invalid(request, QStringLiteral("pay_type"), u"Choose how the member is paid.",
+                           u"اختر طريقة الدفع للعضو.");
         const QJsonValue rate = body.value(QStringLiteral("rate"));
         if (!isAmount(rate) || rate.toDouble() < 0)
             return invalid(request, QStringLiteral("rate"), u"This value is out of range.", u"هذه القيمة خارج النطاق.");
@@ -969,13 +998,16 @@ private:
                            u"اكتب نسبة من 0 إلى 100.");
         const QJsonValue allowances = body.value(QStringLiteral("allowances"));
         if (!absent(allowances) && (!isAmount(allowances) || allowances.toDouble() < 0))
-            return invalid(request, QStringLiteral("allowances"), u"This value is out of range.", u"هذه القيمة خارج النطاق.");
+            return invalid(request, QStringLiteral("allowances"), u"This value is out of range.",
+                           u"هذه القيمة خارج النطاق.");
         const QJsonValue target = body.value(QStringLiteral("bonus_target"));
         const QJsonValue amount = body.value(QStringLiteral("bonus_amount"));
         if (!absent(target) && (!isAmount(target) || target.toDouble() <= 0))
-            return invalid(request, QStringLiteral("bonus_target"), u"This value is out of range.", u"هذه القيمة خارج النطاق.");
+            return invalid(request, QStringLiteral("bonus_target"), u"This value is out of range.",
+                           u"هذه القيمة خارج النطاق.");
         if (!absent(amount) && (!isAmount(amount) || amount.toDouble() <= 0))
-            return invalid(request, QStringLiteral("bonus_amount"), u"This value is out of range.", u"هذه القيمة خارج النطاق.");
+            return invalid(request, QStringLiteral("bonus_amount"), u"This value is out of range.",
+                           u"هذه القيمة خارج النطاق.");
         if (!absent(target) && absent(amount))
             return invalid(request, QStringLiteral("bonus_amount"), u"Give the bonus for reaching the target.",
                            u"حدد المكافأة عند بلوغ الهدف.");
@@ -996,12 +1028,18 @@ private:
         return request.localized(QJsonObject{
             {idKey, record.value(idKey)},
             {staffIdKey, record.value(staffIdKey)},
-            {QStringLiteral("type"), lookupOf(kind.types, std::clamp(record.value(QStringLiteral("type")).toInt(), 0, 4), request)},
+            {QStringLiteral("type"),
+             lookupOf(kind.types, std::clamp(record.value(QStringLiteral("type")).toInt(), 0, 4), request)},
             {QStringLiteral("amount"), record.value(QStringLiteral("amount")).toDouble()},
             {QStringLiteral("date"), record.value(QStringLiteral("date"))},
-            {QStringLiteral("note"), absent(record.value(QStringLiteral("note"))) ? QJsonValue() : record.value(QStringLiteral("note"))},
-            {QStringLiteral("payslip_id"), absent(record.value(QStringLiteral("payslip_id"))) ? QJsonValue() : record.value(QStringLiteral("payslip_id"))},
-            {QStringLiteral("payslip_number"), absent(record.value(QStringLiteral("payslip_number"))) ? QJsonValue() : record.value(QStringLiteral("payslip_number"))},
+            {QStringLiteral("note"),
+             absent(record.value(QStringLiteral("note"))) ? QJsonValue() : record.value(QStringLiteral("note"))},
+            {QStringLiteral("payslip_id"),
+             absent(record.value(QStringLiteral("payslip_id"))) ? QJsonValue()
+                                                                : record.value(QStringLiteral("payslip_id"))},
+            {QStringLiteral("payslip_number"),
+             absent(record.value(QStringLiteral("payslip_number"))) ? QJsonValue()
+                                                                    : record.value(QStringLiteral("payslip_number"))},
             {QStringLiteral("recorded_by_name"), record.value(QStringLiteral("recorded_by_name"))},
             {QStringLiteral("recorded_at"), record.value(QStringLiteral("recorded_at"))},
         });
@@ -1047,8 +1085,9 @@ private:
         const DemoReply page = DemoReply::page(kind.many, answers, request);
         const QJsonObject envelope = QJsonDocument::fromJson(page.body).object();
         QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
-        data.insert(QStringLiteral("summary"), QJsonObject{{QStringLiteral("total"), std::round(total * 100.0) / 100.0},
-                                                           {QStringLiteral("count"), int(rows.size())}});
+        data.insert(QStringLiteral("summary"),
+                    QJsonObject{{QStringLiteral("total"), std::round(total * 100.0) / 100.0},
+                                {QStringLiteral("count"), int(rows.size())}});
         return DemoReply::ok(data, envelope.value(QStringLiteral("meta")).toObject());
     }
 
@@ -1062,24 +1101,29 @@ private:
             return invalid(request, QStringLiteral("type"), u"Choose a type.", u"اختر النوع.");
         const QJsonValue amount = body.value(QStringLiteral("amount"));
         if (!isAmount(amount) || amountOf(amount) <= 0)
-            return invalid(request, QStringLiteral("amount"), u"The amount must be more than zero.", u"يجب أن يكون المبلغ أكبر من صفر.");
+            return invalid(request, QStringLiteral("amount"), u"The amount must be more than zero.",
+                           u"يجب أن يكون المبلغ أكبر من صفر.");
         if (!dayOf(body.value(QStringLiteral("date"))))
-            return invalid(request, QStringLiteral("date"), u"Give the day as YYYY-MM-DD.", u"اكتب اليوم بالصيغة YYYY-MM-DD.");
+            return invalid(request, QStringLiteral("date"), u"Give the day as YYYY-MM-DD.",
+                           u"اكتب اليوم بالصيغة YYYY-MM-DD.");
         const QJsonValue note = body.value(QStringLiteral("note"));
         if (!absent(note) && (!note.isString() || note.toString().trimmed().size() > payNoteMaxLength))
             return invalid(request, QStringLiteral("note"), u"This is too long.", u"هذا أطول من اللازم.");
         const QString typedNote = note.toString().trimmed();
-        const QJsonObject record = store().records(kind.collection, request.organizationId).insert(QJsonObject{
-            {staffIdKey, member->value(idKey)},
-            {QStringLiteral("type"), body.value(QStringLiteral("type")).toInt()},
-            {QStringLiteral("amount"), amountOf(amount)},
-            {QStringLiteral("date"), body.value(QStringLiteral("date"))},
-            {QStringLiteral("note"), typedNote.isEmpty() ? QJsonValue() : QJsonValue(typedNote)},
-            {QStringLiteral("payslip_id"), QJsonValue()},
-            {QStringLiteral("payslip_number"), QJsonValue()},
-            {QStringLiteral("recorded_by_name"), memberFullName(m_backend, request.memberId)},
-            {QStringLiteral("recorded_at"), wireInstant(m_backend.now())},
-        });
+        const QJsonObject record =
+            store()
+                .records(kind.collection, request.organizationId)
+                .insert(QJsonObject{
+                    {staffIdKey, member->value(idKey)},
+                    {QStringLiteral("type"), body.value(QStringLiteral("type")).toInt()},
+                    {QStringLiteral("amount"), amountOf(amount)},
+                    {QStringLiteral("date"), body.value(QStringLiteral("date"))},
+                    {QStringLiteral("note"), typedNote.isEmpty() ? QJsonValue() : QJsonValue(typedNote)},
+                    {QStringLiteral("payslip_id"), QJsonValue()},
+                    {QStringLiteral("payslip_number"), QJsonValue()},
+                    {QStringLiteral("recorded_by_name"), memberFullName(m_backend, request.memberId)},
+                    {QStringLiteral("recorded_at"), wireInstant(m_backend.now())},
+                });
         return DemoReply::created(QJsonObject{{kind.one, adjustmentAnswer(kind, record, request)}});
     }
 
@@ -1124,7 +1168,8 @@ void registerStaffRoutes(DemoBackend &backend)
     backend.route("PUT", QStringLiteral("/staff/{id}/schedule"), PermissionKey::staff,
                   handledBy(rules, &StaffRules::saveSchedule));
     backend.route("GET", QStringLiteral("/time-off"), PermissionKey::staff, handledBy(rules, &StaffRules::listTimeOff));
-    backend.route("POST", QStringLiteral("/time-off"), PermissionKey::staff, handledBy(rules, &StaffRules::createTimeOff));
+    backend.route("POST", QStringLiteral("/time-off"), PermissionKey::staff,
+                  handledBy(rules, &StaffRules::createTimeOff));
     backend.route("PATCH", QStringLiteral("/time-off/{id}"), PermissionKey::staff,
                   handledBy(rules, &StaffRules::updateTimeOff));
     backend.route("DELETE", QStringLiteral("/time-off/{id}"), PermissionKey::staff,

@@ -67,16 +67,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("ids");
         QTest::newRow("the Gardens: its own, the salesman of two venues, operations of every venue")
             << "venue_id=ven-gardens&is_active=true"
-            << QStringList{"stf-palace-khalid", "stf-gardens-nasser", "stf-gardens-reem", "stf-gardens-hassan",
-                           "stf-gardens-bilal", "stf-gardens-mohammed", "stf-gardens-abdullah", "stf-gardens-joy",
-                           "stf-ops-omar"};
+            << QStringList{"stf-palace-khalid",    "stf-gardens-nasser", "stf-gardens-reem",
+                           "stf-gardens-hassan",   "stf-gardens-bilal",  "stf-gardens-mohammed",
+                           "stf-gardens-abdullah", "stf-gardens-joy",    "stf-ops-omar"};
         QTest::newRow("with an account") << "has_account=true"
                                          << QStringList{"stf-palace-omar", "stf-palace-khalid", "stf-ops-omar"};
         QTest::newRow("on leave today") << "on_leave=true" << QStringList{"stf-gardens-hassan"};
         QTest::newRow("chefs") << "position=3"
                                << QStringList{"stf-palace-ahmed", "stf-gardens-hassan", "stf-seaside-saeed"};
-        QTest::newRow("inactive ones only when asked") << "venue_id=ven-palace&is_active=false"
-                                                       << QStringList{"stf-palace-sami"};
+        QTest::newRow("inactive ones only when asked")
+            << "venue_id=ven-palace&is_active=false" << QStringList{"stf-palace-sami"};
         QTest::newRow("an Arabic name") << "search=الزهراني" << QStringList{"stf-palace-khalid"};
         QTest::newRow("a full name, any case") << "search=lina%20KURDI" << QStringList{"stf-seaside-lina"};
         QTest::newRow("a chef of the Seaside") << "venue_id=ven-seaside&position=3" << QStringList{"stf-seaside-saeed"};
@@ -131,8 +131,13 @@ private Q_SLOTS:
         QCOMPARE(before.value("days").toArray().size(), 7);
 
         // Sent out of order: Thursday is a 24-hour day, Friday runs past midnight.
-        const QJsonArray week{offDay(6), workingDay(5, "18:00", "02:00"), workingDay(4, "08:00", "08:00"),
-                              workingDay(3, "10:00", "18:00"), offDay(2), offDay(1), offDay(0)};
+        const QJsonArray week{offDay(6),
+                              workingDay(5, "18:00", "02:00"),
+                              workingDay(4, "08:00", "08:00"),
+                              workingDay(3, "10:00", "18:00"),
+                              offDay(2),
+                              offDay(1),
+                              offDay(0)};
         const Result<ApiResponse> saved = send("PUT", "/staff/stf-gardens-joy/schedule", {{"days", week}});
         QVERIFY2(saved.isOk(), qPrintable(saved.toString()));
 
@@ -148,8 +153,9 @@ private Q_SLOTS:
                                ? dayOfWeek.value("start_time").toString() + "-" + dayOfWeek.value("end_time").toString()
                                : "off"));
         }
-        QCOMPARE(read, (QStringList{"Sunday off", "Monday off", "Tuesday off", "Wednesday 10:00-18:00",
-                                    "Thursday 08:00-08:00", "Friday 18:00-02:00", "Saturday off"}));
+        QCOMPARE(read,
+                 (QStringList{"Sunday off", "Monday off", "Tuesday off", "Wednesday 10:00-18:00",
+                              "Thursday 08:00-08:00", "Friday 18:00-02:00", "Saturday off"}));
         // Tuesday is off for her now.
         QCOMPARE(get("/staff/stf-gardens-joy").value().one("staff").value("works_today"), QJsonValue(false));
     }
@@ -196,8 +202,11 @@ private Q_SLOTS:
                  QStringList{"tof-hassan-sick"});
 
         const Result<ApiResponse> made = send("POST", "/time-off",
-                                              {{"staff_id", "stf-gardens-joy"}, {"type", 0}, {"start_date", day(0)},
-                                               {"end_date", day(2)}, {"note", "  Visiting family.  "}});
+                                              {{"staff_id", "stf-gardens-joy"},
+                                               {"type", 0},
+                                               {"start_date", day(0)},
+                                               {"end_date", day(2)},
+                                               {"note", "  Visiting family.  "}});
         QVERIFY2(made.isOk(), qPrintable(made.toString()));
         const QJsonObject record = made.value().one("time_off");
         QCOMPARE(record.value("staff_name").toString(), QStringLiteral("Joy Santos"));
@@ -242,7 +251,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QJsonObject>("body");
         QTest::addColumn<QString>("field");
-        const QJsonObject good{{"staff_id", "stf-seaside-hani"}, {"type", 1}, {"start_date", day(20)}, {"end_date", day(21)}};
+        const QJsonObject good{
+            {"staff_id", "stf-seaside-hani"}, {"type", 1}, {"start_date", day(20)}, {"end_date", day(21)}};
         const auto with = [&good](const QString &key, const QJsonValue &value) {
             QJsonObject body = good;
             if (value.isUndefined())
@@ -274,12 +284,14 @@ private Q_SLOTS:
     void timeOffAtTheLimits()
     {
         // 366 days, both ends counted, is the longest.
-        QVERIFY(send("POST", "/time-off",
-                     {{"staff_id", "stf-seaside-hani"}, {"type", 3}, {"start_date", day(20)}, {"end_date", day(20 + 365)}})
-                    .isOk());
+        QVERIFY(
+            send("POST", "/time-off",
+                 {{"staff_id", "stf-seaside-hani"}, {"type", 3}, {"start_date", day(20)}, {"end_date", day(20 + 365)}})
+                .isOk());
         // Days that another record of the member already holds.
-        const Result<ApiResponse> overlapping = send(
-            "POST", "/time-off", {{"staff_id", "stf-palace-yousef"}, {"type", 4}, {"start_date", day(7)}, {"end_date", day(9)}});
+        const Result<ApiResponse> overlapping =
+            send("POST", "/time-off",
+                 {{"staff_id", "stf-palace-yousef"}, {"type", 4}, {"start_date", day(7)}, {"end_date", day(9)}});
         QCOMPARE(overlapping.failure()->kind(), FailureKind::conflict);
         QCOMPARE(overlapping.failure()->code(), QStringLiteral("TIME_OFF_OVERLAP"));
     }
@@ -288,8 +300,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QJsonObject>("body");
         QTest::addColumn<QString>("field");
-        const QJsonObject good{{"first_name", "Fahad"}, {"last_name", "Al-Otaibi"}, {"phone", "+966 55 123 4567"},
-                               {"position", 2}, {"venue_ids", QJsonArray{"ven-seaside"}}};
+        const QJsonObject good{{"first_name", "Fahad"},
+                               {"last_name", "Al-Otaibi"},
+                               {"phone", "+966 55 123 4567"},
+                               {"position", 2},
+                               {"venue_ids", QJsonArray{"ven-seaside"}}};
         const auto with = [&good](const QString &key, const QJsonValue &value) {
             QJsonObject body = good;
             body.insert(key, value);
@@ -316,10 +331,13 @@ private Q_SLOTS:
 
     void aNewMemberJoinsTheTeamAndLeavesIt()
     {
-        const Result<ApiResponse> made =
-            send("POST", "/staff",
-                 {{"first_name", " Fahad "}, {"last_name", "Al-Otaibi"}, {"phone", "+966551112233"}, {"position", "2"},
-                  {"venue_ids", QJsonArray{"ven-seaside"}}, {"email", "fahad@alnoorhalls.sa"}});
+        const Result<ApiResponse> made = send("POST", "/staff",
+                                              {{"first_name", " Fahad "},
+                                               {"last_name", "Al-Otaibi"},
+                                               {"phone", "+966551112233"},
+                                               {"position", "2"},
+                                               {"venue_ids", QJsonArray{"ven-seaside"}},
+                                               {"email", "fahad@alnoorhalls.sa"}});
         QVERIFY2(made.isOk(), qPrintable(made.toString()));
         const QJsonObject fahad = made.value().one("staff");
         const QString id = fahad.value("id").toString();
@@ -335,7 +353,8 @@ private Q_SLOTS:
         QCOMPARE(updated.value().one("staff").value("phone").toString(), QStringLiteral("+966551112233"));
 
         QVERIFY(send("PATCH", "/staff/" + id + "/status", {{"is_active", false}}).isOk());
-        QVERIFY(!idsOf(get("/staff", "venue_id=ven-seaside&is_active=true&per_page=100").value().items("staff")).contains(id));
+        QVERIFY(!idsOf(get("/staff", "venue_id=ven-seaside&is_active=true&per_page=100").value().items("staff"))
+                     .contains(id));
         QVERIFY(idsOf(get("/staff", "venue_id=ven-seaside&per_page=100").value().items("staff")).contains(id));
     }
 
@@ -358,8 +377,9 @@ private Q_SLOTS:
         QCOMPARE(after.value("history").toArray().first().toObject().value("is_current").toBool(), false);
 
         // Neither a rate nor a commission.
-        const Result<ApiResponse> unpaid = send("POST", "/staff/stf-palace-khalid/compensation",
-                                                {{"effective_from", day(1)}, {"pay_type", 0}, {"rate", 0}, {"commission_pct", 0}});
+        const Result<ApiResponse> unpaid =
+            send("POST", "/staff/stf-palace-khalid/compensation",
+                 {{"effective_from", day(1)}, {"pay_type", 0}, {"rate", 0}, {"commission_pct", 0}});
         QCOMPARE(std::static_pointer_cast<const ValidationFailure>(unpaid.failure())->field(), QStringLiteral("rate"));
 
         // Deductions of the last three weeks, with the range's total.
@@ -367,8 +387,8 @@ private Q_SLOTS:
         const Result<ApiResponse> deductions = get("/staff/stf-gardens-bilal/deductions", range);
         QCOMPARE(idsOf(deductions.value().items("deductions")), QStringList{"ded-bilal-late"});
         QCOMPARE(deductions.value().summary().value("total").toDouble(), 100.0);
-        const Result<ApiResponse> added = send("POST", "/staff/stf-gardens-bilal/deductions",
-                                               {{"type", 0}, {"amount", 230}, {"date", day(-1)}});
+        const Result<ApiResponse> added =
+            send("POST", "/staff/stf-gardens-bilal/deductions", {{"type", 0}, {"amount", 230}, {"date", day(-1)}});
         QVERIFY2(added.isOk(), qPrintable(added.toString()));
         const QJsonObject summary = get("/staff/stf-gardens-bilal/deductions", range).value().summary();
         QCOMPARE(summary.value("total").toDouble(), 330.0);
@@ -378,7 +398,8 @@ private Q_SLOTS:
         // A bonus of nothing.
         const Result<ApiResponse> nothing =
             send("POST", "/staff/stf-gardens-bilal/bonuses", {{"type", 3}, {"amount", 0}, {"date", day(0)}});
-        QCOMPARE(std::static_pointer_cast<const ValidationFailure>(nothing.failure())->field(), QStringLiteral("amount"));
+        QCOMPARE(std::static_pointer_cast<const ValidationFailure>(nothing.failure())->field(),
+                 QStringLiteral("amount"));
     }
 
     void anotherOrganizationSeesNoneOfIt()
@@ -386,24 +407,27 @@ private Q_SLOTS:
         signUpAnotherOrganization();
         QCOMPARE(get("/staff").value().pageMeta().total, 0);
         QCOMPARE(get("/time-off").value().pageMeta().total, 0);
-        for (const auto &[method, path] : QList<std::pair<QByteArray, QString>>{
-                 {"GET", "/staff/stf-palace-khalid"},
-                 {"GET", "/staff/stf-palace-khalid/schedule"},
-                 {"GET", "/staff/stf-palace-khalid/compensation"},
-                 {"PATCH", "/staff/stf-palace-khalid/status"},
-                 {"DELETE", "/time-off/tof-hassan-sick"},
-                 {"DELETE", "/staff/stf-gardens-bilal/deductions/ded-bilal-late"}}) {
+        for (const auto &[method, path] :
+             QList<std::pair<QByteArray, QString>>{{"GET", "/staff/stf-palace-khalid"},
+                                                   {"GET", "/staff/stf-palace-khalid/schedule"},
+                                                   {"GET", "/staff/stf-palace-khalid/compensation"},
+                                                   {"PATCH", "/staff/stf-palace-khalid/status"},
+                                                   {"DELETE", "/time-off/tof-hassan-sick"},
+                                                   {"DELETE", "/staff/stf-gardens-bilal/deductions/ded-bilal-late"}}) {
             const Result<ApiResponse> answer = send(method, path, {{"is_active", false}});
             QVERIFY2(answer.isErr() && answer.failure()->kind() == FailureKind::notFound, qPrintable(path));
         }
         // A demo member is no reference for its time off.
-        const Result<ApiResponse> refused = send(
-            "POST", "/time-off", {{"staff_id", "stf-palace-khalid"}, {"type", 0}, {"start_date", day(1)}, {"end_date", day(1)}});
-        QCOMPARE(std::static_pointer_cast<const ValidationFailure>(refused.failure())->field(), QStringLiteral("staffId"));
+        const Result<ApiResponse> refused =
+            send("POST", "/time-off",
+                 {{"staff_id", "stf-palace-khalid"}, {"type", 0}, {"start_date", day(1)}, {"end_date", day(1)}});
+        QCOMPARE(std::static_pointer_cast<const ValidationFailure>(refused.failure())->field(),
+                 QStringLiteral("staffId"));
 
         // Its own member stays its own.
-        const Result<ApiResponse> made = send(
-            "POST", "/staff", {{"first_name", "Aisha"}, {"last_name", "Karim"}, {"phone", "+971501112244"}, {"position", 0}});
+        const Result<ApiResponse> made =
+            send("POST", "/staff",
+                 {{"first_name", "Aisha"}, {"last_name", "Karim"}, {"phone", "+971501112244"}, {"position", 0}});
         QVERIFY2(made.isOk(), qPrintable(made.toString()));
         QVERIFY(m_demo->signIn().isOk());
         const QString id = made.value().one("staff").value("id").toString();
@@ -415,10 +439,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("path");
-        QTest::newRow("sales: the team") << "sales@velmoraevents.com" << "/staff";
-        QTest::newRow("sales: a member's pay") << "sales@velmoraevents.com" << "/staff/stf-palace-khalid/compensation";
-        QTest::newRow("operations: time off") << "operations@velmoraevents.com" << "/time-off";
-        QTest::newRow("operations: a schedule") << "operations@velmoraevents.com" << "/staff/stf-ops-omar/schedule";
+        QTest::newRow("sales: the team") << "sales@velmoraevents.com"
+                                         << "/staff";
+        QTest::newRow("sales: a member's pay") << "sales@velmoraevents.com"
+                                               << "/staff/stf-palace-khalid/compensation";
+        QTest::newRow("operations: time off") << "operations@velmoraevents.com"
+                                              << "/time-off";
+        QTest::newRow("operations: a schedule") << "operations@velmoraevents.com"
+                                                << "/staff/stf-ops-omar/schedule";
     }
     void withoutTheStaffPermission()
     {
@@ -468,14 +496,16 @@ private:
     // Signs a new organization up and in, as its owner.
     void signUpAnotherOrganization()
     {
-        const QJsonObject owner{{"first_name", "Huda"},     {"last_name", "Al Mansoori"}, {"email", "huda@palm.ae"},
-                                {"phone", "+971501112233"}, {"password", "Garden2026"},   {"organization_name", "Palm Events"},
-                                {"organization_type", 1},   {"country_code", "AE"},       {"currency_code", "AED"}};
+        const QJsonObject owner{
+            {"first_name", "Huda"},     {"last_name", "Al Mansoori"}, {"email", "huda@palm.ae"},
+            {"phone", "+971501112233"}, {"password", "Garden2026"},   {"organization_name", "Palm Events"},
+            {"organization_type", 1},   {"country_code", "AE"},       {"currency_code", "AED"}};
         const ApiClient &api = m_demo->net->api();
         QVERIFY(settle(guard(api.post("/auth/register", HttpBody(owner), {}, RequestAccess::anonymous))).value->isOk());
-        QVERIFY(settle(guard(api.post("/auth/verify-email",
-                                      HttpBody(QJsonObject{{"email", "huda@palm.ae"}, {"otp", demo::demoVerificationCode()}}),
-                                      {}, RequestAccess::anonymous)))
+        QVERIFY(settle(guard(api.post(
+                           "/auth/verify-email",
+                           HttpBody(QJsonObject{{"email", "huda@palm.ae"}, {"otp", demo::demoVerificationCode()}}), {},
+                           RequestAccess::anonymous)))
                     .value->isOk());
         QVERIFY(m_demo->login("huda@palm.ae", "Garden2026").isOk());
     }

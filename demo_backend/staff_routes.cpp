@@ -11,6 +11,7 @@
 #include "demo_backend/demo_members.h"
 #include "demo_backend/demo_store.h"
 #include "demo_backend/venue_records.h"
+#include "network/wire_tables.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -467,10 +468,17 @@ private:
         if (identity.value(QStringLiteral("organization")).toObject().value(idKey).toString() != request.organizationId)
             return std::nullopt;
         const QJsonObject user = identity.value(QStringLiteral("user")).toObject();
+        // The member's grants as lookups, each named as the server names the permission.
+        QJsonArray permissions;
+        for (const QJsonValue &grant : identity.value(QStringLiteral("permissions")).toArray()) {
+            const int wire = grant.toObject().value(idKey).toInt(-1);
+            if (const std::optional<PermissionKey> key = permissionWire().at(wire))
+                permissions.append(QJsonObject{{idKey, wire}, {QStringLiteral("name"), permissionKeyName(*key)}});
+        }
         return QJsonObject{{idKey, memberId},
                            {QStringLiteral("email"), user.value(QStringLiteral("email"))},
                            {QStringLiteral("role"), user.value(QStringLiteral("role"))},
-                           {QStringLiteral("permissions"), identity.value(QStringLiteral("permissions"))},
+                           {QStringLiteral("permissions"), permissions},
                            {QStringLiteral("last_sign_in_at"), QJsonValue()}};
     }
 

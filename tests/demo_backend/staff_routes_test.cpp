@@ -5,6 +5,8 @@
 
 #include "demo_backend/demo_features.h"
 #include "demo_fixture.h"
+#include "network/data_exception.h"
+#include "network/json_read.h"
 #include "support/test_support.h"
 
 #include <QJsonArray>
@@ -106,9 +108,47 @@ private Q_SLOTS:
         const QJsonObject account = khalid.value("account").toObject();
         QCOMPARE(account.value("email").toString(), QStringLiteral("sales@velmoraevents.com"));
         QCOMPARE(account.value("role").toObject().value("id").toInt(), 2);
-        QCOMPARE(account.value("permissions").toArray().size(), 7);
+        const QJsonArray permissions = account.value("permissions").toArray();
+        QCOMPARE(permissions.size(), 7);
+        QCOMPARE(permissions.last().toObject(), (QJsonObject{{"id", 18}, {"name", "quotations"}}));
         // The owner holds the pay permission, so the current pay is in the answer.
         QCOMPARE(khalid.value("compensation").toObject().value("rate").toDouble(), 9000.0);
+    }
+
+    // Every member, schedule, time off and pay record of the demo reads with the program's
+    // strict readers: lookups carry their names, texts are texts.
+    void everyAnswerHasTheShapeTheProgramReads()
+    {
+        m_demo->net->language = QStringLiteral("ar");
+        const QList<QJsonObject> team = get("/staff", "per_page=100").value().items("staff");
+        QCOMPARE(team.size(), 25);
+        try {
+            for (const QJsonObject &member : team) {
+                const QString id = JsonRead::str(member, "id");
+                QVERIFY(!JsonRead::str(member, "first_name").isEmpty());
+                QVERIFY(!JsonRead::str(member, "last_name").isEmpty());
+                QVERIFY(!JsonRead::lookup(member, "position").name.isEmpty());
+                JsonRead::lookupOrNull(member, "gender");
+                QVERIFY(!JsonRead::lookups(member, "allowed_actions").isEmpty());
+                if (const QJsonObject account = member.value("account").toObject(); !account.isEmpty()) {
+                    JsonRead::lookup(account, "role");
+                    QVERIFY(!JsonRead::lookups(account, "permissions").isEmpty());
+                }
+                const QJsonObject pay = get("/staff/" + id + "/compensation").value().one("compensation");
+                QVERIFY2(pay.value("current").isObject(), qPrintable(id));
+                for (const QJsonValue &record : pay.value("history").toArray())
+                    JsonRead::lookup(record.toObject(), "pay_type");
+                for (const QJsonValue &entry :
+                     get("/staff/" + id + "/schedule").value().one("schedule").value("days").toArray())
+                    JsonRead::lookup(entry.toObject(), "day");
+            }
+            for (const QJsonObject &record : get("/time-off", "per_page=100").value().items("time_off")) {
+                JsonRead::lookup(record, "type");
+                QVERIFY(!JsonRead::str(record, "staff_name").isEmpty());
+            }
+        } catch (const ContractException &broken) {
+            QFAIL(qPrintable(broken.message()));
+        }
     }
 
     void whatTodayLooksLike()

@@ -46,6 +46,15 @@ inline constexpr DemoCollection organizationSettings{"organization_settings", "o
 inline constexpr DemoCollection notifications{"notifications", "ntf"};
 // Money owed and paid against records (DemoLedger).
 inline constexpr DemoCollection ledgerEntries{"ledger_entries", "led"};
+// Staff: the team {id, names, position, venue_ids, "member_id" of a linked sign-in, …}, each
+// member's weekly schedule (id = the member's id), time off, pay records and one-off bonuses and
+// deductions.
+inline constexpr DemoCollection staff{"staff", "stf"};
+inline constexpr DemoCollection workSchedules{"work_schedules", "sch"};
+inline constexpr DemoCollection timeOff{"time_off", "tof"};
+inline constexpr DemoCollection staffCompensation{"staff_compensation", "cmp"};
+inline constexpr DemoCollection staffBonuses{"staff_bonuses", "bon"};
+inline constexpr DemoCollection staffDeductions{"staff_deductions", "ded"};
 // The version policy: one record for every build that asks.
 inline constexpr DemoCollection appVersion{"app_version", "ver", DemoScope::shared};
 

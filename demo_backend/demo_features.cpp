@@ -15,6 +15,7 @@ void registerDemoFeatures(DemoBackend &backend)
     registerResourceRoutes(backend);
     registerSettingsRoutes(backend);
     registerNotificationRoutes(backend);
+    registerStaffRoutes(backend);
 }
 
 } // namespace velmora::demo

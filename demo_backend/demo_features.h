@@ -52,6 +52,10 @@ QJsonObject withSavedOrganization(DemoBackend &backend, QJsonObject identity);
 // Notifications of each demo member: the list, the unread count, marking read and read-all.
 void registerNotificationRoutes(DemoBackend &backend);
 
+// Staff: the team with their accounts, weekly schedules, time off, pay records, bonuses and
+// deductions.
+void registerStaffRoutes(DemoBackend &backend);
+
 // Registers every feature, in order.
 void registerDemoFeatures(DemoBackend &backend);
 

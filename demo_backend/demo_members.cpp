@@ -69,6 +69,10 @@ DemoReply forbidden(const DemoRequest &request, PermissionKey permission)
         {PermissionKey::resources, u"You don’t have access to resources.", u"ليست لديك صلاحية على الموارد."},
         {PermissionKey::inventory, u"You don’t have access to stock.", u"ليس لديك صلاحية المخزون."},
         {PermissionKey::settings, u"You don’t have access to the settings.", u"ليست لديك صلاحية على الإعدادات."},
+        // Staff.
+        {PermissionKey::staff, u"You don’t have access to the team.", u"ليست لديك صلاحية على الفريق."},
+        {PermissionKey::staffCompensation, u"You don’t have access to staff pay.",
+         u"ليست لديك صلاحية على رواتب الفريق."},
     };
     for (const auto &module : modules) {
         if (module.permission == permission)

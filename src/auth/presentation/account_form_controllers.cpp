@@ -26,12 +26,6 @@ QCoro::Task<bool> refusedStep()
     co_return false;
 }
 
-// Whether a write ran and succeeded.
-QCoro::Task<bool> succeeded(QCoro::Task<std::optional<Result<Unit>>> write)
-{
-    const std::optional<Result<Unit>> result = co_await write;
-    co_return result && result->isOk();
-}
 } // namespace
 
 // --- Sign-in form -----------------------------------------------------------------------------
@@ -91,19 +85,19 @@ QCoro::Task<std::optional<std::chrono::seconds>> SignInFormController::sendVerif
 
 // --- Sign-up and e-mail verification ----------------------------------------------------------
 
-QCoro::Task<std::optional<CodeSent>> SignUpController::submit(SignUpDetails details, QString confirmation)
+QCoro::Task<Outcome<CodeSent>> SignUpController::submit(SignUpDetails details, QString confirmation)
 {
     const SignUp signUp = ref().read(signUpProvider);
-    return run([signUp, details = std::move(details), confirmation = std::move(confirmation)] {
+    return execute([signUp, details = std::move(details), confirmation = std::move(confirmation)] {
         return signUp.call(details, confirmation);
     });
 }
 
-QCoro::Task<std::optional<AuthSession>> VerifyEmailController::verify(QString code, QString email)
+QCoro::Task<Outcome<AuthSession>> VerifyEmailController::verify(QString code, QString email)
 {
     const VerifyEmail verifyEmail = ref().read(verifyEmailProvider);
-    return run([verifyEmail, code = std::move(code), email = std::move(email)] { return verifyEmail.call(code, email); },
-               [this](const AuthSession &session) { ref().read(authControllerProvider.notifier()).adopt(session); });
+    return execute([verifyEmail, code = std::move(code), email = std::move(email)] { return verifyEmail.call(code, email); },
+                   [this](const AuthSession &session) { ref().read(authControllerProvider.notifier()).adopt(session); });
 }
 
 // --- Resending codes --------------------------------------------------------------------------
@@ -214,29 +208,29 @@ PasswordResetState PasswordResetController::back()
 
 // --- Account settings -------------------------------------------------------------------------
 
-QCoro::Task<std::optional<AuthSession>> ProfileController::save(ProfileChanges changes)
+QCoro::Task<Outcome<AuthSession>> ProfileController::save(ProfileChanges changes)
 {
     const UpdateProfile updateProfile = ref().read(updateProfileProvider);
-    return run([updateProfile, changes = std::move(changes)] { return updateProfile.call(changes); },
-               [this](const AuthSession &session) { ref().read(authControllerProvider.notifier()).adopt(session); });
+    return execute([updateProfile, changes = std::move(changes)] { return updateProfile.call(changes); },
+                   [this](const AuthSession &session) { ref().read(authControllerProvider.notifier()).adopt(session); });
 }
 
-QCoro::Task<bool> ChangePasswordController::change(QString currentPassword, QString newPassword, QString confirmation)
+QCoro::Task<Outcome<Unit>> ChangePasswordController::change(QString currentPassword, QString newPassword, QString confirmation)
 {
     const ChangePassword changePassword = ref().read(changePasswordProvider);
-    return succeeded(execute(
+    return execute(
         [changePassword, currentPassword = std::move(currentPassword), newPassword = std::move(newPassword),
          confirmation = std::move(confirmation)] {
             return changePassword.call(currentPassword, newPassword, confirmation);
         },
-        [this](const Unit &) { return ref().read(authControllerProvider.notifier()).refreshSession(); }));
+        [this](const Unit &) { return ref().read(authControllerProvider.notifier()).refreshSession(); });
 }
 
-QCoro::Task<bool> DeleteAccountController::deleteAccount(QString password)
+QCoro::Task<Outcome<Unit>> DeleteAccountController::deleteAccount(QString password)
 {
     const DeleteAccount deleteAccount = ref().read(deleteAccountProvider);
-    return succeeded(execute([deleteAccount, password = std::move(password)] { return deleteAccount.call(password); },
-                             [this](const Unit &) { ref().read(authControllerProvider.notifier()).accountDeleted(); }));
+    return execute([deleteAccount, password = std::move(password)] { return deleteAccount.call(password); },
+                   [this](const Unit &) { ref().read(authControllerProvider.notifier()).accountDeleted(); });
 }
 
 } // namespace velmora

@@ -46,14 +46,14 @@ public:
 
 class SignUpController final : public SubmitController {
 public:
-    // The address the code went to and the cooldown, or nothing.
-    QCoro::Task<std::optional<CodeSent>> submit(SignUpDetails details, QString confirmation);
+    // The address the code went to and the cooldown.
+    QCoro::Task<Outcome<CodeSent>> submit(SignUpDetails details, QString confirmation);
 };
 
 class VerifyEmailController final : public SubmitController {
 public:
     // The verified member is signed in at once (the session is adopted).
-    QCoro::Task<std::optional<AuthSession>> verify(QString code, QString email);
+    QCoro::Task<Outcome<AuthSession>> verify(QString code, QString email);
 };
 
 struct ResendState {
@@ -125,19 +125,19 @@ private:
 class ProfileController final : public SubmitController {
 public:
     // The saved profile's session (new tokens already stored), adopted as the signed-in session.
-    QCoro::Task<std::optional<AuthSession>> save(ProfileChanges changes);
+    QCoro::Task<Outcome<AuthSession>> save(ProfileChanges changes);
 };
 
 class ChangePasswordController final : public SubmitController {
 public:
-    // True on success, once the session has been reloaded.
-    QCoro::Task<bool> change(QString currentPassword, QString newPassword, QString confirmation);
+    // Succeeds once the session has been reloaded.
+    QCoro::Task<Outcome<Unit>> change(QString currentPassword, QString newPassword, QString confirmation);
 };
 
 class DeleteAccountController final : public SubmitController {
 public:
-    // True on success; the sign-in state is then signed out for a deleted account.
-    QCoro::Task<bool> deleteAccount(QString password);
+    // On success the sign-in state is signed out for a deleted account.
+    QCoro::Task<Outcome<Unit>> deleteAccount(QString password);
 };
 
 } // namespace velmora

@@ -22,6 +22,7 @@
 #include "ui/design_system/app_text_field.h"
 #include "ui/localization/failure_text.h"
 #include "ui/localization/kit_localizations.h"
+#include "ui/widgets/action_reports.h"
 #include "ui/widgets/async_views.h"
 #include "ui/widgets/snack_bar.h"
 
@@ -565,38 +566,37 @@ QCoro::Task<void> CatalogItemForm::save()
     CatalogEditor &editor = container->read(catalogEditorProvider.notifier());
     const std::optional<QString> id = m_item ? std::optional<QString>(m_item->id) : std::nullopt;
     const QString venueId = m_venueId;
-    const std::optional<CatalogItem> saved = co_await editor.save(*details, id, venueId);
-    if (!saved || !self)
+    const Outcome<CatalogItem> saved = co_await editor.save(*details, id, venueId);
+    if (!saved.isOk() || !self)
         co_return;
     if (AppOverlayRoute *route = AppOverlayRoute::of(self))
-        route->close(std::any(*saved));
+        route->close(std::any(saved.value()));
 }
 
 QCoro::Task<void> CatalogItemForm::deleteItem()
 {
     if (!m_item)
         co_return;
-    QPointer<CatalogItemForm> self(this);
     const AppLocalizations &texts = AppLocalizations::of(this);
-    const QString deletedText = texts.catalogItemDeleted();
-    const bool confirmed = co_await showAppConfirmDialog(this, texts.catalogDeleteTitle(m_item->name()),
-                                                         texts.catalogDeleteMessage(), texts.catalogDelete(),
-                                                         VelmoraKitLocalizations::of(this).cancel(), true);
-    if (!confirmed || !self)
-        co_return;
-    ProviderContainer *container = findContainer(self);
-    if (!container)
-        co_return;
-    CatalogEditor &editor = container->read(catalogEditorProvider.notifier());
     const CatalogItem item = *m_item;
-    const std::optional<Result<Unit>> result = co_await editor.deleteItem(item);
-    if (!result || !result->isOk() || !self)
-        co_return;
-    const QPointer<QWidget> page = self->m_context;
-    if (AppOverlayRoute *route = AppOverlayRoute::of(self))
-        route->close(std::any());
-    if (page)
-        showAppSnackBar(page, deletedText);
+    auto action = [this, item] { return containerOf(this).read(catalogEditorProvider.notifier()).deleteItem(item); };
+    const ConfirmTexts question{.title = texts.catalogDeleteTitle(item.name()),
+                                .message = texts.catalogDeleteMessage(),
+                                .confirmLabel = texts.catalogDelete(),
+                                .destructive = true};
+    // The form shows the editor's failure in its banner. A deleted item closes the form; the
+    // message stands on the page beneath.
+    const ActionReport<Unit> report{.onSuccess =
+                                        [this](const Unit &) {
+                                            const QPointer<QWidget> page = m_context;
+                                            if (AppOverlayRoute *route = AppOverlayRoute::of(this))
+                                                route->close(std::any());
+                                            if (page)
+                                                showAppSnackBar(page, AppLocalizations::of(page).catalogItemDeleted());
+                                        },
+                                    .showFailure = false};
+    QCoro::Task<void> asking = confirmAndRun(this, std::move(action), question, report);
+    co_await std::move(asking);
 }
 
 QCoro::Task<Result<Unit>> CatalogItemForm::savePhotos(QPointer<CatalogItemForm> form, QList<MediaItem> photos)
@@ -608,14 +608,14 @@ QCoro::Task<Result<Unit>> CatalogItemForm::savePhotos(QPointer<CatalogItemForm> 
         co_return Ok{Unit{}};
     CatalogEditor &editor = container->read(catalogEditorProvider.notifier());
     const CatalogItem item = *form->m_item;
-    const std::optional<Result<CatalogItem>> result = co_await editor.setImages(item, photos);
-    if (!result)
+    const Outcome<CatalogItem> result = co_await editor.setImages(item, photos);
+    if (!result.ran())
         co_return Ok{Unit{}};
-    if (result->isErr())
-        co_return Err{result->failure()};
+    if (result.isErr())
+        co_return Err{result.failure()};
     if (form) {
-        form->m_item->images = result->value().images;
-        form->m_photos = result->value().images;
+        form->m_item->images = result.value().images;
+        form->m_photos = result.value().images;
         form->m_gallery->setPhotos(form->m_photos);
     }
     co_return Ok{Unit{}};

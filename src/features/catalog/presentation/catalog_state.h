@@ -67,13 +67,13 @@ class CatalogEditor final : public SubmitController {
 public:
     // Creates the item in `venueId` (no id) or updates it; the saved item, or nothing when the save
     // failed or another write was running.
-    QCoro::Task<std::optional<CatalogItem>> save(CatalogItemDetails details, std::optional<QString> id,
-                                                 QString venueId);
+    QCoro::Task<Outcome<CatalogItem>> save(CatalogItemDetails details, std::optional<QString> id,
+                                      QString venueId);
     // The result, or nothing when another write was running.
-    QCoro::Task<std::optional<Result<Unit>>> deleteItem(CatalogItem item);
+    QCoro::Task<Outcome<Unit>> deleteItem(CatalogItem item);
     // Saves the item's photos in the gallery's order; the result with the saved item, or nothing
     // when another write was running.
-    QCoro::Task<std::optional<Result<CatalogItem>>> setImages(CatalogItem item, QList<MediaItem> images);
+    QCoro::Task<Outcome<CatalogItem>> setImages(CatalogItem item, QList<MediaItem> images);
 
 private:
     void refresh();

@@ -14,6 +14,7 @@
 #include "ui/design_system/app_text_field.h"
 #include "ui/localization/failure_text.h"
 #include "ui/localization/kit_localizations.h"
+#include "ui/widgets/action_reports.h"
 #include "ui/widgets/snack_bar.h"
 
 #include <QCheckBox>
@@ -262,38 +263,38 @@ QCoro::Task<void> CombinedSpaceForm::save()
         co_return;
     HallEditor &editor = container->read(hallEditorProvider.notifier());
     const std::optional<QString> spaceId = m_space ? std::optional<QString>(m_space->id) : std::nullopt;
-    QCoro::Task<std::optional<CombinedSpace>> saving = editor.saveCombined(details, spaceId, m_halls, m_venueId);
-    const std::optional<CombinedSpace> saved = co_await std::move(saving);
-    if (!saved || !self)
+    QCoro::Task<Outcome<CombinedSpace>> saving = editor.saveCombined(details, spaceId, m_halls, m_venueId);
+    const Outcome<CombinedSpace> saved = co_await std::move(saving);
+    if (!saved.isOk() || !self)
         co_return;
     if (AppOverlayRoute *route = AppOverlayRoute::of(self))
-        route->close(*saved);
+        route->close(saved.value());
 }
 
 QCoro::Task<void> CombinedSpaceForm::remove()
 {
     if (!m_space)
         co_return;
-    const QPointer<CombinedSpaceForm> self(this);
     const AppLocalizations &texts = AppLocalizations::of(this);
-    const bool confirmed = co_await showAppConfirmDialog(this, texts.combinedSpaceDeleteTitle(m_space->details.name),
-                                                         texts.combinedSpaceDeleteMessage(), texts.combinedSpaceDelete(),
-                                                         VelmoraKitLocalizations::of(this).cancel(), /*destructive*/ true);
-    if (!confirmed || !self)
-        co_return;
-    ProviderContainer *container = findContainer(self);
-    if (!container)
-        co_return;
-    HallEditor &editor = container->read(hallEditorProvider.notifier());
-    QCoro::Task<std::optional<Result<Unit>>> deleting = editor.deleteCombined(*self->m_space);
-    const std::optional<Result<Unit>> deleted = co_await std::move(deleting);
-    if (!deleted || deleted->isErr() || !self)
-        co_return;
-    const QPointer<QWidget> opener = self->m_opener;
-    if (AppOverlayRoute *route = AppOverlayRoute::of(self))
-        route->close(std::any());
-    if (opener)
-        showAppSnackBar(opener, AppLocalizations::of(opener).combinedSpaceDeleted());
+    const CombinedSpace space = *m_space;
+    auto action = [this, space] { return containerOf(this).read(hallEditorProvider.notifier()).deleteCombined(space); };
+    const ConfirmTexts question{.title = texts.combinedSpaceDeleteTitle(space.details.name),
+                                .message = texts.combinedSpaceDeleteMessage(),
+                                .confirmLabel = texts.combinedSpaceDelete(),
+                                .destructive = true};
+    // The form shows the editor's failure in its banner. A deleted space closes the form; the
+    // message stands on the section that opened it.
+    const ActionReport<Unit> report{.onSuccess =
+                                        [this](const Unit &) {
+                                            const QPointer<QWidget> opener = m_opener;
+                                            if (AppOverlayRoute *route = AppOverlayRoute::of(this))
+                                                route->close(std::any());
+                                            if (opener)
+                                                showAppSnackBar(opener, AppLocalizations::of(opener).combinedSpaceDeleted());
+                                        },
+                                    .showFailure = false};
+    QCoro::Task<void> asking = confirmAndRun(this, std::move(action), question, report);
+    co_await std::move(asking);
 }
 
 void showCombinedSpaceForm(QWidget *context, const QList<Hall> &halls, const QString &venueId,

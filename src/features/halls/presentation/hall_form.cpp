@@ -572,12 +572,12 @@ QCoro::Task<void> HallForm::save()
     }
     HallEditor &editor = container->read(hallEditorProvider.notifier());
     const std::optional<QString> hallId = m_hall ? std::optional<QString>(m_hall->id) : std::nullopt;
-    QCoro::Task<std::optional<Hall>> saving = editor.save(*details, hallId, m_venueId);
-    const std::optional<Hall> saved = co_await std::move(saving);
-    if (!saved || !self)
+    QCoro::Task<Outcome<Hall>> saving = editor.save(*details, hallId, m_venueId);
+    const Outcome<Hall> saved = co_await std::move(saving);
+    if (!saved.isOk() || !self)
         co_return;
     if (AppOverlayRoute *route = AppOverlayRoute::of(self))
-        route->close(*saved);
+        route->close(saved.value());
 }
 
 QCoro::Task<std::optional<Hall>> showHallForm(QWidget *context, QString venueId, std::optional<Hall> hall)

@@ -53,24 +53,24 @@ struct BumpOperations {
 // without awaiting it: GCC 12 destroys twice a temporary made inside a `co_await` expression (an
 // action lambda with its captures, as much as a value in braces), which releases the repository
 // once too often.
-QCoro::Task<std::optional<StockItem>> InventoryActions::save(StockItemDetails details, std::optional<QString> id)
+QCoro::Task<Outcome<StockItem>> InventoryActions::save(StockItemDetails details, std::optional<QString> id)
 {
     const SaveStockItem saveItem = ref().read(saveStockItemProvider);
-    return run([saveItem, details = std::move(details), id = std::move(id)] { return saveItem(details, id); },
-               BumpOperations{ref()});
+    return execute([saveItem, details = std::move(details), id = std::move(id)] { return saveItem(details, id); },
+                   BumpOperations{ref()});
 }
 
-QCoro::Task<std::optional<Result<Unit>>> InventoryActions::deleteItem(StockItem item)
+QCoro::Task<Outcome<Unit>> InventoryActions::deleteItem(StockItem item)
 {
     const DeleteStockItem deleteStock = ref().read(deleteStockItemProvider);
     return execute([deleteStock, id = item.id] { return deleteStock(id); }, BumpOperations{ref()});
 }
 
-QCoro::Task<std::optional<StockItem>> InventoryActions::record(StockItem item, MovementInput input)
+QCoro::Task<Outcome<StockItem>> InventoryActions::record(StockItem item, MovementInput input)
 {
     const RecordMovement recordMovement = ref().read(recordMovementProvider);
-    return run([recordMovement, id = item.id, input = std::move(input)] { return recordMovement(id, input); },
-               BumpOperations{ref()});
+    return execute([recordMovement, id = item.id, input = std::move(input)] { return recordMovement(id, input); },
+                   BumpOperations{ref()});
 }
 
 void InventoryActions::formOpened()

@@ -62,16 +62,16 @@ QCoro::Task<void> saveStockItemFrom(QPointer<StockItemForm> form, StockItemDetai
     ProviderContainer *container = form ? findContainer(form) : nullptr;
     if (!container)
         co_return;
-    QCoro::Task<std::optional<StockItem>> saving =
+    QCoro::Task<Outcome<StockItem>> saving =
         container->read(inventoryActionsProvider.notifier()).save(std::move(details), std::move(id));
-    std::optional<StockItem> saved = co_await std::move(saving);
-    if (!saved || !form)
+    Outcome<StockItem> saved = co_await std::move(saving);
+    if (!saved.isOk() || !form)
         co_return;
     AppOverlayRoute *route = AppOverlayRoute::of(form);
     if (!route || !route->isOpen())
         co_return;
     tellStockSaved(form->opener(), form, AppLocalizations::of(form).inventoryItemSaved());
-    route->close(*saved);
+    route->close(saved.value());
 }
 
 QCoro::Task<void> recordMovementFrom(QPointer<MovementForm> form, StockItem item, MovementInput input)
@@ -79,17 +79,17 @@ QCoro::Task<void> recordMovementFrom(QPointer<MovementForm> form, StockItem item
     ProviderContainer *container = form ? findContainer(form) : nullptr;
     if (!container)
         co_return;
-    QCoro::Task<std::optional<StockItem>> recording =
+    QCoro::Task<Outcome<StockItem>> recording =
         container->read(inventoryActionsProvider.notifier()).record(std::move(item), std::move(input));
-    std::optional<StockItem> updated = co_await std::move(recording);
-    if (!updated || !form)
+    Outcome<StockItem> updated = co_await std::move(recording);
+    if (!updated.isOk() || !form)
         co_return;
     AppOverlayRoute *route = AppOverlayRoute::of(form);
     if (!route || !route->isOpen())
         co_return;
     tellStockSaved(form->opener(), form,
               AppLocalizations::of(form).inventoryMovementRecorded());
-    route->close(*updated);
+    route->close(updated.value());
 }
 
 QCoro::Task<std::optional<StockItem>> stockSheetResult(AppOverlayResult result)

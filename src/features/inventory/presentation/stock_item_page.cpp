@@ -32,18 +32,6 @@ namespace velmora {
 
 namespace stock_item_page_detail {
 
-// The deletion as the confirmation reports it: true when the item went, false when another write
-// was running and nothing was asked.
-QCoro::Task<Result<bool>> deletedThrough(QCoro::Task<std::optional<Result<Unit>>> deleting)
-{
-    std::optional<Result<Unit>> result = co_await std::move(deleting);
-    if (!result)
-        co_return Ok{false};
-    if (result->isErr())
-        co_return Err{result->failure()};
-    co_return Ok{true};
-}
-
 QString inventoryListPath()
 {
     return AppModule(AppModule::inventory).path();
@@ -229,20 +217,19 @@ void StockItemPage::askToDelete()
         return;
     const AppLocalizations &texts = AppLocalizations::of(this);
     const StockItem item = *m_item;
-    auto action = [this, item] {
-        return deletedThrough(containerOf(this).read(inventoryActionsProvider.notifier()).deleteItem(item));
-    };
+    auto action = [this, item] { return containerOf(this).read(inventoryActionsProvider.notifier()).deleteItem(item); };
     // The item's page goes away with the item: the message stands on the window, over the list.
-    auto deleted = [this, name = item.name()](const bool &done) {
-        if (!done)
-            return;
+    auto deleted = [this, name = item.name()](const Unit &) {
         QWidget *window = this->window();
         const QString message = AppLocalizations::of(this).inventoryItemDeleted(name);
         goToLocation(this, inventoryListPath());
         showAppSnackBar(window, message);
     };
-    fireAndForget(confirmAndRun(this, std::move(action), texts.inventoryDelete(), texts.inventoryDeleteMessage(item.name()),
-                                texts.inventoryDeleteTitle(), /*destructive*/ true, {}, std::move(deleted)),
+    const ConfirmTexts question{.title = texts.inventoryDeleteTitle(),
+                                .message = texts.inventoryDeleteMessage(item.name()),
+                                .confirmLabel = texts.inventoryDelete(),
+                                .destructive = true};
+    fireAndForget(confirmAndRun(this, std::move(action), question, {.onSuccess = std::move(deleted)}),
                   "deleting a stock item");
 }
 

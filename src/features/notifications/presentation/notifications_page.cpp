@@ -17,6 +17,7 @@
 #include "ui/localization/app_formatters.h"
 #include "ui/localization/failure_text.h"
 #include "ui/localization/kit_localizations.h"
+#include "ui/widgets/action_reports.h"
 #include "ui/widgets/paged_sliver_list.h"
 #include "ui/widgets/snack_bar.h"
 
@@ -196,12 +197,10 @@ void NotificationsPage::open(const AppNotification &notification)
 
 QCoro::Task<void> NotificationsPage::markAllRead()
 {
-    QPointer<NotificationsPage> self(this);
-    auto task = containerOf(this).read(notificationActionsProvider.notifier()).markAllRead();
-    const std::optional<Result<Unit>> result = co_await std::move(task);
-    if (!self || !result || result->isOk())
-        co_return;
-    showAppSnackBar(self, FailureText::failureMessage(VelmoraKitLocalizations::of(self), result->failure()));
+    // Success is silent: the items turn read.
+    QCoro::Task<void> reporting =
+        reportResult(this, containerOf(this).read(notificationActionsProvider.notifier()).markAllRead());
+    co_await std::move(reporting);
 }
 
 QCoro::Task<void> NotificationsPage::reload()

@@ -68,11 +68,6 @@ QWidget *paddedLine(QWidget *line)
     return box;
 }
 
-QCoro::Task<Result<ResourceDetails>> settledWrite(Result<ResourceDetails> result)
-{
-    co_return result;
-}
-
 // Runs "Back in service" through the page's controller and reports it in the page's snack bar
 // (the row itself is rebuilt when the details reload); nothing when another write of the
 // controller is running (the press is ignored), nothing once the page is gone.
@@ -81,14 +76,11 @@ QCoro::Task<void> endRepair(QPointer<QWidget> page, Resource resource, Maintenan
     ProviderContainer *container = page ? findContainer(page) : nullptr;
     if (!container)
         co_return;
-    QCoro::Task<std::optional<Result<ResourceDetails>>> writing =
+    QCoro::Task<Outcome<ResourceDetails>> writing =
         container->read(resourceActionsProvider.notifier()).endMaintenance(std::move(resource), std::move(record));
-    std::optional<Result<ResourceDetails>> result = co_await std::move(writing);
-    if (!result || !page)
-        co_return;
     QCoro::Task<void> report = reportResult<ResourceDetails>(
-        page, settledWrite(std::move(*result)),
-        [page](const ResourceDetails &) { return AppLocalizations::of(page).resourcesBackInServiceDone(); });
+        page, std::move(writing),
+        {.done = [page](const ResourceDetails &) { return AppLocalizations::of(page).resourcesBackInServiceDone(); }});
     co_await std::move(report);
 }
 

@@ -24,8 +24,8 @@ extern const FutureProvider<OrganizationSettings> organizationSettingsProvider;
 // as a saved record.
 class SettingsEditor final : public SubmitController {
 public:
-    // The saved record; nothing when the save failed (see `state().failure`) or was ignored.
-    QCoro::Task<std::optional<OrganizationSettings>> save(OrganizationSettings settings);
+    // The saved record; its failure is also kept in `state().failure`.
+    QCoro::Task<Outcome<OrganizationSettings>> save(OrganizationSettings settings);
 };
 
 // Released when no screen listens; a save in flight keeps it until the save ends.

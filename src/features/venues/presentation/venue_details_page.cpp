@@ -228,11 +228,10 @@ void VenueDetailsPage::buildTab()
             ProviderContainer *container = page ? findContainer(page) : nullptr;
             if (!container)
                 co_return ok();
-            QCoro::Task<std::optional<Result<Venue>>> saving =
-                container->read(venueEditorProvider.notifier()).setGallery(id, photos);
-            std::optional<Result<Venue>> written = co_await std::move(saving);
-            if (written && written->isErr())
-                co_return Err{written->failure()};
+            QCoro::Task<Outcome<Venue>> saving = container->read(venueEditorProvider.notifier()).setGallery(id, photos);
+            const Outcome<Venue> written = co_await std::move(saving);
+            if (written.isErr())
+                co_return Err{written.failure()};
             co_return ok();
         });
         content = gallery;
@@ -273,21 +272,12 @@ QCoro::Task<void> VenueDetailsPage::deleteVenue()
         goToLocation(page, AppModule(AppModule::venues).path());
         showAppSnackBar(window, done);
     };
-    // The captures are read only before the first suspension, and the confirmation keeps the lambda.
-    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-    auto action = [page, id, leave]() -> QCoro::Task<Result<Unit>> {
-        ProviderContainer *container = page ? findContainer(page) : nullptr;
-        if (!container)
-            co_return ok();
-        QCoro::Task<std::optional<Result<Unit>>> removing = container->read(venueEditorProvider.notifier()).remove(id, leave);
-        std::optional<Result<Unit>> removed = co_await std::move(removing);
-        // Ignored while another write runs: nothing to report.
-        if (!removed)
-            co_return ok();
-        co_return *removed;
-    };
-    QCoro::Task<void> asking = confirmAndRun(this, action, texts.venueDelete(), texts.venueDeleteMessage(),
-                                             texts.venueDeleteTitle(m_venue->profile.name), true);
+    auto action = [page, id, leave] { return containerOf(page).read(venueEditorProvider.notifier()).remove(id, leave); };
+    const ConfirmTexts question{.title = texts.venueDeleteTitle(m_venue->profile.name),
+                                .message = texts.venueDeleteMessage(),
+                                .confirmLabel = texts.venueDelete(),
+                                .destructive = true};
+    QCoro::Task<void> asking = confirmAndRun(this, std::move(action), question);
     co_await std::move(asking);
 }
 

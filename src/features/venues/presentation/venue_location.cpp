@@ -253,13 +253,13 @@ QCoro::Task<void> VenueLocationEditor::save()
     if (!container)
         co_return;
     const QPointer<VenueLocationEditor> sheet(this);
-    QCoro::Task<std::optional<Venue>> saving =
+    QCoro::Task<Outcome<Venue>> saving =
         container->read(venueEditorProvider.notifier()).save(m_venue.profile.withLocation(m_point), m_venue);
-    std::optional<Venue> saved = co_await std::move(saving);
-    if (!saved || !sheet)
+    Outcome<Venue> saved = co_await std::move(saving);
+    if (!saved.isOk() || !sheet)
         co_return;
     if (AppOverlayRoute *route = AppOverlayRoute::of(sheet))
-        route->close(*saved);
+        route->close(saved.value());
 }
 
 void VenueLocationEditor::refresh()

@@ -206,15 +206,11 @@ QCoro::Task<void> VenueOverview::editFacilities()
     ProviderContainer *container = findContainer(view);
     if (!container)
         co_return;
-    QCoro::Task<std::optional<Result<Venue>>> saving =
+    QCoro::Task<Outcome<Venue>> saving =
         container->read(venueEditorProvider.notifier()).setFacilities(view->m_venue, *chosen);
-    std::optional<Result<Venue>> saved = co_await std::move(saving);
-    // Ignored while another write runs: nothing to report.
-    if (!saved || !view)
-        co_return;
     // Success is silent: the venue reloads and the chips change.
-    if (saved->isErr())
-        showAppSnackBar(view, failureTextFor(view, saved->failure()));
+    QCoro::Task<void> reporting = reportResult(view, std::move(saving));
+    co_await std::move(reporting);
 }
 
 void VenueOverview::applyTexts()

@@ -435,12 +435,12 @@ QCoro::Task<void> VenueProfileForm::save()
     if (!container)
         co_return;
     const QPointer<VenueProfileForm> form(this);
-    QCoro::Task<std::optional<Venue>> saving = container->read(venueEditorProvider.notifier()).save(profile(), m_venue);
-    std::optional<Venue> saved = co_await std::move(saving);
-    if (!saved || !form)
+    QCoro::Task<Outcome<Venue>> saving = container->read(venueEditorProvider.notifier()).save(profile(), m_venue);
+    Outcome<Venue> saved = co_await std::move(saving);
+    if (!saved.isOk() || !form)
         co_return;
     if (AppOverlayRoute *route = AppOverlayRoute::of(form))
-        route->close(*saved);
+        route->close(saved.value());
 }
 
 void VenueProfileForm::applyTexts()

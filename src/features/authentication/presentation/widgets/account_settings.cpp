@@ -112,8 +112,8 @@ void AccountProfileForm::save()
     const ProfileChanges changes{m_first->text(), m_last->text(), m_email->text(), m_phone->text()};
     const QPointer<AccountProfileForm> self(this);
     auto saving = [](ProfileController *profile, ProfileChanges typed, QPointer<AccountProfileForm> form) -> QCoro::Task<void> {
-        const std::optional<AuthSession> saved = co_await profile->save(typed);
-        if (saved && form)
+        const Outcome<AuthSession> saved = co_await profile->save(typed);
+        if (saved.isOk() && form)
             showAppSnackBar(form, AppLocalizations::of(form).accountProfileSaved());
     };
     fireAndForget(saving(&controller, changes, self), "saving the profile");
@@ -200,8 +200,8 @@ void ChangePasswordSheet::change()
     ChangePasswordController &controller = container->read(changePasswordControllerProvider.notifier());
     auto changing = [](ChangePasswordController *passwords, PasswordChangeInputs inputs,
                        QPointer<ChangePasswordSheet> sheet) -> QCoro::Task<void> {
-        const bool changed = co_await passwords->change(inputs.current, inputs.newPassword, inputs.confirm);
-        if (changed && sheet) {
+        const Outcome<Unit> changed = co_await passwords->change(inputs.current, inputs.newPassword, inputs.confirm);
+        if (changed.isOk() && sheet) {
             if (AppOverlayRoute *route = AppOverlayRoute::of(sheet))
                 route->close(true);
         }

@@ -21,6 +21,7 @@
 #include "ui/localization/app_formatters.h"
 #include "ui/localization/failure_text.h"
 #include "ui/localization/kit_localizations.h"
+#include "ui/widgets/action_reports.h"
 #include "ui/widgets/picked_image_text.h"
 #include "ui/widgets/snack_bar.h"
 
@@ -496,20 +497,20 @@ QCoro::Task<void> GalleryEditor::add()
         co_return;
     }
     PhotoUploader &uploader = containerOf(this).read(photoUploaderProvider.notifier());
-    const std::optional<QList<MediaItem>> uploaded = co_await uploader.upload(kept, m_owner);
+    const Outcome<QList<MediaItem>> uploaded = co_await uploader.upload(kept, m_owner);
     if (!self)
         co_return;
     // The failure shows here only when this editor started the batch that failed.
     m_failure = containerOf(this).read(photoUploaderProvider.notifier()).failureOf(m_owner);
     applyTexts();
-    if (!uploaded || uploaded->isEmpty()) {
+    if (!uploaded.isOk() || uploaded.value().isEmpty()) {
         // The banner tells why the batch failed; the refused files still need saying.
         if (!refusals.isEmpty())
             showAppSnackBar(this, refusals);
         co_return;
     }
-    const QList<MediaItem> next = m_photos + *uploaded;
-    const qsizetype count = uploaded->size();
+    const QList<MediaItem> next = m_photos + uploaded.value();
+    const qsizetype count = uploaded.value().size();
     QString done = AppLocalizations::of(this).galleryPhotosAdded(count, AppFormatters::of(this).number(count));
     if (!refusals.isEmpty())
         done += QLatin1Char('\n') + refusals;
@@ -523,14 +524,11 @@ QCoro::Task<void> GalleryEditor::save(QList<MediaItem> photos, std::optional<QSt
     const OnChanged onChanged = m_onChanged;
     if (!onChanged)
         co_return;
-    const QPointer<GalleryEditor> self(this);
-    const Result<Unit> result = co_await onChanged(std::move(photos));
-    if (!self)
-        co_return;
-    if (result.isErr())
-        showAppSnackBar(this, FailureText::failureMessage(VelmoraKitLocalizations::of(this), result.failure()));
-    else if (done)
-        showAppSnackBar(this, *done);
+    ActionReport<Unit> report;
+    if (done)
+        report.done = [text = *done](const Unit &) { return text; };
+    QCoro::Task<void> saving = reportResult<Unit>(this, onChanged(std::move(photos)), std::move(report));
+    co_await std::move(saving);
 }
 
 } // namespace velmora

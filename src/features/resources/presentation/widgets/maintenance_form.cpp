@@ -46,10 +46,10 @@ QCoro::Task<void> saveMaintenance(QPointer<MaintenanceForm> form, QPointer<QWidg
     ProviderContainer *container = form ? findContainer(form) : nullptr;
     if (!container)
         co_return; // the page's scope has closed: the sheet is going
-    QCoro::Task<std::optional<ResourceDetails>> saving =
+    QCoro::Task<Outcome<ResourceDetails>> saving =
         container->read(resourceActionsProvider.notifier()).startMaintenance(form->resource(), std::move(input));
-    const std::optional<ResourceDetails> details = co_await std::move(saving);
-    if (!details || !form)
+    const Outcome<ResourceDetails> details = co_await std::move(saving);
+    if (!details.isOk() || !form)
         co_return;
     if (page)
         showAppSnackBar(page, AppLocalizations::of(page).resourcesTakenOut());

@@ -90,6 +90,13 @@ public:
     // Both at once, as a submit controller reports them.
     void showSubmitState(bool busy, const std::optional<QString> &error);
 
+    // Whether the member has changed a field of the form (a kit field: text, dropdown, switch,
+    // date, time, tags, quantity) since it opened. A sheet with edits asks ("Discard changes?")
+    // before a click outside it, Escape or a drag down throws them away; its Cancel button and a
+    // close with a value do not ask. A form with fields of its own marks its edits itself.
+    bool isEdited() const { return m_edited; }
+    void setEdited(bool edited) { m_edited = edited; }
+
     // With a label the form offers a delete action (emitting `deleteRequested`); empty: none.
     void setDeleteLabel(const QString &label);
 
@@ -123,6 +130,10 @@ private:
     void refreshDelete();
     int fixedPartsHeight(int width) const;
     int bodyContentHeight(int width) const;
+    // Connects the edit signals of the kit fields in the body not yet watched.
+    void watchEdits();
+    // The route's dismissal guard: true lets an untouched sheet go; a sheet with edits asks first.
+    bool letGo();
 
     AppText *m_title;
     QScrollArea *m_scroll;
@@ -144,6 +155,11 @@ private:
     bool m_busy = false;
     bool m_submitEnabled = true;
     bool m_compact = false;
+    bool m_edited = false;
+    QPointer<AppOverlayRoute> m_discardQuestion;
+    // The height the sheet had when its error banner last went: it keeps it, so that nothing
+    // moves under the pointer while the member corrects a field.
+    int m_heightFloor = 0;
 };
 
 } // namespace velmora

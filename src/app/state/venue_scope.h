@@ -45,6 +45,11 @@ extern const NotifierProvider<CarriedVenues> carriedVenuesProvider;
 // retry.
 extern const FutureProvider<QList<VenueSummary>> venueOptionsProvider;
 
+// The selected venue as the venue-bound pages (catalog, stock, resources) show it under their
+// title: the chosen venue's name; while the venues load, `shown` (what the page shows now, so a
+// reload does not blank it); empty when there is no venue or the venues failed to load.
+QString selectedVenueLabel(const AsyncValue<std::optional<VenueSummary>> &selected, const QString &shown);
+
 // Where the chosen venue is kept: written out in full, whatever the storage prefix.
 QString selectedVenueStorageKey();
 

@@ -1,5 +1,6 @@
 #include "ui/design_system/app_sheet.h"
 
+#include "platform/state/view_binding.h"
 #include "ui/design_system/app_colors.h"
 #include "ui/design_system/app_date_field.h"
 #include "ui/design_system/app_dropdown_field.h"
@@ -117,7 +118,13 @@ private:
 
 AppOverlayRoute *openAppSheet(QWidget *context, QWidget *content)
 {
-    return openAppOverlay(context, content, AppOverlayKind::sheet);
+    AppOverlayRoute *route = openAppOverlay(context, content, AppOverlayKind::sheet);
+    if (auto *form = qobject_cast<AppFormSheet *>(content)) {
+        form->m_opener = context;
+        if (ProviderContainer *container = findContainer(form))
+            form->opened(*container);
+    }
+    return route;
 }
 
 AppOverlayRoute *openAppConfirmDialog(QWidget *context, const QString &title, const QString &message,
@@ -225,6 +232,10 @@ AppFormSheet::AppFormSheet(const QString &title, const QString &submitLabel, con
         }
     });
     setAccessibleName(title);
+}
+
+void AppFormSheet::opened(ProviderContainer &)
+{
 }
 
 void AppFormSheet::setTitle(const QString &title)

@@ -94,6 +94,17 @@ QCoro::Task<void> reportResult(QWidget *context, QCoro::Task<Result<T>> task,
     return detail::report<T>(QPointer<QWidget>(context), std::move(task), std::move(how));
 }
 
+// The success step of a delete offered inside a form: the form closes (with none) and the page
+// that opened it says so in its snack bar (`message` gets that page, for its language).
+inline void closeFormAndTell(AppFormSheet *form, const std::function<QString(QWidget *page)> &message)
+{
+    const QPointer<QWidget> page = form->opener();
+    if (AppOverlayRoute *route = AppOverlayRoute::of(form))
+        route->close(std::any());
+    if (page)
+        showAppSnackBar(page, message(page));
+}
+
 // Asks with the kit's confirmation dialog; when the member confirms and `context` is still there,
 // runs `action` and reports its outcome as `reportResult` does. `action` (a callable giving
 // `QCoro::Task<Outcome<T>>` or `QCoro::Task<Result<T>>`) is kept until its task ends, so it may

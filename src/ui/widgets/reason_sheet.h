@@ -63,7 +63,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void refreshTexts();
+    void retranslate();
 
     AppText *m_message;
     AppTextField *m_field;
@@ -86,20 +86,12 @@ QCoro::Task<void> saveReason(QPointer<ReasonSheet> sheet, Save save, QString rea
     if (AppOverlayRoute *route = AppOverlayRoute::of(sheet))
         route->close(std::move(result).value());
 }
-
-// The value of a sheet once it is closed (none when it was dismissed).
-template <typename R>
-QCoro::Task<std::optional<R>> sheetValue(AppOverlayResult result)
-{
-    const std::any value = co_await result;
-    co_return overlayValueAs<R>(value);
-}
 } // namespace detail
 
 // Opens the reason sheet over the page of `context` and gives what it was closed with: the result
 // of `save` (a callable (ProviderContainer &, QString reason) → `QCoro::Task<Outcome<R>>`, a
-// controller's action), or none when the member closed it or its page went away. `controller` is the provider of the
-// `SubmitController` that `save` runs the write through.
+// controller's action), or none when the member closed it or its page went away. `controller` is
+// the provider of the `SubmitController` that `save` runs the write through.
 //
 // Not a coroutine itself (its parameters are references): the sheet is open and wired when it
 // returns, and only the wait for its value is a coroutine.
@@ -109,7 +101,7 @@ QCoro::Task<std::optional<R>> showReasonSheet(QWidget *context, const QString &m
                                               const QString &submitLabel, const QString &title, bool destructive = false)
 {
     auto *sheet = new ReasonSheet(title, message, submitLabel, destructive);
-    AppOverlayRoute *route = openAppSheet(context, sheet);
+    QCoro::Task<std::optional<R>> closing = showAppSheet<R>(context, sheet);
     // Inside its overlay the sheet finds the scope of `context`; callbacks look it up when they
     // run, so none of them can reach a scope that has closed.
     observe(sheet, containerOf(sheet), controller, [sheet](const SubmitState &state) { sheet->showState(state); });
@@ -120,7 +112,7 @@ QCoro::Task<std::optional<R>> showReasonSheet(QWidget *context, const QString &m
     QObject::connect(sheet, &ReasonSheet::saveRequested, sheet, [sheet, save](const QString &reason) {
         fireAndForget(detail::saveReason<R>(QPointer<ReasonSheet>(sheet), save, reason), "saving a reason");
     });
-    return detail::sheetValue<R>(route->result());
+    return closing;
 }
 
 } // namespace velmora

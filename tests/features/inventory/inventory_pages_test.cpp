@@ -3,6 +3,7 @@
 
 #include "features/inventory/presentation/inventory_state.h"
 #include "features/inventory/presentation/stock_forms.h"
+#include "platform/async/fire_and_forget.h"
 #include "stock_world.h"
 #include "ui/design_system/app_badge.h"
 #include "ui/design_system/app_button.h"
@@ -455,7 +456,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         m_world = std::make_unique<StockWorld>();
         auto *page = m_world->page<InventoryPage>();
-        openStockItemForm(page, sampleItem(level));
+        fireAndForget(showStockItemForm(page, sampleItem(level)), "the stock item form");
         settle();
         auto *form = topOverlay<StockItemForm>(m_world->window.get());
         QCOMPARE(form->titleText()->text(), QStringLiteral("Stock item"));

@@ -93,12 +93,9 @@ QCoro::Task<void> showCatalogItemForm(QWidget *context, std::optional<CatalogIte
                                       QString venueId)
 {
     auto *form = new CatalogItemForm(std::move(item), kind, std::move(venueId));
-    form->setContext(context);
-    AppOverlayRoute *route = openAppSheet(context, form);
-    const AppOverlayResult result = route->result();
-    form->start();
     try {
-        co_await result;
+        QCoro::Task<std::optional<CatalogItem>> closing = showAppSheet<CatalogItem>(context, form);
+        co_await std::move(closing);
     } catch (const AbandonedResultError &) {
         // The page went away with its sheet: nothing is left to wait for.
     }
@@ -114,14 +111,12 @@ CatalogItemForm::CatalogItemForm(std::optional<CatalogItem> item, CatalogKind ki
         m_initial = m_item->details;
 }
 
-void CatalogItemForm::start()
+void CatalogItemForm::opened(ProviderContainer &container)
 {
     if (m_started)
         return;
     m_started = true;
-    ProviderContainer *container = findContainer(this);
-    const std::optional<AuthSession> session =
-        container ? container->read(sessionProvider) : std::optional<AuthSession>();
+    const std::optional<AuthSession> session = container.read(sessionProvider);
     if (!session || !session->organization) {
         // Nothing here can be priced or saved without the organization's currency.
         if (AppOverlayRoute *route = AppOverlayRoute::of(this))
@@ -229,7 +224,7 @@ void CatalogItemForm::build(const AuthSession &session)
             [this] { fireAndForget(deleteItem(), "deleting a catalog item"); });
     setSubmitVariant(AppButtonVariant::primary);
 
-    applyTexts();
+    retranslate();
     observe(this, container, catalogEditorProvider, &CatalogItemForm::showState);
     if (!m_initial)
         m_name->setFocus();
@@ -580,19 +575,17 @@ QCoro::Task<void> CatalogItemForm::deleteItem()
     const AppLocalizations &texts = AppLocalizations::of(this);
     const CatalogItem item = *m_item;
     auto action = [this, item] { return containerOf(this).read(catalogEditorProvider.notifier()).deleteItem(item); };
-    const ConfirmTexts question{.title = texts.catalogDeleteTitle(item.name()),
+    const ConfirmTexts question{.title = texts.commonDeleteTitle(item.name()),
                                 .message = texts.catalogDeleteMessage(),
-                                .confirmLabel = texts.catalogDelete(),
+                                .confirmLabel = texts.commonDelete(),
                                 .destructive = true};
     // The form shows the editor's failure in its banner. A deleted item closes the form; the
     // message stands on the page beneath.
     const ActionReport<Unit> report{.onSuccess =
                                         [this](const Unit &) {
-                                            const QPointer<QWidget> page = m_context;
-                                            if (AppOverlayRoute *route = AppOverlayRoute::of(this))
-                                                route->close(std::any());
-                                            if (page)
-                                                showAppSnackBar(page, AppLocalizations::of(page).catalogItemDeleted());
+                                            closeFormAndTell(this, [](QWidget *page) {
+                                                return AppLocalizations::of(page).catalogItemDeleted();
+                                            });
                                         },
                                     .showFailure = false};
     QCoro::Task<void> asking = confirmAndRun(this, std::move(action), question, report);
@@ -621,7 +614,7 @@ QCoro::Task<Result<Unit>> CatalogItemForm::savePhotos(QPointer<CatalogItemForm> 
     co_return Ok{Unit{}};
 }
 
-void CatalogItemForm::applyTexts()
+void CatalogItemForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -629,7 +622,7 @@ void CatalogItemForm::applyTexts()
     setSubmitLabel(kit.save());
     setCancelLabel(kit.cancel());
     if (m_initial)
-        setDeleteLabel(texts.catalogDelete());
+        setDeleteLabel(texts.commonDelete());
     if (!m_name)
         return;
     m_name->setLabel(texts.catalogFieldName());
@@ -687,7 +680,7 @@ void CatalogItemForm::changeEvent(QEvent *event)
 {
     AppFormSheet::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
 } // namespace velmora

@@ -36,7 +36,7 @@ QCoro::Task<Result<QList<CatalogItem>>> readComponentKind(ListCatalogItems list,
     PageFetch<CatalogItem> fetch = [list = std::move(list), venueId = std::move(venueId), kind](PageRequest page) {
         return list.call(venueId, kind, page);
     };
-    return allPages<CatalogItem>(std::move(fetch));
+    return allPages<CatalogItem>(std::move(fetch), PageCap::whole());
 }
 
 QCoro::Task<Result<QList<CatalogItem>>> joinComponentKinds(QCoro::Task<QList<Result<QList<CatalogItem>>>> loads)

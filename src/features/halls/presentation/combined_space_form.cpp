@@ -70,10 +70,10 @@ CombinedHallRow::CombinedHallRow(const Hall &hall, bool checked, QWidget *parent
     row->addWidget(m_check, 0, Qt::AlignVCenter);
     row->addLayout(texts, 1);
     connect(m_check, &QCheckBox::toggled, this, &CombinedHallRow::toggled);
-    refreshTexts(hall);
+    retranslate(hall);
 }
 
-void CombinedHallRow::refreshTexts(const Hall &hall)
+void CombinedHallRow::retranslate(const Hall &hall)
 {
     const QString guests = HallLabels::guestRange(AppLocalizations::of(this), this, hall.details.guestRange);
     m_name->setText(hall.details.name);
@@ -84,8 +84,8 @@ void CombinedHallRow::refreshTexts(const Hall &hall)
 
 // ---- CombinedSpaceForm ------------------------------------------------------------------------
 
-CombinedSpaceForm::CombinedSpaceForm(ProviderContainer &container, QString venueId, QList<Hall> halls,
-                                     std::optional<CombinedSpace> space, QWidget *parent)
+CombinedSpaceForm::CombinedSpaceForm(QString venueId, QList<Hall> halls, std::optional<CombinedSpace> space,
+                                     QWidget *parent)
     : AppFormSheet(QString(), QString(), QString(), parent), m_venueId(std::move(venueId)), m_halls(std::move(halls)),
       m_space(std::move(space)), m_intro(new AppText(QString(), AppTextStyle::bodyMedium)),
       m_name(new AppTextField(QString())), m_hallsLabel(new AppText(QString(), AppTextStyle::labelMedium)),
@@ -149,8 +149,12 @@ CombinedSpaceForm::CombinedSpaceForm(ProviderContainer &container, QString venue
     connect(this, &AppFormSheet::deleteRequested, this,
             [this] { fireAndForget(remove(), "deleting a combined space"); });
 
+    retranslate();
+}
+
+void CombinedSpaceForm::opened(ProviderContainer &container)
+{
     observe(this, container, hallEditorProvider, &CombinedSpaceForm::showState);
-    refreshTexts();
 }
 
 QStringList CombinedSpaceForm::fieldKeys()
@@ -211,20 +215,20 @@ void CombinedSpaceForm::refreshErrors()
     showSubmitState(m_state.busy, FailureText::formError(kit, m_state.failure, fieldKeys()));
 }
 
-void CombinedSpaceForm::refreshTexts()
+void CombinedSpaceForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     setTitle(m_space ? texts.combinedSpaceEdit() : texts.combinedSpaceNew());
     setSubmitLabel(kit.save());
     setCancelLabel(kit.cancel());
-    setDeleteLabel(m_space ? texts.combinedSpaceDelete() : QString());
+    setDeleteLabel(m_space ? texts.commonDelete() : QString());
     m_intro->setText(texts.combinedSpaceIntro());
     m_name->setLabel(texts.combinedSpaceName());
     m_name->setHint(texts.combinedSpaceNameHint());
     m_hallsLabel->setText(texts.combinedSpaceHalls());
     for (qsizetype i = 0; i < m_rows.size(); ++i)
-        m_rows[i]->refreshTexts(m_halls[i]);
+        m_rows[i]->retranslate(m_halls[i]);
     m_min->setLabel(texts.hallMinGuests());
     m_max->setLabel(texts.hallMaxGuests());
     m_useCapacity->setLabel(texts.combinedSpaceUseCapacity());
@@ -236,7 +240,7 @@ void CombinedSpaceForm::changeEvent(QEvent *event)
 {
     AppFormSheet::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        refreshTexts();
+        retranslate();
 }
 
 QCoro::Task<void> CombinedSpaceForm::save()
@@ -278,19 +282,17 @@ QCoro::Task<void> CombinedSpaceForm::remove()
     const AppLocalizations &texts = AppLocalizations::of(this);
     const CombinedSpace space = *m_space;
     auto action = [this, space] { return containerOf(this).read(hallEditorProvider.notifier()).deleteCombined(space); };
-    const ConfirmTexts question{.title = texts.combinedSpaceDeleteTitle(space.details.name),
+    const ConfirmTexts question{.title = texts.commonDeleteTitle(space.details.name),
                                 .message = texts.combinedSpaceDeleteMessage(),
-                                .confirmLabel = texts.combinedSpaceDelete(),
+                                .confirmLabel = texts.commonDelete(),
                                 .destructive = true};
     // The form shows the editor's failure in its banner. A deleted space closes the form; the
     // message stands on the section that opened it.
     const ActionReport<Unit> report{.onSuccess =
                                         [this](const Unit &) {
-                                            const QPointer<QWidget> opener = m_opener;
-                                            if (AppOverlayRoute *route = AppOverlayRoute::of(this))
-                                                route->close(std::any());
-                                            if (opener)
-                                                showAppSnackBar(opener, AppLocalizations::of(opener).combinedSpaceDeleted());
+                                            closeFormAndTell(this, [](QWidget *page) {
+                                                return AppLocalizations::of(page).combinedSpaceDeleted();
+                                            });
                                         },
                                     .showFailure = false};
     QCoro::Task<void> asking = confirmAndRun(this, std::move(action), question, report);
@@ -300,12 +302,8 @@ QCoro::Task<void> CombinedSpaceForm::remove()
 void showCombinedSpaceForm(QWidget *context, const QList<Hall> &halls, const QString &venueId,
                            const std::optional<CombinedSpace> &space)
 {
-    ProviderContainer *container = context ? findContainer(context) : nullptr;
-    if (!container)
-        return;
-    auto *form = new CombinedSpaceForm(*container, venueId, halls, space);
-    form->setOpener(context);
-    openAppSheet(context, form);
+    fireAndForget(showAppSheet<CombinedSpace>(context, new CombinedSpaceForm(venueId, halls, space)),
+                  "the combined space form");
 }
 
 } // namespace velmora

@@ -119,9 +119,9 @@ QCoro::Task<void> deleteOf(QPointer<HallDetailsPage> page, Hall hall, QStringLis
         message = texts.hallDeleteMessageNamed(names.join(AppFormatters::of(page).comma() + QLatin1Char(' ')));
     }
     auto action = [page, hall] { return containerOf(page).read(hallEditorProvider.notifier()).remove(hall); };
-    const ConfirmTexts question{.title = texts.hallDeleteTitle(hall.details.name),
+    const ConfirmTexts question{.title = texts.commonDeleteTitle(hall.details.name),
                                 .message = message,
-                                .confirmLabel = texts.hallDelete(),
+                                .confirmLabel = texts.commonDelete(),
                                 .destructive = true};
     // On the window, so that the message stays while the venue's page replaces this one.
     const ActionReport<Unit> report{.onSuccess = [page, venueId = hall.venueId](const Unit &) {
@@ -295,7 +295,7 @@ void HallDetailsPage::refresh()
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     m_edit->setLabel(kit.edit());
-    m_delete->setLabel(texts.hallDelete());
+    m_delete->setLabel(texts.commonDelete());
     m_editFacilities->setToolTip(texts.hallEditFacilities());
     m_editFacilities->setAccessibleName(texts.hallEditFacilities());
     m_facilitiesSection->setTitle(texts.hallFacilities());

@@ -154,7 +154,7 @@ HallSessionRow::HallSessionRow(const HallSession *saved, DailyTimeRange range, c
         setRange({m_range.start, end});
         Q_EMIT timesPicked(false, m_range);
     });
-    refreshTexts();
+    retranslate();
 }
 
 void HallSessionRow::setRange(const DailyTimeRange &range)
@@ -162,10 +162,10 @@ void HallSessionRow::setRange(const DailyTimeRange &range)
     m_range = range;
     m_start->setValue(range.start);
     m_end->setValue(range.end);
-    refreshTexts();
+    retranslate();
 }
 
-void HallSessionRow::refreshTexts()
+void HallSessionRow::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_name->setLabel(texts.hallSessionName());
@@ -286,7 +286,7 @@ HallForm::HallForm(ProviderContainer &container, QString venueId, std::optional<
 
     observe(this, container, hallEditorProvider, &HallForm::showState);
     refreshHourly();
-    refreshTexts();
+    retranslate();
 }
 
 HallSessionRow *HallForm::appendRow(const HallSession *saved, DailyTimeRange range)
@@ -455,7 +455,7 @@ void HallForm::refreshMarketplace()
     }
 }
 
-void HallForm::refreshTexts()
+void HallForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -478,7 +478,7 @@ void HallForm::refreshTexts()
     m_buffer->setHelpText(texts.hallBufferHelp());
     m_sessionsTitle->setTexts(texts.hallSessions(), texts.hallSessionsSubtitle());
     for (HallSessionRow *row : std::as_const(m_rows))
-        row->refreshTexts();
+        row->retranslate();
     m_addSession->setLabel(texts.hallAddSession());
     m_hourlySwitch->setTitle(texts.hallHourlyBooking());
     m_hourlySwitch->setSubtitle(texts.hallHourlySubtitle());
@@ -506,7 +506,7 @@ void HallForm::changeEvent(QEvent *event)
 {
     AppFormSheet::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        refreshTexts();
+        retranslate();
 }
 
 std::optional<HallDetails> HallForm::readDetails()
@@ -589,9 +589,8 @@ QCoro::Task<std::optional<Hall>> showHallForm(QWidget *context, QString venueId,
     if (!session || !session->organization)
         co_return std::nullopt;
     auto *form = new HallForm(*container, std::move(venueId), std::move(hall), session->organization->currency);
-    const AppOverlayResult result = openAppSheet(context, form)->result();
-    const std::any value = co_await result;
-    co_return detail::overlayValueAs<Hall>(value);
+    QCoro::Task<std::optional<Hall>> closing = showAppSheet<Hall>(context, form);
+    co_return co_await std::move(closing);
 }
 
 } // namespace velmora

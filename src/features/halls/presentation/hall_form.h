@@ -68,7 +68,7 @@ public:
     std::optional<QString> id() const { return m_id; }
     DailyTimeRange range() const { return m_range; }
     void setRange(const DailyTimeRange &range);
-    void refreshTexts();
+    void retranslate();
     void setErrors(const QString &name, const QString &start, const QString &end, const QString &price);
 
     AppTextField *nameField() const { return m_name; }
@@ -141,7 +141,7 @@ private:
     void forget(const QStringList &keys);
     void showState(const SubmitState &state);
     void refreshErrors();
-    void refreshTexts();
+    void retranslate();
     void refreshHourly();
     void refreshMarketplace();
     QString errorOf(const QString &key) const;

@@ -89,23 +89,7 @@ QCoro::Task<Result<Paged<StockItem>>> venueStockPage(ListStockItems list, QStrin
     StockFilter filter;
     filter.venueId = venueId;
     Result<Paged<StockItem>> result = co_await list(std::move(filter), page);
-    if (result.isErr() || page.page < venueStockMaxPages)
-        co_return result;
-    // The last page this read takes: whatever the server has beyond it is left out.
-    Paged<StockItem> last = std::move(result).value();
-    last.meta.totalPages = last.meta.page;
-    co_return Ok{std::move(last)};
-}
-
-QCoro::Task<Result<QList<StockItem>>> firstVenueStockItems(QCoro::Task<Result<QList<StockItem>>> read)
-{
-    Result<QList<StockItem>> all = co_await read;
-    if (all.isErr())
-        co_return all;
-    QList<StockItem> items = std::move(all).value();
-    if (items.size() > venueStockMaxItems)
-        items.resize(venueStockMaxItems);
-    co_return Ok{std::move(items)};
+    co_return result;
 }
 
 } // namespace
@@ -116,7 +100,7 @@ QCoro::Task<Result<QList<StockItem>>> readVenueStock(ListStockItems list, QStrin
     PageFetch<StockItem> fetch = [list = std::move(list), venueId = std::move(venueId)](PageRequest page) {
         return venueStockPage(list, venueId, page);
     };
-    return firstVenueStockItems(allPages<StockItem>(std::move(fetch)));
+    return allPages<StockItem>(std::move(fetch), PageCap::first(venueStockMaxPages));
 }
 
 // ---------------------------------------------------------------------------------------------

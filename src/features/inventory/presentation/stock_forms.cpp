@@ -92,12 +92,6 @@ QCoro::Task<void> recordMovementFrom(QPointer<MovementForm> form, StockItem item
     route->close(updated.value());
 }
 
-QCoro::Task<std::optional<StockItem>> stockSheetResult(AppOverlayResult result)
-{
-    const std::any value = co_await result;
-    co_return detail::overlayValueAs<StockItem>(value);
-}
-
 QDateTime toWholeMinute(const QDateTime &at)
 {
     QDateTime minute = at;
@@ -159,7 +153,7 @@ StockItemForm::StockItemForm(std::optional<StockItem> item, QWidget *parent)
     connect(m_reorder, &AppTextField::changed, this, [this] { edited(stockReorderKey); });
     connect(m_notes, &AppTextField::changed, this, [this] { edited(stockNotesKey); });
     connect(this, &AppFormSheet::submitRequested, this, &StockItemForm::save);
-    refreshTexts();
+    retranslate();
 }
 
 QStringList StockItemForm::fieldKeys()
@@ -167,10 +161,8 @@ QStringList StockItemForm::fieldKeys()
     return {QStringLiteral("venueId"), stockNameKey, stockCategoryKey, stockUnitKey, stockReorderKey, stockNotesKey};
 }
 
-void StockItemForm::attach(QWidget *opener)
+void StockItemForm::opened(ProviderContainer &container)
 {
-    m_opener = opener;
-    ProviderContainer &container = containerOf(this);
     container.read(inventoryActionsProvider.notifier()).formOpened();
     observe(this, container, inventoryActionsProvider, &StockItemForm::showState);
     observe(this, container, stockCategoriesProvider, [this](const AsyncValue<QList<Lookup>> &) { showCategories(); });
@@ -257,7 +249,7 @@ void StockItemForm::showState(const SubmitState &state)
     m_notes->setError(stockFieldError(this, state.failure, stockNotesKey));
 }
 
-void StockItemForm::refreshTexts()
+void StockItemForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -279,7 +271,7 @@ void StockItemForm::changeEvent(QEvent *event)
 {
     AppFormSheet::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        refreshTexts();
+        retranslate();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -328,7 +320,7 @@ MovementForm::MovementForm(StockItem item, MovementType initialType, QWidget *pa
     connect(this, &AppFormSheet::submitRequested, this, &MovementForm::save);
 
     setSubmitIcon(AppIcon::check());
-    refreshTexts();
+    retranslate();
     chooseFoundMore(false);
 }
 
@@ -342,10 +334,8 @@ QList<MovementType> MovementForm::offeredTypes()
     return {MovementType::purchase, MovementType::waste, MovementType::adjust};
 }
 
-void MovementForm::attach(QWidget *opener)
+void MovementForm::opened(ProviderContainer &container)
 {
-    m_opener = opener;
-    ProviderContainer &container = containerOf(this);
     const std::shared_ptr<const Clock> clock = container.read(clockProvider);
     const QDate today = clock->today();
     m_date->setRange(today.addDays(-365), today);
@@ -433,7 +423,7 @@ void MovementForm::refreshTypeTexts()
     m_foundRow->setVisible(m_type == MovementType::adjust);
 }
 
-void MovementForm::refreshTexts()
+void MovementForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -461,35 +451,19 @@ void MovementForm::changeEvent(QEvent *event)
 {
     AppFormSheet::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        refreshTexts();
+        retranslate();
 }
 
 // ---------------------------------------------------------------------------------------------
 
-AppOverlayRoute *openStockItemForm(QWidget *context, std::optional<StockItem> item)
-{
-    auto *form = new StockItemForm(std::move(item));
-    AppOverlayRoute *route = openAppSheet(context, form);
-    form->attach(context);
-    return route;
-}
-
-AppOverlayRoute *openMovementForm(QWidget *context, StockItem item, MovementType initialType)
-{
-    auto *form = new MovementForm(std::move(item), initialType);
-    AppOverlayRoute *route = openAppSheet(context, form);
-    form->attach(context);
-    return route;
-}
-
 QCoro::Task<std::optional<StockItem>> showStockItemForm(QWidget *context, std::optional<StockItem> item)
 {
-    return stockSheetResult(openStockItemForm(context, std::move(item))->result());
+    return showAppSheet<StockItem>(context, new StockItemForm(std::move(item)));
 }
 
-QCoro::Task<std::optional<StockItem>> showMovementForm(QWidget *context, StockItem item)
+QCoro::Task<std::optional<StockItem>> showMovementForm(QWidget *context, StockItem item, MovementType initialType)
 {
-    return stockSheetResult(openMovementForm(context, std::move(item))->result());
+    return showAppSheet<StockItem>(context, new MovementForm(std::move(item), initialType));
 }
 
 } // namespace velmora

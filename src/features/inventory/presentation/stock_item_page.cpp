@@ -183,14 +183,14 @@ StockItemPage::StockItemPage(QString itemId, QWidget *parent)
 
     connect(m_record, &AppButton::clicked, this, [this] {
         if (m_item)
-            openMovementForm(this, *m_item);
+            fireAndForget(showMovementForm(this, *m_item), "the movement form");
     });
     connect(m_edit, &AppButton::clicked, this, [this] {
         if (m_item)
-            openStockItemForm(this, *m_item);
+            fireAndForget(showStockItemForm(this, *m_item), "the stock item form");
     });
     connect(m_delete, &AppButton::clicked, this, &StockItemPage::askToDelete);
-    refreshTexts();
+    retranslate();
 }
 
 QWidget *StockItemPage::tileFor(const StockMovement &movement)
@@ -208,7 +208,7 @@ void StockItemPage::showItem(const StockItem &item)
     m_item = item;
     for (AppButton *action : {m_record, m_edit, m_delete})
         action->setEnabled(true);
-    refreshTexts();
+    retranslate();
 }
 
 void StockItemPage::askToDelete()
@@ -227,13 +227,13 @@ void StockItemPage::askToDelete()
     };
     const ConfirmTexts question{.title = texts.inventoryDeleteTitle(),
                                 .message = texts.inventoryDeleteMessage(item.name()),
-                                .confirmLabel = texts.inventoryDelete(),
+                                .confirmLabel = texts.commonDelete(),
                                 .destructive = true};
     fireAndForget(confirmAndRun(this, std::move(action), question, {.onSuccess = std::move(deleted)}),
                   "deleting a stock item");
 }
 
-void StockItemPage::refreshTexts()
+void StockItemPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -241,7 +241,7 @@ void StockItemPage::refreshTexts()
     setBack(texts.moduleInventory(), [this] { goToLocation(this, inventoryListPath()); });
     m_record->setLabel(texts.inventoryRecordMovement());
     m_edit->setLabel(kit.edit());
-    m_delete->setLabel(texts.inventoryDelete());
+    m_delete->setLabel(texts.commonDelete());
     m_onHandLabel->setText(texts.inventoryOnHand());
     m_heading->setText(texts.inventoryMovements());
     m_noMovements->setText(texts.inventoryNoMovements());
@@ -267,7 +267,7 @@ void StockItemPage::changeEvent(QEvent *event)
 {
     AppPage::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        refreshTexts();
+        retranslate();
 }
 
 } // namespace velmora

@@ -125,10 +125,10 @@ NotificationTile::NotificationTile(const AppNotification &notification, QWidget 
     row->addLayout(column, 1);
 
     setAccessibleName(notification.title);
-    applyTexts();
+    retranslate();
 }
 
-void NotificationTile::applyTexts()
+void NotificationTile::retranslate()
 {
     const QString when = m_notification.createdAt.isValid()
         ? AppFormatters::of(this).dateTime(m_notification.createdAt)
@@ -151,7 +151,7 @@ void NotificationTile::changeEvent(QEvent *event)
 {
     AppTapArea::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
 NotificationsPage::NotificationsPage(QWidget *parent) : AppPage(QString(), parent)
@@ -180,7 +180,7 @@ NotificationsPage::NotificationsPage(QWidget *parent) : AppPage(QString(), paren
     observe(this, container, unreadNotificationsProvider,
             [this](const AsyncValue<int> &count) { showCount(shownCount(count)); });
     setOnRefresh([this] { return reload(); });
-    applyTexts();
+    retranslate();
 }
 
 void NotificationsPage::open(const AppNotification &notification)
@@ -219,10 +219,10 @@ QCoro::Task<void> NotificationsPage::reload()
 void NotificationsPage::showCount(int count)
 {
     m_count = count;
-    applyTexts();
+    retranslate();
 }
 
-void NotificationsPage::applyTexts()
+void NotificationsPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     setTitle(texts.notificationsTitle());
@@ -238,7 +238,7 @@ void NotificationsPage::changeEvent(QEvent *event)
 {
     AppPage::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
 } // namespace velmora

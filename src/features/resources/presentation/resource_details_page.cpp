@@ -119,7 +119,7 @@ MaintenanceRow::MaintenanceRow(const Resource &resource, const MaintenanceRecord
         m_returned = new AppBadge(QString(), AppTone::success, AppIcon::check());
         row->addWidget(m_returned, 0, Qt::AlignVCenter);
     }
-    refreshTexts();
+    retranslate();
 }
 
 void MaintenanceRow::bringBack()
@@ -128,7 +128,7 @@ void MaintenanceRow::bringBack()
                   QStringLiteral("bringing units back into service"));
 }
 
-void MaintenanceRow::refreshTexts()
+void MaintenanceRow::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
@@ -152,7 +152,7 @@ void MaintenanceRow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        refreshTexts();
+        retranslate();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -176,10 +176,10 @@ ReservationRow::ReservationRow(const Reservation &reservation, QWidget *parent)
     row->addLayout(lines, 1);
     row->addWidget(m_quantity, 0, Qt::AlignVCenter);
     row->addWidget(m_badge, 0, Qt::AlignVCenter);
-    refreshTexts();
+    retranslate();
 }
 
-void ReservationRow::refreshTexts()
+void ReservationRow::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
@@ -196,7 +196,7 @@ void ReservationRow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        refreshTexts();
+        retranslate();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -261,7 +261,7 @@ ResourceDetailsPage::ResourceDetailsPage(QString resourceId, ResourceNavigation 
     m_async = new AsyncView(body);
     addContent(m_async, 0);
     m_async->bind(container, resourceProvider(m_id), [this](const ResourceDetails &details) { showDetails(details); });
-    refreshTexts();
+    retranslate();
 }
 
 QList<MaintenanceRow *> ResourceDetailsPage::maintenanceRows() const
@@ -317,7 +317,7 @@ void ResourceDetailsPage::showDetails(const ResourceDetails &details)
             bookings->addWidget(rowDivider());
         bookings->addWidget(new ReservationRow(details.reservations.at(i)));
     }
-    refreshTexts();
+    retranslate();
 }
 
 void ResourceDetailsPage::takeOut()
@@ -327,7 +327,7 @@ void ResourceDetailsPage::takeOut()
     fireAndForget(showMaintenanceForm(this, m_details->resource), QStringLiteral("taking units out of service"));
 }
 
-void ResourceDetailsPage::refreshTexts()
+void ResourceDetailsPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
@@ -362,7 +362,7 @@ void ResourceDetailsPage::changeEvent(QEvent *event)
 {
     AppPage::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        refreshTexts();
+        retranslate();
 }
 
 } // namespace velmora

@@ -189,7 +189,7 @@ VenueOverview::VenueOverview(const Venue &venue, bool canEdit, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_layout);
-    applyTexts();
+    retranslate();
 }
 
 AppSection *VenueOverview::card(QWidget *body)
@@ -213,7 +213,7 @@ QCoro::Task<void> VenueOverview::editFacilities()
     co_await std::move(reporting);
 }
 
-void VenueOverview::applyTexts()
+void VenueOverview::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VenueProfile &profile = m_venue.profile;
@@ -275,7 +275,7 @@ void VenueOverview::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
 } // namespace velmora

@@ -58,7 +58,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyTexts();
+    void retranslate();
 
     std::function<ContactInfo()> m_contacts;
     bool m_isPublished = false;
@@ -83,8 +83,6 @@ public:
     VenueProfileForm(std::optional<Venue> venue, std::optional<QString> organizationCountry,
                      std::optional<QString> organizationZone, ProviderContainer &container, QWidget *parent = nullptr);
 
-    // Once the sheet is open: follows the editor's state, the countries and the zones.
-    void follow();
     // Builds the profile from the fields and saves it; a saved venue closes the sheet with it.
     QCoro::Task<void> save();
     // The profile the fields hold now.
@@ -113,6 +111,8 @@ public:
     static QStringList fieldKeys();
 
 protected:
+    // Follows the editor's state, the countries and the zones.
+    void opened(ProviderContainer &container) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -120,7 +120,7 @@ private:
     void edited(const QStringList &keys);
     void hoursChanged(const WeeklyHours &hours);
     void showErrors();
-    void applyTexts();
+    void retranslate();
     ContactInfo typedContacts() const;
 
     std::optional<Venue> m_venue;

@@ -365,20 +365,18 @@ void AccountSettings::showSession(const std::optional<AuthSession> &session)
 
 void AccountSettings::openChangePassword()
 {
-    auto *sheet = new ChangePasswordSheet;
-    const AppOverlayResult result = openAppSheet(this, sheet)->result();
-    auto waiting = [](AppOverlayResult closing, QPointer<AccountSettings> block) -> QCoro::Task<void> {
-        const std::any value = co_await closing;
-        const std::optional<bool> changed = detail::overlayValueAs<bool>(value);
+    auto waiting = [](QCoro::Task<std::optional<bool>> closing, QPointer<AccountSettings> block) -> QCoro::Task<void> {
+        const std::optional<bool> changed = co_await std::move(closing);
         if (changed.value_or(false) && block)
             showAppSnackBar(block, VelmoraKitLocalizations::of(block).passwordChanged());
     };
-    fireAndForget(waiting(result, QPointer<AccountSettings>(this)), "waiting for the password change");
+    fireAndForget(waiting(showAppSheet<bool>(this, new ChangePasswordSheet), QPointer<AccountSettings>(this)),
+                  "waiting for the password change");
 }
 
 void AccountSettings::openDeleteAccount()
 {
-    openAppSheet(this, new DeleteAccountSheet(isOwner()));
+    fireAndForget(showAppSheet<bool>(this, new DeleteAccountSheet(isOwner())), "the account deletion sheet");
 }
 
 void AccountSettings::retranslate()

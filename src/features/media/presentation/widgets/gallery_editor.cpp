@@ -136,7 +136,7 @@ GalleryPhotoTile::GalleryPhotoTile(QWidget *parent)
     m_cover->hide();
     m_menu->hide();
     connect(m_menu, &AppIconButton::clicked, this, &GalleryPhotoTile::menuRequested);
-    applyTexts();
+    retranslate();
 }
 
 void GalleryPhotoTile::setPhoto(const MediaItem &item, int index, int count, bool editable, bool ordered)
@@ -149,7 +149,7 @@ void GalleryPhotoTile::setPhoto(const MediaItem &item, int index, int count, boo
     m_image->setUrl(item.thumbnailUrl && !item.thumbnailUrl->isEmpty() ? *item.thumbnailUrl : item.url);
     m_cover->setVisible(ordered && index == 0);
     m_menu->setVisible(editable);
-    applyTexts();
+    retranslate();
     place();
 }
 
@@ -176,7 +176,7 @@ QList<GalleryPhotoAction> GalleryPhotoTile::actions() const
     return actions;
 }
 
-void GalleryPhotoTile::applyTexts()
+void GalleryPhotoTile::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const QString label = texts.galleryPhotoLabel(AppFormatters::of(this).number(m_index + 1));
@@ -212,7 +212,7 @@ void GalleryPhotoTile::changeEvent(QEvent *event)
 {
     AppTapArea::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
     if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::StyleChange)
         place();
 }
@@ -235,7 +235,7 @@ GalleryAddTile::GalleryAddTile(QWidget *parent)
     layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
     layout->addWidget(m_label);
     layout->addStretch();
-    applyTexts();
+    retranslate();
 }
 
 void GalleryAddTile::setBusy(bool busy)
@@ -246,11 +246,11 @@ void GalleryAddTile::setBusy(bool busy)
     m_icon->setVisible(!busy);
     m_spinner->setVisible(busy);
     setTapEnabled(!busy);
-    applyTexts();
+    retranslate();
     update();
 }
 
-void GalleryAddTile::applyTexts()
+void GalleryAddTile::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_label->setText(m_busy ? texts.galleryUploading() : texts.galleryAddPhotos());
@@ -275,7 +275,7 @@ void GalleryAddTile::changeEvent(QEvent *event)
 {
     AppTapArea::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
 // ---- GalleryEditor ----------------------------------------------------------------------------
@@ -332,7 +332,7 @@ void GalleryEditor::setOrdered(bool ordered)
 void GalleryEditor::setHint(std::optional<QString> hint)
 {
     m_customHint = std::move(hint);
-    applyTexts();
+    retranslate();
 }
 
 bool GalleryEditor::canAdd() const
@@ -357,7 +357,7 @@ void GalleryEditor::showUploader(bool busy)
     if (busy)
         m_failure = nullptr;
     m_add->setBusy(busy);
-    applyTexts();
+    retranslate();
 }
 
 void GalleryEditor::rebuild()
@@ -388,10 +388,10 @@ void GalleryEditor::rebuild()
     // The rows follow the number of tiles: the layouts above must ask the grid's height again.
     m_grid->updateGeometry();
     updateGeometry();
-    applyTexts();
+    retranslate();
 }
 
-void GalleryEditor::applyTexts()
+void GalleryEditor::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
@@ -412,7 +412,7 @@ void GalleryEditor::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
 AppOverlayRoute *GalleryEditor::openViewer(int index)
@@ -502,7 +502,7 @@ QCoro::Task<void> GalleryEditor::add()
         co_return;
     // The failure shows here only when this editor started the batch that failed.
     m_failure = containerOf(this).read(photoUploaderProvider.notifier()).failureOf(m_owner);
-    applyTexts();
+    retranslate();
     if (!uploaded.isOk() || uploaded.value().isEmpty()) {
         // The banner tells why the batch failed; the refused files still need saying.
         if (!refusals.isEmpty())

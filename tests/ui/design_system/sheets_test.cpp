@@ -1,4 +1,5 @@
 #include "design_test_support.h"
+#include "render_support.h"
 
 #include "ui/design_system/app_button.h"
 #include "ui/design_system/app_date_field.h"
@@ -459,6 +460,39 @@ private Q_SLOTS:
             QVERIFY(!route->isOpen());
         }
         QCOMPARE(AppOverlayRoute::openIn(window.get()).size(), 0);
+    }
+
+    // The question in both languages, over the sheet it guards (pictures in test-output/sheets).
+    void theDiscardQuestionSpeaksBothLanguages_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("discard");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("Discard changes?") << QStringLiteral("Discard");
+        QTest::newRow("ar") << QStringLiteral("ar") << QStringLiteral("تجاهل التغييرات؟") << QStringLiteral("تجاهل");
+    }
+    void theDiscardQuestionSpeaksBothLanguages()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, discard);
+        useKitTheme(language);
+        auto window = makeWindow(800, 600, language);
+        auto *sheet = form(2);
+        AppOverlayRoute *route = openAppSheet(window.get(), sheet);
+        settle();
+        typeText(sheet->findChild<AppTextField *>()->lineEdit(), QStringLiteral("Rose hall"));
+        clickScrim(window.get());
+        settle();
+        AppOverlayRoute *question = AppOverlayRoute::openIn(window.get()).last();
+        QVERIFY(question != route);
+        QStringList texts;
+        for (AppText *text : question->content()->findChildren<AppText *>())
+            texts.append(text->text());
+        QVERIFY2(texts.contains(title), qPrintable(texts.join(QLatin1Char('|'))));
+        QCOMPARE(question->content()->findChild<AppButton *>(QStringLiteral("confirm"))->label(), discard);
+        QVERIFY(!savePngIn(QStringLiteral("sheets"), window.get(), QStringLiteral("discard_question_") + language).isEmpty());
+        useKitTheme(QStringLiteral("en"));
     }
 
     // The error banner going (the member corrects a field) leaves the sheet where it is: nothing

@@ -27,8 +27,7 @@ extern const FutureProviderFamily<Hall, QString> hallProvider;
 // The combined spaces of a venue, in the server's order; per venue id.
 extern const FutureProviderFamily<QList<CombinedSpace>, QString> combinedSpacesProvider;
 
-// Every write of halls and combined spaces, one at a time (a second while one runs is ignored and
-// gives nothing). After a successful hall save, delete or gallery write it reloads the venue's
+// Every write of halls and combined spaces, one at a time (a second while one runs is not run). After a successful hall save, delete or gallery write it reloads the venue's
 // halls and combined spaces and the venue options, bumps the venues revision and (save and
 // gallery) reloads the hall; a combined-space write reloads only the venue's combined spaces.
 class HallEditor final : public SubmitController {

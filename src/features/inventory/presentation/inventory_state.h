@@ -52,12 +52,11 @@ private:
 // bumped before the busy flag falls; a failed write keeps its failure for the form to show.
 class InventoryActions final : public SubmitController {
 public:
-    // Creates (no id) or updates an item; the saved item, or none when it failed or another write
-    // was running.
+    // Creates (no id) or updates an item; the outcome with the saved item.
     QCoro::Task<Outcome<StockItem>> save(StockItemDetails details, std::optional<QString> id);
-    // Deletes the item; the result, or none when another write was running.
+    // Deletes the item.
     QCoro::Task<Outcome<Unit>> deleteItem(StockItem item);
-    // Records a movement on the item; the item after it, or none.
+    // Records a movement on the item; the outcome with the item after it.
     QCoro::Task<Outcome<StockItem>> record(StockItem item, MovementInput input);
 
     // A form sheet opened: the failure of an earlier write belongs to the form that made it and

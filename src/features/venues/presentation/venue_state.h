@@ -38,8 +38,8 @@ extern const AsyncNotifierProvider<VenueList> venueListProvider;
 // invalidated or when the venues revision changes. An `Err` becomes the provider's error.
 extern const FutureProviderFamily<Venue, QString> venueProvider;
 
-// Every venue write of the screens, one at a time: a call while one runs is ignored and gives
-// nothing at once.
+// Every venue write of the screens, one at a time: a call while one runs is not run (its
+// outcome says so at once).
 class VenueEditor final : public SubmitController {
 public:
     // Creates a venue (`venue` absent) or saves the profile of `venue`; its outcome.

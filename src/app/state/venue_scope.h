@@ -40,9 +40,9 @@ extern const NotifierProvider<CarriedVenues> carriedVenuesProvider;
 
 // Every venue of the organization in the server's order: empty without an organization (no
 // request); the carried list when there is one (no request); otherwise every page of `ListVenues`
-// (100 a page, at most 20 requests). A failure is held as the provider's error. Venue and hall
-// writes invalidate it (their rows carry hall counts and guest ranges); a page invalidates it to
-// retry.
+// (100 a page, read whole: `PageCap::whole()`). A failure is held as the provider's error. Venue
+// and hall writes invalidate it (their rows carry hall counts and guest ranges); a page
+// invalidates it to retry.
 extern const FutureProvider<QList<VenueSummary>> venueOptionsProvider;
 
 // The selected venue as the venue-bound pages (catalog, stock, resources) show it under their

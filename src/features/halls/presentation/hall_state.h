@@ -27,9 +27,10 @@ extern const FutureProviderFamily<Hall, QString> hallProvider;
 // The combined spaces of a venue, in the server's order; per venue id.
 extern const FutureProviderFamily<QList<CombinedSpace>, QString> combinedSpacesProvider;
 
-// Every write of halls and combined spaces, one at a time (a second while one runs is not run). After a successful hall save, delete or gallery write it reloads the venue's
-// halls and combined spaces and the venue options, bumps the venues revision and (save and
-// gallery) reloads the hall; a combined-space write reloads only the venue's combined spaces.
+// Every write of halls and combined spaces, one at a time (a second while one runs is not run).
+// After a successful hall save, delete or gallery write it reloads the venue's halls and combined
+// spaces and the venue options, bumps the venues revision and (save and gallery) reloads the
+// hall; a combined-space write reloads only the venue's combined spaces.
 class HallEditor final : public SubmitController {
 public:
     // The saved hall; its failure is also kept in `state().failure`.

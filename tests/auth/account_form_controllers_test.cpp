@@ -139,7 +139,7 @@ private Q_SLOTS:
 
         f.repository->resendAnswers.answer(answers[answer]);
         const auto sent = settle(f.notifier(signInFormProvider).sendVerificationCode(QStringLiteral("  a@b.co ")));
-        QCOMPARE(sent.value->has_value(), wait.has_value());
+        QCOMPARE(sent.value->isOk(), wait.has_value());
         if (wait)
             QCOMPARE(sent.value->value().count(), *wait);
         QCOMPARE(f.repository->calls.last(), QStringLiteral("resendCode a@b.co 0"));
@@ -195,7 +195,7 @@ private Q_SLOTS:
         PasswordResetController &reset = f.notifier(passwordResetControllerProvider);
 
         // Before a verified code there is nothing to reset with.
-        QCOMPARE(*settle(reset.reset(QStringLiteral("abcdefg1"), QStringLiteral("abcdefg1"))).value, false);
+        QVERIFY(!settle(reset.reset(QStringLiteral("abcdefg1"), QStringLiteral("abcdefg1"))).value->isOk());
         QCOMPARE(f.repository->resetPasswordAnswers.calls(), 0);
 
         const auto sent = f.repository->resetRequestAnswers.hold();
@@ -233,10 +233,10 @@ private Q_SLOTS:
         QCOMPARE(f.state(passwordResetControllerProvider), back);
 
         f.repository->resetPasswordAnswers.answer(Ok{Unit{}});
-        QCOMPARE(*settle(reset.reset(QStringLiteral("abcdefg1"), QStringLiteral("abcdefg1"))).value, true);
+        QVERIFY(settle(reset.reset(QStringLiteral("abcdefg1"), QStringLiteral("abcdefg1"))).value->isOk());
         QCOMPARE(f.repository->calls.last(), QStringLiteral("resetPassword abcdefg1 t1"));
         // A check failure is a failed step too.
-        QCOMPARE(*settle(reset.reset(QStringLiteral("abc"), QStringLiteral("abc"))).value, false);
+        QVERIFY(!settle(reset.reset(QStringLiteral("abc"), QStringLiteral("abc"))).value->isOk());
         QCOMPARE(f.state(passwordResetControllerProvider).failure->kind(), FailureKind::validation);
     }
 

@@ -38,10 +38,10 @@ public:
     // already `SignedIn`; a refusal becomes the form's failure.
     QCoro::Task<void> submit(QString email, QString password, bool rememberMe);
     // Asks for an e-mail verification code (offered when sign-in was refused with
-    // "EMAIL_NOT_VERIFIED"). Gives the wait the verification page starts from: the cooldown of a
-    // sent code, or the wait of a refusal because one was sent moments ago. Gives nothing when the
-    // request failed otherwise (the failure then replaces the form's) or did not run.
-    QCoro::Task<std::optional<std::chrono::seconds>> sendVerificationCode(QString email);
+    // "EMAIL_NOT_VERIFIED"). Succeeds with the wait the verification page starts from: the cooldown
+    // of a sent code, or the wait of a refusal because one was sent moments ago. Any other failure
+    // replaces the form's; while the form is busy it does not run.
+    QCoro::Task<Outcome<std::chrono::seconds>> sendVerificationCode(QString email);
 };
 
 class SignUpController final : public SubmitController {
@@ -108,18 +108,18 @@ public:
     PasswordResetState build(Ref) override { return {}; }
 
     // Asks for a reset code; on success the resend link waits the cooldown and the code step shows.
-    QCoro::Task<void> sendCode(QString email);
+    QCoro::Task<Outcome<CodeSent>> sendCode(QString email);
     // Checks the code sent to the state's e-mail; on success the password step shows.
-    QCoro::Task<void> verify(QString code);
-    // Sets the new password with the verified ticket: true on success; false without a ticket (no
-    // request), after a failure, or while busy.
-    QCoro::Task<bool> reset(QString newPassword, QString confirmation);
+    QCoro::Task<Outcome<PasswordResetTicket>> verify(QString code);
+    // Sets the new password with the verified ticket. Not run without a ticket (no request) or
+    // while busy; a failure is also the state's.
+    QCoro::Task<Outcome<Unit>> reset(QString newPassword, QString confirmation);
     // Back to the e-mail step, the address and ticket kept.
     PasswordResetState back();
 
 private:
     template <typename T, typename Action, typename OnSuccess>
-    QCoro::Task<bool> step(Action action, OnSuccess onSuccess);
+    QCoro::Task<Outcome<T>> step(Action action, OnSuccess onSuccess);
 };
 
 class ProfileController final : public SubmitController {

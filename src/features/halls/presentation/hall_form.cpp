@@ -190,8 +190,7 @@ void HallSessionRow::setErrors(const QString &name, const QString &start, const 
 
 // ---- HallForm ---------------------------------------------------------------------------------
 
-HallForm::HallForm(ProviderContainer &container, QString venueId, std::optional<Hall> hall, Currency currency,
-                   QWidget *parent)
+HallForm::HallForm(QString venueId, std::optional<Hall> hall, Currency currency, QWidget *parent)
     : AppFormSheet(QString(), QString(), QString(), parent), m_venueId(std::move(venueId)), m_hall(std::move(hall)),
       m_currency(std::move(currency)), m_name(new AppTextField(QString())), m_description(new AppTextField(QString())),
       m_settingLabel(new AppText(QString(), AppTextStyle::labelMedium)), m_settingTabs(new AppTabBar),
@@ -256,9 +255,6 @@ HallForm::HallForm(ProviderContainer &container, QString venueId, std::optional<
         for (const HallSession &session : m_hall->details.sessions)
             appendRow(&session, session.range);
     }
-    if (container.read(marketplaceEnabledProvider))
-        buildMarketplace(container);
-
     connect(m_settingTabs, &AppTabBar::activated, this, [this](int index) {
         m_setting = settingChoices.value(index, m_setting);
         m_settingTabs->setSelectedIndex(int(settingChoices.indexOf(m_setting)));
@@ -284,9 +280,17 @@ HallForm::HallForm(ProviderContainer &container, QString venueId, std::optional<
     });
     connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "saving a hall"); });
 
-    observe(this, container, hallEditorProvider, &HallForm::showState);
     refreshHourly();
     retranslate();
+}
+
+void HallForm::opened(ProviderContainer &container)
+{
+    if (container.read(marketplaceEnabledProvider)) {
+        buildMarketplace(container);
+        retranslateMarketplace();
+    }
+    observe(this, container, hallEditorProvider, &HallForm::showState);
 }
 
 HallSessionRow *HallForm::appendRow(const HallSession *saved, DailyTimeRange range)
@@ -487,19 +491,25 @@ void HallForm::retranslate()
     m_maxHours->setLabel(texts.hallMaxHours());
     m_available->setTitle(texts.hallAvailable());
     m_available->setSubtitle(texts.hallAvailableSubtitle());
-    if (m_published) {
-        m_velmoraTitle->setTexts(texts.velmoraTitle(), texts.hallVelmoraSubtitle());
-        m_published->setTitle(texts.hallShowOnVelmora());
-        m_published->setSubtitle(texts.hallShowOnVelmoraSubtitle());
-        m_priceLabel->setText(texts.hallPriceOnVelmora());
-        const VelmoraLabels labels(texts, QString());
-        QList<AppTabBar::Tab> prices;
-        for (const PriceDisplay value : priceChoices)
-            prices.append({labels.priceDisplay(value), AppIcon()});
-        m_priceTabs->setTabs(prices);
-        refreshMarketplace();
-    }
+    retranslateMarketplace();
     refreshErrors();
+}
+
+void HallForm::retranslateMarketplace()
+{
+    if (!m_published)
+        return;
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    m_velmoraTitle->setTexts(texts.velmoraTitle(), texts.hallVelmoraSubtitle());
+    m_published->setTitle(texts.hallShowOnVelmora());
+    m_published->setSubtitle(texts.hallShowOnVelmoraSubtitle());
+    m_priceLabel->setText(texts.hallPriceOnVelmora());
+    const VelmoraLabels labels(texts, QString());
+    QList<AppTabBar::Tab> prices;
+    for (const PriceDisplay value : priceChoices)
+        prices.append({labels.priceDisplay(value), AppIcon()});
+    m_priceTabs->setTabs(prices);
+    refreshMarketplace();
 }
 
 void HallForm::changeEvent(QEvent *event)
@@ -588,7 +598,7 @@ QCoro::Task<std::optional<Hall>> showHallForm(QWidget *context, QString venueId,
     const std::optional<AuthSession> session = container->read(sessionProvider);
     if (!session || !session->organization)
         co_return std::nullopt;
-    auto *form = new HallForm(*container, std::move(venueId), std::move(hall), session->organization->currency);
+    auto *form = new HallForm(std::move(venueId), std::move(hall), session->organization->currency);
     QCoro::Task<std::optional<Hall>> closing = showAppSheet<Hall>(context, form);
     co_return co_await std::move(closing);
 }

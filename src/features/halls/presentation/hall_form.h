@@ -99,10 +99,9 @@ private:
 class HallForm final : public AppFormSheet {
     Q_OBJECT
 public:
-    // `container` is the scope of the page that opens the form; the form observes the hall editor,
-    // the marketplace switch and the venue options in it while it lives.
-    HallForm(ProviderContainer &container, QString venueId, std::optional<Hall> hall, Currency currency,
-             QWidget *parent = nullptr);
+    // Once open, the form observes the hall editor, the marketplace switch and the venue options
+    // of its page's scope.
+    HallForm(QString venueId, std::optional<Hall> hall, Currency currency, QWidget *parent = nullptr);
 
     // The field keys of the form, the item keys of every current session included.
     QStringList fieldKeys() const;
@@ -132,11 +131,15 @@ public:
     void addSession();
 
 protected:
+    // Builds the marketplace section when the marketplace is on, and follows the hall editor.
+    void opened(ProviderContainer &container) override;
     void changeEvent(QEvent *event) override;
 
 private:
     HallSessionRow *appendRow(const HallSession *saved, DailyTimeRange range);
     void buildMarketplace(ProviderContainer &container);
+    // The marketplace section's texts (none without the section).
+    void retranslateMarketplace();
     void removeRow(HallSessionRow *row);
     void forget(const QStringList &keys);
     void showState(const SubmitState &state);

@@ -76,11 +76,11 @@ AccountMenuButton::AccountMenuButton(ProviderContainer &container, bool collapse
             m_roleName = session->roleName;
             m_hasStaffRecord = session->user.staffId.has_value();
         }
-        applyTexts();
+        retranslate();
     });
 }
 
-void AccountMenuButton::applyTexts()
+void AccountMenuButton::retranslate()
 {
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     setToolTip(kit.account());
@@ -204,7 +204,7 @@ void AccountMenuButton::changeEvent(QEvent *event)
 {
     AppTapArea::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
 } // namespace velmora

@@ -39,7 +39,7 @@ private:
     enum class Entry { myWork, settings, english, arabic, signOut };
     QList<Entry> entries() const;
     void choose(Entry entry);
-    void applyTexts();
+    void retranslate();
 
     bool m_collapsed;
     bool m_hasSession = false;

@@ -62,7 +62,7 @@ OfflineBannerFrame::OfflineBannerFrame(ProviderContainer &container, QWidget *ch
         m_offline = state.offline;
         m_savedAt = state.savedAt.value_or(QDateTime());
         m_banner->setVisible(m_offline);
-        applyTexts();
+        retranslate();
         if (m_offline && !was) {
             QAccessibleEvent announce(m_text, QAccessible::Alert);
             QAccessible::updateAccessibility(&announce);
@@ -70,7 +70,7 @@ OfflineBannerFrame::OfflineBannerFrame(ProviderContainer &container, QWidget *ch
     });
 }
 
-void OfflineBannerFrame::applyTexts()
+void OfflineBannerFrame::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const QString text = m_savedAt.isValid()
@@ -84,7 +84,7 @@ void OfflineBannerFrame::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
 SplashPage::SplashPage(QWidget *parent) : QWidget(parent)
@@ -115,7 +115,7 @@ SplashPage::SplashPage(QWidget *parent) : QWidget(parent)
         if (m_failed)
             m_failed->setVisible(failed != nullptr);
         m_starting->setVisible(failed == nullptr);
-        applyTexts();
+        retranslate();
         update();
     });
 }
@@ -148,7 +148,7 @@ bool SplashPage::showsFailure() const
     return m_failed && !m_failed->isHidden();
 }
 
-void SplashPage::applyTexts()
+void SplashPage::retranslate()
 {
     if (!m_failed)
         return;
@@ -172,7 +172,7 @@ void SplashPage::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
 ShellMessagePage::ShellMessagePage(const QString &iconName, QWidget *parent) : QWidget(parent)
@@ -187,18 +187,18 @@ void ShellMessagePage::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
 NoAccessPage::NoAccessPage(QWidget *parent) : ShellMessagePage(QStringLiteral("lock_person"), parent)
 {
     observe(this, containerOf(this), sessionProvider, [this](const std::optional<AuthSession> &session) {
         m_hasSession = session.has_value();
-        applyTexts();
+        retranslate();
     });
 }
 
-void NoAccessPage::applyTexts()
+void NoAccessPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_message->setTitle(texts.shellNoAccessTitle());
@@ -218,10 +218,10 @@ void NoAccessPage::applyTexts()
 
 NotFoundPage::NotFoundPage(QWidget *parent) : ShellMessagePage(QStringLiteral("explore_off"), parent)
 {
-    applyTexts();
+    retranslate();
 }
 
-void NotFoundPage::applyTexts()
+void NotFoundPage::retranslate()
 {
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     m_message->setTitle(kit.pageNotFoundTitle());

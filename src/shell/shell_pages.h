@@ -29,7 +29,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyTexts();
+    void retranslate();
 
     QWidget *m_banner;
     AppText *m_text;
@@ -55,7 +55,7 @@ protected:
 
 private:
     void makeFailureView();
-    void applyTexts();
+    void retranslate();
 
     QVBoxLayout *m_layout;
     QWidget *m_starting;
@@ -75,7 +75,7 @@ public:
 protected:
     ShellMessagePage(const QString &iconName, QWidget *parent);
     void changeEvent(QEvent *event) override;
-    virtual void applyTexts() = 0;
+    virtual void retranslate() = 0;
 
     AppMessageView *m_message;
 };
@@ -87,7 +87,7 @@ public:
     explicit NoAccessPage(QWidget *parent = nullptr);
 
 protected:
-    void applyTexts() override;
+    void retranslate() override;
 
 private:
     bool m_hasSession = false;
@@ -100,7 +100,7 @@ public:
     explicit NotFoundPage(QWidget *parent = nullptr);
 
 protected:
-    void applyTexts() override;
+    void retranslate() override;
 };
 
 } // namespace velmora

@@ -53,7 +53,7 @@ private Q_SLOTS:
         QFETCH(int, requests);
         FakeList list;
         list.total = total;
-        const auto result = QCoro::waitFor(allPages<int>(list.fetch()));
+        const auto result = QCoro::waitFor(allPages<int>(list.fetch(), PageCap::whole()));
         QVERIFY(result.isOk());
         QCOMPARE(result.value().size(), total);
         if (total > 0)
@@ -68,7 +68,7 @@ private Q_SLOTS:
         FakeList list;
         list.total = 250;
         list.failOnPage = 2;
-        const auto result = QCoro::waitFor(allPages<int>(list.fetch()));
+        const auto result = QCoro::waitFor(allPages<int>(list.fetch(), PageCap::first(20)));
         QVERIFY(result.isErr());
         QCOMPARE(*result.failure()->code(), QStringLiteral("DOWN"));
         QCOMPARE(list.requests.size(), 2);
@@ -79,11 +79,48 @@ private Q_SLOTS:
         FakeList list;
         list.total = 50;
         list.lyingTotalPages = 1000000;
-        const auto result = QCoro::waitFor(allPages<int>(list.fetch()));
+        const auto result = QCoro::waitFor(allPages<int>(list.fetch(), PageCap::whole()));
         QVERIFY(result.isErr());
         QVERIFY(result.failure()->is<UnknownFailure>());
         QCOMPARE(*result.failure()->code(), allPagesTooLongCode);
         QCOMPARE(list.requests.size(), allPagesMaxPages);
+    }
+
+    // Past its cap a read either fails (a list a picker must hold whole) or gives the first items
+    // it read, never asking for the page after the cap; a list within the cap is whole either way.
+    void whatHappensPastTheCap_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("lyingTotalPages");
+        QTest::addColumn<bool>("keepFirst");
+        QTest::addColumn<int>("items");     // -1: the read fails with "LIST_TOO_LONG"
+        QTest::addColumn<int>("requests");
+        QTest::newRow("within the cap") << 300 << 0 << true << 300 << 3;
+        QTest::newRow("exactly the cap") << 500 << 0 << true << 500 << 5;
+        QTest::newRow("past it: the first pages") << 2500 << 0 << true << 500 << 5;
+        QTest::newRow("past it: fails") << 2500 << 0 << false << -1 << 5;
+        QTest::newRow("a list that never ends") << 50 << 1000000 << true << 50 << 5;
+    }
+    void whatHappensPastTheCap()
+    {
+        QFETCH(int, total);
+        QFETCH(int, lyingTotalPages);
+        QFETCH(bool, keepFirst);
+        QFETCH(int, items);
+        QFETCH(int, requests);
+        FakeList list;
+        list.total = total;
+        list.lyingTotalPages = lyingTotalPages;
+        const PageCap cap{5, keepFirst ? PageCap::Past::keepFirst : PageCap::Past::fail};
+        const auto result = QCoro::waitFor(allPages<int>(list.fetch(), cap));
+        QCOMPARE(list.requests.size(), requests);
+        if (items < 0) {
+            QVERIFY(result.isErr());
+            QCOMPARE(*result.failure()->code(), allPagesTooLongCode);
+            return;
+        }
+        QVERIFY(result.isOk());
+        QCOMPARE(result.value().size(), items);
     }
 };
 

@@ -18,7 +18,9 @@
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_nav_tile.h"
 #include "kit/design_system/app_overlay.h"
+#include "kit/design_system/app_motion.h"
 #include "kit/design_system/app_page.h"
+#include "kit/design_system/app_sheet.h"
 #include "kit/design_system/render_support.h"
 
 #include <QVBoxLayout>
@@ -147,6 +149,78 @@ private Q_SLOTS:
         QVERIFY(sidebar->tile(AppModule::bookings)->semanticLabel().isEmpty());
         QCOMPARE(sidebar->bell()->count(), 4);
         QCOMPARE(sidebar->bell()->accessibleLabel(), QStringLiteral("4 unread"));
+    }
+
+    // A sheet over a page dims the whole window, the sidebar as much as the page, in both
+    // languages; a click on the dimmed sidebar is a click on the dim (it reaches no tile).
+    void aSheetDimsTheSidebarToo_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("ar") << QStringLiteral("ar");
+    }
+    void aSheetDimsTheSidebarToo()
+    {
+        QFETCH(QString, language);
+        AppMotion::setEnabled(false);
+        const auto motion = qScopeGuard([] { AppMotion::setEnabled(true); });
+        open(language, 1280, sessionWith(bookingsOnly), 0, QStringLiteral("/bookings"));
+        ShellSidebar *sidebar = m_shell->sidebar();
+        const QPoint inSidebar = sidebar->mapTo(m_window.get(), QPoint(sidebar->width() / 2, sidebar->height() - 24));
+        const QPoint inPage = m_page->mapTo(m_window.get(), QPoint(m_page->width() / 2, m_page->height() - 8));
+        const QImage before = m_window->grab().toImage();
+
+        AppOverlayRoute *route = openAppSheet(m_page, new AppFormSheet(QStringLiteral("Edit"), QStringLiteral("Save"),
+                                                                     QStringLiteral("Cancel")));
+        settle();
+        const QImage dimmed = m_window->grab().toImage();
+        QVERIFY(!savePngIn(QStringLiteral("shell"), m_window.get(), QStringLiteral("shell_sheet_") + language).isEmpty());
+        // The same scrim over both: each grey level falls by about the same amount.
+        const int pageDimmedBy = qGray(before.pixel(inPage)) - qGray(dimmed.pixel(inPage));
+        const int sidebarDimmedBy = qGray(before.pixel(inSidebar)) - qGray(dimmed.pixel(inSidebar));
+        QVERIFY(pageDimmedBy > 40);
+        QVERIFY2(std::abs(sidebarDimmedBy - pageDimmedBy) <= 8,
+                 qPrintable(QStringLiteral("page %1, sidebar %2").arg(pageDimmedBy).arg(sidebarDimmedBy)));
+
+        QWidget *hit = m_window->childAt(inSidebar);
+        QVERIFY(hit && !sidebar->isAncestorOf(hit));
+        QTest::mouseClick(hit, Qt::LeftButton, {}, hit->mapFrom(m_window.get(), inSidebar));
+        QVERIFY(!route->isOpen());
+        QCOMPARE(m_shell->sidebar()->tile(AppModule::bookings)->isSelected(), true);
+    }
+
+    // After a move to another page the focus is on the new page, not on what comes next in the
+    // window (the sidebar's venue switcher); a sheet that closes gives the focus back to the
+    // control that opened it, or to its page when a reload took that control away.
+    void theFocusStaysWithThePage()
+    {
+        AppMotion::setEnabled(false);
+        const auto motion = qScopeGuard([] { AppMotion::setEnabled(true); });
+        open(QStringLiteral("en"), 1280, sessionWith(bookingsOnly), 0, QStringLiteral("/bookings"));
+        m_window->activateWindow();
+        auto *opener = new AppButton(QStringLiteral("Open"), AppButtonVariant::primary, AppButtonSize::medium);
+        static_cast<AppPage *>(m_page.data())->addContent(opener);
+        settle();
+        opener->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), opener);
+
+        AppOverlayRoute *route = openAppSheet(opener, new AppFormSheet(QStringLiteral("Edit"), QStringLiteral("Save"),
+                                                                     QStringLiteral("Cancel")));
+        settle();
+        route->dismiss();
+        settle();
+        QCOMPARE(QApplication::focusWidget(), opener);
+
+        // The page reloads while the sheet is open: the control that opened it goes.
+        route = openAppSheet(opener, new AppFormSheet(QStringLiteral("Edit"), QStringLiteral("Save"), QStringLiteral("Cancel")));
+        settle();
+        QPointer<QWidget> page = m_page;
+        delete opener;
+        route->dismiss();
+        settle();
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        QVERIFY(focused == page || page->isAncestorOf(focused));
     }
 
     // A wide window that narrows switches to the bar, and back, keeping the page.

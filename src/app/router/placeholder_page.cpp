@@ -35,7 +35,7 @@ PlaceholderPage::PlaceholderPage(const QString &route, QWidget *parent)
         layout->addWidget(m_message);
     }
     layout->addStretch();
-    applyTexts();
+    retranslate();
 }
 
 QString PlaceholderPage::title() const
@@ -49,10 +49,10 @@ void PlaceholderPage::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
-void PlaceholderPage::applyTexts()
+void PlaceholderPage::retranslate()
 {
     if (!m_message)
         return;

@@ -135,9 +135,10 @@ class AppOverlayLayer final : public QWidget {
     Q_OBJECT
 public:
     AppOverlayLayer(QWidget *window, QWidget *content, AppOverlayKind kind, QWidget *anchor, AppOverlayRoute *route,
-                    ProviderContainer *scope, QObject *owner)
+                    ProviderContainer *scope, QObject *owner, QWidget *returnFocus)
         : QWidget(window), m_window(window), m_kind(kind), m_anchor(anchor), m_route(route),
-          m_panel(new AppOverlayPanel(this)), m_content(content), m_previousFocus(QApplication::focusWidget())
+          m_panel(new AppOverlayPanel(this)), m_content(content), m_previousFocus(returnFocus),
+          m_ownerView(qobject_cast<QWidget *>(owner))
     {
         setAttribute(Qt::WA_NoMousePropagation);
         setFocusPolicy(Qt::NoFocus);
@@ -222,12 +223,8 @@ public:
         m_leaving = true;
         setAttribute(Qt::WA_TransparentForMouseEvents);
         m_panel->setEnabled(false);
-        if (m_panel->isAncestorOf(QApplication::focusWidget()) || !QApplication::focusWidget()) {
-            if (m_previousFocus && m_previousFocus->isVisible())
-                m_previousFocus->setFocus(Qt::PopupFocusReason);
-            else
-                m_panel->clearFocus();
-        }
+        if (m_panel->isAncestorOf(QApplication::focusWidget()) || !QApplication::focusWidget())
+            returnFocus();
         const int exit = AppMotion::duration(isBottomSheet() ? AppMotion::sheetExit : AppMotion::dialogExit);
         if (exit > 0 && m_kind != AppOverlayKind::popup && isVisible()) {
             m_animation.stop();
@@ -397,6 +394,20 @@ private Q_SLOTS:
     }
 
 private:
+    // The focus goes back to what the member was using when the overlay opened; when that has gone
+    // (the page reloaded it), to the page the overlay belongs to. Never to whatever comes next in
+    // the window's focus chain.
+    void returnFocus()
+    {
+        for (QWidget *target : {m_previousFocus.data(), m_ownerView.data()}) {
+            if (target && target != m_window && target->isVisible() && target->isEnabled()) {
+                target->setFocus(Qt::PopupFocusReason);
+                return;
+            }
+        }
+        m_panel->clearFocus();
+    }
+
     void fadePanel()
     {
         if (m_kind != AppOverlayKind::fullWindow)
@@ -431,6 +442,7 @@ private:
     AppOverlayPanel *m_panel;
     QWidget *m_content;
     QPointer<QWidget> m_previousFocus;
+    QPointer<QWidget> m_ownerView;
     QRect m_target;
     QVariantAnimation m_animation;
     double m_progress = 1;
@@ -508,6 +520,8 @@ bool AppOverlayRoute::requestDismiss()
 {
     if (m_blocked || m_done)
         return false;
+    if (m_guard && !m_guard())
+        return false;
     dismiss();
     return true;
 }
@@ -540,13 +554,33 @@ QObject *overlayOwnerOf(QWidget *context)
 }
 } // namespace
 
+namespace {
+// What the focus returns to when an overlay opened at `context` leaves: `context` when it takes
+// the focus (the button that opened it), else what has the focus now when that lies on the same
+// page (or overlay), else the page itself.
+QWidget *focusToReturnTo(QWidget *context, QObject *owner)
+{
+    if (context->focusPolicy() != Qt::NoFocus && context != context->window())
+        return context;
+    QWidget *focused = QApplication::focusWidget();
+    auto *ownerView = qobject_cast<QWidget *>(owner);
+    if (focused && ownerView && (ownerView->isAncestorOf(focused) || focused == ownerView))
+        return focused;
+    if (ownerView && ownerView != context->window())
+        return ownerView;
+    return focused;
+}
+} // namespace
+
 AppOverlayRoute *openAppOverlay(QWidget *context, QWidget *content, AppOverlayKind kind, QWidget *anchor)
 {
     if (!context || !content)
         throw std::logic_error("openAppOverlay needs a context view and a content view.");
     QWidget *window = context->window();
     auto *route = new AppOverlayRoute(kind, AppOverlayRoute::of(context), nullptr);
-    new AppOverlayLayer(window, content, kind, anchor, route, findContainer(context), overlayOwnerOf(context));
+    QObject *owner = overlayOwnerOf(context);
+    new AppOverlayLayer(window, content, kind, anchor, route, findContainer(context), owner,
+                        focusToReturnTo(context, owner));
     return route;
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <any>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -53,11 +54,15 @@ public:
     void close(std::any value);
     // Ends the route without a value.
     void dismiss() { close(std::any()); }
-    // A dismissal asked for by the user: refused (false) while dismissal is blocked.
+    // A dismissal asked for by the user: refused (false) while dismissal is blocked, or when the
+    // dismissal guard says no.
     bool requestDismiss();
 
     void setDismissBlocked(bool blocked) { m_blocked = blocked; }
     bool isDismissBlocked() const { return m_blocked; }
+    // Asked before a dismissal the user asks for (not before `close` or `dismiss`): false keeps the
+    // overlay open (the guard may ask the member and dismiss it later itself).
+    void setDismissGuard(std::function<bool()> guard) { m_guard = std::move(guard); }
 
     bool isOpen() const { return !m_done; }
     const std::any &value() const { return m_value; }
@@ -96,6 +101,7 @@ private:
     AppOverlayResult m_result;
     QPointer<AppOverlayLayer> m_layer;
     bool m_blocked = false;
+    std::function<bool()> m_guard;
 };
 
 // Shows `content` over the window of `context` as the top overlay, presented as `kind` (a popup

@@ -1,9 +1,18 @@
 #include "kit/design_system/app_sheet.h"
 
+#include "platform/state/view_binding.h"
 #include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_date_field.h"
+#include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_error_banner.h"
+#include "kit/design_system/app_quantity_stepper.h"
+#include "kit/design_system/app_switch_tile.h"
+#include "kit/design_system/app_tag_editor.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_field.h"
+#include "kit/design_system/app_time_field.h"
 #include "kit/design_system/app_wrap_layout.h"
+#include "i18n/localization/kit_localizations.h"
 #include "kit/responsive/window_size.h"
 
 #include <QEvent>
@@ -14,7 +23,20 @@
 #include <cmath>
 
 namespace velmora {
+
 namespace {
+// Marks `sheet` edited on every edit signal of the fields of one kind in `body` (each once).
+template <typename Field, typename Signal>
+void connectEdits(QWidget *body, Signal signal, AppFormSheet *sheet)
+{
+    static const char *const watched = "velmoraFormSheetWatched";
+    for (Field *field : body->findChildren<Field *>()) {
+        if (field->property(watched).toBool())
+            continue;
+        field->setProperty(watched, true);
+        QObject::connect(field, signal, sheet, [sheet] { sheet->setEdited(true); });
+    }
+}
 
 constexpr int sideInset = 24;
 
@@ -96,7 +118,13 @@ private:
 
 AppOverlayRoute *openAppSheet(QWidget *context, QWidget *content)
 {
-    return openAppOverlay(context, content, AppOverlayKind::sheet);
+    AppOverlayRoute *route = openAppOverlay(context, content, AppOverlayKind::sheet);
+    if (auto *form = qobject_cast<AppFormSheet *>(content)) {
+        form->m_opener = context;
+        if (ProviderContainer *container = findContainer(form))
+            form->opened(*container);
+    }
+    return route;
 }
 
 AppOverlayRoute *openAppConfirmDialog(QWidget *context, const QString &title, const QString &message,
@@ -206,6 +234,10 @@ AppFormSheet::AppFormSheet(const QString &title, const QString &submitLabel, con
     setAccessibleName(title);
 }
 
+void AppFormSheet::opened(ProviderContainer &)
+{
+}
+
 void AppFormSheet::setTitle(const QString &title)
 {
     m_title->setText(title);
@@ -257,6 +289,8 @@ void AppFormSheet::setError(const QString &error)
 {
     m_banner->setMessage(error);
     const bool shown = !error.isEmpty();
+    if (!shown && !m_banner->isHidden() && isVisible())
+        m_heightFloor = std::max(m_heightFloor, height());
     m_banner->setVisible(shown);
     m_bannerGap->setVisible(shown);
     if (shown)
@@ -329,8 +363,42 @@ void AppFormSheet::arrangeActions()
 
 void AppFormSheet::syncRoute()
 {
-    if (AppOverlayRoute *route = AppOverlayRoute::of(this))
+    if (AppOverlayRoute *route = AppOverlayRoute::of(this)) {
         route->setDismissBlocked(m_busy);
+        route->setDismissGuard([sheet = QPointer<AppFormSheet>(this)] { return !sheet || sheet->letGo(); });
+    }
+}
+
+void AppFormSheet::watchEdits()
+{
+    connectEdits<AppTextField>(m_bodyWidget, &AppTextField::changed, this);
+    connectEdits<AppDropdownField>(m_bodyWidget, &AppDropdownField::activated, this);
+    connectEdits<AppSwitchTile>(m_bodyWidget, &AppSwitchTile::changed, this);
+    connectEdits<AppDateField>(m_bodyWidget, &AppDateField::changed, this);
+    connectEdits<AppTimeField>(m_bodyWidget, &AppTimeField::changed, this);
+    connectEdits<AppTagEditor>(m_bodyWidget, &AppTagEditor::changed, this);
+    connectEdits<AppQuantityStepper>(m_bodyWidget, &AppQuantityStepper::changed, this);
+}
+
+bool AppFormSheet::letGo()
+{
+    if (!m_edited)
+        return true;
+    // Asked once: a second stray click while the question is open does nothing more.
+    if (m_discardQuestion && m_discardQuestion->isOpen())
+        return false;
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    AppOverlayRoute *question = openAppConfirmDialog(this, kit.discardChangesTitle(), kit.discardChangesMessage(),
+                                                     kit.discard(), kit.cancel(), /*destructive*/ true);
+    m_discardQuestion = question;
+    connect(question, &AppOverlayRoute::finished, this, [this, question] {
+        const std::optional<bool> discard = detail::overlayValueAs<bool>(question->value());
+        if (discard.value_or(false)) {
+            if (AppOverlayRoute *route = AppOverlayRoute::of(this))
+                route->dismiss();
+        }
+    });
+    return false;
 }
 
 int AppFormSheet::bodyContentHeight(int width) const
@@ -347,7 +415,7 @@ int AppFormSheet::fixedPartsHeight(int width) const
 
 int AppFormSheet::heightForWidth(int width) const
 {
-    int total = fixedPartsHeight(width) + bodyContentHeight(width);
+    int total = std::max(fixedPartsHeight(width) + bodyContentHeight(width), m_heightFloor);
     // At most 90 % of the window's height; the body scrolls beyond that.
     if (window() != this)
         total = std::min(total, int(std::floor(window()->height() * 0.9)));
@@ -368,6 +436,7 @@ void AppFormSheet::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     syncRoute();
+    watchEdits();
     const bool compact = WindowSizeContext::isCompact(this);
     if (compact != m_compact) {
         m_compact = compact;
@@ -379,8 +448,12 @@ bool AppFormSheet::eventFilter(QObject *watched, QEvent *event)
 {
     // The body lives in a scroll area, which keeps its size changes to itself: pass them on so
     // the overlay can grow or shrink the sheet.
-    if (watched == m_bodyWidget && event->type() == QEvent::LayoutRequest)
+    if (watched == m_bodyWidget && event->type() == QEvent::LayoutRequest) {
         updateGeometry();
+        // Fields added while the sheet is open are watched too.
+        if (isVisible())
+            watchEdits();
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -19,16 +19,23 @@ namespace velmora {
 class AppErrorBanner;
 class AppText;
 class AppWrapLayout;
+class ProviderContainer;
 
-// Shows a form over the current page: a bottom sheet in a compact window, a dialog at most 560
-// wide otherwise (switching live as the window is resized). The overlay owns `content`; it sees
-// the provider scope of `context` and ends (with none) when that page goes away. The form
-// ends its own route with a value (`AppOverlayRoute::of(form)->close(value)`), typically in the
-// success step of its submit controller; Escape, a click on the scrim and a drag down dismiss it
-// unless the form blocks dismissal (an `AppFormSheet` does while busy).
+// Shows a form over the current page and gives the value it was closed with (none when it was
+// dismissed): a bottom sheet in a compact window, a dialog at most 560 wide otherwise (switching
+// live as the window is resized). The overlay owns `content`; it sees the provider scope of
+// `context` and ends (with none) when that page goes away. An `AppFormSheet` is told its opener
+// (`context`) and then gets its one set-up step, `opened(container)`, before this returns. The
+// form ends its own route with a value (`AppOverlayRoute::of(form)->close(value)`), typically in
+// the success step of its controller; Escape, a click on the scrim and a drag down dismiss it
+// unless the form blocks dismissal (an `AppFormSheet` does while busy, and asks first when the
+// member has edited it). This is how every feature opens a sheet.
+template <typename T>
+QCoro::Task<std::optional<T>> showAppSheet(QWidget *context, QWidget *content);
+
+// The route of a sheet `showAppSheet` would open, for the kit's own views and its tests.
 AppOverlayRoute *openAppSheet(QWidget *context, QWidget *content);
 
-// The same, awaited: the value the sheet was closed with, none when it was dismissed.
 template <typename T>
 QCoro::Task<std::optional<T>> showAppSheet(QWidget *context, QWidget *content)
 {
@@ -90,6 +97,17 @@ public:
     // Both at once, as a submit controller reports them.
     void showSubmitState(bool busy, const std::optional<QString> &error);
 
+    // The view the sheet was opened from (`showAppSheet`'s context) while it exists: where a form
+    // shows the snack bar of what it saved after it has closed.
+    QWidget *opener() const { return m_opener; }
+
+    // Whether the member has changed a field of the form (a kit field: text, dropdown, switch,
+    // date, time, tags, quantity) since it opened. A sheet with edits asks ("Discard changes?")
+    // before a click outside it, Escape or a drag down throws them away; its Cancel button and a
+    // close with a value do not ask. A form with fields of its own marks its edits itself.
+    bool isEdited() const { return m_edited; }
+    void setEdited(bool edited) { m_edited = edited; }
+
     // With a label the form offers a delete action (emitting `deleteRequested`); empty: none.
     void setDeleteLabel(const QString &label);
 
@@ -113,6 +131,12 @@ Q_SIGNALS:
     void deleteRequested();
 
 protected:
+    // The form's one set-up step, called once by `showAppSheet` when the sheet stands in its
+    // overlay; `container` is the scope of the page it was opened from (what `containerOf(this)`
+    // finds from now on). A form observes its controller and reads what it needs from the scope
+    // here, never in its constructor.
+    virtual void opened(ProviderContainer &container);
+
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -123,6 +147,10 @@ private:
     void refreshDelete();
     int fixedPartsHeight(int width) const;
     int bodyContentHeight(int width) const;
+    // Connects the edit signals of the kit fields in the body not yet watched.
+    void watchEdits();
+    // The route's dismissal guard: true lets an untouched sheet go; a sheet with edits asks first.
+    bool letGo();
 
     AppText *m_title;
     QScrollArea *m_scroll;
@@ -144,6 +172,13 @@ private:
     bool m_busy = false;
     bool m_submitEnabled = true;
     bool m_compact = false;
+    bool m_edited = false;
+    QPointer<QWidget> m_opener;
+    friend AppOverlayRoute *openAppSheet(QWidget *, QWidget *);
+    QPointer<AppOverlayRoute> m_discardQuestion;
+    // The height the sheet had when its error banner last went: it keeps it, so that nothing
+    // moves under the pointer while the member corrects a field.
+    int m_heightFloor = 0;
 };
 
 } // namespace velmora

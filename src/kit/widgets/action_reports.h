@@ -1,23 +1,27 @@
 #pragma once
 
-// Actions a page runs on the member's word and reports in a snack bar:
+// The one path of an action a page runs on the member's word: ask (`confirmAndRun`), run it
+// through its controller, and report what it came to (`reportResult`):
 //
 //     const AppLocalizations &texts = AppLocalizations::of(this);
 //     fireAndForget(confirmAndRun(this, [this, id] {
 //                       return containerOf(this).read(bookingActionsProvider.notifier()).cancel(id);
-//                   }, texts.cancelBooking(), texts.cancelBookingMessage(), texts.cancelBookingTitle(),
-//                   /*destructive*/ true, [this](const Booking &) {
-//                       return AppLocalizations::of(this).bookingCancelled();
-//                   }),
+//                   },
+//                   ConfirmTexts{.title = texts.cancelBookingTitle(), .message = texts.cancelBookingMessage(),
+//                                .confirmLabel = texts.cancelBooking(), .destructive = true},
+//                   {.done = [this](const Booking &) { return AppLocalizations::of(this).bookingCancelled(); }}),
 //                   "cancelling a booking");
 //
-// Nothing is shown, and `onSuccess` is not called, once the view that started the action is gone;
-// the action runs only while it is there, so its callbacks may use the view (`this`) but keep no
-// reference to a container or a text set.
+// An action gives `QCoro::Task<Outcome<T>>` (a controller's write) or `QCoro::Task<Result<T>>`.
+// Nothing is shown, and `onSuccess` is not called, once the view that started the action is gone,
+// nor for a write that did not run (another one of its controller was running); the action runs
+// only while the view is there, so its callbacks may use the view (`this`) but keep no reference
+// to a container or a text set.
 
 #include "core/result.h"
 #include "kit/design_system/app_sheet.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/state/submit_controller.h"
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/snack_bar.h"
 
@@ -30,55 +34,92 @@
 
 namespace velmora {
 
-namespace detail {
-template <typename>
-struct ResultOf;
-template <typename T>
-struct ResultOf<QCoro::Task<Result<T>>> {
-    using type = T;
+// The question of a confirmed action: the dialog's title and message, the confirming button's
+// label (the other one is the kit's "Cancel") and whether it is drawn as destructive.
+struct ConfirmTexts {
+    QString title;
+    QString message;
+    QString confirmLabel;
+    bool destructive = false;
 };
-// The value type T of an action giving `QCoro::Task<Result<T>>`.
-template <typename Action>
-using ActionValue = typename ResultOf<std::invoke_result_t<Action &>>::type;
-} // namespace detail
 
-// Awaits `task`; then, when `context` is still there: for a success the snack bar of `done` (when
-// given) and `onSuccess` (when given); for a failure the snack bar of its sentence.
+// How an action's outcome is reported.
 template <typename T>
-QCoro::Task<void> reportResult(QWidget *context, QCoro::Task<Result<T>> task,
-                               std::type_identity_t<std::function<QString(const T &)>> done = {},
-                               std::type_identity_t<std::function<void(const T &)>> onSuccess = {})
+struct ActionReport {
+    // The snack bar of a success; none: a success is silent (the page shows the change).
+    std::function<QString(const T &)> done{};
+    // Runs after a success while the view is there: closing a sheet, leaving a page.
+    std::function<void(const T &)> onSuccess{};
+    // A failure's sentence in a snack bar on the view. Off for a write whose form shows its
+    // controller's failure in its own banner.
+    bool showFailure = true;
+};
+
+namespace detail {
+// The value type T of an action giving `QCoro::Task<Result<T>>` or `QCoro::Task<Outcome<T>>`.
+template <typename Action>
+using ActionValue = WriteValue<std::invoke_result_t<Action &>>;
+
+template <typename T, typename Write>
+QCoro::Task<void> report(QPointer<QWidget> view, QCoro::Task<Write> task, ActionReport<T> how)
 {
-    const QPointer<QWidget> view(context);
-    Result<T> result = co_await std::move(task);
-    if (!view)
+    const Outcome<T> outcome = co_await std::move(task);
+    if (!view || !outcome.ran())
         co_return;
-    if (result.isErr()) {
-        showAppSnackBar(view, failureTextFor(view, result.failure()));
+    if (outcome.isErr()) {
+        if (how.showFailure)
+            showAppSnackBar(view, failureTextFor(view, outcome.failure()));
         co_return;
     }
-    if (done)
-        showAppSnackBar(view, done(result.value()));
-    if (onSuccess && view)
-        onSuccess(result.value());
+    if (how.done)
+        showAppSnackBar(view, how.done(outcome.value()));
+    if (how.onSuccess && view)
+        how.onSuccess(outcome.value());
+}
+} // namespace detail
+
+// Awaits `task`; then, when `context` is still there and the write ran: for a success the snack
+// bar of `done` (when given) and `onSuccess` (when given); for a failure the snack bar of its
+// sentence (unless the report says a form shows it).
+template <typename T>
+QCoro::Task<void> reportResult(QWidget *context, QCoro::Task<Outcome<T>> task,
+                               std::type_identity_t<ActionReport<T>> how = {})
+{
+    return detail::report<T>(QPointer<QWidget>(context), std::move(task), std::move(how));
+}
+template <typename T>
+QCoro::Task<void> reportResult(QWidget *context, QCoro::Task<Result<T>> task,
+                               std::type_identity_t<ActionReport<T>> how = {})
+{
+    return detail::report<T>(QPointer<QWidget>(context), std::move(task), std::move(how));
 }
 
-// Asks with the kit's confirmation dialog (`title`, `message`, `confirmLabel`, "Cancel"); when the
-// member confirms and `context` is still there, runs `action` and reports its result as
-// `reportResult` does. `action` (a callable giving `QCoro::Task<Result<T>>`) is kept until its task
-// ends, so it may itself be a coroutine lambda with captures.
+// The success step of a delete offered inside a form: the form closes (with none) and the page
+// that opened it says so in its snack bar (`message` gets that page, for its language).
+inline void closeFormAndTell(AppFormSheet *form, const std::function<QString(QWidget *page)> &message)
+{
+    const QPointer<QWidget> page = form->opener();
+    if (AppOverlayRoute *route = AppOverlayRoute::of(form))
+        route->close(std::any());
+    if (page)
+        showAppSnackBar(page, message(page));
+}
+
+// Asks with the kit's confirmation dialog; when the member confirms and `context` is still there,
+// runs `action` and reports its outcome as `reportResult` does. `action` (a callable giving
+// `QCoro::Task<Outcome<T>>` or `QCoro::Task<Result<T>>`) is kept until its task ends, so it may
+// itself be a coroutine lambda with captures.
 template <typename Action, typename T = detail::ActionValue<Action>>
-QCoro::Task<void> confirmAndRun(QWidget *context, Action action, QString confirmLabel, QString message, QString title,
-                                bool destructive = false,
-                                std::type_identity_t<std::function<QString(const T &)>> done = {},
-                                std::type_identity_t<std::function<void(const T &)>> onSuccess = {})
+QCoro::Task<void> confirmAndRun(QWidget *context, Action action, ConfirmTexts question,
+                                std::type_identity_t<ActionReport<T>> how = {})
 {
     const QPointer<QWidget> view(context);
     const QString cancel = VelmoraKitLocalizations::of(context).cancel();
-    const bool confirmed = co_await showAppConfirmDialog(context, title, message, confirmLabel, cancel, destructive);
+    const bool confirmed = co_await showAppConfirmDialog(context, question.title, question.message,
+                                                         question.confirmLabel, cancel, question.destructive);
     if (!confirmed || !view)
         co_return;
-    co_await reportResult<T>(view, action(), std::move(done), std::move(onSuccess));
+    co_await detail::report<T>(view, action(), std::move(how));
 }
 
 } // namespace velmora

@@ -23,7 +23,7 @@ ReasonSheet::ReasonSheet(const QString &title, const QString &message, const QSt
     addField(m_field);
     connect(this, &AppFormSheet::submitRequested, this, [this] { Q_EMIT saveRequested(m_field->text()); });
     connect(m_field, &AppTextField::changed, this, [this] { Q_EMIT reasonEdited(); });
-    refreshTexts();
+    retranslate();
 }
 
 QString ReasonSheet::reason() const
@@ -39,7 +39,7 @@ void ReasonSheet::showState(const SubmitState &state)
     m_field->setError(FailureText::fieldError(kit, state.failure, fieldKey()).value_or(QString()));
 }
 
-void ReasonSheet::refreshTexts()
+void ReasonSheet::retranslate()
 {
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     setCancelLabel(kit.cancel());
@@ -51,7 +51,7 @@ void ReasonSheet::changeEvent(QEvent *event)
 {
     AppFormSheet::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        refreshTexts();
+        retranslate();
 }
 
 } // namespace velmora

@@ -12,7 +12,7 @@
 //
 // `save` runs the write through the controller (a `SubmitController`), whose busy flag and failure
 // the sheet shows: a validation failure of "reason" under the field, any other failure in the
-// banner. A result closes the sheet with it; none leaves the sheet open. `save` gets the container
+// banner. A successful write closes the sheet with its value; any other outcome leaves it open. `save` gets the container
 // of the sheet's scope (the page's) when the member saves; it must not keep it.
 //
 // The sheet belongs to the page it was opened from: it sees the page's scope and ends, with none,
@@ -63,7 +63,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void refreshTexts();
+    void retranslate();
 
     AppText *m_message;
     AppTextField *m_field;
@@ -71,13 +71,6 @@ private:
 };
 
 namespace detail {
-template <typename>
-struct OptionalTaskValue;
-template <typename R>
-struct OptionalTaskValue<QCoro::Task<std::optional<R>>> {
-    using type = R;
-};
-
 // Saves with the reason as typed, through the container of the sheet's scope as it is now, and
 // closes the sheet with the result when it is still open.
 template <typename R, typename Save>
@@ -86,37 +79,29 @@ QCoro::Task<void> saveReason(QPointer<ReasonSheet> sheet, Save save, QString rea
     ProviderContainer *container = sheet ? findContainer(sheet) : nullptr;
     if (!container)
         co_return; // the page's scope has closed: the sheet is going
-    QCoro::Task<std::optional<R>> saving = save(*container, std::move(reason));
-    std::optional<R> result = co_await std::move(saving);
-    if (!result || !sheet)
+    QCoro::Task<Outcome<R>> saving = save(*container, std::move(reason));
+    Outcome<R> result = co_await std::move(saving);
+    if (!result.isOk() || !sheet)
         co_return;
     if (AppOverlayRoute *route = AppOverlayRoute::of(sheet))
-        route->close(std::move(*result));
-}
-
-// The value of a sheet once it is closed (none when it was dismissed).
-template <typename R>
-QCoro::Task<std::optional<R>> sheetValue(AppOverlayResult result)
-{
-    const std::any value = co_await result;
-    co_return overlayValueAs<R>(value);
+        route->close(std::move(result).value());
 }
 } // namespace detail
 
 // Opens the reason sheet over the page of `context` and gives what it was closed with: the result
-// of `save` (a callable (ProviderContainer &, QString reason) → `QCoro::Task<std::optional<R>>`),
-// or none when the member closed it or its page went away. `controller` is the provider of the
-// `SubmitController` that `save` runs the write through.
+// of `save` (a callable (ProviderContainer &, QString reason) → `QCoro::Task<Outcome<R>>`, a
+// controller's action), or none when the member closed it or its page went away. `controller` is
+// the provider of the `SubmitController` that `save` runs the write through.
 //
 // Not a coroutine itself (its parameters are references): the sheet is open and wired when it
 // returns, and only the wait for its value is a coroutine.
 template <typename P, typename Save,
-          typename R = typename detail::OptionalTaskValue<std::invoke_result_t<Save &, ProviderContainer &, QString>>::type>
+          typename R = detail::WriteValue<std::invoke_result_t<Save &, ProviderContainer &, QString>>>
 QCoro::Task<std::optional<R>> showReasonSheet(QWidget *context, const QString &message, const P &controller, Save save,
                                               const QString &submitLabel, const QString &title, bool destructive = false)
 {
     auto *sheet = new ReasonSheet(title, message, submitLabel, destructive);
-    AppOverlayRoute *route = openAppSheet(context, sheet);
+    QCoro::Task<std::optional<R>> closing = showAppSheet<R>(context, sheet);
     // Inside its overlay the sheet finds the scope of `context`; callbacks look it up when they
     // run, so none of them can reach a scope that has closed.
     observe(sheet, containerOf(sheet), controller, [sheet](const SubmitState &state) { sheet->showState(state); });
@@ -127,7 +112,7 @@ QCoro::Task<std::optional<R>> showReasonSheet(QWidget *context, const QString &m
     QObject::connect(sheet, &ReasonSheet::saveRequested, sheet, [sheet, save](const QString &reason) {
         fireAndForget(detail::saveReason<R>(QPointer<ReasonSheet>(sheet), save, reason), "saving a reason");
     });
-    return detail::sheetValue<R>(route->result());
+    return closing;
 }
 
 } // namespace velmora

@@ -4,10 +4,12 @@
 #include "platform/routing/route_shell_frame.h"
 #include "platform/state/view_binding.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QScopeGuard>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -128,6 +130,7 @@ void RouterView::showCurrent()
                 made->setPage(frame);
             }
             QWidget *before = m_page;
+            const bool wasUsingPage = usingView(newShell ? m_top.data() : before);
             std::unique_ptr<QWidget> page(buildPage(frame, route->pageBuilder, route->options, match));
             frame->showPage(page.get(), match);
             m_page = page.release();
@@ -138,6 +141,8 @@ void RouterView::showCurrent()
             } else {
                 retire(before);
             }
+            if (wasUsingPage)
+                focusPage(m_page);
             return;
         }
         const RoutePageBuilder &builder = route ? route->pageBuilder : m_router->config().notFound;
@@ -158,10 +163,36 @@ void RouterView::showCurrent()
 
 void RouterView::showTopPage(QWidget *page, const RouteTransition &transition)
 {
+    const bool wasUsingPage = usingView(m_top);
     m_page = page;
     m_shell = nullptr;
     m_shellRoute = nullptr;
     placeTop(page, transition);
+    if (wasUsingPage)
+        focusPage(page);
+}
+
+bool RouterView::usingView(const QWidget *view) const
+{
+    const QWidget *focused = QApplication::focusWidget();
+    return !focused || focused->window() != window() || (view && view->isAncestorOf(focused)) || focused == view;
+}
+
+void RouterView::focusPage(QWidget *page)
+{
+    // The member was using the page that went: the focus goes to the new page (Tab then leads into
+    // it), not to whatever comes next in the window's focus chain (the sidebar's venue switcher).
+    if (!page || !isVisible())
+        return;
+    const auto focus = [](QWidget *shown) {
+        QWidget *focused = QApplication::focusWidget();
+        if (shown->isVisible() && !(focused && shown->isAncestorOf(focused)))
+            shown->setFocus(Qt::OtherFocusReason);
+    };
+    if (page->isVisible())
+        focus(page);
+    else // a frame that shows its page with the next event loop pass
+        QTimer::singleShot(0, page, [page, focus] { focus(page); });
 }
 
 QWidget *RouterView::buildPage(QWidget *parent, const RoutePageBuilder &builder, const RouteOptions &options,

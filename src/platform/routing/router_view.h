@@ -50,6 +50,10 @@ private:
                        const RouteMatch &match);
     void placeTop(QWidget *top, const RouteTransition &transition);
     void retire(QWidget *widget);
+    // Whether the member was using `view`: the focus is inside it, or nowhere in this window.
+    bool usingView(const QWidget *view) const;
+    // Gives the focus to the new page unless it already holds it.
+    void focusPage(QWidget *page);
 
     QPointer<Router> m_router;
     QStackedLayout *m_stack = nullptr;

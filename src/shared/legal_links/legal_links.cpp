@@ -49,11 +49,11 @@ void LegalLinks::showPages(const LegalPages &addresses)
         m_buttons.append(button);
         m_shown.append(page);
     }
-    applyTexts();
+    retranslate();
     updateGeometry();
 }
 
-void LegalLinks::applyTexts()
+void LegalLinks::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     for (int i = 0; i < m_buttons.size(); ++i)
@@ -64,7 +64,7 @@ void LegalLinks::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
 } // namespace velmora

@@ -32,7 +32,7 @@ protected:
 
 private:
     void showPages(const LegalPages &addresses);
-    void applyTexts();
+    void retranslate();
 
     QList<LegalPage> m_pages;
     QList<LegalPage> m_shown;

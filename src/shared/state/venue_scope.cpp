@@ -51,7 +51,7 @@ const FutureProvider<QList<VenueSummary>> venueOptionsProvider{
         const ListVenues list = ref.watch(listVenuesProvider);
         // Named first: GCC 12 mishandles a lambda made inside a co_await expression.
         PageFetch<VenueSummary> fetch = [list](PageRequest request) { return list.call(request); };
-        Result<QList<VenueSummary>> venues = co_await allPages<VenueSummary>(std::move(fetch));
+        Result<QList<VenueSummary>> venues = co_await allPages<VenueSummary>(std::move(fetch), PageCap::whole());
         co_return valueOrRaise(std::move(venues));
     },
     {.name = "venueOptionsProvider"}};
@@ -133,5 +133,14 @@ std::optional<QString> FinanceVenue::build(Ref ref)
 }
 
 const NotifierProvider<FinanceVenue> financeVenueProvider{{.name = "financeVenueProvider"}};
+
+QString selectedVenueLabel(const AsyncValue<std::optional<VenueSummary>> &selected, const QString &shown)
+{
+    if (selected.hasValue())
+        return selected.value() ? selected.value()->name : QString();
+    if (selected.hasError())
+        return QString();
+    return shown;
+}
 
 } // namespace velmora

@@ -40,10 +40,15 @@ extern const NotifierProvider<CarriedVenues> carriedVenuesProvider;
 
 // Every venue of the organization in the server's order: empty without an organization (no
 // request); the carried list when there is one (no request); otherwise every page of `ListVenues`
-// (100 a page, at most 20 requests). A failure is held as the provider's error. Venue and hall
-// writes invalidate it (their rows carry hall counts and guest ranges); a page invalidates it to
-// retry.
+// (100 a page, read whole: `PageCap::whole()`). A failure is held as the provider's error. Venue
+// and hall writes invalidate it (their rows carry hall counts and guest ranges); a page
+// invalidates it to retry.
 extern const FutureProvider<QList<VenueSummary>> venueOptionsProvider;
+
+// The selected venue as the venue-bound pages (catalog, stock, resources) show it under their
+// title: the chosen venue's name; while the venues load, `shown` (what the page shows now, so a
+// reload does not blank it); empty when there is no venue or the venues failed to load.
+QString selectedVenueLabel(const AsyncValue<std::optional<VenueSummary>> &selected, const QString &shown);
 
 // Where the chosen venue is kept: written out in full, whatever the storage prefix.
 QString selectedVenueStorageKey();

@@ -173,7 +173,7 @@ VelmoraListingCard::VelmoraListingCard(ProviderContainer &container, VelmoraList
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(card);
-    applyTexts();
+    retranslate();
 }
 
 void VelmoraListingCard::setStatus(const QString &status)
@@ -181,7 +181,7 @@ void VelmoraListingCard::setStatus(const QString &status)
     m_status->setText(status);
 }
 
-void VelmoraListingCard::applyTexts()
+void VelmoraListingCard::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_section->setTitle(texts.velmoraTitle());
@@ -198,7 +198,7 @@ void VelmoraListingCard::changeEvent(QEvent *event)
 {
     VelmoraView::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
 } // namespace velmora

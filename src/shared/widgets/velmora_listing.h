@@ -115,7 +115,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyTexts();
+    void retranslate();
 
     QUrl m_page;
     std::optional<VelmoraHidden> m_hidden;

@@ -39,7 +39,7 @@ VenueSwitcherButton::VenueSwitcherButton(QWidget *parent)
         part->setAttribute(Qt::WA_TransparentForMouseEvents);
     setMinimumHeight(48);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    applyTexts();
+    retranslate();
 }
 
 QString VenueSwitcherButton::name() const
@@ -64,10 +64,10 @@ void VenueSwitcherButton::changeEvent(QEvent *event)
 {
     AppTapArea::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
-void VenueSwitcherButton::applyTexts()
+void VenueSwitcherButton::retranslate()
 {
     setToolTip(AppLocalizations::of(this).switchVenue());
 }

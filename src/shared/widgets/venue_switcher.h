@@ -34,7 +34,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyTexts();
+    void retranslate();
     AppIconView *m_icon;
     AppText *m_name;
     AppIconView *m_chevron;

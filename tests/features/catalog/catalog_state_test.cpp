@@ -302,10 +302,10 @@ private Q_SLOTS:
         CatalogEditor &editor = m_container->read(catalogEditorProvider.notifier());
         const CatalogItem item{QStringLiteral("f1"), foodDetails(), {}};
         switch (write) {
-        case 0: QVERIFY(settle(editor.save(foodDetails(), std::nullopt, QStringLiteral("ven-palace"))).value->has_value()); break;
-        case 1: QVERIFY(settle(editor.save(foodDetails(), QStringLiteral("f1"), QStringLiteral("ven-palace"))).value->has_value()); break;
-        case 2: QVERIFY(settle(editor.deleteItem(item)).value->value().isOk()); break;
-        case 3: QVERIFY(settle(editor.setImages(item, {})).value->value().isOk()); break;
+        case 0: QVERIFY(settle(editor.save(foodDetails(), std::nullopt, QStringLiteral("ven-palace"))).value->isOk()); break;
+        case 1: QVERIFY(settle(editor.save(foodDetails(), QStringLiteral("f1"), QStringLiteral("ven-palace"))).value->isOk()); break;
+        case 2: QVERIFY(settle(editor.deleteItem(item)).value->isOk()); break;
+        case 3: QVERIFY(settle(editor.setImages(item, {})).value->isOk()); break;
         }
         QCOMPARE(m_catalog->writes, sent);
         QTRY_VERIFY(m_container->read(food).hasValue() && !m_container->read(food).isLoading()
@@ -326,8 +326,8 @@ private Q_SLOTS:
         QTRY_VERIFY(m_container->read(food).hasValue());
         m_catalog->writeFailure = ConflictFailure::make(QStringLiteral("CATALOG_ITEM_IN_PACKAGE"));
         CatalogEditor &editor = m_container->read(catalogEditorProvider.notifier());
-        const std::optional<Result<Unit>> deleted = *settle(editor.deleteItem(CatalogItem{"f1", foodDetails(), {}})).value;
-        QVERIFY(deleted && deleted->isErr());
+        const Outcome<Unit> deleted = *settle(editor.deleteItem(CatalogItem{"f1", foodDetails(), {}})).value;
+        QVERIFY(deleted.isErr());
         QCOMPARE(*m_container->read(catalogEditorProvider).failure->code(), QStringLiteral("CATALOG_ITEM_IN_PACKAGE"));
         QCoreApplication::processEvents();
         QCOMPARE(m_catalog->listCalls.size(), 1);
@@ -336,7 +336,7 @@ private Q_SLOTS:
         m_catalog->writeFailure = nullptr;
         CatalogItemDetails nameless = foodDetails();
         nameless.name.clear();
-        QVERIFY(!settle(editor.save(nameless, std::nullopt, QStringLiteral("ven-palace"))).value->has_value());
+        QVERIFY(!settle(editor.save(nameless, std::nullopt, QStringLiteral("ven-palace"))).value->isOk());
         QCOMPARE(*m_container->read(catalogEditorProvider).failure->as<ValidationFailure>()->field(), QStringLiteral("name"));
         QCOMPARE(m_catalog->writes, QStringList{"delete f1"});
     }
@@ -346,11 +346,11 @@ private Q_SLOTS:
     {
         show(catalogEditorProvider);
         CatalogEditor &editor = m_container->read(catalogEditorProvider.notifier());
-        QCoro::Task<std::optional<CatalogItem>> first = editor.save(foodDetails(), QStringLiteral("f1"), QStringLiteral("v"));
+        QCoro::Task<Outcome<CatalogItem>> first = editor.save(foodDetails(), QStringLiteral("f1"), QStringLiteral("v"));
         QVERIFY(m_container->read(catalogEditorProvider).busy);
-        const std::optional<CatalogItem> second = *settle(editor.save(foodDetails(), QStringLiteral("f2"), QStringLiteral("v"))).value;
-        QVERIFY(!second);
-        QVERIFY(settle(std::move(first)).value->has_value());
+        const Outcome<CatalogItem> second = *settle(editor.save(foodDetails(), QStringLiteral("f2"), QStringLiteral("v"))).value;
+        QVERIFY(!second.ran());
+        QVERIFY(settle(std::move(first)).value->isOk());
         QCOMPARE(m_catalog->writes, QStringList{"update f1"});
     }
 

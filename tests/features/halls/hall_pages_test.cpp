@@ -915,7 +915,7 @@ private Q_SLOTS:
         QList<Hall> halls;
         for (HallCard *card : section->cards())
             halls.append(card->hall());
-        auto *combined = new CombinedSpaceForm(*world.container, QStringLiteral("ven-palace"), halls, std::nullopt);
+        auto *combined = new CombinedSpaceForm(QStringLiteral("ven-palace"), halls, std::nullopt);
         world.topRoute()->dismiss();
         settle();
         openAppSheet(section, combined);

@@ -174,11 +174,11 @@ private Q_SLOTS:
         HallEditor &editor = m_container->read(hallEditorProvider.notifier());
         const Hall h1 = hall("h1", "v1");
         switch (write) {
-        case 0: QVERIFY(settle(editor.save(h1.details, QStringLiteral("h1"), "v1")).value->has_value()); break;
-        case 1: QVERIFY(settle(editor.remove(h1)).value->value().isOk()); break;
-        case 2: QVERIFY(settle(editor.setGallery(h1, {})).value->value().isOk()); break;
-        case 3: QVERIFY(settle(editor.saveCombined(twoHalls(), std::nullopt, {h1, hall("h2", "v1")}, "v1")).value->has_value()); break;
-        case 4: QVERIFY(settle(editor.deleteCombined(CombinedSpace{"cs-1", "v1", twoHalls()})).value->value().isOk()); break;
+        case 0: QVERIFY(settle(editor.save(h1.details, QStringLiteral("h1"), "v1")).value->isOk()); break;
+        case 1: QVERIFY(settle(editor.remove(h1)).value->isOk()); break;
+        case 2: QVERIFY(settle(editor.setGallery(h1, {})).value->isOk()); break;
+        case 3: QVERIFY(settle(editor.saveCombined(twoHalls(), std::nullopt, {h1, hall("h2", "v1")}, "v1")).value->isOk()); break;
+        case 4: QVERIFY(settle(editor.deleteCombined(CombinedSpace{"cs-1", "v1", twoHalls()})).value->isOk()); break;
         }
         QTRY_VERIFY(!m_container->read(hallsProvider("v1")).isLoading() && !m_container->read(combinedSpacesProvider("v1")).isLoading()
                     && !m_container->read(hallProvider("h1")).isLoading() && !m_container->read(venueOptionsProvider).isLoading());
@@ -193,7 +193,7 @@ private Q_SLOTS:
     {
         m_halls->saveFailure = ConflictFailure::make(QStringLiteral("NAME_TAKEN"));
         const Hall h1 = hall("h1", "v1");
-        QVERIFY(!settle(m_container->read(hallEditorProvider.notifier()).save(h1.details, QStringLiteral("h1"), "v1")).value->has_value());
+        QVERIFY(!settle(m_container->read(hallEditorProvider.notifier()).save(h1.details, QStringLiteral("h1"), "v1")).value->isOk());
         QCOMPARE(*m_container->read(hallEditorProvider).failure->code(), QStringLiteral("NAME_TAKEN"));
         QCOMPARE(m_halls->reads.value("halls v1"), 1);
         QCOMPARE(m_container->read(venuesRevisionProvider), 0);

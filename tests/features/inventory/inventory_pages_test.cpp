@@ -3,6 +3,7 @@
 
 #include "features/inventory/presentation/inventory_state.h"
 #include "features/inventory/presentation/stock_forms.h"
+#include "platform/async/fire_and_forget.h"
 #include "stock_world.h"
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_button.h"
@@ -454,7 +455,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, typed);
         m_world = std::make_unique<StockWorld>();
-        openStockItemForm(m_world->page<InventoryPage>());
+        fireAndForget(showStockItemForm(m_world->page<InventoryPage>()), "the stock item form");
         settle();
         auto *form = topOverlay<StockItemForm>(m_world->window.get());
         QVERIFY(form);
@@ -481,7 +482,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         m_world = std::make_unique<StockWorld>();
         auto *page = m_world->page<InventoryPage>();
-        openStockItemForm(page, sampleItem(level));
+        fireAndForget(showStockItemForm(page, sampleItem(level)), "the stock item form");
         settle();
         auto *form = topOverlay<StockItemForm>(m_world->window.get());
         QCOMPARE(form->titleText()->text(), QStringLiteral("Stock item"));

@@ -340,9 +340,9 @@ private Q_SLOTS:
         const int listsBefore = int(m_repository->listCalls.size());
         const int callsBefore = int(m_repository->calls.size());
 
-        const std::optional<std::optional<StockItem>> updated =
+        const std::optional<Outcome<StockItem>> updated =
             resultOf(actions().record(sampleItem(id), waste(1)));
-        QVERIFY(updated && *updated);
+        QVERIFY(updated && updated->isOk());
         QCOMPARE(m_container->read(operationsRevisionProvider), 1);
         QTRY_VERIFY(!list().isLoading() && !m_container->read(stockItemProvider(id)).isLoading()
                     && !m_container->read(movementListProvider(id)).isLoading());
@@ -362,13 +362,13 @@ private Q_SLOTS:
         m_repository->writeFailure = ConflictFailure::make(QStringLiteral("STOCK_ITEM_HAS_MOVEMENTS"),
                                                            QStringLiteral("This item has movements."));
         const auto deleted = resultOf(actions().deleteItem(sampleItem(QStringLiteral("stk-1"))));
-        QVERIFY(deleted && *deleted && (*deleted)->isErr());
+        QVERIFY(deleted && deleted->isErr());
         QCOMPARE(m_container->read(inventoryActionsProvider).failure, m_repository->writeFailure);
         QCOMPARE(m_container->read(operationsRevisionProvider), 0);
 
         m_repository->writeFailure = nullptr;
         const auto saved = resultOf(actions().save(sampleDetails(), QStringLiteral("stk-1")));
-        QVERIFY(saved && *saved);
+        QVERIFY(saved && saved->isOk());
         QCOMPARE(m_container->read(inventoryActionsProvider), (SubmitState{false, nullptr}));
         QCOMPARE(m_container->read(operationsRevisionProvider), 1);
     }
@@ -380,7 +380,7 @@ private Q_SLOTS:
         MovementInput input = waste(0);
         input.note = QString();
         const auto recorded = resultOf(actions().record(sampleItem(QStringLiteral("stk-1")), input));
-        QVERIFY(recorded && !*recorded);
+        QVERIFY(recorded && recorded->isErr());
         QVERIFY(m_repository->calls.isEmpty());
         const FailurePtr failure = m_container->read(inventoryActionsProvider).failure;
         QVERIFY(failure && failure->as<ValidationFailure>());
@@ -421,7 +421,7 @@ private Q_SLOTS:
         auto keep = m_container->listen(inventoryActionsProvider, [](const SubmitState &) {});
         auto first = actions().save(sampleDetails(), std::nullopt);
         const auto second = resultOf(actions().record(sampleItem(QStringLiteral("stk-1")), waste(1)));
-        QVERIFY(second && !*second);
+        QVERIFY(second && !second->ran());
         QTRY_VERIFY(!m_container->read(inventoryActionsProvider).busy);
         QCOMPARE(m_repository->calls, QStringList{"create Mineral water"});
         QCOMPARE(m_container->read(operationsRevisionProvider), 1);

@@ -198,14 +198,14 @@ private Q_SLOTS:
             QCOMPARE(repository->uploads[i].fileName, QStringLiteral("photo-%1.png").arg(i + 1));
         QVERIFY(!uploader.state().busy);
         if (failing < 0) {
-            QVERIFY(uploaded.has_value());
-            QCOMPARE(uploaded->size(), images);
-            QCOMPARE(uploaded->first().id, QStringLiteral("up-1"));
-            QCOMPARE(uploaded->last().id, QStringLiteral("up-%1").arg(images));
+            QVERIFY(uploaded.isOk());
+            QCOMPARE(uploaded.value().size(), images);
+            QCOMPARE(uploaded.value().first().id, QStringLiteral("up-1"));
+            QCOMPARE(uploaded.value().last().id, QStringLiteral("up-%1").arg(images));
             QVERIFY(!uploader.state().failure);
             return;
         }
-        QVERIFY(!uploaded.has_value());
+        QVERIFY(uploaded.isErr());
         QVERIFY(uploader.state().failure);
         QCOMPARE(uploader.state().failure->kind(), FailureKind::server);
         // The failure belongs to the owner that started the batch.
@@ -226,12 +226,12 @@ private Q_SLOTS:
         QVERIFY(uploader.state().busy);
         // Asked while the first runs: nothing, at once, and nothing sent for it.
         const auto second = *settle(uploader.upload(samplePicks(1), 2)).value;
-        QVERIFY(!second.has_value());
+        QVERIFY(!second.ran());
         QCOMPARE(repository->uploads.size(), 1);
         repository->failAt = 1;
         repository->open();
         const auto firstResult = *settle(std::move(first)).value;
-        QVERIFY(!firstResult.has_value());
+        QVERIFY(firstResult.isErr());
         QVERIFY(uploader.failureOf(1));
 
         // The next batch starts clean and ends without a failure.
@@ -254,7 +254,7 @@ private Q_SLOTS:
         PhotoUploader &uploader = container.read(photoUploaderProvider.notifier());
         const auto uploaded = settle(uploader.upload(samplePicks(1), 1));
         QVERIFY(uploaded.ok());
-        QVERIFY(!uploaded.value->has_value());
+        QVERIFY(uploaded.value->isErr());
         QVERIFY(uploader.state().failure);
         QVERIFY(!uploader.state().busy);
     }

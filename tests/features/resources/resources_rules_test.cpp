@@ -201,7 +201,7 @@ private Q_SLOTS:
         record.id = QStringLiteral("mnt-1");
         repository->next = Err{ConflictFailure::make(QStringLiteral("MAINTENANCE_ALREADY_RETURNED"), QStringLiteral("Already back."))};
         const auto failed = settle(actions.endMaintenance(sampleResource(5, 1), record));
-        QVERIFY(failed.value->has_value() && (*failed.value)->isErr());
+        QVERIFY(failed.value->isErr());
         QCOMPARE(container.read(operationsRevisionProvider), before);
         QVERIFY(container.read(resourceActionsProvider).failure);
         actions.formOpened();
@@ -209,7 +209,7 @@ private Q_SLOTS:
 
         repository->next = Ok{ResourceDetails{}};
         const auto saved = settle(actions.startMaintenance(sampleResource(5, 1), MaintenanceInput{2, QStringLiteral("x"), std::nullopt}));
-        QVERIFY(saved.value->has_value());
+        QVERIFY(saved.value->isOk());
         QCOMPARE(container.read(operationsRevisionProvider), before + 1);
         QCOMPARE(repository->ended.first(), (std::pair<QString, QString>{QStringLiteral("res-palace-round-tables"), QStringLiteral("mnt-1")}));
         QVERIFY(!container.read(resourceActionsProvider).busy);

@@ -215,13 +215,13 @@ private Q_SLOTS:
         WorkSchedule week;
         week.hours = {{1, DailyTimeRange{LocalTime(9, 0), LocalTime(17, 0)}}};
 
-        QCoro::Task<std::optional<WorkSchedule>> first = controller.saveSchedule(QStringLiteral("stf-1"), week);
+        QCoro::Task<Outcome<WorkSchedule>> first = controller.saveSchedule(QStringLiteral("stf-1"), week);
         QVERIFY(m_container->read(actions).busy);
         const auto second = settle(controller.saveSchedule(QStringLiteral("stf-2"), week));
-        QVERIFY(second.ok() && !second.value->has_value());
+        QVERIFY(second.ok() && !second.value->isOk());
         const auto saved = settle(std::move(first));
-        QVERIFY(saved.ok() && saved.value->has_value());
-        QVERIFY((*saved.value)->set);
+        QVERIFY(saved.ok() && saved.value->isOk());
+        QVERIFY(saved.value->value().set);
         QCOMPARE(m_schedules->writes, (QStringList{"schedule stf-1"}));
         QCOMPARE(bumps, (QList<QString>{"payroll", "operations"}));
         QCOMPARE(m_container->read(payrollRevisionProvider), 1);
@@ -230,20 +230,20 @@ private Q_SLOTS:
 
         week.hours.insert(3, DailyTimeRange{LocalTime(10, 0), LocalTime(10, 0)});
         const auto refused = settle(controller.saveSchedule(QStringLiteral("stf-1"), week));
-        QVERIFY(refused.ok() && !refused.value->has_value());
+        QVERIFY(refused.ok() && !refused.value->isOk());
         QCOMPARE(m_container->read(actions).failure->kind(), FailureKind::validation);
         QCOMPARE(m_container->read(payrollRevisionProvider), 1);
 
         // The same day kept as the server held it saves.
         const auto kept = settle(controller.saveSchedule(QStringLiteral("stf-1"), week, week));
-        QVERIFY(kept.ok() && kept.value->has_value());
+        QVERIFY(kept.ok() && kept.value->isOk());
         QCOMPARE(m_container->read(operationsRevisionProvider), 2);
 
         const TimeOffInput input{QStringLiteral("stf-1"), TimeOffType::sick, QDate(2026, 3, 1), QDate(2026, 3, 2), QString()};
         const auto created = settle(controller.saveTimeOff(input));
-        QVERIFY(created.ok() && created.value->has_value());
+        QVERIFY(created.ok() && created.value->isOk());
         const auto updated = settle(controller.saveTimeOff(input, QStringLiteral("tof-1")));
-        QVERIFY(updated.ok() && updated.value->has_value());
+        QVERIFY(updated.ok() && updated.value->isOk());
         QCOMPARE(m_schedules->writes.mid(2), (QStringList{"create time off stf-1", "update time off tof-1"}));
         QCOMPARE(m_container->read(payrollRevisionProvider), 4);
         QCOMPARE(m_container->read(operationsRevisionProvider), 4);

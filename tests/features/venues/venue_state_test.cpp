@@ -93,8 +93,8 @@ private Q_SLOTS:
         const int lists = m_venues->lists;
         const qsizetype reads = m_venues->reads.size();
         VenueEditor &editor = m_container->read(venueEditorProvider.notifier());
-        const std::optional<Venue> saved = *settle(editor.save(sampleVenue(QStringLiteral("v1")).profile, sampleVenue(QStringLiteral("v1")))).value;
-        QVERIFY(saved);
+        const Outcome<Venue> saved = *settle(editor.save(sampleVenue(QStringLiteral("v1")).profile, sampleVenue(QStringLiteral("v1")))).value;
+        QVERIFY(saved.isOk());
         QCOMPARE(m_container->read(venuesRevisionProvider), revision + 1);
         QTRY_VERIFY(m_venues->reads.size() > reads);
         QCOMPARE(m_venues->reads.last(), QStringLiteral("v1"));
@@ -121,8 +121,8 @@ private Q_SLOTS:
         m_venues->changedBeforeFailing = changed;
         const int revision = m_container->read(venuesRevisionProvider);
         VenueEditor &editor = m_container->read(venueEditorProvider.notifier());
-        const std::optional<Venue> saved = *settle(editor.save(sampleVenue(QStringLiteral("v1")).profile, sampleVenue(QStringLiteral("v1")))).value;
-        QVERIFY(!saved);
+        const Outcome<Venue> saved = *settle(editor.save(sampleVenue(QStringLiteral("v1")).profile, sampleVenue(QStringLiteral("v1")))).value;
+        QVERIFY(saved.isErr());
         QCOMPARE(m_container->read(venuesRevisionProvider), changed ? revision + 1 : revision);
         QVERIFY(m_container->read(venueEditorProvider).failure);
     }
@@ -139,7 +139,7 @@ private Q_SLOTS:
                                  // The page stops showing the venue.
                                  m_shown.erase(m_shown.begin());
                              })).value;
-        QVERIFY(deleted && deleted->isOk());
+        QVERIFY(deleted.isOk());
         QCOMPARE(revisionWhenLeaving, std::optional<int>(revision));
         QCOMPARE(m_container->read(venuesRevisionProvider), revision + 1);
         for (int i = 0; i < 5; ++i)

@@ -1,4 +1,5 @@
 #include "design_test_support.h"
+#include "render_support.h"
 
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_date_field.h"
@@ -397,6 +398,128 @@ private Q_SLOTS:
         settle();
         QVERIFY(short_->height() > before);
         shortRoute->dismiss();
+    }
+
+    // A stray click beside a form the member has typed in, Escape or a drag down do not throw the
+    // input away: the sheet asks first. "Cancel" keeps the sheet and what was typed; "Discard"
+    // closes it. An untouched sheet still goes at once, and the sheet's own Cancel never asks.
+    void anEditedSheetAsksBeforeItIsDiscarded_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("discard");
+        for (const QString &how : {QStringLiteral("scrim"), QStringLiteral("escape"), QStringLiteral("drag")}) {
+            QTest::newRow(qPrintable(how + QStringLiteral(" kept"))) << how << false;
+            QTest::newRow(qPrintable(how + QStringLiteral(" discarded"))) << how << true;
+        }
+    }
+    void anEditedSheetAsksBeforeItIsDiscarded()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, discard);
+        auto window = makeWindow(how == QLatin1String("drag") ? 400 : 800, 700);
+        auto *sheet = form(2);
+        AppOverlayRoute *route = openAppSheet(window.get(), sheet);
+        settle();
+        auto *field = sheet->findChild<AppTextField *>();
+        typeText(field->lineEdit(), QStringLiteral("Rose hall"));
+        QVERIFY(sheet->isEdited());
+        if (how == QLatin1String("scrim")) {
+            clickScrim(window.get());
+        } else if (how == QLatin1String("escape")) {
+            pressEscape(route);
+        } else {
+            QWidget *panel = sheet->parentWidget();
+            QTest::mousePress(panel, Qt::LeftButton, {}, QPoint(panel->width() / 2, 10));
+            QTest::mouseMove(panel, QPoint(panel->width() / 2, 10 + panel->height()));
+            QTest::mouseRelease(panel, Qt::LeftButton, {}, QPoint(panel->width() / 2, 10 + panel->height()));
+        }
+        settle();
+        QVERIFY(route->isOpen());
+        const QList<AppOverlayRoute *> open = AppOverlayRoute::openIn(window.get());
+        QCOMPARE(open.size(), 2);
+        AppOverlayRoute *question = open.last();
+        QCOMPARE(question->opener(), route);
+        QVERIFY(question->content()->findChild<AppText *>());
+        auto *confirm = question->content()->findChild<AppButton *>(QStringLiteral("confirm"));
+        auto *cancel = question->content()->findChild<AppButton *>(QStringLiteral("cancel"));
+        QCOMPARE(confirm->label(), QStringLiteral("Discard"));
+        QCOMPARE(cancel->label(), QStringLiteral("Cancel"));
+        // A second stray click while the question is open asks nothing more.
+        route->requestDismiss();
+        QCOMPARE(AppOverlayRoute::openIn(window.get()).size(), 2);
+
+        QTest::mouseClick(discard ? confirm : cancel, Qt::LeftButton);
+        settle();
+        QCOMPARE(route->isOpen(), !discard);
+        QCOMPARE(field->text(), QStringLiteral("Rose hall"));
+        if (!discard) {
+            QCOMPARE(AppOverlayRoute::openIn(window.get()).size(), 1);
+            // The sheet's own Cancel closes it without a question.
+            QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+            settle();
+            QVERIFY(!route->isOpen());
+        }
+        QCOMPARE(AppOverlayRoute::openIn(window.get()).size(), 0);
+    }
+
+    // The question in both languages, over the sheet it guards (pictures in test-output/sheets).
+    void theDiscardQuestionSpeaksBothLanguages_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("discard");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("Discard changes?") << QStringLiteral("Discard");
+        QTest::newRow("ar") << QStringLiteral("ar") << QStringLiteral("تجاهل التغييرات؟") << QStringLiteral("تجاهل");
+    }
+    void theDiscardQuestionSpeaksBothLanguages()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(QString, discard);
+        useKitTheme(language);
+        auto window = makeWindow(800, 600, language);
+        auto *sheet = form(2);
+        AppOverlayRoute *route = openAppSheet(window.get(), sheet);
+        settle();
+        typeText(sheet->findChild<AppTextField *>()->lineEdit(), QStringLiteral("Rose hall"));
+        clickScrim(window.get());
+        settle();
+        AppOverlayRoute *question = AppOverlayRoute::openIn(window.get()).last();
+        QVERIFY(question != route);
+        QStringList texts;
+        for (AppText *text : question->content()->findChildren<AppText *>())
+            texts.append(text->text());
+        QVERIFY2(texts.contains(title), qPrintable(texts.join(QLatin1Char('|'))));
+        QCOMPARE(question->content()->findChild<AppButton *>(QStringLiteral("confirm"))->label(), discard);
+        QVERIFY(!savePngIn(QStringLiteral("sheets"), window.get(), QStringLiteral("discard_question_") + language).isEmpty());
+        useKitTheme(QStringLiteral("en"));
+    }
+
+    // The error banner going (the member corrects a field) leaves the sheet where it is: nothing
+    // moves under the pointer.
+    void theSheetKeepsItsPlaceWhenTheBannerGoes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("dialog") << 800;
+        QTest::newRow("bottom sheet") << 400;
+    }
+    void theSheetKeepsItsPlaceWhenTheBannerGoes()
+    {
+        QFETCH(int, width);
+        auto window = makeWindow(width, 800);
+        auto *sheet = form(2);
+        AppOverlayRoute *route = openAppSheet(window.get(), sheet);
+        settle();
+        const QRect before = panelRect(route);
+        sheet->setError(QStringLiteral("Check the fields marked below."));
+        settle();
+        const QRect withBanner = panelRect(route);
+        QVERIFY(withBanner.height() > before.height());
+        const QPoint submit = sheet->submitButton()->mapTo(window.get(), QPoint(0, 0));
+        sheet->setError(QString());
+        settle();
+        QCOMPARE(panelRect(route), withBanner);
+        QCOMPARE(sheet->submitButton()->mapTo(window.get(), QPoint(0, 0)), submit);
     }
 
     void focusStaysInsideAndReturnsWhenClosed()

@@ -52,7 +52,7 @@ private Q_SLOTS:
         Completer<int> stepDone;
         bool busyDuringStep = false;
         int stepValue = 0;
-        std::optional<Result<int>> outcome;
+        std::optional<Outcome<int>> outcome;
         // Named, so the lambdas outlive their coroutines.
         // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): outlives its task
         auto step = [&](int value) -> QCoro::Task<void> {
@@ -79,12 +79,13 @@ private Q_SLOTS:
     {
         PendingWrite write;
         const FailurePtr failure = ConflictFailure::make(QStringLiteral("PHONE_TAKEN"));
-        std::optional<int> value = -1;
+        std::optional<Outcome<int>> outcome;
         // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): outlives its task
-        auto body = [&]() -> QCoro::Task<void> { value = co_await controller().run(std::ref(write)); };
+        auto body = [&]() -> QCoro::Task<void> { outcome = co_await controller().execute(std::ref(write)); };
         auto task = body();
         write.answer.complete(Err{failure});
-        QCOMPARE(value, std::nullopt);
+        QVERIFY(outcome && outcome->ran() && !outcome->isOk());
+        QCOMPARE(outcome->failure(), failure);
         QCOMPARE(controller().state(), (SubmitState{false, failure}));
     }
 
@@ -97,7 +98,7 @@ private Q_SLOTS:
         // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): outlives its task
         auto body = [&]() -> QCoro::Task<void> {
             const auto result = co_await controller().execute(std::ref(second));
-            answered = !result.has_value();
+            answered = !result.ran();
         };
         auto task = body();
         QVERIFY(answered);
@@ -116,7 +117,7 @@ private Q_SLOTS:
     void aThrowingActionOrStepStillEndsTheWrite()
     {
         QFETCH(bool, inStep);
-        std::optional<Result<int>> outcome;
+        std::optional<Outcome<int>> outcome;
         // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): held by value until the task ends
         auto action = [inStep]() -> QCoro::Task<Result<int>> {
             if (!inStep)

@@ -26,18 +26,18 @@ namespace {
 // Declines a request with a reason; the test decides what the server answers.
 class DeclineController final : public SubmitController {
 public:
-    QCoro::Task<std::optional<QString>> decline(QString reason)
+    QCoro::Task<Outcome<QString>> decline(QString reason)
     {
         reasons.append(reason);
         // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): held by value until the task ends
-        return run([this]() -> QCoro::Task<Result<QString>> { co_return Result<QString>(next); });
+        return execute([this]() -> QCoro::Task<Result<QString>> { co_return Result<QString>(next); });
     }
     QStringList reasons;
     Result<QString> next = Ok{QStringLiteral("declined")};
 };
 const NotifierProvider<DeclineController> declineProvider{{.autoDispose = true}};
 
-QCoro::Task<std::optional<QString>> saveDecline(ProviderContainer &container, QString reason)
+QCoro::Task<Outcome<QString>> saveDecline(ProviderContainer &container, QString reason)
 {
     return container.read(declineProvider.notifier()).decline(std::move(reason));
 }

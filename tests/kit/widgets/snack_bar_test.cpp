@@ -114,24 +114,46 @@ private Q_SLOTS:
         Pages pages;
         QList<int> succeeded;
         // Ok without `done`: no snack bar, `onSuccess` still runs.
-        settle(velmora::reportResult<int>(pages.button, [] () -> QCoro::Task<Result<int>> { co_return Ok{7}; }(), {},
-                                          [&succeeded](const int &v) { succeeded.append(v); }));
+        settle(velmora::reportResult<int>(pages.button, [] () -> QCoro::Task<Result<int>> { co_return Ok{7}; }(),
+                                          {.onSuccess = [&succeeded](const int &v) { succeeded.append(v); }}));
         QCOMPARE(succeeded, QList<int>{7});
         QCOMPARE(AppSnackBar::shownOn(pages.first), nullptr);
 
         settle(velmora::reportResult<int>(pages.button, [] () -> QCoro::Task<Result<int>> { co_return Ok{8}; }(),
-                                          [](const int &v) { return QStringLiteral("Saved %1.").arg(v); },
-                                          [&succeeded](const int &v) { succeeded.append(v); }));
+                                          {.done = [](const int &v) { return QStringLiteral("Saved %1.").arg(v); },
+                                           .onSuccess = [&succeeded](const int &v) { succeeded.append(v); }}));
         QCOMPARE(AppSnackBar::shownOn(pages.first)->message(), QStringLiteral("Saved 8."));
         QCOMPARE(succeeded, (QList<int>{7, 8}));
 
         settle(velmora::reportResult<int>(pages.button,
                                           [] () -> QCoro::Task<Result<int>> { co_return Err{FailurePtr(NetworkFailure::instance())}; }(),
-                                          [](const int &) { return QStringLiteral("Saved."); },
-                                          [&succeeded](const int &v) { succeeded.append(v); }));
+                                          {.done = [](const int &) { return QStringLiteral("Saved."); },
+                                           .onSuccess = [&succeeded](const int &v) { succeeded.append(v); }}));
         QCOMPARE(AppSnackBar::shownOn(pages.first)->message(),
                  QStringLiteral("Can’t reach the server. Check your connection and try again."));
         QCOMPARE(succeeded.size(), 2);
+    }
+
+    // A controller's write that did not run (another was running) has nothing to report; a form
+    // that shows its controller's failure itself gets no snack bar for it.
+    void reportResultOfAControllerWrite()
+    {
+        Pages pages;
+        int succeeded = 0;
+        settle(velmora::reportResult<int>(pages.button, [] () -> QCoro::Task<Outcome<int>> { co_return Outcome<int>(); }(),
+                                          {.done = [](const int &) { return QStringLiteral("Saved."); },
+                                           .onSuccess = [&succeeded](const int &) { ++succeeded; }}));
+        QCOMPARE(succeeded, 0);
+        QCOMPARE(AppSnackBar::shownOn(pages.first), nullptr);
+
+        settle(velmora::reportResult<int>(pages.button,
+                                          [] () -> QCoro::Task<Outcome<int>> { co_return Err{FailurePtr(NetworkFailure::instance())}; }(),
+                                          {.showFailure = false}));
+        QCOMPARE(AppSnackBar::shownOn(pages.first), nullptr);
+
+        settle(velmora::reportResult<int>(pages.button, [] () -> QCoro::Task<Outcome<int>> { co_return Ok{4}; }(),
+                                          {.done = [](const int &v) { return QStringLiteral("Saved %1.").arg(v); }}));
+        QCOMPARE(AppSnackBar::shownOn(pages.first)->message(), QStringLiteral("Saved 4."));
     }
 
     void confirmAndRunAsksFirst_data()
@@ -152,9 +174,10 @@ private Q_SLOTS:
         auto task = confirmAndRun(
             // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): held by value until the task ends
             pages.button.data(), [&ran]() -> QCoro::Task<Result<QString>> { ++ran; co_return Ok{QStringLiteral("B-7")}; },
-            QStringLiteral("Cancel booking"), QStringLiteral("This cannot be undone."), QStringLiteral("Cancel this booking?"),
-            true, [](const QString &id) { return QStringLiteral("Booking %1 cancelled.").arg(id); },
-            [&done](const QString &id) { done.append(id); });
+            ConfirmTexts{.title = QStringLiteral("Cancel this booking?"), .message = QStringLiteral("This cannot be undone."),
+                         .confirmLabel = QStringLiteral("Cancel booking"), .destructive = true},
+            {.done = [](const QString &id) { return QStringLiteral("Booking %1 cancelled.").arg(id); },
+             .onSuccess = [&done](const QString &id) { done.append(id); }});
         settle();
         AppOverlayRoute *dialog = topRoute(pages.window.get());
         QVERIFY(dialog);
@@ -180,7 +203,8 @@ private Q_SLOTS:
         int ran = 0;
         // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): held by value until the task ends
         auto task = confirmAndRun(pages.button.data(), [&ran]() -> QCoro::Task<Result<int>> { ++ran; co_return Ok{1}; },
-                                  QStringLiteral("Delete"), QStringLiteral("Sure?"), QStringLiteral("Delete it?"));
+                                  ConfirmTexts{.title = QStringLiteral("Delete it?"), .message = QStringLiteral("Sure?"),
+                                               .confirmLabel = QStringLiteral("Delete")});
         settle();
         QVERIFY(topRoute(pages.window.get()));
         delete pages.first.data();
@@ -203,8 +227,9 @@ private Q_SLOTS:
                 finished = true;
                 co_return result;
             },
-            QStringLiteral("Send"), QStringLiteral("Send it now?"), QStringLiteral("Send invoice?"), false,
-            [](const int &) { return QStringLiteral("Sent."); }, [&succeeded](const int &) { ++succeeded; });
+            ConfirmTexts{.title = QStringLiteral("Send invoice?"), .message = QStringLiteral("Send it now?"),
+                         .confirmLabel = QStringLiteral("Send")},
+            {.done = [](const int &) { return QStringLiteral("Sent."); }, .onSuccess = [&succeeded](const int &) { ++succeeded; }});
         settle();
         answer(pages.window.get(), true);
         settle();

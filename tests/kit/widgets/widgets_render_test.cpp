@@ -210,7 +210,7 @@ private Q_SLOTS:
             settle();
             savePng(window.get(), QStringLiteral("facility_chips_map") + suffix);
 
-            auto *sheet = new FacilitiesSheet(container, {"3", "99"});
+            auto *sheet = new FacilitiesSheet({"3", "99"});
             openAppSheet(window.get(), sheet);
             settle();
             QCOMPARE(sheet->chips().size(), facilities(s).size());

@@ -95,6 +95,12 @@ std::vector<RouteDef> table()
                                            {.scope = queryScope},
                                            {RouteDef::page(":bookingId", named("booking"))}),
                             RouteDef::page("/more", named("more")),
+                            RouteDef::page("/edit",
+                                           [](QWidget *host, const RouteMatch &) {
+                                               auto *button = new QPushButton(QStringLiteral("Edit"), host);
+                                               button->setObjectName(QStringLiteral("edit"));
+                                               return button;
+                                           }),
                         },
                         {.transition = RouteTransition::fade(220)}),
     };
@@ -266,6 +272,40 @@ private Q_SLOTS:
         QCOMPARE(view->currentPage()->objectName(), QStringLiteral("notFound"));
         QCOMPARE(view->currentShell(), nullptr);
         QCOMPARE(reported, (QStringList{"the page of /broken", "redirect of /ping"}));
+    }
+
+    // A move away from the page the member was using leaves the focus on the new page, never on
+    // what comes next in the window (the frame's own field, where a sidebar's venue switcher
+    // sits); the member using the frame keeps the focus there.
+    void theFocusFollowsThePage()
+    {
+        Window window(QStringLiteral("/edit"));
+        window.widget.resize(400, 300);
+        window.widget.show();
+        window.widget.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+        auto *shell = window.widget.findChild<TestShell *>();
+        QVERIFY(shell);
+        QWidget *edit = window.view->currentPage();
+        QCOMPARE(edit->objectName(), QStringLiteral("edit"));
+        edit->setFocus(Qt::MouseFocusReason);
+        QCOMPARE(QApplication::focusWidget(), edit);
+
+        window.router.go(QStringLiteral("/more"));
+        QCOMPARE(window.pageName(), QStringLiteral("more"));
+        flushDeletes();
+        QCoreApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        QWidget *more = window.view->currentPage();
+        QVERIFY(focused && focused != shell->note);
+        // The page or the host the router wrapped it in.
+        QVERIFY(focused == more || more->isAncestorOf(focused) || (focused->isAncestorOf(more) && shell->isAncestorOf(focused)));
+
+        shell->note->setFocus(Qt::MouseFocusReason);
+        window.router.go(QStringLiteral("/edit"));
+        flushDeletes();
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), shell->note);
     }
 
     // The page whose button asked for the navigation is deleted only after its click is over.

@@ -11,6 +11,33 @@ using namespace velmora::test;
 class VenueScopeTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The one label the venue-bound pages put under their title.
+    void selectedVenueLabel_data()
+    {
+        QTest::addColumn<int>("state"); // 0 chosen, 1 no venue, 2 loading, 3 failed
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("the chosen venue") << 0 << QStringLiteral("Old") << QStringLiteral("Al Noor Palace");
+        QTest::newRow("no venue") << 1 << QStringLiteral("Old") << QString();
+        QTest::newRow("loading keeps what shows") << 2 << QStringLiteral("Old") << QStringLiteral("Old");
+        QTest::newRow("failed") << 3 << QStringLiteral("Old") << QString();
+    }
+    void selectedVenueLabel()
+    {
+        using Selected = AsyncValue<std::optional<VenueSummary>>;
+        QFETCH(int, state);
+        QFETCH(QString, shown);
+        QFETCH(QString, label);
+        VenueSummary palace;
+        palace.id = QStringLiteral("ven-1");
+        palace.name = QStringLiteral("Al Noor Palace");
+        const Selected selected = state == 0   ? Selected::data(palace)
+                                  : state == 1 ? Selected::data(std::nullopt)
+                                  : state == 2 ? Selected::loading()
+                                               : Selected::error(NetworkFailure::instance());
+        QCOMPARE(velmora::selectedVenueLabel(selected, shown), label);
+    }
+
     void init()
     {
         m_world = StateWorld();

@@ -162,8 +162,8 @@ QCoro::Task<void> ForgotPasswordPage::setPassword()
     dropFieldFocus(m_form);
     const QPointer<ForgotPasswordPage> self(this);
     PasswordResetController &controller = containerOf(this).read(passwordResetControllerProvider.notifier());
-    const bool done = co_await controller.reset(m_newPassword->text(), m_confirm->text());
-    if (!self || !done)
+    const Outcome<Unit> done = co_await controller.reset(m_newPassword->text(), m_confirm->text());
+    if (!self || !done.isOk())
         co_return;
     goToLocation(self, buildLocation(Routes::login, {{QStringLiteral("reset"), QStringLiteral("1")}}));
 }

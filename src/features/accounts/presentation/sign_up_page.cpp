@@ -234,10 +234,10 @@ QCoro::Task<void> SignUpForm::createAccount()
     dropFieldFocus(this);
     const QPointer<SignUpForm> self(this);
     SignUpController &controller = containerOf(this).read(signUpControllerProvider.notifier());
-    const std::optional<CodeSent> sent = co_await controller.submit(details(), m_confirm->text());
-    if (!self || !sent)
+    const Outcome<CodeSent> sent = co_await controller.submit(details(), m_confirm->text());
+    if (!self || !sent.isOk())
         co_return;
-    goToLocation(self, Routes::verifyEmailFor(sent->email, sent->cooldown));
+    goToLocation(self, Routes::verifyEmailFor(sent.value().email, sent.value().cooldown));
 }
 
 void SignUpForm::retranslate()

@@ -16,22 +16,11 @@ QDateTime nowOf(const Ref &ref)
 
 // The controllers hand their lambdas to a coroutine and return its task rather than awaiting it
 // here: GCC 12 destroys a capturing lambda written inside a co_await expression twice.
-QCoro::Task<void> withoutOutcome(QCoro::Task<bool> step)
+QCoro::Task<Outcome<Unit>> refusedStep()
 {
-    co_await step;
+    co_return Outcome<Unit>();
 }
 
-QCoro::Task<bool> refusedStep()
-{
-    co_return false;
-}
-
-// Whether a write ran and succeeded.
-QCoro::Task<bool> succeeded(QCoro::Task<std::optional<Result<Unit>>> write)
-{
-    const std::optional<Result<Unit>> result = co_await write;
-    co_return result && result->isOk();
-}
 } // namespace
 
 // --- Sign-in form -----------------------------------------------------------------------------
@@ -64,46 +53,46 @@ QCoro::Task<void> SignInFormController::submit(QString email, QString password, 
         setState({false, failure});
 }
 
-QCoro::Task<std::optional<std::chrono::seconds>> SignInFormController::sendVerificationCode(QString email)
+QCoro::Task<Outcome<std::chrono::seconds>> SignInFormController::sendVerificationCode(QString email)
 {
     if (state().busy)
-        co_return std::nullopt;
+        co_return Outcome<std::chrono::seconds>();
     const Ref ref = this->ref();
     setState({true, state().failure});
     const ResendCode resend = ref.read(resendCodeProvider);
-    const Result<std::chrono::seconds> result = co_await resend.call(email.trimmed(), CodePurpose::emailVerification);
+    Result<std::chrono::seconds> result = co_await resend.call(email.trimmed(), CodePurpose::emailVerification);
     if (!ref.mounted())
-        co_return std::nullopt;
+        co_return Outcome<std::chrono::seconds>(std::move(result));
     const FailurePtr kept = state().failure;
     if (result.isOk()) {
         setState({false, kept});
-        co_return result.value();
+        co_return Outcome<std::chrono::seconds>(std::move(result));
     }
     // A code sent moments ago: the verification page waits what the server asks.
     const auto *limited = result.failure()->as<RateLimitedFailure>();
     if (limited && !limited->tooManyAttempts()) {
         setState({false, kept});
-        co_return limited->retryAfter().value_or(std::chrono::seconds(0));
+        co_return Ok{limited->retryAfter().value_or(std::chrono::seconds(0))};
     }
     setState({false, result.failure()});
-    co_return std::nullopt;
+    co_return Outcome<std::chrono::seconds>(std::move(result));
 }
 
 // --- Sign-up and e-mail verification ----------------------------------------------------------
 
-QCoro::Task<std::optional<CodeSent>> SignUpController::submit(SignUpDetails details, QString confirmation)
+QCoro::Task<Outcome<CodeSent>> SignUpController::submit(SignUpDetails details, QString confirmation)
 {
     const SignUp signUp = ref().read(signUpProvider);
-    return run([signUp, details = std::move(details), confirmation = std::move(confirmation)] {
+    return execute([signUp, details = std::move(details), confirmation = std::move(confirmation)] {
         return signUp.call(details, confirmation);
     });
 }
 
-QCoro::Task<std::optional<AuthSession>> VerifyEmailController::verify(QString code, QString email)
+QCoro::Task<Outcome<AuthSession>> VerifyEmailController::verify(QString code, QString email)
 {
     const VerifyEmail verifyEmail = ref().read(verifyEmailProvider);
-    return run([verifyEmail, code = std::move(code), email = std::move(email)] { return verifyEmail.call(code, email); },
-               [this](const AuthSession &session) { ref().read(authControllerProvider.notifier()).adopt(session); });
+    return execute([verifyEmail, code = std::move(code), email = std::move(email)] { return verifyEmail.call(code, email); },
+                   [this](const AuthSession &session) { ref().read(authControllerProvider.notifier()).adopt(session); });
 }
 
 // --- Resending codes --------------------------------------------------------------------------
@@ -148,10 +137,10 @@ PasswordResetState PasswordResetState::with(Changes changes) const
 }
 
 template <typename T, typename Action, typename OnSuccess>
-QCoro::Task<bool> PasswordResetController::step(Action action, OnSuccess onSuccess)
+QCoro::Task<Outcome<T>> PasswordResetController::step(Action action, OnSuccess onSuccess)
 {
     if (state().busy)
-        co_return false;
+        co_return Outcome<T>();
     const KeepAlive alive = keepAlive();
     const Ref ref = this->ref();
     setState(state().with({.busy = true}));
@@ -164,36 +153,35 @@ QCoro::Task<bool> PasswordResetController::step(Action action, OnSuccess onSucce
         result.emplace(Err{failureFromException(std::current_exception())});
     }
     if (!ref.mounted())
-        co_return false;
-    if (result->isErr()) {
+        co_return Outcome<T>(std::move(*result));
+    if (result->isErr())
         setState(state().with({.failure = result->failure()}));
-        co_return false;
-    }
-    setState(onSuccess(result->value()));
-    co_return true;
+    else
+        setState(onSuccess(result->value()));
+    co_return Outcome<T>(std::move(*result));
 }
 
-QCoro::Task<void> PasswordResetController::sendCode(QString email)
+QCoro::Task<Outcome<CodeSent>> PasswordResetController::sendCode(QString email)
 {
     const RequestPasswordReset request = ref().read(requestPasswordResetProvider);
-    return withoutOutcome(step<CodeSent>([request, email = std::move(email)] { return request.call(email); },
-                                         [this](const CodeSent &sent) {
-                                             ref().read(resendCodeControllerProvider.notifier()).sent(sent.cooldown);
-                                             return state().with({.step = ResetStep::code, .email = sent.email});
-                                         }));
+    return step<CodeSent>([request, email = std::move(email)] { return request.call(email); },
+                          [this](const CodeSent &sent) {
+                              ref().read(resendCodeControllerProvider.notifier()).sent(sent.cooldown);
+                              return state().with({.step = ResetStep::code, .email = sent.email});
+                          });
 }
 
-QCoro::Task<void> PasswordResetController::verify(QString code)
+QCoro::Task<Outcome<PasswordResetTicket>> PasswordResetController::verify(QString code)
 {
     const VerifyResetCode verifyCode = ref().read(verifyResetCodeProvider);
-    return withoutOutcome(step<PasswordResetTicket>(
+    return step<PasswordResetTicket>(
         [verifyCode, code = std::move(code), email = state().email] { return verifyCode.call(code, email); },
         [this](const PasswordResetTicket &ticket) {
             return state().with({.step = ResetStep::password, .ticket = ticket});
-        }));
+        });
 }
 
-QCoro::Task<bool> PasswordResetController::reset(QString newPassword, QString confirmation)
+QCoro::Task<Outcome<Unit>> PasswordResetController::reset(QString newPassword, QString confirmation)
 {
     const std::optional<PasswordResetTicket> ticket = state().ticket;
     if (!ticket)
@@ -214,29 +202,29 @@ PasswordResetState PasswordResetController::back()
 
 // --- Account settings -------------------------------------------------------------------------
 
-QCoro::Task<std::optional<AuthSession>> ProfileController::save(ProfileChanges changes)
+QCoro::Task<Outcome<AuthSession>> ProfileController::save(ProfileChanges changes)
 {
     const UpdateProfile updateProfile = ref().read(updateProfileProvider);
-    return run([updateProfile, changes = std::move(changes)] { return updateProfile.call(changes); },
-               [this](const AuthSession &session) { ref().read(authControllerProvider.notifier()).adopt(session); });
+    return execute([updateProfile, changes = std::move(changes)] { return updateProfile.call(changes); },
+                   [this](const AuthSession &session) { ref().read(authControllerProvider.notifier()).adopt(session); });
 }
 
-QCoro::Task<bool> ChangePasswordController::change(QString currentPassword, QString newPassword, QString confirmation)
+QCoro::Task<Outcome<Unit>> ChangePasswordController::change(QString currentPassword, QString newPassword, QString confirmation)
 {
     const ChangePassword changePassword = ref().read(changePasswordProvider);
-    return succeeded(execute(
+    return execute(
         [changePassword, currentPassword = std::move(currentPassword), newPassword = std::move(newPassword),
          confirmation = std::move(confirmation)] {
             return changePassword.call(currentPassword, newPassword, confirmation);
         },
-        [this](const Unit &) { return ref().read(authControllerProvider.notifier()).refreshSession(); }));
+        [this](const Unit &) { return ref().read(authControllerProvider.notifier()).refreshSession(); });
 }
 
-QCoro::Task<bool> DeleteAccountController::deleteAccount(QString password)
+QCoro::Task<Outcome<Unit>> DeleteAccountController::deleteAccount(QString password)
 {
     const DeleteAccount deleteAccount = ref().read(deleteAccountProvider);
-    return succeeded(execute([deleteAccount, password = std::move(password)] { return deleteAccount.call(password); },
-                             [this](const Unit &) { ref().read(authControllerProvider.notifier()).accountDeleted(); }));
+    return execute([deleteAccount, password = std::move(password)] { return deleteAccount.call(password); },
+                   [this](const Unit &) { ref().read(authControllerProvider.notifier()).accountDeleted(); });
 }
 
 } // namespace velmora

@@ -38,22 +38,22 @@ public:
     // already `SignedIn`; a refusal becomes the form's failure.
     QCoro::Task<void> submit(QString email, QString password, bool rememberMe);
     // Asks for an e-mail verification code (offered when sign-in was refused with
-    // "EMAIL_NOT_VERIFIED"). Gives the wait the verification page starts from: the cooldown of a
-    // sent code, or the wait of a refusal because one was sent moments ago. Gives nothing when the
-    // request failed otherwise (the failure then replaces the form's) or did not run.
-    QCoro::Task<std::optional<std::chrono::seconds>> sendVerificationCode(QString email);
+    // "EMAIL_NOT_VERIFIED"). Succeeds with the wait the verification page starts from: the cooldown
+    // of a sent code, or the wait of a refusal because one was sent moments ago. Any other failure
+    // replaces the form's; while the form is busy it does not run.
+    QCoro::Task<Outcome<std::chrono::seconds>> sendVerificationCode(QString email);
 };
 
 class SignUpController final : public SubmitController {
 public:
-    // The address the code went to and the cooldown, or nothing.
-    QCoro::Task<std::optional<CodeSent>> submit(SignUpDetails details, QString confirmation);
+    // The address the code went to and the cooldown.
+    QCoro::Task<Outcome<CodeSent>> submit(SignUpDetails details, QString confirmation);
 };
 
 class VerifyEmailController final : public SubmitController {
 public:
     // The verified member is signed in at once (the session is adopted).
-    QCoro::Task<std::optional<AuthSession>> verify(QString code, QString email);
+    QCoro::Task<Outcome<AuthSession>> verify(QString code, QString email);
 };
 
 struct ResendState {
@@ -108,36 +108,36 @@ public:
     PasswordResetState build(Ref) override { return {}; }
 
     // Asks for a reset code; on success the resend link waits the cooldown and the code step shows.
-    QCoro::Task<void> sendCode(QString email);
+    QCoro::Task<Outcome<CodeSent>> sendCode(QString email);
     // Checks the code sent to the state's e-mail; on success the password step shows.
-    QCoro::Task<void> verify(QString code);
-    // Sets the new password with the verified ticket: true on success; false without a ticket (no
-    // request), after a failure, or while busy.
-    QCoro::Task<bool> reset(QString newPassword, QString confirmation);
+    QCoro::Task<Outcome<PasswordResetTicket>> verify(QString code);
+    // Sets the new password with the verified ticket. Not run without a ticket (no request) or
+    // while busy; a failure is also the state's.
+    QCoro::Task<Outcome<Unit>> reset(QString newPassword, QString confirmation);
     // Back to the e-mail step, the address and ticket kept.
     PasswordResetState back();
 
 private:
     template <typename T, typename Action, typename OnSuccess>
-    QCoro::Task<bool> step(Action action, OnSuccess onSuccess);
+    QCoro::Task<Outcome<T>> step(Action action, OnSuccess onSuccess);
 };
 
 class ProfileController final : public SubmitController {
 public:
     // The saved profile's session (new tokens already stored), adopted as the signed-in session.
-    QCoro::Task<std::optional<AuthSession>> save(ProfileChanges changes);
+    QCoro::Task<Outcome<AuthSession>> save(ProfileChanges changes);
 };
 
 class ChangePasswordController final : public SubmitController {
 public:
-    // True on success, once the session has been reloaded.
-    QCoro::Task<bool> change(QString currentPassword, QString newPassword, QString confirmation);
+    // Succeeds once the session has been reloaded.
+    QCoro::Task<Outcome<Unit>> change(QString currentPassword, QString newPassword, QString confirmation);
 };
 
 class DeleteAccountController final : public SubmitController {
 public:
-    // True on success; the sign-in state is then signed out for a deleted account.
-    QCoro::Task<bool> deleteAccount(QString password);
+    // On success the sign-in state is signed out for a deleted account.
+    QCoro::Task<Outcome<Unit>> deleteAccount(QString password);
 };
 
 } // namespace velmora

@@ -72,7 +72,7 @@ UpdateRequiredPage::UpdateRequiredPage(QWidget *parent)
     });
     connect(m_checkAgain, &AppButton::clicked, this,
             [this] { fireAndForget(checkAgain(), QStringLiteral("checking the update policy again")); });
-    applyTexts();
+    retranslate();
     observe(this, containerOf(this), updateGateProvider, &UpdateRequiredPage::showGate);
 }
 
@@ -80,10 +80,10 @@ void UpdateRequiredPage::showGate(const UpdateGateState &state)
 {
     const auto *blocked = state.as<UpdateGateBlocked>();
     m_checkAgain->setBusy(blocked && blocked->checking);
-    applyTexts();
+    retranslate();
 }
 
-void UpdateRequiredPage::applyTexts()
+void UpdateRequiredPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     ProviderContainer &container = containerOf(this);
@@ -113,7 +113,7 @@ void UpdateRequiredPage::applyTexts()
 void UpdateRequiredPage::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
     QWidget::changeEvent(event);
 }
 

@@ -29,7 +29,7 @@ protected:
 
 private:
     void showGate(const UpdateGateState &state);
-    void applyTexts();
+    void retranslate();
     QCoro::Task<void> checkAgain();
 
     AppText *m_title;

@@ -121,10 +121,10 @@ CatalogItemCard::CatalogItemCard(CatalogItem item, std::function<void()> onTap, 
     setTappable(bool(m_onTap));
     if (m_onTap)
         connect(this, &AppCard::tapped, this, [this] { m_onTap(); });
-    applyTexts();
+    retranslate();
 }
 
-void CatalogItemCard::applyTexts()
+void CatalogItemCard::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
@@ -149,7 +149,7 @@ void CatalogItemCard::changeEvent(QEvent *event)
 {
     AppCard::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
 } // namespace velmora

@@ -58,7 +58,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyTexts();
+    void retranslate();
 
     CatalogItem m_item;
     std::function<void()> m_onTap;

@@ -15,16 +15,18 @@
 #include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_field_row.h"
 #include "kit/design_system/app_money_field.h"
-#include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_switch_tile.h"
 #include "kit/design_system/app_tab_bar.h"
 #include "kit/design_system/app_tag_editor.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_text_field.h"
+#include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/widgets/action_reports.h"
 #include "kit/widgets/async_views.h"
-#include "kit/widgets/form_binder.h"
 #include "kit/widgets/snack_bar.h"
+#include "kit/design_system/app_number_field.h"
+#include "kit/widgets/form_binder.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -73,12 +75,9 @@ QCoro::Task<void> showCatalogItemForm(QWidget *context, std::optional<CatalogIte
                                       QString venueId)
 {
     auto *form = new CatalogItemForm(std::move(item), kind, std::move(venueId));
-    form->setContext(context);
-    AppOverlayRoute *route = openAppSheet(context, form);
-    const AppOverlayResult result = route->result();
-    form->start();
     try {
-        co_await result;
+        QCoro::Task<std::optional<CatalogItem>> closing = showAppSheet<CatalogItem>(context, form);
+        co_await std::move(closing);
     } catch (const AbandonedResultError &) {
         // The page went away with its sheet: nothing is left to wait for.
     }
@@ -94,14 +93,12 @@ CatalogItemForm::CatalogItemForm(std::optional<CatalogItem> item, CatalogKind ki
         m_initial = m_item->details;
 }
 
-void CatalogItemForm::start()
+void CatalogItemForm::opened(ProviderContainer &container)
 {
     if (m_started)
         return;
     m_started = true;
-    ProviderContainer *container = findContainer(this);
-    const std::optional<AuthSession> session =
-        container ? container->read(sessionProvider) : std::optional<AuthSession>();
+    const std::optional<AuthSession> session = container.read(sessionProvider);
     if (!session || !session->organization) {
         // Nothing here can be priced or saved without the organization's currency.
         if (AppOverlayRoute *route = AppOverlayRoute::of(this))
@@ -220,7 +217,7 @@ void CatalogItemForm::build(const AuthSession &session)
             [this] { fireAndForget(deleteItem(), "deleting a catalog item"); });
     setSubmitVariant(AppButtonVariant::primary);
 
-    applyTexts();
+    retranslate();
     observe(this, container, catalogEditorProvider, &CatalogItemForm::showState);
 }
 
@@ -521,38 +518,35 @@ QCoro::Task<void> CatalogItemForm::save()
     CatalogEditor &editor = container->read(catalogEditorProvider.notifier());
     const std::optional<QString> id = m_item ? std::optional<QString>(m_item->id) : std::nullopt;
     const QString venueId = m_venueId;
-    const std::optional<CatalogItem> saved = co_await editor.save(*details, id, venueId);
-    if (!saved || !self)
+    const Outcome<CatalogItem> saved = co_await editor.save(*details, id, venueId);
+    if (!saved.isOk() || !self)
         co_return;
     if (AppOverlayRoute *route = AppOverlayRoute::of(self))
-        route->close(std::any(*saved));
+        route->close(std::any(saved.value()));
 }
 
 QCoro::Task<void> CatalogItemForm::deleteItem()
 {
     if (!m_item)
         co_return;
-    QPointer<CatalogItemForm> self(this);
     const AppLocalizations &texts = AppLocalizations::of(this);
-    const QString deletedText = texts.catalogItemDeleted();
-    const bool confirmed = co_await showAppConfirmDialog(this, texts.catalogDeleteTitle(m_item->name()),
-                                                         texts.catalogDeleteMessage(), texts.catalogDelete(),
-                                                         VelmoraKitLocalizations::of(this).cancel(), true);
-    if (!confirmed || !self)
-        co_return;
-    ProviderContainer *container = findContainer(self);
-    if (!container)
-        co_return;
-    CatalogEditor &editor = container->read(catalogEditorProvider.notifier());
     const CatalogItem item = *m_item;
-    const std::optional<Result<Unit>> result = co_await editor.deleteItem(item);
-    if (!result || !result->isOk() || !self)
-        co_return;
-    const QPointer<QWidget> page = self->m_context;
-    if (AppOverlayRoute *route = AppOverlayRoute::of(self))
-        route->close(std::any());
-    if (page)
-        showAppSnackBar(page, deletedText);
+    auto action = [this, item] { return containerOf(this).read(catalogEditorProvider.notifier()).deleteItem(item); };
+    const ConfirmTexts question{.title = texts.commonDeleteTitle(item.name()),
+                                .message = texts.catalogDeleteMessage(),
+                                .confirmLabel = texts.commonDelete(),
+                                .destructive = true};
+    // The form shows the editor's failure in its banner. A deleted item closes the form; the
+    // message stands on the page beneath.
+    const ActionReport<Unit> report{.onSuccess =
+                                        [this](const Unit &) {
+                                            closeFormAndTell(this, [](QWidget *page) {
+                                                return AppLocalizations::of(page).catalogItemDeleted();
+                                            });
+                                        },
+                                    .showFailure = false};
+    QCoro::Task<void> asking = confirmAndRun(this, std::move(action), question, report);
+    co_await std::move(asking);
 }
 
 QCoro::Task<Result<Unit>> CatalogItemForm::savePhotos(QPointer<CatalogItemForm> form, QList<MediaItem> photos)
@@ -564,20 +558,20 @@ QCoro::Task<Result<Unit>> CatalogItemForm::savePhotos(QPointer<CatalogItemForm> 
         co_return Ok{Unit{}};
     CatalogEditor &editor = container->read(catalogEditorProvider.notifier());
     const CatalogItem item = *form->m_item;
-    const std::optional<Result<CatalogItem>> result = co_await editor.setImages(item, photos);
-    if (!result)
+    const Outcome<CatalogItem> result = co_await editor.setImages(item, photos);
+    if (!result.ran())
         co_return Ok{Unit{}};
-    if (result->isErr())
-        co_return Err{result->failure()};
+    if (result.isErr())
+        co_return Err{result.failure()};
     if (form) {
-        form->m_item->images = result->value().images;
-        form->m_photos = result->value().images;
+        form->m_item->images = result.value().images;
+        form->m_photos = result.value().images;
         form->m_gallery->setPhotos(form->m_photos);
     }
     co_return Ok{Unit{}};
 }
 
-void CatalogItemForm::applyTexts()
+void CatalogItemForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -585,7 +579,7 @@ void CatalogItemForm::applyTexts()
     setSubmitLabel(kit.save());
     setCancelLabel(kit.cancel());
     if (m_initial)
-        setDeleteLabel(texts.catalogDelete());
+        setDeleteLabel(texts.commonDelete());
     if (!m_name)
         return;
     m_unitField->setItems<PricingUnit>(allowedUnits(m_kind), m_unit, CatalogLabels::pricingUnit(texts),
@@ -630,7 +624,7 @@ void CatalogItemForm::changeEvent(QEvent *event)
 {
     AppFormSheet::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
 } // namespace velmora

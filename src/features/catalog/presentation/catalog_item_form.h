@@ -47,12 +47,6 @@ class CatalogItemForm final : public AppFormSheet {
 public:
     CatalogItemForm(std::optional<CatalogItem> item, CatalogKind kind, QString venueId, QWidget *parent = nullptr);
 
-    // Builds the fields once the sheet is open (they read the page's providers). Without a signed-in
-    // organization the form cannot price anything: it closes at once.
-    void start();
-    // The page the form was opened from: it tells of a deletion once the form has closed.
-    void setContext(QWidget *context) { m_context = context; }
-
     CatalogKind kind() const { return m_kind; }
     bool isNew() const { return !m_initial.has_value(); }
     bool costAccess() const { return m_costAccess; }
@@ -90,6 +84,9 @@ public:
     const QStringList &components() const { return m_components; }
 
 protected:
+    // Builds the fields once the sheet is open (they read the page's providers). Without a signed-in
+    // organization the form cannot price anything: it closes at once.
+    void opened(ProviderContainer &container) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -99,7 +96,7 @@ private:
     void showHalls(const QList<struct Hall> &halls);
     void showState(const SubmitState &state);
     void bindPrices();
-    void applyTexts();
+    void retranslate();
 
     void hallsChanged();
     void extrasChanged();
@@ -118,7 +115,6 @@ private:
     CatalogKind m_kind;
     QString m_venueId;
     bool m_started = false;
-    QPointer<QWidget> m_context;
 
     Currency m_currency;
     bool m_costAccess = false;

@@ -65,7 +65,7 @@ CatalogPage::CatalogPage(QWidget *parent) : AppPage(QString(), parent)
     addContent(m_listBox);
 
     makeSearchField();
-    applyTexts();
+    retranslate();
 
     m_expanded = WindowSizeContext::windowSize(this) == WindowSize::expanded;
     WindowSizeWatcher::watch(this, [this](WindowSize size) {
@@ -118,7 +118,7 @@ void CatalogPage::showVenue(const AsyncValue<std::optional<VenueSummary>> &venue
         m_noVenue->setVisible(!m_venue);
         m_controls->setVisible(bool(m_venue));
         m_venueView->showContent();
-        setSubtitle(m_venue ? m_venue->name : QString());
+        setSubtitle(selectedVenueLabel(venue, QString()));
         if (changed) {
             refreshActions();
             rebuildList();
@@ -127,7 +127,7 @@ void CatalogPage::showVenue(const AsyncValue<std::optional<VenueSummary>> &venue
     }
     // While the venues load or after they failed there is no list to show.
     m_venue.reset();
-    setSubtitle(QString());
+    setSubtitle(selectedVenueLabel(venue, QString()));
     refreshActions();
     rebuildList();
 }
@@ -216,7 +216,7 @@ void CatalogPage::refreshActions()
     setActions(actions);
 }
 
-void CatalogPage::applyTexts()
+void CatalogPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -286,7 +286,7 @@ void CatalogPage::changeEvent(QEvent *event)
 {
     AppPage::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
 } // namespace velmora

@@ -61,7 +61,7 @@ private:
     void makeSearchField();
     void rebuildList();
     void refreshActions();
-    void applyTexts();
+    void retranslate();
     void applyEmptyTexts();
     void openForm(std::optional<CatalogItem> item);
     QCoro::Task<void> refreshList();

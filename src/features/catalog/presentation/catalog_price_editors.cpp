@@ -84,7 +84,7 @@ CatalogHallPricesEditor::CatalogHallPricesEditor(QList<HallPriceDraft> *drafts, 
 void CatalogHallPricesEditor::setUnit(PricingUnit unit)
 {
     m_unit = unit;
-    applyTexts();
+    retranslate();
 }
 
 QString CatalogHallPricesEditor::extraLabel(int extra) const
@@ -144,7 +144,7 @@ void CatalogHallPricesEditor::rebuild()
         m_cards->addWidget(surface);
         m_hallCards.append(card);
     }
-    applyTexts();
+    retranslate();
     refreshErrors();
 }
 
@@ -172,7 +172,7 @@ void CatalogHallPricesEditor::refreshErrors()
     }
 }
 
-void CatalogHallPricesEditor::applyTexts()
+void CatalogHallPricesEditor::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
@@ -218,7 +218,7 @@ void CatalogHallPricesEditor::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
 // ---- Optional extras
@@ -272,7 +272,7 @@ void CatalogExtrasEditor::rebuild()
         m_rowViews.append(row);
     }
     m_rowsBox->setVisible(!m_extras->isEmpty());
-    applyTexts();
+    retranslate();
     refreshErrors();
 }
 
@@ -286,7 +286,7 @@ void CatalogExtrasEditor::refreshErrors()
     }
 }
 
-void CatalogExtrasEditor::applyTexts()
+void CatalogExtrasEditor::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -341,7 +341,7 @@ void CatalogExtrasEditor::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
 } // namespace velmora

@@ -68,7 +68,7 @@ private:
         AppText *extrasError = nullptr;
         int position = -1; // among the halls switched on
     };
-    void applyTexts();
+    void retranslate();
     QString extraLabel(int extra) const;
 
     QList<HallPriceDraft> *m_drafts;
@@ -120,7 +120,7 @@ private:
         AppDropdownField *unit = nullptr;
         AppIconButton *remove = nullptr;
     };
-    void applyTexts();
+    void retranslate();
     void chooseUnit(int extra, PricingUnit unit);
 
     QList<ExtraDraft> *m_extras;

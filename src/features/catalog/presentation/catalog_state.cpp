@@ -36,7 +36,7 @@ QCoro::Task<Result<QList<CatalogItem>>> readComponentKind(ListCatalogItems list,
     PageFetch<CatalogItem> fetch = [list = std::move(list), venueId = std::move(venueId), kind](PageRequest page) {
         return list.call(venueId, kind, page);
     };
-    return allPages<CatalogItem>(std::move(fetch));
+    return allPages<CatalogItem>(std::move(fetch), PageCap::whole());
 }
 
 QCoro::Task<Result<QList<CatalogItem>>> joinComponentKinds(QCoro::Task<QList<Result<QList<CatalogItem>>>> loads)
@@ -73,31 +73,31 @@ void CatalogEditor::refresh()
 
 // Each action and step is a named local: GCC 12 destroys a lambda made inside a `co_await`
 // expression twice.
-QCoro::Task<std::optional<CatalogItem>> CatalogEditor::save(CatalogItemDetails details, std::optional<QString> id,
+QCoro::Task<Outcome<CatalogItem>> CatalogEditor::save(CatalogItemDetails details, std::optional<QString> id,
                                                             QString venueId)
 {
     const SaveCatalogItem saveItem = ref().read(saveCatalogItemProvider);
     auto action = [saveItem, details, id, venueId] { return saveItem.call(details, id, venueId); };
     auto step = [this](const CatalogItem &) { refresh(); };
-    std::optional<CatalogItem> saved = co_await run(std::move(action), std::move(step));
+    Outcome<CatalogItem> saved = co_await execute(std::move(action), std::move(step));
     co_return saved;
 }
 
-QCoro::Task<std::optional<Result<Unit>>> CatalogEditor::deleteItem(CatalogItem item)
+QCoro::Task<Outcome<Unit>> CatalogEditor::deleteItem(CatalogItem item)
 {
     const DeleteCatalogItem deleteCatalogItem = ref().read(deleteCatalogItemProvider);
     auto action = [deleteCatalogItem, id = item.id] { return deleteCatalogItem.call(id); };
     auto step = [this](const Unit &) { refresh(); };
-    std::optional<Result<Unit>> deleted = co_await execute(std::move(action), std::move(step));
+    Outcome<Unit> deleted = co_await execute(std::move(action), std::move(step));
     co_return deleted;
 }
 
-QCoro::Task<std::optional<Result<CatalogItem>>> CatalogEditor::setImages(CatalogItem item, QList<MediaItem> images)
+QCoro::Task<Outcome<CatalogItem>> CatalogEditor::setImages(CatalogItem item, QList<MediaItem> images)
 {
     const UpdateCatalogImages update = ref().read(updateCatalogImagesProvider);
     auto action = [update, id = item.id, images] { return update.call(id, images); };
     auto step = [this](const CatalogItem &) { refresh(); };
-    std::optional<Result<CatalogItem>> written = co_await execute(std::move(action), std::move(step));
+    Outcome<CatalogItem> written = co_await execute(std::move(action), std::move(step));
     co_return written;
 }
 

@@ -60,20 +60,18 @@ const QList<CatalogKind> &catalogComponentKinds();
 // with the failure of the first kind in that order whose load failed.
 QCoro::Task<Result<QList<CatalogItem>>> readCatalogComponents(ListCatalogItems list, QString venueId);
 
-// Every catalog write, one at a time (a second while one runs is ignored and gives nothing). After
+// Every catalog write, one at a time (a second while one runs is not run). After
 // a successful write, before the busy flag falls, every catalog list and every components list
 // reloads. A failure stays in the state for the form to show and reloads nothing.
 class CatalogEditor final : public SubmitController {
 public:
-    // Creates the item in `venueId` (no id) or updates it; the saved item, or nothing when the save
-    // failed or another write was running.
-    QCoro::Task<std::optional<CatalogItem>> save(CatalogItemDetails details, std::optional<QString> id,
-                                                 QString venueId);
-    // The result, or nothing when another write was running.
-    QCoro::Task<std::optional<Result<Unit>>> deleteItem(CatalogItem item);
-    // Saves the item's photos in the gallery's order; the result with the saved item, or nothing
-    // when another write was running.
-    QCoro::Task<std::optional<Result<CatalogItem>>> setImages(CatalogItem item, QList<MediaItem> images);
+    // Creates the item in `venueId` (no id) or updates it; the outcome with the saved item.
+    QCoro::Task<Outcome<CatalogItem>> save(CatalogItemDetails details, std::optional<QString> id,
+                                      QString venueId);
+    // Deletes the item.
+    QCoro::Task<Outcome<Unit>> deleteItem(CatalogItem item);
+    // Saves the item's photos in the gallery's order; the outcome with the saved item.
+    QCoro::Task<Outcome<CatalogItem>> setImages(CatalogItem item, QList<MediaItem> images);
 
 private:
     void refresh();

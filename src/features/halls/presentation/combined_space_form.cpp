@@ -8,13 +8,15 @@
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_field_row.h"
-#include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_switch_tile.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_text_field.h"
+#include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
-#include "kit/widgets/form_binder.h"
+#include "kit/widgets/action_reports.h"
 #include "kit/widgets/snack_bar.h"
+#include "kit/design_system/app_number_field.h"
+#include "kit/widgets/form_binder.h"
 
 #include <QCheckBox>
 
@@ -55,10 +57,10 @@ CombinedHallRow::CombinedHallRow(const Hall &hall, bool checked, QWidget *parent
     row->addWidget(m_check, 0, Qt::AlignVCenter);
     row->addLayout(texts, 1);
     connect(m_check, &QCheckBox::toggled, this, &CombinedHallRow::toggled);
-    refreshTexts(hall);
+    retranslate(hall);
 }
 
-void CombinedHallRow::refreshTexts(const Hall &hall)
+void CombinedHallRow::retranslate(const Hall &hall)
 {
     const QString guests = HallLabels::guestRange(AppLocalizations::of(this), this, hall.details.guestRange);
     m_name->setText(hall.details.name);
@@ -69,8 +71,8 @@ void CombinedHallRow::refreshTexts(const Hall &hall)
 
 // ---- CombinedSpaceForm ------------------------------------------------------------------------
 
-CombinedSpaceForm::CombinedSpaceForm(ProviderContainer &container, QString venueId, QList<Hall> halls,
-                                     std::optional<CombinedSpace> space, QWidget *parent)
+CombinedSpaceForm::CombinedSpaceForm(QString venueId, QList<Hall> halls, std::optional<CombinedSpace> space,
+                                     QWidget *parent)
     : AppFormSheet(QString(), QString(), QString(), parent), m_venueId(std::move(venueId)), m_halls(std::move(halls)),
       m_space(std::move(space)), m_intro(new AppText(QString(), AppTextStyle::bodyMedium)),
       m_name(new AppTextField(QString())), m_hallsLabel(new AppText(QString(), AppTextStyle::labelMedium)),
@@ -148,8 +150,12 @@ CombinedSpaceForm::CombinedSpaceForm(ProviderContainer &container, QString venue
     connect(this, &AppFormSheet::deleteRequested, this,
             [this] { fireAndForget(remove(), "deleting a combined space"); });
 
+    retranslate();
+}
+
+void CombinedSpaceForm::opened(ProviderContainer &container)
+{
     observe(this, container, hallEditorProvider, &CombinedSpaceForm::showState);
-    refreshTexts();
 }
 
 void CombinedSpaceForm::useCombinedCapacity()
@@ -181,19 +187,19 @@ void CombinedSpaceForm::refreshCapacity()
     m_useCapacity->setEnabled(checked >= 2);
 }
 
-void CombinedSpaceForm::refreshTexts()
+void CombinedSpaceForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     setTitle(m_space ? texts.combinedSpaceEdit() : texts.combinedSpaceNew());
     setSubmitLabel(kit.save());
     setCancelLabel(kit.cancel());
-    setDeleteLabel(m_space ? texts.combinedSpaceDelete() : QString());
+    setDeleteLabel(m_space ? texts.commonDelete() : QString());
     m_intro->setText(texts.combinedSpaceIntro());
     m_name->setHint(texts.combinedSpaceNameHint());
     m_hallsLabel->setText(texts.combinedSpaceHalls());
     for (qsizetype i = 0; i < m_rows.size(); ++i)
-        m_rows[i]->refreshTexts(m_halls[i]);
+        m_rows[i]->retranslate(m_halls[i]);
     m_useCapacity->setLabel(texts.combinedSpaceUseCapacity());
     m_available->setTitle(texts.combinedSpaceAvailable());
     refreshCapacity();
@@ -204,7 +210,7 @@ void CombinedSpaceForm::changeEvent(QEvent *event)
 {
     AppFormSheet::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        refreshTexts();
+        retranslate();
 }
 
 QCoro::Task<void> CombinedSpaceForm::save()
@@ -230,49 +236,43 @@ QCoro::Task<void> CombinedSpaceForm::save()
         co_return;
     HallEditor &editor = container->read(hallEditorProvider.notifier());
     const std::optional<QString> spaceId = m_space ? std::optional<QString>(m_space->id) : std::nullopt;
-    QCoro::Task<std::optional<CombinedSpace>> saving = editor.saveCombined(details, spaceId, m_halls, m_venueId);
-    const std::optional<CombinedSpace> saved = co_await std::move(saving);
-    if (!saved || !self)
+    QCoro::Task<Outcome<CombinedSpace>> saving = editor.saveCombined(details, spaceId, m_halls, m_venueId);
+    const Outcome<CombinedSpace> saved = co_await std::move(saving);
+    if (!saved.isOk() || !self)
         co_return;
     if (AppOverlayRoute *route = AppOverlayRoute::of(self))
-        route->close(*saved);
+        route->close(saved.value());
 }
 
 QCoro::Task<void> CombinedSpaceForm::remove()
 {
     if (!m_space)
         co_return;
-    const QPointer<CombinedSpaceForm> self(this);
     const AppLocalizations &texts = AppLocalizations::of(this);
-    const bool confirmed = co_await showAppConfirmDialog(this, texts.combinedSpaceDeleteTitle(m_space->details.name),
-                                                         texts.combinedSpaceDeleteMessage(), texts.combinedSpaceDelete(),
-                                                         VelmoraKitLocalizations::of(this).cancel(), /*destructive*/ true);
-    if (!confirmed || !self)
-        co_return;
-    ProviderContainer *container = findContainer(self);
-    if (!container)
-        co_return;
-    HallEditor &editor = container->read(hallEditorProvider.notifier());
-    QCoro::Task<std::optional<Result<Unit>>> deleting = editor.deleteCombined(*self->m_space);
-    const std::optional<Result<Unit>> deleted = co_await std::move(deleting);
-    if (!deleted || deleted->isErr() || !self)
-        co_return;
-    const QPointer<QWidget> opener = self->m_opener;
-    if (AppOverlayRoute *route = AppOverlayRoute::of(self))
-        route->close(std::any());
-    if (opener)
-        showAppSnackBar(opener, AppLocalizations::of(opener).combinedSpaceDeleted());
+    const CombinedSpace space = *m_space;
+    auto action = [this, space] { return containerOf(this).read(hallEditorProvider.notifier()).deleteCombined(space); };
+    const ConfirmTexts question{.title = texts.commonDeleteTitle(space.details.name),
+                                .message = texts.combinedSpaceDeleteMessage(),
+                                .confirmLabel = texts.commonDelete(),
+                                .destructive = true};
+    // The form shows the editor's failure in its banner. A deleted space closes the form; the
+    // message stands on the section that opened it.
+    const ActionReport<Unit> report{.onSuccess =
+                                        [this](const Unit &) {
+                                            closeFormAndTell(this, [](QWidget *page) {
+                                                return AppLocalizations::of(page).combinedSpaceDeleted();
+                                            });
+                                        },
+                                    .showFailure = false};
+    QCoro::Task<void> asking = confirmAndRun(this, std::move(action), question, report);
+    co_await std::move(asking);
 }
 
 void showCombinedSpaceForm(QWidget *context, const QList<Hall> &halls, const QString &venueId,
                            const std::optional<CombinedSpace> &space)
 {
-    ProviderContainer *container = context ? findContainer(context) : nullptr;
-    if (!container)
-        return;
-    auto *form = new CombinedSpaceForm(*container, venueId, halls, space);
-    form->setOpener(context);
-    openAppSheet(context, form);
+    fireAndForget(showAppSheet<CombinedSpace>(context, new CombinedSpaceForm(venueId, halls, space)),
+                  "the combined space form");
 }
 
 } // namespace velmora

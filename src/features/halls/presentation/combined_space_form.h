@@ -38,7 +38,7 @@ public:
     CombinedHallRow(const Hall &hall, bool checked, QWidget *parent = nullptr);
     const QString &hallId() const { return m_hallId; }
     QCheckBox *checkBox() const { return m_check; }
-    void refreshTexts(const Hall &hall);
+    void retranslate(const Hall &hall);
 
 Q_SIGNALS:
     void toggled(bool checked);
@@ -53,13 +53,10 @@ private:
 class CombinedSpaceForm final : public AppFormSheet {
     Q_OBJECT
 public:
-    // `container` is the scope of the page that opens the form; the form observes the hall editor
-    // in it while it lives. `halls` are the venue's halls in the order of its list.
-    CombinedSpaceForm(ProviderContainer &container, QString venueId, QList<Hall> halls,
-                      std::optional<CombinedSpace> space, QWidget *parent = nullptr);
-
-    // The view the form was opened from: the snack bar of a deletion shows on its page.
-    void setOpener(QWidget *opener) { m_opener = opener; }
+    // `halls` are the venue's halls in the order of its list. Once open, the form observes the hall
+    // editor of its page's scope; the snack bar of a deletion shows on its opener's page.
+    CombinedSpaceForm(QString venueId, QList<Hall> halls, std::optional<CombinedSpace> space,
+                      QWidget *parent = nullptr);
 
     AppTextField *nameField() const { return m_name; }
     AppText *hallsError() const { return m_hallsError; }
@@ -70,17 +67,17 @@ public:
     AppSwitchTile *availableSwitch() const { return m_available; }
 
 protected:
+    void opened(ProviderContainer &container) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void showState(const SubmitState &state);
     void refreshCapacity();
-    void refreshTexts();
+    void retranslate();
     void useCombinedCapacity();
     QCoro::Task<void> save();
     QCoro::Task<void> remove();
 
-    QPointer<QWidget> m_opener;
     QString m_venueId;
     QList<Hall> m_halls;
     std::optional<CombinedSpace> m_space;

@@ -82,7 +82,7 @@ HallCard::HallCard(ProviderContainer &container, Hall hall, std::optional<Velmor
     column->addLayout(body);
     column->addStretch(1);
     setChild(content);
-    refreshTexts();
+    retranslate();
 }
 
 bool HallCard::shownOnMarketplace() const
@@ -90,7 +90,7 @@ bool HallCard::shownOnMarketplace() const
     return m_venueListing && m_hall.listingIn(*m_venueListing) == VelmoraListing::shown;
 }
 
-void HallCard::refreshTexts()
+void HallCard::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
@@ -112,7 +112,7 @@ void HallCard::changeEvent(QEvent *event)
 {
     AppCard::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        refreshTexts();
+        retranslate();
 }
 
 } // namespace velmora

@@ -41,7 +41,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void refreshTexts();
+    void retranslate();
 
     Hall m_hall;
     std::optional<VelmoraListing> m_venueListing;

@@ -29,6 +29,7 @@
 #include "i18n/localization/kit_localizations.h"
 #include "kit/responsive/window_size.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/action_reports.h"
 #include "kit/widgets/snack_bar.h"
 
 #include <QEvent>
@@ -83,21 +84,17 @@ AppCard *whiteCard(QWidget *content)
     return card;
 }
 
-// Saves the hall with other facilities; a failure is shown in a snack bar.
+// Saves the hall with other facilities; a failure is shown in a snack bar, a success is silent
+// (the page shows the new chips when the hall reloads).
 QCoro::Task<void> saveFacilitiesOf(QPointer<HallDetailsPage> page, Hall hall, QSet<QString> codes)
 {
     ProviderContainer *container = page ? findContainer(page) : nullptr;
     if (!container)
         co_return;
     HallEditor &editor = container->read(hallEditorProvider.notifier());
-    QCoro::Task<std::optional<Hall>> saving = editor.save(hall.details.withFacilityCodes(codes), hall.id, hall.venueId);
-    const std::optional<Hall> saved = co_await std::move(saving);
-    if (saved || !page)
-        co_return; // success is silent: the page shows the new chips when the hall reloads
-    ProviderContainer *open = findContainer(page);
-    const FailurePtr failure = open ? open->read(hallEditorProvider).failure : FailurePtr();
-    if (failure)
-        showAppSnackBar(page, failureTextFor(page, failure));
+    QCoro::Task<Outcome<Hall>> saving = editor.save(hall.details.withFacilityCodes(codes), hall.id, hall.venueId);
+    QCoro::Task<void> reporting = reportResult(page, std::move(saving));
+    co_await std::move(reporting);
 }
 
 QCoro::Task<void> pickFacilitiesOf(QPointer<HallDetailsPage> page, Hall hall)
@@ -121,26 +118,18 @@ QCoro::Task<void> deleteOf(QPointer<HallDetailsPage> page, Hall hall, QStringLis
             names.append(BidiText::isolated(page.data(), name));
         message = texts.hallDeleteMessageNamed(names.join(AppFormatters::of(page).comma() + QLatin1Char(' ')));
     }
-    const bool confirmed = co_await showAppConfirmDialog(page, texts.hallDeleteTitle(hall.details.name), message,
-                                                         texts.hallDelete(), VelmoraKitLocalizations::of(page).cancel(),
-                                                         /*destructive*/ true);
-    if (!confirmed || !page)
-        co_return;
-    ProviderContainer *container = findContainer(page);
-    if (!container)
-        co_return;
-    HallEditor &editor = container->read(hallEditorProvider.notifier());
-    QCoro::Task<std::optional<Result<Unit>>> deleting = editor.remove(hall);
-    const std::optional<Result<Unit>> deleted = co_await std::move(deleting);
-    if (!deleted || !page)
-        co_return;
-    if (deleted->isErr()) {
-        showAppSnackBar(page, failureTextFor(page, deleted->failure()));
-        co_return;
-    }
+    auto action = [page, hall] { return containerOf(page).read(hallEditorProvider.notifier()).remove(hall); };
+    const ConfirmTexts question{.title = texts.commonDeleteTitle(hall.details.name),
+                                .message = message,
+                                .confirmLabel = texts.commonDelete(),
+                                .destructive = true};
     // On the window, so that the message stays while the venue's page replaces this one.
-    showAppSnackBar(page->window(), AppLocalizations::of(page).hallDeleted());
-    goToLocation(page, Routes::venue(hall.venueId));
+    const ActionReport<Unit> report{.onSuccess = [page, venueId = hall.venueId](const Unit &) {
+        showAppSnackBar(page->window(), AppLocalizations::of(page).hallDeleted());
+        goToLocation(page, Routes::venue(venueId));
+    }};
+    QCoro::Task<void> asking = confirmAndRun(page, std::move(action), question, report);
+    co_await std::move(asking);
 }
 
 } // namespace hall_page_detail
@@ -247,16 +236,16 @@ HallDetailsPage::HallDetailsPage(const QString &hallId, QWidget *parent)
         if (!open || !guarded->m_hall)
             co_return Err{UnknownFailure::make()};
         HallEditor &editor = open->read(hallEditorProvider.notifier());
-        QCoro::Task<std::optional<Result<Hall>>> writing = editor.setGallery(*guarded->m_hall, photos);
-        const std::optional<Result<Hall>> written = co_await std::move(writing);
-        if (!written)
+        QCoro::Task<Outcome<Hall>> writing = editor.setGallery(*guarded->m_hall, photos);
+        const Outcome<Hall> written = co_await std::move(writing);
+        if (!written.ran())
             co_return Err{UnknownFailure::make()}; // another write of this hall is still running
-        if (written->isErr())
-            co_return Err{written->failure()};
+        if (written.isErr())
+            co_return Err{written.failure()};
         co_return ok();
     });
 
-    // The editor stays while the page shows, so that a failed facilities change can be read.
+    // The editor stays while the page shows.
     observe(this, container, hallEditorProvider, [](const SubmitState &) {});
     observe(this, container, sessionProvider, [this](const std::optional<AuthSession> &) { refresh(); });
     m_view->bind(container, hallProvider(m_hallId), [this](const Hall &hall) { showHall(hall); });
@@ -306,7 +295,7 @@ void HallDetailsPage::refresh()
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     m_edit->setLabel(kit.edit());
-    m_delete->setLabel(texts.hallDelete());
+    m_delete->setLabel(texts.commonDelete());
     m_editFacilities->setToolTip(texts.hallEditFacilities());
     m_editFacilities->setAccessibleName(texts.hallEditFacilities());
     m_facilitiesSection->setTitle(texts.hallFacilities());

@@ -131,7 +131,7 @@ HallSessionRow::HallSessionRow(const HallSession *saved, DailyTimeRange range, c
         setRange({m_range.start, end});
         Q_EMIT timesPicked(false, m_range);
     });
-    refreshTexts();
+    retranslate();
 }
 
 void HallSessionRow::setRange(const DailyTimeRange &range)
@@ -139,10 +139,10 @@ void HallSessionRow::setRange(const DailyTimeRange &range)
     m_range = range;
     m_start->setValue(range.start);
     m_end->setValue(range.end);
-    refreshTexts();
+    retranslate();
 }
 
-void HallSessionRow::refreshTexts()
+void HallSessionRow::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_name->setLabel(texts.hallSessionName());
@@ -159,8 +159,7 @@ void HallSessionRow::refreshTexts()
 
 // ---- HallForm ---------------------------------------------------------------------------------
 
-HallForm::HallForm(ProviderContainer &container, QString venueId, std::optional<Hall> hall, Currency currency,
-                   QWidget *parent)
+HallForm::HallForm(QString venueId, std::optional<Hall> hall, Currency currency, QWidget *parent)
     : AppFormSheet(QString(), QString(), QString(), parent), m_venueId(std::move(venueId)), m_hall(std::move(hall)),
       m_currency(std::move(currency)), m_name(new AppTextField(QString())), m_description(new AppTextField(QString())),
       m_settingLabel(new AppText(QString(), AppTextStyle::labelMedium)), m_settingTabs(new AppTabBar),
@@ -251,9 +250,6 @@ HallForm::HallForm(ProviderContainer &container, QString venueId, std::optional<
         for (const HallSession &session : m_hall->details.sessions)
             appendRow(&session, session.range);
     }
-    if (container.read(marketplaceEnabledProvider))
-        buildMarketplace(container);
-
     connect(m_settingTabs, &AppTabBar::activated, this, [this](int index) {
         m_setting = settingChoices.value(index, m_setting);
         m_settingTabs->setSelectedIndex(int(settingChoices.indexOf(m_setting)));
@@ -271,9 +267,17 @@ HallForm::HallForm(ProviderContainer &container, QString venueId, std::optional<
     });
     connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "saving a hall"); });
 
-    observe(this, container, hallEditorProvider, &HallForm::showState);
     refreshHourly();
-    refreshTexts();
+    retranslate();
+}
+
+void HallForm::opened(ProviderContainer &container)
+{
+    if (container.read(marketplaceEnabledProvider)) {
+        buildMarketplace(container);
+        retranslateMarketplace();
+    }
+    observe(this, container, hallEditorProvider, &HallForm::showState);
 }
 
 HallSessionRow *HallForm::appendRow(const HallSession *saved, DailyTimeRange range)
@@ -401,7 +405,7 @@ void HallForm::refreshMarketplace()
     }
 }
 
-void HallForm::refreshTexts()
+void HallForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -419,7 +423,7 @@ void HallForm::refreshTexts()
     m_buffer->setHelpText(texts.hallBufferHelp());
     m_sessionsTitle->setTexts(texts.hallSessions(), texts.hallSessionsSubtitle());
     for (HallSessionRow *row : std::as_const(m_rows))
-        row->refreshTexts();
+        row->retranslate();
     m_addSession->setLabel(texts.hallAddSession());
     m_hourlySwitch->setTitle(texts.hallHourlyBooking());
     m_hourlySwitch->setSubtitle(texts.hallHourlySubtitle());
@@ -440,11 +444,28 @@ void HallForm::refreshTexts()
     m_fields->retranslate();
 }
 
+void HallForm::retranslateMarketplace()
+{
+    if (!m_published)
+        return;
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    m_velmoraTitle->setTexts(texts.velmoraTitle(), texts.hallVelmoraSubtitle());
+    m_published->setTitle(texts.hallShowOnVelmora());
+    m_published->setSubtitle(texts.hallShowOnVelmoraSubtitle());
+    m_priceLabel->setText(texts.hallPriceOnVelmora());
+    const VelmoraLabels labels(texts, QString());
+    QList<AppTabBar::Tab> prices;
+    for (const PriceDisplay value : priceChoices)
+        prices.append({labels.priceDisplay(value), AppIcon()});
+    m_priceTabs->setTabs(prices);
+    refreshMarketplace();
+}
+
 void HallForm::changeEvent(QEvent *event)
 {
     AppFormSheet::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        refreshTexts();
+        retranslate();
 }
 
 std::optional<HallDetails> HallForm::readDetails()
@@ -507,12 +528,12 @@ QCoro::Task<void> HallForm::save()
     }
     HallEditor &editor = container->read(hallEditorProvider.notifier());
     const std::optional<QString> hallId = m_hall ? std::optional<QString>(m_hall->id) : std::nullopt;
-    QCoro::Task<std::optional<Hall>> saving = editor.save(*details, hallId, m_venueId);
-    const std::optional<Hall> saved = co_await std::move(saving);
-    if (!saved || !self)
+    QCoro::Task<Outcome<Hall>> saving = editor.save(*details, hallId, m_venueId);
+    const Outcome<Hall> saved = co_await std::move(saving);
+    if (!saved.isOk() || !self)
         co_return;
     if (AppOverlayRoute *route = AppOverlayRoute::of(self))
-        route->close(*saved);
+        route->close(saved.value());
 }
 
 QCoro::Task<std::optional<Hall>> showHallForm(QWidget *context, QString venueId, std::optional<Hall> hall)
@@ -523,10 +544,9 @@ QCoro::Task<std::optional<Hall>> showHallForm(QWidget *context, QString venueId,
     const std::optional<AuthSession> session = container->read(sessionProvider);
     if (!session || !session->organization)
         co_return std::nullopt;
-    auto *form = new HallForm(*container, std::move(venueId), std::move(hall), session->organization->currency);
-    const AppOverlayResult result = openAppSheet(context, form)->result();
-    const std::any value = co_await result;
-    co_return detail::overlayValueAs<Hall>(value);
+    auto *form = new HallForm(std::move(venueId), std::move(hall), session->organization->currency);
+    QCoro::Task<std::optional<Hall>> closing = showAppSheet<Hall>(context, form);
+    co_return co_await std::move(closing);
 }
 
 } // namespace velmora

@@ -70,7 +70,7 @@ public:
     std::optional<QString> id() const { return m_id; }
     DailyTimeRange range() const { return m_range; }
     void setRange(const DailyTimeRange &range);
-    void refreshTexts();
+    void retranslate();
 
     AppTextField *nameField() const { return m_name; }
     AppIconButton *removeButton() const { return m_remove; }
@@ -100,10 +100,9 @@ private:
 class HallForm final : public AppFormSheet {
     Q_OBJECT
 public:
-    // `container` is the scope of the page that opens the form; the form observes the hall editor,
-    // the marketplace switch and the venue options in it while it lives.
-    HallForm(ProviderContainer &container, QString venueId, std::optional<Hall> hall, Currency currency,
-             QWidget *parent = nullptr);
+    // Once open, the form observes the hall editor, the marketplace switch and the venue options
+    // of its page's scope.
+    HallForm(QString venueId, std::optional<Hall> hall, Currency currency, QWidget *parent = nullptr);
 
     // The details the form holds now, read from its fields; none (and the unreadable fields
     // marked) when a number cannot be read.
@@ -131,15 +130,19 @@ public:
     void addSession();
 
 protected:
+    // Builds the marketplace section when the marketplace is on, and follows the hall editor.
+    void opened(ProviderContainer &container) override;
     void changeEvent(QEvent *event) override;
 
 private:
     HallSessionRow *appendRow(const HallSession *saved, DailyTimeRange range);
     void buildMarketplace(ProviderContainer &container);
+    // The marketplace section's texts (none without the section).
+    void retranslateMarketplace();
     void removeRow(HallSessionRow *row);
     void bindRows();
     void showState(const SubmitState &state);
-    void refreshTexts();
+    void retranslate();
     void refreshHourly();
     void refreshMarketplace();
     QCoro::Task<void> save();

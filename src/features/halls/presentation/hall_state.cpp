@@ -51,35 +51,35 @@ void HallEditor::refreshCombined(const QString &venueId)
     ref().invalidate(combinedSpacesProvider(venueId));
 }
 
-QCoro::Task<std::optional<Hall>> HallEditor::save(HallDetails details, std::optional<QString> hallId, QString venueId)
+QCoro::Task<Outcome<Hall>> HallEditor::save(HallDetails details, std::optional<QString> hallId, QString venueId)
 {
     const SaveHall saveHall = ref().read(saveHallProvider);
     // Named first: GCC 12 mishandles lambdas made inside a co_await expression.
     auto action = [saveHall, details, hallId, venueId] { return saveHall.call(details, hallId, venueId); };
     auto step = [this, venueId](const Hall &hall) { refresh(venueId, hall.id); };
-    std::optional<Hall> saved = co_await run(std::move(action), std::move(step));
+    Outcome<Hall> saved = co_await execute(std::move(action), std::move(step));
     co_return saved;
 }
 
-QCoro::Task<std::optional<Result<Unit>>> HallEditor::remove(Hall hall)
+QCoro::Task<Outcome<Unit>> HallEditor::remove(Hall hall)
 {
     const DeleteHall deleteHall = ref().read(deleteHallProvider);
     auto action = [deleteHall, id = hall.id] { return deleteHall.call(id); };
     auto step = [this, venueId = hall.venueId](const Unit &) { refresh(venueId); };
-    std::optional<Result<Unit>> deleted = co_await execute(std::move(action), std::move(step));
+    Outcome<Unit> deleted = co_await execute(std::move(action), std::move(step));
     co_return deleted;
 }
 
-QCoro::Task<std::optional<Result<Hall>>> HallEditor::setGallery(Hall hall, QList<MediaItem> photos)
+QCoro::Task<Outcome<Hall>> HallEditor::setGallery(Hall hall, QList<MediaItem> photos)
 {
     const UpdateHallGallery update = ref().read(updateHallGalleryProvider);
     auto action = [update, id = hall.id, photos] { return update.call(id, photos); };
     auto step = [this, venueId = hall.venueId, id = hall.id](const Hall &) { refresh(venueId, id); };
-    std::optional<Result<Hall>> written = co_await execute(std::move(action), std::move(step));
+    Outcome<Hall> written = co_await execute(std::move(action), std::move(step));
     co_return written;
 }
 
-QCoro::Task<std::optional<CombinedSpace>> HallEditor::saveCombined(CombinedSpaceDetails details,
+QCoro::Task<Outcome<CombinedSpace>> HallEditor::saveCombined(CombinedSpaceDetails details,
                                                                    std::optional<QString> spaceId,
                                                                    QList<Hall> venueHalls, QString venueId)
 {
@@ -88,16 +88,16 @@ QCoro::Task<std::optional<CombinedSpace>> HallEditor::saveCombined(CombinedSpace
         return saveSpace.call(details, spaceId, venueHalls, venueId);
     };
     auto step = [this, venueId](const CombinedSpace &) { refreshCombined(venueId); };
-    std::optional<CombinedSpace> saved = co_await run(std::move(action), std::move(step));
+    Outcome<CombinedSpace> saved = co_await execute(std::move(action), std::move(step));
     co_return saved;
 }
 
-QCoro::Task<std::optional<Result<Unit>>> HallEditor::deleteCombined(CombinedSpace space)
+QCoro::Task<Outcome<Unit>> HallEditor::deleteCombined(CombinedSpace space)
 {
     const DeleteCombinedSpace deleteSpace = ref().read(deleteCombinedSpaceProvider);
     auto action = [deleteSpace, id = space.id] { return deleteSpace.call(id); };
     auto step = [this, venueId = space.venueId](const Unit &) { refreshCombined(venueId); };
-    std::optional<Result<Unit>> deleted = co_await execute(std::move(action), std::move(step));
+    Outcome<Unit> deleted = co_await execute(std::move(action), std::move(step));
     co_return deleted;
 }
 

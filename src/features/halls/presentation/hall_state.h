@@ -27,20 +27,20 @@ extern const FutureProviderFamily<Hall, QString> hallProvider;
 // The combined spaces of a venue, in the server's order; per venue id.
 extern const FutureProviderFamily<QList<CombinedSpace>, QString> combinedSpacesProvider;
 
-// Every write of halls and combined spaces, one at a time (a second while one runs is ignored and
-// gives nothing). After a successful hall save, delete or gallery write it reloads the venue's
-// halls and combined spaces and the venue options, bumps the venues revision and (save and
-// gallery) reloads the hall; a combined-space write reloads only the venue's combined spaces.
+// Every write of halls and combined spaces, one at a time (a second while one runs is not run).
+// After a successful hall save, delete or gallery write it reloads the venue's halls and combined
+// spaces and the venue options, bumps the venues revision and (save and gallery) reloads the
+// hall; a combined-space write reloads only the venue's combined spaces.
 class HallEditor final : public SubmitController {
 public:
-    // The saved hall; nothing when the write failed (see `state().failure`) or was ignored.
-    QCoro::Task<std::optional<Hall>> save(HallDetails details, std::optional<QString> hallId, QString venueId);
+    // The saved hall; its failure is also kept in `state().failure`.
+    QCoro::Task<Outcome<Hall>> save(HallDetails details, std::optional<QString> hallId, QString venueId);
     // Deleting a hall leaves its own cached entry alone: the page that showed it leaves it.
-    QCoro::Task<std::optional<Result<Unit>>> remove(Hall hall);
-    QCoro::Task<std::optional<Result<Hall>>> setGallery(Hall hall, QList<MediaItem> photos);
-    QCoro::Task<std::optional<CombinedSpace>> saveCombined(CombinedSpaceDetails details, std::optional<QString> spaceId,
+    QCoro::Task<Outcome<Unit>> remove(Hall hall);
+    QCoro::Task<Outcome<Hall>> setGallery(Hall hall, QList<MediaItem> photos);
+    QCoro::Task<Outcome<CombinedSpace>> saveCombined(CombinedSpaceDetails details, std::optional<QString> spaceId,
                                                            QList<Hall> venueHalls, QString venueId);
-    QCoro::Task<std::optional<Result<Unit>>> deleteCombined(CombinedSpace space);
+    QCoro::Task<Outcome<Unit>> deleteCombined(CombinedSpace space);
 
 private:
     void refresh(const QString &venueId, const std::optional<QString> &hallId = std::nullopt);

@@ -229,7 +229,7 @@ VenueHallsSection::VenueHallsSection(const QString &venueId, QWidget *parent)
         if (canEdit() && m_halls.size() >= 2)
             showCombinedSpaceForm(this, m_halls, m_venueId);
     });
-    refreshTexts();
+    retranslate();
     bindOnce();
 }
 
@@ -313,7 +313,7 @@ void VenueHallsSection::showHalls(const QList<Hall> &halls)
     m_grid->setVisible(!m_halls.isEmpty());
     if (changed || m_cards.size() != m_halls.size())
         rebuildCards();
-    refreshTexts();
+    retranslate();
     refreshCombinedHeader();
     if (changed)
         showSpaces(m_spaces); // the tiles name the halls
@@ -384,7 +384,7 @@ void VenueHallsSection::refreshCombinedHeader()
     m_combinedEmpty->setText(enoughHalls ? texts.combinedSpacesEmpty() : texts.combinedSpacesNeedTwoHalls());
 }
 
-void VenueHallsSection::refreshTexts()
+void VenueHallsSection::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
@@ -402,7 +402,7 @@ void VenueHallsSection::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) {
-        refreshTexts();
+        retranslate();
         refreshCombinedHeader();
         showSpaces(m_spaces);
     }

@@ -115,7 +115,7 @@ private:
     void showSpaces(const QList<CombinedSpace> &spaces);
     void rebuildCards();
     void refreshListing(const AsyncValue<QList<VenueSummary>> &options);
-    void refreshTexts();
+    void retranslate();
     void refreshCombinedHeader();
     void openNewHall();
 

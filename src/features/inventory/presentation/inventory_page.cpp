@@ -152,7 +152,7 @@ InventoryPage::InventoryPage(QWidget *parent)
         if (ProviderContainer *scope = findContainer(this))
             scope->read(stockSearchProvider.notifier()).set(text);
     });
-    connect(m_add, &AppButton::clicked, this, [this] { openStockItemForm(this); });
+    connect(m_add, &AppButton::clicked, this, [this] { fireAndForget(showStockItemForm(this), "the stock item form"); });
     setOnRefresh([weak = container.weak()] { return reloadStockList(weak); });
 
     observe(this, container, stockLowOnlyProvider, [this](bool lowOnly) {
@@ -169,7 +169,7 @@ InventoryPage::InventoryPage(QWidget *parent)
     // The switcher stands in the actions only while the shell's sidebar does not offer it.
     const auto placeSwitcher = [this](WindowSize size) { m_switcher->setVisible(size != WindowSize::expanded); };
     placeSwitcher(WindowSizeWatcher::watch(this, placeSwitcher)->current());
-    refreshTexts();
+    retranslate();
 }
 
 QWidget *InventoryPage::tileFor(const StockItem &item)
@@ -182,8 +182,7 @@ QWidget *InventoryPage::tileFor(const StockItem &item)
 void InventoryPage::showVenue(const AsyncValue<std::optional<VenueSummary>> &venue)
 {
     const bool known = venue.hasValue() && venue.value().has_value();
-    if (venue.hasValue() || venue.hasError())
-        m_venueName = known ? venue.value()->name : QString();
+    m_venueName = selectedVenueLabel(venue, m_venueName);
     setSubtitle(m_venueName);
     m_add->setEnabled(known);
 }
@@ -208,7 +207,7 @@ void InventoryPage::refreshEmpty()
     }
 }
 
-void InventoryPage::refreshTexts()
+void InventoryPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -225,7 +224,7 @@ void InventoryPage::changeEvent(QEvent *event)
 {
     AppPage::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        refreshTexts();
+        retranslate();
 }
 
 } // namespace velmora

@@ -68,7 +68,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void refreshTexts();
+    void retranslate();
     void refreshEmpty();
     void showVenue(const AsyncValue<std::optional<VenueSummary>> &venue);
     QWidget *tileFor(const StockItem &item);

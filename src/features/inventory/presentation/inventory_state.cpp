@@ -53,24 +53,24 @@ struct BumpOperations {
 // without awaiting it: GCC 12 destroys twice a temporary made inside a `co_await` expression (an
 // action lambda with its captures, as much as a value in braces), which releases the repository
 // once too often.
-QCoro::Task<std::optional<StockItem>> InventoryActions::save(StockItemDetails details, std::optional<QString> id)
+QCoro::Task<Outcome<StockItem>> InventoryActions::save(StockItemDetails details, std::optional<QString> id)
 {
     const SaveStockItem saveItem = ref().read(saveStockItemProvider);
-    return run([saveItem, details = std::move(details), id = std::move(id)] { return saveItem(details, id); },
-               BumpOperations{ref()});
+    return execute([saveItem, details = std::move(details), id = std::move(id)] { return saveItem(details, id); },
+                   BumpOperations{ref()});
 }
 
-QCoro::Task<std::optional<Result<Unit>>> InventoryActions::deleteItem(StockItem item)
+QCoro::Task<Outcome<Unit>> InventoryActions::deleteItem(StockItem item)
 {
     const DeleteStockItem deleteStock = ref().read(deleteStockItemProvider);
     return execute([deleteStock, id = item.id] { return deleteStock(id); }, BumpOperations{ref()});
 }
 
-QCoro::Task<std::optional<StockItem>> InventoryActions::record(StockItem item, MovementInput input)
+QCoro::Task<Outcome<StockItem>> InventoryActions::record(StockItem item, MovementInput input)
 {
     const RecordMovement recordMovement = ref().read(recordMovementProvider);
-    return run([recordMovement, id = item.id, input = std::move(input)] { return recordMovement(id, input); },
-               BumpOperations{ref()});
+    return execute([recordMovement, id = item.id, input = std::move(input)] { return recordMovement(id, input); },
+                   BumpOperations{ref()});
 }
 
 void InventoryActions::formOpened()
@@ -89,23 +89,7 @@ QCoro::Task<Result<Paged<StockItem>>> venueStockPage(ListStockItems list, QStrin
     StockFilter filter;
     filter.venueId = venueId;
     Result<Paged<StockItem>> result = co_await list(std::move(filter), page);
-    if (result.isErr() || page.page < venueStockMaxPages)
-        co_return result;
-    // The last page this read takes: whatever the server has beyond it is left out.
-    Paged<StockItem> last = std::move(result).value();
-    last.meta.totalPages = last.meta.page;
-    co_return Ok{std::move(last)};
-}
-
-QCoro::Task<Result<QList<StockItem>>> firstVenueStockItems(QCoro::Task<Result<QList<StockItem>>> read)
-{
-    Result<QList<StockItem>> all = co_await read;
-    if (all.isErr())
-        co_return all;
-    QList<StockItem> items = std::move(all).value();
-    if (items.size() > venueStockMaxItems)
-        items.resize(venueStockMaxItems);
-    co_return Ok{std::move(items)};
+    co_return result;
 }
 
 } // namespace
@@ -116,7 +100,7 @@ QCoro::Task<Result<QList<StockItem>>> readVenueStock(ListStockItems list, QStrin
     PageFetch<StockItem> fetch = [list = std::move(list), venueId = std::move(venueId)](PageRequest page) {
         return venueStockPage(list, venueId, page);
     };
-    return firstVenueStockItems(allPages<StockItem>(std::move(fetch)));
+    return allPages<StockItem>(std::move(fetch), PageCap::first(venueStockMaxPages));
 }
 
 // ---------------------------------------------------------------------------------------------

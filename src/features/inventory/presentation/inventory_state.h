@@ -52,13 +52,12 @@ private:
 // bumped before the busy flag falls; a failed write keeps its failure for the form to show.
 class InventoryActions final : public SubmitController {
 public:
-    // Creates (no id) or updates an item; the saved item, or none when it failed or another write
-    // was running.
-    QCoro::Task<std::optional<StockItem>> save(StockItemDetails details, std::optional<QString> id);
-    // Deletes the item; the result, or none when another write was running.
-    QCoro::Task<std::optional<Result<Unit>>> deleteItem(StockItem item);
-    // Records a movement on the item; the item after it, or none.
-    QCoro::Task<std::optional<StockItem>> record(StockItem item, MovementInput input);
+    // Creates (no id) or updates an item; the outcome with the saved item.
+    QCoro::Task<Outcome<StockItem>> save(StockItemDetails details, std::optional<QString> id);
+    // Deletes the item.
+    QCoro::Task<Outcome<Unit>> deleteItem(StockItem item);
+    // Records a movement on the item; the outcome with the item after it.
+    QCoro::Task<Outcome<StockItem>> record(StockItem item, MovementInput input);
 
     // A form sheet opened: the failure of an earlier write belongs to the form that made it and
     // must not show as the banner of this one. A write still running keeps its busy state.

@@ -55,16 +55,16 @@ QCoro::Task<void> saveStockItemFrom(QPointer<StockItemForm> form, StockItemDetai
     ProviderContainer *container = form ? findContainer(form) : nullptr;
     if (!container)
         co_return;
-    QCoro::Task<std::optional<StockItem>> saving =
+    QCoro::Task<Outcome<StockItem>> saving =
         container->read(inventoryActionsProvider.notifier()).save(std::move(details), std::move(id));
-    std::optional<StockItem> saved = co_await std::move(saving);
-    if (!saved || !form)
+    Outcome<StockItem> saved = co_await std::move(saving);
+    if (!saved.isOk() || !form)
         co_return;
     AppOverlayRoute *route = AppOverlayRoute::of(form);
     if (!route || !route->isOpen())
         co_return;
     tellStockSaved(form->opener(), form, AppLocalizations::of(form).inventoryItemSaved());
-    route->close(*saved);
+    route->close(saved.value());
 }
 
 QCoro::Task<void> recordMovementFrom(QPointer<MovementForm> form, StockItem item, MovementInput input)
@@ -72,23 +72,17 @@ QCoro::Task<void> recordMovementFrom(QPointer<MovementForm> form, StockItem item
     ProviderContainer *container = form ? findContainer(form) : nullptr;
     if (!container)
         co_return;
-    QCoro::Task<std::optional<StockItem>> recording =
+    QCoro::Task<Outcome<StockItem>> recording =
         container->read(inventoryActionsProvider.notifier()).record(std::move(item), std::move(input));
-    std::optional<StockItem> updated = co_await std::move(recording);
-    if (!updated || !form)
+    Outcome<StockItem> updated = co_await std::move(recording);
+    if (!updated.isOk() || !form)
         co_return;
     AppOverlayRoute *route = AppOverlayRoute::of(form);
     if (!route || !route->isOpen())
         co_return;
     tellStockSaved(form->opener(), form,
               AppLocalizations::of(form).inventoryMovementRecorded());
-    route->close(*updated);
-}
-
-QCoro::Task<std::optional<StockItem>> stockSheetResult(AppOverlayResult result)
-{
-    const std::any value = co_await result;
-    co_return detail::overlayValueAs<StockItem>(value);
+    route->close(updated.value());
 }
 
 QDateTime toWholeMinute(const QDateTime &at)
@@ -145,13 +139,11 @@ StockItemForm::StockItemForm(std::optional<StockItem> item, QWidget *parent)
             container->read(inventoryActionsProvider.notifier()).edited(keys);
     });
     connect(this, &AppFormSheet::submitRequested, this, &StockItemForm::save);
-    refreshTexts();
+    retranslate();
 }
 
-void StockItemForm::attach(QWidget *opener)
+void StockItemForm::opened(ProviderContainer &container)
 {
-    m_opener = opener;
-    ProviderContainer &container = containerOf(this);
     container.read(inventoryActionsProvider.notifier()).formOpened();
     observe(this, container, inventoryActionsProvider, &StockItemForm::showState);
     observe(this, container, stockCategoriesProvider, [this](const AsyncValue<QList<Lookup>> &) { showCategories(); });
@@ -229,7 +221,7 @@ void StockItemForm::showState(const SubmitState &state)
     m_fields->show(state.failure, state.busy);
 }
 
-void StockItemForm::refreshTexts()
+void StockItemForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -247,7 +239,7 @@ void StockItemForm::changeEvent(QEvent *event)
 {
     AppFormSheet::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        refreshTexts();
+        retranslate();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -300,7 +292,7 @@ MovementForm::MovementForm(StockItem item, MovementType initialType, QWidget *pa
     connect(this, &AppFormSheet::submitRequested, this, &MovementForm::save);
 
     setSubmitIcon(AppIcon::check());
-    refreshTexts();
+    retranslate();
     chooseFoundMore(false);
 }
 
@@ -309,10 +301,8 @@ QList<MovementType> MovementForm::offeredTypes()
     return {MovementType::purchase, MovementType::waste, MovementType::adjust};
 }
 
-void MovementForm::attach(QWidget *opener)
+void MovementForm::opened(ProviderContainer &container)
 {
-    m_opener = opener;
-    ProviderContainer &container = containerOf(this);
     const std::shared_ptr<const Clock> clock = container.read(clockProvider);
     const QDate today = clock->today();
     m_date->setRange(today.addDays(-365), today);
@@ -394,7 +384,7 @@ void MovementForm::refreshTypeTexts()
     m_foundRow->setVisible(m_type == MovementType::adjust);
 }
 
-void MovementForm::refreshTexts()
+void MovementForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -421,35 +411,19 @@ void MovementForm::changeEvent(QEvent *event)
 {
     AppFormSheet::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        refreshTexts();
+        retranslate();
 }
 
 // ---------------------------------------------------------------------------------------------
 
-AppOverlayRoute *openStockItemForm(QWidget *context, std::optional<StockItem> item)
-{
-    auto *form = new StockItemForm(std::move(item));
-    AppOverlayRoute *route = openAppSheet(context, form);
-    form->attach(context);
-    return route;
-}
-
-AppOverlayRoute *openMovementForm(QWidget *context, StockItem item, MovementType initialType)
-{
-    auto *form = new MovementForm(std::move(item), initialType);
-    AppOverlayRoute *route = openAppSheet(context, form);
-    form->attach(context);
-    return route;
-}
-
 QCoro::Task<std::optional<StockItem>> showStockItemForm(QWidget *context, std::optional<StockItem> item)
 {
-    return stockSheetResult(openStockItemForm(context, std::move(item))->result());
+    return showAppSheet<StockItem>(context, new StockItemForm(std::move(item)));
 }
 
-QCoro::Task<std::optional<StockItem>> showMovementForm(QWidget *context, StockItem item)
+QCoro::Task<std::optional<StockItem>> showMovementForm(QWidget *context, StockItem item, MovementType initialType)
 {
-    return stockSheetResult(openMovementForm(context, std::move(item))->result());
+    return showAppSheet<StockItem>(context, new MovementForm(std::move(item), initialType));
 }
 
 } // namespace velmora

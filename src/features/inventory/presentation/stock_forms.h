@@ -42,13 +42,7 @@ class StockItemForm final : public AppFormSheet {
 public:
     explicit StockItemForm(std::optional<StockItem> item, QWidget *parent = nullptr);
 
-    // Starts following the write controller, the reference lists and the selected venue; called
-    // once the sheet is in its overlay (where it finds the page's scope).
-    void attach(QWidget *opener);
-
     const std::optional<StockItem> &item() const { return m_item; }
-    // The page that opened the sheet, while it is there.
-    QWidget *opener() const { return m_opener; }
     AppText *keptAtText() const { return m_keptAt; }
     AppTextField *nameField() const { return m_name; }
     AsyncDropdownField *categoryField() const { return m_category; }
@@ -60,10 +54,12 @@ public:
     StockItemDetails details() const;
 
 protected:
+    // Follows the write controller, the reference lists and the selected venue.
+    void opened(ProviderContainer &container) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    void refreshTexts();
+    void retranslate();
     void showState(const SubmitState &state);
     void showKeptAt();
     void showCategories();
@@ -77,7 +73,6 @@ private:
     std::optional<QString> m_unitId;
     std::optional<QString> m_selectedVenueId;
     QString m_selectedVenueName;
-    QPointer<QWidget> m_opener;
     SubmitState m_state;
 
     AppText *m_keptAt;
@@ -97,13 +92,9 @@ class MovementForm final : public AppFormSheet {
 public:
     MovementForm(StockItem item, MovementType initialType, QWidget *parent = nullptr);
 
-    // As `StockItemForm::attach`; it also starts the date and time from the clock's now.
-    void attach(QWidget *opener);
-
     // The kinds the sheet offers, in tab order.
     static QList<MovementType> offeredTypes();
 
-    QWidget *opener() const { return m_opener; }
     MovementType type() const { return m_type; }
     bool foundMore() const { return m_foundMore; }
     const QDateTime &at() const { return m_at; }
@@ -122,10 +113,12 @@ public:
     MovementInput input() const;
 
 protected:
+    // As the stock item form; it also starts the date and time from the clock's now.
+    void opened(ProviderContainer &container) override;
     void changeEvent(QEvent *event) override;
 
 private:
-    void refreshTexts();
+    void retranslate();
     void refreshTypeTexts();
     void showState(const SubmitState &state);
     void chooseType(MovementType type);
@@ -137,7 +130,6 @@ private:
     MovementType m_type;
     bool m_foundMore = false;
     QDateTime m_at;
-    QPointer<QWidget> m_opener;
     SubmitState m_state;
 
     AppText *m_onHand;
@@ -152,14 +144,11 @@ private:
     FormBinder *m_fields;
 };
 
-// Opens the stock item sheet over the page of `context` (a new item without `item`).
-AppOverlayRoute *openStockItemForm(QWidget *context, std::optional<StockItem> item = std::nullopt);
-// Opens the movement sheet for `item`, starting on `initialType`.
-AppOverlayRoute *openMovementForm(QWidget *context, StockItem item, MovementType initialType = MovementType::purchase);
-
-// The same, awaited: the saved item (or the item after the movement), none when the sheet was
-// closed without a write.
+// The stock item sheet over the page of `context` (a new item without `item`), and the movement
+// sheet for `item` starting on `initialType`: the saved item (or the item after the movement),
+// none when the sheet was closed without a write.
 QCoro::Task<std::optional<StockItem>> showStockItemForm(QWidget *context, std::optional<StockItem> item = std::nullopt);
-QCoro::Task<std::optional<StockItem>> showMovementForm(QWidget *context, StockItem item);
+QCoro::Task<std::optional<StockItem>> showMovementForm(QWidget *context, StockItem item,
+                                                       MovementType initialType = MovementType::purchase);
 
 } // namespace velmora

@@ -32,18 +32,6 @@ namespace velmora {
 
 namespace stock_item_page_detail {
 
-// The deletion as the confirmation reports it: true when the item went, false when another write
-// was running and nothing was asked.
-QCoro::Task<Result<bool>> deletedThrough(QCoro::Task<std::optional<Result<Unit>>> deleting)
-{
-    std::optional<Result<Unit>> result = co_await std::move(deleting);
-    if (!result)
-        co_return Ok{false};
-    if (result->isErr())
-        co_return Err{result->failure()};
-    co_return Ok{true};
-}
-
 QString inventoryListPath()
 {
     return AppModule(AppModule::inventory).path();
@@ -195,14 +183,14 @@ StockItemPage::StockItemPage(QString itemId, QWidget *parent)
 
     connect(m_record, &AppButton::clicked, this, [this] {
         if (m_item)
-            openMovementForm(this, *m_item);
+            fireAndForget(showMovementForm(this, *m_item), "the movement form");
     });
     connect(m_edit, &AppButton::clicked, this, [this] {
         if (m_item)
-            openStockItemForm(this, *m_item);
+            fireAndForget(showStockItemForm(this, *m_item), "the stock item form");
     });
     connect(m_delete, &AppButton::clicked, this, &StockItemPage::askToDelete);
-    refreshTexts();
+    retranslate();
 }
 
 QWidget *StockItemPage::tileFor(const StockMovement &movement)
@@ -220,7 +208,7 @@ void StockItemPage::showItem(const StockItem &item)
     m_item = item;
     for (AppButton *action : {m_record, m_edit, m_delete})
         action->setEnabled(true);
-    refreshTexts();
+    retranslate();
 }
 
 void StockItemPage::askToDelete()
@@ -229,24 +217,23 @@ void StockItemPage::askToDelete()
         return;
     const AppLocalizations &texts = AppLocalizations::of(this);
     const StockItem item = *m_item;
-    auto action = [this, item] {
-        return deletedThrough(containerOf(this).read(inventoryActionsProvider.notifier()).deleteItem(item));
-    };
+    auto action = [this, item] { return containerOf(this).read(inventoryActionsProvider.notifier()).deleteItem(item); };
     // The item's page goes away with the item: the message stands on the window, over the list.
-    auto deleted = [this, name = item.name()](const bool &done) {
-        if (!done)
-            return;
+    auto deleted = [this, name = item.name()](const Unit &) {
         QWidget *window = this->window();
         const QString message = AppLocalizations::of(this).inventoryItemDeleted(name);
         goToLocation(this, inventoryListPath());
         showAppSnackBar(window, message);
     };
-    fireAndForget(confirmAndRun(this, std::move(action), texts.inventoryDelete(), texts.inventoryDeleteMessage(item.name()),
-                                texts.inventoryDeleteTitle(), /*destructive*/ true, {}, std::move(deleted)),
+    const ConfirmTexts question{.title = texts.inventoryDeleteTitle(),
+                                .message = texts.inventoryDeleteMessage(item.name()),
+                                .confirmLabel = texts.commonDelete(),
+                                .destructive = true};
+    fireAndForget(confirmAndRun(this, std::move(action), question, {.onSuccess = std::move(deleted)}),
                   "deleting a stock item");
 }
 
-void StockItemPage::refreshTexts()
+void StockItemPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -254,7 +241,7 @@ void StockItemPage::refreshTexts()
     setBack(texts.moduleInventory(), [this] { goToLocation(this, inventoryListPath()); });
     m_record->setLabel(texts.inventoryRecordMovement());
     m_edit->setLabel(kit.edit());
-    m_delete->setLabel(texts.inventoryDelete());
+    m_delete->setLabel(texts.commonDelete());
     m_onHandLabel->setText(texts.inventoryOnHand());
     m_heading->setText(texts.inventoryMovements());
     m_noMovements->setText(texts.inventoryNoMovements());
@@ -280,7 +267,7 @@ void StockItemPage::changeEvent(QEvent *event)
 {
     AppPage::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        refreshTexts();
+        retranslate();
 }
 
 } // namespace velmora

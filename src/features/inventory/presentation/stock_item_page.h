@@ -81,7 +81,7 @@ protected:
 
 private:
     void showItem(const StockItem &item);
-    void refreshTexts();
+    void retranslate();
     QWidget *tileFor(const StockMovement &movement);
 
     QString m_itemId;

@@ -100,7 +100,7 @@ void FacilityChips::rebuild()
 
 // --- FacilitiesSheet ---------------------------------------------------------------------------
 
-FacilitiesSheet::FacilitiesSheet(ProviderContainer &container, QSet<QString> chosen, QWidget *parent)
+FacilitiesSheet::FacilitiesSheet(QSet<QString> chosen, QWidget *parent)
     : AppFormSheet(QString(), QString(), QString(), parent), m_selection(std::move(chosen)),
       m_loading(new LoadingView), m_chips(new QWidget)
 {
@@ -116,7 +116,11 @@ FacilitiesSheet::FacilitiesSheet(ProviderContainer &container, QSet<QString> cho
         if (AppOverlayRoute *route = AppOverlayRoute::of(this))
             route->close(m_selection);
     });
-    refreshTexts();
+    retranslate();
+}
+
+void FacilitiesSheet::opened(ProviderContainer &container)
+{
     observe(this, container, facilitiesProvider, &FacilitiesSheet::showList);
 }
 
@@ -134,7 +138,7 @@ void FacilitiesSheet::showList(const AsyncValue<QList<FacilityType>> &list)
 {
     m_loadingBox->setVisible(list.isLoading());
     m_failure = list.hasError() ? list.error() : nullptr;
-    refreshTexts();
+    retranslate();
 
     QList<QString> ids;
     if (list.hasValue()) {
@@ -169,7 +173,7 @@ void FacilitiesSheet::showList(const AsyncValue<QList<FacilityType>> &list)
     }
 }
 
-void FacilitiesSheet::refreshTexts()
+void FacilitiesSheet::retranslate()
 {
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     setTitle(VelmoraKitLocalizations::of(this).facilities());
@@ -182,12 +186,12 @@ void FacilitiesSheet::changeEvent(QEvent *event)
 {
     AppFormSheet::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        refreshTexts();
+        retranslate();
 }
 
 QCoro::Task<std::optional<QSet<QString>>> pickFacilities(QWidget *context, QSet<QString> chosen)
 {
-    auto *sheet = new FacilitiesSheet(containerOf(context), std::move(chosen));
+    auto *sheet = new FacilitiesSheet(std::move(chosen));
     co_return co_await showAppSheet<QSet<QString>>(context, sheet);
 }
 

@@ -67,7 +67,7 @@ private:
 class FacilitiesSheet final : public AppFormSheet {
     Q_OBJECT
 public:
-    FacilitiesSheet(ProviderContainer &container, QSet<QString> chosen, QWidget *parent = nullptr);
+    explicit FacilitiesSheet(QSet<QString> chosen, QWidget *parent = nullptr);
 
     const QSet<QString> &selection() const { return m_selection; }
     // The chips shown, in order.
@@ -75,11 +75,13 @@ public:
     LoadingView *loadingIndicator() const { return m_loading; }
 
 protected:
+    // Follows the facility list of the page's scope.
+    void opened(ProviderContainer &container) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void showList(const AsyncValue<QList<FacilityType>> &list);
-    void refreshTexts();
+    void retranslate();
 
     QSet<QString> m_selection;
     QList<QString> m_ids;

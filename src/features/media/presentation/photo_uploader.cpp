@@ -33,16 +33,16 @@ UploadOwner PhotoUploader::newOwner()
     return ++last;
 }
 
-QCoro::Task<std::optional<QList<MediaItem>>> PhotoUploader::upload(QList<PickedImage> picked, UploadOwner owner)
+QCoro::Task<Outcome<QList<MediaItem>>> PhotoUploader::upload(QList<PickedImage> picked, UploadOwner owner)
 {
     if (state().busy)
-        co_return std::nullopt;
+        co_return Outcome<QList<MediaItem>>();
     m_owner = owner;
     // The use case is read when the batch starts, inside the run: a repository that cannot be
     // made fails the batch like any other failure. Named first: GCC 12 mishandles lambdas made
     // inside a co_await expression.
     auto action = [this, picked] { return uploadInTurn(ref().read(uploadMediaProvider), picked); };
-    std::optional<QList<MediaItem>> uploaded = co_await run(std::move(action));
+    Outcome<QList<MediaItem>> uploaded = co_await execute(std::move(action));
     co_return uploaded;
 }
 

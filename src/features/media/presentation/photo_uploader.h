@@ -28,9 +28,9 @@ public:
     // An owner never given before in this run.
     static UploadOwner newOwner();
 
-    // The uploaded items in the order of `picked`; nothing when the batch failed (see
-    // `state().failure`) or was ignored because a batch is running.
-    QCoro::Task<std::optional<QList<MediaItem>>> upload(QList<PickedImage> picked, UploadOwner owner = 0);
+    // The uploaded items in the order of `picked`; a failure when the batch failed (also in
+    // `state().failure`), not run when a batch is running.
+    QCoro::Task<Outcome<QList<MediaItem>>> upload(QList<PickedImage> picked, UploadOwner owner = 0);
 
     // The failure of the last batch when `owner` started it; null for any other owner, after a
     // successful batch and while a batch runs.

@@ -21,17 +21,17 @@ NotificationBell::NotificationBell(ProviderContainer &container, QWidget *parent
     observe(this, container, unreadNotificationsProvider, [this](const AsyncValue<int> &count) {
         showCount(shownCount(count));
     });
-    applyTexts();
+    retranslate();
 }
 
 void NotificationBell::showCount(int count)
 {
     m_count = count;
     m_badge->setCount(count);
-    applyTexts();
+    retranslate();
 }
 
-void NotificationBell::applyTexts()
+void NotificationBell::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     setLabel(texts.notificationsTitle());
@@ -42,7 +42,7 @@ void NotificationBell::changeEvent(QEvent *event)
 {
     AppNavTile::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
 } // namespace velmora

@@ -24,7 +24,7 @@ protected:
 
 private:
     void showCount(int count);
-    void applyTexts();
+    void retranslate();
 
     CountBadge *m_badge;
     int m_count = 0;

@@ -75,22 +75,22 @@ void NotificationFeed::showRead(const std::optional<QString> &id)
 
 const AsyncNotifierProvider<NotificationFeed> notificationFeedProvider{{.autoDispose = true}};
 
-QCoro::Task<std::optional<Result<Unit>>> NotificationActions::markRead(AppNotification notification)
+QCoro::Task<Outcome<Unit>> NotificationActions::markRead(AppNotification notification)
 {
     const MarkNotificationRead mark = ref().read(markNotificationReadProvider);
     const QString id = notification.id;
     auto action = [mark, id] { return mark(id); };
     auto onSuccess = [this, id](const Unit &) { showRead(ref(), id); };
-    std::optional<Result<Unit>> result = co_await execute(action, onSuccess);
+    Outcome<Unit> result = co_await execute(action, onSuccess);
     co_return result;
 }
 
-QCoro::Task<std::optional<Result<Unit>>> NotificationActions::markAllRead()
+QCoro::Task<Outcome<Unit>> NotificationActions::markAllRead()
 {
     const MarkAllNotificationsRead markAll = ref().read(markAllNotificationsReadProvider);
     auto action = [markAll] { return markAll(); };
     auto onSuccess = [this](const Unit &) { showRead(ref(), std::nullopt); };
-    std::optional<Result<Unit>> result = co_await execute(action, onSuccess);
+    Outcome<Unit> result = co_await execute(action, onSuccess);
     co_return result;
 }
 

@@ -44,8 +44,8 @@ extern const AsyncNotifierProvider<NotificationFeed> notificationFeedProvider;
 class NotificationActions final : public SubmitController {
 public:
     // None when another write was running (this one did not start).
-    QCoro::Task<std::optional<Result<Unit>>> markRead(AppNotification notification);
-    QCoro::Task<std::optional<Result<Unit>>> markAllRead();
+    QCoro::Task<Outcome<Unit>> markRead(AppNotification notification);
+    QCoro::Task<Outcome<Unit>> markAllRead();
 
 private:
     void showRead(const Ref &ref, const std::optional<QString> &id);

@@ -17,6 +17,7 @@
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/widgets/action_reports.h"
 #include "kit/widgets/paged_sliver_list.h"
 #include "kit/widgets/snack_bar.h"
 
@@ -124,10 +125,10 @@ NotificationTile::NotificationTile(const AppNotification &notification, QWidget 
     row->addLayout(column, 1);
 
     setAccessibleName(notification.title);
-    applyTexts();
+    retranslate();
 }
 
-void NotificationTile::applyTexts()
+void NotificationTile::retranslate()
 {
     const QString when = m_notification.createdAt.isValid()
         ? AppFormatters::of(this).dateTime(m_notification.createdAt)
@@ -150,7 +151,7 @@ void NotificationTile::changeEvent(QEvent *event)
 {
     AppTapArea::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
 NotificationsPage::NotificationsPage(QWidget *parent) : AppPage(QString(), parent)
@@ -179,7 +180,7 @@ NotificationsPage::NotificationsPage(QWidget *parent) : AppPage(QString(), paren
     observe(this, container, unreadNotificationsProvider,
             [this](const AsyncValue<int> &count) { showCount(shownCount(count)); });
     setOnRefresh([this] { return reload(); });
-    applyTexts();
+    retranslate();
 }
 
 void NotificationsPage::open(const AppNotification &notification)
@@ -196,12 +197,10 @@ void NotificationsPage::open(const AppNotification &notification)
 
 QCoro::Task<void> NotificationsPage::markAllRead()
 {
-    QPointer<NotificationsPage> self(this);
-    auto task = containerOf(this).read(notificationActionsProvider.notifier()).markAllRead();
-    const std::optional<Result<Unit>> result = co_await std::move(task);
-    if (!self || !result || result->isOk())
-        co_return;
-    showAppSnackBar(self, FailureText::failureMessage(VelmoraKitLocalizations::of(self), result->failure()));
+    // Success is silent: the items turn read.
+    QCoro::Task<void> reporting =
+        reportResult(this, containerOf(this).read(notificationActionsProvider.notifier()).markAllRead());
+    co_await std::move(reporting);
 }
 
 QCoro::Task<void> NotificationsPage::reload()
@@ -220,10 +219,10 @@ QCoro::Task<void> NotificationsPage::reload()
 void NotificationsPage::showCount(int count)
 {
     m_count = count;
-    applyTexts();
+    retranslate();
 }
 
-void NotificationsPage::applyTexts()
+void NotificationsPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     setTitle(texts.notificationsTitle());
@@ -239,7 +238,7 @@ void NotificationsPage::changeEvent(QEvent *event)
 {
     AppPage::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
 } // namespace velmora

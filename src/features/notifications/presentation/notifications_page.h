@@ -33,7 +33,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyTexts();
+    void retranslate();
 
     AppNotification m_notification;
     AppFilledBox *m_box;
@@ -63,7 +63,7 @@ protected:
 
 private:
     void showCount(int count);
-    void applyTexts();
+    void retranslate();
     QCoro::Task<void> markAllRead();
     QCoro::Task<void> reload();
 

@@ -68,11 +68,6 @@ QWidget *paddedLine(QWidget *line)
     return box;
 }
 
-QCoro::Task<Result<ResourceDetails>> settledWrite(Result<ResourceDetails> result)
-{
-    co_return result;
-}
-
 // Runs "Back in service" through the page's controller and reports it in the page's snack bar
 // (the row itself is rebuilt when the details reload); nothing when another write of the
 // controller is running (the press is ignored), nothing once the page is gone.
@@ -81,14 +76,11 @@ QCoro::Task<void> endRepair(QPointer<QWidget> page, Resource resource, Maintenan
     ProviderContainer *container = page ? findContainer(page) : nullptr;
     if (!container)
         co_return;
-    QCoro::Task<std::optional<Result<ResourceDetails>>> writing =
+    QCoro::Task<Outcome<ResourceDetails>> writing =
         container->read(resourceActionsProvider.notifier()).endMaintenance(std::move(resource), std::move(record));
-    std::optional<Result<ResourceDetails>> result = co_await std::move(writing);
-    if (!result || !page)
-        co_return;
     QCoro::Task<void> report = reportResult<ResourceDetails>(
-        page, settledWrite(std::move(*result)),
-        [page](const ResourceDetails &) { return AppLocalizations::of(page).resourcesBackInServiceDone(); });
+        page, std::move(writing),
+        {.done = [page](const ResourceDetails &) { return AppLocalizations::of(page).resourcesBackInServiceDone(); }});
     co_await std::move(report);
 }
 
@@ -127,7 +119,7 @@ MaintenanceRow::MaintenanceRow(const Resource &resource, const MaintenanceRecord
         m_returned = new AppBadge(QString(), AppTone::success, AppIcon::check());
         row->addWidget(m_returned, 0, Qt::AlignVCenter);
     }
-    refreshTexts();
+    retranslate();
 }
 
 void MaintenanceRow::bringBack()
@@ -136,7 +128,7 @@ void MaintenanceRow::bringBack()
                   QStringLiteral("bringing units back into service"));
 }
 
-void MaintenanceRow::refreshTexts()
+void MaintenanceRow::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
@@ -160,7 +152,7 @@ void MaintenanceRow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        refreshTexts();
+        retranslate();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -184,10 +176,10 @@ ReservationRow::ReservationRow(const Reservation &reservation, QWidget *parent)
     row->addLayout(lines, 1);
     row->addWidget(m_quantity, 0, Qt::AlignVCenter);
     row->addWidget(m_badge, 0, Qt::AlignVCenter);
-    refreshTexts();
+    retranslate();
 }
 
-void ReservationRow::refreshTexts()
+void ReservationRow::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
@@ -204,7 +196,7 @@ void ReservationRow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        refreshTexts();
+        retranslate();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -269,7 +261,7 @@ ResourceDetailsPage::ResourceDetailsPage(QString resourceId, ResourceNavigation 
     m_async = new AsyncView(body);
     addContent(m_async, 0);
     m_async->bind(container, resourceProvider(m_id), [this](const ResourceDetails &details) { showDetails(details); });
-    refreshTexts();
+    retranslate();
 }
 
 QList<MaintenanceRow *> ResourceDetailsPage::maintenanceRows() const
@@ -325,7 +317,7 @@ void ResourceDetailsPage::showDetails(const ResourceDetails &details)
             bookings->addWidget(rowDivider());
         bookings->addWidget(new ReservationRow(details.reservations.at(i)));
     }
-    refreshTexts();
+    retranslate();
 }
 
 void ResourceDetailsPage::takeOut()
@@ -335,7 +327,7 @@ void ResourceDetailsPage::takeOut()
     fireAndForget(showMaintenanceForm(this, m_details->resource), QStringLiteral("taking units out of service"));
 }
 
-void ResourceDetailsPage::refreshTexts()
+void ResourceDetailsPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
@@ -370,7 +362,7 @@ void ResourceDetailsPage::changeEvent(QEvent *event)
 {
     AppPage::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        refreshTexts();
+        retranslate();
 }
 
 } // namespace velmora

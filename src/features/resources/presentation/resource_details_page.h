@@ -42,7 +42,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void refreshTexts();
+    void retranslate();
     void bringBack();
 
     Resource m_resource;
@@ -71,7 +71,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void refreshTexts();
+    void retranslate();
 
     Reservation m_reservation;
     DateTile *m_tile;
@@ -106,7 +106,7 @@ protected:
 private:
     void showDetails(const ResourceDetails &details);
     void takeOut();
-    void refreshTexts();
+    void retranslate();
 
     QString m_id;
     ResourceNavigation m_navigate;

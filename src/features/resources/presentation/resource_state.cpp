@@ -22,14 +22,14 @@ struct BumpOperationsAfterResourceWrite {
 
 // Each write hands `run`/`execute` an action that holds its inputs by value and returns its task
 // without awaiting it: GCC 12 destroys twice a temporary made inside a `co_await` expression.
-QCoro::Task<std::optional<ResourceDetails>> ResourceActions::startMaintenance(Resource resource, MaintenanceInput input)
+QCoro::Task<Outcome<ResourceDetails>> ResourceActions::startMaintenance(Resource resource, MaintenanceInput input)
 {
     const StartMaintenance start = ref().read(startMaintenanceProvider);
-    return run([start, resource = std::move(resource), input = std::move(input)] { return start(resource, input); },
+    return execute([start, resource = std::move(resource), input = std::move(input)] { return start(resource, input); },
                BumpOperationsAfterResourceWrite{ref()});
 }
 
-QCoro::Task<std::optional<Result<ResourceDetails>>> ResourceActions::endMaintenance(Resource resource,
+QCoro::Task<Outcome<ResourceDetails>> ResourceActions::endMaintenance(Resource resource,
                                                                                      MaintenanceRecord record)
 {
     const EndMaintenance end = ref().read(endMaintenanceProvider);

@@ -19,11 +19,11 @@ namespace velmora {
 // bumped before the busy flag falls; a failed write keeps its failure for the form to show.
 class ResourceActions final : public SubmitController {
 public:
-    // Takes units out of service after the maintenance rule; the resource's new details, or none
-    // when it failed (the failure stays here for the sheet) or another write was running.
-    QCoro::Task<std::optional<ResourceDetails>> startMaintenance(Resource resource, MaintenanceInput input);
-    // Brings the units of an open record back; the result, or none when another write was running.
-    QCoro::Task<std::optional<Result<ResourceDetails>>> endMaintenance(Resource resource, MaintenanceRecord record);
+    // Takes units out of service after the maintenance rule; the outcome with the resource's new
+    // details (a failure also stays here for the sheet).
+    QCoro::Task<Outcome<ResourceDetails>> startMaintenance(Resource resource, MaintenanceInput input);
+    // Brings the units of an open record back.
+    QCoro::Task<Outcome<ResourceDetails>> endMaintenance(Resource resource, MaintenanceRecord record);
 
     // A sheet opened: the failure of an earlier write (a failed "Back in service", another sheet's
     // save) must not show as this sheet's banner. A write still running keeps its busy state.

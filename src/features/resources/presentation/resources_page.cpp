@@ -129,10 +129,10 @@ ResourceCard::ResourceCard(const Resource &resource, QWidget *parent)
         column->addWidget(m_inUse);
     }
     setChild(body);
-    refreshTexts();
+    retranslate();
 }
 
-void ResourceCard::refreshTexts()
+void ResourceCard::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
@@ -151,7 +151,7 @@ void ResourceCard::changeEvent(QEvent *event)
 {
     AppCard::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        refreshTexts();
+        retranslate();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -170,9 +170,7 @@ ResourcesPage::ResourcesPage(ResourceNavigation navigate, QWidget *parent)
     addContent(m_async, 16);
     m_async->bind(container, resourcesProvider, [this](const QList<Resource> &resources) { showResources(resources); });
     observe(this, container, selectedVenueProvider, [this](const AsyncValue<std::optional<VenueSummary>> &selected) {
-        const std::optional<VenueSummary> venue = selected.hasValue() ? selected.value() : std::nullopt;
-        if (selected.hasValue() || !selected.isLoading())
-            m_venueName = venue ? venue->name : QString();
+        m_venueName = selectedVenueLabel(selected, m_venueName);
         showVenueName();
     });
     WindowSizeWatcher::watch(this, [this](WindowSize) {
@@ -181,7 +179,7 @@ ResourcesPage::ResourcesPage(ResourceNavigation navigate, QWidget *parent)
             m_grid->layout()->invalidate();
     });
     placeSwitcher();
-    refreshTexts();
+    retranslate();
 }
 
 QList<ResourceCard *> ResourcesPage::cards() const
@@ -228,7 +226,7 @@ void ResourcesPage::placeSwitcher()
     m_switcher->setVisible(WindowSizeContext::windowSize(this) != WindowSize::expanded);
 }
 
-void ResourcesPage::refreshTexts()
+void ResourcesPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     setTitle(texts.moduleResources());
@@ -244,7 +242,7 @@ void ResourcesPage::changeEvent(QEvent *event)
 {
     AppPage::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        refreshTexts();
+        retranslate();
 }
 
 } // namespace velmora

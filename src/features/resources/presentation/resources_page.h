@@ -46,7 +46,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void refreshTexts();
+    void retranslate();
 
     Resource m_resource;
     AppText *m_name;
@@ -76,7 +76,7 @@ private:
     void showResources(const QList<Resource> &resources);
     void showVenueName();
     void placeSwitcher();
-    void refreshTexts();
+    void retranslate();
 
     ResourceNavigation m_navigate;
     AppText *m_intro;

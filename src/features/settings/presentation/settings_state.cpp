@@ -44,7 +44,7 @@ QCoro::Task<void> afterSettingsSaved(Ref ref, HeldMoneyAndZone before, Organizat
 
 } // namespace
 
-QCoro::Task<std::optional<OrganizationSettings>> SettingsEditor::save(OrganizationSettings settings)
+QCoro::Task<Outcome<OrganizationSettings>> SettingsEditor::save(OrganizationSettings settings)
 {
     const Ref current = ref();
     const UpdateOrganizationSettings update = current.read(updateOrganizationSettingsProvider);
@@ -52,7 +52,7 @@ QCoro::Task<std::optional<OrganizationSettings>> SettingsEditor::save(Organizati
     // Named first: GCC 12 mishandles lambdas made inside a co_await expression.
     auto action = [update, settings] { return update.call(settings); };
     auto step = [current, before](const OrganizationSettings &saved) { return afterSettingsSaved(current, before, saved); };
-    std::optional<OrganizationSettings> saved = co_await run(std::move(action), std::move(step));
+    Outcome<OrganizationSettings> saved = co_await execute(std::move(action), std::move(step));
     co_return saved;
 }
 

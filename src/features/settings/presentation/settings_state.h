@@ -16,7 +16,7 @@ namespace velmora {
 // provider's error; readers that only need a value test for one.
 extern const FutureProvider<OrganizationSettings> organizationSettingsProvider;
 
-// Saves the settings, one save at a time (a second while one runs gives nothing at once). After a
+// Saves the settings, one save at a time (a second while one runs is not run). After a
 // successful save, before it stops being busy: the settings load again; when the currency or the
 // organization's zone changed, every cache of amounts and zoned times is dropped and every
 // revision counter bumped (`organizationCurrencyChanged`); then the session is read again, so the
@@ -24,8 +24,8 @@ extern const FutureProvider<OrganizationSettings> organizationSettingsProvider;
 // as a saved record.
 class SettingsEditor final : public SubmitController {
 public:
-    // The saved record; nothing when the save failed (see `state().failure`) or was ignored.
-    QCoro::Task<std::optional<OrganizationSettings>> save(OrganizationSettings settings);
+    // The saved record; its failure is also kept in `state().failure`.
+    QCoro::Task<Outcome<OrganizationSettings>> save(OrganizationSettings settings);
 };
 
 // Released when no screen listens; a save in flight keeps it until the save ends.

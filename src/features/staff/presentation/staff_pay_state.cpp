@@ -20,47 +20,47 @@ struct StaffPayChanged {
 
 } // namespace
 
-// Each write hands `run`/`execute` an action that holds its inputs by value and returns its task
+// Each write hands `execute` an action that holds its inputs by value and returns its task
 // without awaiting it: GCC 12 destroys twice a temporary made inside a `co_await` expression.
-QCoro::Task<std::optional<WorkSchedule>> StaffPayActions::saveSchedule(QString staffId, WorkSchedule schedule,
+QCoro::Task<Outcome<WorkSchedule>> StaffPayActions::saveSchedule(QString staffId, WorkSchedule schedule,
                                                                        std::optional<WorkSchedule> saved)
 {
     const SaveWorkSchedule save = ref().read(saveWorkScheduleProvider);
-    return run([save, staffId = std::move(staffId), schedule = std::move(schedule),
+    return execute([save, staffId = std::move(staffId), schedule = std::move(schedule),
                 saved = std::move(saved)] { return save.call(staffId, schedule, saved); },
                StaffPayChanged{ref()});
 }
 
-QCoro::Task<std::optional<TimeOff>> StaffPayActions::saveTimeOff(TimeOffInput input, std::optional<QString> id)
+QCoro::Task<Outcome<TimeOff>> StaffPayActions::saveTimeOff(TimeOffInput input, std::optional<QString> id)
 {
     const SaveTimeOff save = ref().read(saveTimeOffProvider);
-    return run([save, input = std::move(input), id = std::move(id)] { return save.call(input, id); },
+    return execute([save, input = std::move(input), id = std::move(id)] { return save.call(input, id); },
                StaffPayChanged{ref()});
 }
 
-QCoro::Task<std::optional<CompensationHistory>> StaffPayActions::changeCompensation(QString staffId,
+QCoro::Task<Outcome<CompensationHistory>> StaffPayActions::changeCompensation(QString staffId,
                                                                                    CompensationInput input)
 {
     const ChangeCompensation change = ref().read(changeCompensationProvider);
-    return run([change, staffId = std::move(staffId), input = std::move(input)] { return change.call(staffId, input); },
+    return execute([change, staffId = std::move(staffId), input = std::move(input)] { return change.call(staffId, input); },
                StaffPayChanged{ref()});
 }
 
-QCoro::Task<std::optional<Bonus>> StaffPayActions::addBonus(QString staffId, BonusInput input)
+QCoro::Task<Outcome<Bonus>> StaffPayActions::addBonus(QString staffId, BonusInput input)
 {
     const AddBonus add = ref().read(addBonusProvider);
-    return run([add, staffId = std::move(staffId), input = std::move(input)] { return add.call(staffId, input); },
+    return execute([add, staffId = std::move(staffId), input = std::move(input)] { return add.call(staffId, input); },
                StaffPayChanged{ref()});
 }
 
-QCoro::Task<std::optional<Deduction>> StaffPayActions::addDeduction(QString staffId, DeductionInput input)
+QCoro::Task<Outcome<Deduction>> StaffPayActions::addDeduction(QString staffId, DeductionInput input)
 {
     const AddDeduction add = ref().read(addDeductionProvider);
-    return run([add, staffId = std::move(staffId), input = std::move(input)] { return add.call(staffId, input); },
+    return execute([add, staffId = std::move(staffId), input = std::move(input)] { return add.call(staffId, input); },
                StaffPayChanged{ref()});
 }
 
-QCoro::Task<std::optional<Result<Unit>>> StaffPayActions::deleteDeduction(Deduction deduction)
+QCoro::Task<Outcome<Unit>> StaffPayActions::deleteDeduction(Deduction deduction)
 {
     const DeleteDeduction remove = ref().read(deleteDeductionProvider);
     return execute([remove, deduction = std::move(deduction)] { return remove.call(deduction); },

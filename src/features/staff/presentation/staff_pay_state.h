@@ -17,15 +17,14 @@ namespace velmora {
 class StaffPayActions final : public SubmitController {
 public:
     // After the schedule rule (`saved`: the schedule the sheet opened with); the schedule as saved.
-    QCoro::Task<std::optional<WorkSchedule>> saveSchedule(QString staffId, WorkSchedule schedule,
+    QCoro::Task<Outcome<WorkSchedule>> saveSchedule(QString staffId, WorkSchedule schedule,
                                                           std::optional<WorkSchedule> saved = std::nullopt);
     // Creates (no id) or updates time off after the time-off rule.
-    QCoro::Task<std::optional<TimeOff>> saveTimeOff(TimeOffInput input, std::optional<QString> id = std::nullopt);
-    QCoro::Task<std::optional<CompensationHistory>> changeCompensation(QString staffId, CompensationInput input);
-    QCoro::Task<std::optional<Bonus>> addBonus(QString staffId, BonusInput input);
-    QCoro::Task<std::optional<Deduction>> addDeduction(QString staffId, DeductionInput input);
-    // The result, or none when another write was running.
-    QCoro::Task<std::optional<Result<Unit>>> deleteDeduction(Deduction deduction);
+    QCoro::Task<Outcome<TimeOff>> saveTimeOff(TimeOffInput input, std::optional<QString> id = std::nullopt);
+    QCoro::Task<Outcome<CompensationHistory>> changeCompensation(QString staffId, CompensationInput input);
+    QCoro::Task<Outcome<Bonus>> addBonus(QString staffId, BonusInput input);
+    QCoro::Task<Outcome<Deduction>> addDeduction(QString staffId, DeductionInput input);
+    QCoro::Task<Outcome<Unit>> deleteDeduction(Deduction deduction);
 };
 
 // One instance while a sheet or page watches it; every sheet of schedules, time off and pay reads

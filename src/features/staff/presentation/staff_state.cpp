@@ -27,7 +27,7 @@ const FutureProviderFamily<QList<StaffMember>, std::optional<QString>> teamProvi
         const StaffFilter filter = teamFilter(std::move(venueId));
         // Named first: GCC 12 mishandles a lambda made inside a co_await expression.
         PageFetch<StaffMember> fetch = [list, filter](PageRequest request) { return list.call(filter, request); };
-        Result<QList<StaffMember>> members = co_await allPages<StaffMember>(std::move(fetch));
+        Result<QList<StaffMember>> members = co_await allPages<StaffMember>(std::move(fetch), PageCap::first(20));
         co_return valueOrRaise(std::move(members));
     },
     {.name = "teamProvider"}};

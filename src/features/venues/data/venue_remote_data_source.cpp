@@ -1,5 +1,6 @@
 #include "features/venues/data/venue_remote_data_source.h"
 
+#include "core/paging.h"
 #include "network/data_exception.h"
 #include "network/json_read.h"
 
@@ -79,22 +80,34 @@ QCoro::Task<OpeningHourModel> RestVenueRemoteDataSource::updateOpeningHour(QStri
     co_return *row;
 }
 
+namespace {
+using ZoneEntry = std::pair<QString, std::optional<QString>>;
+
+// One page of the venues' zones, as the read of every page takes it; a failed request throws.
+QCoro::Task<Result<Paged<ZoneEntry>>> zonesPage(std::shared_ptr<const ApiClient> api, PageRequest request)
+{
+    const ApiQuery query{{QStringLiteral("page"), request.page}, {QStringLiteral("per_page"), request.perPage}};
+    const ApiResponse response = co_await api->get(QStringLiteral("/venues"), query);
+    Paged<ZoneEntry> page;
+    for (const QJsonObject &item : response.items(QStringLiteral("venues"))) {
+        const std::optional<QString> zone = JsonRead::strOrNull(item, u"timezone");
+        page.items.append({JsonRead::str(item, u"id"), zone && !zone->isEmpty() ? zone : std::nullopt});
+    }
+    page.meta = response.pageMeta();
+    co_return Ok{std::move(page)};
+}
+} // namespace
+
 QCoro::Task<VenueZoneNames> RestVenueRemoteDataSource::zones()
 {
+    // Named first: GCC 12 mishandles a lambda made inside a co_await expression.
+    PageFetch<ZoneEntry> fetch = [api = m_api](PageRequest request) { return zonesPage(api, request); };
+    Result<QList<ZoneEntry>> read = co_await allPages<ZoneEntry>(std::move(fetch), PageCap::first(zoneMaxPages));
+    if (read.isErr())
+        read.failure()->raise();
     VenueZoneNames zones;
-    PageRequest request{1, zonePageSize};
-    for (int pages = 0; pages < zoneMaxPages; ++pages) {
-        const ApiQuery query{{QStringLiteral("page"), request.page}, {QStringLiteral("per_page"), request.perPage}};
-        const ApiResponse response = co_await m_api->get(QStringLiteral("/venues"), query);
-        for (const QJsonObject &item : response.items(QStringLiteral("venues"))) {
-            const std::optional<QString> zone = JsonRead::strOrNull(item, u"timezone");
-            zones.insert(JsonRead::str(item, u"id"),
-                         zone && !zone->isEmpty() ? zone : std::nullopt);
-        }
-        if (response.pageMeta().isLastPage())
-            break;
-        request.page += 1;
-    }
+    for (const ZoneEntry &entry : read.value())
+        zones.insert(entry.first, entry.second);
     co_return zones;
 }
 

@@ -40,13 +40,12 @@ public:
     // an unknown day fails with "Unknown day of the week.".
     QCoro::Task<OpeningHourModel> updateOpeningHour(QString venueId, int wireDay, QJsonObject body) const;
 
-    // Every venue's zone: the list read 100 a page from page 1 until the page meta's last page, at
-    // most 20 pages. Only "id" and "timezone" are read: a venue without a zone (null, missing or
+    // Every venue's zone: the list read 100 a page through `allPages` up to the page meta's last
+    // page, at most 20 pages (`PageCap::first`: a longer list gives the zones of its first 2,000). Only "id" and "timezone" are read: a venue without a zone (null, missing or
     // empty) is entered without one instead of failing the load. A failed page fails the load
     // with its exception, unguarded (the organization context hands it on).
     QCoro::Task<VenueZoneNames> zones() override;
 
-    static constexpr int zonePageSize = 100;
     static constexpr int zoneMaxPages = 20;
 
 private:

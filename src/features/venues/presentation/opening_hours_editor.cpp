@@ -88,7 +88,7 @@ OpeningDayRow::OpeningDayRow(int weekday, QWidget *parent)
     });
     connect(m_start, &AppChip::tapped, this, &OpeningDayRow::pickStart);
     connect(m_end, &AppChip::tapped, this, &OpeningDayRow::pickEnd);
-    applyTexts();
+    retranslate();
 }
 
 void OpeningDayRow::showDay(const std::optional<DailyTimeRange> &range, const DailyTimeRange &fallback,
@@ -102,7 +102,7 @@ void OpeningDayRow::showDay(const std::optional<DailyTimeRange> &range, const Da
     m_nextDay->setVisible(range && range->crossesMidnight());
     m_error->setText(error.value_or(QString()));
     m_error->setVisible(error.has_value() && !error->isEmpty());
-    applyTexts();
+    retranslate();
 }
 
 void OpeningDayRow::pickStart()
@@ -133,7 +133,7 @@ void OpeningDayRow::pick(bool start)
     });
 }
 
-void OpeningDayRow::applyTexts()
+void OpeningDayRow::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
@@ -152,7 +152,7 @@ void OpeningDayRow::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
 OpeningHoursEditor::OpeningHoursEditor(QWidget *parent)

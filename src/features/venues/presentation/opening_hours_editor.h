@@ -67,7 +67,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyTexts();
+    void retranslate();
     void pick(bool start);
 
     int m_weekday;

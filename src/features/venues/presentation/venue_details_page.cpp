@@ -67,7 +67,7 @@ void VenueHero::showVenue(const Venue &venue)
     m_image->setUrl(venue.images.isEmpty() ? QString() : venue.images.first().url);
     setFocusPolicy(isTappable() ? Qt::StrongFocus : Qt::NoFocus);
     setCursor(isTappable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    applyTexts();
+    retranslate();
 }
 
 bool VenueHero::isTappable() const
@@ -101,7 +101,7 @@ void VenueHero::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-void VenueHero::applyTexts()
+void VenueHero::retranslate()
 {
     if (!m_venue)
         return;
@@ -125,7 +125,7 @@ void VenueHero::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
 VenueDetailsPage::VenueDetailsPage(QString venueId, QWidget *parent)
@@ -157,7 +157,7 @@ VenueDetailsPage::VenueDetailsPage(QString venueId, QWidget *parent)
 
     m_async->bind(container, venueProvider(m_venueId), [this](const Venue &venue) { showVenue(venue); });
     observe(this, container, sessionProvider, [this](const std::optional<AuthSession> &) { refreshAccess(); });
-    applyTexts();
+    retranslate();
 }
 
 void VenueDetailsPage::refreshAccess()
@@ -179,7 +179,7 @@ void VenueDetailsPage::showVenue(const Venue &venue)
     m_edit->setVisible(m_canEdit);
     m_delete->setVisible(m_canEdit);
     m_hero->showVenue(venue);
-    applyTexts();
+    retranslate();
     // The gallery keeps its place (and an upload in progress) when the venue reloads.
     if (auto *gallery = qobject_cast<GalleryEditor *>(m_content.data()); gallery && m_tab == VenueTab::photos) {
         gallery->setEditable(m_canEdit);
@@ -228,11 +228,10 @@ void VenueDetailsPage::buildTab()
             ProviderContainer *container = page ? findContainer(page) : nullptr;
             if (!container)
                 co_return ok();
-            QCoro::Task<std::optional<Result<Venue>>> saving =
-                container->read(venueEditorProvider.notifier()).setGallery(id, photos);
-            std::optional<Result<Venue>> written = co_await std::move(saving);
-            if (written && written->isErr())
-                co_return Err{written->failure()};
+            QCoro::Task<Outcome<Venue>> saving = container->read(venueEditorProvider.notifier()).setGallery(id, photos);
+            const Outcome<Venue> written = co_await std::move(saving);
+            if (written.isErr())
+                co_return Err{written.failure()};
             co_return ok();
         });
         content = gallery;
@@ -273,31 +272,22 @@ QCoro::Task<void> VenueDetailsPage::deleteVenue()
         goToLocation(page, AppModule(AppModule::venues).path());
         showAppSnackBar(window, done);
     };
-    // The captures are read only before the first suspension, and the confirmation keeps the lambda.
-    // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-    auto action = [page, id, leave]() -> QCoro::Task<Result<Unit>> {
-        ProviderContainer *container = page ? findContainer(page) : nullptr;
-        if (!container)
-            co_return ok();
-        QCoro::Task<std::optional<Result<Unit>>> removing = container->read(venueEditorProvider.notifier()).remove(id, leave);
-        std::optional<Result<Unit>> removed = co_await std::move(removing);
-        // Ignored while another write runs: nothing to report.
-        if (!removed)
-            co_return ok();
-        co_return *removed;
-    };
-    QCoro::Task<void> asking = confirmAndRun(this, action, texts.venueDelete(), texts.venueDeleteMessage(),
-                                             texts.venueDeleteTitle(m_venue->profile.name), true);
+    auto action = [page, id, leave] { return containerOf(page).read(venueEditorProvider.notifier()).remove(id, leave); };
+    const ConfirmTexts question{.title = texts.commonDeleteTitle(m_venue->profile.name),
+                                .message = texts.venueDeleteMessage(),
+                                .confirmLabel = texts.commonDelete(),
+                                .destructive = true};
+    QCoro::Task<void> asking = confirmAndRun(this, std::move(action), question);
     co_await std::move(asking);
 }
 
-void VenueDetailsPage::applyTexts()
+void VenueDetailsPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
     setBack(texts.venuesTitle(), [this] { goToLocation(this, AppModule(AppModule::venues).path()); });
     m_edit->setLabel(texts.venueEditProfile());
-    m_delete->setLabel(texts.venueDelete());
+    m_delete->setLabel(texts.commonDelete());
     QList<AppTabBar::Tab> tabs;
     for (const VenueTab tab : venueTabs)
         tabs.append({venueTabLabel(texts, tab), AppIcon()});
@@ -319,7 +309,7 @@ void VenueDetailsPage::changeEvent(QEvent *event)
 {
     AppPage::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
 } // namespace velmora

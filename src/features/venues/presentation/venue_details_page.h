@@ -43,7 +43,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void applyTexts();
+    void retranslate();
     void placeHeight();
 
     std::optional<Venue> m_venue;
@@ -79,7 +79,7 @@ protected:
 private:
     void showVenue(const Venue &venue);
     void refreshAccess();
-    void applyTexts();
+    void retranslate();
     void buildTab();
 
     QString m_venueId;

@@ -83,7 +83,7 @@ VenueLocationSection::VenueLocationSection(const Venue &venue, bool canEdit, QWi
     if (!point) {
         m_empty = new AppEmptyCard(AppIcon::named(QStringLiteral("map")), QString(), QString());
         column->addWidget(m_empty);
-        applyTexts();
+        retranslate();
         return;
     }
     auto *body = new QWidget;
@@ -134,7 +134,7 @@ VenueLocationSection::VenueLocationSection(const Venue &venue, bool canEdit, QWi
     auto *card = new AppCard(body);
     card->setInset(AppGaps::xl);
     column->addWidget(card);
-    applyTexts();
+    retranslate();
 }
 
 void VenueLocationSection::openEditor()
@@ -142,7 +142,7 @@ void VenueLocationSection::openEditor()
     fireAndForget(showVenueLocationEditor(this, m_venue), "editing a venue's location");
 }
 
-void VenueLocationSection::applyTexts()
+void VenueLocationSection::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     if (m_empty) {
@@ -170,7 +170,7 @@ void VenueLocationSection::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
 VenueLocationEditor::VenueLocationEditor(Venue venue, QWidget *parent)
@@ -209,9 +209,8 @@ VenueLocationEditor::VenueLocationEditor(Venue venue, QWidget *parent)
     refresh();
 }
 
-void VenueLocationEditor::follow()
+void VenueLocationEditor::opened(ProviderContainer &container)
 {
-    ProviderContainer &container = containerOf(this);
     const std::optional<QString> organization = container.read(sessionOrganizationIdProvider);
     observeChanges(this, container, sessionOrganizationIdProvider, [this, organization](const std::optional<QString> &now) {
         if (now != organization) {
@@ -253,13 +252,13 @@ QCoro::Task<void> VenueLocationEditor::save()
     if (!container)
         co_return;
     const QPointer<VenueLocationEditor> sheet(this);
-    QCoro::Task<std::optional<Venue>> saving =
+    QCoro::Task<Outcome<Venue>> saving =
         container->read(venueEditorProvider.notifier()).save(m_venue.profile.withLocation(m_point), m_venue);
-    std::optional<Venue> saved = co_await std::move(saving);
-    if (!saved || !sheet)
+    Outcome<Venue> saved = co_await std::move(saving);
+    if (!saved.isOk() || !sheet)
         co_return;
     if (AppOverlayRoute *route = AppOverlayRoute::of(sheet))
-        route->close(*saved);
+        route->close(saved.value());
 }
 
 void VenueLocationEditor::refresh()
@@ -296,9 +295,8 @@ void VenueLocationEditor::changeEvent(QEvent *event)
 QCoro::Task<void> showVenueLocationEditor(QWidget *context, Venue venue)
 {
     auto *sheet = new VenueLocationEditor(std::move(venue));
-    const AppOverlayResult result = openAppSheet(context, sheet)->result();
-    sheet->follow();
-    co_await result;
+    QCoro::Task<std::optional<Venue>> closing = showAppSheet<Venue>(context, sheet);
+    co_await std::move(closing);
 }
 
 } // namespace velmora

@@ -42,7 +42,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyTexts();
+    void retranslate();
     void openEditor();
 
     Venue m_venue;
@@ -65,8 +65,6 @@ class VenueLocationEditor final : public AppFormSheet {
 public:
     explicit VenueLocationEditor(Venue venue, QWidget *parent = nullptr);
 
-    // Once the sheet is open: follows the venue editor.
-    void follow();
     const std::optional<GeoPoint> &point() const { return m_point; }
     bool isUnreadable() const { return m_unreadable; }
     // Sets the point to none (nothing is sent before Save).
@@ -80,6 +78,8 @@ public:
     AppButton *clearButton() const { return m_clear; }
 
 protected:
+    // Follows the venue editor.
+    void opened(ProviderContainer &container) override;
     void changeEvent(QEvent *event) override;
 
 private:

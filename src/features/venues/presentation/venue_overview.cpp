@@ -189,7 +189,7 @@ VenueOverview::VenueOverview(const Venue &venue, bool canEdit, QWidget *parent)
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_layout);
-    applyTexts();
+    retranslate();
 }
 
 AppSection *VenueOverview::card(QWidget *body)
@@ -206,18 +206,14 @@ QCoro::Task<void> VenueOverview::editFacilities()
     ProviderContainer *container = findContainer(view);
     if (!container)
         co_return;
-    QCoro::Task<std::optional<Result<Venue>>> saving =
+    QCoro::Task<Outcome<Venue>> saving =
         container->read(venueEditorProvider.notifier()).setFacilities(view->m_venue, *chosen);
-    std::optional<Result<Venue>> saved = co_await std::move(saving);
-    // Ignored while another write runs: nothing to report.
-    if (!saved || !view)
-        co_return;
     // Success is silent: the venue reloads and the chips change.
-    if (saved->isErr())
-        showAppSnackBar(view, failureTextFor(view, saved->failure()));
+    QCoro::Task<void> reporting = reportResult(view, std::move(saving));
+    co_await std::move(reporting);
 }
 
-void VenueOverview::applyTexts()
+void VenueOverview::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VenueProfile &profile = m_venue.profile;
@@ -279,7 +275,7 @@ void VenueOverview::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
 } // namespace velmora

@@ -50,7 +50,7 @@ protected:
 
 private:
     AppSection *card(QWidget *body);
-    void applyTexts();
+    void retranslate();
 
     Venue m_venue;
     bool m_canEdit;

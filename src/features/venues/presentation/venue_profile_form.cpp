@@ -116,7 +116,7 @@ VenueMarketplaceSection::VenueMarketplaceSection(ProviderContainer &container, s
     column->addWidget(chips);
     column->addWidget(m_missing);
     connect(m_published, &AppSwitchTile::changed, this, &VenueMarketplaceSection::publishedChanged);
-    applyTexts();
+    retranslate();
 }
 
 void VenueMarketplaceSection::showValues(bool published, bool active, const QSet<ContactKind> &kinds)
@@ -127,15 +127,15 @@ void VenueMarketplaceSection::showValues(bool published, bool active, const QSet
     m_published->setValue(published);
     for (int i = 0; i < int(m_chips.size()); ++i)
         m_chips.at(i)->setSelected(m_kinds.contains(allContactKinds[i]));
-    applyTexts();
+    retranslate();
 }
 
 void VenueMarketplaceSection::contactsEdited()
 {
-    applyTexts();
+    retranslate();
 }
 
-void VenueMarketplaceSection::applyTexts()
+void VenueMarketplaceSection::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_heading->setText(texts.velmoraTitle());
@@ -168,7 +168,7 @@ void VenueMarketplaceSection::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
 VenueProfileForm::VenueProfileForm(std::optional<Venue> venue, std::optional<QString> organizationCountry,
@@ -300,7 +300,7 @@ VenueProfileForm::VenueProfileForm(std::optional<Venue> venue, std::optional<QSt
     m_hoursEditor->setHours(m_hours);
     connect(m_hoursEditor, &OpeningHoursEditor::changed, this, &VenueProfileForm::hoursChanged);
     connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "saving a venue"); });
-    applyTexts();
+    retranslate();
 }
 
 AppTextField *VenueProfileForm::addText(const QString &key, QString (AppLocalizations::*label)() const, int lines)
@@ -327,9 +327,8 @@ void VenueProfileForm::hoursChanged(const WeeklyHours &hours)
         m_fields->edited(changedDays);
 }
 
-void VenueProfileForm::follow()
+void VenueProfileForm::opened(ProviderContainer &container)
 {
-    ProviderContainer &container = containerOf(this);
     // The form belongs to the organization it was opened for: it closes when that ends (a sign-out,
     // another organization) rather than save into another one.
     const std::optional<QString> organization = container.read(sessionOrganizationIdProvider);
@@ -421,15 +420,15 @@ QCoro::Task<void> VenueProfileForm::save()
     if (!container)
         co_return;
     const QPointer<VenueProfileForm> form(this);
-    QCoro::Task<std::optional<Venue>> saving = container->read(venueEditorProvider.notifier()).save(profile(), m_venue);
-    std::optional<Venue> saved = co_await std::move(saving);
-    if (!saved || !form)
+    QCoro::Task<Outcome<Venue>> saving = container->read(venueEditorProvider.notifier()).save(profile(), m_venue);
+    Outcome<Venue> saved = co_await std::move(saving);
+    if (!saved.isOk() || !form)
         co_return;
     if (AppOverlayRoute *route = AppOverlayRoute::of(form))
-        route->close(*saved);
+        route->close(saved.value());
 }
 
-void VenueProfileForm::applyTexts()
+void VenueProfileForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -448,7 +447,7 @@ void VenueProfileForm::changeEvent(QEvent *event)
 {
     AppFormSheet::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
 QCoro::Task<std::optional<Venue>> showVenueProfileForm(QWidget *context, std::optional<Venue> venue)
@@ -463,10 +462,8 @@ QCoro::Task<std::optional<Venue>> showVenueProfileForm(QWidget *context, std::op
         }
     }
     auto *form = new VenueProfileForm(std::move(venue), country, zone, container);
-    const AppOverlayResult result = openAppSheet(context, form)->result();
-    form->follow();
-    const std::any value = co_await result;
-    co_return detail::overlayValueAs<Venue>(value);
+    QCoro::Task<std::optional<Venue>> closing = showAppSheet<Venue>(context, form);
+    co_return co_await std::move(closing);
 }
 
 } // namespace velmora

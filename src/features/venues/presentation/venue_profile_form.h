@@ -61,7 +61,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyTexts();
+    void retranslate();
 
     std::function<ContactInfo()> m_contacts;
     bool m_isPublished = false;
@@ -86,8 +86,6 @@ public:
     VenueProfileForm(std::optional<Venue> venue, std::optional<QString> organizationCountry,
                      std::optional<QString> organizationZone, ProviderContainer &container, QWidget *parent = nullptr);
 
-    // Once the sheet is open: follows the editor's state, the countries and the zones.
-    void follow();
     // Builds the profile from the fields and saves it; a saved venue closes the sheet with it.
     QCoro::Task<void> save();
     // The profile the fields hold now.
@@ -114,12 +112,14 @@ public:
 
 
 protected:
+    // Follows the editor's state, the countries and the zones.
+    void opened(ProviderContainer &container) override;
     void changeEvent(QEvent *event) override;
 
 private:
     AppTextField *addText(const QString &key, QString (AppLocalizations::*label)() const, int lines = 1);
     void hoursChanged(const WeeklyHours &hours);
-    void applyTexts();
+    void retranslate();
     ContactInfo typedContacts() const;
 
     std::optional<Venue> m_venue;

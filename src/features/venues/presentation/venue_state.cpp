@@ -65,7 +65,7 @@ QCoro::Task<Result<Venue>> VenueEditor::writeGallery(QString venueId, QList<Medi
     co_return std::move(written.result);
 }
 
-QCoro::Task<std::optional<Venue>> VenueEditor::save(VenueProfile profile, std::optional<Venue> venue)
+QCoro::Task<Outcome<Venue>> VenueEditor::save(VenueProfile profile, std::optional<Venue> venue)
 {
     std::optional<QString> id;
     std::optional<VenueProfile> previous;
@@ -76,11 +76,11 @@ QCoro::Task<std::optional<Venue>> VenueEditor::save(VenueProfile profile, std::o
     // Named first: GCC 12 mishandles lambdas made inside a co_await expression.
     auto action = [this, profile, id, previous] { return write(profile, id, previous); };
     auto step = [this](const Venue &) { changed(); };
-    std::optional<Venue> saved = co_await run(std::move(action), std::move(step));
+    Outcome<Venue> saved = co_await execute(std::move(action), std::move(step));
     co_return saved;
 }
 
-QCoro::Task<std::optional<Result<Unit>>> VenueEditor::remove(QString venueId, std::function<void()> beforeRefresh)
+QCoro::Task<Outcome<Unit>> VenueEditor::remove(QString venueId, std::function<void()> beforeRefresh)
 {
     const DeleteVenue deleteVenue = ref().read(deleteVenueProvider);
     auto action = [deleteVenue, venueId] { return deleteVenue.call(venueId); };
@@ -89,24 +89,24 @@ QCoro::Task<std::optional<Result<Unit>>> VenueEditor::remove(QString venueId, st
             beforeRefresh();
         changed();
     };
-    std::optional<Result<Unit>> deleted = co_await execute(std::move(action), std::move(step));
+    Outcome<Unit> deleted = co_await execute(std::move(action), std::move(step));
     co_return deleted;
 }
 
-QCoro::Task<std::optional<Result<Venue>>> VenueEditor::setGallery(QString venueId, QList<MediaItem> photos)
+QCoro::Task<Outcome<Venue>> VenueEditor::setGallery(QString venueId, QList<MediaItem> photos)
 {
     auto action = [this, venueId, photos] { return writeGallery(venueId, photos); };
     auto step = [this](const Venue &) { changed(); };
-    std::optional<Result<Venue>> written = co_await execute(std::move(action), std::move(step));
+    Outcome<Venue> written = co_await execute(std::move(action), std::move(step));
     co_return written;
 }
 
-QCoro::Task<std::optional<Result<Venue>>> VenueEditor::setFacilities(Venue venue, QSet<QString> codes)
+QCoro::Task<Outcome<Venue>> VenueEditor::setFacilities(Venue venue, QSet<QString> codes)
 {
     const VenueProfile profile = venue.profile.withFacilityCodes(codes);
     auto action = [this, profile, id = venue.id, previous = venue.profile] { return write(profile, id, previous); };
     auto step = [this](const Venue &) { changed(); };
-    std::optional<Result<Venue>> written = co_await execute(std::move(action), std::move(step));
+    Outcome<Venue> written = co_await execute(std::move(action), std::move(step));
     co_return written;
 }
 

@@ -40,20 +40,20 @@ extern const AsyncNotifierProvider<VenueList> venueListProvider;
 // provider's error.
 extern const FutureProviderFamily<Venue, QString> venueProvider;
 
-// Every venue write of the screens, one at a time: a call while one runs is ignored and gives
-// nothing at once.
+// Every venue write of the screens, one at a time: a call while one runs is not run (its
+// outcome says so at once).
 class VenueEditor final : public SubmitController {
 public:
-    // Creates a venue (`venue` absent) or saves the profile of `venue`; the saved venue, or nothing.
-    QCoro::Task<std::optional<Venue>> save(VenueProfile profile, std::optional<Venue> venue);
+    // Creates a venue (`venue` absent) or saves the profile of `venue`; its outcome.
+    QCoro::Task<Outcome<Venue>> save(VenueProfile profile, std::optional<Venue> venue);
     // Deletes a venue. `beforeRefresh` runs once the server has deleted it and before anything
     // that shows venues reloads: the page of the venue leaves there, so that the venue is never
     // asked for again.
-    QCoro::Task<std::optional<Result<Unit>>> remove(QString venueId, std::function<void()> beforeRefresh = {});
+    QCoro::Task<Outcome<Unit>> remove(QString venueId, std::function<void()> beforeRefresh = {});
     // The whole new ordered list of photos (the first is the cover).
-    QCoro::Task<std::optional<Result<Venue>>> setGallery(QString venueId, QList<MediaItem> photos);
+    QCoro::Task<Outcome<Venue>> setGallery(QString venueId, QList<MediaItem> photos);
     // The venue's profile saved with other facilities (the same set is saved all the same).
-    QCoro::Task<std::optional<Result<Venue>>> setFacilities(Venue venue, QSet<QString> codes);
+    QCoro::Task<Outcome<Venue>> setFacilities(Venue venue, QSet<QString> codes);
 
 private:
     QCoro::Task<Result<Venue>> write(VenueProfile profile, std::optional<QString> id,

@@ -88,10 +88,10 @@ VenueCard::VenueCard(const VenueSummary &venue, ProviderContainer &container, QW
     setChild(body);
 
     connect(this, &AppCard::tapped, this, [this] { goToLocation(this, Routes::venue(m_venue.id)); });
-    applyTexts();
+    retranslate();
 }
 
-void VenueCard::applyTexts()
+void VenueCard::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
@@ -120,7 +120,7 @@ void VenueCard::changeEvent(QEvent *event)
     AppCard::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange
         || event->type() == QEvent::LayoutDirectionChange)
-        applyTexts();
+        retranslate();
 }
 
 VenuesPage::VenuesPage(QWidget *parent)
@@ -145,18 +145,18 @@ VenuesPage::VenuesPage(QWidget *parent)
         containerOf(this).read(venueSearchProvider.notifier()).set(text);
     });
     connect(m_new, &AppButton::clicked, this, [this] { fireAndForget(createVenue(), "creating a venue"); });
-    observe(this, container, venueSearchProvider, [this](const QString &) { applyTexts(); });
+    observe(this, container, venueSearchProvider, [this](const QString &) { retranslate(); });
     observe(this, container, sessionProvider, [this](const std::optional<AuthSession> &) {
         showAccess(canManageVenues(containerOf(this)));
     });
-    applyTexts();
+    retranslate();
 }
 
 void VenuesPage::showAccess(bool canEdit)
 {
     m_canEdit = canEdit;
     m_new->setVisible(canEdit);
-    applyTexts();
+    retranslate();
 }
 
 QCoro::Task<void> VenuesPage::reload()
@@ -176,7 +176,7 @@ QCoro::Task<void> VenuesPage::createVenue()
     goToLocation(page, Routes::venue(created->id));
 }
 
-void VenuesPage::applyTexts()
+void VenuesPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -206,7 +206,7 @@ void VenuesPage::changeEvent(QEvent *event)
 {
     AppPage::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
 }
 
 } // namespace velmora

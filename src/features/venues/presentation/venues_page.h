@@ -46,7 +46,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void applyTexts();
+    void retranslate();
 
     VenueSummary m_venue;
     AppImage *m_cover;
@@ -76,7 +76,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyTexts();
+    void retranslate();
     void showAccess(bool canEdit);
 
     bool m_canEdit = false;

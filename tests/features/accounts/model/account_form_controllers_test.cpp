@@ -139,7 +139,7 @@ private Q_SLOTS:
 
         f.repository->resendAnswers.answer(answers[answer]);
         const auto sent = settle(f.notifier(signInFormProvider).sendVerificationCode(QStringLiteral("  a@b.co ")));
-        QCOMPARE(sent.value->has_value(), wait.has_value());
+        QCOMPARE(sent.value->isOk(), wait.has_value());
         if (wait)
             QCOMPARE(sent.value->value().count(), *wait);
         QCOMPARE(f.repository->calls.last(), QStringLiteral("resendCode a@b.co 0"));
@@ -195,7 +195,7 @@ private Q_SLOTS:
         PasswordResetController &reset = f.notifier(passwordResetControllerProvider);
 
         // Before a verified code there is nothing to reset with.
-        QCOMPARE(*settle(reset.reset(QStringLiteral("abcdefg1"), QStringLiteral("abcdefg1"))).value, false);
+        QVERIFY(!settle(reset.reset(QStringLiteral("abcdefg1"), QStringLiteral("abcdefg1"))).value->isOk());
         QCOMPARE(f.repository->resetPasswordAnswers.calls(), 0);
 
         const auto sent = f.repository->resetRequestAnswers.hold();
@@ -233,10 +233,10 @@ private Q_SLOTS:
         QCOMPARE(f.state(passwordResetControllerProvider), back);
 
         f.repository->resetPasswordAnswers.answer(Ok{Unit{}});
-        QCOMPARE(*settle(reset.reset(QStringLiteral("abcdefg1"), QStringLiteral("abcdefg1"))).value, true);
+        QVERIFY(settle(reset.reset(QStringLiteral("abcdefg1"), QStringLiteral("abcdefg1"))).value->isOk());
         QCOMPARE(f.repository->calls.last(), QStringLiteral("resetPassword abcdefg1 t1"));
         // A check failure is a failed step too.
-        QCOMPARE(*settle(reset.reset(QStringLiteral("abc"), QStringLiteral("abc"))).value, false);
+        QVERIFY(!settle(reset.reset(QStringLiteral("abc"), QStringLiteral("abc"))).value->isOk());
         QCOMPARE(f.state(passwordResetControllerProvider).failure->kind(), FailureKind::validation);
     }
 
@@ -270,9 +270,10 @@ private Q_SLOTS:
         f.repository->signUpAnswers.answer(Ok{CodeSent{QStringLiteral("l@a.sa"), std::chrono::seconds(60)}});
         SignUpDetails details{"Layla", "Haddad", "l@a.sa", "050", "abcdefg1", "Al Noor", "0", "SA", "SAR"};
         const auto sent = settle(f.notifier(signUpControllerProvider).submit(details, QStringLiteral("abcdefg1")));
-        QCOMPARE(*sent.value, std::optional<CodeSent>(CodeSent{QStringLiteral("l@a.sa"), std::chrono::seconds(60)}));
+        QVERIFY(sent.value->isOk());
+        QCOMPARE(sent.value->value(), (CodeSent{QStringLiteral("l@a.sa"), std::chrono::seconds(60)}));
         const auto mismatch = settle(f.notifier(signUpControllerProvider).submit(details, QStringLiteral("other")));
-        QCOMPARE(*mismatch.value, std::nullopt);
+        QVERIFY(mismatch.value->isErr());
         QCOMPARE(*f.state(signUpControllerProvider).failure->as<ValidationFailure>()->field(),
                  QStringLiteral("confirmPassword"));
 
@@ -281,7 +282,7 @@ private Q_SLOTS:
         f.repository->verifyEmailAnswers.answer(Ok{memberSession(QStringLiteral("usr-new"))});
         const auto session =
             settle(f.notifier(verifyEmailControllerProvider).verify(QStringLiteral("246810"), QStringLiteral("l@a.sa")));
-        QCOMPARE((*session.value)->user.id, QStringLiteral("usr-new"));
+        QCOMPARE(session.value->value().user.id, QStringLiteral("usr-new"));
         QCOMPARE(f.auth().toString(), QStringLiteral("SignedIn(usr-new)"));
     }
 
@@ -294,7 +295,7 @@ private Q_SLOTS:
         const auto saved = settle(f.notifier(profileControllerProvider)
                                       .save({QStringLiteral("Layla"), QStringLiteral("H"), QStringLiteral("l@a.sa"),
                                              QStringLiteral("050")}));
-        QVERIFY(saved.value->has_value());
+        QVERIFY(saved.value->isOk());
         QCOMPARE(f.auth().toString(), QStringLiteral("SignedIn(usr-1b)"));
 
         // The form stays busy until the session has been reloaded.
@@ -305,20 +306,19 @@ private Q_SLOTS:
                             .change(QStringLiteral("old"), QStringLiteral("abcdefg1"), QStringLiteral("abcdefg1"));
         QVERIFY(f.state(changePasswordControllerProvider).busy);
         reload->complete(Ok{std::optional<AuthSession>(memberSession(QStringLiteral("usr-1c")))});
-        QCOMPARE(*settle(std::move(changing)).value, true);
+        QVERIFY(settle(std::move(changing)).value->isOk());
         QVERIFY(!f.state(changePasswordControllerProvider).busy);
         QCOMPARE(f.auth().toString(), QStringLiteral("SignedIn(usr-1c)"));
         f.repository->changePasswordAnswers.answer(
             Err{ValidationFailure::make(QStringLiteral("currentPassword"), std::nullopt, QStringLiteral("WRONG_PASSWORD"))});
-        QCOMPARE(*settle(f.notifier(changePasswordControllerProvider)
-                             .change(QStringLiteral("bad"), QStringLiteral("abcdefg1"), QStringLiteral("abcdefg1")))
-                      .value,
-                 false);
+        QVERIFY(settle(f.notifier(changePasswordControllerProvider)
+                           .change(QStringLiteral("bad"), QStringLiteral("abcdefg1"), QStringLiteral("abcdefg1")))
+                    .value->isErr());
         QCOMPARE(*f.state(changePasswordControllerProvider).failure->code(), QStringLiteral("WRONG_PASSWORD"));
 
         const auto deletion = f.show(deleteAccountControllerProvider);
         f.repository->deleteAnswers.answer(Ok{Unit{}});
-        QCOMPARE(*settle(f.notifier(deleteAccountControllerProvider).deleteAccount(QStringLiteral("pw"))).value, true);
+        QVERIFY(settle(f.notifier(deleteAccountControllerProvider).deleteAccount(QStringLiteral("pw"))).value->isOk());
         QCOMPARE(f.auth().toString(), AuthState(SignedOut{std::nullopt, true, true}).toString());
     }
 };

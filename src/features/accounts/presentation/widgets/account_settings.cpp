@@ -109,8 +109,8 @@ void AccountProfileForm::save()
     const ProfileChanges changes{m_first->text(), m_last->text(), m_email->text(), m_phone->text()};
     const QPointer<AccountProfileForm> self(this);
     auto saving = [](ProfileController *profile, ProfileChanges typed, QPointer<AccountProfileForm> form) -> QCoro::Task<void> {
-        const std::optional<AuthSession> saved = co_await profile->save(typed);
-        if (saved && form)
+        const Outcome<AuthSession> saved = co_await profile->save(typed);
+        if (saved.isOk() && form)
             showAppSnackBar(form, AppLocalizations::of(form).accountProfileSaved());
     };
     fireAndForget(saving(&controller, changes, self), "saving the profile");
@@ -179,8 +179,8 @@ void ChangePasswordSheet::change()
     ChangePasswordController &controller = container->read(changePasswordControllerProvider.notifier());
     auto changing = [](ChangePasswordController *passwords, PasswordChangeInputs inputs,
                        QPointer<ChangePasswordSheet> sheet) -> QCoro::Task<void> {
-        const bool changed = co_await passwords->change(inputs.current, inputs.newPassword, inputs.confirm);
-        if (changed && sheet) {
+        const Outcome<Unit> changed = co_await passwords->change(inputs.current, inputs.newPassword, inputs.confirm);
+        if (changed.isOk() && sheet) {
             if (AppOverlayRoute *route = AppOverlayRoute::of(sheet))
                 route->close(true);
         }
@@ -344,20 +344,18 @@ void AccountSettings::showSession(const std::optional<AuthSession> &session)
 
 void AccountSettings::openChangePassword()
 {
-    auto *sheet = new ChangePasswordSheet;
-    const AppOverlayResult result = openAppSheet(this, sheet)->result();
-    auto waiting = [](AppOverlayResult closing, QPointer<AccountSettings> block) -> QCoro::Task<void> {
-        const std::any value = co_await closing;
-        const std::optional<bool> changed = detail::overlayValueAs<bool>(value);
+    auto waiting = [](QCoro::Task<std::optional<bool>> closing, QPointer<AccountSettings> block) -> QCoro::Task<void> {
+        const std::optional<bool> changed = co_await std::move(closing);
         if (changed.value_or(false) && block)
             showAppSnackBar(block, VelmoraKitLocalizations::of(block).passwordChanged());
     };
-    fireAndForget(waiting(result, QPointer<AccountSettings>(this)), "waiting for the password change");
+    fireAndForget(waiting(showAppSheet<bool>(this, new ChangePasswordSheet), QPointer<AccountSettings>(this)),
+                  "waiting for the password change");
 }
 
 void AccountSettings::openDeleteAccount()
 {
-    openAppSheet(this, new DeleteAccountSheet(isOwner()));
+    fireAndForget(showAppSheet<bool>(this, new DeleteAccountSheet(isOwner())), "the account deletion sheet");
 }
 
 void AccountSettings::retranslate()

@@ -115,10 +115,10 @@ QCoro::Task<void> LoginForm::sendVerificationCode()
     const QPointer<LoginForm> self(this);
     const QString email = m_email->text().trimmed();
     SignInFormController &controller = containerOf(this).read(signInFormProvider.notifier());
-    const std::optional<std::chrono::seconds> wait = co_await controller.sendVerificationCode(email);
-    if (!self || !wait)
+    const Outcome<std::chrono::seconds> wait = co_await controller.sendVerificationCode(email);
+    if (!self || !wait.isOk())
         co_return;
-    goToLocation(self, Routes::verifyEmailFor(email, *wait));
+    goToLocation(self, Routes::verifyEmailFor(email, wait.value()));
 }
 
 void LoginForm::retranslate()

@@ -65,10 +65,10 @@ UpdateAvailableDialog::UpdateAvailableDialog(UpdateAvailable offer, std::optiona
     column->addWidget(actions);
     connect(m_later, &AppButton::clicked, this, [this] { closeWith(Choice::later); });
     connect(m_update, &AppButton::clicked, this, [this] { closeWith(Choice::update); });
-    applyTexts();
+    retranslate();
 }
 
-void UpdateAvailableDialog::applyTexts()
+void UpdateAvailableDialog::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_title->setText(texts.updateAvailableTitle());
@@ -84,7 +84,7 @@ void UpdateAvailableDialog::applyTexts()
 void UpdateAvailableDialog::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::LanguageChange)
-        applyTexts();
+        retranslate();
     QWidget::changeEvent(event);
 }
 

@@ -34,7 +34,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyTexts();
+    void retranslate();
     void closeWith(Choice choice);
 
     UpdateAvailable m_offer;

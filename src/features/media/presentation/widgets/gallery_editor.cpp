@@ -21,6 +21,7 @@
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/widgets/action_reports.h"
 #include "kit/widgets/picked_image_text.h"
 #include "kit/widgets/snack_bar.h"
 
@@ -135,7 +136,7 @@ GalleryPhotoTile::GalleryPhotoTile(QWidget *parent)
     m_cover->hide();
     m_menu->hide();
     connect(m_menu, &AppIconButton::clicked, this, &GalleryPhotoTile::menuRequested);
-    applyTexts();
+    retranslate();
 }
 
 void GalleryPhotoTile::setPhoto(const MediaItem &item, int index, int count, bool editable, bool ordered)
@@ -148,7 +149,7 @@ void GalleryPhotoTile::setPhoto(const MediaItem &item, int index, int count, boo
     m_image->setUrl(item.thumbnailUrl && !item.thumbnailUrl->isEmpty() ? *item.thumbnailUrl : item.url);
     m_cover->setVisible(ordered && index == 0);
     m_menu->setVisible(editable);
-    applyTexts();
+    retranslate();
     place();
 }
 
@@ -175,7 +176,7 @@ QList<GalleryPhotoAction> GalleryPhotoTile::actions() const
     return actions;
 }
 
-void GalleryPhotoTile::applyTexts()
+void GalleryPhotoTile::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const QString label = texts.galleryPhotoLabel(AppFormatters::of(this).number(m_index + 1));
@@ -211,7 +212,7 @@ void GalleryPhotoTile::changeEvent(QEvent *event)
 {
     AppTapArea::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
     if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::StyleChange)
         place();
 }
@@ -234,7 +235,7 @@ GalleryAddTile::GalleryAddTile(QWidget *parent)
     layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
     layout->addWidget(m_label);
     layout->addStretch();
-    applyTexts();
+    retranslate();
 }
 
 void GalleryAddTile::setBusy(bool busy)
@@ -245,11 +246,11 @@ void GalleryAddTile::setBusy(bool busy)
     m_icon->setVisible(!busy);
     m_spinner->setVisible(busy);
     setTapEnabled(!busy);
-    applyTexts();
+    retranslate();
     update();
 }
 
-void GalleryAddTile::applyTexts()
+void GalleryAddTile::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_label->setText(m_busy ? texts.galleryUploading() : texts.galleryAddPhotos());
@@ -274,7 +275,7 @@ void GalleryAddTile::changeEvent(QEvent *event)
 {
     AppTapArea::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
 // ---- GalleryEditor ----------------------------------------------------------------------------
@@ -331,7 +332,7 @@ void GalleryEditor::setOrdered(bool ordered)
 void GalleryEditor::setHint(std::optional<QString> hint)
 {
     m_customHint = std::move(hint);
-    applyTexts();
+    retranslate();
 }
 
 bool GalleryEditor::canAdd() const
@@ -356,7 +357,7 @@ void GalleryEditor::showUploader(bool busy)
     if (busy)
         m_failure = nullptr;
     m_add->setBusy(busy);
-    applyTexts();
+    retranslate();
 }
 
 void GalleryEditor::rebuild()
@@ -387,10 +388,10 @@ void GalleryEditor::rebuild()
     // The rows follow the number of tiles: the layouts above must ask the grid's height again.
     m_grid->updateGeometry();
     updateGeometry();
-    applyTexts();
+    retranslate();
 }
 
-void GalleryEditor::applyTexts()
+void GalleryEditor::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
@@ -411,7 +412,7 @@ void GalleryEditor::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
 AppOverlayRoute *GalleryEditor::openViewer(int index)
@@ -496,20 +497,20 @@ QCoro::Task<void> GalleryEditor::add()
         co_return;
     }
     PhotoUploader &uploader = containerOf(this).read(photoUploaderProvider.notifier());
-    const std::optional<QList<MediaItem>> uploaded = co_await uploader.upload(kept, m_owner);
+    const Outcome<QList<MediaItem>> uploaded = co_await uploader.upload(kept, m_owner);
     if (!self)
         co_return;
     // The failure shows here only when this editor started the batch that failed.
     m_failure = containerOf(this).read(photoUploaderProvider.notifier()).failureOf(m_owner);
-    applyTexts();
-    if (!uploaded || uploaded->isEmpty()) {
+    retranslate();
+    if (!uploaded.isOk() || uploaded.value().isEmpty()) {
         // The banner tells why the batch failed; the refused files still need saying.
         if (!refusals.isEmpty())
             showAppSnackBar(this, refusals);
         co_return;
     }
-    const QList<MediaItem> next = m_photos + *uploaded;
-    const qsizetype count = uploaded->size();
+    const QList<MediaItem> next = m_photos + uploaded.value();
+    const qsizetype count = uploaded.value().size();
     QString done = AppLocalizations::of(this).galleryPhotosAdded(count, AppFormatters::of(this).number(count));
     if (!refusals.isEmpty())
         done += QLatin1Char('\n') + refusals;
@@ -523,14 +524,11 @@ QCoro::Task<void> GalleryEditor::save(QList<MediaItem> photos, std::optional<QSt
     const OnChanged onChanged = m_onChanged;
     if (!onChanged)
         co_return;
-    const QPointer<GalleryEditor> self(this);
-    const Result<Unit> result = co_await onChanged(std::move(photos));
-    if (!self)
-        co_return;
-    if (result.isErr())
-        showAppSnackBar(this, FailureText::failureMessage(VelmoraKitLocalizations::of(this), result.failure()));
-    else if (done)
-        showAppSnackBar(this, *done);
+    ActionReport<Unit> report;
+    if (done)
+        report.done = [text = *done](const Unit &) { return text; };
+    QCoro::Task<void> saving = reportResult<Unit>(this, onChanged(std::move(photos)), std::move(report));
+    co_await std::move(saving);
 }
 
 } // namespace velmora

@@ -81,7 +81,7 @@ protected:
 
 private:
     friend class GalleryTileMarks;
-    void applyTexts();
+    void retranslate();
     void place();
 
     MediaItem m_item;
@@ -111,7 +111,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyTexts();
+    void retranslate();
     bool m_busy = false;
     AppIconView *m_icon;
     AppSpinner *m_spinner;
@@ -171,7 +171,7 @@ protected:
 private:
     void showUploader(bool busy);
     void rebuild();
-    void applyTexts();
+    void retranslate();
     void openMenu(GalleryPhotoTile *tile);
     QCoro::Task<void> save(QList<MediaItem> photos, std::optional<QString> done);
 

@@ -45,7 +45,7 @@ ReceiptPhotosField::ReceiptPhotosField(ProviderContainer &container, QList<Media
     layout->setSpacing(AppGaps::m);
     layout->addWidget(m_label);
     layout->addWidget(m_editor);
-    applyTexts();
+    retranslate();
 }
 
 const QList<MediaItem> &ReceiptPhotosField::photos() const
@@ -58,7 +58,7 @@ void ReceiptPhotosField::setPhotos(const QList<MediaItem> &photos)
     m_editor->setPhotos(photos);
 }
 
-void ReceiptPhotosField::applyTexts()
+void ReceiptPhotosField::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_label->setText(texts.receiptPhotosLabel());
@@ -69,7 +69,7 @@ void ReceiptPhotosField::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
 // ---- ReceiptPhotosButton ----------------------------------------------------------------------
@@ -87,7 +87,7 @@ void ReceiptPhotosButton::setPhotos(const QList<MediaItem> &photos)
 {
     m_photos = photos;
     setVisible(!m_photos.isEmpty());
-    applyTexts();
+    retranslate();
     updateGeometry();
 }
 
@@ -106,7 +106,7 @@ QSize ReceiptPhotosButton::sizeHint() const
     return m_photos.isEmpty() ? QSize(0, 0) : AppIconButton::sizeHint();
 }
 
-void ReceiptPhotosButton::applyTexts()
+void ReceiptPhotosButton::retranslate()
 {
     const qsizetype count = m_photos.size();
     setToolTip(count == 0 ? QString()
@@ -117,7 +117,7 @@ void ReceiptPhotosButton::changeEvent(QEvent *event)
 {
     AppIconButton::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        applyTexts();
+        retranslate();
 }
 
 } // namespace velmora

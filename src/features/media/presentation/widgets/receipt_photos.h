@@ -43,7 +43,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyTexts();
+    void retranslate();
     int m_maxPhotos;
     OnChanged m_onChanged;
     AppText *m_label;
@@ -71,7 +71,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void applyTexts();
+    void retranslate();
     QList<MediaItem> m_photos;
 };
 

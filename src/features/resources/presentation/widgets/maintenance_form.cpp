@@ -46,10 +46,10 @@ QCoro::Task<void> saveMaintenance(QPointer<MaintenanceForm> form, QPointer<QWidg
     ProviderContainer *container = form ? findContainer(form) : nullptr;
     if (!container)
         co_return; // the page's scope has closed: the sheet is going
-    QCoro::Task<std::optional<ResourceDetails>> saving =
+    QCoro::Task<Outcome<ResourceDetails>> saving =
         container->read(resourceActionsProvider.notifier()).startMaintenance(form->resource(), std::move(input));
-    const std::optional<ResourceDetails> details = co_await std::move(saving);
-    if (!details || !form)
+    const Outcome<ResourceDetails> details = co_await std::move(saving);
+    if (!details.isOk() || !form)
         co_return;
     if (page)
         showAppSnackBar(page, AppLocalizations::of(page).resourcesTakenOut());
@@ -57,9 +57,9 @@ QCoro::Task<void> saveMaintenance(QPointer<MaintenanceForm> form, QPointer<QWidg
         route->close(std::any(true));
 }
 
-QCoro::Task<void> untilClosed(AppOverlayResult result)
+QCoro::Task<void> untilClosed(QCoro::Task<std::optional<bool>> closing)
 {
-    co_await result;
+    co_await std::move(closing);
 }
 
 } // namespace
@@ -119,7 +119,7 @@ MaintenanceForm::MaintenanceForm(Resource resource, QDate today, QWidget *parent
         Q_EMIT fieldEdited(untilDateKey);
     });
     connect(this, &AppFormSheet::submitRequested, this, [this] { Q_EMIT saveRequested(input()); });
-    refreshTexts();
+    retranslate();
 }
 
 QStringList MaintenanceForm::fieldKeys()
@@ -158,7 +158,7 @@ void MaintenanceForm::showState(const SubmitState &state)
     m_returnField->setError(FailureText::fieldError(kit, state.failure, untilDateKey).value_or(QString()));
 }
 
-void MaintenanceForm::refreshTexts()
+void MaintenanceForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -183,28 +183,28 @@ void MaintenanceForm::changeEvent(QEvent *event)
 {
     AppFormSheet::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        refreshTexts();
+        retranslate();
 }
 
 QCoro::Task<void> showMaintenanceForm(QWidget *context, const Resource &resource)
 {
     const QDate today = containerOf(context).read(clockProvider)->today();
-    auto *form = new MaintenanceForm(resource, today);
-    AppOverlayRoute *route = openAppSheet(context, form);
-    // Inside its overlay the sheet finds the scope of `context`; callbacks look it up when they run.
-    ProviderContainer &container = containerOf(form);
+    return untilClosed(showAppSheet<bool>(context, new MaintenanceForm(resource, today)));
+}
+
+void MaintenanceForm::opened(ProviderContainer &container)
+{
+    // Callbacks look the scope up when they run: none of them can reach a scope that has closed.
     container.read(resourceActionsProvider.notifier()).formOpened();
-    observe(form, container, resourceActionsProvider, [form](const SubmitState &state) { form->showState(state); });
-    QObject::connect(form, &MaintenanceForm::fieldEdited, form, [form](const QString &key) {
-        if (ProviderContainer *found = findContainer(form))
+    observe(this, container, resourceActionsProvider, [this](const SubmitState &state) { showState(state); });
+    connect(this, &MaintenanceForm::fieldEdited, this, [this](const QString &key) {
+        if (ProviderContainer *found = findContainer(this))
             found->read(resourceActionsProvider.notifier()).edited({key});
     });
-    QObject::connect(form, &MaintenanceForm::saveRequested, form,
-                     [form, page = QPointer<QWidget>(context)](const MaintenanceInput &input) {
-                         fireAndForget(saveMaintenance(QPointer<MaintenanceForm>(form), page, input),
-                                       QStringLiteral("taking units out of service"));
-                     });
-    return untilClosed(route->result());
+    connect(this, &MaintenanceForm::saveRequested, this, [this](const MaintenanceInput &input) {
+        fireAndForget(saveMaintenance(QPointer<MaintenanceForm>(this), QPointer<QWidget>(opener()), input),
+                      QStringLiteral("taking units out of service"));
+    });
 }
 
 } // namespace velmora

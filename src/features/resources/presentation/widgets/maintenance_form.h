@@ -48,12 +48,14 @@ Q_SIGNALS:
     void fieldEdited(const QString &key);
 
 protected:
+    // Follows the resource actions of the page's scope and saves through them.
+    void opened(ProviderContainer &container) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void setQuantity(int quantity);
     void setReturn(std::optional<QDate> day);
-    void refreshTexts();
+    void retranslate();
 
     Resource m_resource;
     QDate m_today;

@@ -378,8 +378,8 @@ void SettingsForm::save()
     SettingsEditor &editor = containerOf(this).read(settingsEditorProvider.notifier());
     auto saving = [](SettingsEditor *settingsEditor, OrganizationSettings record, QPointer<SettingsForm> form,
                      QPointer<QWidget> host) -> QCoro::Task<void> {
-        const std::optional<OrganizationSettings> saved = co_await settingsEditor->save(record);
-        if (!saved)
+        const Outcome<OrganizationSettings> saved = co_await settingsEditor->save(record);
+        if (!saved.isOk())
             co_return;
         // The reloaded record may already have replaced this form: the message goes to its host.
         QWidget *context = form ? static_cast<QWidget *>(form) : host.data();

@@ -46,6 +46,11 @@ inline constexpr DemoCollection organizationSettings{"organization_settings", "o
 inline constexpr DemoCollection notifications{"notifications", "ntf"};
 // Money owed and paid against records (DemoLedger).
 inline constexpr DemoCollection ledgerEntries{"ledger_entries", "led"};
+// Bookings and what they are made for: the customers (shown as contractors) and the time a venue
+// blocks on its calendar (no booking may take it).
+inline constexpr DemoCollection bookings{"bookings", "bkg"};
+inline constexpr DemoCollection customers{"customers", "cus"};
+inline constexpr DemoCollection blockedTimes{"blocked_times", "blk"};
 // The version policy: one record for every build that asks.
 inline constexpr DemoCollection appVersion{"app_version", "ver", DemoScope::shared};
 

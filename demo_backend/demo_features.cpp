@@ -15,6 +15,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerResourceRoutes(backend);
     registerSettingsRoutes(backend);
     registerNotificationRoutes(backend);
+    // Bookings.
+    registerBookingRoutes(backend);
 }
 
 } // namespace velmora::demo

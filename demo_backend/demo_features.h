@@ -53,6 +53,9 @@ QJsonObject withSavedOrganization(DemoBackend &backend, QJsonObject identity);
 void registerNotificationRoutes(DemoBackend &backend);
 
 // Registers every feature, in order.
+// Quotes, bookable spaces and bookings with their holds, money and cancellation (booking_rules.h).
+void registerBookingRoutes(DemoBackend &backend);
+
 void registerDemoFeatures(DemoBackend &backend);
 
 } // namespace velmora::demo

@@ -66,6 +66,11 @@ const Named actionNames[] = {{u"Edit", u"تعديل"},
                              {u"Issue invoice", u"إصدار فاتورة"},
                              {u"Create contract", u"إنشاء عقد"},
                              {u"View event", u"عرض المناسبة"}};
+const Named catalogKindNames[] = {{u"Food", u"طعام"},
+                                  {u"Drinks", u"مشروبات"},
+                                  {u"Services", u"خدمات"},
+                                  {u"Packages", u"باقات"},
+                                  {u"Equipment", u"معدات"}};
 const Named spaceTypeNames[] = {{u"Hall", u"قاعة"}, {u"Combined space", u"مساحة مدمجة"}};
 const Named paymentStatusNames[] = {{u"Unpaid", u"غير مدفوع"},
                                     {u"Deposit paid", u"العربون مدفوع"},
@@ -988,9 +993,7 @@ QJsonObject BookingRules::answer(const QJsonObject &booking, const DemoRequest &
         QJsonObject line{
             {QStringLiteral("name"), item ? item->value(QStringLiteral("name")) : QJsonValue(QString())},
             {QStringLiteral("kind"),
-             item ? QJsonValue(
-                 QJsonObject{{idKey, item->value(QStringLiteral("kind"))}, {QStringLiteral("name"), QString()}})
-                  : QJsonValue()},
+             item ? QJsonValue(lookupOf(item->value(QStringLiteral("kind")).toInt(), catalogKindNames)) : QJsonValue()},
             {QStringLiteral("item_id"), stored.value(QStringLiteral("item_id"))},
             {QStringLiteral("quantity"), stored.value(QStringLiteral("quantity"))},
             {QStringLiteral("hours"),
@@ -1213,6 +1216,8 @@ void BookingRules::apply(QJsonObject &booking, const Checked &checked, const QJs
     QJsonArray hallIds;
     for (const QString &hall : checked.space.hallIds)
         hallIds.append(hall);
+    booking.insert(QStringLiteral("venue_id"), checked.venue.value(idKey));
+    booking.insert(QStringLiteral("guests"), draft.value(QStringLiteral("guests")).toInt());
     booking.insert(QStringLiteral("space_type"), checked.space.kind);
     booking.insert(QStringLiteral("space_id"), checked.space.id);
     booking.insert(QStringLiteral("hall_ids"), hallIds);
@@ -1437,7 +1442,17 @@ DemoReply BookingRules::update(const DemoRequest &request)
     if (auto *refused = std::get_if<DemoReply>(&found))
         return *refused;
     QJsonObject booking = std::get<QJsonObject>(found);
-    QJsonObject draft = request.body();
+    // What the body leaves out stays as booked; a session replaces hours and hours a session.
+    const QJsonObject body = request.body();
+    QJsonObject draft = booking;
+    for (auto it = body.begin(); it != body.end(); ++it)
+        draft.insert(it.key(), it.value());
+    if (isSet(body.value(QStringLiteral("session_id")))) {
+        draft.remove(QStringLiteral("starts_at"));
+        draft.remove(QStringLiteral("ends_at"));
+    } else if (body.contains(QStringLiteral("starts_at"))) {
+        draft.insert(QStringLiteral("session_id"), QJsonValue());
+    }
     if (draft.contains(QStringLiteral("customer_id"))
         && !store()
                 .records(collections::customers, request.organizationId)
@@ -1445,7 +1460,8 @@ DemoReply BookingRules::update(const DemoRequest &request)
         return invalid(request, QStringLiteral("customer_id"), u"Choose the contractor.", u"اختر المتعاقد.");
     const bool windowChanged = booking.value(QStringLiteral("event_date")) != draft.value(QStringLiteral("event_date"))
         || booking.value(QStringLiteral("space_id")) != draft.value(QStringLiteral("space_id"))
-        || booking.value(QStringLiteral("session_id")) != draft.value(QStringLiteral("session_id"));
+        || booking.value(QStringLiteral("session_id")) != draft.value(QStringLiteral("session_id"))
+        || booking.value(QStringLiteral("starts_at")) != draft.value(QStringLiteral("starts_at"));
     std::variant<Checked, DemoReply> result =
         check(draft, request, now(), booking.value(idKey).toString(), true, windowChanged);
     if (auto *refused = std::get_if<DemoReply>(&result))

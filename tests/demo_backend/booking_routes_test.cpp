@@ -448,6 +448,36 @@ private Q_SLOTS:
         QCOMPARE(get("/bookings", {{"status", "9"}}).failure()->kind(), FailureKind::validation);
     }
 
+    // An edit is priced again and its balance follows; moving onto a taken slot is refused.
+    void anEditIsRepricedAndChecked()
+    {
+        const QJsonObject dinner{
+            {"items", QJsonArray{QJsonObject{{"item_id", "cat-gardens-grill-dinner"}, {"quantity", 1}}}}};
+        QJsonObject first = booked(draft("hall-rose", 290, 200, session("ses-rose-evening")));
+        first.insert("items", dinner.value("items"));
+        const QJsonObject held = write("POST", "/bookings", first);
+        const QString path = "/bookings/" + held.value("id").toString();
+        QVERIFY(post("/bookings", booked(draft("hall-rose", 291, 200, session("ses-rose-evening")))).isOk());
+
+        const Result<ApiResponse> more = patch(path, QJsonObject{{"guests", 300}});
+        QVERIFY2(more.isOk(), qPrintable(more.isOk() ? QString() : more.failure()->toString()));
+        const QJsonObject edited = more.value().one("booking");
+        QCOMPARE(edited.value("guests").toInt(), 300);
+        const QJsonObject before = held.value("quote").toObject();
+        const QJsonObject after = edited.value("quote").toObject();
+        // 100 more dinners at the Rose's price, before VAT.
+        QCOMPARE(after.value("subtotal").toDouble() - before.value("subtotal").toDouble(),
+                 100 * after.value("lines").toArray().at(1).toObject().value("unit_price").toDouble());
+        QCOMPARE(edited.value("balance").toDouble(), after.value("total").toDouble());
+        QCOMPARE(historyOf(edited), (QList<int>{0, 1}));
+
+        const Result<ApiResponse> moved = patch(path, QJsonObject{{"event_date", day(291)}});
+        QVERIFY(!moved.isOk());
+        QCOMPARE(conflictKinds(QJsonArray::fromVariantList(moved.failure()->as<ConflictFailure>()->details().toList())),
+                 QList<int>{0});
+        QCOMPARE(write("GET", path, QJsonObject()).value("event_date").toString(), day(290));
+    }
+
     // A custom plan must add up to the price and end by the event.
     void customPlanIsChecked()
     {

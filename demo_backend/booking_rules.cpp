@@ -21,6 +21,7 @@ constexpr int equipmentKind = 4;
 constexpr int maxOutsideVendors = 20;
 constexpr int maxAdditions = 20;
 constexpr int reasonMaxLength = 500;
+constexpr int depositDueDays = 7;
 
 const QString idKey = QStringLiteral("id");
 
@@ -446,7 +447,18 @@ std::variant<BookingRules::Checked, DemoReply> BookingRules::check(const QJsonOb
         checked.subtotal += amount;
         return quantity;
     };
-    addLine(0, isSet(sessionId) ? QJsonValue(space->name) : space->name, spaceQuantity, spaceUnit, spacePrice);
+    // The space's line names its session ("Pearl Hall · Evening").
+    QJsonValue spaceLine = space->name;
+    if (isSet(sessionId)) {
+        const QStringList spaceNames = venues::textsOf(space->name);
+        const QStringList sessionNames = venues::textsOf(checked.sessionName);
+        spaceLine = spaceNames.size() == 2 && sessionNames.size() == 2
+            ? QJsonValue(
+                QJsonObject{{QStringLiteral("en"), spaceNames.at(0) + QStringLiteral(" · ") + sessionNames.at(0)},
+                            {QStringLiteral("ar"), spaceNames.at(1) + QStringLiteral(" · ") + sessionNames.at(1)}})
+            : QJsonValue(spaceNames.value(0) + QStringLiteral(" · ") + sessionNames.value(0));
+    }
+    addLine(0, spaceLine, spaceQuantity, spaceUnit, spacePrice);
 
     // Catalog items: the venue's own, priced for the space (a combined space at the dearest of its
     // halls), each unit by its pricing unit.
@@ -883,9 +895,11 @@ QJsonArray BookingRules::planOf(const QJsonObject &booking, const DemoLedger::To
     } else {
         const QDate made = instantAt(booking.value(QStringLiteral("created_at"))).toTimeZone(demoZone()).date();
         const QDate day = QDate::fromString(booking.value(QStringLiteral("event_date")).toString(), Qt::ISODate);
-        rows.append({made, deposit});
+        // The deposit within a week of booking, the rest the balance-due days before the event.
+        const QDate depositDue = std::min(made.addDays(depositDueDays), day);
+        rows.append({depositDue, deposit});
         if (total > deposit)
-            rows.append({std::max(made, day.addDays(-policy.balanceDueDays)), total - deposit});
+            rows.append({std::max(depositDue, day.addDays(-policy.balanceDueDays)), total - deposit});
     }
     const QDate today = now().toTimeZone(demoZone()).date();
     qint64 left = totals.collected;
@@ -893,7 +907,9 @@ QJsonArray BookingRules::planOf(const QJsonObject &booking, const DemoLedger::To
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const qint64 paid = std::min(left, rows.at(i).second);
         left -= paid;
-        const int status = paid >= rows.at(i).second ? 2 : (rows.at(i).first < today ? 3 : (paid > 0 ? 1 : 0));
+        // A hold owes nothing yet: its deposit falls due when it is booked.
+        const bool late = rows.at(i).first < today && statusOf(booking) != hold;
+        const int status = paid >= rows.at(i).second ? 2 : (late ? 3 : (paid > 0 ? 1 : 0));
         plan.append(QJsonObject{{idKey, QStringLiteral("%1-i%2").arg(booking.value(idKey).toString()).arg(i + 1)},
                                 {QStringLiteral("due_date"), rows.at(i).first.toString(Qt::ISODate)},
                                 {QStringLiteral("amount"), majorOf(rows.at(i).second, policy.decimals)},
@@ -908,20 +924,17 @@ int BookingRules::paymentStatusOf(const QJsonObject &booking, const DemoLedger::
 {
     if (totals.refunded > 0)
         return totals.paid() <= 0 ? 5 : 6;
-    if (totals.paid() <= 0)
-        return statusOf(booking) == cancelled || statusOf(booking) == expired
-            ? 0
-            : (plan.isEmpty()
-                   ? 0
-                   : (plan.first().toObject().value(QStringLiteral("status")).toObject().value(idKey).toInt() == 3
-                          ? 4
-                          : 0));
-    if (totals.balance() <= 0)
+    const int status = statusOf(booking);
+    if (status == cancelled || status == expired)
+        return totals.paid() > 0 ? 3 : 0;
+    if (totals.balance() <= 0 && totals.paid() > 0)
         return 3;
     for (const QJsonValue &installment : plan) {
         if (installment.toObject().value(QStringLiteral("status")).toObject().value(idKey).toInt() == 3)
             return 4;
     }
+    if (totals.paid() <= 0)
+        return 0;
     return totals.paid() >= booking.value(QStringLiteral("deposit_minor")).toInteger() && plan.size() > 1
             && plan.at(1).toObject().value(QStringLiteral("paid")).toDouble() == 0
         ? 1

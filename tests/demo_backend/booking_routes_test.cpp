@@ -307,6 +307,7 @@ private Q_SLOTS:
         const double deposit = held.value("quote").toObject().value("deposit_amount").toDouble();
         QCOMPARE(held.value("deposit_outstanding").toDouble(), deposit);
         QCOMPARE(held.value("balance").toDouble(), total);
+        QCOMPARE(held.value("payment_status").toObject().value("id").toInt(), 0); // unpaid
 
         m_now = morning.addSecs(3600);
         const QJsonObject extended = write("POST", path + "/extend-hold", QJsonObject());

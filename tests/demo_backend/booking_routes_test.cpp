@@ -150,6 +150,44 @@ private Q_SLOTS:
         QCOMPARE(booking.value("customer_name").toString(), QStringLiteral("Abdullah Al-Dossari"));
     }
 
+    // The same day gives the same bookings, whoever asks first.
+    void theSeedIsTheSameEachRun()
+    {
+        auto other = std::make_shared<demo::DemoBackend>(
+            demo::DemoBackend::Options{.today = today, .now = [this] { return m_now; }});
+        Demo second(other, std::make_shared<TestPipeline>(other));
+        QVERIFY(second.signIn().isOk());
+        const ApiQuery page{{"per_page", 100}, {"page", 2}};
+        const auto ours = get("/bookings", page);
+        const auto theirs = *settle(guard(second.net->api().get("/bookings", page))).value;
+        QVERIFY(ours.isOk() && theirs.isOk());
+        QCOMPARE(theirs.value().items("bookings"), ours.value().items("bookings"));
+    }
+
+    // The spaces a venue offers, with their sessions, hourly terms and turnover.
+    void bookableSpaces()
+    {
+        const Result<ApiResponse> answer = get("/bookable-spaces", {{"venue_id", "ven-palace"}});
+        QVERIFY(answer.isOk());
+        QHash<QString, QJsonObject> spaces;
+        for (const QJsonObject &space : answer.value().items("spaces"))
+            spaces.insert(space.value("space_id").toString(), space);
+        QCOMPARE(spaces.size(), 4);
+        const QJsonObject terrace = spaces.value("hall-terrace");
+        QCOMPARE(terrace.value("hourly_enabled").toBool(), true);
+        QCOMPARE(terrace.value("hourly_rate").toDouble(), 1500.0);
+        QCOMPARE(terrace.value("hourly_min_hours").toInt(), 2);
+        QCOMPARE(terrace.value("hourly_max_hours").toInt(), 8);
+        QCOMPARE(terrace.value("turnover_buffer_minutes").toInt(), 30);
+        const QJsonObject combined = spaces.value("cs-crystal-pearl");
+        QCOMPARE(combined.value("space_type").toObject().value("id").toInt(), 1);
+        QCOMPARE(combined.value("hall_ids").toArray(), (QJsonArray{"hall-crystal", "hall-pearl"}));
+        QCOMPARE(combined.value("turnover_buffer_minutes").toInt(), 90);
+        QCOMPARE(combined.value("sessions").toArray().first().toObject().value("price").toDouble(), 63000.0);
+        QVERIFY(!combined.contains("hourly_rate"));
+        QCOMPARE(get("/bookable-spaces", {{"venue_id", "ven-nowhere"}}).failure()->kind(), FailureKind::validation);
+    }
+
     // Lines by pricing unit, extras, outside vendors and custom additions; the discount, VAT and
     // deposit of the demo organization (10 %, 15 %, 30 %) in exact minor units.
     void quoteTotals()

@@ -415,6 +415,26 @@ private Q_SLOTS:
         QCOMPARE(cancelAgain.failure()->kind(), FailureKind::conflict);
     }
 
+    // Booked at once: no hold, awaiting its deposit; a sales member, without payments, may not
+    // take the deposit.
+    void aCommittedBookingAwaitsItsDeposit()
+    {
+        QJsonObject body = booked(draft("hall-coral", 275, 300, session("ses-coral-evening")));
+        body.insert("commit", true);
+        const QJsonObject made = write("POST", "/bookings", body);
+        QCOMPARE(statusOf(made), 1);
+        QVERIFY(made.value("hold_expires_at").isNull());
+        QCOMPARE(historyOf(made), (QList<int>{0, 3}));
+        QCOMPARE(actionsOf(made), (std::set<int>{0, 3, 4, 7}));
+        QCOMPARE(made.value("deposit_outstanding").toDouble(),
+                 made.value("quote").toObject().value("deposit_amount").toDouble());
+
+        QVERIFY(m_demo->signInAs("sales@velmoraevents.com").isOk());
+        const QString path = "/bookings/" + made.value("id").toString();
+        QCOMPARE(actionsOf(write("GET", path, QJsonObject())), (std::set<int>{0, 4, 7}));
+        QCOMPARE(post(path + "/deposit", money(1000)).failure()->kind(), FailureKind::forbidden);
+    }
+
     // A hold read after its expiry is expired, offers nothing and frees its slot.
     void aHoldPastItsExpiryReadsAsExpired()
     {

@@ -294,6 +294,28 @@ private Q_SLOTS:
         }
     }
 
+    // A booking's equipment shows among the resource's holds until the booking is cancelled.
+    void equipmentIsHeldOnTheResourcesPages()
+    {
+        const auto holdsOfBooking = [this](const QString &reference) {
+            int units = 0;
+            const Result<ApiResponse> resource = get("/resources/res-palace-round-tables");
+            for (const QJsonValue &hold : resource.value().one("resource").value("reservations").toArray()) {
+                if (hold.toObject().value("booking_reference").toString() == reference)
+                    units += hold.toObject().value("quantity").toInt();
+            }
+            return units;
+        };
+        QJsonObject body = booked(draft("hall-pearl", 300, 100, session("ses-pearl-evening")));
+        body.insert("items", QJsonArray{QJsonObject{{"item_id", "cat-palace-round-tables"}, {"quantity", 10}}});
+        const QJsonObject made = write("POST", "/bookings", body);
+        const QString reference = made.value("reference").toString();
+        QVERIFY(!reference.isEmpty());
+        QCOMPARE(holdsOfBooking(reference), 10);
+        write("POST", "/bookings/" + made.value("id").toString() + "/cancel", QJsonObject{{"reason", "Moved"}});
+        QCOMPARE(holdsOfBooking(reference), 0);
+    }
+
     // 422 on the field at fault: guests, session, hours, notice and horizon.
     void refusedDrafts_data()
     {

@@ -55,6 +55,11 @@ inline constexpr DemoCollection timeOff{"time_off", "tof"};
 inline constexpr DemoCollection staffCompensation{"staff_compensation", "cmp"};
 inline constexpr DemoCollection staffBonuses{"staff_bonuses", "bon"};
 inline constexpr DemoCollection staffDeductions{"staff_deductions", "ded"};
+// Bookings and what they are made for: the customers (shown as contractors) and the time a venue
+// blocks on its calendar (no booking may take it).
+inline constexpr DemoCollection bookings{"bookings", "bkg"};
+inline constexpr DemoCollection customers{"customers", "cus"};
+inline constexpr DemoCollection blockedTimes{"blocked_times", "blk"};
 // The version policy: one record for every build that asks.
 inline constexpr DemoCollection appVersion{"app_version", "ver", DemoScope::shared};
 

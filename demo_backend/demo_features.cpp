@@ -16,6 +16,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerSettingsRoutes(backend);
     registerNotificationRoutes(backend);
     registerStaffRoutes(backend);
+    // Bookings.
+    registerBookingRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -57,6 +57,9 @@ void registerNotificationRoutes(DemoBackend &backend);
 void registerStaffRoutes(DemoBackend &backend);
 
 // Registers every feature, in order.
+// Quotes, bookable spaces and bookings with their holds, money and cancellation (booking_rules.h).
+void registerBookingRoutes(DemoBackend &backend);
+
 void registerDemoFeatures(DemoBackend &backend);
 
 } // namespace velmora::demo

@@ -100,7 +100,14 @@ QList<DemoLedger::Entry> DemoLedger::entries(const std::function<bool(const Entr
 
 QList<DemoLedger::Entry> DemoLedger::entriesOf(const QString &recordId) const
 {
-    return entries([&recordId](const Entry &entry) { return entry.recordId == recordId; });
+    // Read only the record's own entries: a year of bookings holds thousands of them.
+    QList<Entry> picked;
+    for (const QJsonObject &record : m_records.all()) {
+        if (record.value(recordIdKey).toString() == recordId)
+            picked.append(ledgerEntryOf(record));
+    }
+    std::stable_sort(picked.begin(), picked.end(), [](const Entry &a, const Entry &b) { return a.at < b.at; });
+    return picked;
 }
 
 DemoLedger::Totals DemoLedger::totalsOf(const QString &recordId) const

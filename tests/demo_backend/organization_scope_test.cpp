@@ -110,6 +110,9 @@ private Q_SLOTS:
                                << "items";
         QTest::newRow("resources") << "/resources"
                                    << "resources";
+        // Bookings.
+        QTest::newRow("bookings") << "/bookings"
+                                  << "bookings";
     }
     void listsShowOnlyTheOrganizationsOwnRecords()
     {
@@ -162,6 +165,16 @@ private Q_SLOTS:
                                          << "/resources/res-palace-round-tables";
         QTest::newRow("opening hours") << QByteArray("GET") << "/settings/opening-hours?venue_id=ven-palace"
                                        << QJsonObject() << "/venues/ven-palace";
+        // Bookings.
+        QTest::newRow("read booking") << QByteArray("GET") << "/bookings/bkg-dossari-wedding" << QJsonObject()
+                                      << "/bookings/bkg-dossari-wedding";
+        QTest::newRow("edit booking") << QByteArray("PATCH") << "/bookings/bkg-dossari-wedding"
+                                      << QJsonObject{{"guests", 500}} << "/bookings/bkg-dossari-wedding";
+        QTest::newRow("cancel booking") << QByteArray("POST") << "/bookings/bkg-dossari-wedding/cancel"
+                                        << QJsonObject{{"reason", "Taken"}} << "/bookings/bkg-dossari-wedding";
+        QTest::newRow("pay for booking") << QByteArray("POST") << "/bookings/bkg-forum-dinner/deposit"
+                                         << QJsonObject{{"amount", 100}, {"payment_method", 0}}
+                                         << "/bookings/bkg-forum-dinner";
     }
     void anotherOrganizationsIdsAreNotFound()
     {

@@ -1,0 +1,159 @@
+#pragma once
+
+// The bookings of the demo server: how a draft is priced and checked against the space, the
+// organization's policies and what else holds the slot, and how a booking moves through its
+// statuses with its money in the shared ledger. `BookingRules` holds the rules; the routes
+// (booking_routes.cpp) only hand it the request. The demo organization's bookings are made by the
+// same rules on first use (booking_seed.cpp), so every seeded figure is one the server computed.
+
+#include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_ledger.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace velmora::demo {
+
+class BookingRules {
+public:
+    // The statuses as the wire numbers them; `inProgress`, `completed` and `expired` are read from
+    // the clock, never chosen by a member.
+    enum Status { hold = 0, pendingDeposit, confirmed, inProgress, completed, cancelled, expired };
+    // The actions as the wire numbers them.
+    enum Action {
+        edit = 0,
+        extendHold,
+        commit,
+        recordDeposit,
+        cancel,
+        recordPayment,
+        refund,
+        editPlan,
+        issueInvoice,
+        createContract,
+        viewEvent
+    };
+
+    explicit BookingRules(DemoBackend &backend) : m_backend(backend) {}
+
+    DemoReply quote(const DemoRequest &request);
+    DemoReply create(const DemoRequest &request);
+    DemoReply update(const DemoRequest &request);
+    DemoReply one(const DemoRequest &request);
+    DemoReply list(const DemoRequest &request);
+    DemoReply bookableSpaces(const DemoRequest &request);
+    DemoReply extendHoldOf(const DemoRequest &request);
+    DemoReply commitHold(const DemoRequest &request);
+    DemoReply deposit(const DemoRequest &request);
+    DemoReply payment(const DemoRequest &request);
+    DemoReply refundOf(const DemoRequest &request);
+    DemoReply cancelBooking(const DemoRequest &request);
+    DemoReply cancellationPreview(const DemoRequest &request);
+    DemoReply replacePlan(const DemoRequest &request);
+
+    // What the seed (and tests) use: a write at `at` by the request's member, without the wire.
+    // Each answers the stored booking, or the reply that refuses the write.
+    using Outcome = std::variant<QJsonObject, DemoReply>;
+    Outcome createAt(const QJsonObject &draft, const DemoRequest &request, const QDateTime &at, const QString &id = {},
+                     const QString &reference = {});
+    Outcome commitAt(const QString &id, const DemoRequest &request, const QDateTime &at);
+    Outcome payAt(const QString &id, int paymentType, qint64 amount, int method, const DemoRequest &request,
+                  const QDateTime &at);
+    Outcome cancelAt(const QString &id, const QString &reason, const DemoRequest &request, const QDateTime &at);
+
+    // The organization's policies of bookings, and the minor units of its currency.
+    struct Policy {
+        double taxPct = 15;
+        double depositPct = 25;
+        int holdHours = 72;
+        int noticeHours = 0;
+        int horizonMonths = 18;
+        int balanceDueDays = 14;
+        bool vendorsAllowed = false;
+        double vendorFee = 0;
+        QList<std::pair<int, double>> tiers; // days before the event, percent refunded; most days first
+        int decimals = 2;
+    };
+    Policy policyOf(const DemoRequest &request);
+
+private:
+    // A hall or combined space as a booking prices it.
+    struct Space {
+        int kind = 0;
+        QString id;
+        QString venueId;
+        QJsonValue name;
+        QStringList hallIds;
+        int minGuests = 0;
+        int maxGuests = 0;
+        int bufferMinutes = 0;
+        QJsonArray sessions; // {id, name, start_time, end_time, price}
+        bool hourly = false;
+        double hourlyRate = 0;
+        int minHours = 0;
+        int maxHours = 0;
+        bool active = true;
+    };
+    struct Checked;
+    friend void seedDemoBookings(BookingRules &rules, DemoBackend &backend);
+
+    DemoStore &store() { return m_backend.store(); }
+    QDateTime now() const { return m_backend.now(); }
+    DemoRecords bookings(const DemoRequest &request);
+    void ensureSeeded(const DemoRequest &request);
+
+    std::optional<Space> spaceOf(int kind, const QString &id, const DemoRequest &request);
+    QList<Space> spacesOf(const QString &venueId, const DemoRequest &request);
+    std::variant<Checked, DemoReply> check(const QJsonObject &draft, const DemoRequest &request, const QDateTime &at,
+                                           const QString &bookingId, bool saving, bool windowChanged);
+    QJsonArray conflictsOf(const Checked &checked, const QJsonArray &items, const DemoRequest &request,
+                           const QString &bookingId);
+
+    // The booking with its status read from the clock (an expired hold is written as expired).
+    QJsonObject settled(QJsonObject booking, const DemoRequest &request);
+    int statusOf(const QJsonObject &booking) const;
+    QList<int> actionsOf(const QJsonObject &booking, const DemoRequest &request);
+    bool allows(const QJsonObject &booking, Action action, const DemoRequest &request);
+    std::variant<QJsonObject, DemoReply> writable(const DemoRequest &request, Action action);
+
+    QJsonObject answer(const QJsonObject &booking, const DemoRequest &request);
+    QJsonObject row(const QJsonObject &booking, const DemoRequest &request);
+    QJsonArray planOf(const QJsonObject &booking, const DemoLedger::Totals &totals, const DemoRequest &request);
+    int paymentStatusOf(const QJsonObject &booking, const DemoLedger::Totals &totals, const QJsonArray &plan);
+    // Days before the event, the percent refunded and what that gives back.
+    struct Refund {
+        int days = 0;
+        double pct = 0;
+        qint64 due = 0;
+    };
+    Refund refundFor(const QJsonObject &booking, const DemoRequest &request, const QDateTime &at);
+
+    void apply(QJsonObject &booking, const Checked &checked, const QJsonObject &draft, const DemoRequest &request);
+    static QJsonObject quoteObject(const Checked &checked, const Policy &policy, const QJsonArray &conflicts);
+    std::optional<DemoReply> clashOf(const QJsonObject &booking, const DemoRequest &request);
+    void addHistory(QJsonObject &booking, int kind, const QDateTime &at, const DemoRequest &request,
+                    const QJsonValue &note = QJsonValue());
+    void holdEquipment(const QJsonObject &booking, const DemoRequest &request);
+    void releaseEquipment(const QString &bookingId, const DemoRequest &request);
+    QString nextReference();
+    DemoReply conflictReply(const QJsonArray &conflicts, const DemoRequest &request);
+    DemoReply moneyReply(const DemoRequest &request, Action action, int paymentType);
+    Outcome money(const QString &id, int paymentType, const QJsonObject &body, const DemoRequest &request,
+                  const QDateTime &at);
+
+    DemoBackend &m_backend;
+    bool m_seeded = false;
+    int m_nextReference = 2001;
+    int m_nextReceipt = 5001;
+};
+
+// Makes the demo organization's bookings (booking_seed.cpp).
+void seedDemoBookings(BookingRules &rules, DemoBackend &backend);
+
+} // namespace velmora::demo

@@ -340,7 +340,17 @@ private Q_SLOTS:
             QTest::newRow(name) << change << QString::fromUtf8(message);
         };
         row("id a number", [](QJsonObject &b) { b["id"] = 5; }, "Expected \"id\" to be a string, got number.");
-        row("guests a text", [](QJsonObject &b) { b["guests"] = "150"; }, "Expected \"guests\" to be a number, got string.");
+        row("guests a text", [](QJsonObject &b) { b["guests"] = "150"; }, "Expected \"guests\" to be a count, got string.");
+        row("guests below zero", [](QJsonObject &b) { b["guests"] = -1; }, "Expected \"guests\" to be a count, got number.");
+        row("guests past an int", [](QJsonObject &b) { b["guests"] = 2147483648.0; },
+            "Expected \"guests\" to be a count, got number.");
+        row("item quantity past an int", [](QJsonObject &b) {
+            QJsonArray items = b["items"].toArray();
+            QJsonObject item = items[0].toObject();
+            item["quantity"] = 1e17;
+            items[0] = item;
+            b["items"] = items;
+        }, "Expected \"quantity\" to be a count or null, got number.");
         row("no status", [](QJsonObject &b) { b.remove("status"); }, "Expected \"status\" to be an object, got null.");
         row("event day of another form", [](QJsonObject &b) { b["event_date"] = "14/03/2026"; },
             "Expected \"event_date\" to be YYYY-MM-DD.");

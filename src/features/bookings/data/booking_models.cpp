@@ -167,7 +167,7 @@ QuoteLineModel QuoteLineModel::fromJson(const QJsonObject &json)
     QuoteLineModel model;
     model.kind = JsonRead::wire(json, u"type", quoteLineKindWire());
     model.description = JsonRead::str(json, u"description");
-    model.quantity = JsonRead::integer(json, u"quantity");
+    model.quantity = JsonRead::count(json, u"quantity");
     model.unit = JsonRead::wireIfKnown(json, u"price_unit", pricingUnitWire());
     model.unitPrice = JsonRead::number(json, u"unit_price");
     model.amount = JsonRead::number(json, u"amount");
@@ -183,8 +183,8 @@ ConflictModel ConflictModel::fromJson(const QJsonObject &json)
     model.startsAt = JsonRead::dateTimeOrNull(json, u"starts_at");
     model.endsAt = JsonRead::dateTimeOrNull(json, u"ends_at");
     model.spaceName = JsonRead::strOrNull(json, u"space_name");
-    model.requested = JsonRead::intOrNull(json, u"requested");
-    model.available = JsonRead::intOrNull(json, u"available");
+    model.requested = JsonRead::countOrNull(json, u"requested");
+    model.available = JsonRead::countOrNull(json, u"available");
     return model;
 }
 
@@ -301,7 +301,7 @@ BookingModel BookingModel::fromJson(const QJsonObject &json)
     model.times = EventTimesModel::fromJson(json);
     model.sessionId = JsonRead::strOrNull(json, u"session_id");
     model.sessionName = JsonRead::strOrNull(json, u"session_name");
-    model.guests = JsonRead::integer(json, u"guests");
+    model.guests = JsonRead::count(json, u"guests");
     model.eventType = JsonRead::lookup(json, u"event_type");
     model.title = JsonRead::strOrNull(json, u"title").value_or(QString());
     model.couple = coupleFromJson(json);
@@ -326,12 +326,12 @@ BookingModel BookingModel::fromJson(const QJsonObject &json)
         line.name = JsonRead::str(item, u"name");
         line.kind = JsonRead::wireIfKnown(item, u"kind", catalogKindWire());
         line.itemId = JsonRead::str(item, u"item_id");
-        line.quantity = JsonRead::intOrNull(item, u"quantity").value_or(1);
-        line.hours = JsonRead::intOrNull(item, u"hours");
+        line.quantity = JsonRead::countOrNull(item, u"quantity").value_or(1);
+        line.hours = JsonRead::countOrNull(item, u"hours");
         line.extras = JsonRead::strings(item, u"extras");
         model.items.append(std::move(line));
     });
-    model.outsideVendors = JsonRead::intOrNull(json, u"outside_vendors").value_or(0);
+    model.outsideVendors = JsonRead::countOrNull(json, u"outside_vendors").value_or(0);
     const QJsonArray additions = JsonRead::list(json, u"custom_additions");
     JsonRead::forEachObject(additions, u"custom_additions", [&model](const QJsonObject &addition) {
         model.customAdditions.append(
@@ -388,7 +388,7 @@ BookingSummaryModel BookingSummaryModel::fromJson(const QJsonObject &json)
     model.times = EventTimesModel::fromJson(json);
     model.spaceName = JsonRead::str(json, u"space_name");
     model.customerName = JsonRead::str(json, u"customer_name");
-    model.guests = JsonRead::integer(json, u"guests");
+    model.guests = JsonRead::count(json, u"guests");
     model.total = JsonRead::number(json, u"total");
     model.eventTypeName = JsonRead::lookup(json, u"event_type").name;
     model.title = JsonRead::strOrNull(json, u"title").value_or(QString());
@@ -425,16 +425,16 @@ BookableSpaceModel BookableSpaceModel::fromJson(const QJsonObject &json)
     model.spaceId = JsonRead::str(json, u"space_id");
     model.name = JsonRead::str(json, u"name");
     model.hallIds = JsonRead::strings(json, u"hall_ids");
-    model.minGuests = JsonRead::integer(json, u"min_guests");
-    model.maxGuests = JsonRead::integer(json, u"max_guests");
-    model.turnoverBufferMinutes = JsonRead::intOrNull(json, u"turnover_buffer_minutes").value_or(0);
+    model.minGuests = JsonRead::count(json, u"min_guests");
+    model.maxGuests = JsonRead::count(json, u"max_guests");
+    model.turnoverBufferMinutes = JsonRead::countOrNull(json, u"turnover_buffer_minutes").value_or(0);
     JsonRead::forEachObject(json, u"sessions", [&model](const QJsonObject &session) {
         model.sessions.append(SpaceSessionModel::fromJson(session));
     });
     if (hourly) {
         model.hourlyRate = JsonRead::number(json, u"hourly_rate");
-        model.hourlyMinHours = JsonRead::integer(json, u"hourly_min_hours");
-        model.hourlyMaxHours = JsonRead::integer(json, u"hourly_max_hours");
+        model.hourlyMinHours = JsonRead::count(json, u"hourly_min_hours");
+        model.hourlyMaxHours = JsonRead::count(json, u"hourly_max_hours");
     }
     return model;
 }

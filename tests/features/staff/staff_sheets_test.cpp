@@ -294,6 +294,59 @@ private Q_SLOTS:
         QCOMPARE(timeOffOf(omar).size(), before);
     }
 
+    // A day switched off keeps its hours for when it comes back; a day that never had any takes
+    // the first working day's (in the order days came to work), or 10:00–18:00 when none works.
+    void aDaySwitchedOnTakesItsHours()
+    {
+        open(QStringLiteral("en"));
+        WorkSchedule week;
+        week.set = true;
+        week.hours.insert(3, DailyTimeRange{LocalTime(8, 0), LocalTime(16, 0)}); // Wednesday
+        fireAndForget(showScheduleForm(m_page, omar, week), "the schedule sheet");
+        settle();
+        ScheduleForm *sheet = openedSheet<ScheduleForm>();
+        QVERIFY(sheet);
+        pickTime(sheet->day(3).start, LocalTime(9, 0));
+        clickOn(sheet->day(3).toggle);
+        QVERIFY(!sheet->day(3).times->isVisible());
+        QCOMPARE(sheet->schedule().on(3), std::nullopt);
+
+        clickOn(sheet->day(4).toggle); // nobody works: the default hours
+        QCOMPARE(sheet->schedule().on(4), (DailyTimeRange{LocalTime(10, 0), LocalTime(18, 0)}));
+        clickOn(sheet->day(3).toggle); // its own last hours
+        QCOMPARE(sheet->schedule().on(3), (DailyTimeRange{LocalTime(9, 0), LocalTime(16, 0)}));
+        clickOn(sheet->day(5).toggle); // Thursday came to work first
+        QCOMPARE(sheet->schedule().on(5), (DailyTimeRange{LocalTime(10, 0), LocalTime(18, 0)}));
+
+        // An overnight day says so under its times.
+        pickTime(sheet->day(5).start, LocalTime(22, 0));
+        pickTime(sheet->day(5).end, LocalTime(6, 0));
+        QVERIFY(sheet->day(5).nextDay->isVisible());
+        QVERIFY(!sheet->day(4).nextDay->isVisible());
+        QCOMPARE(m_world->app.requests("PUT", QStringLiteral("/staff/") + omar + QStringLiteral("/schedule")), 0);
+    }
+
+    // A removal the server refuses (the record is gone) is said in a snack bar; the sheet stays.
+    void aRefusedRemovalKeepsTheSheet()
+    {
+        open(QStringLiteral("en"));
+        const AppLocalizations &texts = AppLocalizations::of(m_page);
+        const QDate today = m_container->read(clockProvider)->today();
+        const TimeOff gone{QStringLiteral("tof-gone"), omar, TimeOffType::sick, {}, today, today, {}, {}};
+        fireAndForget(showTimeOffForm(m_page, omar, gone), "the time-off sheet");
+        settle();
+        TimeOffForm *sheet = openedSheet<TimeOffForm>();
+        QVERIFY(sheet);
+        clickOn(sheet->deleteControl());
+        clickOn(buttonLabelled(AppOverlayRoute::openIn(m_window.get()).last(), texts.staffTimeOffRemove()));
+        QTRY_VERIFY(AppSnackBar::shownOn(m_window.get()));
+        const QString said = AppSnackBar::shownOn(m_window.get())->message();
+        QVERIFY(!said.isEmpty());
+        QVERIFY(said != texts.staffTimeOffRemoved());
+        QCOMPARE(openedSheet<TimeOffForm>(), sheet);
+        QCOMPARE(m_world->app.requests("DELETE", QStringLiteral("/time-off/tof-gone")), 1);
+    }
+
 private:
     std::unique_ptr<WidgetWorld> m_world;
     std::unique_ptr<ProviderContainer> m_container;

@@ -438,6 +438,18 @@ private Q_SLOTS:
         QCOMPARE(refused.value->failure()->as<ValidationFailure>()->reasonFor(QStringLiteral("endDate")),
                  ValidationReason::outOfRange);
         QCOMPARE(m_net->transport->requests().size(), 2);
+
+        // Removing sends the record's id as one path segment; a refusal comes back as a failure.
+        m_net->transport->reply("DELETE", "/time-off/tof%3F1", 200, envelope());
+        TimeOff record = created.value->value();
+        record.id = QStringLiteral("tof?1");
+        const auto removed = settle(DeleteTimeOff(m_schedules).call(record));
+        QVERIFY(removed.ok() && removed.value->isOk());
+        QCOMPARE(m_net->transport->count("DELETE", "/time-off/tof%3F1"), 1);
+        m_net->transport->reply("DELETE", "/time-off/tof-gone", 404, envelope());
+        record.id = QStringLiteral("tof-gone");
+        const auto missing = settle(DeleteTimeOff(m_schedules).call(record));
+        QVERIFY(missing.ok() && missing.value->isErr());
     }
 
     // The whole pay after a change, in the organization's currency (rounded to its minor units).

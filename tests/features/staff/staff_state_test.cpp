@@ -78,6 +78,11 @@ public:
         writes.append("update time off " + id);
         co_return Ok{TimeOff{id, input.staffId, *input.type, {}, input.firstDay, input.lastDay, {}, {}}};
     }
+    QCoro::Task<Result<Unit>> deleteTimeOff(QString id) override
+    {
+        writes.append("delete time off " + id);
+        co_return Ok{Unit{}};
+    }
 };
 
 AuthSession sessionOf(const QString &userId, const QString &organizationId)
@@ -244,9 +249,12 @@ private Q_SLOTS:
         QVERIFY(created.ok() && created.value->isOk());
         const auto updated = settle(controller.saveTimeOff(input, QStringLiteral("tof-1")));
         QVERIFY(updated.ok() && updated.value->isOk());
-        QCOMPARE(m_schedules->writes.mid(2), (QStringList{"create time off stf-1", "update time off tof-1"}));
-        QCOMPARE(m_container->read(payrollRevisionProvider), 4);
-        QCOMPARE(m_container->read(operationsRevisionProvider), 4);
+        const auto removed = settle(controller.deleteTimeOff(created.value->value()));
+        QVERIFY(removed.ok() && removed.value->isOk());
+        QCOMPARE(m_schedules->writes.mid(2),
+                 (QStringList{"create time off stf-1", "update time off tof-1", "delete time off tof-1"}));
+        QCOMPARE(m_container->read(payrollRevisionProvider), 5);
+        QCOMPARE(m_container->read(operationsRevisionProvider), 5);
     }
 
 private:

@@ -72,6 +72,12 @@ QCoro::Task<TimeOffModel> RestStaffPayRemoteDataSource::updateTimeOff(QString id
     co_return timeOffOf(response);
 }
 
+QCoro::Task<void> RestStaffPayRemoteDataSource::deleteTimeOff(QString id) const
+{
+    const ApiResponse response = co_await m_api->del(timeOffPath + QLatin1Char('/') + pathSegment(id));
+    Q_UNUSED(response);
+}
+
 QCoro::Task<StaffCompensationModel> RestStaffPayRemoteDataSource::addCompensation(QString staffId, QJsonObject body) const
 {
     const ApiResponse response = co_await m_api->post(staffPayPath(staffId, QStringLiteral("/compensation")), body);

@@ -31,6 +31,8 @@ public:
     QCoro::Task<TimeOffModel> createTimeOff(QJsonObject body) const;
     // PATCH "/time-off/{id}".
     QCoro::Task<TimeOffModel> updateTimeOff(QString id, QJsonObject body) const;
+    // DELETE "/time-off/{id}"; the answer's data is not read.
+    QCoro::Task<void> deleteTimeOff(QString id) const;
 
     // POST "/staff/{id}/compensation": the member's whole pay under "compensation".
     QCoro::Task<StaffCompensationModel> addCompensation(QString staffId, QJsonObject body) const;

@@ -73,6 +73,12 @@ QCoro::Task<Deduction> deductionAdded(PayRemote remote, PayContext context, Staf
     co_return mapper.adjustmentToDomain(model, context->requireCurrency());
 }
 
+QCoro::Task<void> timeOffRemoved(PayRemote remote, QString id)
+{
+    QCoro::Task<void> removing = remote->deleteTimeOff(std::move(id));
+    co_await std::move(removing);
+}
+
 QCoro::Task<void> deductionRemoved(PayRemote remote, QString staffId, QString deductionId)
 {
     QCoro::Task<void> removing = remote->deleteDeduction(std::move(staffId), std::move(deductionId));
@@ -110,6 +116,11 @@ QCoro::Task<Result<TimeOff>> WorkScheduleRepositoryImpl::createTimeOff(TimeOffIn
 QCoro::Task<Result<TimeOff>> WorkScheduleRepositoryImpl::updateTimeOff(QString id, TimeOffInput input)
 {
     return guard(timeOffSaved(m_remote, m_mapper, std::move(id), std::move(input)));
+}
+
+QCoro::Task<Result<Unit>> WorkScheduleRepositoryImpl::deleteTimeOff(QString id)
+{
+    return guard(timeOffRemoved(m_remote, std::move(id)));
 }
 
 CompensationRepositoryImpl::CompensationRepositoryImpl(std::shared_ptr<const RestStaffPayRemoteDataSource> remote,

@@ -19,6 +19,7 @@ public:
     QCoro::Task<Result<Paged<TimeOff>>> listTimeOff(TimeOffFilter filter, PageRequest page) override;
     QCoro::Task<Result<TimeOff>> createTimeOff(TimeOffInput input) override;
     QCoro::Task<Result<TimeOff>> updateTimeOff(QString id, TimeOffInput input) override;
+    QCoro::Task<Result<Unit>> deleteTimeOff(QString id) override;
 
 private:
     std::shared_ptr<const RestStaffPayRemoteDataSource> m_remote;

@@ -242,6 +242,7 @@ public:
     virtual QCoro::Task<Result<Paged<TimeOff>>> listTimeOff(TimeOffFilter filter, PageRequest page) = 0;
     virtual QCoro::Task<Result<TimeOff>> createTimeOff(TimeOffInput input) = 0;
     virtual QCoro::Task<Result<TimeOff>> updateTimeOff(QString id, TimeOffInput input) = 0;
+    virtual QCoro::Task<Result<Unit>> deleteTimeOff(QString id) = 0;
 };
 
 // Money is read in the organization's currency; without one (nobody signed in) a read fails.
@@ -326,6 +327,16 @@ public:
 
 private:
     std::shared_ptr<CompensationRepository> m_repository;
+};
+
+// Removes a time-off record, without validation.
+class DeleteTimeOff {
+public:
+    explicit DeleteTimeOff(std::shared_ptr<WorkScheduleRepository> repository) : m_repository(std::move(repository)) {}
+    QCoro::Task<Result<Unit>> call(TimeOff timeOff) const { return m_repository->deleteTimeOff(timeOff.id); }
+
+private:
+    std::shared_ptr<WorkScheduleRepository> m_repository;
 };
 
 // Removes a deduction, without validation.

@@ -38,6 +38,12 @@ QCoro::Task<Outcome<TimeOff>> StaffPayActions::saveTimeOff(TimeOffInput input, s
                StaffPayChanged{ref()});
 }
 
+QCoro::Task<Outcome<Unit>> StaffPayActions::deleteTimeOff(TimeOff timeOff)
+{
+    const DeleteTimeOff remove = ref().read(deleteTimeOffProvider);
+    return execute([remove, timeOff = std::move(timeOff)] { return remove.call(timeOff); }, StaffPayChanged{ref()});
+}
+
 QCoro::Task<Outcome<CompensationHistory>> StaffPayActions::changeCompensation(QString staffId,
                                                                                    CompensationInput input)
 {

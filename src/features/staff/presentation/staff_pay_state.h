@@ -21,6 +21,7 @@ public:
                                                           std::optional<WorkSchedule> saved = std::nullopt);
     // Creates (no id) or updates time off after the time-off rule.
     QCoro::Task<Outcome<TimeOff>> saveTimeOff(TimeOffInput input, std::optional<QString> id = std::nullopt);
+    QCoro::Task<Outcome<Unit>> deleteTimeOff(TimeOff timeOff);
     QCoro::Task<Outcome<CompensationHistory>> changeCompensation(QString staffId, CompensationInput input);
     QCoro::Task<Outcome<Bonus>> addBonus(QString staffId, BonusInput input);
     QCoro::Task<Outcome<Deduction>> addDeduction(QString staffId, DeductionInput input);

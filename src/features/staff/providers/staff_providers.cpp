@@ -28,6 +28,8 @@ const Provider<ListTimeOff> listTimeOffProvider{
     [](Ref ref) { return ListTimeOff(ref.watch(workScheduleRepositoryProvider)); }, {.name = "listTimeOffProvider"}};
 const Provider<SaveTimeOff> saveTimeOffProvider{
     [](Ref ref) { return SaveTimeOff(ref.watch(workScheduleRepositoryProvider)); }, {.name = "saveTimeOffProvider"}};
+const Provider<DeleteTimeOff> deleteTimeOffProvider{
+    [](Ref ref) { return DeleteTimeOff(ref.watch(workScheduleRepositoryProvider)); }, {.name = "deleteTimeOffProvider"}};
 
 const Provider<ChangeCompensation> changeCompensationProvider{
     [](Ref ref) { return ChangeCompensation(ref.watch(compensationRepositoryProvider)); },

@@ -29,6 +29,7 @@ extern const Provider<LoadWorkSchedule> loadWorkScheduleProvider;
 extern const Provider<SaveWorkSchedule> saveWorkScheduleProvider;
 extern const Provider<ListTimeOff> listTimeOffProvider;
 extern const Provider<SaveTimeOff> saveTimeOffProvider;
+extern const Provider<DeleteTimeOff> deleteTimeOffProvider;
 
 extern const Provider<ChangeCompensation> changeCompensationProvider;
 extern const Provider<AddBonus> addBonusProvider;

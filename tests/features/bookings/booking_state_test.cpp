@@ -4,6 +4,7 @@
 #include "booking_samples.h"
 #include "features/bookings/presentation/booking_state.h"
 #include "features/bookings/providers/booking_providers.h"
+#include "features/staff/providers/staff_providers.h"
 #include "shared/state/revision.h"
 #include "shared/state/venue_scope.h"
 #include "support/test_support.h"
@@ -63,6 +64,29 @@ private:
     }
 };
 
+// Three pages of two members each; records every filter it is asked with.
+class FakeStaff final : public StaffRepository {
+public:
+    QList<StaffFilter> filters;
+    QList<int> pages;
+
+    QCoro::Task<Result<Paged<StaffMember>>> listStaff(StaffFilter filter, PageRequest page) override
+    {
+        filters.append(filter);
+        pages.append(page.page);
+        QList<StaffMember> members(2);
+        members[0].id = QStringLiteral("stf-%1a").arg(page.page);
+        members[1].id = QStringLiteral("stf-%1b").arg(page.page);
+        co_return Ok{Paged<StaffMember>{members, PageMeta{page.page, 6, 3}}};
+    }
+    QCoro::Task<Result<StaffMember>> createStaff(StaffDetails) override { co_return unused(); }
+    QCoro::Task<Result<StaffMember>> updateStaff(QString, StaffDetails) override { co_return unused(); }
+    QCoro::Task<Result<StaffMember>> setActive(QString, bool) override { co_return unused(); }
+
+private:
+    static Result<StaffMember> unused() { return Err{UnknownFailure::make(QStringLiteral("NOT_USED"))}; }
+};
+
 // The signed-in user as the test moves it.
 const StateProvider<std::optional<QString>> testUserProvider{std::optional<QString>(QStringLiteral("usr-1"))};
 
@@ -74,8 +98,10 @@ private Q_SLOTS:
     void init()
     {
         m_bookings = std::make_shared<FakeBookings>();
+        m_staff = std::make_shared<FakeStaff>();
         m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
             bookingRepositoryProvider.overrideWithValue(m_bookings),
+            staffRepositoryProvider.overrideWithValue(m_staff),
             signedInUserIdProvider.overrideWith([](Ref ref) { return ref.watch(testUserProvider); }),
             sessionOrganizationIdProvider.overrideWithValue(std::optional<QString>(QStringLiteral("org-demo"))),
         });
@@ -134,8 +160,24 @@ private Q_SLOTS:
         QTRY_COMPARE(m_bookings->reads.value("spaces ven-palace new"), 2);
     }
 
+    // Every page of the active members with an account; read again on the operations revision.
+    void salespeopleAreEveryActiveMemberWithAnAccount()
+    {
+        auto shown = m_container->listen(salespeopleProvider, [](const AsyncValue<QList<StaffMember>> &) {});
+        QTRY_VERIFY(m_container->read(salespeopleProvider).hasValue());
+        QCOMPARE(m_container->read(salespeopleProvider).value().size(), 6);
+        QCOMPARE(m_staff->pages, (QList<int>{1, 2, 3}));
+        for (const StaffFilter &filter : m_staff->filters) {
+            QCOMPARE(filter.hasAccount, std::optional<bool>(true));
+            QVERIFY(!filter.includeInactive);
+        }
+        m_container->read(operationsRevisionProvider.notifier()).bump();
+        QTRY_COMPARE(m_staff->pages.size(), 6);
+    }
+
 private:
     std::shared_ptr<FakeBookings> m_bookings;
+    std::shared_ptr<FakeStaff> m_staff;
     std::unique_ptr<ProviderContainer> m_container;
 };
 

@@ -196,6 +196,18 @@ private Q_SLOTS:
 
         m_context->clear();
         QCOMPARE(m_repository->rememberedVenue("bkg-1"), std::nullopt);
+
+        // An answer asked for before sign-out and arriving after it is not the next session's.
+        m_context->setCurrency(sar);
+        AnswerGate late = m_net->transport->replyLater("GET", "/bookings/bkg-1", 200, bookingAnswer(bookingJson()));
+        auto reading = std::make_shared<Settled<Result<Booking>>>();
+        QCoro::Task<void> running = velmora::test::detail::capture(m_repository->getBooking("bkg-1"), reading);
+        QTRY_COMPARE(m_net->transport->count("GET", "/bookings/bkg-1"), 2);
+        m_context->clear();
+        m_context->setCurrency(sar);
+        late.release();
+        QTRY_VERIFY(reading->finished);
+        QCOMPARE(m_repository->rememberedVenue("bkg-1"), std::nullopt);
     }
 
     void noCurrencyNoBooking()

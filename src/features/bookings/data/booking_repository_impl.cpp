@@ -34,11 +34,14 @@ std::optional<QString> remembered(const Parts &parts, const QString &bookingId)
     return found == venues.cend() ? std::nullopt : venueOf(*found);
 }
 
-// Every booking answer passes here: remember its venue, then read it in its venue's zone.
+// Every booking answer passes here: remember its venue, then read it in its venue's zone. An
+// answer that arrives after the session it was asked in ended is not remembered for the next.
 QCoro::Task<Booking> mapped(Parts parts, QCoro::Task<BookingModel> request)
 {
+    const int askedIn = parts.context->generation();
     const BookingModel model = co_await std::move(request);
-    sessionMemory(parts).insert(model.id, model.venueId);
+    if (parts.context->generation() == askedIn)
+        sessionMemory(parts).insert(model.id, model.venueId);
     const Currency currency = parts.context->requireCurrency();
     const QList<std::optional<QString>> venueIds{venueOf(model.venueId)};
     const Zones zones = co_await parts.context->zones(venueIds);

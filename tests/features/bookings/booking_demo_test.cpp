@@ -116,6 +116,27 @@ private Q_SLOTS:
         QCOMPARE(confirmed.balance, committed.totals.total - committed.depositOutstanding);
         QCOMPARE(confirmed.payments.size(), 1);
         QCOMPARE(confirmed.payments.first().paidAt, today);
+
+        // The rest paid, then cancelled: the preview's refund is what the cancellation owes, and
+        // refunding it leaves nothing to do.
+        const PaymentInput rest{confirmed.balance, QStringLiteral("1"), today, QString(), QString()};
+        const Booking paidUp = valueOf(RecordPayment(m_repository, m_clock).call(confirmed, rest));
+        QVERIFY(paidUp.balance.isZero());
+        QCOMPARE(paidUp.paid, paidUp.totals.total);
+        const CancellationPreview preview = valueOf(PreviewCancellation(m_repository).call(held.id));
+        QCOMPARE(preview.paid, paidUp.paid);
+        const Booking cancelled = valueOf(CancelBooking(m_repository).call(held.id, QStringLiteral("  Moved abroad ")));
+        QCOMPARE(cancelled.status, BookingStatus::cancelled);
+        QCOMPARE(cancelled.allowedActions, QSet<A>{A::refund});
+        QVERIFY(cancelled.cancellation.has_value());
+        QCOMPARE(cancelled.cancellation->reason, QStringLiteral("Moved abroad"));
+        QCOMPARE(cancelled.cancellation->refundDue, preview.refundDue);
+        QCOMPARE(cancelled.refundOutstanding, std::optional<Money>(preview.refundDue));
+
+        const PaymentInput back{preview.refundDue, QStringLiteral("1"), today, QString(), QStringLiteral("Refund")};
+        const Booking refunded = valueOf(RefundPayment(m_repository, m_clock).call(cancelled, back));
+        QCOMPARE(refunded.allowedActions, QSet<A>{});
+        QCOMPARE(refunded.refunded, std::optional<Money>(preview.refundDue));
     }
 
     // Costs, the profit and line costs reach only a member who may see expenses.

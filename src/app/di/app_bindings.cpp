@@ -9,6 +9,8 @@
 #include "platform/routing/navigation.h"
 #include "features/catalog/data/catalog_repository_impl.h"
 #include "features/catalog/presentation/catalog_providers.h"
+#include "features/bookings/data/booking_repository_impl.h"
+#include "features/bookings/providers/booking_providers.h"
 #include "features/halls/data/hall_repository_impl.h"
 #include "features/halls/providers/hall_providers.h"
 #include "features/inventory/data/inventory_repository_impl.h"
@@ -82,6 +84,8 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
         venueRepositoryProvider.overrideWithValue(make_shared<VenueRepositoryImpl>(made.venues, ctx, VenueMapper{})),
         hallRepositoryProvider.overrideWithValue(
             make_shared<HallRepositoryImpl>(make_shared<RestHallRemoteDataSource>(api), ctx, HallMapper{})),
+        bookingRepositoryProvider.overrideWithValue(std::shared_ptr<BookingRepository>(make_shared<BookingRepositoryImpl>(
+            make_shared<RestBookingRemoteDataSource>(api), ctx, BookingMapper{}))),
         inventoryRepositoryProvider.overrideWithValue(make_shared<InventoryRepositoryImpl>(
             make_shared<RestInventoryRemoteDataSource>(api), InventoryMapper{})),
         mediaRepositoryProvider.overrideWithValue(

@@ -11,6 +11,7 @@
 #include "features/accounts/providers/auth_providers.h"
 #include "platform/routing/navigation.h"
 #include "features/app_update/presentation/app_update_providers.h"
+#include "features/bookings/providers/booking_providers.h"
 #include "features/halls/providers/hall_providers.h"
 #include "features/inventory/presentation/inventory_providers.h"
 #include "features/resources/presentation/resource_providers.h"
@@ -108,7 +109,8 @@ private Q_SLOTS:
             &currentLanguageProvider, &imageResolverProvider,  &documentSharerProvider, &installedAppProvider,
             &appUpdateRepositoryProvider,
             &authRepositoryProvider, &sessionAudienceProvider, &accountNavigatorProvider, &lookupRepositoryProvider,
-            &venueRepositoryProvider, &hallRepositoryProvider, &inventoryRepositoryProvider,
+            &venueRepositoryProvider, &hallRepositoryProvider, &bookingRepositoryProvider,
+            &inventoryRepositoryProvider,
             &mediaRepositoryProvider, &catalogRepositoryProvider, &resourceRepositoryProvider,
             &settingsRepositoryProvider,
             &notificationRepositoryProvider,

@@ -84,6 +84,72 @@ BookingRequest Booking::toRequest() const
     return request;
 }
 
+namespace {
+
+constexpr int paymentReferenceMaxLength = 80;
+constexpr int paymentNoteMaxLength = 500;
+constexpr qsizetype planMaxRows = 24;
+
+bool isBlank(const std::optional<QString> &text)
+{
+    return !text || text->trimmed().isEmpty();
+}
+
+} // namespace
+
+ValidationFailurePtr validateDeposit(const DepositInput &input, const Money &balance, const Money &depositOutstanding,
+                                     const QDate &today)
+{
+    Validator v;
+    const QString amount = QStringLiteral("amount");
+    v.check(input.amount.isPositive(), amount, ValidationReason::required);
+    v.check(!(input.amount < depositOutstanding), amount, ValidationReason::outOfRange);
+    v.check(!(input.amount > balance), amount, ValidationReason::tooMany);
+    v.check(!isBlank(input.paymentMethodId), QStringLiteral("paymentMethod"), ValidationReason::required);
+    v.maxLength(input.reference, paymentReferenceMaxLength, QStringLiteral("reference"));
+    v.maxLength(input.note, paymentNoteMaxLength, QStringLiteral("note"));
+    v.check(!(input.paidAt > today), QStringLiteral("paidAt"), ValidationReason::outOfRange);
+    return v.failure();
+}
+
+ValidationFailurePtr validatePayment(const PaymentInput &input, const Money &ceiling, const QDate &today,
+                                     bool requireNote)
+{
+    Validator v;
+    const QString amount = QStringLiteral("amount");
+    v.check(input.amount.isPositive(), amount, ValidationReason::required);
+    v.check(!(input.amount > ceiling), amount, ValidationReason::outOfRange);
+    v.check(!isBlank(input.paymentMethodId), QStringLiteral("paymentMethod"), ValidationReason::required);
+    v.check(!(input.paidAt > today), QStringLiteral("paidAt"), ValidationReason::outOfRange);
+    v.maxLength(input.reference, paymentReferenceMaxLength, QStringLiteral("reference"));
+    v.maxLength(input.note, paymentNoteMaxLength, QStringLiteral("note"));
+    if (requireNote)
+        v.check(!isBlank(input.note), QStringLiteral("note"), ValidationReason::required);
+    return v.failure();
+}
+
+ValidationFailurePtr validatePlan(const QList<PlanItem> &rows, const QDate &eventDay, const Money &total)
+{
+    Validator v;
+    const QString list = QStringLiteral("installments");
+    v.check(!rows.isEmpty() && rows.size() <= planMaxRows, list, ValidationReason::outOfRange);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const PlanItem &row = rows.at(i);
+        v.check(row.amount.isPositive(), itemKey(list, i, QStringLiteral("amount")), ValidationReason::outOfRange);
+        const QString due = itemKey(list, i, QStringLiteral("dueDate"));
+        v.check(!(row.dueDate > eventDay), due, ValidationReason::outOfRange);
+        if (i > 0)
+            v.check(!(row.dueDate < rows.at(i - 1).dueDate), due, ValidationReason::invalidRange);
+    }
+    if (!rows.isEmpty()) {
+        Money sum = Money::zero(total.currency());
+        for (const PlanItem &row : rows)
+            sum += row.amount;
+        v.check(sum == total, list, ValidationReason::invalidRange);
+    }
+    return v.failure();
+}
+
 ValidationFailurePtr validateCancellationReason(const QString &reason)
 {
     Validator v;

@@ -287,6 +287,22 @@ struct PlanItem {
     friend bool operator==(const PlanItem &, const PlanItem &) = default;
 };
 
+// A deposit, in this order: "amount" required (zero or less), outOfRange (below the deposit
+// outstanding), tooMany (above the balance); "paymentMethod" required; "reference" tooLong (80);
+// "note" tooLong (500); "paidAt" outOfRange (after today).
+ValidationFailurePtr validateDeposit(const DepositInput &input, const Money &balance, const Money &depositOutstanding,
+                                     const QDate &today);
+// A payment or a refund, in this order: "amount" required, outOfRange (above the ceiling);
+// "paymentMethod" required; "paidAt" outOfRange (after today); "reference" tooLong (80); "note"
+// tooLong (500), then with `requireNote` required when blank.
+ValidationFailurePtr validatePayment(const PaymentInput &input, const Money &ceiling, const QDate &today,
+                                     bool requireNote = false);
+// A payment plan: "installments" outOfRange unless 1 to 24 rows; per row "installments.<i>.amount"
+// outOfRange below one minor unit, "installments.<i>.dueDate" outOfRange after the event day, else
+// invalidRange before the previous row's day; "installments" invalidRange when the amounts do not
+// add up to the total.
+ValidationFailurePtr validatePlan(const QList<PlanItem> &rows, const QDate &eventDay, const Money &total);
+
 // The longest cancellation reason, counted on the trimmed text that is sent.
 inline constexpr int cancellationReasonMaxLength = 500;
 // "reason": required when blank, then tooLong when the trimmed reason is longer than 500.

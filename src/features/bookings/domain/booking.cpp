@@ -90,7 +90,7 @@ constexpr int paymentReferenceMaxLength = 80;
 constexpr int paymentNoteMaxLength = 500;
 constexpr qsizetype planMaxRows = 24;
 
-bool isBlank(const std::optional<QString> &text)
+bool isBlankInput(const std::optional<QString> &text)
 {
     return !text || text->trimmed().isEmpty();
 }
@@ -105,7 +105,7 @@ ValidationFailurePtr validateDeposit(const DepositInput &input, const Money &bal
     v.check(input.amount.isPositive(), amount, ValidationReason::required);
     v.check(!(input.amount < depositOutstanding), amount, ValidationReason::outOfRange);
     v.check(!(input.amount > balance), amount, ValidationReason::tooMany);
-    v.check(!isBlank(input.paymentMethodId), QStringLiteral("paymentMethod"), ValidationReason::required);
+    v.check(!isBlankInput(input.paymentMethodId), QStringLiteral("paymentMethod"), ValidationReason::required);
     v.maxLength(input.reference, paymentReferenceMaxLength, QStringLiteral("reference"));
     v.maxLength(input.note, paymentNoteMaxLength, QStringLiteral("note"));
     v.check(!(input.paidAt > today), QStringLiteral("paidAt"), ValidationReason::outOfRange);
@@ -119,12 +119,12 @@ ValidationFailurePtr validatePayment(const PaymentInput &input, const Money &cei
     const QString amount = QStringLiteral("amount");
     v.check(input.amount.isPositive(), amount, ValidationReason::required);
     v.check(!(input.amount > ceiling), amount, ValidationReason::outOfRange);
-    v.check(!isBlank(input.paymentMethodId), QStringLiteral("paymentMethod"), ValidationReason::required);
+    v.check(!isBlankInput(input.paymentMethodId), QStringLiteral("paymentMethod"), ValidationReason::required);
     v.check(!(input.paidAt > today), QStringLiteral("paidAt"), ValidationReason::outOfRange);
     v.maxLength(input.reference, paymentReferenceMaxLength, QStringLiteral("reference"));
     v.maxLength(input.note, paymentNoteMaxLength, QStringLiteral("note"));
     if (requireNote)
-        v.check(!isBlank(input.note), QStringLiteral("note"), ValidationReason::required);
+        v.check(!isBlankInput(input.note), QStringLiteral("note"), ValidationReason::required);
     return v.failure();
 }
 

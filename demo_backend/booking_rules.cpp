@@ -1,4 +1,5 @@
 #include "demo_backend/booking_rules.h"
+#include "demo_backend/demo_http.h"
 
 #include "core/access_keys.h"
 #include "demo_backend/demo_members.h"
@@ -24,11 +25,6 @@ constexpr int reasonMaxLength = 500;
 constexpr int depositDueDays = 7;
 
 const QString idKey = QStringLiteral("id");
-
-QString wireInstant(const QDateTime &instant)
-{
-    return instant.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
-}
 
 QDateTime instantAt(const QJsonValue &value)
 {

@@ -5,6 +5,7 @@
 // resource_reservations.json) come first with their ids and references; the rest are drawn.
 
 #include "demo_backend/booking_rules.h"
+#include "demo_backend/demo_http.h"
 #include "demo_backend/demo_store.h"
 #include "demo_backend/venue_records.h"
 
@@ -20,11 +21,6 @@ namespace {
 constexpr int seededBookings = 300;
 constexpr int daysAround = 182;
 constexpr unsigned drawSeed = 20260615;
-
-QString seedInstant(const QDateTime &instant)
-{
-    return instant.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
-}
 
 QJsonObject seedText(const QString &english, const QString &arabic)
 {
@@ -339,8 +335,8 @@ void seedDemoBookings(BookingRules &rules, DemoBackend &backend)
         if (anchor.session) {
             draft.insert(QStringLiteral("session_id"), QLatin1String(anchor.session));
         } else {
-            draft.insert(QStringLiteral("starts_at"), seedInstant(at(anchor.day, anchor.fromHour)));
-            draft.insert(QStringLiteral("ends_at"), seedInstant(at(anchor.day, anchor.fromHour + anchor.hours)));
+            draft.insert(QStringLiteral("starts_at"), wireInstant(at(anchor.day, anchor.fromHour)));
+            draft.insert(QStringLiteral("ends_at"), wireInstant(at(anchor.day, anchor.fromHour + anchor.hours)));
         }
         const bool held = anchor.fate == Anchor::held;
         const QDateTime made = held ? now.addSecs(-3600 * 10) : at(anchor.day - 45, 11);
@@ -365,8 +361,8 @@ void seedDemoBookings(BookingRules &rules, DemoBackend &backend)
             {QStringLiteral("space_type"), 0},
             {QStringLiteral("space_id"), QStringLiteral("hall-terrace")},
             {QStringLiteral("event_date"), from.date().toString(Qt::ISODate)},
-            {QStringLiteral("starts_at"), seedInstant(from)},
-            {QStringLiteral("ends_at"), seedInstant(from.addSecs(4 * 3600))},
+            {QStringLiteral("starts_at"), wireInstant(from)},
+            {QStringLiteral("ends_at"), wireInstant(from.addSecs(4 * 3600))},
             {QStringLiteral("guests"), 80},
             {QStringLiteral("items"),
              QJsonArray{QJsonObject{{QStringLiteral("item_id"), QStringLiteral("cat-palace-coffee")},
@@ -416,8 +412,8 @@ void seedDemoBookings(BookingRules &rules, DemoBackend &backend)
         } else if (space.hourly) {
             const int hours = space.minHours + pick(space.maxHours - space.minHours + 1);
             const int from = 10 + 2 * pick((22 - hours - 10) / 2 + 1);
-            draft.insert(QStringLiteral("starts_at"), seedInstant(at(day, from)));
-            draft.insert(QStringLiteral("ends_at"), seedInstant(at(day, from + hours)));
+            draft.insert(QStringLiteral("starts_at"), wireInstant(at(day, from)));
+            draft.insert(QStringLiteral("ends_at"), wireInstant(at(day, from + hours)));
         } else {
             continue;
         }

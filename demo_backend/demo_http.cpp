@@ -64,10 +64,11 @@ int positiveNumber(const std::optional<QString> &text, int fallback)
 
 DemoReply DemoReply::ok(QJsonValue data, std::optional<QJsonObject> meta)
 {
-    return json(200, QJsonObject{{QStringLiteral("success"), true},
-                                 {QStringLiteral("data"), data},
-                                 {QStringLiteral("message"), QJsonValue()},
-                                 {QStringLiteral("meta"), meta ? QJsonValue(*meta) : QJsonValue()}});
+    return json(200,
+                QJsonObject{{QStringLiteral("success"), true},
+                            {QStringLiteral("data"), data},
+                            {QStringLiteral("message"), QJsonValue()},
+                            {QStringLiteral("meta"), meta ? QJsonValue(*meta) : QJsonValue()}});
 }
 
 DemoReply DemoReply::created(QJsonValue data)
@@ -101,10 +102,11 @@ DemoReply DemoReply::error(int status, const QString &code, const QString &messa
     error.insert(QStringLiteral("code"), code);
     error.insert(QStringLiteral("message"), message);
     error.insert(QStringLiteral("field"), field ? QJsonValue(*field) : QJsonValue());
-    return json(status, QJsonObject{{QStringLiteral("success"), false},
-                                    {QStringLiteral("data"), QJsonValue()},
-                                    {QStringLiteral("message"), message},
-                                    {QStringLiteral("error"), error}});
+    return json(status,
+                QJsonObject{{QStringLiteral("success"), false},
+                            {QStringLiteral("data"), QJsonValue()},
+                            {QStringLiteral("message"), message},
+                            {QStringLiteral("error"), error}});
 }
 
 DemoReply DemoReply::invalid(const QString &field, const QString &message)
@@ -139,6 +141,11 @@ DemoReply invalid(const DemoRequest &request, const QString &field, const char16
 DemoReply notFound(const DemoRequest &request, const char16_t *english, const char16_t *arabic)
 {
     return DemoReply::notFound(say(request, english, arabic));
+}
+
+QString wireInstant(const QDateTime &instant)
+{
+    return instant.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
 }
 
 } // namespace velmora::demo

@@ -6,6 +6,7 @@
 #include "network/http_types.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -73,5 +74,8 @@ QString say(const DemoRequest &request, const char16_t *english, const char16_t 
 DemoReply invalid(const DemoRequest &request, const QString &field, const char16_t *english, const char16_t *arabic);
 // 404 "NOT_FOUND" with a message in the request's language.
 DemoReply notFound(const DemoRequest &request, const char16_t *english, const char16_t *arabic);
+
+// An instant as the server writes it: UTC, whole seconds, "Z".
+QString wireInstant(const QDateTime &instant);
 
 } // namespace velmora::demo

@@ -9,6 +9,7 @@
 
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_features.h"
+#include "demo_backend/demo_http.h"
 #include "demo_backend/demo_members.h"
 #include "demo_backend/demo_store.h"
 #include "demo_backend/venue_records.h"
@@ -33,11 +34,6 @@ const QString catalogItemIdKey = QStringLiteral("catalog_item_id");
 QDateTime instantAt(const QJsonValue &value)
 {
     return QDateTime::fromString(value.toString(), Qt::ISODate);
-}
-
-QString wireInstant(const QDateTime &instant)
-{
-    return instant.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
 }
 
 QJsonObject inBothLanguages(const QString &english, const QString &arabic)
@@ -210,7 +206,8 @@ private:
     {
         int units = 0;
         for (const QJsonObject &repair : repairsOf(resourceId, request)) {
-            if (repair.value(QStringLiteral("returned_at")).isNull() || repair.value(QStringLiteral("returned_at")).isUndefined())
+            if (repair.value(QStringLiteral("returned_at")).isNull()
+                || repair.value(QStringLiteral("returned_at")).isUndefined())
                 units += repair.value(QStringLiteral("quantity")).toInt();
         }
         return units;
@@ -274,9 +271,10 @@ private:
 
     QJsonObject holdAnswer(const Hold &hold, const DemoRequest &request) const
     {
-        static const QJsonObject states[] = {inBothLanguages(QStringLiteral("Reserved"), QStringLiteral("محجوزة")),
-                                             inBothLanguages(QStringLiteral("In use"), QStringLiteral("قيد الاستخدام")),
-                                             inBothLanguages(QStringLiteral("Released"), QStringLiteral("متاحة مجددًا"))};
+        static const QJsonObject states[] = {
+            inBothLanguages(QStringLiteral("Reserved"), QStringLiteral("محجوزة")),
+            inBothLanguages(QStringLiteral("In use"), QStringLiteral("قيد الاستخدام")),
+            inBothLanguages(QStringLiteral("Released"), QStringLiteral("متاحة مجددًا"))};
         const QDateTime at = now();
         const int state = at < hold.start ? 0 : (at < hold.end ? 1 : 2);
         return request.localized(QJsonObject{
@@ -287,7 +285,8 @@ private:
             {QStringLiteral("starts_at"), hold.record.value(QStringLiteral("starts_at"))},
             {QStringLiteral("ends_at"), hold.record.value(QStringLiteral("ends_at"))},
             {QStringLiteral("quantity"), hold.quantity},
-            {QStringLiteral("state"), QJsonObject{{QStringLiteral("id"), state}, {QStringLiteral("name"), states[state]}}},
+            {QStringLiteral("state"),
+             QJsonObject{{QStringLiteral("id"), state}, {QStringLiteral("name"), states[state]}}},
         });
     }
 

@@ -8,6 +8,7 @@
 
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_features.h"
+#include "demo_backend/demo_http.h"
 #include "demo_backend/demo_members.h"
 #include "demo_backend/demo_store.h"
 #include "demo_backend/venue_records.h"
@@ -132,11 +133,6 @@ double amountOf(const QJsonValue &value)
 bool isAmount(const QJsonValue &value)
 {
     return value.isDouble() && std::isfinite(value.toDouble()) && std::abs(value.toDouble()) < largestAmount;
-}
-
-QString wireInstant(const QDateTime &instant)
-{
-    return instant.toUTC().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss'Z'"));
 }
 
 // A query flag: absent, or exactly "true" or "false".

@@ -10,6 +10,7 @@ namespace velmora::demo {
 void registerBookingRoutes(DemoBackend &backend)
 {
     auto rules = std::make_shared<BookingRules>(backend);
+    backend.setBookingRules(rules);
     const auto route = [&](const QByteArray &method, const char *path,
                            DemoReply (BookingRules::*answer)(const DemoRequest &)) {
         backend.route(method, QString::fromLatin1(path), PermissionKey::bookings, handledBy(rules, answer));

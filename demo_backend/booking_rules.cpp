@@ -212,6 +212,12 @@ DemoRecords BookingRules::bookings(const DemoRequest &request)
     return store().records(collections::bookings, request.organizationId);
 }
 
+DemoRecords BookingRules::seededBookings(const DemoRequest &request)
+{
+    ensureSeeded(request);
+    return bookings(request);
+}
+
 void BookingRules::ensureSeeded(const DemoRequest &request)
 {
     if (m_seeded || request.organizationId != DemoStore::seedOrganization())

@@ -82,6 +82,16 @@ public:
     };
     Policy policyOf(const DemoRequest &request);
 
+    // What the neighbouring rules (calendar, events, customers, contracts, invoices, payments) read
+    // of the bookings: the organization's bookings, the demo organization's seeded on first use.
+    // Read each through `settled` for its status by the clock.
+    DemoRecords seededBookings(const DemoRequest &request);
+    QJsonObject settled(QJsonObject booking, const DemoRequest &request);
+    int statusOf(const QJsonObject &booking) const;
+    // A booking as the bookings list and the booking's own answer show it to the request's member.
+    QJsonObject row(const QJsonObject &booking, const DemoRequest &request);
+    QJsonObject answer(const QJsonObject &booking, const DemoRequest &request);
+
 private:
     // A hall or combined space as a booking prices it.
     struct Space {
@@ -115,15 +125,10 @@ private:
     QJsonArray conflictsOf(const Checked &checked, const QJsonArray &items, const DemoRequest &request,
                            const QString &bookingId);
 
-    // The booking with its status read from the clock (an expired hold is written as expired).
-    QJsonObject settled(QJsonObject booking, const DemoRequest &request);
-    int statusOf(const QJsonObject &booking) const;
     QList<int> actionsOf(const QJsonObject &booking, const DemoRequest &request);
     bool allows(const QJsonObject &booking, Action action, const DemoRequest &request);
     std::variant<QJsonObject, DemoReply> writable(const DemoRequest &request, Action action);
 
-    QJsonObject answer(const QJsonObject &booking, const DemoRequest &request);
-    QJsonObject row(const QJsonObject &booking, const DemoRequest &request);
     QJsonArray planOf(const QJsonObject &booking, const DemoLedger::Totals &totals, const DemoRequest &request);
     int paymentStatusOf(const QJsonObject &booking, const DemoLedger::Totals &totals, const QJsonArray &plan);
     // Days before the event, the percent refunded and what that gives back.

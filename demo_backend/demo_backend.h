@@ -41,6 +41,8 @@ enum class DemoAccess {
     anonymous // anyone
 };
 
+class BookingRules;
+
 // A failure the backend answers with instead of handling a request.
 struct DemoFault {
     enum class Kind { answer, connectionLost };
@@ -110,6 +112,11 @@ public:
     // How many requests came for `method` and `path` (the path as sent, without the query).
     int count(const QByteArray &method, const QString &path) const;
 
+    // The bookings' rules, which the calendar, events, customers and money rules read through;
+    // null while the bookings' routes are not registered.
+    BookingRules *bookingRules() const { return m_bookingRules.get(); }
+    void setBookingRules(std::shared_ptr<BookingRules> rules) { m_bookingRules = std::move(rules); }
+
     // Answers one request at once (the transport's work without the wait).
     DemoReply handle(const HttpRequest &request);
     QCoro::Task<TransportResponse> send(HttpRequest request) override;
@@ -139,6 +146,7 @@ private:
     DemoStore m_store;
     DemoSessions m_sessions;
     QList<QJsonObject> m_members;
+    std::shared_ptr<BookingRules> m_bookingRules;
     Generation m_alive;
 };
 

@@ -60,6 +60,9 @@ void registerStaffRoutes(DemoBackend &backend);
 // Quotes, bookable spaces and bookings with their holds, money and cancellation (booking_rules.h).
 void registerBookingRoutes(DemoBackend &backend);
 
+// Customers (shown as contractors) with their ID pictures (customer_rules.h).
+void registerCustomerRoutes(DemoBackend &backend);
+
 void registerDemoFeatures(DemoBackend &backend);
 
 } // namespace velmora::demo

@@ -35,6 +35,8 @@
 #include "kit/di/kit_providers.h"
 #include "kit/language/locale_controller.h"
 #include "kit/media/image_source.h"
+#include "features/contracts/data/contract_repository_impl.h"
+#include "features/contracts/providers/contract_providers.h"
 
 #include <stdexcept>
 
@@ -104,6 +106,8 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             std::shared_ptr<WorkScheduleRepository>(make_shared<WorkScheduleRepositoryImpl>(staffPay, StaffPayMapper{}))),
         compensationRepositoryProvider.overrideWithValue(std::shared_ptr<CompensationRepository>(
             make_shared<CompensationRepositoryImpl>(staffPay, ctx, StaffPayMapper{}))),
+        contractRepositoryProvider.overrideWithValue(std::shared_ptr<ContractRepository>(make_shared<ContractRepositoryImpl>(
+            make_shared<RestContractRemoteDataSource>(api), ctx, ContractMapper{}))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

@@ -30,6 +30,10 @@
 #include "features/staff/providers/staff_providers.h"
 #include "features/settings/presentation/settings_providers.h"
 #include "features/lookups/data/lookup_repository.h"
+#include "features/invoices/data/invoice_repository_impl.h"
+#include "features/invoices/providers/invoice_providers.h"
+#include "features/payments/data/payment_repository_impl.h"
+#include "features/payments/providers/payment_providers.h"
 #include "network/security/device_id.h"
 #include "network/security/token_store.h"
 #include "kit/di/kit_providers.h"
@@ -108,6 +112,10 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             make_shared<CompensationRepositoryImpl>(staffPay, ctx, StaffPayMapper{}))),
         contractRepositoryProvider.overrideWithValue(std::shared_ptr<ContractRepository>(make_shared<ContractRepositoryImpl>(
             make_shared<RestContractRemoteDataSource>(api), ctx, ContractMapper{}))),
+        invoiceRepositoryProvider.overrideWithValue(std::shared_ptr<InvoiceRepository>(
+            make_shared<InvoiceRepositoryImpl>(make_shared<RestInvoiceRemoteDataSource>(api), ctx, InvoiceMapper{}))),
+        paymentRepositoryProvider.overrideWithValue(std::shared_ptr<PaymentRepository>(
+            make_shared<PaymentRepositoryImpl>(make_shared<RestPaymentRemoteDataSource>(api), ctx, PaymentMapper{}))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

@@ -11,6 +11,8 @@
 #include "features/catalog/presentation/catalog_providers.h"
 #include "features/bookings/data/booking_repository_impl.h"
 #include "features/bookings/providers/booking_providers.h"
+#include "features/customers/data/customer_repository_impl.h"
+#include "features/customers/providers/customer_providers.h"
 #include "features/halls/data/hall_repository_impl.h"
 #include "features/halls/providers/hall_providers.h"
 #include "features/inventory/data/inventory_repository_impl.h"
@@ -116,6 +118,8 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             make_shared<InvoiceRepositoryImpl>(make_shared<RestInvoiceRemoteDataSource>(api), ctx, InvoiceMapper{}))),
         paymentRepositoryProvider.overrideWithValue(std::shared_ptr<PaymentRepository>(
             make_shared<PaymentRepositoryImpl>(make_shared<RestPaymentRemoteDataSource>(api), ctx, PaymentMapper{}))),
+        customerRepositoryProvider.overrideWithValue(std::shared_ptr<CustomerRepository>(
+            make_shared<CustomerRepositoryImpl>(make_shared<RestCustomerRemoteDataSource>(api)))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

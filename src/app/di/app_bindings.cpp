@@ -11,6 +11,8 @@
 #include "features/catalog/presentation/catalog_providers.h"
 #include "features/bookings/data/booking_repository_impl.h"
 #include "features/bookings/providers/booking_providers.h"
+#include "features/calendar/data/calendar_repository_impl.h"
+#include "features/calendar/providers/calendar_providers.h"
 #include "features/halls/data/hall_repository_impl.h"
 #include "features/halls/providers/hall_providers.h"
 #include "features/inventory/data/inventory_repository_impl.h"
@@ -104,6 +106,8 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             std::shared_ptr<WorkScheduleRepository>(make_shared<WorkScheduleRepositoryImpl>(staffPay, StaffPayMapper{}))),
         compensationRepositoryProvider.overrideWithValue(std::shared_ptr<CompensationRepository>(
             make_shared<CompensationRepositoryImpl>(staffPay, ctx, StaffPayMapper{}))),
+        calendarRepositoryProvider.overrideWithValue(std::shared_ptr<CalendarRepository>(make_shared<CalendarRepositoryImpl>(
+            make_shared<RestCalendarRemoteDataSource>(api), ctx, CalendarMapper{}))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

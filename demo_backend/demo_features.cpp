@@ -18,6 +18,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerStaffRoutes(backend);
     // Bookings.
     registerBookingRoutes(backend);
+    // Calendar.
+    registerCalendarRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -13,6 +13,8 @@
 #include "features/bookings/providers/booking_providers.h"
 #include "features/customers/data/customer_repository_impl.h"
 #include "features/customers/providers/customer_providers.h"
+#include "features/calendar/data/calendar_repository_impl.h"
+#include "features/calendar/providers/calendar_providers.h"
 #include "features/halls/data/hall_repository_impl.h"
 #include "features/halls/providers/hall_providers.h"
 #include "features/inventory/data/inventory_repository_impl.h"
@@ -120,6 +122,8 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             make_shared<PaymentRepositoryImpl>(make_shared<RestPaymentRemoteDataSource>(api), ctx, PaymentMapper{}))),
         customerRepositoryProvider.overrideWithValue(std::shared_ptr<CustomerRepository>(
             make_shared<CustomerRepositoryImpl>(make_shared<RestCustomerRemoteDataSource>(api)))),
+        calendarRepositoryProvider.overrideWithValue(std::shared_ptr<CalendarRepository>(make_shared<CalendarRepositoryImpl>(
+            make_shared<RestCalendarRemoteDataSource>(api), ctx, CalendarMapper{}))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

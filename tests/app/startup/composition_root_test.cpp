@@ -12,6 +12,7 @@
 #include "platform/routing/navigation.h"
 #include "features/app_update/presentation/app_update_providers.h"
 #include "features/bookings/providers/booking_providers.h"
+#include "features/calendar/providers/calendar_providers.h"
 #include "features/halls/providers/hall_providers.h"
 #include "features/inventory/presentation/inventory_providers.h"
 #include "features/resources/presentation/resource_providers.h"
@@ -122,6 +123,7 @@ private Q_SLOTS:
             &contractRepositoryProvider,
             &invoiceRepositoryProvider, &paymentRepositoryProvider,
             &customerRepositoryProvider,
+            &calendarRepositoryProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)
@@ -150,6 +152,7 @@ private Q_SLOTS:
         QVERIFY(container.read(staffRepositoryProvider) != nullptr);
         QVERIFY(container.read(workScheduleRepositoryProvider) != nullptr);
         QVERIFY(container.read(compensationRepositoryProvider) != nullptr);
+        QVERIFY(container.read(calendarRepositoryProvider) != nullptr);
         QVERIFY(container.read(sessionAudienceProvider) != nullptr);
         // The account pages' navigator drives the program's router.
         const AccountNavigator navigate = container.read(accountNavigatorProvider);

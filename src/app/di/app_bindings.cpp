@@ -11,6 +11,8 @@
 #include "features/catalog/presentation/catalog_providers.h"
 #include "features/bookings/data/booking_repository_impl.h"
 #include "features/bookings/providers/booking_providers.h"
+#include "features/events/data/event_repository_impl.h"
+#include "features/events/providers/event_providers.h"
 #include "features/halls/data/hall_repository_impl.h"
 #include "features/halls/providers/hall_providers.h"
 #include "features/inventory/data/inventory_repository_impl.h"
@@ -86,6 +88,8 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             make_shared<HallRepositoryImpl>(make_shared<RestHallRemoteDataSource>(api), ctx, HallMapper{})),
         bookingRepositoryProvider.overrideWithValue(std::shared_ptr<BookingRepository>(make_shared<BookingRepositoryImpl>(
             make_shared<RestBookingRemoteDataSource>(api), ctx, BookingMapper{}))),
+        eventRepositoryProvider.overrideWithValue(std::shared_ptr<EventRepository>(make_shared<EventRepositoryImpl>(
+            make_shared<RestEventRemoteDataSource>(api), ctx, EventMapper{}))),
         inventoryRepositoryProvider.overrideWithValue(make_shared<InventoryRepositoryImpl>(
             make_shared<RestInventoryRemoteDataSource>(api), InventoryMapper{})),
         mediaRepositoryProvider.overrideWithValue(

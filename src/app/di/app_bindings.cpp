@@ -15,6 +15,8 @@
 #include "features/customers/providers/customer_providers.h"
 #include "features/calendar/data/calendar_repository_impl.h"
 #include "features/calendar/providers/calendar_providers.h"
+#include "features/events/data/event_repository_impl.h"
+#include "features/events/providers/event_providers.h"
 #include "features/halls/data/hall_repository_impl.h"
 #include "features/halls/providers/hall_providers.h"
 #include "features/inventory/data/inventory_repository_impl.h"
@@ -96,6 +98,8 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             make_shared<HallRepositoryImpl>(make_shared<RestHallRemoteDataSource>(api), ctx, HallMapper{})),
         bookingRepositoryProvider.overrideWithValue(std::shared_ptr<BookingRepository>(make_shared<BookingRepositoryImpl>(
             make_shared<RestBookingRemoteDataSource>(api), ctx, BookingMapper{}))),
+        eventRepositoryProvider.overrideWithValue(std::shared_ptr<EventRepository>(make_shared<EventRepositoryImpl>(
+            make_shared<RestEventRemoteDataSource>(api), ctx, EventMapper{}))),
         inventoryRepositoryProvider.overrideWithValue(make_shared<InventoryRepositoryImpl>(
             make_shared<RestInventoryRemoteDataSource>(api), InventoryMapper{})),
         mediaRepositoryProvider.overrideWithValue(

@@ -13,6 +13,7 @@
 #include "features/app_update/presentation/app_update_providers.h"
 #include "features/bookings/providers/booking_providers.h"
 #include "features/calendar/providers/calendar_providers.h"
+#include "features/events/providers/event_providers.h"
 #include "features/halls/providers/hall_providers.h"
 #include "features/inventory/presentation/inventory_providers.h"
 #include "features/resources/presentation/resource_providers.h"
@@ -115,6 +116,7 @@ private Q_SLOTS:
             &appUpdateRepositoryProvider,
             &authRepositoryProvider, &sessionAudienceProvider, &accountNavigatorProvider, &lookupRepositoryProvider,
             &venueRepositoryProvider, &hallRepositoryProvider, &bookingRepositoryProvider,
+            &eventRepositoryProvider,
             &inventoryRepositoryProvider,
             &mediaRepositoryProvider, &catalogRepositoryProvider, &resourceRepositoryProvider,
             &settingsRepositoryProvider,

@@ -18,6 +18,7 @@ void registerDemoFeatures(DemoBackend &backend)
     registerStaffRoutes(backend);
     // Bookings.
     registerBookingRoutes(backend);
+    registerContractRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -17,6 +17,8 @@
 #include "features/halls/presentation/hall_details_page.h"
 #include "features/inventory/presentation/inventory_page.h"
 #include "features/inventory/presentation/stock_item_page.h"
+#include "features/contracts/presentation/contract_details_page.h"
+#include "features/contracts/presentation/contracts_page.h"
 
 namespace velmora {
 namespace {
@@ -145,12 +147,12 @@ QWidget *customerDetailsPage(QWidget *host, const RouteMatch &)
 
 QWidget *contractsPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/contracts"));
+    return new ContractsPage(host);
 }
 
-QWidget *contractDetailsPage(QWidget *host, const RouteMatch &)
+QWidget *contractDetailsPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/contracts/:contractId"));
+    return new ContractDetailsPage(match.parameter(QStringLiteral("contractId")), host);
 }
 
 QWidget *venuesPage(QWidget *host, const RouteMatch &)

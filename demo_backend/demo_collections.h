@@ -60,6 +60,8 @@ inline constexpr DemoCollection staffDeductions{"staff_deductions", "ded"};
 inline constexpr DemoCollection bookings{"bookings", "bkg"};
 inline constexpr DemoCollection customers{"customers", "cus"};
 inline constexpr DemoCollection blockedTimes{"blocked_times", "blk"};
+// Contracts drafted from bookings (the demo organization's made on first use).
+inline constexpr DemoCollection contracts{"contracts", "con"};
 // The version policy: one record for every build that asks.
 inline constexpr DemoCollection appVersion{"app_version", "ver", DemoScope::shared};
 

@@ -22,6 +22,7 @@ void registerDemoFeatures(DemoBackend &backend)
     registerCalendarRoutes(backend);
     // Customers.
     registerCustomerRoutes(backend);
+    registerContractRoutes(backend);
 }
 
 } // namespace velmora::demo

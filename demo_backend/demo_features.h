@@ -56,6 +56,9 @@ void registerNotificationRoutes(DemoBackend &backend);
 // deductions.
 void registerStaffRoutes(DemoBackend &backend);
 
+// Contracts drafted from bookings: list, read, draft, terms, send, sign and void (contract_rules.h).
+void registerContractRoutes(DemoBackend &backend);
+
 // Registers every feature, in order.
 // Quotes, bookable spaces and bookings with their holds, money and cancellation (booking_rules.h).
 void registerBookingRoutes(DemoBackend &backend);

@@ -19,6 +19,8 @@
 #include "features/inventory/presentation/stock_item_page.h"
 #include "features/customers/presentation/customers_page.h"
 #include "features/customers/presentation/customer_details_page.h"
+#include "features/contracts/presentation/contract_details_page.h"
+#include "features/contracts/presentation/contracts_page.h"
 
 namespace velmora {
 namespace {
@@ -147,12 +149,12 @@ QWidget *customerDetailsPage(QWidget *host, const RouteMatch &match)
 
 QWidget *contractsPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/contracts"));
+    return new ContractsPage(host);
 }
 
-QWidget *contractDetailsPage(QWidget *host, const RouteMatch &)
+QWidget *contractDetailsPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/contracts/:contractId"));
+    return new ContractDetailsPage(match.parameter(QStringLiteral("contractId")), host);
 }
 
 QWidget *venuesPage(QWidget *host, const RouteMatch &)

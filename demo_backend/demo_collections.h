@@ -60,6 +60,8 @@ inline constexpr DemoCollection staffDeductions{"staff_deductions", "ded"};
 inline constexpr DemoCollection bookings{"bookings", "bkg"};
 inline constexpr DemoCollection customers{"customers", "cus"};
 inline constexpr DemoCollection blockedTimes{"blocked_times", "blk"};
+// Invoices issued from bookings: each a snapshot of its booking's lines, totals and payments.
+inline constexpr DemoCollection invoices{"invoices", "inv"};
 // The version policy: one record for every build that asks.
 inline constexpr DemoCollection appVersion{"app_version", "ver", DemoScope::shared};
 

@@ -18,6 +18,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerStaffRoutes(backend);
     // Bookings.
     registerBookingRoutes(backend);
+    registerInvoiceRoutes(backend);
+    registerPaymentRoutes(backend);
 }
 
 } // namespace velmora::demo

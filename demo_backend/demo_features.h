@@ -60,6 +60,11 @@ void registerStaffRoutes(DemoBackend &backend);
 // Quotes, bookable spaces and bookings with their holds, money and cancellation (booking_rules.h).
 void registerBookingRoutes(DemoBackend &backend);
 
+// Invoices issued from bookings: list, read, issue, void (invoice_rules.h).
+void registerInvoiceRoutes(DemoBackend &backend);
+// Dues, the payments ledger with its totals, and receipts, read from the bookings (payment_rules.h).
+void registerPaymentRoutes(DemoBackend &backend);
+
 void registerDemoFeatures(DemoBackend &backend);
 
 } // namespace velmora::demo

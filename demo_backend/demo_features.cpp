@@ -23,6 +23,8 @@ void registerDemoFeatures(DemoBackend &backend)
     // Customers.
     registerCustomerRoutes(backend);
     registerContractRoutes(backend);
+    registerInvoiceRoutes(backend);
+    registerPaymentRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -68,6 +68,11 @@ void registerCalendarRoutes(DemoBackend &backend);
 // Customers (shown as contractors) with their ID pictures (customer_rules.h).
 void registerCustomerRoutes(DemoBackend &backend);
 
+// Invoices issued from bookings: list, read, issue, void (invoice_rules.h).
+void registerInvoiceRoutes(DemoBackend &backend);
+// Dues, the payments ledger with its totals, and receipts, read from the bookings (payment_rules.h).
+void registerPaymentRoutes(DemoBackend &backend);
+
 void registerDemoFeatures(DemoBackend &backend);
 
 } // namespace velmora::demo

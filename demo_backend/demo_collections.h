@@ -60,6 +60,8 @@ inline constexpr DemoCollection staffDeductions{"staff_deductions", "ded"};
 inline constexpr DemoCollection bookings{"bookings", "bkg"};
 inline constexpr DemoCollection customers{"customers", "cus"};
 inline constexpr DemoCollection blockedTimes{"blocked_times", "blk"};
+// What the team adds to an event (id = the booking's id): run sheet, crew, checklist, notes.
+inline constexpr DemoCollection events{"events", "evt"};
 // The version policy: one record for every build that asks.
 inline constexpr DemoCollection appVersion{"app_version", "ver", DemoScope::shared};
 

@@ -18,6 +18,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerStaffRoutes(backend);
     // Bookings.
     registerBookingRoutes(backend);
+    // Events.
+    registerEventRoutes(backend);
 }
 
 } // namespace velmora::demo

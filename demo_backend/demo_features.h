@@ -59,6 +59,9 @@ void registerStaffRoutes(DemoBackend &backend);
 // Registers every feature, in order.
 // Quotes, bookable spaces and bookings with their holds, money and cancellation (booking_rules.h).
 void registerBookingRoutes(DemoBackend &backend);
+// Events: the bookings their deposit confirmed, with run sheet, crew, checklist, stock use and
+// notes (event_rules.h). Registered after the bookings, whose rules they read.
+void registerEventRoutes(DemoBackend &backend);
 
 void registerDemoFeatures(DemoBackend &backend);
 

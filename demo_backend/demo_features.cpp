@@ -25,6 +25,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerContractRoutes(backend);
     registerInvoiceRoutes(backend);
     registerPaymentRoutes(backend);
+    // Events.
+    registerEventRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -72,6 +72,9 @@ void registerCustomerRoutes(DemoBackend &backend);
 void registerInvoiceRoutes(DemoBackend &backend);
 // Dues, the payments ledger with its totals, and receipts, read from the bookings (payment_rules.h).
 void registerPaymentRoutes(DemoBackend &backend);
+// Events: the bookings their deposit confirmed, with run sheet, crew, checklist, stock use and
+// notes (event_rules.h). Registered after the bookings, whose rules they read.
+void registerEventRoutes(DemoBackend &backend);
 
 void registerDemoFeatures(DemoBackend &backend);
 

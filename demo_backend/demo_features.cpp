@@ -20,6 +20,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerBookingRoutes(backend);
     // Events.
     registerEventRoutes(backend);
+    // Calendar.
+    registerCalendarRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -62,6 +62,8 @@ void registerBookingRoutes(DemoBackend &backend);
 // Events: the bookings their deposit confirmed, with run sheet, crew, checklist, stock use and
 // notes (event_rules.h). Registered after the bookings, whose rules they read.
 void registerEventRoutes(DemoBackend &backend);
+// The calendar of a venue and its blocked time (calendar_rules.h).
+void registerCalendarRoutes(DemoBackend &backend);
 
 void registerDemoFeatures(DemoBackend &backend);
 

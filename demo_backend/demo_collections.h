@@ -60,6 +60,8 @@ inline constexpr DemoCollection staffDeductions{"staff_deductions", "ded"};
 inline constexpr DemoCollection bookings{"bookings", "bkg"};
 inline constexpr DemoCollection customers{"customers", "cus"};
 inline constexpr DemoCollection blockedTimes{"blocked_times", "blk"};
+// Tasks: each for a staff member or nobody, tied to an event (a booking's id) or a venue.
+inline constexpr DemoCollection tasks{"tasks", "tsk"};
 // The version policy: one record for every build that asks.
 inline constexpr DemoCollection appVersion{"app_version", "ver", DemoScope::shared};
 

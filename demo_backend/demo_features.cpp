@@ -18,6 +18,7 @@ void registerDemoFeatures(DemoBackend &backend)
     registerStaffRoutes(backend);
     // Bookings.
     registerBookingRoutes(backend);
+    registerTaskRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -60,6 +60,9 @@ void registerStaffRoutes(DemoBackend &backend);
 // Quotes, bookable spaces and bookings with their holds, money and cancellation (booking_rules.h).
 void registerBookingRoutes(DemoBackend &backend);
 
+// Tasks: the team's to-dos, for a member or nobody, tied to an event or a venue (task_rules.h).
+void registerTaskRoutes(DemoBackend &backend);
+
 void registerDemoFeatures(DemoBackend &backend);
 
 } // namespace velmora::demo

@@ -29,6 +29,8 @@
 #include "features/staff/data/staff_repository_impl.h"
 #include "features/staff/providers/staff_providers.h"
 #include "features/settings/presentation/settings_providers.h"
+#include "features/tasks/data/task_repository_impl.h"
+#include "features/tasks/providers/task_providers.h"
 #include "features/lookups/data/lookup_repository.h"
 #include "network/security/device_id.h"
 #include "network/security/token_store.h"
@@ -104,6 +106,8 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             std::shared_ptr<WorkScheduleRepository>(make_shared<WorkScheduleRepositoryImpl>(staffPay, StaffPayMapper{}))),
         compensationRepositoryProvider.overrideWithValue(std::shared_ptr<CompensationRepository>(
             make_shared<CompensationRepositoryImpl>(staffPay, ctx, StaffPayMapper{}))),
+        taskRepositoryProvider.overrideWithValue(std::shared_ptr<TaskRepository>(
+            make_shared<TaskRepositoryImpl>(make_shared<RestTaskRemoteDataSource>(api), TaskMapper{}))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

@@ -19,6 +19,7 @@
 #include "features/venues/providers/venue_providers.h"
 #include "features/settings/presentation/settings_providers.h"
 #include "features/staff/providers/staff_providers.h"
+#include "features/tasks/providers/task_providers.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
 #include "kit/di/kit_providers.h"
@@ -115,6 +116,7 @@ private Q_SLOTS:
             &settingsRepositoryProvider,
             &notificationRepositoryProvider,
             &staffRepositoryProvider, &workScheduleRepositoryProvider, &compensationRepositoryProvider,
+            &taskRepositoryProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)

@@ -327,6 +327,71 @@ private Q_SLOTS:
         QCOMPARE(m_world->demo->backend->count("PATCH", QStringLiteral("/tasks/tsk-chandelier-clean/status")), 1);
     }
 
+    // The tile's rules without a server: an unknown status disables the checkbox and shows the
+    // server's name in a neutral badge; a done task of high priority shows no arrows; a task with no
+    // due time, event or assignee says "Unassigned" alone; the event's card never names the event.
+    void theTileAndTheCard_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("unassigned");
+        QTest::addColumn<QString>("due");
+        QTest::newRow("English") << "en" << "Unassigned" << "Due ";
+        QTest::newRow("Arabic") << "ar" << "غير مُسندة" << "مستحقة ";
+    }
+    void theTileAndTheCard()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, unassigned);
+        QFETCH(QString, due);
+        m_world = std::make_unique<WidgetWorld>(language);
+        m_container = std::make_unique<ProviderContainer>(m_world->overrides());
+        m_window = windowWith(*m_container, language, 560, 420);
+        auto *column = new QVBoxLayout(m_window.get());
+
+        Task blocked;
+        blocked.id = QStringLiteral("tsk-a");
+        blocked.details.title = QStringLiteral("Rehearse the entrance");
+        blocked.status = TaskStatus::unknown;
+        blocked.statusName = QStringLiteral("Blocked");
+        Task finished;
+        finished.id = QStringLiteral("tsk-b");
+        finished.details.title = QStringLiteral("Book the photographer");
+        finished.details.priority = TaskPriority::high;
+        finished.details.dueAt = QDateTime(QDate(2026, 3, 14), QTime(18, 0));
+        finished.details.eventId = QStringLiteral("bkg-1");
+        finished.event = TaskEventRef{QStringLiteral("BK-0001"), QStringLiteral("BK-0001"), QStringLiteral("Sara & Ali")};
+        finished.assigneeName = QStringLiteral("Reem");
+        finished.status = TaskStatus::done;
+        auto *card = new TaskListCard({blocked, finished}, QStringLiteral("No tasks"), false);
+        auto *empty = new TaskListCard({}, QStringLiteral("No tasks for this event"), false);
+        column->addWidget(card);
+        column->addWidget(empty);
+        column->addStretch();
+        settle();
+
+        QCOMPARE(card->tiles().size(), 2);
+        QVERIFY(!card->emptyText());
+        TaskTile *first = card->tiles().first();
+        QVERIFY(!first->checkBox()->isEnabled());
+        QVERIFY(first->statusBadge());
+        QCOMPARE(first->statusBadge()->label(), QStringLiteral("Blocked"));
+        QCOMPARE(first->statusBadge()->tone(), AppTone::neutral);
+        QCOMPARE(first->subtitleText()->text(), unassigned);
+        TaskTile *second = card->tiles().last();
+        QVERIFY(second->checkBox()->isChecked());
+        QVERIFY(second->titleText()->isStrikeOut());
+        QVERIFY(!second->priorityIcon());
+        QVERIFY(!second->statusBadge());
+        QVERIFY(second->subtitleText()->text().startsWith(due));
+        QVERIFY(!second->subtitleText()->text().contains(QStringLiteral("Sara & Ali")));
+        QVERIFY(second->subtitleText()->text().endsWith(QStringLiteral("Reem")));
+        QCOMPARE(TaskTile(finished, true).subtitleText()->text().contains(QStringLiteral("Sara & Ali")), true);
+        QVERIFY(empty->emptyText());
+        QCOMPARE(empty->emptyText()->text(), QStringLiteral("No tasks for this event"));
+        QVERIFY(empty->tiles().isEmpty());
+        QVERIFY(!savePngIn(QStringLiteral("tasks"), m_window.get(), QStringLiteral("task_card_") + language).isEmpty());
+    }
+
 private:
     std::unique_ptr<WidgetWorld> m_world;
     std::unique_ptr<ProviderContainer> m_container;

@@ -18,6 +18,9 @@ void registerDemoFeatures(DemoBackend &backend)
     registerStaffRoutes(backend);
     // Bookings.
     registerBookingRoutes(backend);
+    // Calendar.
+    registerCalendarRoutes(backend);
+    // Tasks.
     registerTaskRoutes(backend);
 }
 

@@ -59,6 +59,8 @@ void registerStaffRoutes(DemoBackend &backend);
 // Registers every feature, in order.
 // Quotes, bookable spaces and bookings with their holds, money and cancellation (booking_rules.h).
 void registerBookingRoutes(DemoBackend &backend);
+// The calendar of a venue and its blocked time (calendar_rules.h).
+void registerCalendarRoutes(DemoBackend &backend);
 
 // Tasks: the team's to-dos, for a member or nobody, tied to an event or a venue (task_rules.h).
 void registerTaskRoutes(DemoBackend &backend);

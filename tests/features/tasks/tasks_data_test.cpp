@@ -2,6 +2,8 @@
 // the reader of a task object, the repository's endpoints through the program's request pipeline
 // over a scripted server, the write controller (save, then the status) and an event's task pages.
 
+#include "features/events/data/event_repository_impl.h"
+#include "features/events/providers/event_providers.h"
 #include "features/tasks/data/task_repository_impl.h"
 #include "features/tasks/presentation/task_labels.h"
 #include "features/tasks/presentation/task_state.h"
@@ -92,8 +94,11 @@ private Q_SLOTS:
         m_net = std::make_unique<TestPipeline>();
         settle(m_net->tokens->save(QStringLiteral("a1"), QStringLiteral("r1")));
         m_repository = std::make_shared<TaskRepositoryImpl>(std::make_shared<RestTaskRemoteDataSource>(m_net->pipeline->api()));
-        m_container = std::make_unique<ProviderContainer>(
-            std::vector<Override>{taskRepositoryProvider.overrideWithValue(std::shared_ptr<TaskRepository>(m_repository))});
+        const auto events = std::make_shared<EventRepositoryImpl>(
+            std::make_shared<RestEventRemoteDataSource>(m_net->pipeline->api()), std::make_shared<OrganizationContext>());
+        m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            taskRepositoryProvider.overrideWithValue(std::shared_ptr<TaskRepository>(m_repository)),
+            eventRepositoryProvider.overrideWithValue(std::shared_ptr<EventRepository>(events))});
     }
     void cleanup()
     {
@@ -367,6 +372,22 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             QCOMPARE(ownQuery(requests.at(i)),
                      (QueryItems{{"event_id", "bkg-1"}, {"page", QString::number(i + 1)}, {"per_page", "100"}}));
+    }
+
+    // The events a task may be tied to: upcoming and live ones, every page of 100; a failure is the
+    // provider's error.
+    void theEventOptions()
+    {
+        m_net->transport->reply("GET", "/events", 200, envelope(QJsonObject{{"events", QJsonArray{}}}, pageMetaJson(1, 0, 0, 100)));
+        const ProviderSubscription held = m_container->listen(taskEventOptionsProvider, [](const auto &) {});
+        QTRY_VERIFY(m_container->read(taskEventOptionsProvider).hasValue());
+        QVERIFY(m_container->read(taskEventOptionsProvider).value().isEmpty());
+        QCOMPARE(ownQuery(m_net->transport->requests("GET", "/events").first()),
+                 (QueryItems{{"stage", "0,1"}, {"page", "1"}, {"per_page", "100"}}));
+
+        m_net->transport->reply("GET", "/events", 500, errorBody(QStringLiteral("SERVER_ERROR")));
+        m_container->read(operationsRevisionProvider.notifier()).bump();
+        QTRY_VERIFY(m_container->read(taskEventOptionsProvider).hasError());
     }
 
     // The labels of statuses, priorities and tabs in both languages; unknown values by the server's name.

@@ -1,5 +1,6 @@
 #include "features/tasks/presentation/task_state.h"
 
+#include "features/events/providers/event_providers.h"
 #include "features/tasks/providers/task_providers.h"
 #include "shared/state/revision.h"
 
@@ -47,7 +48,28 @@ QCoro::Task<Result<QList<Task>>> readEventTasks(ListTasks list, QString eventId)
     return allPages<Task>(std::move(fetch), PageCap::first(20));
 }
 
+QCoro::Task<Result<Paged<EventSummary>>> taskEventOptionPage(ListEvents list, PageRequest page)
+{
+    QCoro::Task<Result<Paged<EventSummary>>> reading = list.call(taskEventOptionsFilter(), page);
+    Result<Paged<EventSummary>> result = co_await std::move(reading);
+    co_return result;
+}
+
+// Not a coroutine: the page reader is made outside any `co_await` expression.
+QCoro::Task<Result<QList<EventSummary>>> readTaskEventOptions(ListEvents list)
+{
+    PageFetch<EventSummary> fetch = [list = std::move(list)](PageRequest page) { return taskEventOptionPage(list, page); };
+    return allPages<EventSummary>(std::move(fetch), PageCap::first(20));
+}
+
 } // namespace
+
+EventFilter taskEventOptionsFilter()
+{
+    EventFilter filter;
+    filter.stages = {EventStage::upcoming, EventStage::live};
+    return filter;
+}
 
 QList<TaskTab> allTaskTabs()
 {
@@ -135,5 +157,15 @@ const FutureProviderFamily<QList<Task>, QString> eventTasksProvider{
     {.name = "eventTasksProvider", .autoDispose = true}};
 
 const NotifierProvider<TaskActions> taskActionsProvider{{.name = "taskActionsProvider", .autoDispose = true}};
+
+const FutureProvider<QList<EventSummary>> taskEventOptionsProvider{
+    [](Ref ref) -> QCoro::Task<QList<EventSummary>> {
+        ref.watch(operationsRevisionProvider);
+        const ListEvents list = ref.watch(listEventsProvider);
+        QCoro::Task<Result<QList<EventSummary>>> reading = readTaskEventOptions(list);
+        Result<QList<EventSummary>> events = co_await std::move(reading);
+        co_return valueOrRaise(std::move(events));
+    },
+    {.name = "taskEventOptionsProvider", .autoDispose = true}};
 
 } // namespace velmora

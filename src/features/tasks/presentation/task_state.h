@@ -4,6 +4,7 @@
 // of one event, and the one controller of every task write. Every successful write bumps the
 // operations revision, which restarts the page's list and reloads every event's tasks in use.
 
+#include "features/events/domain/event.h"
 #include "features/tasks/domain/task.h"
 #include "kit/state/paged_list.h"
 #include "kit/state/submit_controller.h"
@@ -57,5 +58,11 @@ extern const AsyncNotifierProvider<TaskList> taskListProvider;
 // server's order; the first failure is the provider's error. Reloads on the operations revision.
 extern const FutureProviderFamily<QList<Task>, QString> eventTasksProvider;
 extern const NotifierProvider<TaskActions> taskActionsProvider;
+// The events a task may be tied to: every upcoming or live event (pages of 100, at most 20), in
+// the server's order; the first failure is the provider's error. Reloads on the operations
+// revision; released when no view listens.
+extern const FutureProvider<QList<EventSummary>> taskEventOptionsProvider;
+// The filter it reads with: the stages upcoming and live, nothing else.
+EventFilter taskEventOptionsFilter();
 
 } // namespace velmora

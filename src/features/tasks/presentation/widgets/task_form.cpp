@@ -64,7 +64,7 @@ TaskForm::TaskForm(std::optional<Task> task, std::optional<QString> eventId, QDa
       m_assigneeId(m_task ? m_task->details.assigneeId : std::nullopt),
       m_eventId(m_task ? m_task->details.eventId : std::move(eventId)),
       m_dueClock(taskDefaultDueTime), m_team(AsyncValue<QList<StaffMember>>::loading()),
-      m_events(AsyncValue<QList<TaskEventChoice>>::loading()), m_title(new AppTextField(QString())),
+      m_events(AsyncValue<QList<EventSummary>>::loading()), m_title(new AppTextField(QString())),
       m_priorityLabel(taskFormLabel()), m_assignee(new AsyncDropdownField(QString())),
       m_event(new AsyncDropdownField(QString())),
       m_addDue(new AppButton(QString(), AppButtonVariant::outline, AppButtonSize::medium)), m_dueRow(new QWidget),
@@ -137,7 +137,11 @@ TaskForm::TaskForm(std::optional<Task> task, std::optional<QString> eventId, QDa
         if (ProviderContainer *scope = findContainer(this))
             scope->read(taskActionsProvider.notifier()).edited(keys);
     });
-    connect(m_addDue, &AppButton::clicked, this, &TaskForm::addDueDate);
+    connect(m_addDue, &AppButton::clicked, this, [this] {
+        addDueDate();
+        // The button hides itself: the focus goes on to the date it brought, not past it.
+        m_dueDate->button()->setFocus();
+    });
     connect(m_dueDate, &AppDateField::changed, this, &TaskForm::chooseDueDate);
     connect(m_dueTime, &AppTimeField::changed, this, &TaskForm::chooseDueTime);
     connect(m_removeDue, &AppIconButton::clicked, this, &TaskForm::removeDueDate);
@@ -239,7 +243,7 @@ void TaskForm::showTeam(const AsyncValue<QList<StaffMember>> &team)
     refreshPickers();
 }
 
-void TaskForm::showEvents(const AsyncValue<QList<TaskEventChoice>> &events)
+void TaskForm::showEvents(const AsyncValue<QList<EventSummary>> &events)
 {
     m_events = events;
     refreshPickers();
@@ -266,11 +270,10 @@ QString TaskForm::eventLabel(const QString &id) const
     const AppFormatters &formatters = AppFormatters::of(this);
     if (id.isEmpty())
         return AppLocalizations::of(this).taskFormNoEvent();
-    if (const QList<TaskEventChoice> *events = m_events.valueOrNull()) {
-        for (const TaskEventChoice &event : *events) {
+    if (const QList<EventSummary> *events = m_events.valueOrNull()) {
+        for (const EventSummary &event : *events) {
             if (event.id == id)
-                return formatters.details(
-                    {event.reference, event.title, event.date ? formatters.dateShort(*event.date) : QString()});
+                return formatters.details({event.reference, event.title, formatters.dateShort(event.window.date)});
         }
     }
     if (m_task && m_task->event && m_task->event->id == id)
@@ -299,8 +302,8 @@ void TaskForm::refreshPickers()
 
     // The events: none, those offered in their order, then the task's own (or the preset) event.
     m_eventIds = {QString()};
-    if (const QList<TaskEventChoice> *events = m_events.valueOrNull()) {
-        for (const TaskEventChoice &event : *events)
+    if (const QList<EventSummary> *events = m_events.valueOrNull()) {
+        for (const EventSummary &event : *events)
             m_eventIds.append(event.id);
     }
     if (m_task && m_task->details.eventId && !m_eventIds.contains(*m_task->details.eventId))
@@ -373,9 +376,12 @@ void TaskForm::opened(ProviderContainer &container)
         if (ProviderContainer *scope = findContainer(this))
             scope->invalidate(teamProvider(std::nullopt));
     });
-    // The events a task may be tied to come with the events' data; until it is read, the picker
-    // offers the task's own event (or the one it was opened for).
-    showEvents(AsyncValue<QList<TaskEventChoice>>::data({}));
+    observe(this, container, taskEventOptionsProvider,
+            [this](const AsyncValue<QList<EventSummary>> &events) { showEvents(events); });
+    m_event->setOnRetry([this] {
+        if (ProviderContainer *scope = findContainer(this))
+            scope->invalidate(taskEventOptionsProvider);
+    });
 }
 
 QCoro::Task<void> TaskForm::save()

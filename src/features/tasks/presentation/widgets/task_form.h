@@ -5,6 +5,7 @@
 // question.
 
 #include "core/local_time.h"
+#include "features/events/domain/event.h"
 #include "features/staff/domain/staff.h"
 #include "features/tasks/domain/task.h"
 #include "kit/design_system/app_sheet.h"
@@ -28,16 +29,6 @@ class AppTextField;
 class AppTimeField;
 class AsyncDropdownField;
 class FormBinder;
-
-// An event a task may be tied to, as the "For event" picker names it.
-struct TaskEventChoice {
-    QString id;
-    QString reference;
-    QString title;
-    std::optional<QDate> date;
-
-    friend bool operator==(const TaskEventChoice &, const TaskEventChoice &) = default;
-};
 
 class TaskForm final : public AppFormSheet {
     Q_OBJECT
@@ -82,7 +73,7 @@ protected:
 private:
     void showState(const SubmitState &state);
     void showTeam(const AsyncValue<QList<StaffMember>> &team);
-    void showEvents(const AsyncValue<QList<TaskEventChoice>> &events);
+    void showEvents(const AsyncValue<QList<EventSummary>> &events);
     void refreshPickers();
     void refreshDue();
     void retranslate();
@@ -100,7 +91,7 @@ private:
     std::optional<QDate> m_dueDay;
     LocalTime m_dueClock;
     AsyncValue<QList<StaffMember>> m_team;
-    AsyncValue<QList<TaskEventChoice>> m_events;
+    AsyncValue<QList<EventSummary>> m_events;
     QStringList m_assigneeIds;
     QStringList m_eventIds;
 

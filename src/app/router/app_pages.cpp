@@ -9,6 +9,7 @@
 #include "features/app_update/presentation/update_required_page.h"
 #include "features/accounts/presentation/account_pages.h"
 #include "features/resources/presentation/resource_details_page.h"
+#include "features/tasks/presentation/tasks_page.h"
 #include "platform/state/view_binding.h"
 #include "features/catalog/presentation/catalog_page.h"
 #include "features/venues/presentation/venue_details_page.h"
@@ -189,7 +190,7 @@ QWidget *eventDetailsPage(QWidget *host, const RouteMatch &)
 
 QWidget *tasksPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/tasks"));
+    return new TasksPage(host);
 }
 
 QWidget *resourcesPage(QWidget *host, const RouteMatch &)

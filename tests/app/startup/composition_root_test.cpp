@@ -19,6 +19,10 @@
 #include "features/venues/providers/venue_providers.h"
 #include "features/settings/presentation/settings_providers.h"
 #include "features/staff/providers/staff_providers.h"
+#include "features/contracts/providers/contract_providers.h"
+#include "features/invoices/providers/invoice_providers.h"
+#include "features/payments/providers/payment_providers.h"
+#include "features/customers/providers/customer_providers.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
 #include "kit/di/kit_providers.h"
@@ -115,6 +119,9 @@ private Q_SLOTS:
             &settingsRepositoryProvider,
             &notificationRepositoryProvider,
             &staffRepositoryProvider, &workScheduleRepositoryProvider, &compensationRepositoryProvider,
+            &contractRepositoryProvider,
+            &invoiceRepositoryProvider, &paymentRepositoryProvider,
+            &customerRepositoryProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)

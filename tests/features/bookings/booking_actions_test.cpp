@@ -2,9 +2,13 @@
 // after the current step for a drafted contract or invoice, whose page the bar goes to first), a
 // failure is kept and bumps nothing, and a press while a write runs is ignored.
 
+#include "booking_document_fakes.h"
 #include "booking_samples.h"
 #include "features/bookings/presentation/booking_actions.h"
 #include "features/bookings/providers/booking_providers.h"
+#include "features/contracts/providers/contract_providers.h"
+#include "features/invoices/providers/invoice_providers.h"
+#include "features/payments/providers/payment_providers.h"
 #include "kit/di/kit_providers.h"
 #include "platform/async/shared_future.h"
 #include "shared/state/revision.h"
@@ -143,8 +147,14 @@ private Q_SLOTS:
     void init()
     {
         m_repository = std::make_shared<ScriptedBookingWrites>();
+        m_contracts = std::make_shared<ScriptedContracts>();
+        m_invoices = std::make_shared<ScriptedInvoices>();
+        m_receipts = std::make_shared<ScriptedReceipts>();
         m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
             bookingRepositoryProvider.overrideWithValue(std::shared_ptr<BookingRepository>(m_repository)),
+            contractRepositoryProvider.overrideWithValue(std::shared_ptr<ContractRepository>(m_contracts)),
+            invoiceRepositoryProvider.overrideWithValue(std::shared_ptr<InvoiceRepository>(m_invoices)),
+            paymentRepositoryProvider.overrideWithValue(std::shared_ptr<PaymentRepository>(m_receipts)),
             clockProvider.overrideWithValue(std::shared_ptr<const Clock>(
                 std::make_shared<FixedClock>(QDateTime(actionsToday, QTime(9, 0)))))});
         m_listening = m_container->listen(bookingActionsProvider, [](const SubmitState &) {});
@@ -229,12 +239,10 @@ private Q_SLOTS:
         const Settled<Outcome<Booking>> second = settle(actions.commit(payableBooking()));
         QVERIFY(second.ok());
         QVERIFY(!second.value->ran());
-        const Settled<Outcome<DocumentRef>> third =
-            settle(actions.createContract(payableBooking(), [](QString) -> QCoro::Task<Result<DocumentRef>> {
-                co_return Ok{DocumentRef{QStringLiteral("ctr-1"), QStringLiteral("C-1")}};
-            }));
+        const Settled<Outcome<Contract>> third = settle(actions.createContract(payableBooking()));
         QVERIFY(!third.value->ran());
         QCOMPARE(m_repository->writes, 1);
+        QVERIFY(m_contracts->drafted.isEmpty());
         QCOMPARE(m_container->read(bookingsRevisionProvider), 0);
 
         m_repository->gate->complete(true);
@@ -255,33 +263,53 @@ private Q_SLOTS:
     void aDraftedDocumentBumpsAfterTheCurrentStep()
     {
         QFETCH(bool, invoice);
-        QStringList asked;
-        BookingDocumentDraft draft = [&asked](QString bookingId) -> QCoro::Task<Result<DocumentRef>> {
-            asked.append(bookingId);
-            co_return Ok{DocumentRef{QStringLiteral("doc-9"), QStringLiteral("D-9")}};
-        };
         BookingActions &actions = m_container->read(bookingActionsProvider.notifier());
-        QCoro::Task<Outcome<DocumentRef>> write =
-            invoice ? actions.issueInvoice(payableBooking(), draft) : actions.createContract(payableBooking(), draft);
+        QString newId;
+        int revisionSeen = -1;
         m_listening.close();
-        const Settled<SeenAtEnd<DocumentRef>> seen = settle(revisionAtEnd(m_container.get(), std::move(write)));
-        QVERIFY(seen.ok());
-        QVERIFY(seen.value->outcome.isOk());
-        QCOMPARE(seen.value->outcome.value().id, QStringLiteral("doc-9"));
-        QCOMPARE(asked, QStringList{QStringLiteral("bkg-7")});
-        QCOMPARE(seen.value->revision, 0);
+        if (invoice) {
+            const Settled<SeenAtEnd<Invoice>> seen =
+                settle(revisionAtEnd(m_container.get(), actions.issueInvoice(payableBooking())));
+            QVERIFY(seen.ok() && seen.value->outcome.isOk());
+            newId = seen.value->outcome.value().id;
+            revisionSeen = seen.value->revision;
+            QCOMPARE(m_invoices->issued, QStringList{QStringLiteral("bkg-7")});
+        } else {
+            const Settled<SeenAtEnd<Contract>> seen =
+                settle(revisionAtEnd(m_container.get(), actions.createContract(payableBooking())));
+            QVERIFY(seen.ok() && seen.value->outcome.isOk());
+            newId = seen.value->outcome.value().id;
+            revisionSeen = seen.value->revision;
+            QCOMPARE(m_contracts->drafted, QStringList{QStringLiteral("bkg-7")});
+        }
+        QCOMPARE(newId, invoice ? QStringLiteral("inv-1") : QStringLiteral("ctr-1"));
+        QCOMPARE(revisionSeen, 0);
         VELMORA_TRY_COMPARE(m_container->read(bookingsRevisionProvider), 1);
 
-        // A refused draft bumps nothing, now or later.
-        BookingDocumentDraft refused = [](QString) -> QCoro::Task<Result<DocumentRef>> {
-            co_return Err{ForbiddenFailure::make(QStringLiteral("FORBIDDEN"))};
-        };
+        // A refused draft is kept as the failure and bumps nothing, now or later.
+        m_contracts->failure = ForbiddenFailure::make(QStringLiteral("FORBIDDEN"));
         auto again = m_container->listen(bookingActionsProvider, [](const SubmitState &) {});
         BookingActions &still = m_container->read(bookingActionsProvider.notifier());
-        const Settled<Outcome<DocumentRef>> failed = settle(still.createContract(payableBooking(), refused));
+        const Settled<Outcome<Contract>> failed = settle(still.createContract(payableBooking()));
         QVERIFY(failed.value->isErr());
+        QCOMPARE(m_container->read(bookingActionsProvider).failure, m_contracts->failure);
         QTest::qWait(20);
         QCOMPARE(m_container->read(bookingsRevisionProvider), 1);
+    }
+
+    // A receipt is read beside the shared state: no busy flag, no failure kept, nothing bumped.
+    void aReceiptIsReadBesideTheWrites()
+    {
+        BookingActions &actions = m_container->read(bookingActionsProvider.notifier());
+        m_receipts->failure = NotFoundFailure::make(QStringLiteral("NOT_FOUND"));
+        QCoro::Task<Result<Receipt>> reading = actions.receipt(QStringLiteral("pay-3"));
+        QVERIFY(!m_container->read(bookingActionsProvider).busy);
+        const Settled<Result<Receipt>> read = settle(std::move(reading));
+        QVERIFY(read.ok() && read.value->isErr());
+        QCOMPARE(read.value->failure(), m_receipts->failure);
+        QCOMPARE(m_receipts->asked, QStringList{QStringLiteral("pay-3")});
+        QCOMPARE(m_container->read(bookingActionsProvider), SubmitState{});
+        QCOMPARE(m_container->read(bookingsRevisionProvider), 0);
     }
 
     // The preview is asked once per reader and again whenever the bookings revision moves (a
@@ -299,6 +327,9 @@ private Q_SLOTS:
 
 private:
     std::shared_ptr<ScriptedBookingWrites> m_repository;
+    std::shared_ptr<ScriptedContracts> m_contracts;
+    std::shared_ptr<ScriptedInvoices> m_invoices;
+    std::shared_ptr<ScriptedReceipts> m_receipts;
     std::unique_ptr<ProviderContainer> m_container;
     ProviderSubscription m_listening;
 };

@@ -2,7 +2,10 @@
 // buttons the bar shows and where they go, the plan card's rows, the plan editor's rows and row
 // errors, the cancellation preview's sentence, and the money labels.
 
+#include "booking_document_fakes.h"
 #include "features/bookings/presentation/booking_action_bar.h"
+#include "features/contracts/providers/contract_providers.h"
+#include "features/invoices/providers/invoice_providers.h"
 #include "features/bookings/presentation/booking_money_labels.h"
 #include "features/bookings/presentation/cancellation_sheet.h"
 #include "features/bookings/presentation/payment_plan.h"
@@ -73,9 +76,15 @@ struct ViewsWorld {
     std::unique_ptr<QWidget> window;
     QVBoxLayout *layout = nullptr;
 
+    std::shared_ptr<ScriptedContracts> contracts = std::make_shared<ScriptedContracts>();
+    std::shared_ptr<ScriptedInvoices> invoices = std::make_shared<ScriptedInvoices>();
+
     ViewsWorld()
     {
-        container = std::make_unique<ProviderContainer>(world.overrides());
+        container = std::make_unique<ProviderContainer>(world.overrides({
+            contractRepositoryProvider.overrideWithValue(std::shared_ptr<ContractRepository>(contracts)),
+            invoiceRepositoryProvider.overrideWithValue(std::shared_ptr<InvoiceRepository>(invoices)),
+        }));
         window = windowWith(*container, QStringLiteral("en"), 900, 900);
         layout = new QVBoxLayout(window.get());
         layout->setAlignment(Qt::AlignTop);
@@ -141,8 +150,7 @@ private Q_SLOTS:
             booking.invoice = DocumentRef{QStringLiteral("inv-7"), QStringLiteral("INV-7")};
         if (contract)
             booking.contract = DocumentRef{QStringLiteral("ctr-3"), QStringLiteral("CTR-3")};
-        auto draft = [](QString) -> QCoro::Task<Result<DocumentRef>> { co_return Ok{DocumentRef{}}; };
-        auto *bar = new BookingActionBar(booking, draft, draft);
+        auto *bar = new BookingActionBar(booking);
         w.layout->addWidget(bar);
         QCOMPARE(w.labels(bar), labels);
 
@@ -165,16 +173,9 @@ private Q_SLOTS:
         ViewsWorld w;
         Booking booking = confirmedBooking({BookingAction::issueInvoice, BookingAction::createContract,
                                             BookingAction::viewEvent, BookingAction::edit});
-        QStringList drafted;
-        BookingDocumentDraft contract = [&drafted](QString id) -> QCoro::Task<Result<DocumentRef>> {
-            drafted.append(QStringLiteral("contract ") + id);
-            co_return Ok{DocumentRef{QStringLiteral("ctr/9"), QStringLiteral("CTR-9")}};
-        };
-        BookingDocumentDraft invoice = [&drafted](QString id) -> QCoro::Task<Result<DocumentRef>> {
-            drafted.append(QStringLiteral("invoice ") + id);
-            co_return Ok{DocumentRef{QStringLiteral("inv-9"), QStringLiteral("INV-9")}};
-        };
-        auto *bar = new BookingActionBar(booking, contract, invoice);
+        w.contracts->newId = QStringLiteral("ctr/9");
+        w.invoices->newId = QStringLiteral("inv-9");
+        auto *bar = new BookingActionBar(booking);
         w.layout->addWidget(bar);
         settle();
         QStringList &visited = *w.world.app.visited;
@@ -190,14 +191,13 @@ private Q_SLOTS:
         QTest::mouseClick(bar->button(QStringLiteral("Issue invoice")), Qt::LeftButton);
         VELMORA_TRY_COMPARE(visited.size(), 4);
         QCOMPARE(visited.last(), QStringLiteral("/bookings/bkg-42/invoices/inv-9"));
-        QCOMPARE(drafted, (QStringList{"contract bkg-42", "invoice bkg-42"}));
+        QCOMPARE(w.contracts->drafted, QStringList{"bkg-42"});
+        QCOMPARE(w.invoices->issued, QStringList{"bkg-42"});
         VELMORA_TRY_COMPARE(w.container->read(bookingsRevisionProvider), 2);
 
         // A refused draft says why and goes nowhere.
-        BookingDocumentDraft refused = [](QString) -> QCoro::Task<Result<DocumentRef>> {
-            co_return Err{ForbiddenFailure::make(QStringLiteral("FORBIDDEN"))};
-        };
-        auto *other = new BookingActionBar(booking, refused, refused);
+        w.contracts->failure = ForbiddenFailure::make(QStringLiteral("FORBIDDEN"));
+        auto *other = new BookingActionBar(booking);
         w.layout->addWidget(other);
         settle();
         QTest::mouseClick(other->button(QStringLiteral("Draft contract")), Qt::LeftButton);

@@ -37,10 +37,8 @@ BookingActions &bookingActionsOf(QWidget *view)
 
 } // namespace
 
-BookingActionBar::BookingActionBar(Booking booking, BookingDocumentDraft createContract,
-                                   BookingDocumentDraft issueInvoice, QWidget *parent)
-    : QWidget(parent), m_booking(std::move(booking)), m_createContract(std::move(createContract)),
-      m_issueInvoice(std::move(issueInvoice)), m_layout(new AppWrapLayout(this, 8, 8))
+BookingActionBar::BookingActionBar(Booking booking, QWidget *parent)
+    : QWidget(parent), m_booking(std::move(booking)), m_layout(new AppWrapLayout(this, 8, 8))
 {
     rebuild();
 }
@@ -113,14 +111,12 @@ void BookingActionBar::rebuild()
         add(texts.bookingRefundAction(), V::primary, QStringLiteral("payments_outlined"), &BookingActionBar::refund);
     if (b.invoice)
         add(b.invoice->number, V::outline, QStringLiteral("receipt_long"), &BookingActionBar::openInvoice);
-    else if (b.can(BookingAction::issueInvoice) && m_issueInvoice)
+    else if (b.can(BookingAction::issueInvoice))
         add(texts.bookingIssueInvoice(), V::outline, QStringLiteral("receipt_long"), &BookingActionBar::issueInvoice);
-    if (b.can(BookingAction::createContract)) {
-        if (m_createContract)
-            add(texts.bookingDraftContract(), V::outline, QStringLiteral("description"), &BookingActionBar::draftContract);
-    } else if (b.contract) {
+    if (b.can(BookingAction::createContract))
+        add(texts.bookingDraftContract(), V::outline, QStringLiteral("description"), &BookingActionBar::draftContract);
+    else if (b.contract)
         add(b.contract->number, V::outline, QStringLiteral("description"), &BookingActionBar::openContract);
-    }
     if (b.can(BookingAction::viewEvent))
         add(texts.bookingEventFile(), V::outline, QStringLiteral("celebration"), &BookingActionBar::openEvent);
     if (b.can(BookingAction::cancel))
@@ -208,8 +204,8 @@ void BookingActionBar::openEvent()
 void BookingActionBar::issueInvoice()
 {
     const QString bookingId = m_booking.id;
-    fireAndForget(reportResult(this, bookingActionsOf(this).issueInvoice(m_booking, m_issueInvoice),
-                               {.onSuccess = [this, bookingId](const DocumentRef &invoice) {
+    fireAndForget(reportResult(this, bookingActionsOf(this).issueInvoice(m_booking),
+                               {.onSuccess = [this, bookingId](const Invoice &invoice) {
                                    goToLocation(this, Routes::invoice(bookingId, invoice.id));
                                }}),
                   "issuing an invoice");
@@ -217,8 +213,8 @@ void BookingActionBar::issueInvoice()
 
 void BookingActionBar::draftContract()
 {
-    fireAndForget(reportResult(this, bookingActionsOf(this).createContract(m_booking, m_createContract),
-                               {.onSuccess = [this](const DocumentRef &contract) {
+    fireAndForget(reportResult(this, bookingActionsOf(this).createContract(m_booking),
+                               {.onSuccess = [this](const Contract &contract) {
                                    goToLocation(this, Routes::contract(contract.id));
                                }}),
                   "drafting a contract");

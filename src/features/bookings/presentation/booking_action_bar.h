@@ -9,9 +9,6 @@
 // event buttons go to theirs.
 //
 // "Refund" is offered only while the server lists it and something is still to pay back.
-//
-// The two document drafts are handed in (`BookingDocumentDraft`); without one, its button is not
-// offered.
 
 #include "features/bookings/domain/booking.h"
 #include "features/bookings/presentation/booking_actions.h"
@@ -27,8 +24,7 @@ class AppWrapLayout;
 class BookingActionBar final : public QWidget {
     Q_OBJECT
 public:
-    explicit BookingActionBar(Booking booking, BookingDocumentDraft createContract = {},
-                              BookingDocumentDraft issueInvoice = {}, QWidget *parent = nullptr);
+    explicit BookingActionBar(Booking booking, QWidget *parent = nullptr);
 
     // Shows the actions of the booking as it is now (the page reloaded it).
     void setBooking(Booking booking);
@@ -61,8 +57,6 @@ private:
     void cancelBooking();
 
     Booking m_booking;
-    BookingDocumentDraft m_createContract;
-    BookingDocumentDraft m_issueInvoice;
     AppWrapLayout *m_layout;
     QList<AppButton *> m_buttons;
     bool m_listening = false;

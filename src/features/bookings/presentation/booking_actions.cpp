@@ -1,6 +1,9 @@
 #include "features/bookings/presentation/booking_actions.h"
 
 #include "features/bookings/providers/booking_providers.h"
+#include "features/contracts/providers/contract_providers.h"
+#include "features/invoices/providers/invoice_providers.h"
+#include "features/payments/providers/payment_providers.h"
 #include "platform/async/event_loop.h"
 #include "shared/state/revision.h"
 
@@ -93,16 +96,24 @@ QCoro::Task<Outcome<Booking>> BookingActions::updatePlan(Booking booking, QList<
                    BookingChangedNow{ref()});
 }
 
-QCoro::Task<Outcome<DocumentRef>> BookingActions::createContract(Booking booking, BookingDocumentDraft create)
+QCoro::Task<Outcome<Contract>> BookingActions::createContract(Booking booking)
 {
-    return execute([create = std::move(create), id = booking.id] { return create(id); },
+    const CreateContract create = ref().read(createContractProvider);
+    return execute([create, id = booking.id] { return create.call(id); },
                    BookingChangedAfterLeaving{ref(), std::make_shared<KeepAlive>(keepAlive())});
 }
 
-QCoro::Task<Outcome<DocumentRef>> BookingActions::issueInvoice(Booking booking, BookingDocumentDraft issue)
+QCoro::Task<Outcome<Invoice>> BookingActions::issueInvoice(Booking booking)
 {
-    return execute([issue = std::move(issue), id = booking.id] { return issue(id); },
+    const IssueInvoice issue = ref().read(issueInvoiceProvider);
+    return execute([issue, id = booking.id] { return issue.call(id); },
                    BookingChangedAfterLeaving{ref(), std::make_shared<KeepAlive>(keepAlive())});
+}
+
+QCoro::Task<Result<Receipt>> BookingActions::receipt(QString paymentId)
+{
+    const LoadReceipt load = ref().read(loadReceiptProvider);
+    return load.call(std::move(paymentId));
 }
 
 const NotifierProvider<BookingActions> bookingActionsProvider{{.name = "bookingActionsProvider", .autoDispose = true}};

@@ -15,6 +15,9 @@
 //                                {.done = …}), "committing a booking");
 
 #include "features/bookings/domain/booking.h"
+#include "features/contracts/domain/contract.h"
+#include "features/invoices/domain/invoice.h"
+#include "features/payments/domain/payment_records.h"
 #include "kit/state/submit_controller.h"
 #include "platform/state/providers.h"
 
@@ -22,13 +25,7 @@
 #include <QList>
 #include <QString>
 
-#include <functional>
-
 namespace velmora {
-
-// Drafts a document for a booking (a contract, an invoice) and answers its reference: what the
-// contract and invoice use cases give, handed in by whoever knows them.
-using BookingDocumentDraft = std::function<QCoro::Task<Result<DocumentRef>>(QString bookingId)>;
 
 class BookingActions final : public SubmitController {
 public:
@@ -41,8 +38,12 @@ public:
     QCoro::Task<Outcome<Booking>> cancel(Booking booking, QString reason);
     QCoro::Task<Outcome<Booking>> updatePlan(Booking booking, QList<PlanItem> items);
     // The revision is bumped after the current step (the navigation to the new document first).
-    QCoro::Task<Outcome<DocumentRef>> createContract(Booking booking, BookingDocumentDraft create);
-    QCoro::Task<Outcome<DocumentRef>> issueInvoice(Booking booking, BookingDocumentDraft issue);
+    QCoro::Task<Outcome<Contract>> createContract(Booking booking);
+    QCoro::Task<Outcome<Invoice>> issueInvoice(Booking booking);
+
+    // A payment's receipt, for its document: a direct call, outside the shared state (no busy
+    // flag, no failure kept, no revision bumped); the caller shows its failure.
+    QCoro::Task<Result<Receipt>> receipt(QString paymentId);
 };
 
 // One instance while the page's bar or one of its sheets listens; released when none does.

@@ -2,7 +2,7 @@
 // after the current step for a drafted contract or invoice, whose page the bar goes to first), a
 // failure is kept and bumps nothing, and a press while a write runs is ignored.
 
-#include "booking_document_fakes.h"
+#include "booking_write_fakes.h"
 #include "booking_samples.h"
 #include "features/bookings/presentation/booking_actions.h"
 #include "features/bookings/providers/booking_providers.h"
@@ -21,62 +21,6 @@ using namespace velmora::test;
 namespace {
 
 const QDate actionsToday(2026, 3, 10);
-
-// Answers every write with the booking it was asked about, or with `failure` when set; a write
-// waits for `gate` while one is open. Counts the writes.
-class ScriptedBookingWrites final : public BookingRepository {
-public:
-    FailurePtr failure;
-    std::optional<Completer<bool>> gate;
-    int writes = 0;
-    int previews = 0;
-
-    QCoro::Task<Result<Booking>> extendHold(QString id) override { return answer(std::move(id)); }
-    QCoro::Task<Result<Booking>> commit(QString id) override { return answer(std::move(id)); }
-    QCoro::Task<Result<Booking>> recordDeposit(QString id, DepositInput) override { return answer(std::move(id)); }
-    QCoro::Task<Result<Booking>> cancel(QString id, QString) override { return answer(std::move(id)); }
-    QCoro::Task<Result<Booking>> recordPayment(QString id, PaymentInput) override { return answer(std::move(id)); }
-    QCoro::Task<Result<Booking>> refund(QString id, PaymentInput) override { return answer(std::move(id)); }
-    QCoro::Task<Result<Booking>> updatePlan(QString id, QList<PlanItem>) override { return answer(std::move(id)); }
-    QCoro::Task<Result<CancellationPreview>> previewCancellation(QString) override
-    {
-        ++previews;
-        co_return Ok{CancellationPreview{sr(1000), Rate{5000}, sr(500)}};
-    }
-
-    QCoro::Task<Result<Quote>> quote(BookingRequest, std::optional<QString>) override { co_return unused<Quote>(); }
-    QCoro::Task<Result<Booking>> createBooking(BookingRequest, bool) override { co_return unused<Booking>(); }
-    QCoro::Task<Result<Booking>> updateBooking(QString, BookingRequest) override { co_return unused<Booking>(); }
-    QCoro::Task<Result<Booking>> getBooking(QString) override { co_return unused<Booking>(); }
-    QCoro::Task<Result<Paged<BookingSummary>>> listBookings(BookingFilter, PageRequest) override
-    {
-        co_return unused<Paged<BookingSummary>>();
-    }
-    QCoro::Task<Result<QList<BookableSpace>>> bookableSpaces(QString, std::optional<QString>) override
-    {
-        co_return unused<QList<BookableSpace>>();
-    }
-
-private:
-    QCoro::Task<Result<Booking>> answer(QString id)
-    {
-        ++writes;
-        if (gate) {
-            const SharedFuture<bool> open = gate->future();
-            co_await open;
-        }
-        if (failure)
-            co_return Err{failure};
-        Booking booking;
-        booking.id = id;
-        co_return Ok{std::move(booking)};
-    }
-    template <typename T>
-    static Result<T> unused()
-    {
-        return Err{UnknownFailure::make(QStringLiteral("NOT_USED"))};
-    }
-};
 
 // A booking every money check lets through: 1000.00 due, 250.00 of it as deposit, 100.00 to
 // refund, an event in a month.

@@ -2,8 +2,9 @@
 // buttons the bar shows and where they go, the plan card's rows, the plan editor's rows and row
 // errors, the cancellation preview's sentence, and the money labels.
 
-#include "booking_document_fakes.h"
+#include "booking_write_fakes.h"
 #include "features/bookings/presentation/booking_action_bar.h"
+#include "features/bookings/providers/booking_providers.h"
 #include "features/contracts/providers/contract_providers.h"
 #include "features/invoices/providers/invoice_providers.h"
 #include "features/bookings/presentation/booking_money_labels.h"
@@ -35,13 +36,6 @@ using namespace velmora::test;
 
 namespace {
 
-const Currency viewsSar{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
-
-Money sar(qint64 minor)
-{
-    return Money(minor, viewsSar);
-}
-
 // A confirmed booking of 1000.00 on `eventDay` with the given allowed actions.
 Booking confirmedBooking(QSet<BookingAction> actions, QDate eventDay = QDate::currentDate().addDays(60))
 {
@@ -51,10 +45,10 @@ Booking confirmedBooking(QSet<BookingAction> actions, QDate eventDay = QDate::cu
     booking.status = BookingStatus::confirmed;
     booking.allowedActions = std::move(actions);
     booking.window.date = eventDay;
-    booking.totals.total = sar(100000);
-    booking.paid = sar(25000);
-    booking.balance = sar(75000);
-    booking.depositOutstanding = sar(0);
+    booking.totals.total = sr(100000);
+    booking.paid = sr(25000);
+    booking.balance = sr(75000);
+    booking.depositOutstanding = sr(0);
     return booking;
 }
 
@@ -63,8 +57,8 @@ Installment installment(QDate due, qint64 amount, qint64 paid, InstallmentStatus
     Installment row;
     row.id = QStringLiteral("ins-%1").arg(amount);
     row.dueDate = due;
-    row.amount = sar(amount);
-    row.paid = sar(paid);
+    row.amount = sr(amount);
+    row.paid = sr(paid);
     row.status = status;
     row.isDeposit = deposit;
     return row;
@@ -79,12 +73,11 @@ struct ViewsWorld {
     std::shared_ptr<ScriptedContracts> contracts = std::make_shared<ScriptedContracts>();
     std::shared_ptr<ScriptedInvoices> invoices = std::make_shared<ScriptedInvoices>();
 
-    ViewsWorld()
+    explicit ViewsWorld(std::vector<Override> more = {})
     {
-        container = std::make_unique<ProviderContainer>(world.overrides({
-            contractRepositoryProvider.overrideWithValue(std::shared_ptr<ContractRepository>(contracts)),
-            invoiceRepositoryProvider.overrideWithValue(std::shared_ptr<InvoiceRepository>(invoices)),
-        }));
+        more.push_back(contractRepositoryProvider.overrideWithValue(std::shared_ptr<ContractRepository>(contracts)));
+        more.push_back(invoiceRepositoryProvider.overrideWithValue(std::shared_ptr<InvoiceRepository>(invoices)));
+        container = std::make_unique<ProviderContainer>(world.overrides(std::move(more)));
         window = windowWith(*container, QStringLiteral("en"), 900, 900);
         layout = new QVBoxLayout(window.get());
         layout->setAlignment(Qt::AlignTop);
@@ -101,6 +94,24 @@ struct ViewsWorld {
         for (AppButton *button : bar->buttons())
             shown.append(button->label());
         return shown;
+    }
+
+    QString snack(QWidget *on) const
+    {
+        AppSnackBar *shown = AppSnackBar::shownOn(AppSnackBar::hostFor(on));
+        return shown ? shown->message() : QString();
+    }
+
+    // Answers the confirmation dialog on top with its confirming button; false when there is none.
+    bool confirm() const
+    {
+        const QList<AppOverlayRoute *> open = AppOverlayRoute::openIn(window.get());
+        AppButton *yes = open.isEmpty() ? nullptr : open.last()->content()->findChild<AppButton *>(QStringLiteral("confirm"));
+        if (!yes)
+            return false;
+        QTest::mouseClick(yes, Qt::LeftButton);
+        settle();
+        return true;
     }
 
     PlanEditor *openEditor(const Booking &booking)
@@ -207,6 +218,52 @@ private Q_SLOTS:
         QCOMPARE(visited.size(), 4);
     }
 
+    // "Extend hold", then "Contractor committed" before the first write ends: the second question
+    // can be answered, but its write does not run and nothing is said for it. A hold that comes
+    // back without an expiry says it is reserved. A sheet closed without saving says nothing and
+    // bumps nothing.
+    void aSecondPressWhileAWriteRuns()
+    {
+        auto writes = std::make_shared<ScriptedBookingWrites>();
+        writes->gate.emplace();
+        ViewsWorld w({bookingRepositoryProvider.overrideWithValue(std::shared_ptr<BookingRepository>(writes))});
+        Booking held = confirmedBooking({BookingAction::extendHold, BookingAction::commit, BookingAction::recordDeposit});
+        held.status = BookingStatus::hold;
+        held.depositOutstanding = sr(25000);
+        auto *bar = new BookingActionBar(held);
+        w.layout->addWidget(bar);
+        settle();
+
+        QTest::mouseClick(bar->button(QStringLiteral("Extend hold")), Qt::LeftButton);
+        settle();
+        QVERIFY(w.confirm());
+        QCOMPARE(writes->writes, 1);
+        QTest::mouseClick(bar->button(QStringLiteral("Contractor committed")), Qt::LeftButton);
+        settle();
+        QVERIFY(w.confirm());
+        settle();
+        QCOMPARE(writes->writes, 1);
+        QVERIFY(w.snack(bar).isEmpty());
+        writes->gate->complete(true);
+        VELMORA_TRY_COMPARE(w.snack(bar), QStringLiteral("Reserved. Record the deposit to confirm."));
+        QCOMPARE(writes->writes, 1);
+        QCOMPARE(w.container->read(bookingsRevisionProvider), 1);
+        AppSnackBar::shownOn(AppSnackBar::hostFor(bar))->dismiss();
+        settle();
+
+        writes->gate.reset();
+        QTest::mouseClick(bar->button(QStringLiteral("Record deposit")), Qt::LeftButton);
+        settle();
+        const QList<AppOverlayRoute *> open = AppOverlayRoute::openIn(w.window.get());
+        QVERIFY(!open.isEmpty() && qobject_cast<AppFormSheet *>(open.last()->content()));
+        open.last()->dismiss();
+        VELMORA_TRY_VERIFY(AppOverlayRoute::openIn(w.window.get()).isEmpty());
+        settle();
+        QVERIFY(w.snack(bar).isEmpty());
+        QCOMPARE(writes->writes, 1);
+        QCOMPARE(w.container->read(bookingsRevisionProvider), 1);
+    }
+
     // A partly paid installment says what was paid on it; a paid one does not; an unknown status
     // shows the server's name in the neutral tone.
     void thePlanCardRows()
@@ -230,11 +287,23 @@ private Q_SLOTS:
         QCOMPARE(rows[0]->badge()->tone(), AppTone::success);
         QCOMPARE(rows[1]->leadText()->text(), QStringLiteral("Due by ") + AppFormatters::of(card).date(day.addDays(10)));
         QVERIFY(!rows[1]->paidText()->isHidden());
-        QCOMPARE(rows[1]->paidText()->text(), AppFormatters::of(card).money(sar(10000)) + QStringLiteral(" paid so far"));
+        QCOMPARE(rows[1]->paidText()->text(), AppFormatters::of(card).money(sr(10000)) + QStringLiteral(" paid so far"));
         QCOMPARE(rows[1]->badge()->label(), QStringLiteral("Partly paid"));
         QCOMPARE(rows[2]->badge()->label(), QStringLiteral("waived"));
         QCOMPARE(rows[2]->badge()->tone(), AppTone::neutral);
         QCOMPARE(card->section()->subtitleText()->text(), QStringLiteral("Deposit, then the balance before the event"));
+        QVERIFY(!rows[1]->isStacked());
+        QVERIFY(rows[1]->badge()->geometry().left() > rows[1]->width() / 2);
+
+        // Under large text the amount and the badge move under the lead, to the start.
+        useKitTheme(QStringLiteral("en"), 1.5);
+        settle();
+        QVERIFY(rows[1]->isStacked());
+        QVERIFY(rows[1]->amountText()->geometry().top() > rows[1]->leadText()->geometry().bottom());
+        QVERIFY(rows[1]->amountText()->geometry().left() < rows[1]->width() / 2);
+        useKitTheme(QStringLiteral("en"));
+        settle();
+        QVERIFY(!rows[1]->isStacked());
 
         booking.plan.isCustom = true;
         bool asked = false;
@@ -277,7 +346,7 @@ private Q_SLOTS:
         typeText(editor->rowViews().at(0).amount->editor(), QStringLiteral("500"));
         editor->rowViews().at(1).amount->lineEdit()->selectAll();
         typeText(editor->rowViews().at(1).amount->editor(), QStringLiteral("500"));
-        QCOMPARE(editor->items(), (QList<PlanItem>{PlanItem{first, sar(50000)}, PlanItem{first.addDays(-1), sar(50000)}}));
+        QCOMPARE(editor->items(), (QList<PlanItem>{PlanItem{first, sr(50000)}, PlanItem{first.addDays(-1), sr(50000)}}));
         QCOMPARE(editor->remainderText()->text(), QStringLiteral("Adds up to the total"));
         QTest::mouseClick(editor->submitButton(), Qt::LeftButton);
         VELMORA_TRY_COMPARE(editor->fields()->error(QStringLiteral("installments.1.dueDate")),
@@ -292,11 +361,11 @@ private Q_SLOTS:
         typeText(editor->rowViews().at(1).amount->editor(), QStringLiteral("1"));
         // 500 and 5001 against 1000: a negative amount is left.
         QCOMPARE(editor->remainderText()->text(),
-                 AppFormatters::of(editor).money(sar(-450100)) + QStringLiteral(" left to schedule"));
+                 AppFormatters::of(editor).money(sr(-450100)) + QStringLiteral(" left to schedule"));
         QTest::mouseClick(editor->submitButton(), Qt::LeftButton);
         VELMORA_TRY_COMPARE(editor->errorBanner()->message(),
                             QStringLiteral("The installments must add up to the total of ")
-                                + AppFormatters::of(editor).money(sar(100000)) + QLatin1Char('.'));
+                                + AppFormatters::of(editor).money(sr(100000)) + QLatin1Char('.'));
     }
 
     void thePreviewSentence_data()
@@ -319,7 +388,7 @@ private Q_SLOTS:
         QFETCH(qint64, due);
         QFETCH(QString, sentence);
         ViewsWorld w;
-        QCOMPARE(CancellationForm::previewSentence(w.window.get(), CancellationPreview{sar(paid), Rate{rate}, sar(due)}),
+        QCOMPARE(CancellationForm::previewSentence(w.window.get(), CancellationPreview{sr(paid), Rate{rate}, sr(due)}),
                  sentence);
     }
 

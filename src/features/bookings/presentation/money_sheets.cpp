@@ -25,7 +25,7 @@ namespace velmora {
 
 namespace {
 
-namespace F = BookingMoneyFields;
+namespace MoneyKeys = BookingMoneyFields;
 
 // The currency every amount of the sheet is in.
 Currency moneySheetCurrency(const Booking &booking, MoneySheetKind kind)
@@ -93,15 +93,15 @@ BookingMoneyForm::BookingMoneyForm(Booking booking, MoneySheetKind kind, QWidget
 
     using T = AppLocalizations;
     const bool refund = kind == MoneySheetKind::refund;
-    m_fields->bind(F::amount, m_amount, &T::bookingAmount);
-    m_fields->bind(F::paymentMethod, m_method, refund ? &T::bookingPaidBackBy : &T::bookingPaidBy);
-    m_fields->bind(F::paidAt, m_date, refund ? &T::bookingPaidBackOn : &T::bookingPaidOn);
-    m_fields->bind(F::reference, m_reference, &T::bookingReceiptOrTransfer);
-    m_fields->bind(F::note, m_note, refund ? &T::bookingReason : &T::bookingNote);
+    m_fields->bind(MoneyKeys::amount, m_amount, &T::bookingAmount);
+    m_fields->bind(MoneyKeys::paymentMethod, m_method, refund ? &T::bookingPaidBackBy : &T::bookingPaidBy);
+    m_fields->bind(MoneyKeys::paidAt, m_date, refund ? &T::bookingPaidBackOn : &T::bookingPaidOn);
+    m_fields->bind(MoneyKeys::reference, m_reference, &T::bookingReceiptOrTransfer);
+    m_fields->bind(MoneyKeys::note, m_note, refund ? &T::bookingReason : &T::bookingNote);
     // The amount's limits in the sheet's own words, with the figures they were checked against.
     m_fields->setMessages([this](const QString &key) {
         ReasonMessages messages;
-        if (key != F::amount)
+        if (key != MoneyKeys::amount)
             return messages;
         const AppLocalizations &texts = AppLocalizations::of(this);
         const AppFormatters &formatters = AppFormatters::of(this);
@@ -157,7 +157,7 @@ void BookingMoneyForm::showMethods()
                                   [](const Lookup &method) { return method.name; },
                                   [this](const Lookup &chosen) {
                                       m_methodId = chosen.id;
-                                      m_fields->edited({F::paymentMethod});
+                                      m_fields->edited({MoneyKeys::paymentMethod});
                                       showMethods();
                                   });
 }

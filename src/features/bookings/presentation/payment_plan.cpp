@@ -18,6 +18,7 @@
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_tone.h"
 #include "kit/di/kit_providers.h"
+#include "kit/responsive/window_size.h"
 #include "kit/widgets/form_binder.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/state/view_binding.h"
@@ -31,7 +32,7 @@ namespace velmora {
 
 namespace {
 
-namespace F = BookingMoneyFields;
+namespace PlanKeys = BookingMoneyFields;
 
 // Saves the rows; closes the editor with the booking as saved while it is open.
 QCoro::Task<void> savePlanFrom(QPointer<PlanEditor> editor, Booking booking, QList<PlanItem> items)
@@ -51,7 +52,7 @@ QCoro::Task<void> savePlanFrom(QPointer<PlanEditor> editor, Booking booking, QLi
 
 bool isDueDateKey(const QString &key)
 {
-    return key.startsWith(F::installments + QLatin1Char('.')) && key.endsWith(QStringLiteral(".dueDate"));
+    return key.startsWith(PlanKeys::installments + QLatin1Char('.')) && key.endsWith(QStringLiteral(".dueDate"));
 }
 
 } // namespace
@@ -74,19 +75,38 @@ InstallmentRow::InstallmentRow(Installment installment, QWidget *parent)
     lead->addWidget(m_lead);
     lead->addWidget(m_paid);
 
-    auto *trailing = new QHBoxLayout;
-    trailing->setContentsMargins(0, 0, 0, 0);
-    trailing->setSpacing(8);
-    trailing->addStretch(1);
-    trailing->addWidget(m_amount, 0, Qt::AlignVCenter);
-    trailing->addWidget(m_badge, 0, Qt::AlignVCenter);
+    m_trailing = new QHBoxLayout;
+    m_trailing->setContentsMargins(0, 0, 0, 0);
+    m_trailing->setSpacing(8);
+    m_trailing->addWidget(m_amount, 0, Qt::AlignVCenter);
+    m_trailing->addWidget(m_badge, 0, Qt::AlignVCenter);
 
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-    row->addLayout(lead, 3);
-    row->addLayout(trailing, 2);
+    m_row = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    m_row->setContentsMargins(0, 0, 0, 0);
+    m_row->setSpacing(12);
+    m_row->addLayout(lead, 3);
+    m_row->addLayout(m_trailing, 2);
+    arrange();
     retranslate();
+}
+
+// The free space of the amount's line stands before it in a row (the amount at the end) and after
+// it when stacked (the amount at the start).
+void InstallmentRow::arrange()
+{
+    m_stacked = WindowSizeContext::largeText(this);
+    for (int i = m_trailing->count() - 1; i >= 0; --i) {
+        if (m_trailing->itemAt(i)->spacerItem())
+            delete m_trailing->takeAt(i);
+    }
+    if (m_stacked)
+        m_trailing->addStretch(1);
+    else
+        m_trailing->insertStretch(0, 1);
+    m_row->setDirection(m_stacked ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    m_row->setSpacing(m_stacked ? 8 : 12);
+    m_row->setStretch(0, m_stacked ? 0 : 3);
+    m_row->setStretch(1, m_stacked ? 0 : 2);
 }
 
 void InstallmentRow::retranslate()
@@ -106,6 +126,8 @@ void InstallmentRow::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
         retranslate();
+    else if (event->type() == QEvent::StyleChange)
+        arrange();
 }
 
 PaymentPlanCard::PaymentPlanCard(Booking booking, Reschedule reschedule, QWidget *parent)
@@ -248,7 +270,7 @@ void PlanEditor::removeRow(int index)
     m_rows.removeAt(index);
     setEdited(true);
     rebuildRows();
-    m_fields->edited({F::installments});
+    m_fields->edited({PlanKeys::installments});
     showRemainder();
 }
 
@@ -257,7 +279,7 @@ void PlanEditor::removeRow(int index)
 // a row does not end inside its deleted button.
 void PlanEditor::rebuildRows()
 {
-    m_fields->unbind(F::installments);
+    m_fields->unbind(PlanKeys::installments);
     for (const RowView &view : std::as_const(m_views)) {
         view.line->hide();
         view.line->deleteLater();
@@ -266,7 +288,7 @@ void PlanEditor::rebuildRows()
 
     QStringList dueKeys;
     for (int i = 0; i < m_rows.size(); ++i)
-        dueKeys.append(F::installmentDueDate(i));
+        dueKeys.append(PlanKeys::installmentDueDate(i));
 
     const Currency &currency = m_booking.totals.total.currency();
     const QDate first = (m_today.isValid() ? m_today : QDate::currentDate()).addDays(-365);
@@ -298,10 +320,10 @@ void PlanEditor::rebuildRows()
             m_views.at(i).date->setValue(day);
         });
         // Typing an amount clears its row's reason and the plan's; a new day clears every row's day.
-        m_fields->bind(F::installmentAmount(i), view.amount, &AppLocalizations::bookingAmount, {F::installments});
+        m_fields->bind(PlanKeys::installmentAmount(i), view.amount, &AppLocalizations::bookingAmount, {PlanKeys::installments});
         QStringList otherDays = dueKeys;
         otherDays.removeAt(i);
-        m_fields->bind(F::installmentDueDate(i), view.date, &AppLocalizations::bookingDueOn, otherDays);
+        m_fields->bind(PlanKeys::installmentDueDate(i), view.date, &AppLocalizations::bookingDueOn, otherDays);
         m_rowsLayout->addWidget(view.line);
         m_views.append(view);
     }
@@ -334,7 +356,7 @@ void PlanEditor::showState(const SubmitState &state)
     // A plan that does not add up is named by its total; a row in error points to the rows.
     const auto *validation = state.failure ? state.failure->as<ValidationFailure>() : nullptr;
     if (validation && banner != VelmoraKitLocalizations::of(this).formCheckFields()
-        && validation->reasonFor(F::installments) == ValidationReason::invalidRange)
+        && validation->reasonFor(PlanKeys::installments) == ValidationReason::invalidRange)
         banner = AppLocalizations::of(this).bookingPlanMustAddUp(AppFormatters::of(this).money(m_booking.totals.total));
     showSubmitState(state.busy, banner);
     m_fields->show(state.failure, state.busy);

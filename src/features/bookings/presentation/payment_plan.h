@@ -20,6 +20,8 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
+class QHBoxLayout;
 class QVBoxLayout;
 
 namespace velmora {
@@ -34,7 +36,8 @@ class AppText;
 class FormBinder;
 
 // One installment: "Deposit" or "Due by <day>", what was paid on it while it is not paid, its
-// amount and a status badge.
+// amount and a status badge. The lead takes three fifths of the width and the amount with the
+// badge, at the end, two fifths; under large text they stand under the lead, at the start.
 class InstallmentRow final : public QWidget {
     Q_OBJECT
 public:
@@ -44,14 +47,20 @@ public:
     AppText *paidText() const { return m_paid; }
     AppText *amountText() const { return m_amount; }
     AppBadge *badge() const { return m_badge; }
+    // Whether the amount and the badge stand under the lead now.
+    bool isStacked() const { return m_stacked; }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     void retranslate();
+    void arrange();
 
     Installment m_installment;
+    QBoxLayout *m_row;
+    QHBoxLayout *m_trailing;
+    bool m_stacked = false;
     AppText *m_lead;
     AppText *m_paid;
     AppText *m_amount;

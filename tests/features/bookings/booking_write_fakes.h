@@ -1,14 +1,21 @@
 #pragma once
 
-// Stand-ins for the contract, invoice and payment repositories the booking page drafts and reads
-// through: each answers the booking's new document (or `failure`), counts what it was asked and
-// fails everything else.
+// Stand-ins for the repositories a booking's page writes through: the booking writes (each answers
+// the booking it was asked about, or `failure`, after `gate` while one is open), and the contract,
+// invoice and payment repositories (each answers the booking's new document or `failure`). They
+// count what they were asked and fail everything else.
 
+#include "booking_samples.h"
+#include "features/bookings/domain/booking_repository.h"
 #include "features/contracts/domain/contract_repository.h"
 #include "features/invoices/domain/invoice_repository.h"
 #include "features/payments/domain/payment_repository.h"
 
+#include "platform/async/shared_future.h"
+
 #include <QStringList>
+
+#include <optional>
 
 namespace velmora::test {
 
@@ -17,6 +24,64 @@ Result<T> notAskedOfFakes()
 {
     return Err{UnknownFailure::make(QStringLiteral("NOT_USED"))};
 }
+
+// Answers every write with the booking it was asked about, or with `failure` when set; a write
+// waits for `gate` while one is open. Counts the writes.
+class ScriptedBookingWrites final : public BookingRepository {
+public:
+    FailurePtr failure;
+    // What a write answers, under the id it was asked about.
+    Booking answered;
+    std::optional<Completer<bool>> gate;
+    int writes = 0;
+    int previews = 0;
+
+    QCoro::Task<Result<Booking>> extendHold(QString id) override { return answer(std::move(id)); }
+    QCoro::Task<Result<Booking>> commit(QString id) override { return answer(std::move(id)); }
+    QCoro::Task<Result<Booking>> recordDeposit(QString id, DepositInput) override { return answer(std::move(id)); }
+    QCoro::Task<Result<Booking>> cancel(QString id, QString) override { return answer(std::move(id)); }
+    QCoro::Task<Result<Booking>> recordPayment(QString id, PaymentInput) override { return answer(std::move(id)); }
+    QCoro::Task<Result<Booking>> refund(QString id, PaymentInput) override { return answer(std::move(id)); }
+    QCoro::Task<Result<Booking>> updatePlan(QString id, QList<PlanItem>) override { return answer(std::move(id)); }
+    QCoro::Task<Result<CancellationPreview>> previewCancellation(QString) override
+    {
+        ++previews;
+        co_return Ok{CancellationPreview{sr(1000), Rate{5000}, sr(500)}};
+    }
+
+    QCoro::Task<Result<Quote>> quote(BookingRequest, std::optional<QString>) override { co_return unused<Quote>(); }
+    QCoro::Task<Result<Booking>> createBooking(BookingRequest, bool) override { co_return unused<Booking>(); }
+    QCoro::Task<Result<Booking>> updateBooking(QString, BookingRequest) override { co_return unused<Booking>(); }
+    QCoro::Task<Result<Booking>> getBooking(QString) override { co_return unused<Booking>(); }
+    QCoro::Task<Result<Paged<BookingSummary>>> listBookings(BookingFilter, PageRequest) override
+    {
+        co_return unused<Paged<BookingSummary>>();
+    }
+    QCoro::Task<Result<QList<BookableSpace>>> bookableSpaces(QString, std::optional<QString>) override
+    {
+        co_return unused<QList<BookableSpace>>();
+    }
+
+private:
+    QCoro::Task<Result<Booking>> answer(QString id)
+    {
+        ++writes;
+        if (gate) {
+            const SharedFuture<bool> open = gate->future();
+            co_await open;
+        }
+        if (failure)
+            co_return Err{failure};
+        Booking booking = answered;
+        booking.id = id;
+        co_return Ok{std::move(booking)};
+    }
+    template <typename T>
+    static Result<T> unused()
+    {
+        return notAskedOfFakes<T>();
+    }
+};
 
 class ScriptedContracts final : public ContractRepository {
 public:

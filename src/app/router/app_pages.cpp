@@ -22,6 +22,7 @@
 #include "features/customers/presentation/customer_details_page.h"
 #include "features/contracts/presentation/contract_details_page.h"
 #include "features/contracts/presentation/contracts_page.h"
+#include "features/bookings/presentation/booking_editor_page.h"
 
 namespace velmora {
 namespace {
@@ -108,9 +109,9 @@ QWidget *bookingLinksPage(QWidget *host, const RouteMatch &)
     return placeholder(host, QStringLiteral("/bookings/links"));
 }
 
-QWidget *newBookingPage(QWidget *host, const RouteMatch &)
+QWidget *newBookingPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/bookings/new"));
+    return new BookingEditorPage(std::nullopt, BookingPrefill::fromQuery(match.queryParameters()), host);
 }
 
 QWidget *bookingDetailsPage(QWidget *host, const RouteMatch &)
@@ -118,9 +119,9 @@ QWidget *bookingDetailsPage(QWidget *host, const RouteMatch &)
     return placeholder(host, QStringLiteral("/bookings/:bookingId"));
 }
 
-QWidget *editBookingPage(QWidget *host, const RouteMatch &)
+QWidget *editBookingPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/bookings/:bookingId/edit"));
+    return new BookingEditorPage(match.parameter(QStringLiteral("bookingId")), BookingPrefill{}, host);
 }
 
 QWidget *invoicePage(QWidget *host, const RouteMatch &)

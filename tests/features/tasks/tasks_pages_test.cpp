@@ -167,6 +167,7 @@ private Q_SLOTS:
             QVERIFY(!tile->priorityIcon());
         }
         QVERIFY(idsOf(m_page).contains(QStringLiteral("tsk-cake-delivery"))); // the Done tab is everyone's
+        QVERIFY(!savePngIn(QStringLiteral("tasks"), m_window.get(), QStringLiteral("tasks_done_") + language).isEmpty());
 
         m_page->searchField()->lineEdit()->setFocus();
         typeText(m_page->searchField()->lineEdit(), QStringLiteral("zzzz"));

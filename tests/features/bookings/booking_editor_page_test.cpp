@@ -14,6 +14,7 @@
 #include "kit/design_system/app_error_banner.h"
 #include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_overlay.h"
+#include "kit/design_system/app_page.h"
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_time_field.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
         QVERIFY(form()->quotePanel()->breakdown()->isVisible());
         QVERIFY(!form()->quotePanel()->conflictsBanner()->isVisible());
         QVERIFY(form()->quotePanel()->breakdown()->totalRow()->amountText()->text().contains(QStringLiteral("SAR")));
+        VELMORA_TRY_COMPARE(badgeLabels(), QStringList{QStringLiteral("Looks free")});
 
         const int before = m_visited->size();
         QTest::mouseClick(form()->holdButton(), Qt::LeftButton);
@@ -87,6 +89,28 @@ private Q_SLOTS:
         AppSnackBar *snack = AppSnackBar::shownOn(AppSnackBar::hostFor(form()));
         QVERIFY(snack);
         QVERIFY2(snack->message().startsWith(QStringLiteral("Hold placed: BK-")), qPrintable(snack->message()));
+
+        // Edited: its own hold is no clash, and "Save changes" lands on it again.
+        openExisting(id);
+        QVERIFY(form()->isEditing());
+        QVERIFY2(form()->page()->pageHeader()->titleText()->text().startsWith(QStringLiteral("Edit BK-")),
+                 qPrintable(form()->page()->pageHeader()->titleText()->text()));
+        QCOMPARE(form()->draft().guests, 300);
+        VELMORA_TRY_COMPARE(badgeLabels(), QStringList{QStringLiteral("Looks free")});
+        QVERIFY(!form()->holdButton());
+        QLineEdit *guests = form()->guestsField()->lineEdit();
+        guests->setFocus();
+        guests->selectAll();
+        QTest::keyClicks(guests, QStringLiteral("320"));
+        awaitQuote();
+        const int beforeEdit = m_visited->size();
+        QTest::mouseClick(form()->saveButton(), Qt::LeftButton);
+        VELMORA_TRY_VERIFY(m_visited->size() > beforeEdit);
+        QCOMPARE(m_visited->last(), landed);
+        AppSnackBar *updated = AppSnackBar::shownOn(AppSnackBar::hostFor(form()));
+        QVERIFY(updated);
+        QCOMPARE(updated->message(), QStringLiteral("Booking updated"));
+        QCOMPARE(m_app->demo->backend->store().find(QStringLiteral("bookings"), id)->value(QStringLiteral("guests")).toInt(), 320);
     }
 
     // The Crystal Hall's evening in six days belongs to the Al-Dossari wedding.
@@ -101,6 +125,13 @@ private Q_SLOTS:
         QVERIFY2(message.contains(QStringLiteral("• Taken by BK-1071")) && message.contains(QStringLiteral("(Crystal Hall)")),
                  qPrintable(message));
         QVERIFY(panel->breakdown()->isVisible());
+
+        // The picker says so too, from the calendar's entries of the day.
+        SlotPicker *slots = form()->slotPicker();
+        VELMORA_TRY_VERIFY(!badgeLabels().isEmpty());
+        QVERIFY2(badgeLabels().first().startsWith(QStringLiteral("Taken by BK-1071")), qPrintable(badgeLabels().join('|')));
+        QCOMPARE(slots->availabilityBadges().first()->tone(), AppTone::error);
+        QCOMPARE(slots->sessionChip(QStringLiteral("ses-crystal-evening"))->icon().name(), QStringLiteral("event_busy"));
     }
 
     // The Garden Terrace by the hour from 18:00, its end moved past midnight.
@@ -211,6 +242,26 @@ private:
         // The form asks for its first price once its first frame is drawn.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
+    }
+
+    void openExisting(const QString &id)
+    {
+        delete m_page;
+        m_page = new BookingEditorPage(id, BookingPrefill{}, m_window.get());
+        m_window->layout()->addWidget(m_page);
+        m_page->show();
+        VELMORA_TRY_VERIFY(form() && form()->spacesView()->shown() == AsyncView::Shown::content);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    QStringList badgeLabels() const
+    {
+        QStringList labels;
+        for (AppBadge *badge : form()->slotPicker()->availabilityBadges())
+            if (!badge->isHidden())
+                labels << badge->label();
+        return labels;
     }
 
     void chooseEvening()

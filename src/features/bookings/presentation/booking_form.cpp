@@ -2,6 +2,7 @@
 
 #include "core/lookup.h"
 #include "features/bookings/presentation/booking_state.h"
+#include "features/bookings/presentation/day_entries.h"
 #include "features/bookings/presentation/quote_panel.h"
 #include "features/bookings/presentation/slot_picker.h"
 #include "features/lookups/presentation/lookup_providers.h"
@@ -131,7 +132,12 @@ BookingForm::BookingForm(BookingFormInputs inputs, QWidget *parent)
         const QDate today = containerOf(this).read(clockProvider)->today();
         m_slots->setDateRange(SlotDateRange::of(today, settings.value().policies.lastBookableDay(today), m_draft.date));
     });
+    m_slots->setClashes([this](const BookingRequest &draft, const DailyTimeRange &range) {
+        return slotClashes(m_slots->selectedSpace(), draft, range, m_dayEntries,
+                           isEditing() ? std::optional<QString>(m_inputs.booking->id) : std::nullopt);
+    });
     retranslate();
+    watchDayEntries();
     refresh();
     // The first price once the first frame is drawn: an existing booking at once, a prefilled one
     // as soon as it is complete.
@@ -161,6 +167,7 @@ void BookingForm::update(BookingRequest next, bool reprice)
     const StaleKeys stale = staleKeys(m_draft, next);
     containerOf(this).read(bookingEditorProvider.notifier()).edited(stale.keys, stale.conflict);
     m_draft = std::move(next);
+    watchDayEntries();
     refresh();
     if (reprice)
         requote();
@@ -218,6 +225,26 @@ QCoro::Task<void> BookingForm::leave()
 std::optional<QString> BookingForm::fieldError(const QString &key) const
 {
     return bookingFieldError(VelmoraKitLocalizations::of(this), m_saveState.failure, m_quote.failure, key);
+}
+
+void BookingForm::watchDayEntries()
+{
+    if (m_draft.date == m_entriesDay)
+        return;
+    m_entriesDay = m_draft.date;
+    m_dayEntriesSubscription.close();
+    m_dayEntries.reset(); // a new day shows no availability until its entries are in
+    if (!m_draft.date)
+        return;
+    m_dayEntriesSubscription = containerOf(this).listen(
+        dayEntriesProvider(DayEntriesKey{*m_draft.date, m_draft.venueId}),
+        [this](const AsyncValue<QList<CalendarEntry>> &entries) {
+            // While the entries reload, the earlier value of the same day stays; a failure with
+            // no earlier value shows nothing.
+            m_dayEntries = entries.hasValue() ? std::optional<QList<CalendarEntry>>(entries.value()) : std::nullopt;
+            refresh();
+        },
+        {.fireImmediately = true});
 }
 
 void BookingForm::showSpaces(const AsyncValue<QList<BookableSpace>> &spaces)

@@ -12,6 +12,7 @@
 #include "features/bookings/domain/booking.h"
 #include "features/bookings/presentation/booking_editor.h"
 #include "features/bookings/presentation/quote_controller.h"
+#include "features/calendar/domain/calendar.h"
 #include "kit/state/submit_controller.h"
 #include "platform/state/providers.h"
 
@@ -84,6 +85,8 @@ private:
     void showSpaces(const AsyncValue<QList<BookableSpace>> &spaces);
     void applySession();
     void showQuote(const QuoteState &state);
+    // Follows the day entries of the draft's day and venue (a new key when the day changes).
+    void watchDayEntries();
     void showSaveState(const SubmitState &state);
     void refresh();
     void retranslate();
@@ -96,6 +99,9 @@ private:
     bool m_spacesLoaded = false;
     bool m_sessionApplied = false;
     QuoteState m_quote;
+    std::optional<QDate> m_entriesDay;
+    std::optional<QList<CalendarEntry>> m_dayEntries;
+    ProviderSubscription m_dayEntriesSubscription;
     SubmitState m_saveState;
 
     AppPage *m_page;

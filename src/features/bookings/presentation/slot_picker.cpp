@@ -69,6 +69,23 @@ AppIcon busyIcon()
 
 } // namespace
 
+std::optional<QList<SlotClash>> slotClashes(const std::optional<BookableSpace> &space, const BookingRequest &draft,
+                                            const DailyTimeRange &range,
+                                            const std::optional<QList<CalendarEntry>> &entries,
+                                            const std::optional<QString> &ignoreBookingId)
+{
+    if (!space || !draft.date || !entries)
+        return std::nullopt;
+    QList<SlotClash> clashes;
+    for (const CalendarEntry &entry : clashesWith(*space, EventWindow{*draft.date, range}, *entries, ignoreBookingId)) {
+        if (const BookingEntry *booking = entry.booking())
+            clashes << SlotClash{false, booking->reference, booking->spaceName};
+        else if (const BlockEntry *block = entry.block())
+            clashes << SlotClash{true, block->reason, QString()};
+    }
+    return clashes;
+}
+
 SlotDateRange SlotDateRange::of(QDate today, std::optional<QDate> lastBookable, std::optional<QDate> draftDay)
 {
     SlotDateRange range{today, lastBookable.value_or(today.addYears(5))};

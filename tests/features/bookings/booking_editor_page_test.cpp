@@ -15,6 +15,7 @@
 #include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_overlay.h"
 #include "kit/design_system/app_page.h"
+#include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_time_field.h"
@@ -185,6 +186,47 @@ private Q_SLOTS:
         QCOMPARE(line->cursorPosition(), 3);
         QVERIFY(line->hasFocus());
         QCOMPARE(form()->draft().guests, 2510);
+    }
+
+    // A booking that is over may no longer change: the refusal page, whose back button leads to
+    // the booking.
+    void aPastBookingIsRefused()
+    {
+        start();
+        const QString id = QStringLiteral("bkg-otaibi-engagement");
+        delete m_page;
+        m_page = new BookingEditorPage(id, BookingPrefill{}, m_window.get());
+        m_window->layout()->addWidget(m_page);
+        m_page->show();
+        VELMORA_TRY_VERIFY(m_page->body() && m_page->body()->findChild<AppEmptyView *>());
+        QVERIFY(!form());
+        auto *page = qobject_cast<AppPage *>(m_page->body());
+        QVERIFY(page);
+        QCOMPARE(page->pageHeader()->titleText()->text(), QStringLiteral("BK-1052"));
+        QVERIFY(page->findChild<AppEmptyView *>()->findChildren<AppText *>().size() >= 2);
+        bool saysWhy = false;
+        for (AppText *text : page->findChildren<AppText *>())
+            saysWhy = saysWhy || text->text() == QStringLiteral("This booking can’t be changed");
+        QVERIFY(saysWhy);
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        VELMORA_TRY_COMPARE(m_visited->isEmpty() ? QString() : m_visited->last(), QStringLiteral("/bookings/bkg-otaibi-engagement"));
+    }
+
+    // Escape leaves at once when nothing was edited, and asks first when something was.
+    void escapeLeavesAskingWhenEdited()
+    {
+        start();
+        openAt(QDate::currentDate().addDays(200));
+        QTest::keyClick(form(), Qt::Key_Escape);
+        VELMORA_TRY_COMPARE(m_visited->isEmpty() ? QString() : m_visited->last(), QStringLiteral("/bookings"));
+        m_visited->clear();
+        typeGuests(QStringLiteral("40"));
+        QTest::keyClick(form()->guestsField()->lineEdit(), Qt::Key_Escape);
+        VELMORA_TRY_VERIFY(!AppOverlayRoute::openIn(m_window.get()).isEmpty());
+        QVERIFY(m_visited->isEmpty());
+        AppOverlayRoute::openIn(m_window.get()).last()->dismiss();
+        QCoreApplication::processEvents();
+        QVERIFY(m_visited->isEmpty());
     }
 
     void pictures_data()

@@ -12,6 +12,7 @@
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_error_banner.h"
+#include "kit/design_system/app_input_box.h"
 #include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_overlay.h"
 #include "kit/design_system/app_page.h"
@@ -28,6 +29,7 @@
 #include "support/app_world.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -227,6 +229,38 @@ private Q_SLOTS:
         AppOverlayRoute::openIn(m_window.get()).last()->dismiss();
         QCoreApplication::processEvents();
         QVERIFY(m_visited->isEmpty());
+    }
+
+    // Tab goes from the space chips to the date, the sessions, the occasion, the guests and the
+    // save buttons, whenever the chips were made; Enter saves as a hold.
+    void tabOrderAndEnter()
+    {
+        start();
+        openAt(freeEveningDay());
+        chooseEvening();
+        SlotPicker *slots = form()->slotPicker();
+        slots->spaceChips().first()->setFocus();
+        QList<QWidget *> visited{QApplication::focusWidget()};
+        for (int i = 0; i < 30 && QApplication::focusWidget() != form()->commitButton(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        const auto at = [&visited](QWidget *widget) { return visited.indexOf(widget); };
+        QVERIFY(at(slots->spaceChips().last()) > 0);
+        QVERIFY(at(slots->dateButton()) > at(slots->spaceChips().last()));
+        QVERIFY(at(slots->sessionChip(QStringLiteral("ses-crystal-evening"))) > at(slots->dateButton()));
+        QVERIFY(at(form()->occasionField()->field()->box()) > at(slots->sessionChip(QStringLiteral("ses-crystal-evening"))));
+        QVERIFY(at(form()->guestsField()->lineEdit()) > at(form()->occasionField()->field()->box()));
+        QVERIFY(at(form()->holdButton()) > at(form()->guestsField()->lineEdit()));
+        QVERIFY(at(form()->commitButton()) > at(form()->holdButton()));
+
+        typeGuests(QStringLiteral("300"));
+        awaitQuote();
+        const int before = m_visited->size();
+        QTest::keyClick(form()->guestsField()->lineEdit(), Qt::Key_Return);
+        VELMORA_TRY_VERIFY(m_visited->size() > before);
+        QVERIFY(m_visited->last().startsWith(QStringLiteral("/bookings/bkg")) || m_visited->last().startsWith(QStringLiteral("/bookings/")));
+        QVERIFY(m_visited->last() != QStringLiteral("/bookings/new"));
     }
 
     void pictures_data()

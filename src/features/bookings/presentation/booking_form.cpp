@@ -11,8 +11,10 @@
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_button.h"
+#include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_error_banner.h"
 #include "kit/design_system/app_field_row.h"
+#include "kit/design_system/app_input_box.h"
 #include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_page.h"
 #include "kit/design_system/app_sheet.h"
@@ -25,8 +27,10 @@
 #include "platform/state/view_binding.h"
 #include "shared/navigation/routes.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -313,6 +317,39 @@ void BookingForm::refresh()
         m_commit->setEnabled(!m_saveState.busy);
     if (m_saveChanges)
         m_saveChanges->setBusy(m_saveState.busy);
+}
+
+QList<QWidget *> BookingForm::tabOrder() const
+{
+    QList<QWidget *> order = m_slots->tabOrder();
+    order << m_occasion->field()->box() << m_guests->lineEdit();
+    for (AppButton *button : {m_hold, m_commit, m_saveChanges})
+        if (button)
+            order << button;
+    return order;
+}
+
+bool BookingForm::focusNextPrevChild(bool next)
+{
+    // Chips are made when the spaces load and when another space is chosen, after the buttons
+    // were: Tab follows the form's own order, not the order the widgets were made in.
+    const QList<QWidget *> order = tabOrder();
+    QWidget *focused = QApplication::focusWidget();
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < order.size(); ++i)
+        if (focused && (order[i] == focused || order[i]->isAncestorOf(focused)))
+            index = i;
+    if (index >= 0) {
+        const qsizetype step = next ? 1 : -1;
+        for (qsizetype i = index + step; i >= 0 && i < order.size(); i += step) {
+            QWidget *candidate = order[i];
+            if (candidate->isVisible() && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+                candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void BookingForm::retranslate()

@@ -79,6 +79,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent *event) override;
 
 private:
@@ -91,6 +92,8 @@ private:
     void refresh();
     void retranslate();
     QWidget *buildSections();
+    // The order Tab goes in: the sections top to bottom, then the save buttons.
+    QList<QWidget *> tabOrder() const;
 
     BookingFormInputs m_inputs;
     BookingRequest m_draft;

@@ -179,6 +179,7 @@ void SlotPicker::setSpaces(const QList<BookableSpace> &spaces)
             Q_EMIT changed(next);
         });
         m_spaceChipRow->addWidget(chip);
+        chip->show();
         m_spaceChips.insert(ref, chip);
     }
     m_sessionsOf.reset();
@@ -232,6 +233,7 @@ void SlotPicker::rebuildSessionChips(const std::optional<BookableSpace> &space)
                 emitSlot(SessionSlot{chosen.id, chosen.name, chosen.range});
             });
             m_sessionChipRow->addWidget(chip);
+            chip->show(); // at once, not from the event loop: the form may move the focus to it now
             m_sessionChips.insert(session.id, chip);
             m_sessionOrder << session.id;
         }
@@ -328,6 +330,7 @@ void SlotPicker::showAvailability(const std::optional<QList<SlotClash>> &clashes
         } else {
             auto *badge = new AppBadge(label, tone, icon);
             m_availabilityRow->addWidget(badge);
+            badge->show();
             m_badges << badge;
         }
     }
@@ -378,6 +381,18 @@ QList<AppChip *> SlotPicker::sessionChips() const
     for (const QString &id : m_sessionOrder)
         chips << m_sessionChips.value(id);
     return chips;
+}
+
+QList<QWidget *> SlotPicker::tabOrder() const
+{
+    QList<QWidget *> order;
+    for (AppChip *chip : spaceChips())
+        order << chip;
+    order << m_dateButton;
+    for (AppChip *chip : sessionChips())
+        order << chip;
+    order << m_hourly << m_start << m_end;
+    return order;
 }
 
 QList<AppBadge *> SlotPicker::availabilityBadges() const

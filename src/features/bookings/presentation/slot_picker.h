@@ -88,6 +88,9 @@ public:
     AppTimeField *endField() const { return m_end; }
     QList<AppBadge *> availabilityBadges() const;
     QWidget *sessionSection() const { return m_sessionBox; }
+    // The picker's controls in the order Tab visits them: the space chips, the date button, the
+    // session chips, "By the hour", the start and the end.
+    QList<QWidget *> tabOrder() const;
 
 Q_SIGNALS:
     void changed(const BookingRequest &draft);

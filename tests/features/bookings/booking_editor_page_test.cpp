@@ -4,6 +4,7 @@
 // in both languages at 899 and 1280 wide. The quote's wait runs on virtual time.
 
 #include "features/accounts/providers/auth_providers.h"
+#include "shared/state/venue_scope.h"
 #include "features/bookings/presentation/booking_editor_page.h"
 #include "features/bookings/presentation/booking_form.h"
 #include "features/bookings/presentation/quote_panel.h"
@@ -263,6 +264,50 @@ private Q_SLOTS:
         QVERIFY(m_visited->last() != QStringLiteral("/bookings/new"));
     }
 
+    // A prefilled space and session are chosen once the spaces are known; choosing another session
+    // afterwards stays chosen.
+    void aPrefilledSessionIsChosenOnce()
+    {
+        start();
+        const QDate day = QDate::currentDate().addDays(210);
+        delete m_page;
+        m_page = new BookingEditorPage(
+            std::nullopt,
+            BookingPrefill::fromQuery({{QStringLiteral("date"), day.toString(Qt::ISODate)},
+                                       {QStringLiteral("space_kind"), QStringLiteral("hall")},
+                                       {QStringLiteral("space"), QStringLiteral("hall-crystal")},
+                                       {QStringLiteral("session"), QStringLiteral("ses-crystal-afternoon")}}),
+            m_window.get());
+        m_window->layout()->addWidget(m_page);
+        m_page->show();
+        VELMORA_TRY_VERIFY(form() && form()->draft().slot.has_value());
+        QCOMPARE(std::get<SessionSlot>(*form()->draft().slot).sessionId, QStringLiteral("ses-crystal-afternoon"));
+        QTest::mouseClick(form()->slotPicker()->sessionChip(QStringLiteral("ses-crystal-evening")), Qt::LeftButton);
+        typeGuests(QStringLiteral("280"));
+        awaitQuote();
+        QCoreApplication::processEvents();
+        QCOMPARE(std::get<SessionSlot>(*form()->draft().slot).sessionId, QStringLiteral("ses-crystal-evening"));
+        QVERIFY(form()->slotPicker()->sessionChip(QStringLiteral("ses-crystal-evening"))->isSelected());
+    }
+
+    // Without any venue the new booking says so and shows no form.
+    void noVenueYet()
+    {
+        start(QStringLiteral("ar"), 1280,
+              {selectedVenueProvider.overrideWithValue(AsyncValue<std::optional<VenueSummary>>::data(std::nullopt))});
+        delete m_page;
+        m_page = new BookingEditorPage(std::nullopt, BookingPrefill{}, m_window.get());
+        m_window->layout()->addWidget(m_page);
+        QVERIFY(!form());
+        auto *page = qobject_cast<AppPage *>(m_page->body());
+        QVERIFY(page);
+        QCOMPARE(page->pageHeader()->titleText()->text(), QStringLiteral("حجز جديد"));
+        bool said = false;
+        for (AppText *text : page->findChildren<AppText *>())
+            said = said || text->text() == QStringLiteral("لا يوجد مكان بعد");
+        QVERIFY(said);
+    }
+
     void pictures_data()
     {
         QTest::addColumn<QString>("language");
@@ -284,7 +329,7 @@ private Q_SLOTS:
     }
 
 private:
-    void start(const QString &language = QStringLiteral("en"), int width = 1280)
+    void start(const QString &language = QStringLiteral("en"), int width = 1280, std::vector<Override> more = {})
     {
         useKitTheme(language);
         m_app = std::make_unique<AppWorld>(language);
@@ -294,10 +339,9 @@ private:
         m_visited = m_app->visited;
         m_time = std::make_shared<VirtualTime>();
         const AuthSession session = editorSession();
-        m_container = std::make_unique<ProviderContainer>(m_app->overrides({
-            sessionProvider.overrideWithValue(std::optional<AuthSession>(session)),
-            quoteTimerProvider.overrideWithValue(m_time->factory()),
-        }));
+        more.push_back(sessionProvider.overrideWithValue(std::optional<AuthSession>(session)));
+        more.push_back(quoteTimerProvider.overrideWithValue(m_time->factory()));
+        m_container = std::make_unique<ProviderContainer>(m_app->overrides(std::move(more)));
         m_window = makeWindow(width, 1000, language);
         provideContainer(m_window.get(), *m_container);
         new QVBoxLayout(m_window.get());

@@ -14,6 +14,7 @@
 #include "features/customers/presentation/widgets/id_picture.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_error_banner.h"
+#include "kit/design_system/app_image_viewer.h"
 #include "kit/design_system/app_overlay.h"
 #include "kit/design_system/app_page.h"
 #include "kit/design_system/app_search_field.h"
@@ -57,9 +58,9 @@ void typeInto(AppTextField *field, const QString &text)
     settle();
 }
 
-QByteArray pngPicture()
+QByteArray pngPicture(int width = 60, int height = 40)
 {
-    QImage image(60, 40, QImage::Format_RGB32);
+    QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -375,6 +376,48 @@ private Q_SLOTS:
         CustomerForm *form = topSheet<CustomerForm>();
         QVERIFY(form);
         QCOMPARE(form->pictureField()->isVisible(), mayEdit);
+    }
+
+    // The decoder reads the size first: a picture whose pixels would need more than the limit is
+    // refused before any is decoded; others are scaled down to fit.
+    void decodingHasALimit_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("fit");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("small, own size") << QSize(60, 40) << QSize() << QSize(60, 40);
+        QTest::newRow("fitted") << QSize(400, 300) << QSize(100, 100) << QSize(100, 75);
+        QTest::newRow("over the limit") << QSize(4100, 4100) << QSize(1000, 1000) << QSize();
+    }
+    void decodingHasALimit()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, fit);
+        QFETCH(QSize, decoded);
+        const QImage image = decodeIdPicture(pngPicture(picture.width(), picture.height()), fit);
+        QCOMPARE(image.isNull() ? QSize() : image.size(), decoded);
+        QVERIFY(decodeIdPicture(QByteArrayLiteral("not a picture")).isNull());
+    }
+
+    // "View ID picture" downloads the picture and opens the full-window viewer; a refused download
+    // shows the server's message and opens nothing.
+    void viewingThePicture()
+    {
+        open(QStringLiteral("en"));
+        auto *details = show<CustomerDetailsPage>(faisal);
+        QTRY_VERIFY(details->pictureCard()->viewButton()->isVisible());
+        clickOn(details->pictureCard()->viewButton());
+        QTRY_VERIFY(topSheet<AppPhotoViewer>());
+        QCOMPARE(m_world->app.requests("GET", QStringLiteral("/customers/") + faisal + QStringLiteral("/id-photo")), 1);
+        AppOverlayRoute::openIn(m_window.get()).last()->dismiss();
+        QTRY_VERIFY(!topSheet<AppPhotoViewer>());
+
+        backend().failNext("GET", QStringLiteral("/customers/{id}/id-photo"),
+                           demo::DemoFault::status(403, QStringLiteral("FORBIDDEN"), QStringLiteral("You don’t have access to contractors.")));
+        clickOn(details->pictureCard()->viewButton());
+        QTRY_VERIFY(AppSnackBar::shownOn(details));
+        QCOMPARE(AppSnackBar::shownOn(details)->message(), QStringLiteral("You don’t have access to contractors."));
+        QVERIFY(!topSheet<AppPhotoViewer>());
     }
 };
 

@@ -419,6 +419,94 @@ private Q_SLOTS:
         QCOMPARE(AppSnackBar::shownOn(details)->message(), QStringLiteral("You don’t have access to contractors."));
         QVERIFY(!topSheet<AppPhotoViewer>());
     }
+
+    // The card writes at once: a picked picture is stored and said so, and the removal asks first.
+    void theCardReplacesAndRemoves()
+    {
+        open(QStringLiteral("en"));
+        auto *details = show<CustomerDetailsPage>(faisal);
+        QTRY_VERIFY(details->pictureCard()->replaceButton()->isVisible());
+        // Closing the file dialog without a choice does nothing.
+        clickOn(details->pictureCard()->replaceButton());
+        QVERIFY(!AppSnackBar::shownOn(details));
+        QCOMPARE(m_world->app.requests("PUT", QStringLiteral("/customers/") + faisal + QStringLiteral("/id-photo")), 0);
+
+        m_picker->next.append(PickedImages{{PickedImage{pngPicture(), QStringLiteral("id.png"), QStringLiteral("image/png")}}, {}});
+        clickOn(details->pictureCard()->replaceButton());
+        QTRY_VERIFY(AppSnackBar::shownOn(details));
+        QCOMPARE(AppSnackBar::shownOn(details)->message(), QStringLiteral("ID picture saved"));
+        QCOMPARE(m_world->app.requests("PUT", QStringLiteral("/customers/") + faisal + QStringLiteral("/id-photo")), 1);
+
+        clickOn(details->pictureCard()->removeButton());
+        AppOverlayRoute *dialog = AppOverlayRoute::openIn(m_window.get()).last();
+        QTest::mouseClick(dialog->content()->findChild<AppButton *>(QStringLiteral("confirm")), Qt::LeftButton);
+        QTRY_COMPARE(AppSnackBar::shownOn(details)->message(), QStringLiteral("ID picture removed"));
+        QTRY_VERIFY(!details->pictureCard()->viewButton()->isVisible());
+        QCOMPARE(details->pictureCard()->statusText()->text(), QStringLiteral("No ID picture yet"));
+        QCOMPARE(details->pictureCard()->replaceButton()->label(), QStringLiteral("Add ID picture"));
+    }
+
+    // "Remove" in the form marks the picture on file; saving removes it after the details, and a
+    // picture chosen afterwards clears the mark.
+    void theFormRemovesThePictureOnSave()
+    {
+        open(QStringLiteral("en"));
+        auto *details = show<CustomerDetailsPage>(faisal);
+        QTRY_VERIFY(details->editButton()->isVisible());
+        clickOn(details->editButton());
+        CustomerForm *form = topSheet<CustomerForm>();
+        QVERIFY(form);
+        IdPictureField *field = form->pictureField();
+        QCOMPARE(field->statusText()->text(), QStringLiteral("ID picture on file"));
+        clickOn(field->removeButton());
+        QCOMPARE(field->statusText()->text(), QStringLiteral("The ID picture is removed when you save."));
+        QVERIFY(field->addButton()->isVisible());
+        QVERIFY(!field->removeButton()->isVisible());
+        m_picker->next.append(PickedImages{{PickedImage{pngPicture(), QStringLiteral("new.png"), QStringLiteral("image/png")}}, {}});
+        clickOn(field->addButton());
+        QCOMPARE(field->statusText()->text(), QStringLiteral("new.png will be saved with the contractor."));
+        clickOn(field->removeButton()); // forgets the pick and marks the picture on file again
+        QCOMPARE(field->statusText()->text(), QStringLiteral("The ID picture is removed when you save."));
+
+        clickOn(form->submitButton());
+        QTRY_VERIFY(!topSheet<CustomerForm>());
+        QCOMPARE(m_world->app.requests("PATCH", QStringLiteral("/customers/") + faisal), 1);
+        QCOMPARE(m_world->app.requests("DELETE", QStringLiteral("/customers/") + faisal + QStringLiteral("/id-photo")), 1);
+        QTRY_VERIFY(!details->pictureCard()->viewButton()->isVisible());
+    }
+
+    // A search that finds nothing says so; clearing it lists everyone again.
+    void searchingTheList()
+    {
+        open(QStringLiteral("en"));
+        auto *page = show<CustomersPage>();
+        QTRY_COMPARE(page->list()->shown(), PagedListView::Shown::items);
+        page->searchField()->setWait(0);
+        typeText(page->searchField()->lineEdit(), QStringLiteral("+966541687954"));
+        QTRY_COMPARE(page->list()->itemCount(), 1);
+        QCOMPARE(listTiles(page).first()->customer().id, faisal);
+        page->searchField()->lineEdit()->clear();
+        typeText(page->searchField()->lineEdit(), QStringLiteral("zzz"));
+        QTRY_COMPARE(page->list()->shown(), PagedListView::Shown::empty);
+        QCOMPARE(page->emptyCard()->view()->titleText()->text(), QStringLiteral("No matches"));
+        clickOn(page->searchField()->clearButton());
+        QTRY_COMPARE(page->list()->itemCount(), 30);
+    }
+
+    // Without the customers permission the page offers neither edit nor delete and the card only
+    // viewing; without the bookings permission, no new booking.
+    void actionsFollowThePermissions()
+    {
+        open(QStringLiteral("en"));
+        m_container->read(widgetSessionForTest.notifier()).set(bookingOnlySession());
+        auto *details = show<CustomerDetailsPage>(faisal);
+        QTRY_VERIFY(details->newBookingButton()->isVisible());
+        QVERIFY(!details->editButton()->isVisible());
+        QVERIFY(!details->deleteButton()->isVisible());
+        QVERIFY(details->pictureCard()->viewButton()->isVisible());
+        QVERIFY(!details->pictureCard()->replaceButton()->isVisible());
+        QVERIFY(!details->pictureCard()->removeButton()->isVisible());
+    }
 };
 
 VELMORA_TEST_CLASS(CustomersPagesTest)

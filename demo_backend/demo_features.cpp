@@ -22,6 +22,13 @@ void registerDemoFeatures(DemoBackend &backend)
     registerCalendarRoutes(backend);
     // Customers.
     registerCustomerRoutes(backend);
+    registerContractRoutes(backend);
+    registerInvoiceRoutes(backend);
+    registerPaymentRoutes(backend);
+    // Events.
+    registerEventRoutes(backend);
+    // Tasks.
+    registerTaskRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -56,6 +56,9 @@ void registerNotificationRoutes(DemoBackend &backend);
 // deductions.
 void registerStaffRoutes(DemoBackend &backend);
 
+// Contracts drafted from bookings: list, read, draft, terms, send, sign and void (contract_rules.h).
+void registerContractRoutes(DemoBackend &backend);
+
 // Registers every feature, in order.
 // Quotes, bookable spaces and bookings with their holds, money and cancellation (booking_rules.h).
 void registerBookingRoutes(DemoBackend &backend);
@@ -64,6 +67,16 @@ void registerCalendarRoutes(DemoBackend &backend);
 
 // Customers (shown as contractors) with their ID pictures (customer_rules.h).
 void registerCustomerRoutes(DemoBackend &backend);
+
+// Invoices issued from bookings: list, read, issue, void (invoice_rules.h).
+void registerInvoiceRoutes(DemoBackend &backend);
+// Dues, the payments ledger with its totals, and receipts, read from the bookings (payment_rules.h).
+void registerPaymentRoutes(DemoBackend &backend);
+// Events: the bookings their deposit confirmed, with run sheet, crew, checklist, stock use and
+// notes (event_rules.h). Registered after the bookings, whose rules they read.
+void registerEventRoutes(DemoBackend &backend);
+// Tasks: the team's to-dos, for a member or nobody, tied to an event or a venue (task_rules.h).
+void registerTaskRoutes(DemoBackend &backend);
 
 void registerDemoFeatures(DemoBackend &backend);
 

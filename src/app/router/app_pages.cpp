@@ -9,6 +9,7 @@
 #include "features/app_update/presentation/update_required_page.h"
 #include "features/accounts/presentation/account_pages.h"
 #include "features/resources/presentation/resource_details_page.h"
+#include "features/tasks/presentation/tasks_page.h"
 #include "platform/state/view_binding.h"
 #include "features/catalog/presentation/catalog_page.h"
 #include "features/venues/presentation/venue_details_page.h"
@@ -19,6 +20,9 @@
 #include "features/inventory/presentation/stock_item_page.h"
 #include "features/customers/presentation/customers_page.h"
 #include "features/customers/presentation/customer_details_page.h"
+#include "features/contracts/presentation/contract_details_page.h"
+#include "features/contracts/presentation/contracts_page.h"
+#include "features/bookings/presentation/booking_editor_page.h"
 
 namespace velmora {
 namespace {
@@ -105,9 +109,9 @@ QWidget *bookingLinksPage(QWidget *host, const RouteMatch &)
     return placeholder(host, QStringLiteral("/bookings/links"));
 }
 
-QWidget *newBookingPage(QWidget *host, const RouteMatch &)
+QWidget *newBookingPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/bookings/new"));
+    return new BookingEditorPage(std::nullopt, BookingPrefill::fromQuery(match.queryParameters()), host);
 }
 
 QWidget *bookingDetailsPage(QWidget *host, const RouteMatch &)
@@ -115,9 +119,9 @@ QWidget *bookingDetailsPage(QWidget *host, const RouteMatch &)
     return placeholder(host, QStringLiteral("/bookings/:bookingId"));
 }
 
-QWidget *editBookingPage(QWidget *host, const RouteMatch &)
+QWidget *editBookingPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/bookings/:bookingId/edit"));
+    return new BookingEditorPage(match.parameter(QStringLiteral("bookingId")), BookingPrefill{}, host);
 }
 
 QWidget *invoicePage(QWidget *host, const RouteMatch &)
@@ -147,12 +151,12 @@ QWidget *customerDetailsPage(QWidget *host, const RouteMatch &match)
 
 QWidget *contractsPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/contracts"));
+    return new ContractsPage(host);
 }
 
-QWidget *contractDetailsPage(QWidget *host, const RouteMatch &)
+QWidget *contractDetailsPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/contracts/:contractId"));
+    return new ContractDetailsPage(match.parameter(QStringLiteral("contractId")), host);
 }
 
 QWidget *venuesPage(QWidget *host, const RouteMatch &)
@@ -187,7 +191,7 @@ QWidget *eventDetailsPage(QWidget *host, const RouteMatch &)
 
 QWidget *tasksPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/tasks"));
+    return new TasksPage(host);
 }
 
 QWidget *resourcesPage(QWidget *host, const RouteMatch &)

@@ -63,6 +63,7 @@ private Q_SLOTS:
         QJsonObject json = contractJson();
         json["signed_at"] = "2026-03-05T23:30:00Z";
         json["signed_by"] = "Faisal Al-Harbi";
+        json["created_at"] = "2026-02-28T22:30:00Z"; // 01:30 on 1 March in Riyadh
         const Contract contract = ContractMapper{}.toDomain(ContractModel::fromJson(json),
                                                             WireZone::named(QStringLiteral("Asia/Riyadh")));
         QCOMPARE(contract.id, "con-1");
@@ -75,8 +76,9 @@ private Q_SLOTS:
         QCOMPARE(contract.customerPhone, std::optional<QString>("+966 50 123 4567"));
         QCOMPARE(contract.couple, (EventCouple{"Faisal", QString(), "Noura", QString()}));
         QCOMPARE(contract.terms, "\n\nThe hall is booked.\n\nThe deposit confirms it.");
-        QCOMPARE(contract.createdAt, QDateTime(QDate(2026, 3, 1), QTime(9, 30), Qt::UTC));
+        QCOMPARE(contract.createdAt, QDateTime(QDate(2026, 2, 28), QTime(22, 30), Qt::UTC));
         QCOMPARE(contract.createdAt.timeSpec(), Qt::LocalTime);
+        QCOMPARE(contract.createdOn, QDate(2026, 3, 1));
         QCOMPARE(contract.sentAt, QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
         // 23:30 UTC is 02:30 the next morning in Riyadh.
         QCOMPARE(contract.signedOn, QDate(2026, 3, 6));

@@ -21,6 +21,21 @@ std::optional<QDateTime> localInstant(const std::optional<QDateTime> &instant)
     return instant ? std::optional<QDateTime>(instant->toLocalTime()) : std::nullopt;
 }
 
+// What a contract and a list row take alike from their models.
+template <typename Record, typename Model>
+void mapContractHead(const Model &model, const WireZone &zone, Record &record)
+{
+    record.id = model.id;
+    record.number = model.number;
+    record.version = model.version;
+    record.status = model.status;
+    record.statusName = model.status == ContractStatus::unknown ? model.statusName : std::nullopt;
+    record.bookingReference = model.bookingReference;
+    record.customerName = model.customerName;
+    record.createdAt = model.createdAt.toLocalTime();
+    record.signedOn = signingDayIn(zone, model.signedAt);
+}
+
 } // namespace
 
 ApiQuery ContractMapper::filterToQuery(const ContractFilter &filter) const
@@ -36,20 +51,13 @@ ApiQuery ContractMapper::filterToQuery(const ContractFilter &filter) const
 Contract ContractMapper::toDomain(const ContractModel &model, const WireZone &organizationZone) const
 {
     Contract contract;
-    contract.id = model.id;
-    contract.number = model.number;
-    contract.version = model.version;
-    contract.status = model.status;
-    contract.statusName = model.status == ContractStatus::unknown ? model.statusName : std::nullopt;
+    mapContractHead(model, organizationZone, contract);
     contract.bookingId = model.bookingId;
-    contract.bookingReference = model.bookingReference;
-    contract.customerName = model.customerName;
     contract.customerPhone = model.customerPhone;
     contract.couple = model.couple;
     contract.terms = model.terms;
-    contract.createdAt = model.createdAt.toLocalTime();
+    contract.createdOn = organizationZone.day(model.createdAt);
     contract.sentAt = localInstant(model.sentAt);
-    contract.signedOn = signingDayIn(organizationZone, model.signedAt);
     contract.signedBy = model.signedBy;
     contract.voidedAt = localInstant(model.voidedAt);
     contract.voidReason = model.voidReason;
@@ -61,16 +69,8 @@ ContractSummary ContractMapper::summaryToDomain(const ContractSummaryModel &mode
                                                 const WireZone &organizationZone) const
 {
     ContractSummary summary;
-    summary.id = model.id;
-    summary.number = model.number;
-    summary.version = model.version;
-    summary.status = model.status;
-    summary.statusName = model.status == ContractStatus::unknown ? model.statusName : std::nullopt;
-    summary.bookingReference = model.bookingReference;
-    summary.customerName = model.customerName;
+    mapContractHead(model, organizationZone, summary);
     summary.eventDate = model.eventDate;
-    summary.createdAt = model.createdAt.toLocalTime();
-    summary.signedOn = signingDayIn(organizationZone, model.signedAt);
     return summary;
 }
 

@@ -17,6 +17,20 @@ int contractVersionOf(const QJsonObject &json)
     return int(std::clamp<qint64>(version, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// The keys a contract and a list row share, in the order they are read.
+template <typename Model>
+void readContractHead(const QJsonObject &json, Model &model)
+{
+    model.id = JsonRead::str(json, u"id");
+    model.number = JsonRead::str(json, u"contract_number");
+    model.version = contractVersionOf(json);
+    model.status = JsonRead::wire(json, u"status", contractStatusWire());
+    model.statusName = JsonRead::unknownName(json, u"status", contractStatusWire());
+    model.bookingId = JsonRead::str(json, u"booking_id");
+    model.bookingReference = JsonRead::str(json, u"booking_reference");
+    model.customerName = JsonRead::str(json, u"customer_name");
+}
+
 } // namespace
 
 const WireEnum<ContractStatus> &contractStatusWire()
@@ -42,14 +56,7 @@ const WireEnum<ContractAction> &contractActionWire()
 ContractModel ContractModel::fromJson(const QJsonObject &json)
 {
     ContractModel model;
-    model.id = JsonRead::str(json, u"id");
-    model.number = JsonRead::str(json, u"contract_number");
-    model.version = contractVersionOf(json);
-    model.status = JsonRead::wire(json, u"status", contractStatusWire());
-    model.statusName = JsonRead::unknownName(json, u"status", contractStatusWire());
-    model.bookingId = JsonRead::str(json, u"booking_id");
-    model.bookingReference = JsonRead::str(json, u"booking_reference");
-    model.customerName = JsonRead::str(json, u"customer_name");
+    readContractHead(json, model);
     model.customerPhone = JsonRead::strOrNull(json, u"customer_phone");
     model.couple = coupleFromJson(json);
     model.eventDate = WireValues::date(json, u"event_date");
@@ -68,14 +75,7 @@ ContractModel ContractModel::fromJson(const QJsonObject &json)
 ContractSummaryModel ContractSummaryModel::fromJson(const QJsonObject &json)
 {
     ContractSummaryModel model;
-    model.id = JsonRead::str(json, u"id");
-    model.number = JsonRead::str(json, u"contract_number");
-    model.version = contractVersionOf(json);
-    model.status = JsonRead::wire(json, u"status", contractStatusWire());
-    model.statusName = JsonRead::unknownName(json, u"status", contractStatusWire());
-    model.bookingId = JsonRead::str(json, u"booking_id");
-    model.bookingReference = JsonRead::str(json, u"booking_reference");
-    model.customerName = JsonRead::str(json, u"customer_name");
+    readContractHead(json, model);
     model.eventDate = WireValues::date(json, u"event_date");
     model.createdAt = JsonRead::dateTime(json, u"created_at");
     model.signedAt = JsonRead::dateTimeOrNull(json, u"signed_at");

@@ -37,6 +37,8 @@ struct Contract {
     EventCouple couple;
     QString terms;
     QDateTime createdAt;
+    // The day of `createdAt` in the organization's zone: the earliest day a signature can bear.
+    QDate createdOn;
     std::optional<QDateTime> sentAt;
     // The day of signing in the organization's zone.
     std::optional<QDate> signedOn;

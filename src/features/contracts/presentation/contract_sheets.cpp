@@ -1,0 +1,182 @@
+#include "features/contracts/presentation/contract_sheets.h"
+
+#include "features/contracts/presentation/contract_state.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/app_formatters.h"
+#include "i18n/localization/kit_localizations.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_date_field.h"
+#include "kit/design_system/app_field_row.h"
+#include "kit/design_system/app_overlay.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_field.h"
+#include "kit/di/kit_providers.h"
+#include "kit/widgets/form_binder.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/state/view_binding.h"
+
+#include <QEvent>
+#include <QPointer>
+
+#include <algorithm>
+
+namespace velmora {
+
+namespace {
+
+constexpr int termsVisibleLines = 14;
+
+// Runs one write of the sheet through the controller of its scope; with a contract back and the
+// sheet still open, closes it with the contract.
+template <typename Write>
+QCoro::Task<void> saveContractSheet(QPointer<AppFormSheet> sheet, Write write)
+{
+    ProviderContainer *container = sheet ? findContainer(sheet) : nullptr;
+    if (!container)
+        co_return; // the page's scope has closed: the sheet is going
+    QCoro::Task<Outcome<Contract>> saving = write(container->read(contractActionsProvider.notifier()));
+    const Outcome<Contract> saved = co_await std::move(saving);
+    if (!saved.isOk() || !sheet)
+        co_return;
+    if (AppOverlayRoute *route = AppOverlayRoute::of(sheet))
+        route->close(std::any(saved.value()));
+}
+
+void followContractActions(AppFormSheet *sheet, FormBinder *fields, ProviderContainer &container)
+{
+    container.read(contractActionsProvider.notifier()).formOpened();
+    observe(sheet, container, contractActionsProvider, [sheet, fields](const SubmitState &state) {
+        sheet->showSubmitState(state.busy, fields->formError(state.failure));
+        fields->show(state.failure, state.busy);
+    });
+    fields->setOnEdited([sheet](const QStringList &keys) {
+        if (ProviderContainer *scope = findContainer(sheet))
+            scope->read(contractActionsProvider.notifier()).edited(keys);
+    });
+}
+
+} // namespace
+
+// ---- ContractTermsEditor ----------------------------------------------------------------------
+
+ContractTermsEditor::ContractTermsEditor(Contract contract, QWidget *parent)
+    : AppFormSheet(QString(), QString(), QString(), parent), m_contract(std::move(contract)),
+      m_terms(new AppTextField(QString())), m_fields(new FormBinder(this))
+{
+    setSubmitVariant(AppButtonVariant::primary);
+    m_terms->setMaxLines(termsVisibleLines);
+    m_terms->setMinLines(termsVisibleLines);
+    m_terms->setText(m_contract.terms);
+    m_terms->setAutofocus(true);
+    m_fields->bind(ContractFields::terms, m_terms, &AppLocalizations::contractTerms);
+    addField(m_terms);
+    retranslate();
+}
+
+void ContractTermsEditor::opened(ProviderContainer &container)
+{
+    followContractActions(this, m_fields, container);
+    connect(this, &AppFormSheet::submitRequested, this, [this] {
+        auto write = [contract = m_contract, terms = m_terms->text()](ContractActions &actions) {
+            return actions.updateTerms(contract, terms);
+        };
+        fireAndForget(saveContractSheet(QPointer<AppFormSheet>(this), std::move(write)),
+                      QStringLiteral("saving a contract's terms"));
+    });
+}
+
+void ContractTermsEditor::retranslate()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    setTitle(texts.contractEditTermsTitle());
+    setSubmitLabel(kit.save());
+    setCancelLabel(kit.cancel());
+    m_fields->retranslate();
+}
+
+void ContractTermsEditor::changeEvent(QEvent *event)
+{
+    AppFormSheet::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+// ---- ContractSignForm -------------------------------------------------------------------------
+
+std::pair<QDate, QDate> ContractSignForm::signingDays(QDate createdOn, QDate today)
+{
+    // Today is always offered, even when the creation day (in the organization's zone) is later
+    // than the device's idea of today.
+    const QDate first = createdOn.isValid() ? std::min(createdOn, today) : today;
+    return {first, today};
+}
+
+ContractSignForm::ContractSignForm(Contract contract, QDate today, QWidget *parent)
+    : AppFormSheet(QString(), QString(), QString(), parent), m_contract(std::move(contract)), m_signedOn(today),
+      m_offered(signingDays(m_contract.createdOn, today)), m_note(new AppText(QString(), AppTextStyle::bodyMedium)),
+      m_signer(new AppTextField(QString())), m_day(new AppDateField(QString(), m_offered.first, m_offered.second)),
+      m_fields(new FormBinder(this))
+{
+    setSubmitVariant(AppButtonVariant::primary);
+    m_note->setColor(AppColors::color(AppColors::mutedInk));
+    addField(m_note);
+    m_signer->setMaxLines(1);
+    m_signer->setText(m_contract.customerName);
+    m_day->setValue(today);
+    m_fields->bind(ContractFields::signedBy, m_signer, &AppLocalizations::contractSignedBy);
+    m_fields->bind(ContractFields::signedAt, m_day, &AppLocalizations::contractSignedOnField);
+    addField(new AppFieldRow({m_signer, m_day}));
+    connect(m_day, &AppDateField::changed, this, [this](QDate day) {
+        m_signedOn = day;
+        m_day->setValue(day);
+    });
+    retranslate();
+}
+
+void ContractSignForm::opened(ProviderContainer &container)
+{
+    followContractActions(this, m_fields, container);
+    connect(this, &AppFormSheet::submitRequested, this, [this] {
+        auto write = [contract = m_contract, signer = m_signer->text(), day = m_signedOn](ContractActions &actions) {
+            return actions.sign(contract, signer, day);
+        };
+        fireAndForget(saveContractSheet(QPointer<AppFormSheet>(this), std::move(write)),
+                      QStringLiteral("recording a contract's signature"));
+    });
+}
+
+void ContractSignForm::retranslate()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    setTitle(texts.contractSignTitle());
+    setSubmitLabel(texts.contractRecordSignature());
+    setCancelLabel(kit.cancel());
+    m_note->setText(texts.contractSignNote());
+    m_day->setFormat([&formatters](QDate day) { return formatters.date(day); });
+    m_fields->retranslate();
+}
+
+void ContractSignForm::changeEvent(QEvent *event)
+{
+    AppFormSheet::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+// ---- opening ----------------------------------------------------------------------------------
+
+QCoro::Task<std::optional<Contract>> showTermsEditor(QWidget *context, Contract contract)
+{
+    return showAppSheet<Contract>(context, new ContractTermsEditor(std::move(contract)));
+}
+
+QCoro::Task<std::optional<Contract>> showSignForm(QWidget *context, Contract contract)
+{
+    const QDate today = containerOf(context).read(clockProvider)->today();
+    return showAppSheet<Contract>(context, new ContractSignForm(std::move(contract), today));
+}
+
+} // namespace velmora

@@ -9,6 +9,7 @@
 #include "i18n/localization/bidi_text.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_page.h"
+#include "kit/design_system/app_theme.h"
 #include "kit/design_system/app_tone.h"
 #include "kit/design_system/app_typography.h"
 #include "kit/widgets/action_reports.h"
@@ -20,8 +21,10 @@
 #include <QAccessible>
 #include <QEvent>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 
 namespace velmora {
 
@@ -61,6 +64,18 @@ QWidget *reportingView(QWidget *context)
     return context;
 }
 
+// A booking's start as a time of day, kept per formatter set and minute: a month shows the same few
+// start times over and over.
+QString startTimeText(const AppFormatters &formatters, LocalTime start)
+{
+    static QHash<std::pair<const AppFormatters *, int>, QString> shown;
+    const std::pair<const AppFormatters *, int> key{&formatters, start.minuteOfDay()};
+    auto found = shown.constFind(key);
+    if (found == shown.cend())
+        found = shown.insert(key, formatters.timeOfDay(start));
+    return *found;
+}
+
 void askToRemove(QWidget *context, const BlockEntry &block)
 {
     QWidget *page = reportingView(context);
@@ -77,7 +92,7 @@ void askToRemove(QWidget *context, const BlockEntry &block)
 
 } // namespace
 
-EntryTileLook EntryTileLook::of(const QWidget *context, const CalendarEntry &entry)
+EntryTileLook EntryTileLook::of(const QWidget *context, const CalendarEntry &entry, bool compactOnly)
 {
     const AppLocalizations &texts = AppLocalizations::of(context);
     const AppFormatters &formatters = AppFormatters::of(context);
@@ -89,6 +104,9 @@ EntryTileLook EntryTileLook::of(const QWidget *context, const CalendarEntry &ent
         look.icon = BookingStatusStyle::icon(booking->status);
         look.label = BookingLabels::bookingStatus(texts, booking->status, booking->statusName);
         look.title = booking->title.isEmpty() ? booking->customerName : booking->title;
+        look.compactLine = startTimeText(formatters, booking->window.range.start) + QLatin1Char(' ') + look.title;
+        if (compactOnly)
+            return look;
         QStringList parts{slotText(formatters, booking->window, booking->sessionName), booking->spaceName};
         if (booking->guests > 0)
             parts.append(texts.calendarGuests(formatters.integer(booking->guests)));
@@ -96,7 +114,6 @@ EntryTileLook EntryTileLook::of(const QWidget *context, const CalendarEntry &ent
             parts.append(*couple);
         parts.removeAll(QString());
         look.details = formatters.details(parts);
-        look.compactLine = formatters.timeOfDay(booking->window.range.start) + QLatin1Char(' ') + look.title;
         return look;
     }
     const BlockEntry &block = *entry.block();
@@ -105,9 +122,11 @@ EntryTileLook EntryTileLook::of(const QWidget *context, const CalendarEntry &ent
     look.icon = AppIcon::named(QStringLiteral("event_busy"));
     look.label = texts.calendarBlockTime();
     look.title = BidiText::isolated(context, block.reason);
+    look.compactLine = look.title;
+    if (compactOnly)
+        return look;
     look.details = formatters.dateTime(shownAt(block.span.start)) + QStringLiteral(" – ")
                    + formatters.dateTime(shownAt(block.span.end));
-    look.compactLine = look.title;
     return look;
 }
 
@@ -128,33 +147,87 @@ int entryTileHeight(const QWidget *context, bool compact)
            + 2 * fullPadding;
 }
 
+namespace {
+
+// The tile's ground (its light colour, rounded, with the bar on the start side) drawn once per
+// colour, size and direction and then copied: a month paints a hundred alike.
+QPixmap tileGround(const EntryTileLook &look, QSize size, bool rightToLeft, qreal pixelRatio)
+{
+    struct Key {
+        QRgb light;
+        QRgb strong;
+        QSize size;
+        bool rightToLeft;
+        qreal pixelRatio;
+        bool operator==(const Key &) const = default;
+    };
+    static QList<std::pair<Key, QPixmap>> grounds;
+    const Key key{look.light.rgba(), look.strong.rgba(), size, rightToLeft, pixelRatio};
+    for (const auto &[kept, ground] : std::as_const(grounds)) {
+        if (kept == key)
+            return ground;
+    }
+    QPixmap ground(size * pixelRatio);
+    ground.setDevicePixelRatio(pixelRatio);
+    ground.fill(Qt::transparent);
+    QPainter painter(&ground);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box(QPointF(0, 0), QSizeF(size));
+    QPainterPath path;
+    path.addRoundedRect(box, AppRadii::small, AppRadii::small);
+    painter.fillPath(path, look.light);
+    painter.setClipPath(path);
+    painter.fillRect(rightToLeft ? QRectF(box.right() - tileBar, 0, tileBar, box.height())
+                                 : QRectF(0, 0, tileBar, box.height()),
+                     look.strong);
+    painter.end();
+    constexpr qsizetype keptGrounds = 64;
+    if (grounds.size() >= keptGrounds)
+        grounds.removeFirst();
+    grounds.append({key, ground});
+    return ground;
+}
+
+// The compact line's font and its metrics, made again only when the theme's language or text
+// scale changes: a month draws a hundred compact lines in one paint.
+const std::pair<QFont, QFontMetricsF> &compactFont()
+{
+    static std::optional<std::pair<QFont, QFontMetricsF>> kept;
+    static QString language;
+    static double scale = 0;
+    const AppThemeData &theme = AppTheme::current();
+    if (!kept || language != theme.language || scale != theme.textScale) {
+        const QFont font = theme.font(AppTextStyle::labelSmall);
+        kept.emplace(font, QFontMetricsF(font));
+        language = theme.language;
+        scale = theme.textScale;
+    }
+    return *kept;
+}
+
+} // namespace
+
 void paintEntryTile(QPainter &painter, const QRectF &rect, const EntryTileLook &look, bool compact,
                     const QWidget *context)
 {
     const bool rightToLeft = context->layoutDirection() == Qt::RightToLeft;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath box;
-    box.addRoundedRect(rect, AppRadii::small, AppRadii::small);
-    painter.fillPath(box, look.light);
-    painter.setClipPath(box);
-    const QRectF bar = rightToLeft ? QRectF(rect.right() - tileBar, rect.top(), tileBar, rect.height())
-                                   : QRectF(rect.left(), rect.top(), tileBar, rect.height());
-    painter.fillRect(bar, look.strong);
+    painter.drawPixmap(rect.topLeft(),
+                       tileGround(look, rect.size().toSize(), rightToLeft, painter.device()->devicePixelRatioF()));
 
     const Qt::Alignment start = Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
     const int padding = compact ? compactPadding : fullPadding;
     QRectF inner = rect.adjusted(tileBar + padding, padding, -(tileBar + padding), -padding);
     painter.setLayoutDirection(context->layoutDirection());
     if (compact) {
-        const QFont font = AppTypography::font(AppTextStyle::labelSmall);
+        // The painter's font and pen are left as the line set them; callers set their own.
+        const auto &[font, metrics] = compactFont();
         painter.setFont(font);
         painter.setPen(look.strong);
-        const QString line = QFontMetricsF(font).elidedText(look.compactLine, Qt::ElideRight, inner.width());
-        painter.drawText(inner, start | Qt::AlignVCenter, line);
-        painter.restore();
+        painter.drawText(inner, start | Qt::AlignVCenter | Qt::TextSingleLine,
+                         metrics.elidedText(look.compactLine, Qt::ElideRight, inner.width()));
         return;
     }
+    painter.save();
     const QRectF icon = rightToLeft ? QRectF(inner.right() - tileIcon, inner.top(), tileIcon, tileIcon)
                                     : QRectF(inner.left(), inner.top(), tileIcon, tileIcon);
     look.icon.paint(painter, icon, tileIcon, look.strong, context);

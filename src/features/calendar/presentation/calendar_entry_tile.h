@@ -27,7 +27,8 @@ struct EntryTileLook {
     QString details; // the slot, space, guests and couple, or the block's start and end
     QString compactLine;
 
-    static EntryTileLook of(const QWidget *context, const CalendarEntry &entry);
+    // With `compactOnly` the details (which only a full tile shows) are left empty.
+    static EntryTileLook of(const QWidget *context, const CalendarEntry &entry, bool compactOnly = false);
 };
 
 // The strong colour of an entry's dot in a narrow month cell.

@@ -49,10 +49,15 @@ void MonthView::showMonth(QDate focused, QDate firstDay, QDate today, const QLis
     m_focused = focused;
     m_firstDay = firstDay;
     m_today = today;
-    m_groups.clear();
-    m_looks.clear();
-    for (const CalendarEntry &entry : entries)
-        m_groups[entry.span().start.date()].append(entry);
+    m_entries = entries;
+    for (QList<int> &cell : m_cells)
+        cell.clear();
+    m_looks.fill(std::nullopt);
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const qint64 cell = firstDay.daysTo(m_entries.at(i).span().start.date());
+        if (cell >= 0 && cell < cells)
+            m_cells[cell].append(int(i));
+    }
     updateGeometry();
     update();
 }
@@ -98,17 +103,40 @@ int MonthView::cellAt(QPoint point) const
     return -1;
 }
 
-const QList<EntryTileLook> &MonthView::looksOf(QDate day) const
+QList<CalendarEntry> MonthView::entriesOf(int cell) const
 {
-    auto found = m_looks.find(day);
-    if (found == m_looks.end()) {
-        QList<EntryTileLook> looks;
-        const QList<CalendarEntry> entries = m_groups.value(day);
-        for (qsizetype i = 0; i < entries.size() && i < maxTiles; ++i)
-            looks.append(EntryTileLook::of(this, entries.at(i)));
-        found = m_looks.insert(day, looks);
+    QList<CalendarEntry> entries;
+    if (cell < 0 || cell >= cells)
+        return entries;
+    for (int index : m_cells[cell])
+        entries.append(m_entries.at(index));
+    return entries;
+}
+
+const QList<EntryTileLook> &MonthView::looksOf(int cell) const
+{
+    std::optional<QList<EntryTileLook>> &looks = m_looks[cell];
+    if (!looks) {
+        looks.emplace();
+        const QList<int> &shown = m_cells[cell];
+        for (qsizetype i = 0; i < shown.size() && i < maxTiles; ++i)
+            looks->append(EntryTileLook::of(this, m_entries.at(shown.at(i)), true));
     }
+    return *looks;
+}
+
+const QString &MonthView::dayNumber(int day) const
+{
+    auto found = m_dayNumbers.constFind(day);
+    if (found == m_dayNumbers.cend())
+        found = m_dayNumbers.insert(day, AppFormatters::of(this).integer(day));
     return *found;
+}
+
+void MonthView::forgetTexts()
+{
+    m_looks.fill(std::nullopt);
+    m_dayNumbers.clear();
 }
 
 QString MonthView::cellLabel(int cell) const
@@ -119,20 +147,19 @@ QString MonthView::cellLabel(int cell) const
     QStringList parts{formatters.date(day)};
     if (day == m_today)
         parts.append(texts.calendarToday());
-    const int count = int(m_groups.value(day).size());
+    const int count = int(m_cells[cell].size());
     parts.append(texts.calendarEntryCount(count, formatters.integer(count)));
     return parts.join(QStringLiteral(", "));
 }
 
 QStringList MonthView::cellTexts(int cell) const
 {
-    const QDate day = dayAt(cell);
-    QStringList texts{AppFormatters::of(this).dayOfMonth(day)};
+    QStringList texts{dayNumber(dayAt(cell).day())};
     if (!isWide())
         return texts;
-    for (const EntryTileLook &look : looksOf(day))
+    for (const EntryTileLook &look : looksOf(cell))
         texts.append(look.compactLine);
-    const qsizetype hidden = m_groups.value(day).size() - maxTiles;
+    const qsizetype hidden = m_cells[cell].size() - maxTiles;
     if (hidden > 0)
         texts.append(moreEntries(AppFormatters::of(this), hidden));
     return texts;
@@ -141,16 +168,17 @@ QStringList MonthView::cellTexts(int cell) const
 void MonthView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     painter.setLayoutDirection(layoutDirection());
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath outline;
     outline.addRoundedRect(card, AppRadii::card, AppRadii::card);
-    painter.fillPath(outline, AppColors::color(AppColors::surface));
-    painter.save();
-    painter.setClipPath(outline);
 
-    // The weekday names of the first seven days of the grid.
+    // The weekday names of the first seven days of the grid, on the card's top strip.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(outline);
+    painter.fillRect(QRect(0, 0, width(), headerHeight()), AppColors::color(AppColors::surface));
+    painter.restore();
     const AppFormatters &formatters = AppFormatters::of(this);
     painter.setFont(AppTypography::font(AppTextStyle::labelMedium));
     painter.setPen(AppColors::color(AppColors::mutedInk));
@@ -159,24 +187,52 @@ void MonthView::paintEvent(QPaintEvent *event)
         const QRect header(cell.left(), 0, cell.width(), headerHeight());
         painter.drawText(header, Qt::AlignCenter, formatters.weekdayShort(dayAt(column)));
     }
+    // Only the four corner cells are cut to the card's rounded corners: clipping every cell to
+    // the outline would cost every fill of the grid.
     const bool wide = isWide();
+    const CellPaint paint = cellPaint();
     for (int cell = 0; cell < cells; ++cell) {
-        if (cellRect(cell).intersects(event->rect()))
-            paintCell(painter, cell, wide);
+        if (!cellRect(cell).intersects(event->rect()))
+            continue;
+        const bool corner = cell == 0 || cell == monthColumns - 1 || cell == cells - monthColumns || cell == cells - 1;
+        if (corner) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setClipPath(outline);
+        }
+        paintCell(painter, cell, wide, paint);
+        if (corner)
+            painter.restore();
     }
-    painter.restore();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(AppColors::color(AppColors::line), 1));
     painter.drawPath(outline);
 }
 
-void MonthView::paintCell(QPainter &painter, int cell, bool wide) const
+MonthView::CellPaint MonthView::cellPaint() const
+{
+    CellPaint paint;
+    paint.number = AppTypography::font(AppTextStyle::labelLarge);
+    paint.todayNumber = paint.number;
+    paint.todayNumber.setWeight(QFont::Bold);
+    paint.more = AppTypography::font(AppTextStyle::labelSmall);
+    paint.numberHeight = int(std::ceil(AppTypography::lineHeight(AppTextStyle::labelLarge)));
+    paint.tileHeight = entryTileHeight(this, true);
+    paint.brand = VelmoraBrand::of(this).brand;
+    paint.start = Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    return paint;
+}
+
+void MonthView::paintCell(QPainter &painter, int cell, bool wide, const CellPaint &paint) const
 {
     const QDate day = dayAt(cell);
     const QRect box = cellRect(cell);
     const bool inMonth = day.month() == m_focused.month() && day.year() == m_focused.year();
     const bool today = day == m_today;
-    const QColor brand = VelmoraBrand::of(this).brand;
+    const QColor &brand = paint.brand;
     painter.fillRect(box, AppColors::color(inMonth ? AppColors::surface : AppColors::page));
+    painter.setBrush(Qt::NoBrush);
     if (today) {
         painter.setPen(QPen(brand, 1.5));
         painter.drawRect(QRectF(box).adjusted(0.75, 0.75, -0.75, -0.75));
@@ -185,30 +241,26 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide) const
         painter.drawRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
     }
     const QRect inner = box.adjusted(cellPadding + 2, cellPadding, -(cellPadding + 2), -cellPadding);
-    const Qt::Alignment start = Qt::AlignAbsolute
-                                | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
-    QFont number = AppTypography::font(AppTextStyle::labelLarge);
-    if (today)
-        number.setWeight(QFont::Bold);
-    painter.setFont(number);
+    const Qt::Alignment start = paint.start;
+    painter.setFont(today ? paint.todayNumber : paint.number);
     painter.setPen(today ? brand : AppColors::color(inMonth ? AppColors::ink : AppColors::mutedInk));
-    const int numberHeight = int(std::ceil(AppTypography::lineHeight(AppTextStyle::labelLarge)));
+    const int numberHeight = paint.numberHeight;
     painter.drawText(QRect(inner.left(), inner.top(), inner.width(), numberHeight), start | Qt::AlignVCenter,
-                     AppFormatters::of(this).dayOfMonth(day));
-    const QList<CalendarEntry> entries = m_groups.value(day);
+                     dayNumber(day.day()));
+    const QList<int> &entries = m_cells[cell];
     if (entries.isEmpty())
         return;
     int y = inner.top() + numberHeight + compactGap;
     if (wide) {
-        const int tileHeight = entryTileHeight(this, true);
-        for (const EntryTileLook &look : looksOf(day)) {
+        const int tileHeight = paint.tileHeight;
+        for (const EntryTileLook &look : looksOf(cell)) {
             if (y + tileHeight > inner.bottom() + 1)
                 break;
             paintEntryTile(painter, QRectF(inner.left(), y, inner.width(), tileHeight), look, true, this);
             y += tileHeight + compactGap;
         }
         if (entries.size() > maxTiles) {
-            painter.setFont(AppTypography::font(AppTextStyle::labelSmall));
+            painter.setFont(paint.more);
             painter.setPen(AppColors::color(AppColors::mutedInk));
             const QString more = moreEntries(AppFormatters::of(this), entries.size() - maxTiles);
             painter.drawText(QRect(inner.left(), y, inner.width(), inner.bottom() - y + 1), start | Qt::AlignTop, more);
@@ -220,7 +272,7 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide) const
     for (qsizetype i = 0; i < entries.size() && i < maxDots; ++i) {
         const int offset = int(i) * (dotSize + dotGap);
         const int x = rightToLeft ? inner.right() + 1 - dotSize - offset : inner.left() + offset;
-        painter.setBrush(entryDotColor(this, entries.at(i)));
+        painter.setBrush(entryDotColor(this, m_entries.at(entries.at(i))));
         painter.drawEllipse(QRect(x, y, dotSize, dotSize));
     }
 }
@@ -253,7 +305,7 @@ void MonthView::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange
         || event->type() == QEvent::StyleChange) {
-        m_looks.clear();
+        forgetTexts();
         updateGeometry();
         update();
     }

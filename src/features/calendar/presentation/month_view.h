@@ -9,8 +9,13 @@
 #include "features/calendar/domain/calendar.h"
 #include "features/calendar/presentation/calendar_entry_tile.h"
 
+#include <QColor>
 #include <QDate>
+#include <QFont>
 #include <QHash>
+
+#include <array>
+#include <optional>
 #include <QList>
 #include <QRect>
 #include <QWidget>
@@ -35,7 +40,7 @@ public:
     int cellAt(QPoint point) const; // -1 outside the cells
     bool isWide() const { return width() >= wideWidth; }
     // The entries of the cell's day (those whose span starts on it), in the order given.
-    QList<CalendarEntry> entriesOf(int cell) const { return m_groups.value(dayAt(cell)); }
+    QList<CalendarEntry> entriesOf(int cell) const;
     // What assistive technology and the tooltip say of a cell: its date, "Today", the day count.
     QString cellLabel(int cell) const;
     // The texts drawn in a cell: the day of the month, then the compact lines or "+n" (wide).
@@ -57,14 +62,31 @@ protected:
 private:
     int headerHeight() const;
     int cellHeight(int width) const;
-    void paintCell(QPainter &painter, int cell, bool wide) const;
-    const QList<EntryTileLook> &looksOf(QDate day) const;
+    // What every cell of one paint draws with, made once a paint.
+    struct CellPaint {
+        QFont number;
+        QFont todayNumber;
+        QFont more;
+        int numberHeight = 0;
+        int tileHeight = 0;
+        QColor brand;
+        Qt::Alignment start;
+    };
+    CellPaint cellPaint() const;
+    void paintCell(QPainter &painter, int cell, bool wide, const CellPaint &paint) const;
+    const QList<EntryTileLook> &looksOf(int cell) const;
+    const QString &dayNumber(int day) const;
+    void forgetTexts();
 
     QDate m_focused;
     QDate m_firstDay;
     QDate m_today;
-    QHash<QDate, QList<CalendarEntry>> m_groups;
-    mutable QHash<QDate, QList<EntryTileLook>> m_looks; // of the shown tiles only, made when first painted
+    QList<CalendarEntry> m_entries;
+    // The positions in `m_entries` of each cell's entries, in their order.
+    std::array<QList<int>, cells> m_cells;
+    // Made when first painted: the looks of the shown tiles only, the day numbers of the language.
+    mutable std::array<std::optional<QList<EntryTileLook>>, cells> m_looks;
+    mutable QHash<int, QString> m_dayNumbers;
 };
 
 } // namespace velmora

@@ -33,9 +33,6 @@ constexpr int momentRowMinWidth = 360;
 constexpr int blockStartHour = 9;
 constexpr int blockEndHour = 17;
 
-const QStringList blockFieldKeys{BlockTimeFields::hallIds, BlockTimeFields::startAt, BlockTimeFields::endAt,
-                                 BlockTimeFields::reason};
-
 QDateTime momentShown(const WallClock &value)
 {
     return QDateTime(value.date(), value.time());

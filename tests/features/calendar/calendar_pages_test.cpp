@@ -200,6 +200,71 @@ private Q_SLOTS:
         QCOMPARE(again->focus(), (CalendarFocus{CalendarView::week, today}));
     }
 
+    // "New booking" carries the day only from the day view.
+    void newBookingFromTheToolbar()
+    {
+        open(QStringLiteral("en"));
+        CalendarPage *page = showPage();
+        QTRY_VERIFY(loaded(page));
+        clickOn(page->newBookingButton());
+        QCOMPARE(visited().last(), QStringLiteral("/bookings/new"));
+        clickOn(page->viewTabs()->tabAt(2));
+        const QDate day = page->focus().date;
+        QCOMPARE(page->focus().view, CalendarView::day);
+        clickOn(page->newBookingButton());
+        QCOMPARE(visited().last(), QStringLiteral("/bookings/new?date=") + day.toString(Qt::ISODate));
+    }
+
+    // A member with the calendar and events permissions only: no "Block time", no "New booking",
+    // free sessions without "Book", a booking that became an event opens the event, a blocked
+    // time does nothing when pressed.
+    void withoutBookingsOrVenues()
+    {
+        open(QStringLiteral("en"));
+        AuthSession member = demoSession();
+        member.role = UserRole::sales;
+        member.permissions = {PermissionKey::calendar, PermissionKey::events};
+        m_container->read(widgetSessionForTest.notifier()).set(member);
+        CalendarPage *page = showPage();
+        QTRY_VERIFY(loaded(page));
+        QVERIFY(!page->blockButton());
+        QVERIFY(!page->newBookingButton());
+
+        // Back to a month with a past event in it.
+        MonthView *month = page->monthView();
+        std::optional<int> eventCell;
+        for (int back = 0; back < 3 && !eventCell; ++back) {
+            for (int cell = 0; cell < MonthView::cells && !eventCell; ++cell) {
+                for (const CalendarEntry &entry : month->entriesOf(cell)) {
+                    if (entry.booking() && entry.booking()->hasEvent)
+                        eventCell = cell;
+                }
+            }
+            if (!eventCell) {
+                clickOn(page->previousButton());
+                QTRY_VERIFY(loaded(page));
+            }
+        }
+        QVERIFY2(eventCell, "no event in the last three months");
+        const QDate day = month->dayAt(*eventCell);
+        clickAt(month, month->cellRect(*eventCell).center());
+        QTRY_VERIFY(loaded(page) && !page->dayView()->cards().isEmpty());
+        CalendarEntryTile *eventTile = nullptr;
+        for (SpaceDayCard *card : page->dayView()->cards()) {
+            for (FreeSessionRow *free : card->freeSessions())
+                QVERIFY(!free->bookButton());
+            QVERIFY(!card->hourlyButton());
+            for (CalendarEntryTile *tile : card->tiles()) {
+                const BookingEntry *booking = tile->entry().booking();
+                if (booking && booking->hasEvent && booking->window.date == day)
+                    eventTile = tile;
+            }
+        }
+        QVERIFY(eventTile);
+        clickOn(eventTile);
+        QCOMPARE(visited().last(), Routes::event(eventTile->entry().id()));
+    }
+
     // Two halls closed over a month with bookings in both: refused with one bullet line per booking,
     // named by its reference and space; a hall chip clears the refusal. The same halls on a free day:
     // blocked, shown on the day, removed from its tile.

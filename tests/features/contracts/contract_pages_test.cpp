@@ -289,6 +289,49 @@ private Q_SLOTS:
         QCOMPARE(again.version, 2);
     }
 
+    // The sheets in Arabic: their titles and texts, each pictured.
+    void theSheetsInArabic()
+    {
+        open(QStringLiteral("ar"));
+        const Contract drafted = draftFromABooking();
+        auto *page = show<ContractDetailsPage>(drafted.id);
+        QVERIFY(contractsWaitUntil([page] { return page->contract().has_value(); }));
+        QCOMPARE(labelsOf(page->shownActions()),
+                 (QStringList{"تعليم كمُرسل", "تعديل البنود", "مشاركة PDF", "فتح الحجز", "إلغاء العقد"}));
+        QVERIFY(!savePngIn(QStringLiteral("contracts"), m_window.get(), QStringLiteral("contract_draft_ar")).isEmpty());
+
+        QTest::mouseClick(page->editButton(), Qt::LeftButton);
+        settle();
+        auto *editor = topContent<ContractTermsEditor>();
+        QVERIFY(editor);
+        QCOMPARE(editor->titleText()->text(), QStringLiteral("تعديل البنود"));
+        QVERIFY(!savePngIn(QStringLiteral("contracts"), m_window.get(), QStringLiteral("terms_editor_ar")).isEmpty());
+        QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+        QVERIFY(contractsWaitUntil([this] { return !topRoute(); }));
+
+        QTest::mouseClick(page->sendButton(), Qt::LeftButton);
+        settle();
+        QVERIFY(!savePngIn(QStringLiteral("contracts"), m_window.get(), QStringLiteral("mark_sent_ar")).isEmpty());
+        QTest::mouseClick(topRoute()->content()->findChild<AppButton *>(QStringLiteral("confirm")), Qt::LeftButton);
+        QVERIFY(contractsWaitUntil([page] { return page->contract()->status == ContractStatus::sent; }));
+
+        QTest::mouseClick(page->signButton(), Qt::LeftButton);
+        settle();
+        auto *sign = topContent<ContractSignForm>();
+        QVERIFY(sign);
+        QCOMPARE(sign->titleText()->text(), QStringLiteral("تسجيل التوقيع"));
+        QVERIFY(!savePngIn(QStringLiteral("contracts"), m_window.get(), QStringLiteral("sign_form_ar")).isEmpty());
+        QTest::mouseClick(sign->cancelButton(), Qt::LeftButton);
+        QVERIFY(contractsWaitUntil([this] { return !topRoute(); }));
+
+        QTest::mouseClick(page->voidButton(), Qt::LeftButton);
+        settle();
+        auto *reason = topContent<ReasonSheet>();
+        QVERIFY(reason);
+        QCOMPARE(reason->titleText()->text(), QStringLiteral("إلغاء هذا العقد؟"));
+        QVERIFY(!savePngIn(QStringLiteral("contracts"), m_window.get(), QStringLiteral("void_sheet_ar")).isEmpty());
+    }
+
     // A server refusal on the terms stands under the field; editing removes it.
     void aRefusedSaveStaysInTheEditor()
     {

@@ -62,6 +62,10 @@ inline constexpr DemoCollection customers{"customers", "cus"};
 inline constexpr DemoCollection blockedTimes{"blocked_times", "blk"};
 // Contracts drafted from bookings (the demo organization's made on first use).
 inline constexpr DemoCollection contracts{"contracts", "con"};
+// Invoices issued from bookings: each a snapshot of its booking's lines, totals and payments.
+inline constexpr DemoCollection invoices{"invoices", "inv"};
+// What the team adds to an event (id = the booking's id): run sheet, crew, checklist, notes.
+inline constexpr DemoCollection events{"events", "evt"};
 // The version policy: one record for every build that asks.
 inline constexpr DemoCollection appVersion{"app_version", "ver", DemoScope::shared};
 

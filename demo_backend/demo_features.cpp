@@ -18,7 +18,15 @@ void registerDemoFeatures(DemoBackend &backend)
     registerStaffRoutes(backend);
     // Bookings.
     registerBookingRoutes(backend);
+    // Calendar.
+    registerCalendarRoutes(backend);
+    // Customers.
+    registerCustomerRoutes(backend);
     registerContractRoutes(backend);
+    registerInvoiceRoutes(backend);
+    registerPaymentRoutes(backend);
+    // Events.
+    registerEventRoutes(backend);
 }
 
 } // namespace velmora::demo

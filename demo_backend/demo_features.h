@@ -62,6 +62,19 @@ void registerContractRoutes(DemoBackend &backend);
 // Registers every feature, in order.
 // Quotes, bookable spaces and bookings with their holds, money and cancellation (booking_rules.h).
 void registerBookingRoutes(DemoBackend &backend);
+// The calendar of a venue and its blocked time (calendar_rules.h).
+void registerCalendarRoutes(DemoBackend &backend);
+
+// Customers (shown as contractors) with their ID pictures (customer_rules.h).
+void registerCustomerRoutes(DemoBackend &backend);
+
+// Invoices issued from bookings: list, read, issue, void (invoice_rules.h).
+void registerInvoiceRoutes(DemoBackend &backend);
+// Dues, the payments ledger with its totals, and receipts, read from the bookings (payment_rules.h).
+void registerPaymentRoutes(DemoBackend &backend);
+// Events: the bookings their deposit confirmed, with run sheet, crew, checklist, stock use and
+// notes (event_rules.h). Registered after the bookings, whose rules they read.
+void registerEventRoutes(DemoBackend &backend);
 
 void registerDemoFeatures(DemoBackend &backend);
 

@@ -64,6 +64,7 @@ DemoReply forbidden(const DemoRequest &request, PermissionKey permission)
         const char16_t *english;
         const char16_t *arabic;
     } modules[] = {
+        {PermissionKey::customers, u"You don’t have access to contractors.", u"ليست لديك صلاحية على المتعاقدين."},
         {PermissionKey::venues, u"You don’t have access to venues.", u"ليست لديك صلاحية على الأماكن."},
         {PermissionKey::catalog, u"You don’t have access to the catalog.", u"ليست لديك صلاحية على الكتالوج."},
         {PermissionKey::resources, u"You don’t have access to resources.", u"ليست لديك صلاحية على الموارد."},

@@ -11,6 +11,12 @@
 #include "features/catalog/presentation/catalog_providers.h"
 #include "features/bookings/data/booking_repository_impl.h"
 #include "features/bookings/providers/booking_providers.h"
+#include "features/customers/data/customer_repository_impl.h"
+#include "features/customers/providers/customer_providers.h"
+#include "features/calendar/data/calendar_repository_impl.h"
+#include "features/calendar/providers/calendar_providers.h"
+#include "features/events/data/event_repository_impl.h"
+#include "features/events/providers/event_providers.h"
 #include "features/halls/data/hall_repository_impl.h"
 #include "features/halls/providers/hall_providers.h"
 #include "features/inventory/data/inventory_repository_impl.h"
@@ -30,6 +36,10 @@
 #include "features/staff/providers/staff_providers.h"
 #include "features/settings/presentation/settings_providers.h"
 #include "features/lookups/data/lookup_repository.h"
+#include "features/invoices/data/invoice_repository_impl.h"
+#include "features/invoices/providers/invoice_providers.h"
+#include "features/payments/data/payment_repository_impl.h"
+#include "features/payments/providers/payment_providers.h"
 #include "network/security/device_id.h"
 #include "network/security/token_store.h"
 #include "kit/di/kit_providers.h"
@@ -88,6 +98,8 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             make_shared<HallRepositoryImpl>(make_shared<RestHallRemoteDataSource>(api), ctx, HallMapper{})),
         bookingRepositoryProvider.overrideWithValue(std::shared_ptr<BookingRepository>(make_shared<BookingRepositoryImpl>(
             make_shared<RestBookingRemoteDataSource>(api), ctx, BookingMapper{}))),
+        eventRepositoryProvider.overrideWithValue(std::shared_ptr<EventRepository>(make_shared<EventRepositoryImpl>(
+            make_shared<RestEventRemoteDataSource>(api), ctx, EventMapper{}))),
         inventoryRepositoryProvider.overrideWithValue(make_shared<InventoryRepositoryImpl>(
             make_shared<RestInventoryRemoteDataSource>(api), InventoryMapper{})),
         mediaRepositoryProvider.overrideWithValue(
@@ -108,6 +120,14 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             make_shared<CompensationRepositoryImpl>(staffPay, ctx, StaffPayMapper{}))),
         contractRepositoryProvider.overrideWithValue(std::shared_ptr<ContractRepository>(make_shared<ContractRepositoryImpl>(
             make_shared<RestContractRemoteDataSource>(api), ctx, ContractMapper{}))),
+        invoiceRepositoryProvider.overrideWithValue(std::shared_ptr<InvoiceRepository>(
+            make_shared<InvoiceRepositoryImpl>(make_shared<RestInvoiceRemoteDataSource>(api), ctx, InvoiceMapper{}))),
+        paymentRepositoryProvider.overrideWithValue(std::shared_ptr<PaymentRepository>(
+            make_shared<PaymentRepositoryImpl>(make_shared<RestPaymentRemoteDataSource>(api), ctx, PaymentMapper{}))),
+        customerRepositoryProvider.overrideWithValue(std::shared_ptr<CustomerRepository>(
+            make_shared<CustomerRepositoryImpl>(make_shared<RestCustomerRemoteDataSource>(api)))),
+        calendarRepositoryProvider.overrideWithValue(std::shared_ptr<CalendarRepository>(make_shared<CalendarRepositoryImpl>(
+            make_shared<RestCalendarRemoteDataSource>(api), ctx, CalendarMapper{}))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

@@ -17,6 +17,8 @@
 #include "features/halls/presentation/hall_details_page.h"
 #include "features/inventory/presentation/inventory_page.h"
 #include "features/inventory/presentation/stock_item_page.h"
+#include "features/customers/presentation/customers_page.h"
+#include "features/customers/presentation/customer_details_page.h"
 #include "features/contracts/presentation/contract_details_page.h"
 #include "features/contracts/presentation/contracts_page.h"
 
@@ -137,12 +139,12 @@ QWidget *requestDetailsPage(QWidget *host, const RouteMatch &)
 
 QWidget *customersPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/customers"));
+    return new CustomersPage(host);
 }
 
-QWidget *customerDetailsPage(QWidget *host, const RouteMatch &)
+QWidget *customerDetailsPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/customers/:customerId"));
+    return new CustomerDetailsPage(match.parameter(QStringLiteral("customerId")), host);
 }
 
 QWidget *contractsPage(QWidget *host, const RouteMatch &)

@@ -12,6 +12,8 @@
 #include "platform/routing/navigation.h"
 #include "features/app_update/presentation/app_update_providers.h"
 #include "features/bookings/providers/booking_providers.h"
+#include "features/calendar/providers/calendar_providers.h"
+#include "features/events/providers/event_providers.h"
 #include "features/halls/providers/hall_providers.h"
 #include "features/inventory/presentation/inventory_providers.h"
 #include "features/resources/presentation/resource_providers.h"
@@ -20,6 +22,9 @@
 #include "features/settings/presentation/settings_providers.h"
 #include "features/staff/providers/staff_providers.h"
 #include "features/contracts/providers/contract_providers.h"
+#include "features/invoices/providers/invoice_providers.h"
+#include "features/payments/providers/payment_providers.h"
+#include "features/customers/providers/customer_providers.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
 #include "kit/di/kit_providers.h"
@@ -111,12 +116,16 @@ private Q_SLOTS:
             &appUpdateRepositoryProvider,
             &authRepositoryProvider, &sessionAudienceProvider, &accountNavigatorProvider, &lookupRepositoryProvider,
             &venueRepositoryProvider, &hallRepositoryProvider, &bookingRepositoryProvider,
+            &eventRepositoryProvider,
             &inventoryRepositoryProvider,
             &mediaRepositoryProvider, &catalogRepositoryProvider, &resourceRepositoryProvider,
             &settingsRepositoryProvider,
             &notificationRepositoryProvider,
             &staffRepositoryProvider, &workScheduleRepositoryProvider, &compensationRepositoryProvider,
             &contractRepositoryProvider,
+            &invoiceRepositoryProvider, &paymentRepositoryProvider,
+            &customerRepositoryProvider,
+            &calendarRepositoryProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)
@@ -145,6 +154,7 @@ private Q_SLOTS:
         QVERIFY(container.read(staffRepositoryProvider) != nullptr);
         QVERIFY(container.read(workScheduleRepositoryProvider) != nullptr);
         QVERIFY(container.read(compensationRepositoryProvider) != nullptr);
+        QVERIFY(container.read(calendarRepositoryProvider) != nullptr);
         QVERIFY(container.read(sessionAudienceProvider) != nullptr);
         // The account pages' navigator drives the program's router.
         const AccountNavigator navigate = container.read(accountNavigatorProvider);

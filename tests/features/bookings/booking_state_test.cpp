@@ -2,6 +2,7 @@
 // spaces kept for later readers and dropped with the session.
 
 #include "booking_samples.h"
+#include "unused_bookings.h"
 #include "features/bookings/presentation/booking_state.h"
 #include "features/bookings/providers/booking_providers.h"
 #include "features/staff/providers/staff_providers.h"
@@ -15,7 +16,7 @@ using namespace velmora::test;
 namespace {
 
 // Answers at once and counts the reads; a booking "missing" is not found.
-class FakeBookings final : public BookingRepository {
+class FakeBookings final : public UnusedBookings {
 public:
     QHash<QString, int> reads;
 
@@ -35,32 +36,6 @@ public:
         BookableSpace space;
         space.ref = SpaceRef{SpaceKind::hall, QStringLiteral("hall-crystal")};
         co_return Ok{QList<BookableSpace>{space}};
-    }
-
-    QCoro::Task<Result<Quote>> quote(BookingRequest, std::optional<QString>) override { co_return unused<Quote>(); }
-    QCoro::Task<Result<Booking>> createBooking(BookingRequest, bool) override { co_return unused<Booking>(); }
-    QCoro::Task<Result<Booking>> updateBooking(QString, BookingRequest) override { co_return unused<Booking>(); }
-    QCoro::Task<Result<Paged<BookingSummary>>> listBookings(BookingFilter, PageRequest) override
-    {
-        co_return unused<Paged<BookingSummary>>();
-    }
-    QCoro::Task<Result<Booking>> extendHold(QString) override { co_return unused<Booking>(); }
-    QCoro::Task<Result<Booking>> commit(QString) override { co_return unused<Booking>(); }
-    QCoro::Task<Result<Booking>> recordDeposit(QString, DepositInput) override { co_return unused<Booking>(); }
-    QCoro::Task<Result<Booking>> cancel(QString, QString) override { co_return unused<Booking>(); }
-    QCoro::Task<Result<CancellationPreview>> previewCancellation(QString) override
-    {
-        co_return unused<CancellationPreview>();
-    }
-    QCoro::Task<Result<Booking>> recordPayment(QString, PaymentInput) override { co_return unused<Booking>(); }
-    QCoro::Task<Result<Booking>> refund(QString, PaymentInput) override { co_return unused<Booking>(); }
-    QCoro::Task<Result<Booking>> updatePlan(QString, QList<PlanItem>) override { co_return unused<Booking>(); }
-
-private:
-    template <typename T>
-    static Result<T> unused()
-    {
-        return Err{UnknownFailure::make(QStringLiteral("NOT_USED"))};
     }
 };
 

@@ -211,7 +211,7 @@ private Q_SLOTS:
         QCOMPARE(movements.at(0)->titleText()->text(), QStringLiteral("Used"));
         QCOMPARE(movements.at(0)->changeText()->text(), QStringLiteral("-3.25"));
         QCOMPARE(movements.at(0)->balanceText()->text(), QStringLiteral("Balance 4.5"));
-        QVERIFY(movements.at(0)->detailsText()->text().contains(QStringLiteral("EVT-1063")));
+        QVERIFY(movements.at(0)->detailsText()->text().contains(QStringLiteral("BK-1063")));
         QCOMPARE(movements.at(2)->titleText()->text(), QStringLiteral("Bought"));
         QCOMPARE(movements.at(2)->changeText()->text(), QStringLiteral("+12.5"));
         QCOMPARE(movements.at(2)->changeText()->color(), AppTones::foregroundOf(AppTone::success, page));
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(m_world->router->location(), QStringLiteral("/inventory/stk-palace-water"));
         QVERIFY(movements.at(1)->isTapEnabled());
         click(movements.at(1));
-        QTRY_COMPARE(m_world->router->location(), QStringLiteral("/events/evt-palace-gala"));
+        QTRY_COMPARE(m_world->router->location(), QStringLiteral("/events/bkg-palace-gala"));
     }
 
     // Record a waste movement: the sheet starts on Bought, Waste asks for a reason; after the

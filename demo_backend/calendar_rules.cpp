@@ -1,0 +1,223 @@
+#include "demo_backend/calendar_rules.h"
+
+#include "demo_backend/booking_rules.h"
+#include "demo_backend/demo_collections.h"
+
+#include <QJsonArray>
+#include <QTimeZone>
+
+#include <algorithm>
+
+namespace velmora::demo {
+
+namespace {
+
+const QString calendarIdKey = QStringLiteral("id");
+constexpr qint64 blockMaxDays = 92;
+constexpr int blockReasonMaxLength = 500;
+
+QDateTime calendarInstant(const QJsonValue &value)
+{
+    return QDateTime::fromString(value.toString(), Qt::ISODate);
+}
+
+std::optional<QDate> calendarDay(const std::optional<QString> &text)
+{
+    if (!text)
+        return std::nullopt;
+    const QDate day = QDate::fromString(*text, Qt::ISODate);
+    return day.isValid() ? std::optional<QDate>(day) : std::nullopt;
+}
+
+// Whether two lists of halls share one; an empty list is the whole venue.
+bool sharesHall(const QJsonArray &a, const QJsonArray &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return true;
+    return std::any_of(a.cbegin(), a.cend(), [&b](const QJsonValue &hall) { return b.contains(hall); });
+}
+
+bool blocksItsSlot(int status)
+{
+    return status != BookingRules::completed && status != BookingRules::cancelled
+           && status != BookingRules::expired;
+}
+
+bool leftOffCalendar(int status)
+{
+    return status == BookingRules::cancelled || status == BookingRules::expired;
+}
+
+QJsonObject entryType(int id, const char *name)
+{
+    return QJsonObject{{QStringLiteral("id"), id}, {QStringLiteral("name"), QString::fromLatin1(name)}};
+}
+
+// The zone of a venue's clock: its own, else the demo organization's.
+QTimeZone venueZone(const QJsonObject &venue)
+{
+    const QTimeZone zone(venue.value(QStringLiteral("timezone")).toString().toUtf8());
+    return zone.isValid() ? zone : demoZone();
+}
+
+} // namespace
+
+DemoReply CalendarRules::entries(const DemoRequest &request)
+{
+    const QString venueId = request.queryValue(QStringLiteral("venue_id")).value_or(QString());
+    const std::optional<QJsonObject> venue = store().records(collections::venues, request.organizationId).find(venueId);
+    if (!venue)
+        return notFound(request, u"This venue doesn’t exist.", u"هذا المكان غير موجود.");
+    const std::optional<QDate> from = calendarDay(request.queryValue(QStringLiteral("date_from")));
+    const std::optional<QDate> to = calendarDay(request.queryValue(QStringLiteral("date_to")));
+    if (!from)
+        return invalid(request, QStringLiteral("date_from"), u"Give a day as YYYY-MM-DD.", u"اكتب اليوم بالصيغة YYYY-MM-DD.");
+    if (!to || *to < *from)
+        return invalid(request, QStringLiteral("date_to"), u"Give a day on or after the first.",
+                       u"اكتب يومًا في اليوم الأول أو بعده.");
+
+    struct Dated {
+        QDateTime start;
+        QString id;
+        QJsonObject entry;
+    };
+    QList<Dated> dated;
+    BookingRules &rules = *m_backend.bookingRules();
+    for (const QJsonObject &stored : rules.seededBookings(request).all()) {
+        if (stored.value(QStringLiteral("venue_id")).toString() != venueId)
+            continue;
+        const QJsonObject booking = rules.settled(stored, request);
+        const int status = rules.statusOf(booking);
+        const QDate day = QDate::fromString(booking.value(QStringLiteral("event_date")).toString(), Qt::ISODate);
+        if (leftOffCalendar(status) || day < *from || day > *to)
+            continue;
+        QJsonObject entry = rules.row(booking, request);
+        entry.insert(QStringLiteral("entry_type"), entryType(0, "booking"));
+        entry.insert(QStringLiteral("hall_ids"), booking.value(QStringLiteral("hall_ids")));
+        entry.insert(QStringLiteral("session_name"), request.localized(booking.value(QStringLiteral("session_name"))));
+        entry.insert(QStringLiteral("has_event"), status == BookingRules::confirmed
+                                                      || status == BookingRules::inProgress
+                                                      || status == BookingRules::completed);
+        dated.append({calendarInstant(booking.value(QStringLiteral("starts_at"))),
+                      booking.value(calendarIdKey).toString(), entry});
+    }
+    const QTimeZone zone = venueZone(*venue);
+    const QDateTime rangeStart(*from, QTime(0, 0), zone);
+    const QDateTime rangeEnd(to->addDays(1), QTime(0, 0), zone);
+    for (const QJsonObject &block : store().records(collections::blockedTimes, request.organizationId).all()) {
+        if (block.value(QStringLiteral("venue_id")).toString() != venueId)
+            continue;
+        const QDateTime start = calendarInstant(block.value(QStringLiteral("starts_at")));
+        const QDateTime end = calendarInstant(block.value(QStringLiteral("ends_at")));
+        if (!(start < rangeEnd && rangeStart < end))
+            continue;
+        const QJsonObject entry{{calendarIdKey, block.value(calendarIdKey)},
+                                {QStringLiteral("entry_type"), entryType(1, "blocked_time")},
+                                {QStringLiteral("hall_ids"), block.value(QStringLiteral("hall_ids"))},
+                                {QStringLiteral("starts_at"), block.value(QStringLiteral("starts_at"))},
+                                {QStringLiteral("ends_at"), block.value(QStringLiteral("ends_at"))},
+                                {QStringLiteral("reason"), request.localized(block.value(QStringLiteral("reason")))}};
+        dated.append({start, block.value(calendarIdKey).toString(), entry});
+    }
+    std::sort(dated.begin(), dated.end(), [](const Dated &a, const Dated &b) {
+        return a.start != b.start ? a.start < b.start : a.id < b.id;
+    });
+    QJsonArray list;
+    for (const Dated &item : dated)
+        list.append(item.entry);
+    return DemoReply::ok(QJsonObject{{QStringLiteral("entries"), list}});
+}
+
+DemoReply CalendarRules::block(const DemoRequest &request)
+{
+    const QJsonObject body = request.body();
+    const QString venueId = body.value(QStringLiteral("venue_id")).toString();
+    if (!store().records(collections::venues, request.organizationId).contains(venueId))
+        return invalid(request, QStringLiteral("venue_id"), u"Choose a venue.", u"اختر مكانًا.");
+    const QJsonValue hallsValue = body.value(QStringLiteral("hall_ids"));
+    if (!hallsValue.isArray())
+        return invalid(request, QStringLiteral("hall_ids"), u"Choose the halls to close.", u"اختر القاعات المراد إغلاقها.");
+    const QJsonArray hallIds = hallsValue.toArray();
+    DemoRecords halls = store().records(collections::halls, request.organizationId);
+    for (const QJsonValue &hallId : hallIds) {
+        const std::optional<QJsonObject> hall = halls.find(hallId.toString());
+        if (!hallId.isString() || !hall || hall->value(QStringLiteral("venue_id")).toString() != venueId)
+            return invalid(request, QStringLiteral("hall_ids"), u"Choose halls of this venue.", u"اختر قاعات هذا المكان.");
+    }
+    const QDateTime start = calendarInstant(body.value(QStringLiteral("start_at")));
+    const QDateTime end = calendarInstant(body.value(QStringLiteral("end_at")));
+    if (!start.isValid())
+        return invalid(request, QStringLiteral("start_at"), u"Choose when the block starts.", u"اختر بداية الحجب.");
+    if (!end.isValid() || end <= start)
+        return invalid(request, QStringLiteral("end_at"), u"The end must be after the start.",
+                       u"يجب أن تكون النهاية بعد البداية.");
+    if (start.secsTo(end) > blockMaxDays * 24 * 3600)
+        return invalid(request, QStringLiteral("end_at"), u"A blocked time can last up to 92 days.",
+                       u"يمكن أن يستمر الوقت المحجوب حتى 92 يومًا.");
+    const QString reason = body.value(QStringLiteral("reason")).toString().trimmed();
+    if (reason.isEmpty())
+        return invalid(request, QStringLiteral("reason"), u"Say why the time is blocked.", u"اذكر سبب حجب الوقت.");
+    if (reason.size() > blockReasonMaxLength)
+        return invalid(request, QStringLiteral("reason"), u"Keep the reason to 500 characters.",
+                       u"اجعل السبب في حدود 500 حرف.");
+
+    struct Affected {
+        QDateTime start;
+        QString reference;
+        QJsonObject item;
+    };
+    QList<Affected> affected;
+    BookingRules &rules = *m_backend.bookingRules();
+    for (const QJsonObject &stored : rules.seededBookings(request).all()) {
+        if (stored.value(QStringLiteral("venue_id")).toString() != venueId)
+            continue;
+        const QJsonObject booking = rules.settled(stored, request);
+        if (!blocksItsSlot(rules.statusOf(booking))
+            || !sharesHall(hallIds, booking.value(QStringLiteral("hall_ids")).toArray()))
+            continue;
+        const QDateTime bookingStart = calendarInstant(booking.value(QStringLiteral("starts_at")));
+        const QDateTime bookingEnd = calendarInstant(booking.value(QStringLiteral("ends_at")));
+        if (!(start < bookingEnd && bookingStart < end))
+            continue;
+        const QJsonObject row = rules.row(booking, request);
+        affected.append({bookingStart, row.value(QStringLiteral("reference")).toString(),
+                         QJsonObject{{QStringLiteral("reference"), row.value(QStringLiteral("reference"))},
+                                     {QStringLiteral("starts_at"), row.value(QStringLiteral("starts_at"))},
+                                     {QStringLiteral("ends_at"), row.value(QStringLiteral("ends_at"))},
+                                     {QStringLiteral("space_name"), row.value(QStringLiteral("space_name"))}}});
+    }
+    if (!affected.isEmpty()) {
+        std::sort(affected.begin(), affected.end(), [](const Affected &a, const Affected &b) {
+            return a.start != b.start ? a.start < b.start : a.reference < b.reference;
+        });
+        QJsonArray list;
+        for (const Affected &item : affected)
+            list.append(item.item);
+        return DemoReply::error(409, QStringLiteral("BOOKINGS_AFFECTED"),
+                                say(request, u"Bookings already hold this time.", u"توجد حجوزات في هذا الوقت."),
+                                std::nullopt, QJsonObject{{QStringLiteral("affected_bookings"), list}});
+    }
+    const QJsonObject stored = store().records(collections::blockedTimes, request.organizationId)
+                                   .insert(QJsonObject{{QStringLiteral("venue_id"), venueId},
+                                                       {QStringLiteral("hall_ids"), hallIds},
+                                                       {QStringLiteral("starts_at"), wireInstant(start)},
+                                                       {QStringLiteral("ends_at"), wireInstant(end)},
+                                                       {QStringLiteral("reason"), reason}});
+    return DemoReply::created(QJsonObject{
+        {QStringLiteral("blocked_time"),
+         QJsonObject{{calendarIdKey, stored.value(calendarIdKey)},
+                     {QStringLiteral("venue_id"), venueId},
+                     {QStringLiteral("hall_ids"), hallIds},
+                     {QStringLiteral("start_at"), stored.value(QStringLiteral("starts_at"))},
+                     {QStringLiteral("end_at"), stored.value(QStringLiteral("ends_at"))},
+                     {QStringLiteral("reason"), reason}}}});
+}
+
+DemoReply CalendarRules::unblock(const DemoRequest &request)
+{
+    if (!store().records(collections::blockedTimes, request.organizationId).remove(request.param(calendarIdKey)))
+        return notFound(request, u"This blocked time doesn’t exist.", u"هذا الوقت المحجوب غير موجود.");
+    return DemoReply::ok();
+}
+
+} // namespace velmora::demo

@@ -1,0 +1,79 @@
+#pragma once
+
+// The events of the demo server: every booking its deposit confirmed is an event with the
+// booking's id, derived from the bookings' rules (`BookingRules`) each time it is asked for, so an
+// event follows its booking (its stage by the clock, its plan around the booking's window, its
+// equipment from the booked items). What the team adds to an event (run sheet, crew, checklist,
+// notes) is stored per event; the stock an event uses is a movement of the one stock ledger
+// (collections::stockMovements), so it lowers the item's on-hand on the stock pages too.
+
+#include "demo_backend/demo_backend.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <variant>
+
+namespace velmora::demo {
+
+class EventRules {
+public:
+    // The stages and actions as the wire numbers them.
+    enum Stage { upcoming = 0, live, done, cancelled };
+    enum Action { editRunSheet = 0, manageCrew, updateChecklist, recordUsage, editNotes, addTask };
+
+    explicit EventRules(DemoBackend &backend);
+
+    DemoReply list(const DemoRequest &request);
+    DemoReply one(const DemoRequest &request);
+    DemoReply patchNotes(const DemoRequest &request);
+    DemoReply replaceRunSheet(const DemoRequest &request);
+    DemoReply addCrew(const DemoRequest &request);
+    DemoReply updateCrew(const DemoRequest &request);
+    DemoReply removeCrew(const DemoRequest &request);
+    DemoReply addChecklistItem(const DemoRequest &request);
+    DemoReply updateChecklistItem(const DemoRequest &request);
+    DemoReply removeChecklistItem(const DemoRequest &request);
+    DemoReply recordStockUse(const DemoRequest &request);
+
+    // The stage of a booking as an event, by the clock; none when the booking is no event (never
+    // confirmed by its deposit).
+    std::optional<Stage> stageOf(const QJsonObject &settledBooking) const;
+
+private:
+    // An event being answered or written: its settled booking, its stored part and its stage.
+    struct Event {
+        QJsonObject booking;
+        QJsonObject record;
+        Stage stage = upcoming;
+    };
+
+    DemoStore &store() { return m_backend.store(); }
+    std::optional<Event> eventOf(const QString &id, const DemoRequest &request);
+    // The event of the path when the member may take `action` on it now; else the refusal.
+    std::variant<Event, DemoReply> writable(const DemoRequest &request, Action action);
+    // Stores the changed record and answers the event as it now stands.
+    DemoReply saved(Event event, const DemoRequest &request);
+    QJsonObject defaultRecord(const QJsonObject &booking, Stage stage, const DemoRequest &request);
+
+    QList<int> actionsOf(Stage stage, const DemoRequest &request) const;
+    QJsonObject summaryOf(const Event &event, const DemoRequest &request);
+    QJsonObject detailsOf(const Event &event, const DemoRequest &request);
+    QJsonArray crewAnswer(const Event &event, const DemoRequest &request);
+    QJsonArray warningsOf(const QString &staffId, const QDateTime &callAt, const Event &event,
+                          const DemoRequest &request);
+    QJsonArray equipmentOf(const Event &event, const DemoRequest &request);
+    QJsonArray stockUsageOf(const QString &eventId, const DemoRequest &request);
+    double onHand(const QString &itemId, const DemoRequest &request);
+    std::optional<QJsonObject> staffOf(const QString &staffId, const DemoRequest &request);
+
+    DemoBackend &m_backend;
+    QJsonArray m_positions; // staff positions {id, en, ar}
+    QJsonArray m_units;     // stock units {id, en, ar}
+    int m_nextLine = 1;
+};
+
+} // namespace velmora::demo

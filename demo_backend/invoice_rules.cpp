@@ -1,0 +1,223 @@
+#include "demo_backend/invoice_rules.h"
+
+#include "demo_backend/booking_rules.h"
+#include "demo_backend/demo_collections.h"
+#include "demo_backend/demo_members.h"
+
+#include <QJsonArray>
+
+#include <algorithm>
+
+namespace velmora::demo {
+
+namespace {
+
+const QString invoiceIdKey = QStringLiteral("id");
+
+QJsonObject invoiceStatusOf(int status)
+{
+    return status == InvoiceRules::voided
+        ? QJsonObject{{QStringLiteral("id"), 1}, {QStringLiteral("name"), QJsonObject{{QStringLiteral("en"), QStringLiteral("Void")}, {QStringLiteral("ar"), QStringLiteral("ملغاة")}}}}
+        : QJsonObject{{QStringLiteral("id"), 0}, {QStringLiteral("name"), QJsonObject{{QStringLiteral("en"), QStringLiteral("Issued")}, {QStringLiteral("ar"), QStringLiteral("صادرة")}}}};
+}
+
+// One value from its English and Arabic answers: equal parts stay as they are, texts that differ
+// become {"en", "ar"} (which `DemoRequest::localized` reads back in the asker's language).
+QJsonValue bothLanguages(const QJsonValue &english, const QJsonValue &arabic)
+{
+    if (english == arabic)
+        return english;
+    if (english.isObject() && arabic.isObject()) {
+        const QJsonObject en = english.toObject();
+        const QJsonObject ar = arabic.toObject();
+        QJsonObject merged;
+        for (auto it = en.begin(); it != en.end(); ++it)
+            merged.insert(it.key(), bothLanguages(it.value(), ar.value(it.key())));
+        return merged;
+    }
+    if (english.isArray() && arabic.isArray() && english.toArray().size() == arabic.toArray().size()) {
+        const QJsonArray en = english.toArray();
+        const QJsonArray ar = arabic.toArray();
+        QJsonArray merged;
+        for (qsizetype i = 0; i < en.size(); ++i)
+            merged.append(bothLanguages(en.at(i), ar.at(i)));
+        return merged;
+    }
+    return QJsonObject{{QStringLiteral("en"), english}, {QStringLiteral("ar"), arabic}};
+}
+
+DemoRequest inLanguage(DemoRequest request, const char *language)
+{
+    request.headers.set(QStringLiteral("Accept-Language"), QString::fromLatin1(language));
+    return request;
+}
+
+bool invoiceMatches(const QJsonObject &invoice, const QString &search, const QString &language)
+{
+    if (search.isEmpty())
+        return true;
+    for (const char *key : {"invoice_number", "booking_reference", "customer_name"}) {
+        QJsonValue value = invoice.value(QLatin1String(key));
+        if (value.isObject())
+            value = value.toObject().value(language);
+        if (value.toString().contains(search, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+DemoRecords InvoiceRules::invoices(const DemoRequest &request)
+{
+    DemoRecords records = store().records(collections::invoices, request.organizationId);
+    BookingRules *bookings = m_backend.bookingRules();
+    if (!m_seeded && bookings && request.organizationId == DemoStore::seedOrganization()) {
+        m_seeded = true;
+        // The completed bookings were invoiced when their event ended.
+        for (const QJsonObject &stored : bookings->seededBookings(request).all()) {
+            const QJsonObject booking = bookings->settled(stored, request);
+            if (bookings->statusOf(booking) != BookingRules::completed)
+                continue;
+            const QDateTime ended =
+                QDateTime::fromString(booking.value(QStringLiteral("ends_at")).toString(), Qt::ISODate);
+            issueAt(booking.value(invoiceIdKey).toString(), request, ended.isValid() ? ended : m_backend.now());
+        }
+    }
+    return records;
+}
+
+InvoiceRules::Outcome InvoiceRules::issueAt(const QString &bookingId, const DemoRequest &request, const QDateTime &at)
+{
+    BookingRules *bookings = m_backend.bookingRules();
+    if (!bookings)
+        return notFound(request, u"No such booking.", u"لا يوجد حجز كهذا.");
+    const std::optional<QJsonObject> stored = bookings->seededBookings(request).find(bookingId);
+    if (bookingId.isEmpty() || !stored)
+        return notFound(request, u"No such booking.", u"لا يوجد حجز كهذا.");
+    const QJsonObject booking = bookings->settled(*stored, request);
+    const int status = bookings->statusOf(booking);
+    if (status != BookingRules::confirmed && status != BookingRules::inProgress && status != BookingRules::completed)
+        return DemoReply::error(409, QStringLiteral("CONFLICT"),
+                                say(request, u"Only a booked event can be invoiced.",
+                                    u"لا تصدر الفاتورة إلا لحجز مؤكد."));
+    DemoRecords records = store().records(collections::invoices, request.organizationId);
+    for (const QJsonObject &invoice : records.all()) {
+        if (invoice.value(QStringLiteral("booking_id")).toString() == bookingId
+            && invoice.value(QStringLiteral("status")).toInt() == issued)
+            return DemoReply::error(409, QStringLiteral("CONFLICT"),
+                                    say(request, u"This booking already has an invoice. Void it to issue a new one.",
+                                        u"لهذا الحجز فاتورة. ألغها لإصدار فاتورة جديدة."));
+    }
+
+    const QJsonObject english = bookings->answer(booking, inLanguage(request, "en"));
+    const QJsonObject arabic = bookings->answer(booking, inLanguage(request, "ar"));
+    const QJsonObject both = bothLanguages(english, arabic).toObject();
+    const QJsonObject quote = both.value(QStringLiteral("quote")).toObject();
+    const std::optional<QJsonObject> settings =
+        store().records(collections::organizationSettings, request.organizationId).find(request.organizationId);
+
+    QJsonObject invoice{
+        {QStringLiteral("invoice_number"),
+         QStringLiteral("INV-%1-%2").arg(at.date().year()).arg(records.all().size() + 1, 4, 10, QLatin1Char('0'))},
+        {QStringLiteral("status"), int(issued)},
+        {QStringLiteral("issued_at"), wireInstant(at)},
+        {QStringLiteral("booking_id"), bookingId},
+        {QStringLiteral("booking_reference"), both.value(QStringLiteral("reference"))},
+        {QStringLiteral("organization_name"),
+         settings ? settings->value(QStringLiteral("name")) : QJsonValue(QStringLiteral("Velmora"))},
+        {QStringLiteral("tax_number"), settings ? settings->value(QStringLiteral("tax_number")) : QJsonValue()},
+        {QStringLiteral("lines"), quote.value(QStringLiteral("lines"))},
+        {QStringLiteral("void_reason"), QJsonValue()},
+    };
+    for (const char *key : {"event_date", "starts_at", "ends_at", "space_name", "venue_id", "venue_name", "customer_id",
+                            "customer_name", "customer_phone", "customer_email", "groom_name", "groom_phone",
+                            "bride_name", "bride_phone", "paid", "balance"})
+        invoice.insert(QLatin1String(key), both.value(QLatin1String(key)));
+    for (const char *key : {"subtotal", "discount_pct", "discount_amount", "tax_pct", "tax_amount", "total"})
+        invoice.insert(QLatin1String(key), quote.value(QLatin1String(key)));
+    return records.insert(invoice);
+}
+
+QJsonObject InvoiceRules::answerOf(const QJsonObject &invoice, const DemoRequest &request)
+{
+    QJsonObject answer = invoice;
+    const int status = invoice.value(QStringLiteral("status")).toInt();
+    answer.insert(QStringLiteral("status"), invoiceStatusOf(status));
+    QJsonArray allowed;
+    if (status == issued && memberHolds(m_backend, request.memberId, PermissionKey::payments))
+        allowed.append(QJsonObject{{QStringLiteral("id"), 0}, {QStringLiteral("name"), QStringLiteral("void")}});
+    answer.insert(QStringLiteral("allowed_actions"), allowed);
+    answer.remove(QStringLiteral("voided_at"));
+    return request.localized(answer);
+}
+
+DemoReply InvoiceRules::list(const DemoRequest &request)
+{
+    const QString venueId = request.queryValue(QStringLiteral("venue_id")).value_or(QString());
+    const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
+    QList<QJsonObject> rows = invoices(request).all();
+    std::reverse(rows.begin(), rows.end()); // of two issued at once, the later first
+    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(QStringLiteral("issued_at")).toString() > b.value(QStringLiteral("issued_at")).toString();
+    });
+    QList<QJsonObject> listed;
+    for (const QJsonObject &invoice : rows) {
+        if (!venueId.isEmpty() && invoice.value(QStringLiteral("venue_id")).toString() != venueId)
+            continue;
+        if (!invoiceMatches(invoice, search, request.language()))
+            continue;
+        QJsonObject row;
+        for (const char *key :
+             {"id", "invoice_number", "issued_at", "booking_id", "booking_reference", "customer_name", "total"})
+            row.insert(QLatin1String(key), invoice.value(QLatin1String(key)));
+        row.insert(QStringLiteral("status"), invoiceStatusOf(invoice.value(QStringLiteral("status")).toInt()));
+        listed.append(request.localized(row));
+    }
+    return DemoReply::page(QStringLiteral("invoices"), listed, request);
+}
+
+DemoReply InvoiceRules::one(const DemoRequest &request)
+{
+    const std::optional<QJsonObject> invoice = invoices(request).find(request.param(QStringLiteral("id")));
+    if (!invoice)
+        return notFound(request, u"No such invoice.", u"لا توجد فاتورة كهذه.");
+    return DemoReply::ok(QJsonObject{{QStringLiteral("invoice"), answerOf(*invoice, request)}});
+}
+
+DemoReply InvoiceRules::issue(const DemoRequest &request)
+{
+    invoices(request);
+    const Outcome outcome =
+        issueAt(request.body().value(QStringLiteral("booking_id")).toString(), request, m_backend.now());
+    if (const auto *refused = std::get_if<DemoReply>(&outcome))
+        return *refused;
+    return DemoReply::created(QJsonObject{{QStringLiteral("invoice"), answerOf(std::get<QJsonObject>(outcome), request)}});
+}
+
+DemoReply InvoiceRules::voidOne(const DemoRequest &request)
+{
+    DemoRecords records = invoices(request);
+    std::optional<QJsonObject> invoice = records.find(request.param(QStringLiteral("id")));
+    if (!invoice)
+        return notFound(request, u"No such invoice.", u"لا توجد فاتورة كهذه.");
+    if (!memberHolds(m_backend, request.memberId, PermissionKey::payments))
+        return DemoReply::error(403, QStringLiteral("FORBIDDEN"),
+                                say(request, u"You cannot void invoices.", u"لا يمكنك إلغاء الفواتير."));
+    if (invoice->value(QStringLiteral("status")).toInt() != issued)
+        return DemoReply::error(409, QStringLiteral("CONFLICT"),
+                                say(request, u"This invoice is already void.", u"هذه الفاتورة ملغاة من قبل."));
+    const QString reason = request.body().value(QStringLiteral("reason")).toString().trimmed();
+    if (reason.isEmpty())
+        return invalid(request, QStringLiteral("reason"), u"Say why the invoice is voided.", u"اذكر سبب إلغاء الفاتورة.");
+    if (reason.size() > 500)
+        return invalid(request, QStringLiteral("reason"), u"Keep the reason within 500 characters.",
+                       u"اجعل السبب في حدود 500 حرف.");
+    invoice->insert(QStringLiteral("status"), int(voided));
+    invoice->insert(QStringLiteral("void_reason"), reason);
+    invoice->insert(QStringLiteral("voided_at"), wireInstant(m_backend.now()));
+    records.replace(*invoice);
+    return DemoReply::ok(QJsonObject{{QStringLiteral("invoice"), answerOf(*invoice, request)}});
+}
+
+} // namespace velmora::demo

@@ -1,0 +1,201 @@
+#include "demo_backend/payment_rules.h"
+
+#include "demo_backend/booking_rules.h"
+#include "demo_backend/demo_collections.h"
+#include "demo_backend/demo_ledger.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::demo {
+
+namespace {
+
+const QString refundPosition = QStringLiteral("3");
+
+QSet<QString> positionsOf(const std::optional<QString> &joined)
+{
+    QSet<QString> positions;
+    if (!joined)
+        return positions;
+    for (const QString &part : joined->split(QLatin1Char(','), Qt::SkipEmptyParts))
+        positions.insert(part.trimmed());
+    return positions;
+}
+
+bool inPlace(const QJsonObject &booking, const DemoRequest &request)
+{
+    const QString venueId = request.queryValue(QStringLiteral("venue_id")).value_or(QString());
+    const QString spaceId = request.queryValue(QStringLiteral("space_id")).value_or(QString());
+    if (!venueId.isEmpty() && booking.value(QStringLiteral("venue_id")).toString() != venueId)
+        return false;
+    if (spaceId.isEmpty())
+        return true;
+    if (booking.value(QStringLiteral("space_id")).toString() == spaceId)
+        return true;
+    return booking.value(QStringLiteral("hall_ids")).toArray().contains(QJsonValue(spaceId));
+}
+
+QJsonObject coupleKeysOf(const QJsonObject &booking, QJsonObject row)
+{
+    for (const char *key : {"groom_name", "groom_phone", "bride_name", "bride_phone"})
+        row.insert(QLatin1String(key), booking.value(QLatin1String(key)));
+    return row;
+}
+
+QDate dayOf(const QString &text)
+{
+    return QDate::fromString(text, Qt::ISODate);
+}
+
+QDate paidDayOf(const QJsonObject &payment)
+{
+    return QDateTime::fromString(payment.value(QStringLiteral("paid_at")).toString(), Qt::ISODate)
+        .toTimeZone(demoZone())
+        .date();
+}
+
+} // namespace
+
+QList<QJsonObject> PaymentRules::bookingAnswers(const DemoRequest &request)
+{
+    QList<QJsonObject> answers;
+    BookingRules *bookings = m_backend.bookingRules();
+    if (!bookings)
+        return answers;
+    for (const QJsonObject &stored : bookings->seededBookings(request).all())
+        answers.append(bookings->answer(bookings->settled(stored, request), request));
+    return answers;
+}
+
+DemoReply PaymentRules::dues(const DemoRequest &request)
+{
+    QSet<QString> statuses = positionsOf(request.queryValue(QStringLiteral("status")));
+    if (statuses.isEmpty())
+        statuses = {QStringLiteral("0"), QStringLiteral("1")};
+    const QDate until = dayOf(request.queryValue(QStringLiteral("date_to")).value_or(QString()));
+    QList<QJsonObject> rows;
+    for (const QJsonObject &booking : bookingAnswers(request)) {
+        const int status = booking.value(QStringLiteral("status")).toObject().value(QStringLiteral("id")).toInt();
+        // A hold owes nothing yet; a cancelled or expired booking is settled by refunds.
+        if (status == BookingRules::hold || status == BookingRules::cancelled || status == BookingRules::expired
+            || !inPlace(booking, request))
+            continue;
+        const QJsonArray plan =
+            booking.value(QStringLiteral("payment_plan")).toObject().value(QStringLiteral("installments")).toArray();
+        for (const QJsonValue &entry : plan) {
+            const QJsonObject installment = entry.toObject();
+            const QString position =
+                QString::number(installment.value(QStringLiteral("status")).toObject().value(QStringLiteral("id")).toInt());
+            if (!statuses.contains(position))
+                continue;
+            if (until.isValid() && dayOf(installment.value(QStringLiteral("due_date")).toString()) > until)
+                continue;
+            rows.append(coupleKeysOf(booking, QJsonObject{
+                {QStringLiteral("booking_id"), booking.value(QStringLiteral("id"))},
+                {QStringLiteral("booking_reference"), booking.value(QStringLiteral("reference"))},
+                {QStringLiteral("customer_name"), booking.value(QStringLiteral("customer_name"))},
+                {QStringLiteral("customer_phone"), booking.value(QStringLiteral("customer_phone"))},
+                {QStringLiteral("event_date"), booking.value(QStringLiteral("event_date"))},
+                {QStringLiteral("space_name"), booking.value(QStringLiteral("space_name"))},
+                {QStringLiteral("installment"), installment},
+            }));
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        const QJsonObject first = a.value(QStringLiteral("installment")).toObject();
+        const QJsonObject second = b.value(QStringLiteral("installment")).toObject();
+        const bool firstLate = first.value(QStringLiteral("status")).toObject().value(QStringLiteral("id")).toInt() == 3;
+        const bool secondLate = second.value(QStringLiteral("status")).toObject().value(QStringLiteral("id")).toInt() == 3;
+        if (firstLate != secondLate)
+            return firstLate;
+        return first.value(QStringLiteral("due_date")).toString() < second.value(QStringLiteral("due_date")).toString();
+    });
+    return DemoReply::page(QStringLiteral("dues"), rows, request);
+}
+
+DemoReply PaymentRules::ledger(const DemoRequest &request)
+{
+    const QDate from = dayOf(request.queryValue(QStringLiteral("date_from")).value_or(QString()));
+    const QDate to = dayOf(request.queryValue(QStringLiteral("date_to")).value_or(QString()));
+    const QString bookingId = request.queryValue(QStringLiteral("booking_id")).value_or(QString());
+    const QSet<QString> types = positionsOf(request.queryValue(QStringLiteral("type")));
+    const int decimals = m_backend.bookingRules() ? m_backend.bookingRules()->policyOf(request).decimals : 2;
+    QList<QJsonObject> rows;
+    qint64 collected = 0;
+    qint64 refunded = 0;
+    for (const QJsonObject &booking : bookingAnswers(request)) {
+        if (!inPlace(booking, request) || (!bookingId.isEmpty() && booking.value(QStringLiteral("id")).toString() != bookingId))
+            continue;
+        for (const QJsonValue &entry : booking.value(QStringLiteral("payments")).toArray()) {
+            QJsonObject row = entry.toObject();
+            const QDate paid = paidDayOf(row);
+            if ((from.isValid() && paid < from) || (to.isValid() && paid > to))
+                continue;
+            const QString type =
+                QString::number(row.value(QStringLiteral("type")).toObject().value(QStringLiteral("id")).toInt());
+            if (!types.isEmpty() && !types.contains(type))
+                continue;
+            const qint64 amount = qRound64(row.value(QStringLiteral("amount")).toDouble() * std::pow(10.0, decimals));
+            (type == refundPosition ? refunded : collected) += amount;
+            row.insert(QStringLiteral("booking_id"), booking.value(QStringLiteral("id")));
+            row.insert(QStringLiteral("booking_reference"), booking.value(QStringLiteral("reference")));
+            row.insert(QStringLiteral("customer_name"), booking.value(QStringLiteral("customer_name")));
+            row.insert(QStringLiteral("event_date"), booking.value(QStringLiteral("event_date")));
+            row.insert(QStringLiteral("space_name"), booking.value(QStringLiteral("space_name")));
+            rows.append(coupleKeysOf(booking, row));
+        }
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        return a.value(QStringLiteral("paid_at")).toString() > b.value(QStringLiteral("paid_at")).toString();
+    });
+    const DemoReply page = DemoReply::page(QStringLiteral("payments"), rows, request);
+    QJsonObject envelope = QJsonDocument::fromJson(page.body).object();
+    QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
+    data.insert(QStringLiteral("summary"),
+                QJsonObject{{QStringLiteral("total_collected"), DemoLedger::majorUnits(collected, decimals)},
+                            {QStringLiteral("total_refunded"), DemoLedger::majorUnits(refunded, decimals)},
+                            {QStringLiteral("net_collected"), DemoLedger::majorUnits(collected - refunded, decimals)},
+                            {QStringLiteral("total_count"), int(rows.size())}});
+    return DemoReply::ok(data, envelope.value(QStringLiteral("meta")).toObject());
+}
+
+DemoReply PaymentRules::receipt(const DemoRequest &request)
+{
+    const QString paymentId = request.param(QStringLiteral("id"));
+    const std::optional<QJsonObject> settings = m_backend.store()
+                                                    .records(collections::organizationSettings, request.organizationId)
+                                                    .find(request.organizationId);
+    for (const QJsonObject &booking : bookingAnswers(request)) {
+        for (const QJsonValue &entry : booking.value(QStringLiteral("payments")).toArray()) {
+            const QJsonObject payment = entry.toObject();
+            if (payment.value(QStringLiteral("id")).toString() != paymentId)
+                continue;
+            QJsonObject receipt{
+                {QStringLiteral("receipt_number"),
+                 payment.value(QStringLiteral("receipt_number")).isString()
+                     ? payment.value(QStringLiteral("receipt_number"))
+                     : QJsonValue(QStringLiteral("RC-") + paymentId)},
+                {QStringLiteral("payment"), payment},
+                {QStringLiteral("organization_name"),
+                 settings ? settings->value(QStringLiteral("name")) : QJsonValue(QStringLiteral("Velmora"))},
+                {QStringLiteral("tax_number"), settings ? settings->value(QStringLiteral("tax_number")) : QJsonValue()},
+                {QStringLiteral("booking_reference"), booking.value(QStringLiteral("reference"))},
+                {QStringLiteral("total"), booking.value(QStringLiteral("quote")).toObject().value(QStringLiteral("total"))},
+                {QStringLiteral("paid_to_date"), booking.value(QStringLiteral("paid"))},
+                {QStringLiteral("balance"), booking.value(QStringLiteral("balance"))},
+            };
+            for (const char *key : {"event_date", "starts_at", "ends_at", "space_name", "venue_id", "venue_name",
+                                    "customer_id", "customer_name", "customer_phone", "customer_email"})
+                receipt.insert(QLatin1String(key), booking.value(QLatin1String(key)));
+            return DemoReply::ok(QJsonObject{{QStringLiteral("receipt"), request.localized(coupleKeysOf(booking, receipt))}});
+        }
+    }
+    return notFound(request, u"No such payment.", u"لا توجد دفعة كهذه.");
+}
+
+} // namespace velmora::demo

@@ -1,0 +1,35 @@
+#pragma once
+
+// The money views of the demo server, all read from the bookings: the instalments still due (the
+// bookings' payment plans), the ledger of payments and refunds with its totals, and the receipt
+// of one payment. Every figure is the bookings' own answer (`BookingRules::answer`), so these
+// views and the booking pages always agree. Nothing here writes.
+
+#include "demo_backend/demo_backend.h"
+
+#include <QJsonObject>
+#include <QList>
+
+namespace velmora::demo {
+
+class PaymentRules {
+public:
+    explicit PaymentRules(DemoBackend &backend) : m_backend(backend) {}
+
+    // GET /payments/dues: "venue_id", "space_id", "date_to", "status" (positions joined by ",";
+    // due and partly paid when not sent); overdue first, then by due day.
+    DemoReply dues(const DemoRequest &request);
+    // GET /payments: "venue_id", "space_id", "booking_id", "date_from", "date_to", "type"; newest
+    // first, with the "summary" of the whole period beside the page.
+    DemoReply ledger(const DemoRequest &request);
+    // GET /payments/{id}/receipt.
+    DemoReply receipt(const DemoRequest &request);
+
+private:
+    // The bookings' answers as the request's member sees them, cancelled and expired ones too.
+    QList<QJsonObject> bookingAnswers(const DemoRequest &request);
+
+    DemoBackend &m_backend;
+};
+
+} // namespace velmora::demo

@@ -1,0 +1,90 @@
+#include "features/bookings/presentation/quote_controller.h"
+
+#include "features/bookings/providers/booking_providers.h"
+#include "platform/async/fire_and_forget.h"
+
+#include <QTimer>
+
+namespace velmora {
+
+namespace {
+
+class EventLoopQuoteTimer final : public QuoteTimer {
+public:
+    EventLoopQuoteTimer()
+    {
+        m_timer.setSingleShot(true);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            std::function<void()> fire = std::move(m_fire);
+            m_fire = nullptr;
+            if (fire)
+                fire();
+        });
+    }
+
+    void start(int milliseconds, std::function<void()> fire) override
+    {
+        m_fire = std::move(fire);
+        m_timer.start(milliseconds);
+    }
+
+    void cancel() override
+    {
+        m_timer.stop();
+        m_fire = nullptr;
+    }
+
+private:
+    QTimer m_timer;
+    std::function<void()> m_fire;
+};
+
+} // namespace
+
+std::unique_ptr<QuoteTimer> makeEventLoopQuoteTimer()
+{
+    return std::make_unique<EventLoopQuoteTimer>();
+}
+
+const Provider<QuoteTimerFactory> quoteTimerProvider{
+    [](Ref) -> QuoteTimerFactory { return &makeEventLoopQuoteTimer; }, {.name = "quoteTimerProvider"}};
+
+const NotifierProvider<QuoteController> quoteControllerProvider{{.name = "quoteControllerProvider", .autoDispose = true}};
+
+QuoteState QuoteController::build(Ref ref)
+{
+    if (!m_timer)
+        m_timer = ref.read(quoteTimerProvider)();
+    ref.onDispose([this] { m_timer->cancel(); });
+    return {};
+}
+
+void QuoteController::request(BookingRequest draft, std::optional<QString> bookingId)
+{
+    m_timer->cancel();
+    const int number = ++m_counter;
+    if (!draft.isQuotable()) {
+        setState({});
+        return;
+    }
+    setState({state().quote, true, nullptr});
+    m_timer->start(wait, [this, number, draft = std::move(draft), bookingId = std::move(bookingId)] {
+        fireAndForget(send(number, draft, bookingId), QStringLiteral("the booking quote"));
+    });
+}
+
+QCoro::Task<void> QuoteController::send(int number, BookingRequest draft, std::optional<QString> bookingId)
+{
+    const Ref ref = this->ref();
+    const QuoteBooking quote = ref.read(quoteBookingProvider);
+    Result<Quote> result = co_await quote.call(std::move(draft), std::move(bookingId));
+    // Released, or a later call was made: this answer is no longer the draft on screen.
+    if (!ref.mounted() || m_counter != number)
+        co_return;
+    if (result.isOk())
+        setState({result.value(), false, nullptr});
+    else
+        setState({std::nullopt, false, result.failure()});
+}
+
+} // namespace velmora

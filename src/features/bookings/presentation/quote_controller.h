@@ -1,0 +1,77 @@
+#pragma once
+
+// The live price of a draft: after every priced edit the editor hands its draft to the
+// `QuoteController`, which waits until the edits stop (400 ms after the last one), numbers its
+// requests and applies only the answer to the latest one.
+
+#include "core/failure.h"
+#include "features/bookings/domain/booking_request.h"
+#include "features/bookings/domain/quote.h"
+#include "platform/state/providers.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace velmora {
+
+// The controller's state. Never a quote and a failure at once; the blank state has neither and is
+// not loading.
+struct QuoteState {
+    std::optional<Quote> quote;
+    // From the moment a complete draft is handed in until its answer has been applied.
+    bool loading = false;
+    FailurePtr failure;
+
+    friend bool operator==(const QuoteState &, const QuoteState &) = default;
+};
+
+// The one-shot timer the quote waits on. The program's runs on the event loop; tests drive one of
+// their own on virtual time (override `quoteTimerProvider`).
+class QuoteTimer {
+public:
+    virtual ~QuoteTimer() = default;
+    // Calls `fire` once after `milliseconds`, replacing any pending call.
+    virtual void start(int milliseconds, std::function<void()> fire) = 0;
+    // Drops the pending call, if any.
+    virtual void cancel() = 0;
+};
+
+// Makes a timer for each controller.
+using QuoteTimerFactory = std::function<std::unique_ptr<QuoteTimer>()>;
+
+// A `QTimer` on the event loop.
+std::unique_ptr<QuoteTimer> makeEventLoopQuoteTimer();
+
+extern const Provider<QuoteTimerFactory> quoteTimerProvider;
+
+class QuoteController final : public Notifier<QuoteState> {
+public:
+    // How long the controller waits after the last edit before it asks.
+    static constexpr int wait = 400;
+
+    QuoteState build(Ref ref) override;
+
+    // The editor's current draft; `bookingId` is the booking being edited (none for a new one).
+    // An incomplete draft (no space, day or slot, or no guest) blanks the state at once and sends
+    // nothing; a complete one keeps the last quote on screen marked as loading and is priced once
+    // the edits have stopped. An answer to an earlier call is dropped when it arrives.
+    void request(BookingRequest draft, std::optional<QString> bookingId);
+
+    // The number of the latest call (tests).
+    int requestCount() const { return m_counter; }
+
+private:
+    QCoro::Task<void> send(int number, BookingRequest draft, std::optional<QString> bookingId);
+
+    std::unique_ptr<QuoteTimer> m_timer;
+    int m_counter = 0;
+};
+
+// Released as soon as no view listens (the editor closes): the pending wait is cancelled and a
+// late answer is dropped.
+extern const NotifierProvider<QuoteController> quoteControllerProvider;
+
+} // namespace velmora

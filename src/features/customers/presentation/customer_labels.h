@@ -1,0 +1,27 @@
+#pragma once
+
+// The customer texts the screens share.
+
+#include "features/bookings/domain/booking.h"
+#include "features/customers/domain/customer.h"
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+namespace velmora {
+
+namespace CustomerLabels {
+
+// "Added 13 Dec · Last booked 2 Mar": each part only with its date; empty with neither.
+QString since(const QWidget *context, const Customer &customer);
+// "1 booking", "12 bookings" (Arabic by plural form).
+QString bookingCount(const QWidget *context, int count);
+// A booking's status in words; an unknown status shows the server's name (or the kit's "Unknown").
+QString bookingStatus(const QWidget *context, BookingStatus status, const std::optional<QString> &serverName);
+
+} // namespace CustomerLabels
+
+} // namespace velmora

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "features/customers/domain/customer.h"
+#include "kit/design_system/app_tap_area.h"
+
+namespace velmora {
+
+class AppAvatar;
+class AppBadge;
+class AppText;
+
+// One customer as a list row: the initials' avatar (40), the name, the phone (left to right) and
+// at the end the given trailing view, or without one, for a customer with bookings, a badge with
+// the count. Tappable only with `setTapEnabled(true)` (emits `tapped`).
+class CustomerTile final : public AppTapArea {
+    Q_OBJECT
+public:
+    explicit CustomerTile(Customer customer, QWidget *trailing = nullptr, QWidget *parent = nullptr);
+
+    const Customer &customer() const { return m_customer; }
+    AppText *nameText() const { return m_name; }
+    AppText *phoneText() const { return m_phone; }
+    // Null with a trailing view or without bookings.
+    AppBadge *countBadge() const { return m_count; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void retranslate();
+
+    Customer m_customer;
+    AppText *m_name;
+    AppText *m_phone;
+    AppBadge *m_count = nullptr;
+};
+
+} // namespace velmora

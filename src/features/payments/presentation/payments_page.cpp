@@ -18,6 +18,7 @@
 #include "kit/design_system/app_tab_bar.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_tone.h"
+#include "kit/widgets/async_views.h"
 #include "kit/widgets/paged_sliver_list.h"
 #include "platform/routing/navigation.h"
 #include "platform/state/view_binding.h"
@@ -74,13 +75,15 @@ void placeRow(QWidget *tile, AppCardRow *row)
     layout->addWidget(row);
 }
 
-// The page's reload: the sources of the tab shown, awaited.
+// The page's reload: the sources of the tab shown, awaited. The provider is held (a family
+// member by value), as a coroutine must not keep a reference across its waits.
 template <typename P>
-QCoro::Task<void> awaitReload(WeakContainer weak, const P &provider)
+QCoro::Task<void> awaitReload(WeakContainer weak, HeldProvider<P> held)
 {
     ProviderContainer *container = weak.get();
     if (!container)
         co_return;
+    const P &provider = held.get();
     container->invalidate(provider);
     const auto loaded = container->read(provider.future());
     try {
@@ -89,18 +92,24 @@ QCoro::Task<void> awaitReload(WeakContainer weak, const P &provider)
     }
 }
 
+template <typename P>
+QCoro::Task<void> reloadOne(WeakContainer weak, const P &provider)
+{
+    return awaitReload(std::move(weak), HeldProvider<P>(provider));
+}
+
 QCoro::Task<void> reloadTab(WeakContainer weak, PaymentsTab tab)
 {
     switch (tab) {
     case PaymentsTab::due:
-        co_await awaitReload(weak, dueListProvider(true));
-        co_await awaitReload(weak, dueListProvider(false));
+        co_await reloadOne(weak, dueListProvider(true));
+        co_await reloadOne(weak, dueListProvider(false));
         break;
     case PaymentsTab::received:
-        co_await awaitReload(weak, ledgerProvider);
-        co_await awaitReload(weak, ledgerTotalsProvider);
+        co_await reloadOne(weak, ledgerProvider);
+        co_await reloadOne(weak, ledgerTotalsProvider);
         break;
-    case PaymentsTab::invoices: co_await awaitReload(weak, invoiceListProvider); break;
+    case PaymentsTab::invoices: co_await reloadOne(weak, invoiceListProvider); break;
     }
 }
 

@@ -507,6 +507,22 @@ private Q_SLOTS:
         QVERIFY(!details->pictureCard()->replaceButton()->isVisible());
         QVERIFY(!details->pictureCard()->removeButton()->isVisible());
     }
+
+    // A failed search shows the inline error, whose retry asks again; "New contractor" stays.
+    void pickerSearchFailsAndRetries()
+    {
+        open(QStringLiteral("en"), 900, 900);
+        backend().failNext("GET", QStringLiteral("/customers"), demo::DemoFault::connectionLost());
+        auto *picker = new CustomerPicker(*m_container, std::nullopt, [](const Customer &) {}, m_window.get());
+        m_column->addWidget(picker);
+        InlineLoadError *error = nullptr;
+        QTRY_VERIFY((error = picker->findChild<InlineLoadError *>()) && error->isVisible());
+        QVERIFY(picker->matchTiles().isEmpty());
+        QVERIFY(picker->newButton()->isVisible());
+        clickOn(error->retryButton());
+        QTRY_COMPARE(picker->matchTiles().size(), customerMatchesLimit);
+        QCOMPARE(m_world->app.requests("GET", QStringLiteral("/customers")), 2);
+    }
 };
 
 VELMORA_TEST_CLASS(CustomersPagesTest)

@@ -206,11 +206,12 @@ QCoro::Task<void> BookingForm::save(bool commit)
         co_return;
     }
     const BookingLanding landing = bookingLanding(AppLocalizations::of(self), saved.value(), editing);
-    // The page goes with the move; the window keeps the message.
+    // The page goes with the move (hidden at once, its snack bar with it); the window keeps the
+    // message over the booking's page.
     QPointer<QWidget> window = self->window();
     goToLocation(self, landing.location);
     if (window)
-        showAppSnackBar(self ? static_cast<QWidget *>(self.data()) : window.data(), landing.message);
+        showAppSnackBar(window, landing.message);
 }
 
 QCoro::Task<void> BookingForm::leave()

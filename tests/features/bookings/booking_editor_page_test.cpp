@@ -90,7 +90,7 @@ private Q_SLOTS:
         const std::optional<QJsonObject> stored = m_app->demo->backend->store().find(QStringLiteral("bookings"), id);
         QVERIFY(stored.has_value());
         QCOMPARE(stored->value(QStringLiteral("customer_id")).toString(), editorCustomer);
-        AppSnackBar *snack = AppSnackBar::shownOn(AppSnackBar::hostFor(form()));
+        AppSnackBar *snack = AppSnackBar::shownOn(AppSnackBar::hostFor(m_window.get()));
         QVERIFY(snack);
         QVERIFY2(snack->message().startsWith(QStringLiteral("Hold placed: BK-")), qPrintable(snack->message()));
 
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QTest::mouseClick(form()->saveButton(), Qt::LeftButton);
         VELMORA_TRY_VERIFY(m_visited->size() > beforeEdit);
         QCOMPARE(m_visited->last(), landed);
-        AppSnackBar *updated = AppSnackBar::shownOn(AppSnackBar::hostFor(form()));
+        AppSnackBar *updated = AppSnackBar::shownOn(AppSnackBar::hostFor(m_window.get()));
         QVERIFY(updated);
         QCOMPARE(updated->message(), QStringLiteral("Booking updated"));
         QCOMPARE(m_app->demo->backend->store().find(QStringLiteral("bookings"), id)->value(QStringLiteral("guests")).toInt(), 320);

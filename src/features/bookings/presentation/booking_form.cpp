@@ -57,8 +57,7 @@ BookingForm::BookingForm(BookingFormInputs inputs, QWidget *parent)
     : QWidget(parent), m_inputs(std::move(inputs)), m_draft(m_inputs.initialDraft), m_page(new AppPage(QString())),
       m_spacesView(nullptr), m_slots(new SlotPicker), m_occasion(new AsyncDropdownField(QString())),
       m_guests(new AppNumberField(QString())), m_panel(new QuotePanel), m_saveBanner(new AppErrorBanner),
-      m_hold(new AppButton(QString())), m_commit(new AppButton(QString(), AppButtonVariant::outline)),
-      m_saveChanges(new AppButton(QString()))
+      m_hold(nullptr), m_commit(nullptr), m_saveChanges(nullptr)
 {
     ProviderContainer &container = containerOf(this);
     auto *layout = new QVBoxLayout(this);
@@ -74,24 +73,19 @@ BookingForm::BookingForm(BookingFormInputs inputs, QWidget *parent)
     m_page->setBack(QString(), [this] { fireAndForget(leave(), QStringLiteral("leaving the booking editor")); });
 
     m_guests->setText(m_draft.guests >= 1 ? QString::number(m_draft.guests) : QString());
-    m_hold->setLeadingIcon(AppIcon::named(QStringLiteral("hourglass_top")));
-    m_hold->setExpand(true);
-    m_commit->setLeadingIcon(AppIcon::named(QStringLiteral("handshake")));
-    m_commit->setExpand(true);
-    m_saveChanges->setExpand(true);
     m_panel->setFieldKeys(bookingEditorFieldKeys());
-    if (isEditing())
-        m_panel->setActions({m_saveBanner, m_saveChanges});
-    else
-        m_panel->setActions({m_saveBanner, m_hold, m_commit});
     if (isEditing()) {
-        delete m_hold;
-        delete m_commit;
-        m_hold = nullptr;
-        m_commit = nullptr;
+        m_saveChanges = new AppButton(QString());
+        m_saveChanges->setExpand(true);
+        m_panel->setActions({m_saveBanner, m_saveChanges});
     } else {
-        delete m_saveChanges;
-        m_saveChanges = nullptr;
+        m_hold = new AppButton(QString());
+        m_hold->setLeadingIcon(AppIcon::named(QStringLiteral("hourglass_top")));
+        m_hold->setExpand(true);
+        m_commit = new AppButton(QString(), AppButtonVariant::outline);
+        m_commit->setLeadingIcon(AppIcon::named(QStringLiteral("handshake")));
+        m_commit->setExpand(true);
+        m_panel->setActions({m_saveBanner, m_hold, m_commit});
     }
     if (m_hold)
         connect(m_hold, &AppButton::clicked, this, [this] { fireAndForget(save(false), QStringLiteral("saving the booking")); });
@@ -206,11 +200,12 @@ QCoro::Task<void> BookingForm::save(bool commit)
         co_return;
     }
     const BookingLanding landing = bookingLanding(AppLocalizations::of(self), saved.value(), editing);
-    // The page goes with the move; the window keeps the message.
+    // The page goes with the move (hidden at once, its snack bar with it); the window keeps the
+    // message over the booking's page.
     QPointer<QWidget> window = self->window();
     goToLocation(self, landing.location);
     if (window)
-        showAppSnackBar(self ? static_cast<QWidget *>(self.data()) : window.data(), landing.message);
+        showAppSnackBar(window, landing.message);
 }
 
 QCoro::Task<void> BookingForm::leave()

@@ -66,6 +66,8 @@ inline constexpr DemoCollection contracts{"contracts", "con"};
 inline constexpr DemoCollection invoices{"invoices", "inv"};
 // What the team adds to an event (id = the booking's id): run sheet, crew, checklist, notes.
 inline constexpr DemoCollection events{"events", "evt"};
+// Tasks: each for a staff member or nobody, tied to an event (a booking's id) or a venue.
+inline constexpr DemoCollection tasks{"tasks", "tsk"};
 // The version policy: one record for every build that asks.
 inline constexpr DemoCollection appVersion{"app_version", "ver", DemoScope::shared};
 

@@ -27,6 +27,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerPaymentRoutes(backend);
     // Events.
     registerEventRoutes(backend);
+    // Tasks.
+    registerTaskRoutes(backend);
 }
 
 } // namespace velmora::demo

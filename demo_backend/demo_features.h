@@ -75,6 +75,8 @@ void registerPaymentRoutes(DemoBackend &backend);
 // Events: the bookings their deposit confirmed, with run sheet, crew, checklist, stock use and
 // notes (event_rules.h). Registered after the bookings, whose rules they read.
 void registerEventRoutes(DemoBackend &backend);
+// Tasks: the team's to-dos, for a member or nobody, tied to an event or a venue (task_rules.h).
+void registerTaskRoutes(DemoBackend &backend);
 
 void registerDemoFeatures(DemoBackend &backend);
 

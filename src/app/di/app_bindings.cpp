@@ -35,6 +35,8 @@
 #include "features/staff/data/staff_repository_impl.h"
 #include "features/staff/providers/staff_providers.h"
 #include "features/settings/presentation/settings_providers.h"
+#include "features/tasks/data/task_repository_impl.h"
+#include "features/tasks/providers/task_providers.h"
 #include "features/lookups/data/lookup_repository.h"
 #include "features/invoices/data/invoice_repository_impl.h"
 #include "features/invoices/providers/invoice_providers.h"
@@ -128,6 +130,8 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             make_shared<CustomerRepositoryImpl>(make_shared<RestCustomerRemoteDataSource>(api)))),
         calendarRepositoryProvider.overrideWithValue(std::shared_ptr<CalendarRepository>(make_shared<CalendarRepositoryImpl>(
             make_shared<RestCalendarRemoteDataSource>(api), ctx, CalendarMapper{}))),
+        taskRepositoryProvider.overrideWithValue(std::shared_ptr<TaskRepository>(
+            make_shared<TaskRepositoryImpl>(make_shared<RestTaskRemoteDataSource>(api), TaskMapper{}))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

@@ -9,6 +9,7 @@
 #include "features/app_update/presentation/update_required_page.h"
 #include "features/accounts/presentation/account_pages.h"
 #include "features/resources/presentation/resource_details_page.h"
+#include "features/tasks/presentation/tasks_page.h"
 #include "platform/state/view_binding.h"
 #include "features/catalog/presentation/catalog_page.h"
 #include "features/calendar/presentation/calendar_page.h"
@@ -22,6 +23,9 @@
 #include "features/customers/presentation/customer_details_page.h"
 #include "features/contracts/presentation/contract_details_page.h"
 #include "features/contracts/presentation/contracts_page.h"
+#include "features/bookings/presentation/booking_editor_page.h"
+#include "features/invoices/presentation/invoice_page.h"
+#include "features/payments/presentation/payments_page.h"
 
 namespace velmora {
 namespace {
@@ -108,9 +112,9 @@ QWidget *bookingLinksPage(QWidget *host, const RouteMatch &)
     return placeholder(host, QStringLiteral("/bookings/links"));
 }
 
-QWidget *newBookingPage(QWidget *host, const RouteMatch &)
+QWidget *newBookingPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/bookings/new"));
+    return new BookingEditorPage(std::nullopt, BookingPrefill::fromQuery(match.queryParameters()), host);
 }
 
 QWidget *bookingDetailsPage(QWidget *host, const RouteMatch &)
@@ -118,14 +122,15 @@ QWidget *bookingDetailsPage(QWidget *host, const RouteMatch &)
     return placeholder(host, QStringLiteral("/bookings/:bookingId"));
 }
 
-QWidget *editBookingPage(QWidget *host, const RouteMatch &)
+QWidget *editBookingPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/bookings/:bookingId/edit"));
+    return new BookingEditorPage(match.parameter(QStringLiteral("bookingId")), BookingPrefill{}, host);
 }
 
-QWidget *invoicePage(QWidget *host, const RouteMatch &)
+QWidget *invoicePage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/bookings/:bookingId/invoices/:invoiceId"));
+    return new InvoicePage(match.parameter(QStringLiteral("bookingId")), match.parameter(QStringLiteral("invoiceId")),
+                           host);
 }
 
 QWidget *requestsPage(QWidget *host, const RouteMatch &)
@@ -190,7 +195,7 @@ QWidget *eventDetailsPage(QWidget *host, const RouteMatch &)
 
 QWidget *tasksPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/tasks"));
+    return new TasksPage(host);
 }
 
 QWidget *resourcesPage(QWidget *host, const RouteMatch &)
@@ -233,7 +238,7 @@ QWidget *staffDetailsPage(QWidget *host, const RouteMatch &)
 
 QWidget *paymentsPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/payments"));
+    return new PaymentsPage(host);
 }
 
 QWidget *expensesPage(QWidget *host, const RouteMatch &)

@@ -143,6 +143,14 @@ void AppText::setWeight(int weight)
     invalidate();
 }
 
+void AppText::setStrikeOut(bool strikeOut)
+{
+    if (strikeOut == m_strikeOut)
+        return;
+    m_strikeOut = strikeOut;
+    invalidate();
+}
+
 void AppText::setSize(double size)
 {
     size = std::max(0.0, size);
@@ -215,6 +223,7 @@ QFont AppText::textFont() const
         font.setPixelSize(std::max(1, int(std::lround(m_size * AppTheme::current().textScale))));
     if (m_weight > 0)
         font.setWeight(QFont::Weight(m_weight));
+    font.setStrikeOut(m_strikeOut);
     return font;
 }
 

@@ -36,6 +36,9 @@ public:
 
     // The style's own weight unless set (0).
     void setWeight(int weight);
+    // A line through the text (a finished to-do).
+    void setStrikeOut(bool strikeOut);
+    bool isStrikeOut() const { return m_strikeOut; }
 
     // A size of its own in logical pixels before the text scale, for the rare text drawn larger
     // or smaller than its style (a brand headline); the style's line height factor, weight and
@@ -94,6 +97,7 @@ private:
     AppTextStyle m_style = AppTextStyle::bodyMedium;
     QColor m_color;
     int m_weight = 0;
+    bool m_strikeOut = false;
     double m_size = 0;
     int m_maxLines = 0;
     Qt::Alignment m_alignment = Qt::AlignLeading;

@@ -25,6 +25,7 @@
 #include "features/invoices/providers/invoice_providers.h"
 #include "features/payments/providers/payment_providers.h"
 #include "features/customers/providers/customer_providers.h"
+#include "features/tasks/providers/task_providers.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
 #include "kit/di/kit_providers.h"
@@ -126,6 +127,7 @@ private Q_SLOTS:
             &invoiceRepositoryProvider, &paymentRepositoryProvider,
             &customerRepositoryProvider,
             &calendarRepositoryProvider,
+            &taskRepositoryProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)

@@ -103,6 +103,14 @@ private Q_SLOTS:
         const Paged<EventSummary> listed = valueOf(ListEvents(m_events).call(coming, PageRequest{1, 30}));
         QCOMPARE(listed.items.size(), 1);
         QCOMPARE(listed.items.first().id, held.id);
+
+        // Cancelled after its deposit, it stays an event, cancelled, that takes no change.
+        valueOf(CancelBooking(m_bookings).call(held.id, QStringLiteral("Moved abroad")));
+        const EventDetails cancelled = valueOf(GetEvent(m_events).call(held.id));
+        QCOMPARE(cancelled.summary.stage, EventStage::cancelled);
+        QVERIFY(cancelled.allowedActions.isEmpty());
+        QCOMPARE(failureOf(UpdateEventNotes(m_events).call(held.id, QStringLiteral("Refund sent")))->kind(),
+                 FailureKind::conflict);
     }
 
     // The coming events soonest first, the past ones latest first.
@@ -211,6 +219,32 @@ private Q_SLOTS:
         QCOMPARE(added->position.name, QStringLiteral("Coordinator"));
         QCOMPARE(coming.summary.readiness.crewCount, int(coming.crew.size()));
         QCOMPARE(failureOf(SaveCrewAssignment(m_events).call(coming, call, false))->kind(), FailureKind::conflict);
+
+        // The crew place changed, then taken off; a checklist line added, then removed.
+        const CrewInput later{QStringLiteral("stf-palace-rania"), QStringLiteral("2"), start, QStringLiteral(" Bar ")};
+        coming = valueOf(SaveCrewAssignment(m_events).call(coming, later, true));
+        const auto changed = std::find_if(coming.crew.cbegin(), coming.crew.cend(), [](const CrewAssignment &crew) {
+            return crew.staffId == QStringLiteral("stf-palace-rania");
+        });
+        QVERIFY(changed != coming.crew.cend());
+        QCOMPARE(changed->position.name, QStringLiteral("Waiter"));
+        QCOMPARE(changed->callAt, start);
+        QCOMPARE(changed->notes, QStringLiteral("Bar"));
+        const qsizetype crewSize = coming.crew.size();
+        coming = valueOf(RemoveCrew(m_events).call(held.id, QStringLiteral("stf-palace-rania")));
+        QCOMPARE(coming.crew.size(), crewSize - 1);
+        QCOMPARE(failureOf(RemoveCrew(m_events).call(held.id, QStringLiteral("stf-palace-rania")))->kind(),
+                 FailureKind::notFound);
+
+        const qsizetype lines = coming.checklist.size();
+        coming = valueOf(AddChecklistItem(m_events).call(held.id, ChecklistPhase::after, QStringLiteral(" Thank-you call ")));
+        QCOMPARE(coming.checklist.size(), lines + 1);
+        QCOMPARE(coming.checklist.last().title, QStringLiteral("Thank-you call"));
+        QCOMPARE(coming.checklist.last().phase, ChecklistPhase::after);
+        QVERIFY(!coming.checklist.last().isDone);
+        QCOMPARE(coming.summary.readiness.checklistTotal, int(lines + 1));
+        coming = valueOf(RemoveChecklistItem(m_events).call(held.id, coming.checklist.last().id));
+        QCOMPARE(coming.checklist.size(), lines);
     }
 
     // Events need the events permission; stock use the inventory one too; another organization

@@ -14,7 +14,6 @@
 Q_DECLARE_METATYPE(velmora::WallClock)
 Q_DECLARE_METATYPE(velmora::WallClockSpan)
 Q_DECLARE_METATYPE(velmora::FieldReasons)
-Q_DECLARE_METATYPE(velmora::EventStage)
 Q_DECLARE_METATYPE(velmora::StockUseInput)
 Q_DECLARE_METATYPE(velmora::RunSheetEntry)
 Q_DECLARE_METATYPE(velmora::EventFilter)

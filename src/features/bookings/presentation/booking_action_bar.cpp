@@ -1,0 +1,230 @@
+#include "features/bookings/presentation/booking_action_bar.h"
+
+#include "features/bookings/presentation/cancellation_sheet.h"
+#include "features/bookings/presentation/money_sheets.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/app_formatters.h"
+#include "i18n/localization/kit_localizations.h"
+#include "kit/design_system/app_icon.h"
+#include "kit/design_system/app_wrap_layout.h"
+#include "kit/widgets/action_reports.h"
+#include "kit/widgets/snack_bar.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/routing/navigation.h"
+#include "platform/state/view_binding.h"
+#include "shared/navigation/routes.h"
+
+#include <QEvent>
+#include <QPointer>
+
+namespace velmora {
+
+namespace {
+
+// Awaits a sheet; when it closed with a booking and the bar is still there, says so.
+QCoro::Task<void> tellWhenSaved(QPointer<BookingActionBar> bar, QCoro::Task<std::optional<Booking>> sheet,
+                                QString (AppLocalizations::*message)() const)
+{
+    const std::optional<Booking> saved = co_await std::move(sheet);
+    if (saved && bar)
+        showAppSnackBar(bar, (AppLocalizations::of(bar).*message)());
+}
+
+BookingActions &bookingActionsOf(QWidget *view)
+{
+    return containerOf(view).read(bookingActionsProvider.notifier());
+}
+
+} // namespace
+
+BookingActionBar::BookingActionBar(Booking booking, QWidget *parent)
+    : QWidget(parent), m_booking(std::move(booking)), m_layout(new AppWrapLayout(this, 8, 8))
+{
+    rebuild();
+}
+
+void BookingActionBar::setBooking(Booking booking)
+{
+    if (booking == m_booking)
+        return;
+    m_booking = std::move(booking);
+    rebuild();
+}
+
+AppButton *BookingActionBar::button(const QString &label) const
+{
+    for (AppButton *shown : m_buttons) {
+        if (shown->label() == label)
+            return shown;
+    }
+    return nullptr;
+}
+
+// While the bar is shown it holds the controller, so a write started here and the sheet it opens
+// share one busy flag and one failure.
+void BookingActionBar::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_listening)
+        return;
+    if (ProviderContainer *container = findContainer(this)) {
+        keepAliveWhile(this, *container, bookingActionsProvider);
+        m_listening = true;
+    }
+}
+
+AppButton *BookingActionBar::add(const QString &label, AppButtonVariant variant, const QString &icon,
+                                 void (BookingActionBar::*onPress)())
+{
+    auto *button = new AppButton(label, variant, AppButtonSize::medium, this);
+    button->setLeadingIcon(AppIcon::named(icon));
+    connect(button, &AppButton::clicked, this, onPress);
+    m_layout->addWidget(button);
+    m_buttons.append(button);
+    return button;
+}
+
+void BookingActionBar::rebuild()
+{
+    for (AppButton *old : std::as_const(m_buttons)) {
+        m_layout->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    m_buttons.clear();
+
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    const Booking &b = m_booking;
+    using V = AppButtonVariant;
+    if (b.can(BookingAction::recordDeposit))
+        add(texts.bookingRecordDeposit(), V::primary, QStringLiteral("account_balance_wallet"), &BookingActionBar::recordDeposit);
+    if (b.can(BookingAction::commit))
+        add(texts.bookingContractorCommitted(), V::outline, QStringLiteral("task_alt"), &BookingActionBar::commit);
+    if (b.can(BookingAction::extendHold))
+        add(texts.bookingExtendHold(), V::outline, QStringLiteral("schedule"), &BookingActionBar::extendHold);
+    if (b.can(BookingAction::edit))
+        add(kit.edit(), V::outline, QStringLiteral("edit"), &BookingActionBar::edit);
+    if (b.can(BookingAction::recordPayment))
+        add(texts.bookingRecordPaymentAction(), V::primary, QStringLiteral("payments"), &BookingActionBar::recordPayment);
+    if (b.can(BookingAction::refund) && b.refundOutstanding && b.refundOutstanding->isPositive())
+        add(texts.bookingRefundAction(), V::primary, QStringLiteral("payments_outlined"), &BookingActionBar::refund);
+    if (b.invoice)
+        add(b.invoice->number, V::outline, QStringLiteral("receipt_long"), &BookingActionBar::openInvoice);
+    else if (b.can(BookingAction::issueInvoice))
+        add(texts.bookingIssueInvoice(), V::outline, QStringLiteral("receipt_long"), &BookingActionBar::issueInvoice);
+    if (b.can(BookingAction::createContract))
+        add(texts.bookingDraftContract(), V::outline, QStringLiteral("description"), &BookingActionBar::draftContract);
+    else if (b.contract)
+        add(b.contract->number, V::outline, QStringLiteral("description"), &BookingActionBar::openContract);
+    if (b.can(BookingAction::viewEvent))
+        add(texts.bookingEventFile(), V::outline, QStringLiteral("celebration"), &BookingActionBar::openEvent);
+    if (b.can(BookingAction::cancel))
+        add(texts.bookingCancelBooking(), V::ghost, QStringLiteral("event_busy"), &BookingActionBar::cancelBooking);
+    updateGeometry();
+}
+
+void BookingActionBar::recordDeposit()
+{
+    fireAndForget(tellWhenSaved(this, showDepositForm(this, m_booking), &AppLocalizations::bookingDepositRecorded),
+                  "recording a deposit");
+}
+
+void BookingActionBar::recordPayment()
+{
+    fireAndForget(tellWhenSaved(this, showPaymentForm(this, m_booking), &AppLocalizations::bookingPaymentRecorded),
+                  "recording a payment");
+}
+
+void BookingActionBar::refund()
+{
+    fireAndForget(tellWhenSaved(this, showPaymentForm(this, m_booking, true), &AppLocalizations::bookingRefundRecorded),
+                  "recording a refund");
+}
+
+void BookingActionBar::cancelBooking()
+{
+    fireAndForget(tellWhenSaved(this, showCancelForm(this, m_booking), &AppLocalizations::bookingCancelled),
+                  "cancelling a booking");
+}
+
+void BookingActionBar::commit()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const Booking booking = m_booking;
+    fireAndForget(confirmAndRun(this, [this, booking] { return bookingActionsOf(this).commit(booking); },
+                                ConfirmTexts{.title = texts.bookingCommitTitle(),
+                                             .message = texts.bookingCommitMessage(),
+                                             .confirmLabel = texts.bookingContractorCommitted()},
+                                {.done = [this](const Booking &) { return AppLocalizations::of(this).bookingCommitted(); }}),
+                  "committing a booking");
+}
+
+void BookingActionBar::extendHold()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const Booking booking = m_booking;
+    fireAndForget(confirmAndRun(this, [this, booking] { return bookingActionsOf(this).extendHold(booking); },
+                                ConfirmTexts{.title = texts.bookingExtendHoldTitle(),
+                                             .message = texts.bookingExtendHoldMessage(),
+                                             .confirmLabel = texts.bookingExtendHold()},
+                                {.done = [this](const Booking &extended) {
+                                    const AppLocalizations &now = AppLocalizations::of(this);
+                                    if (!extended.holdExpiresAt)
+                                        return now.bookingReservedRecordDeposit();
+                                    return now.bookingHoldExtendedUntil(
+                                        AppFormatters::of(this).dateTime(extended.holdExpiresAt->toLocalTime()));
+                                }}),
+                  "extending a hold");
+}
+
+void BookingActionBar::edit()
+{
+    goToLocation(this, Routes::editBooking(m_booking.id));
+}
+
+void BookingActionBar::openInvoice()
+{
+    if (m_booking.invoice)
+        goToLocation(this, Routes::invoice(m_booking.id, m_booking.invoice->id));
+}
+
+void BookingActionBar::openContract()
+{
+    if (m_booking.contract)
+        goToLocation(this, Routes::contract(m_booking.contract->id));
+}
+
+void BookingActionBar::openEvent()
+{
+    goToLocation(this, Routes::event(m_booking.id));
+}
+
+// A new document is silent on success: the bar goes to it.
+void BookingActionBar::issueInvoice()
+{
+    const QString bookingId = m_booking.id;
+    fireAndForget(reportResult(this, bookingActionsOf(this).issueInvoice(m_booking),
+                               {.onSuccess = [this, bookingId](const Invoice &invoice) {
+                                   goToLocation(this, Routes::invoice(bookingId, invoice.id));
+                               }}),
+                  "issuing an invoice");
+}
+
+void BookingActionBar::draftContract()
+{
+    fireAndForget(reportResult(this, bookingActionsOf(this).createContract(m_booking),
+                               {.onSuccess = [this](const Contract &contract) {
+                                   goToLocation(this, Routes::contract(contract.id));
+                               }}),
+                  "drafting a contract");
+}
+
+void BookingActionBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        rebuild();
+}
+
+} // namespace velmora

@@ -1,0 +1,117 @@
+#include "features/bookings/presentation/booking_editor.h"
+
+#include "features/bookings/providers/booking_providers.h"
+#include "i18n/localization/failure_text.h"
+#include "kit/design_system/app_money_field.h"
+#include "shared/navigation/routes.h"
+#include "shared/state/revision.h"
+
+namespace velmora {
+
+const NotifierProvider<BookingEditor> bookingEditorProvider{{.name = "bookingEditorProvider", .autoDispose = true}};
+
+QCoro::Task<Outcome<Booking>> BookingEditor::save(BookingRequest draft, bool commit, std::optional<QString> bookingId,
+                                                  std::optional<BookableSpace> space)
+{
+    const SaveBooking saveBooking = ref().read(saveBookingProvider);
+    const Ref ref = this->ref();
+    auto action = [saveBooking, draft = std::move(draft), commit, bookingId = std::move(bookingId),
+                   space = std::move(space)]() { return saveBooking.call(draft, commit, bookingId, space); };
+    auto bump = [ref](const Booking &) {
+        if (ref.mounted())
+            ref.read(bookingsRevisionProvider.notifier()).bump();
+    };
+    Outcome<Booking> outcome = co_await execute(std::move(action), std::move(bump));
+    co_return outcome;
+}
+
+const QStringList &bookingEditorFieldKeys()
+{
+    static const QStringList keys{
+        QStringLiteral("spaceType"),     QStringLiteral("spaceId"),     QStringLiteral("eventDate"),
+        QStringLiteral("sessionId"),     QStringLiteral("startsAt"),    QStringLiteral("endsAt"),
+        QStringLiteral("guests"),        QStringLiteral("customerId"),  QStringLiteral("eventType"),
+        QStringLiteral("title"),         QStringLiteral("source"),      QStringLiteral("salespersonStaffId"),
+        QStringLiteral("notes"),         QStringLiteral("groomName"),   QStringLiteral("groomPhone"),
+        QStringLiteral("brideName"),     QStringLiteral("bridePhone"),  QStringLiteral("outsideVendors"),
+        QStringLiteral("customAdditions"), QStringLiteral("discountPct"), QStringLiteral("discountReason"),
+    };
+    return keys;
+}
+
+StaleKeys staleKeys(const BookingRequest &before, const BookingRequest &after)
+{
+    StaleKeys stale;
+    QStringList &keys = stale.keys;
+    const auto touch = [&keys](bool changed, std::initializer_list<const char *> names) {
+        if (changed)
+            for (const char *name : names)
+                keys << QString::fromLatin1(name);
+    };
+    const bool space = before.space != after.space;
+    const bool date = before.date != after.date;
+    const bool slot = before.slot != after.slot;
+    const bool items = before.items != after.items;
+    touch(space, {"spaceId", "spaceType"});
+    touch(date, {"eventDate"});
+    touch(space || date || slot, {"sessionId", "startsAt", "endsAt"});
+    touch(before.guests != after.guests, {"guests"});
+    touch(before.customerId != after.customerId, {"customerId"});
+    touch(before.eventTypeId != after.eventTypeId, {"eventType"});
+    touch(before.title != after.title, {"title"});
+    touch(before.sourceId != after.sourceId, {"source"});
+    touch(before.salespersonId != after.salespersonId, {"salespersonStaffId"});
+    touch(before.notes != after.notes, {"notes"});
+    touch(before.couple.groomName != after.couple.groomName, {"groomName"});
+    touch(before.couple.groomPhone != after.couple.groomPhone, {"groomPhone"});
+    touch(before.couple.brideName != after.couple.brideName, {"brideName"});
+    touch(before.couple.bridePhone != after.couple.bridePhone, {"bridePhone"});
+    touch(items, {"items"});
+    touch(before.outsideVendors != after.outsideVendors, {"outsideVendors"});
+    touch(before.customAdditions != after.customAdditions, {"customAdditions"});
+    touch(before.discount != after.discount, {"discountPct", "discountReason"});
+    touch(before.discountReason != after.discountReason && before.discount == after.discount, {"discountReason"});
+    stale.conflict = space || date || slot || items;
+    return stale;
+}
+
+std::optional<QString> bookingFieldError(const VelmoraKitLocalizations &kit, const FailurePtr &saveFailure,
+                                         const FailurePtr &quoteFailure, const QString &key)
+{
+    if (std::optional<QString> error = FailureText::fieldError(kit, saveFailure, key))
+        return error;
+    return FailureText::fieldError(kit, quoteFailure, key);
+}
+
+BookingLanding bookingLanding(const AppLocalizations &texts, const Booking &saved, bool editing)
+{
+    QString message;
+    if (editing)
+        message = texts.bookingUpdated();
+    else if (saved.status == BookingStatus::hold)
+        message = texts.bookingHoldPlaced(saved.reference);
+    else
+        message = texts.bookingBookedAwaitingDeposit(saved.reference);
+    return {Routes::booking(saved.id), message};
+}
+
+void DiscountAmount::quoteArrived(const Quote &quote)
+{
+    if (typedAsAmount)
+        return;
+    const Money amount = quote.totals.discountAmount;
+    text = amount.isZero() ? QString() : AppMoneyField::format(amount);
+}
+
+void DiscountAmount::amountTyped(const QString &typed)
+{
+    text = typed;
+    typedAsAmount = true;
+}
+
+void DiscountAmount::percentTyped()
+{
+    typedAsAmount = false;
+}
+
+} // namespace velmora

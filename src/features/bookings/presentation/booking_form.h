@@ -1,0 +1,122 @@
+#pragma once
+
+// The booking editor's form: the draft and the sections that show it on the main column, the quote
+// panel with the save buttons on the side.
+//
+// Calm to type in: the form keeps its widgets. Every edit replaces the draft through `update`,
+// which drops the errors the edit made stale, re-quotes when the edit is priced, and then asks each
+// section to show the new draft in place (`refresh`): a field that holds what the member types is
+// never written back while it has the focus, chips and rows are kept per id, and nothing is built
+// again on a keystroke. Every later section follows this pattern (docs/bookings.md).
+
+#include "features/bookings/domain/booking.h"
+#include "features/bookings/presentation/booking_editor.h"
+#include "features/bookings/presentation/quote_controller.h"
+#include "features/calendar/domain/calendar.h"
+#include "kit/state/submit_controller.h"
+#include "platform/state/providers.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+namespace velmora {
+
+class AppButton;
+class AppErrorBanner;
+class AppNumberField;
+class AppPage;
+class AsyncDropdownField;
+class AsyncView;
+class QuotePanel;
+class SlotPicker;
+
+// What the form starts from, set by the editor page.
+struct BookingFormInputs {
+    QString venueId;
+    QString venueName;             // shown under the title
+    BookingRequest initialDraft;
+    std::optional<Booking> booking; // given when an existing booking is edited
+    std::optional<QString> prefillSession; // a session to select once the spaces are known
+};
+
+class BookingForm final : public QWidget {
+    Q_OBJECT
+public:
+    // `parent` must already sit under a provider container.
+    BookingForm(BookingFormInputs inputs, QWidget *parent);
+    ~BookingForm() override;
+
+    bool isEditing() const { return m_inputs.booking.has_value(); }
+    const BookingRequest &draft() const { return m_draft; }
+    // Whether the draft differs from what the form started from.
+    bool isEdited() const { return m_draft != m_inputs.initialDraft; }
+
+    // The one way a section changes the draft.
+    void update(BookingRequest next, bool reprice = true);
+    // Hands the current draft to the quote controller.
+    void requote();
+    // Saves; after a success goes to the booking with its snack bar.
+    QCoro::Task<void> save(bool commit);
+    // Leaves for the bookings (new) or the booking (editing), asking first when the draft was
+    // edited.
+    QCoro::Task<void> leave();
+
+    // The error under `key`: the save's first, else the quote's.
+    std::optional<QString> fieldError(const QString &key) const;
+    const DiscountAmount &discountAmount() const { return m_discount; }
+
+    AppPage *page() const { return m_page; }
+    SlotPicker *slotPicker() const { return m_slots; }
+    AppNumberField *guestsField() const { return m_guests; }
+    AsyncDropdownField *occasionField() const { return m_occasion; }
+    QuotePanel *quotePanel() const { return m_panel; }
+    AppButton *holdButton() const { return m_hold; }
+    AppButton *commitButton() const { return m_commit; }
+    AppButton *saveButton() const { return m_saveChanges; }
+    AsyncView *spacesView() const { return m_spacesView; }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void showSpaces(const AsyncValue<QList<BookableSpace>> &spaces);
+    void applySession();
+    void showQuote(const QuoteState &state);
+    // Follows the day entries of the draft's day and venue (a new key when the day changes).
+    void watchDayEntries();
+    void showSaveState(const SubmitState &state);
+    void refresh();
+    void retranslate();
+    QWidget *buildSections();
+    // The order Tab goes in: the sections top to bottom, then the save buttons.
+    QList<QWidget *> tabOrder() const;
+
+    BookingFormInputs m_inputs;
+    BookingRequest m_draft;
+    DiscountAmount m_discount;
+    QList<BookableSpace> m_spaces;
+    bool m_spacesLoaded = false;
+    bool m_sessionApplied = false;
+    QuoteState m_quote;
+    std::optional<QDate> m_entriesDay;
+    std::optional<QList<CalendarEntry>> m_dayEntries;
+    ProviderSubscription m_dayEntriesSubscription;
+    SubmitState m_saveState;
+
+    AppPage *m_page;
+    AsyncView *m_spacesView;
+    SlotPicker *m_slots;
+    AsyncDropdownField *m_occasion;
+    AppNumberField *m_guests;
+    QuotePanel *m_panel;
+    AppErrorBanner *m_saveBanner;
+    AppButton *m_hold;
+    AppButton *m_commit;
+    AppButton *m_saveChanges;
+};
+
+} // namespace velmora

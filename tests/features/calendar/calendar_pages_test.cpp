@@ -265,6 +265,66 @@ private Q_SLOTS:
         QCOMPARE(visited().last(), Routes::event(eventTile->entry().id()));
     }
 
+    // The form's own checks, before anything is sent: the end after the start, at most 92 days
+    // (in the language's digits), a reason.
+    void blockChecks_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("endFirst");
+        QTest::addColumn<QString>("tooLong");
+        QTest::newRow("English") << "en" << "The end must be after the start."
+                                 << "A blocked time can last up to 92 days.";
+        QTest::newRow("Arabic") << "ar" << "يجب أن تكون النهاية بعد البداية."
+                                << "يمكن أن يستمر الوقت المحجوب حتى ٩٢ يومًا.";
+    }
+    void blockChecks()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, endFirst);
+        QFETCH(QString, tooLong);
+        open(language);
+        CalendarPage *page = showPage();
+        QTRY_VERIFY(loaded(page));
+        clickOn(page->blockButton());
+        auto *form = qobject_cast<BlockTimeForm *>(AppOverlayRoute::openIn(m_window.get()).last()->content());
+        QVERIFY(form);
+        const QDate day = page->focus().date;
+        QLineEdit *reason = form->reasonField()->findChild<QLineEdit *>();
+
+        form->setEnd(WallClock(day, QTime(8, 0)));
+        clickOn(form->submitButton());
+        QTRY_VERIFY(form->timesError()->isVisible());
+        QCOMPARE(form->timesError()->text(), endFirst);
+        QVERIFY(!form->reasonField()->error().isEmpty()); // blank: required as well
+        QVERIFY(form->errorBanner()->isVisible());
+        QVERIFY(!picture(QStringLiteral("block_checks"), language).isEmpty());
+
+        // Choosing a time drops the mark; 93 days is one too many.
+        form->setEnd(WallClock(day.addDays(93), QTime(9, 0)));
+        QTRY_VERIFY(!form->timesError()->isVisible());
+        reason->setFocus();
+        QTest::keyClicks(reason, QStringLiteral("Works"));
+        clickOn(form->submitButton());
+        QTRY_VERIFY(form->timesError()->isVisible());
+        QCOMPARE(form->timesError()->text(), tooLong);
+        QVERIFY(form->reasonField()->error().isEmpty());
+        QCOMPARE(m_world->demo->backend->count("POST", QStringLiteral("/settings/blocked-times")), 0);
+    }
+
+    // The date picker's bounds: from the value when it is past, else today; to the horizon's last
+    // day, or the value when that is later or there is no horizon.
+    void pickerBounds()
+    {
+        const QDate today(2026, 3, 15);
+        const QDate horizon(2027, 3, 15);
+        using Range = std::pair<QDate, QDate>;
+        QCOMPARE(BlockTimeForm::pickerRange(QDate(2026, 6, 2), today, horizon), (Range{today, horizon}));
+        QCOMPARE(BlockTimeForm::pickerRange(QDate(2027, 4, 1), today, horizon), (Range{today, QDate(2027, 4, 1)}));
+        QCOMPARE(BlockTimeForm::pickerRange(QDate(2026, 3, 1), today, horizon), (Range{QDate(2026, 3, 1), horizon}));
+        QCOMPARE(BlockTimeForm::pickerRange(QDate(2026, 6, 2), today, std::nullopt),
+                 (Range{today, QDate(2026, 6, 2)}));
+    }
+
     // Two halls closed over a month with bookings in both: refused with one bullet line per booking,
     // named by its reference and space; a hall chip clears the refusal. The same halls on a free day:
     // blocked, shown on the day, removed from its tile.

@@ -188,6 +188,7 @@ private Q_SLOTS:
         const CalendarEntryTile untitled(booking("a", "crystal", june2, DailyTimeRange{LocalTime(18, 0), LocalTime(23, 0)}));
         QCOMPARE(untitled.look().title, QStringLiteral("Noura Al-Otaibi"));
         QCOMPARE(untitled.look().compactLine, QStringLiteral("6:00 PM Noura Al-Otaibi"));
+        QCOMPARE(untitled.toolTip(), QStringLiteral("Confirmed · Noura Al-Otaibi"));
         const CalendarEntryTile block(wholeVenueBlock(june2));
         QVERIFY(block.look().title.contains(QStringLiteral("Works")));
         QCOMPARE(block.look().label, QStringLiteral("Block time"));

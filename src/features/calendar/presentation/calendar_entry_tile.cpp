@@ -291,7 +291,9 @@ CalendarEntryTile::CalendarEntryTile(CalendarEntry entry, QWidget *parent)
 void CalendarEntryTile::refresh()
 {
     m_look = EntryTileLook::of(this, m_entry);
-    setAccessibleName(m_look.label + AppFormatters::of(this).spacedDetailSeparator() + m_look.title);
+    // Assistive technology names a tapped view by its tooltip: the status (or "Block time") and
+    // the title, as the pointer shows them.
+    setToolTip(AppFormatters::of(this).details({m_look.label, m_look.title}));
     setAccessibleDescription(m_look.details);
     updateGeometry();
     update();

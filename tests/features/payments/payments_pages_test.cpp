@@ -5,6 +5,7 @@
 
 #include "features/bookings/providers/booking_providers.h"
 #include "features/invoices/presentation/invoice_labels.h"
+#include "features/bookings/presentation/quote_panel.h"
 #include "features/invoices/providers/invoice_providers.h"
 #include "features/payments/presentation/due_card.h"
 #include "features/payments/providers/payment_providers.h"
@@ -22,6 +23,7 @@
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/reason_sheet.h"
 #include "kit/widgets/snack_bar.h"
+#include "../invoices/invoice_samples.h"
 #include "payments_world.h"
 #include "shared/navigation/routes.h"
 #include "shared/widgets/report_link_banner.h"
@@ -80,6 +82,36 @@ public:
 
     QList<DuesFilter> asked;
 };
+
+// One invoice, as the test makes it; nothing else.
+class OneInvoice final : public InvoiceRepository {
+public:
+    explicit OneInvoice(Invoice invoice) : m_invoice(std::move(invoice)) {}
+    QCoro::Task<Result<Paged<InvoiceSummary>>> listInvoices(InvoiceFilter, PageRequest) override
+    {
+        co_return Ok{Paged<InvoiceSummary>{{}, PageMeta{1, 0, 0}}};
+    }
+    QCoro::Task<Result<Invoice>> getInvoice(QString) override { co_return Ok{m_invoice}; }
+    QCoro::Task<Result<Invoice>> issueForBooking(QString) override { co_return Err{UnknownFailure::make()}; }
+    QCoro::Task<Result<Invoice>> voidInvoice(QString, QString) override { co_return Err{UnknownFailure::make()}; }
+
+private:
+    Invoice m_invoice;
+};
+
+// An invoice of a status this client does not know, without e-mail, couple, tax number or
+// discount.
+Invoice plainInvoice()
+{
+    Invoice invoice = sampleInvoice();
+    invoice.status = InvoiceStatus::unknown;
+    invoice.statusName = QStringLiteral("Disputed");
+    invoice.couple = {};
+    invoice.taxNumber.reset();
+    invoice.totals.discountAmount = Money::zero(invoiceRiyal);
+    invoice.allowedActions = {InvoiceAction::voidInvoice};
+    return invoice;
+}
 
 } // namespace
 
@@ -339,6 +371,29 @@ private Q_SLOTS:
         // The back link leads to the booking of the path.
         click(page->backButton());
         QTRY_COMPARE(m_world->router->location(), Routes::booking(bookingId));
+    }
+
+    // A status the client does not know shows the server's name and offers no void, whatever the
+    // server lists; the parties show only what the invoice has; no discount, no discount row.
+    void anInvoiceWithLittleOnIt()
+    {
+        auto one = std::make_shared<OneInvoice>(plainInvoice());
+        m_world = std::make_unique<PaymentsWorld>(
+            Routes::invoice(QStringLiteral("bkg-1"), QStringLiteral("inv-9")), QStringLiteral("en"), 1000, 1000,
+            std::vector<Override>{invoiceRepositoryProvider.overrideWithValue(std::shared_ptr<InvoiceRepository>(one))});
+        auto *page = m_world->page<InvoicePage>();
+        QVERIFY(page);
+        QTRY_COMPARE(page->view()->shown(), AsyncView::Shown::content);
+        QCOMPARE(page->statusBadge()->labelText()->text(), QStringLiteral("Disputed"));
+        QVERIFY(!page->voidButton()->isVisible());
+        QVERIFY(page->shareButton()->isVisible());
+        QVERIFY(!page->snapshotNote()->isVisible());
+        QCOMPARE(page->partyLabels(), (QStringList{"Bill to", "Phone", "Date", "Space"}));
+        QVERIFY(page->breakdown());
+        QVERIFY(!page->breakdown()->discountRow()->isVisible());
+        QVERIFY(page->breakdown()->taxRow()->isVisible());
+        QVERIFY(!page->breakdown()->depositRow() || !page->breakdown()->depositRow()->isVisible());
+        QCOMPARE(page->pageHeader()->subtitleText()->text(), QStringLiteral("Noura Al-Harbi · BK-1042"));
     }
 
     // Pictures of the three tabs and an invoice, in both languages.

@@ -12,6 +12,7 @@
 #include "features/tasks/presentation/tasks_page.h"
 #include "platform/state/view_binding.h"
 #include "features/catalog/presentation/catalog_page.h"
+#include "features/calendar/presentation/calendar_page.h"
 #include "features/venues/presentation/venue_details_page.h"
 #include "features/venues/presentation/venues_page.h"
 #include "features/settings/presentation/settings_page.h"
@@ -98,7 +99,7 @@ QWidget *dashboardPage(QWidget *host, const RouteMatch &)
 
 QWidget *calendarPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/calendar"));
+    return new CalendarPage(host);
 }
 
 QWidget *bookingsPage(QWidget *host, const RouteMatch &)

@@ -5,6 +5,7 @@
 
 #include "features/bookings/providers/booking_providers.h"
 #include "features/invoices/presentation/invoice_labels.h"
+#include "features/bookings/presentation/quote_panel.h"
 #include "features/invoices/providers/invoice_providers.h"
 #include "features/payments/presentation/due_card.h"
 #include "features/payments/providers/payment_providers.h"
@@ -22,6 +23,7 @@
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/reason_sheet.h"
 #include "kit/widgets/snack_bar.h"
+#include "../invoices/invoice_samples.h"
 #include "payments_world.h"
 #include "shared/navigation/routes.h"
 #include "shared/widgets/report_link_banner.h"
@@ -31,6 +33,11 @@
 
 using namespace velmora;
 using namespace velmora::test;
+
+// The demo computes every due, ledger row and invoice from its seeded bookings, which it makes on
+// the first request of each test: under a loaded machine that first answer takes a while.
+#define PAGES_TRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, ::velmora::test::patience(20000))
+#define PAGES_TRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, ::velmora::test::patience(20000))
 
 namespace {
 
@@ -81,6 +88,36 @@ public:
     QList<DuesFilter> asked;
 };
 
+// One invoice, as the test makes it; nothing else.
+class OneInvoice final : public InvoiceRepository {
+public:
+    explicit OneInvoice(Invoice invoice) : m_invoice(std::move(invoice)) {}
+    QCoro::Task<Result<Paged<InvoiceSummary>>> listInvoices(InvoiceFilter, PageRequest) override
+    {
+        co_return Ok{Paged<InvoiceSummary>{{}, PageMeta{1, 0, 0}}};
+    }
+    QCoro::Task<Result<Invoice>> getInvoice(QString) override { co_return Ok{m_invoice}; }
+    QCoro::Task<Result<Invoice>> issueForBooking(QString) override { co_return Err{UnknownFailure::make()}; }
+    QCoro::Task<Result<Invoice>> voidInvoice(QString, QString) override { co_return Err{UnknownFailure::make()}; }
+
+private:
+    Invoice m_invoice;
+};
+
+// An invoice of a status this client does not know, without e-mail, couple, tax number or
+// discount.
+Invoice plainInvoice()
+{
+    Invoice invoice = sampleInvoice();
+    invoice.status = InvoiceStatus::unknown;
+    invoice.statusName = QStringLiteral("Disputed");
+    invoice.couple = {};
+    invoice.taxNumber.reset();
+    invoice.totals.discountAmount = Money::zero(invoiceRiyal);
+    invoice.allowedActions = {InvoiceAction::voidInvoice};
+    return invoice;
+}
+
 } // namespace
 
 class PaymentsPagesTest : public QObject {
@@ -110,9 +147,9 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->tab(), PaymentsTab::due);
         QCOMPARE(page->tabBar()->selectedIndex(), 0);
-        QTRY_VERIFY(settledList(page->overdueList()));
+        PAGES_TRY_VERIFY(settledList(page->overdueList()));
         if (!otherTitle.isEmpty())
-            QTRY_VERIFY(settledList(page->otherList()));
+            PAGES_TRY_VERIFY(settledList(page->otherList()));
         QCOMPARE(page->dueBanner()->isVisible(), !banner.isEmpty());
         if (!banner.isEmpty())
             QCOMPARE(page->dueBanner()->textView()->text(), banner);
@@ -135,7 +172,7 @@ private Q_SLOTS:
         }
         if (!banner.isEmpty()) {
             click(page->dueBanner()->showAllButton());
-            QTRY_COMPARE(m_world->router->location(), Routes::payments);
+            PAGES_TRY_COMPARE(m_world->router->location(), Routes::payments);
         }
     }
 
@@ -159,7 +196,7 @@ private Q_SLOTS:
             location, QStringLiteral("en"), 1000, 1000,
             std::vector<Override>{paymentRepositoryProvider.overrideWithValue(std::shared_ptr<PaymentRepository>(nothing))});
         auto *page = m_world->page<PaymentsPage>();
-        QTRY_VERIFY(page->nothingToCollect()->isVisible());
+        PAGES_TRY_VERIFY(page->nothingToCollect()->isVisible());
         QCOMPARE(page->nothingToCollect()->view()->titleText()->text(), QStringLiteral("Nothing to collect"));
         QCOMPARE(page->nothingToCollect()->view()->messageText()->text(), message);
         QVERIFY(!page->overdueSection()->isVisible());
@@ -193,19 +230,19 @@ private Q_SLOTS:
             click(page->tabBar()->tabAt(1));
         }
         QCOMPARE(page->tab(), PaymentsTab::received);
-        QTRY_VERIFY(settledList(page->ledgerList()));
+        PAGES_TRY_VERIFY(settledList(page->ledgerList()));
         QCOMPARE(page->periodBanner()->isVisible(), period);
         QCOMPARE(page->monthSwitcher()->isVisible(), !period);
         if (period) {
             QCOMPARE(page->periodBanner()->textView()->text(),
                      QStringLiteral("Received from Saturday, 1 March to Monday, 31 March"));
             // Nothing was paid in March 2025: the empty card names the period, and no totals.
-            QTRY_COMPARE(page->ledgerList()->shown(), PagedListView::Shown::empty);
+            PAGES_TRY_COMPARE(page->ledgerList()->shown(), PagedListView::Shown::empty);
             QCOMPARE(page->ledgerEmpty()->view()->messageText()->text(),
                      QStringLiteral("Nothing was received or refunded in Saturday, 1 March – Monday, 31 March."));
             QVERIFY(!page->totalsLine()->isVisible());
             click(page->periodBanner()->showAllButton());
-            QTRY_COMPARE(m_world->router->location(), Routes::paymentsReceived);
+            PAGES_TRY_COMPARE(m_world->router->location(), Routes::paymentsReceived);
         } else {
             QCOMPARE(page->monthLabel()->text(),
                      AppFormatters::forLanguage(QStringLiteral("en")).monthYear(QDate::currentDate()));
@@ -219,7 +256,7 @@ private Q_SLOTS:
         auto *page = m_world->page<PaymentsPage>();
         const AppFormatters &formatters = AppFormatters::forLanguage(QStringLiteral("en"));
         const QDate today = QDate::currentDate();
-        QTRY_VERIFY(settledList(page->ledgerList()));
+        PAGES_TRY_VERIFY(settledList(page->ledgerList()));
         QVERIFY(!page->nextMonthButton()->isEnabled());
         QVERIFY(page->previousMonthButton()->isEnabled());
         QCOMPARE(page->previousMonthButton()->toolTip(), QStringLiteral("Previous month"));
@@ -230,10 +267,10 @@ private Q_SLOTS:
         QVERIFY(page->nextMonthButton()->isEnabled());
         click(page->previousMonthButton());
         QCOMPARE(page->monthLabel()->text(), formatters.monthYear(today.addMonths(-2)));
-        QTRY_VERIFY(settledList(page->ledgerList()));
+        PAGES_TRY_VERIFY(settledList(page->ledgerList()));
         // The demo's bookings took deposits two months ago: rows, and their totals line.
-        QTRY_VERIFY(page->ledgerList()->itemCount() > 0);
-        QTRY_VERIFY(page->totalsLine()->isVisible());
+        PAGES_TRY_VERIFY(page->ledgerList()->itemCount() > 0);
+        PAGES_TRY_VERIFY(page->totalsLine()->isVisible());
         QVERIFY(page->totalsLine()->text().startsWith(QStringLiteral("Collected SAR")));
         QVERIFY(page->totalsLine()->text().contains(QStringLiteral(" · Net SAR")));
         for (LedgerTile *tile : rowsOf<LedgerTile>(page->ledgerList())) {
@@ -265,26 +302,26 @@ private Q_SLOTS:
 
         click(page->tabBar()->tabAt(2));
         QCOMPARE(page->tab(), PaymentsTab::invoices);
-        QTRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::items);
+        PAGES_TRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::items);
         const QList<InvoiceTile *> tiles = rowsOf<InvoiceTile>(page->invoiceList());
         QVERIFY(!tiles.isEmpty());
         const InvoiceSummary first = tiles.first()->invoice();
 
         page->searchField()->lineEdit()->setFocus();
         typeText(page->searchField()->lineEdit(), QStringLiteral("nothing-like-this"));
-        QTRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::empty);
+        PAGES_TRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::empty);
         QCOMPARE(page->invoicesEmpty()->view()->titleText()->text(), QStringLiteral("No matches"));
         click(page->searchField()->clearButton());
-        QTRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::items);
+        PAGES_TRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::items);
         page->searchField()->lineEdit()->setFocus();
         typeText(page->searchField()->lineEdit(), first.number);
-        QTRY_COMPARE(page->invoiceList()->itemCount(), 1);
+        PAGES_TRY_COMPARE(page->invoiceList()->itemCount(), 1);
 
         click(rowsOf<InvoiceTile>(page->invoiceList()).first());
-        QTRY_COMPARE(m_world->router->location(), Routes::invoice(first.bookingId, first.id));
+        PAGES_TRY_COMPARE(m_world->router->location(), Routes::invoice(first.bookingId, first.id));
         auto *invoicePage = m_world->page<InvoicePage>();
         QVERIFY(invoicePage);
-        QTRY_COMPARE(invoicePage->view()->shown(), AsyncView::Shown::content);
+        PAGES_TRY_COMPARE(invoicePage->view()->shown(), AsyncView::Shown::content);
         QCOMPARE(invoicePage->pageHeader()->titleText()->text(), first.number);
     }
 
@@ -305,7 +342,7 @@ private Q_SLOTS:
         m_world->go(Routes::invoice(bookingId, issued.id));
         auto *page = m_world->page<InvoicePage>();
         QVERIFY(page);
-        QTRY_COMPARE(page->view()->shown(), AsyncView::Shown::content);
+        PAGES_TRY_COMPARE(page->view()->shown(), AsyncView::Shown::content);
         QCOMPARE(page->pageHeader()->titleText()->text(), issued.number);
         QCOMPARE(page->statusBadge()->labelText()->text(), QStringLiteral("Issued"));
         QVERIFY(page->snapshotNote()->isVisible());
@@ -324,12 +361,12 @@ private Q_SLOTS:
         QCOMPARE(sheet->titleText()->text(), QStringLiteral("Void this invoice?"));
         // A blank reason is refused here, under the field.
         click(sheet->submitButton());
-        QTRY_COMPARE(sheet->reasonField()->error(), QStringLiteral("This field is required."));
+        PAGES_TRY_COMPARE(sheet->reasonField()->error(), QStringLiteral("This field is required."));
         typeText(sheet->reasonField()->editor(), QStringLiteral("Wrong guest count"));
         click(sheet->submitButton());
-        QTRY_COMPARE(AppSnackBar::shownOn(page) ? AppSnackBar::shownOn(page)->message() : QString(),
+        PAGES_TRY_COMPARE(AppSnackBar::shownOn(page) ? AppSnackBar::shownOn(page)->message() : QString(),
                      QStringLiteral("Invoice voided."));
-        QTRY_COMPARE(page->statusBadge()->labelText()->text(), QStringLiteral("Void"));
+        PAGES_TRY_COMPARE(page->statusBadge()->labelText()->text(), QStringLiteral("Void"));
         QVERIFY(!page->voidButton()->isVisible());
         QVERIFY(!page->snapshotNote()->isVisible());
         QVERIFY(page->voidReasonText()->isVisible());
@@ -338,7 +375,30 @@ private Q_SLOTS:
 
         // The back link leads to the booking of the path.
         click(page->backButton());
-        QTRY_COMPARE(m_world->router->location(), Routes::booking(bookingId));
+        PAGES_TRY_COMPARE(m_world->router->location(), Routes::booking(bookingId));
+    }
+
+    // A status the client does not know shows the server's name and offers no void, whatever the
+    // server lists; the parties show only what the invoice has; no discount, no discount row.
+    void anInvoiceWithLittleOnIt()
+    {
+        auto one = std::make_shared<OneInvoice>(plainInvoice());
+        m_world = std::make_unique<PaymentsWorld>(
+            Routes::invoice(QStringLiteral("bkg-1"), QStringLiteral("inv-9")), QStringLiteral("en"), 1000, 1000,
+            std::vector<Override>{invoiceRepositoryProvider.overrideWithValue(std::shared_ptr<InvoiceRepository>(one))});
+        auto *page = m_world->page<InvoicePage>();
+        QVERIFY(page);
+        PAGES_TRY_COMPARE(page->view()->shown(), AsyncView::Shown::content);
+        QCOMPARE(page->statusBadge()->labelText()->text(), QStringLiteral("Disputed"));
+        QVERIFY(!page->voidButton()->isVisible());
+        QVERIFY(page->shareButton()->isVisible());
+        QVERIFY(!page->snapshotNote()->isVisible());
+        QCOMPARE(page->partyLabels(), (QStringList{"Bill to", "Phone", "Date", "Space"}));
+        QVERIFY(page->breakdown());
+        QVERIFY(!page->breakdown()->discountRow()->isVisible());
+        QVERIFY(page->breakdown()->taxRow()->isVisible());
+        QVERIFY(!page->breakdown()->depositRow() || !page->breakdown()->depositRow()->isVisible());
+        QCOMPARE(page->pageHeader()->subtitleText()->text(), QStringLiteral("Noura Al-Harbi · BK-1042"));
     }
 
     // Pictures of the three tabs and an invoice, in both languages.
@@ -354,21 +414,21 @@ private Q_SLOTS:
         const QString suffix = QLatin1Char('_') + language;
         m_world = std::make_unique<PaymentsWorld>(QStringLiteral("/payments?show=all"), language, 1100, 1200);
         auto *page = m_world->page<PaymentsPage>();
-        QTRY_VERIFY(settledList(page->otherList()));
+        PAGES_TRY_VERIFY(settledList(page->otherList()));
         QVERIFY(!savePngIn(pictureFolder, m_world->window.get(), QStringLiteral("due") + suffix).isEmpty());
         click(page->tabBar()->tabAt(1));
         click(page->previousMonthButton());
         click(page->previousMonthButton());
-        QTRY_VERIFY(page->ledgerList()->itemCount() > 0);
-        QTRY_VERIFY(page->totalsLine()->isVisible());
+        PAGES_TRY_VERIFY(page->ledgerList()->itemCount() > 0);
+        PAGES_TRY_VERIFY(page->totalsLine()->isVisible());
         QVERIFY(!savePngIn(pictureFolder, m_world->window.get(), QStringLiteral("received") + suffix).isEmpty());
         click(page->tabBar()->tabAt(2));
-        QTRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::items);
+        PAGES_TRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::items);
         QVERIFY(!savePngIn(pictureFolder, m_world->window.get(), QStringLiteral("invoices") + suffix).isEmpty());
         click(rowsOf<InvoiceTile>(page->invoiceList()).first());
         auto *invoicePage = m_world->page<InvoicePage>();
         QVERIFY(invoicePage);
-        QTRY_COMPARE(invoicePage->view()->shown(), AsyncView::Shown::content);
+        PAGES_TRY_COMPARE(invoicePage->view()->shown(), AsyncView::Shown::content);
         QVERIFY(!savePngIn(pictureFolder, m_world->window.get(), QStringLiteral("invoice") + suffix).isEmpty());
     }
 

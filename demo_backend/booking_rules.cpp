@@ -2,8 +2,11 @@
 #include "demo_backend/demo_http.h"
 
 #include "core/access_keys.h"
+#include "demo_backend/contract_rules.h"
 #include "demo_backend/demo_members.h"
 #include "demo_backend/demo_store.h"
+#include "demo_backend/event_rules.h"
+#include "demo_backend/invoice_rules.h"
 #include "demo_backend/venue_records.h"
 
 #include <QTimeZone>
@@ -224,6 +227,7 @@ void BookingRules::ensureSeeded(const DemoRequest &request)
         return;
     m_seeded = true;
     seedDemoBookings(*this, m_backend);
+    m_backend.bookingsSeeded(request);
 }
 
 QString BookingRules::nextReference()
@@ -779,6 +783,16 @@ QList<int> BookingRules::actionsOf(const QJsonObject &booking, const DemoRequest
         break;
     default: break;
     }
+    // The documents and the event file, by the rules their own routes keep, for a member who may
+    // use those routes.
+    if (memberHolds(m_backend, request.memberId, PermissionKey::payments) &&
+        !InvoiceRules::issueRefusal(m_backend, booking, request))
+        actions.append(issueInvoice);
+    if (memberHolds(m_backend, request.memberId, PermissionKey::contracts) &&
+        !ContractRules::draftRefusal(m_backend, booking, request))
+        actions.append(createContract);
+    if (memberHolds(m_backend, request.memberId, PermissionKey::events) && EventRules::stageOf(*this, booking))
+        actions.append(viewEvent);
     std::sort(actions.begin(), actions.end());
     return actions;
 }
@@ -1074,6 +1088,9 @@ QJsonObject BookingRules::answer(const QJsonObject &booking, const DemoRequest &
     for (int action : actionsOf(booking, request))
         allowed.append(lookupOf(action, actionNames));
 
+    const std::optional<QJsonObject> invoice = InvoiceRules::currentOf(m_backend, id, request);
+    const std::optional<QJsonObject> contract = ContractRules::inForce(m_backend, id, request);
+
     const qint64 deposit = booking.value(QStringLiteral("deposit_minor")).toInteger();
     const bool awaitsDeposit = status == hold || status == pendingDeposit;
     QJsonObject answer{
@@ -1141,8 +1158,8 @@ QJsonObject BookingRules::answer(const QJsonObject &booking, const DemoRequest &
         {QStringLiteral("payment_status"), lookupOf(paymentStatusOf(booking, totals, plan), paymentStatusNames)},
         {QStringLiteral("refunded"), majorOf(totals.refunded, policy.decimals)},
         {QStringLiteral("refund_outstanding"), majorOf(std::max<qint64>(0, -totals.balance()), policy.decimals)},
-        {QStringLiteral("invoice"), QJsonValue()},
-        {QStringLiteral("contract"), QJsonValue()},
+        {QStringLiteral("invoice"), invoice ? QJsonValue(InvoiceRules::referenceOf(*invoice)) : QJsonValue()},
+        {QStringLiteral("contract"), contract ? QJsonValue(ContractRules::referenceOf(*contract)) : QJsonValue()},
     };
     if (seesCosts) {
         const qint64 net = booking.value(QStringLiteral("total_minor")).toInteger()

@@ -9,6 +9,7 @@ namespace velmora::demo {
 void registerContractRoutes(DemoBackend &backend)
 {
     auto rules = std::make_shared<ContractRules>(backend);
+    backend.afterBookingsSeeded([rules](const DemoRequest &request) { rules->ensureSeeded(request); });
     const auto route = [&](const QByteArray &method, const char *path,
                            DemoReply (ContractRules::*answer)(const DemoRequest &)) {
         backend.route(method, QString::fromLatin1(path), PermissionKey::contracts, handledBy(rules, answer));

@@ -70,6 +70,43 @@ QList<int> ContractRules::actionsOf(int status)
     }
 }
 
+std::optional<DemoReply> ContractRules::draftRefusal(DemoBackend &backend, const QJsonObject &settledBooking,
+                                                    const DemoRequest &request)
+{
+    const int status = backend.bookingRules()->statusOf(settledBooking);
+    if (status == BookingRules::hold || status == BookingRules::cancelled || status == BookingRules::expired)
+        return DemoReply::error(409, QStringLiteral("CONTRACT_NOT_ALLOWED"),
+                                say(request, u"Only a committed booking gets a contract.",
+                                    u"لا يُنشأ عقد إلا لحجز مؤكَّد."));
+    if (inForce(backend, settledBooking.value(contractIdKey).toString(), request))
+        return DemoReply::error(409, QStringLiteral("CONTRACT_EXISTS"),
+                                say(request, u"This booking already has a contract in force. Void it first.",
+                                    u"لهذا الحجز عقد ساري. ألغِه أولًا."));
+    return std::nullopt;
+}
+
+std::optional<QJsonObject> ContractRules::inForce(DemoBackend &backend, const QString &bookingId,
+                                                  const DemoRequest &request)
+{
+    // Read as stored: the demo organization's contracts are made once its bookings are.
+    std::optional<QJsonObject> newest;
+    for (const QJsonObject &contract : backend.store().records(collections::contracts, request.organizationId).all()) {
+        if (contract.value(QStringLiteral("booking_id")).toString() != bookingId ||
+            contract.value(contractStatusKey).toInt() == voided)
+            continue;
+        if (!newest || contract.value(QStringLiteral("version")).toInt() > newest->value(QStringLiteral("version")).toInt())
+            newest = contract;
+    }
+    return newest;
+}
+
+QJsonObject ContractRules::referenceOf(const QJsonObject &contract)
+{
+    return QJsonObject{{contractIdKey, contract.value(contractIdKey)},
+                       {QStringLiteral("contract_number"), contract.value(QStringLiteral("contract_number"))},
+                       {contractStatusKey, contractLookupOf(contract.value(contractStatusKey).toInt(), contractStatusNames)}};
+}
+
 DemoRecords ContractRules::contracts(const DemoRequest &request)
 {
     ensureSeeded(request);
@@ -307,19 +344,9 @@ DemoReply ContractRules::create(const DemoRequest &request)
     if (!booking)
         return notFound(request, u"No such booking.", u"لا يوجد حجز بهذا الرقم.");
     const QJsonObject settled = bookings->settled(*booking, request);
-    const int status = bookings->statusOf(settled);
-    if (status == BookingRules::hold || status == BookingRules::cancelled || status == BookingRules::expired)
-        return DemoReply::error(409, QStringLiteral("CONTRACT_NOT_ALLOWED"),
-                                say(request, u"Only a committed booking gets a contract.",
-                                    u"لا يُنشأ عقد إلا لحجز مؤكَّد."));
     DemoRecords stored = contracts(request);
-    for (const QJsonObject &other : stored.all()) {
-        if (other.value(QStringLiteral("booking_id")).toString() == bookingId &&
-            other.value(contractStatusKey).toInt() != voided)
-            return DemoReply::error(409, QStringLiteral("CONTRACT_EXISTS"),
-                                    say(request, u"This booking already has a contract in force. Void it first.",
-                                        u"لهذا الحجز عقد ساري. ألغِه أولًا."));
-    }
+    if (std::optional<DemoReply> refusal = draftRefusal(m_backend, settled, request))
+        return *refusal;
     std::optional<QJsonObject> contract = draftOf(settled, request, m_backend.now());
     if (!contract)
         return notFound(request, u"No such booking.", u"لا يوجد حجز بهذا الرقم.");

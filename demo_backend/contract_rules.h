@@ -40,10 +40,23 @@ public:
     // The actions a contract in `status` allows.
     static QList<int> actionsOf(int status);
 
+    // Why a contract may not be drafted for the booking now (a hold, cancelled or expired booking;
+    // a contract in force), as the server refuses it; none when one may. The bookings offer
+    // `createContract` by the same rule.
+    static std::optional<DemoReply> draftRefusal(DemoBackend &backend, const QJsonObject &settledBooking,
+                                                 const DemoRequest &request);
+    // The booking's contract in force: its newest that is not void; none when it has none.
+    static std::optional<QJsonObject> inForce(DemoBackend &backend, const QString &bookingId,
+                                              const DemoRequest &request);
+    // A contract as a booking's answer refers to it: {id, contract_number, status}.
+    static QJsonObject referenceOf(const QJsonObject &contract);
+
+    // Makes the demo organization's contracts on first use (run once the bookings are seeded).
+    void ensureSeeded(const DemoRequest &request);
+
 private:
     DemoStore &store() { return m_backend.store(); }
     DemoRecords contracts(const DemoRequest &request);
-    void ensureSeeded(const DemoRequest &request);
     // A new contract of the booking, drafted at `at`; none when the booking is not there.
     std::optional<QJsonObject> draftOf(const QJsonObject &booking, const DemoRequest &request, const QDateTime &at);
     QJsonObject answerOf(const QJsonObject &contract, const DemoRequest &request);

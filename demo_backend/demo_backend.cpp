@@ -164,6 +164,13 @@ QDateTime DemoBackend::now() const
     return (m_options.now ? m_options.now() : QDateTime::currentDateTimeUtc()).toUTC();
 }
 
+void DemoBackend::bookingsSeeded(const DemoRequest &request)
+{
+    // By index: a hook may read the bookings again, never add a hook.
+    for (qsizetype i = 0; i < m_afterBookingsSeeded.size(); ++i)
+        m_afterBookingsSeeded.at(i)(request);
+}
+
 int DemoBackend::count(const QByteArray &method, const QString &path) const
 {
     return m_counts.value(QString::fromLatin1(method) + QLatin1Char(' ') + path);

@@ -116,6 +116,14 @@ public:
     // null while the bookings' routes are not registered.
     BookingRules *bookingRules() const { return m_bookingRules.get(); }
     void setBookingRules(std::shared_ptr<BookingRules> rules) { m_bookingRules = std::move(rules); }
+    // What the neighbouring rules make of the demo organization's bookings on first use (its
+    // contracts, its invoices) is made as soon as the bookings are, so a booking read first
+    // already shows them: the rules add a hook, the bookings' rules run them once seeded.
+    void afterBookingsSeeded(std::function<void(const DemoRequest &request)> hook)
+    {
+        m_afterBookingsSeeded.append(std::move(hook));
+    }
+    void bookingsSeeded(const DemoRequest &request);
 
     // Answers one request at once (the transport's work without the wait).
     DemoReply handle(const HttpRequest &request);
@@ -147,6 +155,7 @@ private:
     DemoSessions m_sessions;
     QList<QJsonObject> m_members;
     std::shared_ptr<BookingRules> m_bookingRules;
+    QList<std::function<void(const DemoRequest &request)>> m_afterBookingsSeeded;
     Generation m_alive;
 };
 

@@ -153,10 +153,9 @@ EventRules::EventRules(DemoBackend &backend) : m_backend(backend)
     m_units = lists.value(QStringLiteral("stock_units")).toArray();
 }
 
-std::optional<EventRules::Stage> EventRules::stageOf(const QJsonObject &booking) const
+std::optional<EventRules::Stage> EventRules::stageOf(const BookingRules &bookings, const QJsonObject &booking)
 {
-    const BookingRules *bookings = m_backend.bookingRules();
-    switch (bookings->statusOf(booking)) {
+    switch (bookings.statusOf(booking)) {
     case BookingRules::confirmed: return upcoming;
     case BookingRules::inProgress: return live;
     case BookingRules::completed: return done;
@@ -185,7 +184,7 @@ std::optional<EventRules::Event> EventRules::eventOf(const QString &id, const De
         return std::nullopt;
     Event event;
     event.booking = bookings.settled(*stored, request);
-    const std::optional<Stage> stage = stageOf(event.booking);
+    const std::optional<Stage> stage = stageOf(bookings, event.booking);
     if (!stage)
         return std::nullopt;
     event.stage = *stage;
@@ -521,7 +520,7 @@ DemoReply EventRules::list(const DemoRequest &request)
     QList<Event> found;
     for (const QJsonObject &stored : m_backend.bookingRules()->seededBookings(request).all()) {
         const QJsonObject booking = m_backend.bookingRules()->settled(stored, request);
-        const std::optional<Stage> stage = stageOf(booking);
+        const std::optional<Stage> stage = stageOf(*m_backend.bookingRules(), booking);
         if (!stage || (!stages.isEmpty() && !stages.contains(*stage)))
             continue;
         if (!venueId.isEmpty() && booking.value(QStringLiteral("venue_id")).toString() != venueId)

@@ -40,8 +40,8 @@ public:
     DemoReply recordStockUse(const DemoRequest &request);
 
     // The stage of a booking as an event, by the clock; none when the booking is no event (never
-    // confirmed by its deposit).
-    std::optional<Stage> stageOf(const QJsonObject &settledBooking) const;
+    // confirmed by its deposit). The bookings offer `viewEvent` by the same rule.
+    static std::optional<Stage> stageOf(const BookingRules &bookings, const QJsonObject &settledBooking);
 
 private:
     // An event being answered or written: its settled booking, its stored part and its stage.

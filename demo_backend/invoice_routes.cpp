@@ -9,6 +9,7 @@ namespace velmora::demo {
 void registerInvoiceRoutes(DemoBackend &backend)
 {
     auto rules = std::make_shared<InvoiceRules>(backend);
+    backend.afterBookingsSeeded([rules](const DemoRequest &request) { rules->ensureSeeded(request); });
     const auto route = [&](const QByteArray &method, const char *path,
                            DemoReply (InvoiceRules::*answer)(const DemoRequest &)) {
         backend.route(method, QString::fromLatin1(path), PermissionKey::payments, handledBy(rules, answer));

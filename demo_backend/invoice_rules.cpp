@@ -70,39 +70,77 @@ bool invoiceMatches(const QJsonObject &invoice, const QString &search, const QSt
 
 DemoRecords InvoiceRules::invoices(const DemoRequest &request)
 {
-    DemoRecords records = store().records(collections::invoices, request.organizationId);
+    ensureSeeded(request);
+    return store().records(collections::invoices, request.organizationId);
+}
+
+void InvoiceRules::ensureSeeded(const DemoRequest &request)
+{
     BookingRules *bookings = m_backend.bookingRules();
-    if (!m_seeded && bookings && request.organizationId == DemoStore::seedOrganization()) {
-        m_seeded = true;
-        // The completed bookings were invoiced when their event ended, in that order; the first
-        // one's invoice was voided the next day and issued again.
-        QList<std::pair<QDateTime, QString>> ended;
-        for (const QJsonObject &stored : bookings->seededBookings(request).all()) {
-            const QJsonObject booking = bookings->settled(stored, request);
-            if (bookings->statusOf(booking) != BookingRules::completed)
-                continue;
-            const QDateTime end =
-                QDateTime::fromString(booking.value(QStringLiteral("ends_at")).toString(), Qt::ISODate);
-            ended.append({end.isValid() ? end : m_backend.now(), booking.value(invoiceIdKey).toString()});
-        }
-        std::sort(ended.begin(), ended.end());
-        for (qsizetype i = 0; i < ended.size(); ++i) {
-            const Outcome issuedOne = issueAt(ended.at(i).second, request, ended.at(i).first);
-            const auto *invoice = std::get_if<QJsonObject>(&issuedOne);
-            if (i != 0 || !invoice)
-                continue;
-            QJsonObject voided = *invoice;
-            const QDateTime nextDay = ended.at(i).first.addDays(1);
-            voided.insert(QStringLiteral("status"), int(InvoiceRules::voided));
-            voided.insert(QStringLiteral("void_reason"),
-                          QJsonObject{{QStringLiteral("en"), QStringLiteral("Wrong guest count")},
-                                      {QStringLiteral("ar"), QStringLiteral("عدد الضيوف غير صحيح")}});
-            voided.insert(QStringLiteral("voided_at"), wireInstant(nextDay));
-            records.replace(voided);
-            issueAt(ended.at(i).second, request, nextDay);
-        }
+    if (m_seeded || !bookings || request.organizationId != DemoStore::seedOrganization())
+        return;
+    m_seeded = true;
+    DemoRecords records = store().records(collections::invoices, request.organizationId);
+    // The completed bookings were invoiced when their event ended, in that order; the first one's
+    // invoice was voided the next day and issued again.
+    QList<std::pair<QDateTime, QString>> ended;
+    for (const QJsonObject &stored : bookings->seededBookings(request).all()) {
+        const QJsonObject booking = bookings->settled(stored, request);
+        if (bookings->statusOf(booking) != BookingRules::completed)
+            continue;
+        const QDateTime end = QDateTime::fromString(booking.value(QStringLiteral("ends_at")).toString(), Qt::ISODate);
+        ended.append({end.isValid() ? end : m_backend.now(), booking.value(invoiceIdKey).toString()});
     }
-    return records;
+    std::sort(ended.begin(), ended.end());
+    for (qsizetype i = 0; i < ended.size(); ++i) {
+        const Outcome issuedOne = issueAt(ended.at(i).second, request, ended.at(i).first);
+        const auto *invoice = std::get_if<QJsonObject>(&issuedOne);
+        if (i != 0 || !invoice)
+            continue;
+        QJsonObject voided = *invoice;
+        const QDateTime nextDay = ended.at(i).first.addDays(1);
+        voided.insert(QStringLiteral("status"), int(InvoiceRules::voided));
+        voided.insert(QStringLiteral("void_reason"),
+                      QJsonObject{{QStringLiteral("en"), QStringLiteral("Wrong guest count")},
+                                  {QStringLiteral("ar"), QStringLiteral("عدد الضيوف غير صحيح")}});
+        voided.insert(QStringLiteral("voided_at"), wireInstant(nextDay));
+        records.replace(voided);
+        issueAt(ended.at(i).second, request, nextDay);
+    }
+}
+
+std::optional<DemoReply> InvoiceRules::issueRefusal(DemoBackend &backend, const QJsonObject &settledBooking,
+                                                    const DemoRequest &request)
+{
+    const int status = backend.bookingRules()->statusOf(settledBooking);
+    if (status != BookingRules::confirmed && status != BookingRules::inProgress && status != BookingRules::completed)
+        return DemoReply::error(409, QStringLiteral("CONFLICT"),
+                                say(request, u"Only a booked event can be invoiced.",
+                                    u"لا تصدر الفاتورة إلا لحجز مؤكد."));
+    if (currentOf(backend, settledBooking.value(invoiceIdKey).toString(), request))
+        return DemoReply::error(409, QStringLiteral("CONFLICT"),
+                                say(request, u"This booking already has an invoice. Void it to issue a new one.",
+                                    u"لهذا الحجز فاتورة. ألغها لإصدار فاتورة جديدة."));
+    return std::nullopt;
+}
+
+std::optional<QJsonObject> InvoiceRules::currentOf(DemoBackend &backend, const QString &bookingId,
+                                                   const DemoRequest &request)
+{
+    // Read as stored: the demo organization's invoices are made once its bookings are.
+    for (const QJsonObject &invoice : backend.store().records(collections::invoices, request.organizationId).all()) {
+        if (invoice.value(QStringLiteral("booking_id")).toString() == bookingId
+            && invoice.value(QStringLiteral("status")).toInt() == issued)
+            return invoice;
+    }
+    return std::nullopt;
+}
+
+QJsonObject InvoiceRules::referenceOf(const QJsonObject &invoice)
+{
+    return QJsonObject{{invoiceIdKey, invoice.value(invoiceIdKey)},
+                       {QStringLiteral("invoice_number"), invoice.value(QStringLiteral("invoice_number"))},
+                       {QStringLiteral("status"), invoiceStatusOf(invoice.value(QStringLiteral("status")).toInt())}};
 }
 
 InvoiceRules::Outcome InvoiceRules::issueAt(const QString &bookingId, const DemoRequest &request, const QDateTime &at)
@@ -114,19 +152,9 @@ InvoiceRules::Outcome InvoiceRules::issueAt(const QString &bookingId, const Demo
     if (bookingId.isEmpty() || !stored)
         return notFound(request, u"No such booking.", u"لا يوجد حجز كهذا.");
     const QJsonObject booking = bookings->settled(*stored, request);
-    const int status = bookings->statusOf(booking);
-    if (status != BookingRules::confirmed && status != BookingRules::inProgress && status != BookingRules::completed)
-        return DemoReply::error(409, QStringLiteral("CONFLICT"),
-                                say(request, u"Only a booked event can be invoiced.",
-                                    u"لا تصدر الفاتورة إلا لحجز مؤكد."));
+    if (std::optional<DemoReply> refusal = issueRefusal(m_backend, booking, request))
+        return *refusal;
     DemoRecords records = store().records(collections::invoices, request.organizationId);
-    for (const QJsonObject &invoice : records.all()) {
-        if (invoice.value(QStringLiteral("booking_id")).toString() == bookingId
-            && invoice.value(QStringLiteral("status")).toInt() == issued)
-            return DemoReply::error(409, QStringLiteral("CONFLICT"),
-                                    say(request, u"This booking already has an invoice. Void it to issue a new one.",
-                                        u"لهذا الحجز فاتورة. ألغها لإصدار فاتورة جديدة."));
-    }
 
     const QJsonObject english = bookings->answer(booking, inLanguage(request, "en"));
     const QJsonObject arabic = bookings->answer(booking, inLanguage(request, "ar"));

@@ -12,6 +12,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 namespace velmora::demo {
@@ -31,6 +32,19 @@ public:
     // (no such booking 404; a booking that is not booked, or already has an issued invoice, 409).
     using Outcome = std::variant<QJsonObject, DemoReply>;
     Outcome issueAt(const QString &bookingId, const DemoRequest &request, const QDateTime &at);
+
+    // Why the booking may not be invoiced now (not booked; an issued invoice already), as the
+    // server refuses it; none when it may. The bookings offer `issueInvoice` by the same rule.
+    static std::optional<DemoReply> issueRefusal(DemoBackend &backend, const QJsonObject &settledBooking,
+                                                 const DemoRequest &request);
+    // The booking's issued invoice (a void one is not current); none when it has none.
+    static std::optional<QJsonObject> currentOf(DemoBackend &backend, const QString &bookingId,
+                                                const DemoRequest &request);
+    // An invoice as a booking's answer refers to it: {id, invoice_number, status}.
+    static QJsonObject referenceOf(const QJsonObject &invoice);
+
+    // Makes the demo organization's invoices on first use (run once the bookings are seeded).
+    void ensureSeeded(const DemoRequest &request);
 
 private:
     DemoStore &store() { return m_backend.store(); }

@@ -381,14 +381,14 @@ private Q_SLOTS:
         const QJsonObject committed = write("POST", path + "/commit", QJsonObject());
         QCOMPARE(statusOf(committed), 1);
         QVERIFY(committed.value("hold_expires_at").isNull());
-        QCOMPARE(actionsOf(committed), (std::set<int>{0, 3, 4, 7}));
+        QCOMPARE(actionsOf(committed), (std::set<int>{0, 3, 4, 7, 9}));
 
         const QJsonObject confirmed = write("POST", path + "/deposit", money(deposit));
         QCOMPARE(statusOf(confirmed), 2);
         QCOMPARE(confirmed.value("paid").toDouble(), deposit);
         QCOMPARE(confirmed.value("deposit_outstanding").toDouble(), 0.0);
         QCOMPARE(confirmed.value("payment_status").toObject().value("id").toInt(), 1); // deposit paid
-        QCOMPARE(actionsOf(confirmed), (std::set<int>{0, 4, 5, 7}));
+        QCOMPARE(actionsOf(confirmed), (std::set<int>{0, 4, 5, 7, 8, 9, 10}));
         const QJsonArray plan = confirmed.value("payment_plan").toObject().value("installments").toArray();
         QCOMPARE(plan.size(), 2);
         QCOMPARE(plan.at(0).toObject().value("status").toObject().value("id").toInt(), 2); // the deposit, paid
@@ -413,7 +413,7 @@ private Q_SLOTS:
                  QStringLiteral("The couple postponed."));
         QCOMPARE(cancelled.value("cancellation").toObject().value("refund_due").toDouble(), deposit + 10000);
         QCOMPARE(cancelled.value("refund_outstanding").toDouble(), deposit + 10000);
-        QCOMPARE(actionsOf(cancelled), (std::set<int>{6}));
+        QCOMPARE(actionsOf(cancelled), (std::set<int>{6, 10}));
         // The slot is free again.
         QCOMPARE(
             conflictKinds(write("POST", "/quotes", draft("hall-rose", 270, 300, session("ses-rose-evening")), "quote")
@@ -431,7 +431,7 @@ private Q_SLOTS:
         QCOMPARE(refunded.value("refund_outstanding").toDouble(), 0.0);
         QCOMPARE(refunded.value("paid").toDouble(), 0.0);
         QCOMPARE(refunded.value("payment_status").toObject().value("id").toInt(), 5);
-        QCOMPARE(actionsOf(refunded), std::set<int>{});
+        QCOMPARE(actionsOf(refunded), std::set<int>{10});
         QCOMPARE(historyOf(refunded), (QList<int>{0, 2, 3, 4, 5, 14, 6, 6}));
         const Result<ApiResponse> cancelAgain = post(path + "/cancel", QJsonObject{{"reason", "Again"}});
         QCOMPARE(cancelAgain.failure()->kind(), FailureKind::conflict);
@@ -447,13 +447,13 @@ private Q_SLOTS:
         QCOMPARE(statusOf(made), 1);
         QVERIFY(made.value("hold_expires_at").isNull());
         QCOMPARE(historyOf(made), (QList<int>{0, 3}));
-        QCOMPARE(actionsOf(made), (std::set<int>{0, 3, 4, 7}));
+        QCOMPARE(actionsOf(made), (std::set<int>{0, 3, 4, 7, 9}));
         QCOMPARE(made.value("deposit_outstanding").toDouble(),
                  made.value("quote").toObject().value("deposit_amount").toDouble());
 
         QVERIFY(m_demo->signInAs("sales@velmoraevents.com").isOk());
         const QString path = "/bookings/" + made.value("id").toString();
-        QCOMPARE(actionsOf(write("GET", path, QJsonObject())), (std::set<int>{0, 4, 7}));
+        QCOMPARE(actionsOf(write("GET", path, QJsonObject())), (std::set<int>{0, 4, 7, 9}));
         QCOMPARE(post(path + "/deposit", money(1000)).failure()->kind(), FailureKind::forbidden);
     }
 

@@ -98,7 +98,7 @@ private Q_SLOTS:
 
         const Booking committed = valueOf(CommitBooking(m_repository).call(held.id));
         QCOMPARE(committed.status, BookingStatus::pendingDeposit);
-        QCOMPARE(committed.allowedActions, (QSet<A>{A::edit, A::recordDeposit, A::cancel, A::editPlan}));
+        QCOMPARE(committed.allowedActions, (QSet<A>{A::edit, A::recordDeposit, A::cancel, A::editPlan, A::createContract}));
         QCOMPARE(committed.depositOutstanding, committed.totals.depositAmount);
 
         // Less than the deposit outstanding is refused here, before the server is asked.
@@ -111,14 +111,14 @@ private Q_SLOTS:
         deposit.amount = committed.depositOutstanding;
         const Booking confirmed = valueOf(RecordDeposit(m_repository, m_clock).call(committed, deposit));
         QCOMPARE(confirmed.status, BookingStatus::confirmed);
-        QCOMPARE(confirmed.allowedActions, (QSet<A>{A::edit, A::cancel, A::recordPayment, A::editPlan}));
+        QCOMPARE(confirmed.allowedActions, (QSet<A>{A::edit, A::cancel, A::recordPayment, A::editPlan, A::issueInvoice, A::createContract, A::viewEvent}));
         QCOMPARE(confirmed.paid, committed.depositOutstanding);
         QCOMPARE(confirmed.balance, committed.totals.total - committed.depositOutstanding);
         QCOMPARE(confirmed.payments.size(), 1);
         QCOMPARE(confirmed.payments.first().paidAt, today);
 
         // The rest paid, then cancelled: the preview's refund is what the cancellation owes, and
-        // refunding it leaves nothing to do.
+        // refunding it leaves only the event file.
         const PaymentInput rest{confirmed.balance, QStringLiteral("1"), today, QString(), QString()};
         const Booking paidUp = valueOf(RecordPayment(m_repository, m_clock).call(confirmed, rest));
         QVERIFY(paidUp.balance.isZero());
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(preview.paid, paidUp.paid);
         const Booking cancelled = valueOf(CancelBooking(m_repository).call(held.id, QStringLiteral("  Moved abroad ")));
         QCOMPARE(cancelled.status, BookingStatus::cancelled);
-        QCOMPARE(cancelled.allowedActions, QSet<A>{A::refund});
+        QCOMPARE(cancelled.allowedActions, (QSet<A>{A::refund, A::viewEvent}));
         QVERIFY(cancelled.cancellation.has_value());
         QCOMPARE(cancelled.cancellation->reason, QStringLiteral("Moved abroad"));
         QCOMPARE(cancelled.cancellation->refundDue, preview.refundDue);
@@ -135,7 +135,7 @@ private Q_SLOTS:
 
         const PaymentInput back{preview.refundDue, QStringLiteral("1"), today, QString(), QStringLiteral("Refund")};
         const Booking refunded = valueOf(RefundPayment(m_repository, m_clock).call(cancelled, back));
-        QCOMPARE(refunded.allowedActions, QSet<A>{});
+        QCOMPARE(refunded.allowedActions, QSet<A>{A::viewEvent});
         QCOMPARE(refunded.refunded, std::optional<Money>(preview.refundDue));
     }
 

@@ -219,7 +219,8 @@ private Q_SLOTS:
         booking = w.reload(booking.id);
         QCOMPARE(booking.status, BookingStatus::pendingDeposit);
         bar->setBooking(booking);
-        QCOMPARE(labelsOf(bar), (QStringList{t.bookingRecordDeposit(), kit.edit(), t.bookingCancelBooking()}));
+        QCOMPARE(labelsOf(bar), (QStringList{t.bookingRecordDeposit(), kit.edit(), t.bookingDraftContract(),
+                                             t.bookingCancelBooking()}));
 
         // The deposit, prefilled with what is due.
         press(bar->button(t.bookingRecordDeposit()));
@@ -239,7 +240,8 @@ private Q_SLOTS:
         booking = w.reload(booking.id);
         QCOMPARE(booking.status, BookingStatus::confirmed);
         bar->setBooking(booking);
-        QCOMPARE(labelsOf(bar), (QStringList{kit.edit(), t.bookingRecordPaymentAction(), t.bookingCancelBooking()}));
+        QCOMPARE(labelsOf(bar), (QStringList{kit.edit(), t.bookingRecordPaymentAction(), t.bookingIssueInvoice(),
+                                             t.bookingDraftContract(), t.bookingEventFile(), t.bookingCancelBooking()}));
 
         // A payment: the next installment prefilled; a smaller amount recorded.
         const Money paidBefore = booking.paid;
@@ -322,7 +324,7 @@ private Q_SLOTS:
         QCOMPARE(booking.status, BookingStatus::cancelled);
         QVERIFY(booking.refundOutstanding && booking.refundOutstanding->isPositive());
         bar->setBooking(booking);
-        QCOMPARE(labelsOf(bar), QStringList{t.bookingRefundAction()});
+        QCOMPARE(labelsOf(bar), (QStringList{t.bookingRefundAction(), t.bookingEventFile()}));
 
         // The refund: the figure still due shown and prefilled; a reason is required.
         press(bar->button(t.bookingRefundAction()));
@@ -341,7 +343,7 @@ private Q_SLOTS:
         booking = w.reload(booking.id);
         bar->setBooking(booking);
         QVERIFY(!booking.refundOutstanding || booking.refundOutstanding->isZero());
-        QCOMPARE(labelsOf(bar), QStringList());
+        QCOMPARE(labelsOf(bar), QStringList{t.bookingEventFile()});
     }
 
     void amountsThatAreNoAmounts_data()

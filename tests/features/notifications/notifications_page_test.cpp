@@ -128,7 +128,7 @@ private Q_SLOTS:
         QVERIFY(tile->unreadDot()->isVisible());
         const int countsBefore = m_demo->backend->count("GET", QStringLiteral("/notifications/unread-count"));
         QTest::mouseClick(tile, Qt::LeftButton);
-        QCOMPARE(*m_visited, QStringList{"/bookings/bk-3107"});
+        QCOMPARE(*m_visited, QStringList{"/bookings/bkg-shammari-engagement"});
         QTRY_VERIFY(isReadOnServer(QStringLiteral("ntf-102")));
         QTRY_COMPARE(m_demo->backend->count("GET", QStringLiteral("/notifications/unread-count")), countsBefore + 1);
         QTRY_VERIFY(tileOf(QStringLiteral("ntf-102")) && tileOf(QStringLiteral("ntf-102"))->notification().isRead);

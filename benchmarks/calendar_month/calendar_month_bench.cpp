@@ -2,7 +2,9 @@
 // handed to the month view, laid out and painted into an image of a wide window's grid. The
 // baseline, measured in the same run, paints 2,000 plain rectangles into an image of the same size.
 // The program prints the milliseconds of both and their ratio; the goal is under 16 ms (one frame)
-// and at most 3×.
+// and at most 3×. The view keeps what it drew of the texts and tiles, so handing it the same month
+// again (a repaint, a reload that changed nothing) paints from those pictures; the first paint of a
+// new view (`BM_MonthFirstPaint`) makes them all, and is printed against the rectangles as well.
 
 #include "benchmarks/support/baseline_report.h"
 #include "features/calendar/presentation/month_view.h"
@@ -14,6 +16,8 @@
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+
+#include <optional>
 
 using namespace velmora;
 
@@ -70,6 +74,28 @@ void BM_MonthWithEntries(benchmark::State &state)
 }
 BENCHMARK(BM_MonthWithEntries)->Unit(benchmark::kMillisecond);
 
+// The same month handed to a view that has painted nothing yet: every text laid out and every
+// picture made. Making and sizing the view is not timed (it is not painting).
+void BM_MonthFirstPaint(benchmark::State &state)
+{
+    const QList<CalendarEntry> entries = monthOfEntries();
+    std::optional<MonthView> view;
+    QImage image;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.reset();
+        view.emplace();
+        view->resize(gridWidth, view->heightForWidth(gridWidth));
+        if (image.size() != view->size())
+            image = QImage(view->size(), QImage::Format_ARGB32_Premultiplied);
+        state.ResumeTiming();
+        view->showMonth(QDate(2026, 5, 14), firstDay, QDate(2026, 5, 14), entries);
+        view->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BM_MonthFirstPaint)->Unit(benchmark::kMillisecond);
+
 // The entries handed over and grouped by day, without painting: how much of the whole is layout.
 void BM_MonthGroupingOnly(benchmark::State &state)
 {
@@ -116,6 +142,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&report);
     report.printRatio("month of 2,000 entries against as many plain rectangles", "BM_MonthWithEntries",
                       "BM_PlainRectangles");
+    report.printRatio("first paint of the month in a new view against as many plain rectangles",
+                      "BM_MonthFirstPaint", "BM_PlainRectangles");
     benchmark::Shutdown();
     return 0;
 }

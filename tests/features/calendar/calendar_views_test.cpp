@@ -63,6 +63,14 @@ CalendarEntry booking(const char *id, const char *hallId, QDate day, DailyTimeRa
     return entry;
 }
 
+QImage paintedMonth(MonthView &month)
+{
+    QImage image(month.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    month.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
 CalendarEntry wholeVenueBlock(QDate day)
 {
     return BlockEntry{QStringLiteral("blk"), {}, WallClockSpan{WallClock(day, QTime(12, 0)), WallClock(day, QTime(18, 0))},
@@ -180,6 +188,58 @@ private Q_SLOTS:
         QCOMPARE(month.cellTexts(cell), QStringList{day});
         QVERIFY(month.cellLabel(cell).endsWith(language == QLatin1String("ar") ? QStringLiteral("٥ عناصر")
                                                                               : QStringLiteral("5 entries")));
+    }
+
+    // The month keeps what it drew of its texts and tiles between paints: a month painted again
+    // after its entries changed (same ids, another title or status), or after the language and
+    // direction changed, shows exactly what a new view shows, never a picture of before.
+    void monthRepaints_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("titles") << "titles";
+        QTest::newRow("status") << "status";
+        QTest::newRow("Arabic") << "Arabic";
+    }
+    void monthRepaints()
+    {
+        QFETCH(QString, change);
+        const auto month = [](const QString &title, BookingStatus status) {
+            QList<CalendarEntry> entries;
+            for (int i = 0; i < 5; ++i) {
+                BookingEntry entry = *booking(qPrintable(QString::number(i)), "crystal", june2.addDays(i % 2),
+                                              DailyTimeRange{LocalTime(10 + i, 0), LocalTime(23, 0)}, title)
+                                          .booking();
+                entry.status = status;
+                entries.append(entry);
+            }
+            return entries;
+        };
+        MonthView view;
+        view.resize(900, view.heightForWidth(900));
+        view.showMonth(june2, QDate(2026, 5, 31), june2, month(QStringLiteral("Wedding"), BookingStatus::confirmed));
+        const QImage before = paintedMonth(view);
+        QList<CalendarEntry> after = month(QStringLiteral("Wedding"), BookingStatus::confirmed);
+        if (change == QLatin1String("titles"))
+            after = month(QStringLiteral("Engagement"), BookingStatus::confirmed);
+        else if (change == QLatin1String("status"))
+            after = month(QStringLiteral("Wedding"), BookingStatus::hold);
+        else {
+            // As the interface language switches: the locale and theme, then the language change.
+            useKitTheme(QStringLiteral("ar"));
+            QEvent localeChange(QEvent::LocaleChange);
+            QCoreApplication::sendEvent(qApp, &localeChange);
+            view.setLayoutDirection(Qt::RightToLeft);
+            QEvent languageChange(QEvent::LanguageChange);
+            QCoreApplication::sendEvent(qApp, &languageChange);
+        }
+        view.showMonth(june2, QDate(2026, 5, 31), june2, after);
+        const QImage again = paintedMonth(view);
+        MonthView fresh;
+        fresh.setLayoutDirection(view.layoutDirection());
+        fresh.resize(view.size());
+        fresh.showMonth(june2, QDate(2026, 5, 31), june2, after);
+        QVERIFY(again != before);
+        QCOMPARE(again, paintedMonth(fresh));
     }
 
     // A tile of a booking without a title is named by its customer.

@@ -15,6 +15,9 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include <algorithm>
+#include <memory>
+
 namespace velmora {
 
 namespace {
@@ -27,6 +30,8 @@ constexpr int cellPadding = 4;
 constexpr int dotSize = 6;
 constexpr int dotGap = 3;
 constexpr int compactGap = 2;
+// Room for the pictures of a few months at the size of a wide window, in kilobytes.
+constexpr int keptPicturesKilobytes = 8 * 1024;
 
 // "+" and the number of entries a wide cell has no room for, in the language's digits (the same
 // sign in both languages).
@@ -37,7 +42,7 @@ QString moreEntries(const AppFormatters &formatters, qsizetype hidden)
 
 } // namespace
 
-MonthView::MonthView(QWidget *parent) : QWidget(parent)
+MonthView::MonthView(QWidget *parent) : QWidget(parent), m_pictures(keptPicturesKilobytes)
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -137,6 +142,7 @@ void MonthView::forgetTexts()
 {
     m_looks.fill(std::nullopt);
     m_dayNumbers.clear();
+    m_pictures.clear();
 }
 
 QString MonthView::cellLabel(int cell) const
@@ -200,7 +206,7 @@ void MonthView::paintEvent(QPaintEvent *event)
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setClipPath(outline);
         }
-        paintCell(painter, cell, wide, paint);
+        paintCell(painter, cell, wide, !corner, paint);
         if (corner)
             painter.restore();
     }
@@ -224,14 +230,42 @@ MonthView::CellPaint MonthView::cellPaint() const
     return paint;
 }
 
-void MonthView::paintCell(QPainter &painter, int cell, bool wide, const CellPaint &paint) const
+template <typename Draw>
+void MonthView::drawKept(QPainter &painter, const PictureKey &key, QPoint at, Draw draw) const
+{
+    const QPixmap *picture = m_pictures.object(key);
+    if (!picture) {
+        auto made = std::make_unique<QPixmap>(key.size * key.pixelRatio);
+        made->setDevicePixelRatio(key.pixelRatio);
+        made->fill(QColor::fromRgba(key.ground));
+        QPainter onPicture(made.get());
+        onPicture.setLayoutDirection(layoutDirection());
+        draw(onPicture);
+        onPicture.end();
+        const qint64 bytes = qint64(made->width()) * made->height() * made->depth() / 8;
+        if (!m_pictures.insert(key, made.release(), int(std::max<qint64>(1, bytes / 1024)))) {
+            // Larger than the whole cache (a huge window): drawn directly.
+            painter.save();
+            painter.translate(at);
+            draw(painter);
+            painter.restore();
+            return;
+        }
+        picture = m_pictures.object(key);
+    }
+    painter.drawPixmap(at, *picture);
+}
+
+void MonthView::paintCell(QPainter &painter, int cell, bool wide, bool kept, const CellPaint &paint) const
 {
     const QDate day = dayAt(cell);
     const QRect box = cellRect(cell);
     const bool inMonth = day.month() == m_focused.month() && day.year() == m_focused.year();
     const bool today = day == m_today;
     const QColor &brand = paint.brand;
-    painter.fillRect(box, AppColors::color(inMonth ? AppColors::surface : AppColors::page));
+    const QColor ground = AppColors::color(inMonth ? AppColors::surface : AppColors::page);
+    const qreal pixelRatio = painter.device()->devicePixelRatioF();
+    painter.fillRect(box, ground);
     painter.setBrush(Qt::NoBrush);
     if (today) {
         painter.setPen(QPen(brand, 1.5));
@@ -242,11 +276,22 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide, const CellPain
     }
     const QRect inner = box.adjusted(cellPadding + 2, cellPadding, -(cellPadding + 2), -cellPadding);
     const Qt::Alignment start = paint.start;
-    painter.setFont(today ? paint.todayNumber : paint.number);
-    painter.setPen(today ? brand : AppColors::color(inMonth ? AppColors::ink : AppColors::mutedInk));
     const int numberHeight = paint.numberHeight;
-    painter.drawText(QRect(inner.left(), inner.top(), inner.width(), numberHeight), start | Qt::AlignVCenter,
-                     dayNumber(day.day()));
+    const QColor numberInk = today ? brand : AppColors::color(inMonth ? AppColors::ink : AppColors::mutedInk);
+    const QString &number = dayNumber(day.day());
+    const auto drawNumber = [&](QPainter &on, QRect line) {
+        on.setFont(today ? paint.todayNumber : paint.number);
+        on.setPen(numberInk);
+        on.drawText(line, start | Qt::AlignVCenter, number);
+    };
+    const QRect numberLine(inner.left(), inner.top(), inner.width(), numberHeight);
+    if (kept) {
+        const PictureKey key{today ? PictureKind::todayNumber : PictureKind::number, number, ground.rgba(),
+                             numberInk.rgba(), 0, numberLine.size(), pixelRatio};
+        drawKept(painter, key, numberLine.topLeft(), [&](QPainter &on) { drawNumber(on, QRect(QPoint(), numberLine.size())); });
+    } else {
+        drawNumber(painter, numberLine);
+    }
     const QList<int> &entries = m_cells[cell];
     if (entries.isEmpty())
         return;
@@ -256,14 +301,32 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide, const CellPain
         for (const EntryTileLook &look : looksOf(cell)) {
             if (y + tileHeight > inner.bottom() + 1)
                 break;
-            paintEntryTile(painter, QRectF(inner.left(), y, inner.width(), tileHeight), look, true, this);
+            const QRect tile(inner.left(), y, inner.width(), tileHeight);
+            if (kept) {
+                const PictureKey key{PictureKind::tile, look.compactLine, ground.rgba(), look.strong.rgba(),
+                                     look.light.rgba(), tile.size(), pixelRatio};
+                drawKept(painter, key, tile.topLeft(),
+                         [&](QPainter &on) { paintEntryTile(on, QRectF(QPointF(), tile.size()), look, true, this); });
+            } else {
+                paintEntryTile(painter, tile, look, true, this);
+            }
             y += tileHeight + compactGap;
         }
         if (entries.size() > maxTiles) {
-            painter.setFont(paint.more);
-            painter.setPen(AppColors::color(AppColors::mutedInk));
+            const QColor moreInk = AppColors::color(AppColors::mutedInk);
             const QString more = moreEntries(AppFormatters::of(this), entries.size() - maxTiles);
-            painter.drawText(QRect(inner.left(), y, inner.width(), inner.bottom() - y + 1), start | Qt::AlignTop, more);
+            const auto drawMore = [&](QPainter &on, QRect area) {
+                on.setFont(paint.more);
+                on.setPen(moreInk);
+                on.drawText(area, start | Qt::AlignTop, more);
+            };
+            const QRect area(inner.left(), y, inner.width(), inner.bottom() - y + 1);
+            if (kept) {
+                const PictureKey key{PictureKind::more, more, ground.rgba(), moreInk.rgba(), 0, area.size(), pixelRatio};
+                drawKept(painter, key, area.topLeft(), [&](QPainter &on) { drawMore(on, QRect(QPoint(), area.size())); });
+            } else {
+                drawMore(painter, area);
+            }
         }
         return;
     }
@@ -304,7 +367,8 @@ void MonthView::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange
-        || event->type() == QEvent::StyleChange) {
+        || event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange
+        || event->type() == QEvent::PaletteChange) {
         forgetTexts();
         updateGeometry();
         update();

@@ -9,10 +9,12 @@
 #include "features/calendar/domain/calendar.h"
 #include "features/calendar/presentation/calendar_entry_tile.h"
 
+#include <QCache>
 #include <QColor>
 #include <QDate>
 #include <QFont>
 #include <QHash>
+#include <QPixmap>
 
 #include <array>
 #include <optional>
@@ -73,7 +75,31 @@ private:
         Qt::Alignment start;
     };
     CellPaint cellPaint() const;
-    void paintCell(QPainter &painter, int cell, bool wide, const CellPaint &paint) const;
+    // A cell's texts and tiles are kept as opaque pictures on the cell's ground, made when first
+    // painted: drawing the same text anew every paint (shaping, eliding, glyph runs) was most of a
+    // month's painting. The key is everything the picture shows, so new entries, another size,
+    // colour or direction make new pictures; the language's and theme's changes drop them all.
+    enum class PictureKind : quint8 { tile, number, todayNumber, more };
+    struct PictureKey {
+        PictureKind kind;
+        QString text;
+        QRgb ground;
+        QRgb ink;
+        QRgb tone;
+        QSize size;
+        qreal pixelRatio;
+        bool operator==(const PictureKey &) const = default;
+        friend size_t qHash(const PictureKey &key, size_t seed = 0)
+        {
+            return qHashMulti(seed, quint8(key.kind), key.text, key.ground, key.ink, key.tone, key.size.width(),
+                              key.size.height(), key.pixelRatio);
+        }
+    };
+    // `kept`: draw through the kept pictures. The four corner cells, cut to the card's rounded
+    // outline, draw directly: a picture's ground laid again under the cut would change its edge.
+    void paintCell(QPainter &painter, int cell, bool wide, bool kept, const CellPaint &paint) const;
+    template <typename Draw>
+    void drawKept(QPainter &painter, const PictureKey &key, QPoint at, Draw draw) const;
     const QList<EntryTileLook> &looksOf(int cell) const;
     const QString &dayNumber(int day) const;
     void forgetTexts();
@@ -87,6 +113,7 @@ private:
     // Made when first painted: the looks of the shown tiles only, the day numbers of the language.
     mutable std::array<std::optional<QList<EntryTileLook>>, cells> m_looks;
     mutable QHash<int, QString> m_dayNumbers;
+    mutable QCache<PictureKey, QPixmap> m_pictures;
 };
 
 } // namespace velmora

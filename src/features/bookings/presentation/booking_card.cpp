@@ -11,6 +11,7 @@
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_tone.h"
+#include "kit/design_system/app_wrap_layout.h"
 #include "kit/di/kit_providers.h"
 #include "platform/state/view_binding.h"
 
@@ -51,22 +52,22 @@ BookingCard::BookingCard(BookingSummary summary, std::function<void()> onTap, QW
     if (closed)
         m_total->setColor(muted);
 
-    auto *head = new QWidget;
-    auto *headLayout = new QHBoxLayout(head);
-    headLayout->setContentsMargins(0, 0, 0, 0);
-    headLayout->setSpacing(AppGaps::m);
-    headLayout->addWidget(m_heading, 1, Qt::AlignVCenter);
-    headLayout->addWidget(m_badge, 0, Qt::AlignVCenter);
+    // The badges under the heading, wrapping rather than cut short: a tile of 340 leaves too
+    // little room for a heading and two badges on one line.
+    auto *badges = new QWidget;
+    auto *badgeLayout = new AppWrapLayout(badges, AppGaps::s, AppGaps::xs);
+    badgeLayout->addWidget(m_badge);
     if (m_summary.paymentStatus == PaymentStatus::overdue) {
         m_overdue = new PaymentStatusBadge(PaymentStatus::overdue);
-        headLayout->addWidget(m_overdue, 0, Qt::AlignVCenter);
+        badgeLayout->addWidget(m_overdue);
     }
 
     auto *body = new QWidget;
     auto *bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(AppGaps::xs);
-    bodyLayout->addWidget(head);
+    bodyLayout->addWidget(m_heading);
+    bodyLayout->addWidget(badges);
     bodyLayout->addWidget(m_details);
     if (m_summary.couple.isNotEmpty()) {
         m_couple = new AppText(QString(), AppTextStyle::bodySmall);

@@ -25,6 +25,7 @@
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_button.h"
+#include "kit/design_system/app_page.h"
 #include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_search_field.h"
@@ -34,6 +35,7 @@
 #include "kit/widgets/async_views.h"
 #include "shared/navigation/routes.h"
 #include "shared/widgets/documents.h"
+#include "shared/widgets/report_link_banner.h"
 #include "shared/widgets/widget_world.h"
 #include "support/network/settled_result.h"
 
@@ -445,6 +447,59 @@ private Q_SLOTS:
         QVERIFY2(text.contains(asInDocument(booking.customer.name)), qPrintable(text));
         const QString title = asInDocument(AppLocalizations::of(page).receiptPdfTitle());
         QVERIFY2(text.contains(title), qPrintable(text));
+    }
+
+    // Opened from an address: "tab=holds" opens on the holds; a report link shows its banner in
+    // place of the tabs, "All venues", and only confirmed, under way and completed bookings of
+    // its period; the banner's button goes back to the plain page.
+    void fromAnAddress()
+    {
+        open(QStringLiteral("en"), 1280);
+        {
+            ProviderContainer scope(*m_container, {pageQueryProvider.overrideWithValue(PageQuery(
+                                                      {{QStringLiteral("tab"), QStringLiteral("holds")}}))});
+            auto *holder = new QWidget(m_window.get());
+            provideContainer(holder, scope);
+            auto *layout = new QVBoxLayout(holder);
+            auto *page = new BookingsPage(holder);
+            layout->addWidget(page);
+            m_column->addWidget(holder);
+            settle();
+            QCOMPARE(page->tabBar()->selectedIndex(), 1);
+            QVERIFY(page->tabBar()->isVisibleTo(page));
+            QVERIFY(!page->banner()->isVisibleTo(page));
+            delete holder;
+        }
+        const QDate from = QDate::currentDate().addDays(-400);
+        const QDate to = QDate::currentDate().addDays(400);
+        QMap<QString, QString> link{{QStringLiteral("show"), QStringLiteral("booked")},
+                                    {QStringLiteral("venue"), QStringLiteral("all")},
+                                    {QStringLiteral("from"), from.toString(Qt::ISODate)},
+                                    {QStringLiteral("to"), to.toString(Qt::ISODate)}};
+        ProviderContainer scope(*m_container, {pageQueryProvider.overrideWithValue(PageQuery(link))});
+        auto *holder = new QWidget(m_window.get());
+        provideContainer(holder, scope);
+        auto *layout = new QVBoxLayout(holder);
+        auto *page = new BookingsPage(holder);
+        layout->addWidget(page);
+        m_column->addWidget(holder);
+        QVERIFY(bookingPagesWait([page] { return !page->cards().isEmpty(); }));
+        QVERIFY(!page->tabBar()->isVisibleTo(page));
+        QVERIFY(page->banner()->isVisibleTo(page));
+        const AppFormatters &formatters = AppFormatters::of(page);
+        QCOMPARE(page->banner()->textView()->text(), QStringLiteral("Confirmed bookings with events from %1 to %2")
+                                                         .arg(formatters.date(from), formatters.date(to)));
+        QCOMPARE(page->findChild<AppPageHeader *>()->subtitleText()->text(), QStringLiteral("All venues"));
+        const QSet<BookingStatus> booked{BookingStatus::confirmed, BookingStatus::inProgress, BookingStatus::completed};
+        for (BookingCard *card : page->cards()) {
+            QVERIFY(booked.contains(card->summary().status));
+            QVERIFY(card->summary().window.date >= from && card->summary().window.date <= to);
+        }
+        QVERIFY(!savePngIn(QStringLiteral("bookings"), m_window.get(), QStringLiteral("bookings_report_link_en")).isEmpty());
+        QTest::mouseClick(page->banner()->showAllButton(), Qt::LeftButton);
+        QVERIFY(bookingPagesWait([this] { return !m_world->app.visited->isEmpty(); }));
+        QCOMPARE(m_world->app.visited->last(), QStringLiteral("/bookings"));
+        delete holder;
     }
 
     // The booking's page without a booking: the error view, nothing else.

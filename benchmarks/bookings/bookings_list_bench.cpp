@@ -5,7 +5,6 @@
 // one page, never the rest. Run with QT_QPA_PLATFORM=offscreen (or under xvfb-run).
 
 #include "benchmarks/support/baseline_report.h"
-#include "features/bookings/domain/booking_repository.h"
 #include "features/bookings/domain/booking_use_cases.h"
 #include "features/bookings/presentation/booking_card.h"
 #include "features/bookings/presentation/bookings_page.h"
@@ -15,6 +14,7 @@
 #include "kit/state/paged_list.h"
 #include "platform/state/view_binding.h"
 #include "shared/state/venue_scope.h"
+#include "tests/features/bookings/unused_bookings.h"
 
 #include <QApplication>
 #include <QVBoxLayout>
@@ -60,7 +60,7 @@ QList<BookingSummary> makeBookings()
 }
 
 // A server's paging over 10,000 bookings: each call hands over one page and counts its rows.
-class PagedBookings final : public BookingRepository {
+class PagedBookings final : public test::UnusedBookings {
 public:
     explicit PagedBookings(const QList<BookingSummary> *rows) : m_rows(rows) {}
     qsizetype rowsRead = 0;
@@ -77,32 +77,7 @@ public:
         co_return Ok(std::move(answer));
     }
 
-    QCoro::Task<Result<Quote>> quote(BookingRequest, std::optional<QString>) override { co_return none<Quote>(); }
-    QCoro::Task<Result<Booking>> createBooking(BookingRequest, bool) override { co_return none<Booking>(); }
-    QCoro::Task<Result<Booking>> updateBooking(QString, BookingRequest) override { co_return none<Booking>(); }
-    QCoro::Task<Result<Booking>> getBooking(QString) override { co_return none<Booking>(); }
-    QCoro::Task<Result<QList<BookableSpace>>> bookableSpaces(QString, std::optional<QString>) override
-    {
-        co_return none<QList<BookableSpace>>();
-    }
-    QCoro::Task<Result<Booking>> extendHold(QString) override { co_return none<Booking>(); }
-    QCoro::Task<Result<Booking>> commit(QString) override { co_return none<Booking>(); }
-    QCoro::Task<Result<Booking>> recordDeposit(QString, DepositInput) override { co_return none<Booking>(); }
-    QCoro::Task<Result<Booking>> cancel(QString, QString) override { co_return none<Booking>(); }
-    QCoro::Task<Result<CancellationPreview>> previewCancellation(QString) override
-    {
-        co_return none<CancellationPreview>();
-    }
-    QCoro::Task<Result<Booking>> recordPayment(QString, PaymentInput) override { co_return none<Booking>(); }
-    QCoro::Task<Result<Booking>> refund(QString, PaymentInput) override { co_return none<Booking>(); }
-    QCoro::Task<Result<Booking>> updatePlan(QString, QList<PlanItem>) override { co_return none<Booking>(); }
-
 private:
-    template <typename T>
-    static Result<T> none()
-    {
-        return Err{UnknownFailure::make(QStringLiteral("NOT_IN_BENCHMARK"))};
-    }
     const QList<BookingSummary> *m_rows;
 };
 

@@ -311,6 +311,63 @@ private Q_SLOTS:
         QCOMPARE(pdf.receiptNumber, QStringLiteral("RC-2026/0042"));
     }
 
+    // The price card's rows follow the booking: a closed booking has no balance and no deposit
+    // line; refunded amounts of zero give no rows; a refund's row is negative with the exchange
+    // motif; only a payment with a receipt number can be shared.
+    void thePriceCard_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<qint64>("refunded");
+        QTest::addColumn<qint64>("refundDue");
+        QTest::addColumn<bool>("balance");
+        QTest::newRow("confirmed, nothing refunded") << int(BookingStatus::confirmed) << qint64(0) << qint64(0) << true;
+        QTest::newRow("cancelled, refund due") << int(BookingStatus::cancelled) << qint64(50000) << qint64(20000) << false;
+        QTest::newRow("expired") << int(BookingStatus::expired) << qint64(0) << qint64(0) << false;
+    }
+    void thePriceCard()
+    {
+        QFETCH(int, status);
+        QFETCH(qint64, refunded);
+        QFETCH(qint64, refundDue);
+        QFETCH(bool, balance);
+        open(QStringLiteral("en"), 480);
+        const Currency sar{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
+        Booking booking = statusSample(BookingStatus(status));
+        booking.totals.total = Money(1500000, sar);
+        booking.totals.depositAmount = Money(500000, sar);
+        booking.refunded = Money(refunded, sar);
+        booking.refundOutstanding = Money(refundDue, sar);
+        Payment deposit;
+        deposit.id = QStringLiteral("pay-1");
+        deposit.type = PaymentType::deposit;
+        deposit.amount = Money(500000, sar);
+        deposit.method = Lookup{QStringLiteral("1"), QStringLiteral("Cash")};
+        deposit.receiptNumber = QStringLiteral("RC-1");
+        Payment refund = deposit;
+        refund.id = QStringLiteral("pay-2");
+        refund.type = PaymentType::refund;
+        refund.amount = Money(5000, sar);
+        refund.receiptNumber.reset();
+        booking.payments = {deposit, refund};
+        auto *card = new BookingPriceCard(booking);
+        m_column->addWidget(card);
+        settle();
+        QCOMPARE(bool(card->balanceRow()), balance);
+        QCOMPARE(card->breakdown()->depositCard()->isVisibleTo(card), balance);
+        QCOMPARE(bool(card->refundedRow()), refunded > 0);
+        QCOMPARE(bool(card->refundDueRow()), refundDue > 0);
+        QCOMPARE(card->paymentRows().size(), 2);
+        PaymentRow *first = card->paymentRows().at(0);
+        PaymentRow *second = card->paymentRows().at(1);
+        QVERIFY(first->shareButton());
+        QCOMPARE(first->shareButton()->toolTip(), QStringLiteral("Share receipt RC-1"));
+        QCOMPARE(first->amountText()->text(), QStringLiteral("SAR 5,000"));
+        QVERIFY(!second->shareButton());
+        QCOMPARE(second->amountText()->text(), AppFormatters::of(card).money(-Money(5000, sar)));
+        QVERIFY(second->amountText()->text().contains(QStringLiteral("50")));
+        QCOMPARE(second->titleText()->text(), QStringLiteral("Refund · Cash"));
+    }
+
     // The list: a page of cards, the tabs asking for their statuses, the search reported once the
     // typing stops, a card opening its booking.
     void theBookingsList_data()
@@ -408,7 +465,9 @@ private Q_SLOTS:
         QVERIFY(page->customerCard());
         QCOMPARE(page->customerCard()->nameText()->text(), booking.customer.name);
         QCOMPARE(bool(page->coupleCard()), booking.couple.isNotEmpty());
+        QCOMPARE(bool(page->itemsCard()), !booking.items.isEmpty() || booking.outsideVendors > 0);
         QVERIFY(page->priceCard());
+        QVERIFY(page->costsCard());
         QVERIFY(page->priceCard()->balanceRow());
         QCOMPARE(page->priceCard()->paymentRows().size(), booking.payments.size());
         QVERIFY(page->priceCard()->breakdown()->depositRow());

@@ -103,14 +103,19 @@ void BookingDetailsPage::showBooking(const Booking &booking)
         m_couple = new CoupleCard(booking.couple);
         main.append(m_couple);
     }
-    // The items card's place: after the couple, only when something was ordered
-    // (`!booking.items.isEmpty() || booking.outsideVendors > 0`).
+    m_items = nullptr;
+    if (!booking.items.isEmpty() || booking.outsideVendors > 0) {
+        m_items = new BookingItemsCard(booking);
+        main.append(m_items);
+    }
 
     QList<QWidget *> side;
     m_price = new BookingPriceCard(booking);
     connect(m_price, &BookingPriceCard::shareRequested, this, &BookingDetailsPage::shareReceipt);
     side.append(m_price);
-    // The costs card's place: after the price, always (it shows nothing without costs).
+    // Always placed: without cost figures it shows nothing and takes no space.
+    m_costs = new BookingCostsCard(booking);
+    side.append(m_costs);
     m_plan = nullptr;
     if (!booking.plan.installments.isEmpty()) {
         PaymentPlanCard::Reschedule reschedule;

@@ -8,6 +8,8 @@
 
 #include "features/bookings/domain/booking.h"
 #include "features/bookings/presentation/booking_cards.h"
+#include "features/bookings/presentation/booking_costs_card.h"
+#include "features/bookings/presentation/booking_items_card.h"
 #include "features/bookings/presentation/booking_price_card.h"
 #include "features/bookings/presentation/couple_card.h"
 #include "features/bookings/presentation/payment_plan.h"
@@ -40,7 +42,10 @@ public:
     BookingCustomerCard *customerCard() const { return m_customer; }
     // Null when the booking has no couple.
     CoupleCard *coupleCard() const { return m_couple; }
+    // Null when nothing was ordered and no outside vendor comes.
+    BookingItemsCard *itemsCard() const { return m_items; }
     BookingPriceCard *priceCard() const { return m_price; }
+    BookingCostsCard *costsCard() const { return m_costs; }
     // Null without instalments.
     PaymentPlanCard *planCard() const { return m_plan; }
     BookingHistoryCard *historyCard() const { return m_history; }
@@ -65,7 +70,9 @@ private:
     QPointer<BookingEventCard> m_event;
     QPointer<BookingCustomerCard> m_customer;
     QPointer<CoupleCard> m_couple;
+    QPointer<BookingItemsCard> m_items;
     QPointer<BookingPriceCard> m_price;
+    QPointer<BookingCostsCard> m_costs;
     QPointer<PaymentPlanCard> m_plan;
     QPointer<BookingHistoryCard> m_history;
 };

@@ -12,11 +12,13 @@
 #include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_search_field.h"
 #include "kit/design_system/app_tab_bar.h"
+#include "kit/responsive/window_size.h"
 #include "platform/routing/navigation.h"
 #include "platform/state/view_binding.h"
 #include "shared/navigation/routes.h"
 #include "shared/state/venue_scope.h"
 #include "shared/widgets/report_link_banner.h"
+#include "shared/widgets/venue_switcher.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -54,7 +56,11 @@ BookingsPage::BookingsPage(QWidget *parent)
     m_search->setMaxWidth(bookingsSearchMaxWidth);
     m_links->setLeadingIcon(AppIcon::named(QStringLiteral("link")));
     m_new->setLeadingIcon(AppIcon::add());
-    setActions({m_refresh, m_links, m_new});
+    auto *switcher = new VenueSwitcher(container);
+    setActions({switcher, m_refresh, m_links, m_new});
+    // The switcher stands in the actions only while the shell's sidebar does not offer it.
+    const auto placeSwitcher = [switcher](WindowSize size) { switcher->setVisible(size != WindowSize::expanded); };
+    placeSwitcher(WindowSizeWatcher::watch(this, placeSwitcher)->current());
     connect(m_links, &AppButton::clicked, this, [this] { goToLocation(this, QStringLiteral("/bookings/links")); });
     connect(m_new, &AppButton::clicked, this, [this] { goToLocation(this, Routes::newBooking()); });
     connect(m_refresh, &QAbstractButton::clicked, this, [this] { refresh(); });

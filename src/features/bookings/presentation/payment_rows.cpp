@@ -65,9 +65,7 @@ PaymentRow::PaymentRow(Payment payment, QWidget *parent)
         connect(m_share, &QAbstractButton::clicked, this, [this] { Q_EMIT shareRequested(m_payment); });
     }
 
-    // A refund has no currency-exchange motif in the bundled set: the outlined payments motif
-    // marks money going back, the receipt motif money coming in.
-    const AppIcon motif = refund ? AppIcon::named(QStringLiteral("payments_outlined")) : AppIcon::receiptLong();
+    const AppIcon motif = refund ? AppIcon::exchange() : AppIcon::receipt();
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AppCardRow(new AppIconView(motif, 22, muted), body, trailing));

@@ -2,7 +2,7 @@
 
 // The rows of a booking's payments and the badge of its payment status.
 //
-// A payment row: the motif (payments for a refund, a receipt for the rest), the type and method,
+// A payment row: the motif (currency exchange for a refund, a receipt for the rest), the type and method,
 // under them the day, reference and recorder, and at the end the amount (negative for a refund)
 // with a share button when the payment has a receipt number. The row only says that the button
 // was pressed (`shareRequested`): sharing loads the receipt and belongs to the page.

@@ -1,10 +1,12 @@
 // The bookings list page's first page with 10,000 bookings behind the paging: the page made in a
 // fresh state container, its first page asked for, its cards built and the window painted
-// (`BM_FirstPageShown`), against the same 30 cards built bare in a plain column and painted
-// (`BM_BareCards`). The counter `rows_read` is how many bookings the list took from the source:
-// one page, never the rest. Run with QT_QPA_PLATFORM=offscreen (or under xvfb-run).
+// (`BM_FirstPageShown`), against the same 30 cards built bare in a plain grid of three columns in
+// a scroll area and painted (`BM_BareCards`). The counter `rows_read` is how many bookings the
+// list took from the source: one page, never the rest. Run with QT_QPA_PLATFORM=offscreen (or
+// under xvfb-run).
 
 #include "benchmarks/support/baseline_report.h"
+#include "features/accounts/providers/auth_providers.h"
 #include "features/bookings/domain/booking_use_cases.h"
 #include "features/bookings/presentation/booking_card.h"
 #include "features/bookings/presentation/bookings_page.h"
@@ -17,6 +19,8 @@
 #include "tests/features/bookings/unused_bookings.h"
 
 #include <QApplication>
+#include <QGridLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
@@ -101,7 +105,9 @@ void BM_FirstPageShown(benchmark::State &state)
         ProviderContainer container(
             {listBookingsProvider.overrideWithValue(ListBookings(source)),
              selectedVenueProvider.overrideWithValue(AsyncValue<std::optional<VenueSummary>>::data(std::nullopt)),
-             venueOptionsProvider.overrideWithValue(QList<VenueSummary>())});
+             venueOptionsProvider.overrideWithValue(QList<VenueSummary>()),
+             // Nobody signed in: the venue switcher's carried list asks nothing.
+             sessionProvider.overrideWithValue(std::optional<AuthSession>())});
         auto window = makeBenchWindow();
         provideContainer(window.get(), container);
         auto *page = new BookingsPage(window.get());
@@ -124,9 +130,16 @@ void BM_BareCards(benchmark::State &state)
 {
     const QList<BookingSummary> rows = makeBookings().mid(0, PagedList<BookingSummary>::pageSize);
     for (auto _ : state) {
+        // The same cards in the same tiles, 340 wide in three columns, in a plain scroll area.
         auto window = makeBenchWindow();
-        for (const BookingSummary &row : rows)
-            window->layout()->addWidget(new BookingCard(row));
+        auto *scroll = new QScrollArea;
+        scroll->setWidgetResizable(true);
+        auto *grid = new QWidget;
+        auto *gridLayout = new QGridLayout(grid);
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            gridLayout->addWidget(new BookingCard(rows.at(i)), int(i / 3), int(i % 3));
+        scroll->setWidget(grid);
+        window->layout()->addWidget(scroll);
         window->show();
         benchmark::DoNotOptimize(window->grab());
         state.PauseTiming();

@@ -25,8 +25,8 @@
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_button.h"
-#include "kit/design_system/app_page.h"
 #include "kit/design_system/app_message_view.h"
+#include "kit/design_system/app_page.h"
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_search_field.h"
 #include "kit/design_system/app_tab_bar.h"
@@ -139,8 +139,8 @@ private:
     {
         m_world = std::make_unique<WidgetWorld>(language);
         m_sharer = std::make_shared<RecordingReceiptSharer>();
-        m_container = std::make_unique<ProviderContainer>(m_world->overrides(
-            {documentSharerProvider.overrideWithValue(std::shared_ptr<DocumentSharer>(m_sharer))}));
+        m_container = std::make_unique<ProviderContainer>(
+            m_world->overrides({documentSharerProvider.overrideWithValue(std::shared_ptr<DocumentSharer>(m_sharer))}));
         m_window = windowWith(*m_container, language, width, height);
         m_column = new QVBoxLayout(m_window.get());
         m_column->setContentsMargins(0, 0, 0, 0);
@@ -192,16 +192,17 @@ private Q_SLOTS:
         QTest::newRow("hold with expiry") << int(BookingStatus::hold) << true << false
                                           << "Reserved until 14 May, 6:00 PM (3 hours left). Record the SAR 5,000 "
                                              "deposit to confirm.";
-        QTest::newRow("hold without expiry") << int(BookingStatus::hold) << false << false
-                                             << "Reserved. Record the deposit to confirm.";
+        QTest::newRow("hold without expiry")
+            << int(BookingStatus::hold) << false << false << "Reserved. Record the deposit to confirm.";
         QTest::newRow("awaiting deposit") << int(BookingStatus::pendingDeposit) << false << false
                                           << "The contractor committed. Record the SAR 5,000 deposit to confirm.";
         QTest::newRow("confirmed") << int(BookingStatus::confirmed) << false << false
                                    << "Deposit received. Balance to collect: SAR 12,000.";
-        QTest::newRow("in progress") << int(BookingStatus::inProgress) << false << false << "The event is happening now.";
+        QTest::newRow("in progress") << int(BookingStatus::inProgress) << false << false
+                                     << "The event is happening now.";
         QTest::newRow("completed") << int(BookingStatus::completed) << false << false << "The event took place.";
-        QTest::newRow("cancelled with record") << int(BookingStatus::cancelled) << false << true
-                                               << "Cancelled: Date moved. Refund due: SAR 1,000.";
+        QTest::newRow("cancelled with record")
+            << int(BookingStatus::cancelled) << false << true << "Cancelled: Date moved. Refund due: SAR 1,000.";
         QTest::newRow("cancelled without record") << int(BookingStatus::cancelled) << false << false << "Cancelled";
         QTest::newRow("expired") << int(BookingStatus::expired) << false << false
                                  << "The hold lapsed and the slot was released.";
@@ -218,10 +219,11 @@ private Q_SLOTS:
         if (expiry)
             booking.holdExpiresAt = QDateTime(QDate(2026, 5, 14), QTime(18, 0));
         if (cancellation)
-            booking.cancellation = Cancellation{QStringLiteral("Date moved"),
-                                                Money(100000, Currency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2})};
-        const std::optional<QString> shown = bookingStatusLine(booking, lookupAppLocalizations(QLocale(QStringLiteral("en"))),
-                                                               AppFormatters::forLanguage(QStringLiteral("en")), now, false);
+            booking.cancellation = Cancellation{
+                QStringLiteral("Date moved"), Money(100000, Currency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2})};
+        const std::optional<QString> shown =
+            bookingStatusLine(booking, lookupAppLocalizations(QLocale(QStringLiteral("en"))),
+                              AppFormatters::forLanguage(QStringLiteral("en")), now, false);
         QCOMPARE(shown.value_or(QString()), line);
         QCOMPARE(shown.has_value(), !line.isEmpty());
     }
@@ -235,10 +237,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("venue");
         QTest::addColumn<bool>("linked");
         QTest::addColumn<QString>("venueId");
-        QTest::newRow("every venue") << "booked" << "2025-01-01" << "2025-01-31" << "all" << true << QString();
-        QTest::newRow("one venue") << "booked" << "2025-01-01" << "2025-01-31" << "ven-palace" << true << "ven-palace";
-        QTest::newRow("to before from") << "booked" << "2025-01-31" << "2025-01-01" << "all" << false << QString();
-        QTest::newRow("another show") << "paid" << "2025-01-01" << "2025-01-31" << "all" << false << QString();
+        QTest::newRow("every venue") << "booked"
+                                     << "2025-01-01"
+                                     << "2025-01-31"
+                                     << "all" << true << QString();
+        QTest::newRow("one venue") << "booked"
+                                   << "2025-01-01"
+                                   << "2025-01-31"
+                                   << "ven-palace" << true << "ven-palace";
+        QTest::newRow("to before from") << "booked"
+                                        << "2025-01-31"
+                                        << "2025-01-01"
+                                        << "all" << false << QString();
+        QTest::newRow("another show") << "paid"
+                                      << "2025-01-01"
+                                      << "2025-01-31"
+                                      << "all" << false << QString();
         QTest::newRow("no period") << "booked" << QString() << QString() << "all" << false << QString();
     }
     void theReportLink()
@@ -259,8 +273,8 @@ private Q_SLOTS:
         if (!link)
             return;
         QCOMPARE(link->venueId.value_or(QString()), venueId);
-        const BookingFilter filter = bookingListFilter(BookingTab::holds, QString(), QStringLiteral("ven-other"), link,
-                                                       QDate(2026, 1, 1));
+        const BookingFilter filter =
+            bookingListFilter(BookingTab::holds, QString(), QStringLiteral("ven-other"), link, QDate(2026, 1, 1));
         QCOMPARE(filter.statuses,
                  (QSet<BookingStatus>{BookingStatus::confirmed, BookingStatus::inProgress, BookingStatus::completed}));
         QCOMPARE(filter.dateFrom, std::optional<QDate>(QDate(2025, 1, 1)));
@@ -273,7 +287,8 @@ private Q_SLOTS:
     void theTabFilter()
     {
         const QDate today(2026, 3, 1);
-        const BookingFilter upcoming = bookingListFilter(BookingTab::upcoming, QString(), std::nullopt, std::nullopt, today);
+        const BookingFilter upcoming =
+            bookingListFilter(BookingTab::upcoming, QString(), std::nullopt, std::nullopt, today);
         QCOMPARE(upcoming.dateFrom, std::optional<QDate>(today));
         QVERIFY(!upcoming.search);
         QVERIFY(!upcoming.venueId);
@@ -293,8 +308,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("type");
         QTest::addColumn<QString>("who");
         QTest::addColumn<QString>("amount");
-        QTest::newRow("deposit") << int(PaymentType::deposit) << "Received from" << "Amount received";
-        QTest::newRow("refund") << int(PaymentType::refund) << "Paid to" << "Amount refunded";
+        QTest::newRow("deposit") << int(PaymentType::deposit) << "Received from"
+                                 << "Amount received";
+        QTest::newRow("refund") << int(PaymentType::refund) << "Paid to"
+                                << "Amount refunded";
     }
     void theReceiptWording()
     {
@@ -302,8 +319,9 @@ private Q_SLOTS:
         QFETCH(QString, who);
         QFETCH(QString, amount);
         const QLocale english(QStringLiteral("en"));
-        const ReceiptPdf pdf = receiptPdfContent(receiptSample(PaymentType(type)), AppFormatters::forLanguage(QStringLiteral("en")),
-                                                 lookupAppLocalizations(english), lookupVelmoraKitLocalizations(english));
+        const ReceiptPdf pdf =
+            receiptPdfContent(receiptSample(PaymentType(type)), AppFormatters::forLanguage(QStringLiteral("en")),
+                              lookupAppLocalizations(english), lookupVelmoraKitLocalizations(english));
         QCOMPARE(factLabels(pdf), (QStringList{who, "Phone", "Bride", "For", "Date", "Paid by"}));
         QCOMPARE(pdf.facts.at(2).value, QStringLiteral("+966 55 000 1111"));
         QCOMPARE(pdf.totals.first().label, amount);
@@ -321,7 +339,8 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("refundDue");
         QTest::addColumn<bool>("balance");
         QTest::newRow("confirmed, nothing refunded") << int(BookingStatus::confirmed) << qint64(0) << qint64(0) << true;
-        QTest::newRow("cancelled, refund due") << int(BookingStatus::cancelled) << qint64(50000) << qint64(20000) << false;
+        QTest::newRow("cancelled, refund due")
+            << int(BookingStatus::cancelled) << qint64(50000) << qint64(20000) << false;
         QTest::newRow("expired") << int(BookingStatus::expired) << qint64(0) << qint64(0) << false;
     }
     void thePriceCard()
@@ -374,8 +393,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("holdsTab");
-        QTest::newRow("English") << "en" << "Holds";
-        QTest::newRow("Arabic") << "ar" << "الحجوزات المبدئية";
+        QTest::newRow("English") << "en"
+                                 << "Holds";
+        QTest::newRow("Arabic") << "ar"
+                                << "الحجوزات المبدئية";
     }
     void theBookingsList()
     {
@@ -416,7 +437,8 @@ private Q_SLOTS:
         QTest::keyClicks(page->searchField()->lineEdit(), wanted.reference);
         QVERIFY(page->searchField()->isWaiting());
         QVERIFY(m_container->read(bookingSearchProvider).isEmpty());
-        QVERIFY(bookingPagesWait([this, &wanted] { return m_container->read(bookingSearchProvider) == wanted.reference; }));
+        QVERIFY(
+            bookingPagesWait([this, &wanted] { return m_container->read(bookingSearchProvider) == wanted.reference; }));
         QVERIFY(bookingPagesWait([page, &wanted] {
             const QList<BookingCard *> cards = page->cards();
             return cards.size() == 1 && cards.first()->summary().id == wanted.id;
@@ -426,8 +448,7 @@ private Q_SLOTS:
         page->searchField()->lineEdit()->clear();
         m_container->read(bookingSearchProvider.notifier()).set(QStringLiteral("zzz-none"));
         QVERIFY(bookingPagesWait([page] { return page->cards().isEmpty() && page->emptyCard()->isVisible(); }));
-        QCOMPARE(page->emptyCard()->view()->titleText()->text(),
-                 VelmoraKitLocalizations::of(page).noMatches());
+        QCOMPARE(page->emptyCard()->view()->titleText()->text(), VelmoraKitLocalizations::of(page).noMatches());
         m_container->read(bookingSearchProvider.notifier()).set(QString());
         QVERIFY(bookingPagesWait([page] { return !page->cards().isEmpty(); }));
 
@@ -435,7 +456,8 @@ private Q_SLOTS:
         BookingCard *card = page->cards().first();
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 20));
         QVERIFY(bookingPagesWait([this, card] {
-            return !m_world->app.visited->isEmpty() && m_world->app.visited->last() == Routes::booking(card->summary().id);
+            return !m_world->app.visited->isEmpty()
+                && m_world->app.visited->last() == Routes::booking(card->summary().id);
         }));
     }
 
@@ -477,13 +499,15 @@ private Q_SLOTS:
         QVERIFY(page->actionBar());
         QVERIFY(!page->actionBar()->buttons().isEmpty());
         QVERIFY(page->detailLayout()->isTwoColumns());
-        QVERIFY(!savePngIn(QStringLiteral("bookings"), m_window.get(), QStringLiteral("booking_page_%1_1280").arg(language))
-                     .isEmpty());
+        QVERIFY(
+            !savePngIn(QStringLiteral("bookings"), m_window.get(), QStringLiteral("booking_page_%1_1280").arg(language))
+                 .isEmpty());
         m_window->resize(899, 900);
         settle();
         QVERIFY(!page->detailLayout()->isTwoColumns());
-        QVERIFY(!savePngIn(QStringLiteral("bookings"), m_window.get(), QStringLiteral("booking_page_%1_899").arg(language))
-                     .isEmpty());
+        QVERIFY(
+            !savePngIn(QStringLiteral("bookings"), m_window.get(), QStringLiteral("booking_page_%1_899").arg(language))
+                 .isEmpty());
 
         // The receipt of the first payment that has one.
         PaymentRow *row = nullptr;
@@ -515,8 +539,9 @@ private Q_SLOTS:
     {
         open(QStringLiteral("en"), 1280);
         {
-            ProviderContainer scope(*m_container, {pageQueryProvider.overrideWithValue(PageQuery(
-                                                      {{QStringLiteral("tab"), QStringLiteral("holds")}}))});
+            ProviderContainer scope(
+                *m_container,
+                {pageQueryProvider.overrideWithValue(PageQuery({{QStringLiteral("tab"), QStringLiteral("holds")}}))});
             auto *holder = new QWidget(m_window.get());
             provideContainer(holder, scope);
             auto *layout = new QVBoxLayout(holder);
@@ -546,15 +571,17 @@ private Q_SLOTS:
         QVERIFY(!page->tabBar()->isVisibleTo(page));
         QVERIFY(page->banner()->isVisibleTo(page));
         const AppFormatters &formatters = AppFormatters::of(page);
-        QCOMPARE(page->banner()->textView()->text(), QStringLiteral("Confirmed bookings with events from %1 to %2")
-                                                         .arg(formatters.date(from), formatters.date(to)));
+        QCOMPARE(page->banner()->textView()->text(),
+                 QStringLiteral("Confirmed bookings with events from %1 to %2")
+                     .arg(formatters.date(from), formatters.date(to)));
         QCOMPARE(page->findChild<AppPageHeader *>()->subtitleText()->text(), QStringLiteral("All venues"));
         const QSet<BookingStatus> booked{BookingStatus::confirmed, BookingStatus::inProgress, BookingStatus::completed};
         for (BookingCard *card : page->cards()) {
             QVERIFY(booked.contains(card->summary().status));
             QVERIFY(card->summary().window.date >= from && card->summary().window.date <= to);
         }
-        QVERIFY(!savePngIn(QStringLiteral("bookings"), m_window.get(), QStringLiteral("bookings_report_link_en")).isEmpty());
+        QVERIFY(!savePngIn(QStringLiteral("bookings"), m_window.get(), QStringLiteral("bookings_report_link_en"))
+                     .isEmpty());
         QTest::mouseClick(page->banner()->showAllButton(), Qt::LeftButton);
         QVERIFY(bookingPagesWait([this] { return !m_world->app.visited->isEmpty(); }));
         QCOMPARE(m_world->app.visited->last(), QStringLiteral("/bookings"));

@@ -35,7 +35,8 @@ BookingCard::BookingCard(BookingSummary summary, std::function<void()> onTap, QW
       m_tile(new DateTile(m_summary.window.date, summaryClosed(m_summary.status) ? AppTone::neutral : AppTone::brand)),
       m_heading(new AppText(QString(), AppTextStyle::titleSmall)),
       m_badge(new BookingStatusBadge(m_summary.status, m_summary.unknownStatusName)),
-      m_details(new AppText(QString(), AppTextStyle::bodySmall)), m_facts(new AppText(QString(), AppTextStyle::bodySmall)),
+      m_details(new AppText(QString(), AppTextStyle::bodySmall)),
+      m_facts(new AppText(QString(), AppTextStyle::bodySmall)),
       m_total(new AppText(QString(), AppTextStyle::titleSmall))
 {
     setElevated(true);

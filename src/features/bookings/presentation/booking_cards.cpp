@@ -8,7 +8,6 @@
 #include "i18n/localization/bidi_text.h"
 #include "kit/browser/link_service.h"
 #include "kit/design_system/app_avatar.h"
-#include "kit/di/kit_providers.h"
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
@@ -17,6 +16,7 @@
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_tone.h"
 #include "kit/design_system/app_wrap_layout.h"
+#include "kit/di/kit_providers.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/navigation.h"
 #include "platform/state/view_binding.h"
@@ -50,10 +50,7 @@ QWidget *bookingCardColumn(QVBoxLayout **layout, int spacing)
 // The small dot in front of a history entry.
 class HistoryDot final : public QWidget {
 public:
-    HistoryDot()
-    {
-        setFixedSize(8, 8);
-    }
+    HistoryDot() { setFixedSize(8, 8); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -78,24 +75,18 @@ std::optional<QString> bookingStatusLine(const Booking &booking, const AppLocali
                                                   holdRemainingText(texts, formatters, *booking.holdExpiresAt, now))
                 + texts.bookingLineRecordDeposit(formatters.money(booking.depositOutstanding));
         return texts.bookingReservedRecordDeposit();
-    case BookingStatus::pendingDeposit:
-        return texts.bookingLineCommitted(formatters.money(booking.depositOutstanding));
-    case BookingStatus::confirmed:
-        return texts.bookingLineConfirmed(formatters.money(booking.balance));
-    case BookingStatus::inProgress:
-        return texts.bookingLineInProgress();
-    case BookingStatus::completed:
-        return texts.bookingLineCompleted();
+    case BookingStatus::pendingDeposit: return texts.bookingLineCommitted(formatters.money(booking.depositOutstanding));
+    case BookingStatus::confirmed: return texts.bookingLineConfirmed(formatters.money(booking.balance));
+    case BookingStatus::inProgress: return texts.bookingLineInProgress();
+    case BookingStatus::completed: return texts.bookingLineCompleted();
     case BookingStatus::cancelled:
         if (booking.cancellation)
             return texts.bookingLineCancelled(
                 BidiText::isolated(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, booking.cancellation->reason),
                 formatters.money(booking.cancellation->refundDue));
         return texts.bookingLineCancelledPlain();
-    case BookingStatus::expired:
-        return texts.bookingLineExpired();
-    case BookingStatus::unknown:
-        break;
+    case BookingStatus::expired: return texts.bookingLineExpired();
+    case BookingStatus::unknown: break;
     }
     return std::nullopt;
 }
@@ -104,7 +95,8 @@ std::optional<QString> bookingStatusLine(const Booking &booking, const AppLocali
 
 BookingStatusCard::BookingStatusCard(Booking booking, QDateTime now, QWidget *parent)
     : AppCard(nullptr, parent), m_booking(std::move(booking)), m_now(std::move(now)),
-      m_label(new AppText(QString(), AppTextStyle::titleMedium)), m_line(new AppText(QString(), AppTextStyle::bodyMedium))
+      m_label(new AppText(QString(), AppTextStyle::titleMedium)),
+      m_line(new AppText(QString(), AppTextStyle::bodyMedium))
 {
     const AppTone tone = BookingStatusStyle::tone(m_booking.status);
     setInset(bookingCardInset);
@@ -147,8 +139,8 @@ void BookingStatusCard::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_label->setText(BookingLabels::bookingStatus(texts, m_booking.status, m_booking.unknownStatusName));
-    const std::optional<QString> line = bookingStatusLine(m_booking, texts, AppFormatters::of(this), m_now,
-                                                          layoutDirection() == Qt::RightToLeft);
+    const std::optional<QString> line =
+        bookingStatusLine(m_booking, texts, AppFormatters::of(this), m_now, layoutDirection() == Qt::RightToLeft);
     m_line->setText(line.value_or(QString()));
     m_line->setVisible(line.has_value());
     int next = m_badges.size() - int(m_booking.fromMarketplace) - int(m_booking.fromBookingLink);
@@ -341,7 +333,7 @@ void BookingHistoryCard::retranslate()
         const BookingEvent &item = m_booking.history.at(count - 1 - shown);
         m_labels.at(shown)->setText(BookingLabels::bookingEvent(texts, item.kind, item.unknownKindName));
         const QString when = item.at.isValid() ? formatters.dateShort(item.at.date()) + formatters.comma()
-                                                     + QLatin1Char(' ') + formatters.time(item.at.time())
+                + QLatin1Char(' ') + formatters.time(item.at.time())
                                                : QString();
         QString note;
         if (item.note && !item.note->isEmpty())

@@ -135,8 +135,9 @@ void BookingDetailsPage::showBooking(const Booking &booking)
     layout->addWidget(detail);
 
     setTitle(booking.title.isEmpty() ? booking.customer.name : booking.title);
-    setSubtitle(formatters.details(
-        {booking.reference.isEmpty() ? QString() : BidiText::isolated(this, booking.reference), booking.eventType.name}));
+    setSubtitle(
+        formatters.details({booking.reference.isEmpty() ? QString() : BidiText::isolated(this, booking.reference),
+                            booking.eventType.name}));
 }
 
 void BookingDetailsPage::shareReceipt(const Payment &payment)

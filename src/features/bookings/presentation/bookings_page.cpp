@@ -39,8 +39,7 @@ QCoro::Task<void> reloadBookingList(WeakContainer weak)
     const auto firstPage = container->read(bookingListProvider.future());
     try {
         co_await firstPage;
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 } // namespace
@@ -49,7 +48,8 @@ BookingsPage::BookingsPage(QWidget *parent)
     : AppPage(QString(), parent), m_tabs(new AppTabBar), m_banner(nullptr),
       m_search(new AppSearchField(QString(), QString())),
       m_empty(new AppEmptyCard(AppIcon::event(), QString(), QString())), m_list(nullptr),
-      m_links(new AppButton(QString(), AppButtonVariant::outline)), m_new(new AppButton(QString(), AppButtonVariant::primary)),
+      m_links(new AppButton(QString(), AppButtonVariant::outline)),
+      m_new(new AppButton(QString(), AppButtonVariant::primary)),
       m_refresh(new AppIconButton(AppIcon::refresh(), QString()))
 {
     ProviderContainer &container = containerOf(this);

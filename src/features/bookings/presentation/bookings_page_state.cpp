@@ -9,7 +9,7 @@ namespace velmora {
 
 QList<BookingTab> bookingTabs()
 {
-    return {BookingTab::upcoming, BookingTab::holds,     BookingTab::awaitingDeposit,
+    return {BookingTab::upcoming,  BookingTab::holds,     BookingTab::awaitingDeposit,
             BookingTab::confirmed, BookingTab::completed, BookingTab::cancelled};
 }
 
@@ -33,7 +33,8 @@ QSet<BookingStatus> bookingTabStatuses(BookingTab tab)
 {
     switch (tab) {
     case BookingTab::upcoming:
-        return {BookingStatus::hold, BookingStatus::pendingDeposit, BookingStatus::confirmed, BookingStatus::inProgress};
+        return {BookingStatus::hold, BookingStatus::pendingDeposit, BookingStatus::confirmed,
+                BookingStatus::inProgress};
     case BookingTab::holds: return {BookingStatus::hold};
     case BookingTab::awaitingDeposit: return {BookingStatus::pendingDeposit};
     case BookingTab::confirmed: return {BookingStatus::confirmed, BookingStatus::inProgress};
@@ -102,7 +103,8 @@ QCoro::Task<Result<Paged<BookingSummary>>> BookingList::fetch(Ref ref, PageReque
 
 const QueryChoiceProvider<BookingTab> bookingTabProvider{
     [](const PageQuery &query) {
-        return query.named<BookingTab>(QStringLiteral("tab"), bookingTabs(), &bookingTabName).value_or(BookingTab::upcoming);
+        return query.named<BookingTab>(QStringLiteral("tab"), bookingTabs(), &bookingTabName)
+            .value_or(BookingTab::upcoming);
     },
     {.name = "bookingTabProvider"}};
 
@@ -113,8 +115,6 @@ const Provider<std::optional<BookedLink>> bookedLinkProvider{
     {.name = "bookedLinkProvider", .autoDispose = true, .dependencies = {&pageQueryProvider}}};
 
 const AsyncNotifierProvider<BookingList> bookingListProvider{
-    {.name = "bookingListProvider",
-     .autoDispose = true,
-     .dependencies = {&bookingTabProvider, &bookedLinkProvider}}};
+    {.name = "bookingListProvider", .autoDispose = true, .dependencies = {&bookingTabProvider, &bookedLinkProvider}}};
 
 } // namespace velmora

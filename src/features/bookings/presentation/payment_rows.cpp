@@ -76,13 +76,12 @@ void PaymentRow::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
-    m_title->setText(formatters.details(
-        {BookingMoneyLabels::paymentType(texts, VelmoraKitLocalizations::of(this), m_payment.type,
-                                         m_payment.unknownTypeName),
-         m_payment.method.name}));
-    m_details->setText(formatters.details({m_payment.paidAt.isValid() ? formatters.date(m_payment.paidAt) : QString(),
-                                           m_payment.reference.value_or(QString()),
-                                           m_payment.recordedByName.value_or(QString())}));
+    m_title->setText(formatters.details({BookingMoneyLabels::paymentType(texts, VelmoraKitLocalizations::of(this),
+                                                                         m_payment.type, m_payment.unknownTypeName),
+                                         m_payment.method.name}));
+    m_details->setText(
+        formatters.details({m_payment.paidAt.isValid() ? formatters.date(m_payment.paidAt) : QString(),
+                            m_payment.reference.value_or(QString()), m_payment.recordedByName.value_or(QString())}));
     const Money shown = m_payment.type == PaymentType::refund ? -m_payment.amount : m_payment.amount;
     m_amount->setText(formatters.money(shown));
     if (m_share)

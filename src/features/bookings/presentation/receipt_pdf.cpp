@@ -39,10 +39,11 @@ ReceiptPdf receiptPdfContent(const Receipt &receipt, const AppFormatters &format
         pdf.facts.append({texts.receiptPdfGroom(), receiptDetails({couple.groomName, couple.groomPhone}, rightToLeft)});
     if (!couple.brideName.isEmpty() || !couple.bridePhone.isEmpty())
         pdf.facts.append({texts.receiptPdfBride(), receiptDetails({couple.brideName, couple.bridePhone}, rightToLeft)});
-    pdf.facts.append({texts.receiptPdfFor(),
-                      receiptDetails({BookingMoneyLabels::paymentType(texts, kit, payment.type, payment.unknownTypeName),
-                                      receipt.bookingReference},
-                                     rightToLeft)});
+    pdf.facts.append(
+        {texts.receiptPdfFor(),
+         receiptDetails({BookingMoneyLabels::paymentType(texts, kit, payment.type, payment.unknownTypeName),
+                         receipt.bookingReference},
+                        rightToLeft)});
     QStringList place{receipt.spaceName, receipt.venueName};
     place.removeAll(QString());
     pdf.facts.append({texts.receiptPdfDate(),

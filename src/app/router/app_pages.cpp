@@ -26,6 +26,8 @@
 #include "features/bookings/presentation/booking_editor_page.h"
 #include "features/invoices/presentation/invoice_page.h"
 #include "features/payments/presentation/payments_page.h"
+#include "features/bookings/presentation/booking_details_page.h"
+#include "features/bookings/presentation/bookings_page.h"
 
 namespace velmora {
 namespace {
@@ -104,7 +106,7 @@ QWidget *calendarPage(QWidget *host, const RouteMatch &)
 
 QWidget *bookingsPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/bookings"));
+    return new BookingsPage(host);
 }
 
 QWidget *bookingLinksPage(QWidget *host, const RouteMatch &)
@@ -117,9 +119,9 @@ QWidget *newBookingPage(QWidget *host, const RouteMatch &match)
     return new BookingEditorPage(std::nullopt, BookingPrefill::fromQuery(match.queryParameters()), host);
 }
 
-QWidget *bookingDetailsPage(QWidget *host, const RouteMatch &)
+QWidget *bookingDetailsPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/bookings/:bookingId"));
+    return new BookingDetailsPage(match.parameter(QStringLiteral("bookingId")), host);
 }
 
 QWidget *editBookingPage(QWidget *host, const RouteMatch &match)

@@ -1,0 +1,130 @@
+#include "features/bookings/presentation/booking_card.h"
+
+#include "features/bookings/presentation/booking_labels.h"
+#include "features/bookings/presentation/booking_status_badge.h"
+#include "features/bookings/presentation/couple_card.h"
+#include "features/bookings/presentation/date_tile.h"
+#include "features/bookings/presentation/payment_rows.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/app_formatters.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_rows.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/app_tone.h"
+#include "kit/design_system/app_wrap_layout.h"
+#include "kit/di/kit_providers.h"
+#include "platform/state/view_binding.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+bool summaryClosed(BookingStatus status)
+{
+    return status == BookingStatus::cancelled || status == BookingStatus::expired;
+}
+
+} // namespace
+
+BookingCard::BookingCard(BookingSummary summary, std::function<void()> onTap, QWidget *parent)
+    : AppCard(nullptr, parent), m_summary(std::move(summary)),
+      m_tile(new DateTile(m_summary.window.date, summaryClosed(m_summary.status) ? AppTone::neutral : AppTone::brand)),
+      m_heading(new AppText(QString(), AppTextStyle::titleSmall)),
+      m_badge(new BookingStatusBadge(m_summary.status, m_summary.unknownStatusName)),
+      m_details(new AppText(QString(), AppTextStyle::bodySmall)),
+      m_facts(new AppText(QString(), AppTextStyle::bodySmall)),
+      m_total(new AppText(QString(), AppTextStyle::titleSmall))
+{
+    setElevated(true);
+    setTappable(true);
+    if (onTap)
+        connect(this, &AppCard::tapped, this, std::move(onTap));
+    const QColor muted = AppColors::color(AppColors::mutedInk);
+    const bool closed = isClosed();
+    m_heading->setMaxLines(2);
+    m_heading->setStrikeOut(closed);
+    m_details->setColor(muted);
+    m_facts->setColor(muted);
+    m_total->setAlignment(Qt::AlignTrailing | Qt::AlignTop);
+    if (closed)
+        m_total->setColor(muted);
+
+    // The badges under the heading, wrapping rather than cut short: a tile of 340 leaves too
+    // little room for a heading and two badges on one line.
+    auto *badges = new QWidget;
+    auto *badgeLayout = new AppWrapLayout(badges, AppGaps::s, AppGaps::xs);
+    badgeLayout->addWidget(m_badge);
+    if (m_summary.paymentStatus == PaymentStatus::overdue) {
+        m_overdue = new PaymentStatusBadge(PaymentStatus::overdue);
+        badgeLayout->addWidget(m_overdue);
+    }
+
+    auto *body = new QWidget;
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    bodyLayout->setSpacing(AppGaps::xs);
+    bodyLayout->addWidget(m_heading);
+    bodyLayout->addWidget(badges);
+    bodyLayout->addWidget(m_details);
+    if (m_summary.couple.isNotEmpty()) {
+        m_couple = new AppText(QString(), AppTextStyle::bodySmall);
+        bodyLayout->addWidget(m_couple);
+    }
+    bodyLayout->addWidget(m_facts);
+    if (m_summary.status == BookingStatus::hold && m_summary.holdExpiresAt) {
+        m_hold = new AppText(QString(), AppTextStyle::bodySmall);
+        m_hold->setColor(AppTones::foregroundOf(AppTone::warning, this));
+        bodyLayout->addWidget(m_hold);
+    }
+    setChild(new AppCardRow(m_tile, body, m_total));
+    retranslate();
+}
+
+bool BookingCard::isClosed() const
+{
+    return summaryClosed(m_summary.status);
+}
+
+void BookingCard::retranslate()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    const bool titled = !m_summary.title.isEmpty();
+    const QString heading = titled ? m_summary.title : m_summary.customerName;
+    m_heading->setText(heading);
+    setAccessibleName(heading);
+    m_details->setText(formatters.details(
+        {m_summary.eventTypeName, titled ? m_summary.customerName : QString(), m_summary.reference}));
+    if (m_couple)
+        m_couple->setText(coupleNames(this, m_summary.couple).value_or(QString()));
+    m_facts->setText(formatters.details({m_summary.spaceName, slotText(this, m_summary.window),
+                                         texts.bookingsGuests(formatters.number(m_summary.guests))}));
+    m_total->setText(formatters.money(m_summary.total));
+    if (m_hold) {
+        // The clock of the program (or of a test) when the card is drawn.
+        const ProviderContainer *container = findContainer(this);
+        const QDateTime now = container ? const_cast<ProviderContainer *>(container)->read(clockProvider)->now()
+                                        : QDateTime::currentDateTime();
+        m_hold->setText(texts.bookingsHoldEndsIn(holdRemainingText(texts, formatters, *m_summary.holdExpiresAt, now)));
+    }
+}
+
+void BookingCard::showEvent(QShowEvent *event)
+{
+    AppCard::showEvent(event);
+    if (m_hold)
+        retranslate();
+}
+
+void BookingCard::changeEvent(QEvent *event)
+{
+    AppCard::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
+        retranslate();
+}
+
+} // namespace velmora

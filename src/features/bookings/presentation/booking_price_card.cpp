@@ -1,0 +1,122 @@
+#include "features/bookings/presentation/booking_price_card.h"
+
+#include "features/bookings/presentation/payment_rows.h"
+#include "features/bookings/presentation/quote_panel.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/app_formatters.h"
+#include "i18n/localization/bidi_text.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_rows.h"
+#include "kit/design_system/app_text.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+namespace velmora {
+
+namespace {
+
+bool priceCardClosed(BookingStatus status)
+{
+    return status == BookingStatus::cancelled || status == BookingStatus::expired;
+}
+
+bool priceCardAboveZero(const std::optional<Money> &amount)
+{
+    return amount && amount->isPositive();
+}
+
+QWidget *priceCardDivider()
+{
+    auto *line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, AppColors::color(AppColors::divider));
+    line->setPalette(palette);
+    return line;
+}
+
+} // namespace
+
+BookingPriceCard::BookingPriceCard(Booking booking, QWidget *parent)
+    : AppCard(nullptr, parent), m_booking(std::move(booking)), m_section(nullptr), m_breakdown(nullptr), m_paid(nullptr)
+{
+    setElevated(true);
+    setInset(AppGaps::xl);
+    const bool closed = priceCardClosed(m_booking.status);
+
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(AppGaps::l);
+    m_breakdown = new QuoteBreakdown(m_booking.lines, m_booking.totals, !closed);
+    layout->addWidget(m_breakdown);
+    if (!m_booking.discountReason.isEmpty()) {
+        m_discount = new AppText(QString(), AppTextStyle::bodySmall);
+        m_discount->setColor(AppColors::color(AppColors::mutedInk));
+        layout->addWidget(m_discount);
+    }
+    layout->addWidget(priceCardDivider());
+    m_paid = new AppAmountRow(QString(), QString());
+    layout->addWidget(m_paid);
+    if (!closed) {
+        m_balance = new AppAmountRow(QString(), QString(), true);
+        layout->addWidget(m_balance);
+    }
+    if (priceCardAboveZero(m_booking.refunded)) {
+        m_refunded = new AppAmountRow(QString(), QString());
+        layout->addWidget(m_refunded);
+    }
+    if (priceCardAboveZero(m_booking.refundOutstanding)) {
+        m_refundDue = new AppAmountRow(QString(), QString(), true, AppTone::error);
+        layout->addWidget(m_refundDue);
+    }
+    if (!m_booking.payments.isEmpty()) {
+        m_paymentsLabel = new AppText(QString(), AppTextStyle::labelLarge);
+        layout->addWidget(m_paymentsLabel);
+        for (const Payment &payment : std::as_const(m_booking.payments)) {
+            auto *row = new PaymentRow(payment);
+            connect(row, &PaymentRow::shareRequested, this, &BookingPriceCard::shareRequested);
+            m_rows.append(row);
+            layout->addWidget(row);
+        }
+    }
+    m_section = new AppSection(QString(), content);
+    setChild(m_section);
+    retranslate();
+}
+
+void BookingPriceCard::retranslate()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    m_section->setTitle(texts.quotePrice());
+    if (m_discount)
+        m_discount->setText(texts.bookingPriceDiscount(BidiText::isolated(this, m_booking.discountReason)));
+    m_paid->setLabel(texts.bookingPricePaid());
+    m_paid->setAmount(formatters.money(m_booking.paid));
+    if (m_balance) {
+        m_balance->setLabel(texts.bookingPriceBalance());
+        m_balance->setAmount(formatters.money(m_booking.balance));
+    }
+    if (m_refunded) {
+        m_refunded->setLabel(texts.bookingPriceRefunded());
+        m_refunded->setAmount(formatters.money(*m_booking.refunded));
+    }
+    if (m_refundDue) {
+        m_refundDue->setLabel(texts.bookingPriceRefundDue());
+        m_refundDue->setAmount(formatters.money(*m_booking.refundOutstanding));
+    }
+    if (m_paymentsLabel)
+        m_paymentsLabel->setText(texts.bookingPricePayments());
+}
+
+void BookingPriceCard::changeEvent(QEvent *event)
+{
+    AppCard::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
+        retranslate();
+}
+
+} // namespace velmora

@@ -23,6 +23,8 @@
 #include "features/contracts/presentation/contract_details_page.h"
 #include "features/contracts/presentation/contracts_page.h"
 #include "features/bookings/presentation/booking_editor_page.h"
+#include "features/events/presentation/event_details_page.h"
+#include "features/events/presentation/events_page.h"
 
 namespace velmora {
 namespace {
@@ -181,12 +183,12 @@ QWidget *catalogPage(QWidget *host, const RouteMatch &)
 
 QWidget *eventsPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/events"));
+    return new EventsPage(host);
 }
 
-QWidget *eventDetailsPage(QWidget *host, const RouteMatch &)
+QWidget *eventDetailsPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/events/:eventId"));
+    return new EventDetailsPage(match.parameter(QStringLiteral("eventId")), host);
 }
 
 QWidget *tasksPage(QWidget *host, const RouteMatch &)

@@ -27,6 +27,9 @@
 #include "kit/widgets/paged_sliver_list.h"
 #include "kit/widgets/snack_bar.h"
 #include "platform/async/fire_and_forget.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/kit_localizations.h"
+#include "kit/design_system/app_tone.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -36,6 +39,12 @@
 
 using namespace velmora;
 using namespace velmora::test;
+
+Q_DECLARE_METATYPE(velmora::EventTab)
+Q_DECLARE_METATYPE(velmora::WallClock)
+Q_DECLARE_METATYPE(velmora::LocalTime)
+Q_DECLARE_METATYPE(std::optional<QDate>)
+Q_DECLARE_METATYPE(QList<velmora::EventStage>)
 
 namespace {
 
@@ -173,6 +182,148 @@ private Q_SLOTS:
         m_window.reset();
         m_container.reset();
         m_world.reset();
+    }
+
+    // The days a shift's time off is asked for: a shift past midnight reaches the next date, one
+    // ending exactly at midnight stays on its first date.
+    void theLeaveDaysOfAShift_data()
+    {
+        QTest::addColumn<WallClock>("start");
+        QTest::addColumn<WallClock>("end");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        const QDate day(2026, 12, 21);
+        QTest::newRow("past midnight") << WallClock(day, QTime(22, 0)) << WallClock(day.addDays(1), QTime(2, 0)) << day
+                                       << day.addDays(1);
+        QTest::newRow("to midnight") << WallClock(day, QTime(22, 0)) << WallClock(day.addDays(1)) << day << day;
+        QTest::newRow("one minute past") << WallClock(day, QTime(22, 0)) << WallClock(day.addDays(1), QTime(0, 1))
+                                         << day << day.addDays(1);
+        QTest::newRow("in the day") << WallClock(day, QTime(9, 0)) << WallClock(day, QTime(17, 0)) << day << day;
+    }
+    void theLeaveDaysOfAShift()
+    {
+        QFETCH(WallClock, start);
+        QFETCH(WallClock, end);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QCOMPARE(shiftLeaveDays(WallClockSpan{start, end}), std::make_tuple(from, to));
+    }
+
+    // A new crew place is called two hours before the event, but never before the plan starts:
+    // what the sheet proposes is what the rules accept.
+    void theProposedCallTime_data()
+    {
+        QTest::addColumn<QTime>("planStart");
+        QTest::addColumn<QTime>("eventStart");
+        QTest::addColumn<LocalTime>("call");
+        QTest::newRow("plan earlier") << QTime(16, 0) << QTime(19, 0) << LocalTime(17, 0);
+        QTest::newRow("plan later") << QTime(18, 0) << QTime(19, 0) << LocalTime(18, 0);
+        QTest::newRow("plan at it") << QTime(17, 0) << QTime(19, 0) << LocalTime(17, 0);
+    }
+    void theProposedCallTime()
+    {
+        QFETCH(QTime, planStart);
+        QFETCH(QTime, eventStart);
+        QFETCH(LocalTime, call);
+        const QDate day(2026, 12, 21);
+        EventDetails details;
+        details.summary.window = EventWindow{day, DailyTimeRange{LocalTime::fromQTime(eventStart), LocalTime(23, 0)}};
+        details.plan = WallClockSpan{WallClock(day, planStart), WallClock(day.addDays(1))};
+        QCOMPARE(defaultCallTime(details), call);
+        CrewInput input;
+        input.staffId = QStringLiteral("stf-1");
+        input.position = QStringLiteral("2");
+        input.callAt = placeInPlan(details.plan, call);
+        QVERIFY(!input.validate(details.plan, details.summary.window));
+    }
+
+    // A run-sheet line whose owner has left the team keeps that owner, named as the run sheet
+    // names them, and is saved with the owner unchanged.
+    void aFormerOwnerStaysNamed()
+    {
+        openWorld(QStringLiteral("en"));
+        const QDate day(2026, 12, 21);
+        EventDetails details;
+        details.summary.id = QStringLiteral("evt-1");
+        details.summary.venueId = QStringLiteral("ven-palace");
+        details.summary.window = EventWindow{day, DailyTimeRange{LocalTime(19, 0), LocalTime(23, 0)}};
+        details.plan = WallClockSpan{WallClock(day, QTime(17, 0)), WallClock(day.addDays(1))};
+        RunSheetItem line;
+        line.id = QStringLiteral("rs-1");
+        line.scheduledAt = WallClock(day, QTime(19, 0));
+        line.title = QStringLiteral("Doors open");
+        line.ownerStaffId = QStringLiteral("stf-gone");
+        line.ownerName = QStringLiteral("Sami Bakr");
+        details.runSheet = {line};
+        auto *editor = new RunSheetEditor(details, m_window.get());
+        m_column->addWidget(editor);
+        settle();
+        RunSheetRow *row = editor->rows().first();
+        QVERIFY(editor->ownerOptions(row).contains(QStringLiteral("stf-gone")));
+        QCOMPARE(editor->ownerLabel(QStringLiteral("stf-gone")), QStringLiteral("Sami Bakr"));
+        QCOMPARE(editor->ownerLabel(QString()), QStringLiteral("No one yet"));
+        QCOMPARE(editor->entries().first().ownerStaffId, std::optional<QString>(QStringLiteral("stf-gone")));
+        QCOMPARE(editor->entries().first().scheduledAt, WallClock(day, QTime(19, 0)));
+        // A new line starts at the last line's time; with no line, at the event's start.
+        QCOMPARE(editor->addLine()->time(), LocalTime(19, 0));
+    }
+
+    // What each tab asks for: days, stages in their order, the venue and the trimmed search.
+    void theTabFilters_data()
+    {
+        QTest::addColumn<EventTab>("tab");
+        QTest::addColumn<std::optional<QDate>>("from");
+        QTest::addColumn<std::optional<QDate>>("to");
+        QTest::addColumn<QList<EventStage>>("stages");
+        const QDate today(2026, 12, 15);
+        QTest::newRow("today") << EventTab::today << std::optional<QDate>(today) << std::optional<QDate>(today)
+                               << QList<EventStage>{EventStage::upcoming, EventStage::live, EventStage::done};
+        QTest::newRow("upcoming") << EventTab::upcoming << std::optional<QDate>(today) << std::optional<QDate>()
+                                  << QList<EventStage>{EventStage::upcoming, EventStage::live};
+        QTest::newRow("past") << EventTab::past << std::optional<QDate>() << std::optional<QDate>()
+                              << QList<EventStage>{EventStage::done, EventStage::cancelled};
+    }
+    void theTabFilters()
+    {
+        QFETCH(EventTab, tab);
+        QFETCH(std::optional<QDate>, from);
+        QFETCH(std::optional<QDate>, to);
+        QFETCH(QList<EventStage>, stages);
+        const EventFilter filter = eventTabFilter(tab, QDate(2026, 12, 15), QStringLiteral("ven-palace"), QStringLiteral("  BK-1 "));
+        QCOMPARE(filter.from, from);
+        QCOMPARE(filter.to, to);
+        QCOMPARE(filter.stages, stages);
+        QCOMPARE(filter.venueId, std::optional<QString>(QStringLiteral("ven-palace")));
+        QCOMPARE(filter.search, std::optional<QString>(QStringLiteral("BK-1")));
+        const EventFilter all = eventTabFilter(tab, QDate(2026, 12, 15), std::nullopt, QStringLiteral("   "));
+        QVERIFY(!all.venueId);
+        QVERIFY(!all.search);
+    }
+
+    // The stage names and tones in both languages; an unknown stage keeps the server's name.
+    void theStageLabels()
+    {
+        const AppLocalizations &en = lookupAppLocalizations(QLocale(QStringLiteral("en")));
+        const AppLocalizations &ar = lookupAppLocalizations(QLocale(QStringLiteral("ar")));
+        const VelmoraKitLocalizations &kitEn = lookupVelmoraKitLocalizations(QLocale(QStringLiteral("en")));
+        const VelmoraKitLocalizations &kitAr = lookupVelmoraKitLocalizations(QLocale(QStringLiteral("ar")));
+        QCOMPARE(EventLabels::eventStage(en, kitEn, EventStage::live), QStringLiteral("Live now"));
+        QCOMPARE(EventLabels::eventStage(ar, kitAr, EventStage::cancelled), QStringLiteral("ملغاة"));
+        QCOMPARE(EventLabels::eventStage(en, kitEn, EventStage::unknown, QStringLiteral(" Postponed ")),
+                 QStringLiteral("Postponed"));
+        QCOMPARE(EventLabels::eventStage(ar, kitAr, EventStage::unknown, std::nullopt), QStringLiteral("غير معروف"));
+        QCOMPARE(EventLabels::checklistPhase(ar, kitAr, ChecklistPhase::dayOf), QStringLiteral("في يوم المناسبة"));
+        QCOMPARE(EventStageStyle::tone(EventStage::upcoming), AppTone::brand);
+        QCOMPARE(EventStageStyle::tone(EventStage::live), AppTone::success);
+        QCOMPARE(EventStageStyle::tone(EventStage::done), AppTone::neutral);
+        QCOMPARE(EventStageStyle::tone(EventStage::cancelled), AppTone::error);
+        QCOMPARE(EventStageStyle::tone(EventStage::unknown), AppTone::neutral);
+        QCOMPARE(ChecklistItemForm::initialPhase(EventStage::upcoming), ChecklistPhase::before);
+        QCOMPARE(ChecklistItemForm::initialPhase(EventStage::live), ChecklistPhase::dayOf);
+        QCOMPARE(ChecklistItemForm::initialPhase(EventStage::cancelled), ChecklistPhase::after);
+        QCOMPARE(en.eventCrewCount(0, QStringLiteral("0")), QStringLiteral("No crew yet"));
+        QCOMPARE(ar.eventCrewCount(2, QStringLiteral("٢")), QStringLiteral("فردان في الطاقم"));
+        QCOMPARE(ar.eventCrewCount(11, QStringLiteral("١١")), QStringLiteral("١١ فردًا في الطاقم"));
     }
 
     // Today lists today's events (the live one among them), Upcoming the coming and running ones

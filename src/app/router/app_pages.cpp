@@ -28,6 +28,8 @@
 #include "features/payments/presentation/payments_page.h"
 #include "features/bookings/presentation/booking_details_page.h"
 #include "features/bookings/presentation/bookings_page.h"
+#include "features/events/presentation/event_details_page.h"
+#include "features/events/presentation/events_page.h"
 
 namespace velmora {
 namespace {
@@ -187,12 +189,12 @@ QWidget *catalogPage(QWidget *host, const RouteMatch &)
 
 QWidget *eventsPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/events"));
+    return new EventsPage(host);
 }
 
-QWidget *eventDetailsPage(QWidget *host, const RouteMatch &)
+QWidget *eventDetailsPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/events/:eventId"));
+    return new EventDetailsPage(match.parameter(QStringLiteral("eventId")), host);
 }
 
 QWidget *tasksPage(QWidget *host, const RouteMatch &)

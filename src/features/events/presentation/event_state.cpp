@@ -1,7 +1,12 @@
 #include "features/events/presentation/event_state.h"
 
 #include "features/events/providers/event_providers.h"
+#include "features/staff/providers/staff_providers.h"
+#include "kit/di/kit_providers.h"
 #include "shared/state/revision.h"
+#include "shared/state/venue_scope.h"
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -13,7 +18,104 @@ struct EventChanged {
     void operator()(const EventDetails &) const { ref.read(operationsRevisionProvider.notifier()).bump(); }
 };
 
+QCoro::Task<Result<Paged<TimeOff>>> eventLeavePage(ListTimeOff list, TimeOffFilter filter, PageRequest page)
+{
+    QCoro::Task<Result<Paged<TimeOff>>> reading = list.call(std::move(filter), page);
+    Result<Paged<TimeOff>> result = co_await std::move(reading);
+    co_return result;
+}
+
+// Not a coroutine: the page reader is made outside any `co_await` expression.
+QCoro::Task<Result<QList<TimeOff>>> readEventLeave(ListTimeOff list, TimeOffFilter filter)
+{
+    PageFetch<TimeOff> fetch = [list = std::move(list), filter = std::move(filter)](PageRequest page) {
+        return eventLeavePage(list, filter, page);
+    };
+    return allPages<TimeOff>(std::move(fetch), PageCap::first(20));
+}
+
 } // namespace
+
+std::tuple<QDate, QDate> shiftLeaveDays(const WallClockSpan &shift)
+{
+    const QDate last = shift.end.addMinutes(-1).date();
+    return {shift.start.date(), std::max(shift.start.date(), last)};
+}
+
+QList<EventTab> allEventTabs()
+{
+    return {EventTab::today, EventTab::upcoming, EventTab::past};
+}
+
+EventFilter eventTabFilter(EventTab tab, QDate today, const std::optional<QString> &venueId, const QString &search)
+{
+    EventFilter filter;
+    filter.venueId = venueId;
+    const QString trimmed = search.trimmed();
+    if (!trimmed.isEmpty())
+        filter.search = trimmed;
+    switch (tab) {
+    case EventTab::today:
+        filter.from = today;
+        filter.to = today;
+        filter.stages = {EventStage::upcoming, EventStage::live, EventStage::done};
+        break;
+    case EventTab::upcoming:
+        filter.from = today;
+        filter.stages = {EventStage::upcoming, EventStage::live};
+        break;
+    case EventTab::past:
+        filter.stages = {EventStage::done, EventStage::cancelled};
+        break;
+    }
+    return filter;
+}
+
+QCoro::Task<Result<Paged<EventSummary>>> EventList::fetch(Ref ref, PageRequest request)
+{
+    ref.watch(operationsRevisionProvider);
+    ref.watch(bookingsRevisionProvider);
+    const EventTab tab = ref.watch(eventTabProvider);
+    const QString search = ref.watch(eventSearchProvider);
+    const std::optional<QString> venueId = ref.watch(shownVenueIdProvider);
+    const QDate today = ref.read(clockProvider)->today();
+    const ListEvents list = ref.read(listEventsProvider);
+    return list.call(eventTabFilter(tab, today, venueId, search), request);
+}
+
+const NotifierProvider<Choice<EventTab>> eventTabProvider{
+    [] { return std::make_unique<Choice<EventTab>>(EventTab::upcoming); },
+    {.name = "eventTabProvider", .autoDispose = true}};
+const NotifierProvider<SearchText> eventSearchProvider{{.name = "eventSearchProvider", .autoDispose = true}};
+const AsyncNotifierProvider<EventList> eventListProvider{{.name = "eventListProvider", .autoDispose = true}};
+
+const FutureProviderFamily<QSet<QString>, std::tuple<QDate, QDate>> membersOnLeaveProvider{
+    [](Ref ref, std::tuple<QDate, QDate> days) -> QCoro::Task<QSet<QString>> {
+        ref.watch(operationsRevisionProvider);
+        ref.watch(payrollRevisionProvider);
+        const ListTimeOff list = ref.watch(listTimeOffProvider);
+        TimeOffFilter filter;
+        filter.from = std::get<0>(days);
+        filter.to = std::get<1>(days);
+        QCoro::Task<Result<QList<TimeOff>>> reading = readEventLeave(list, std::move(filter));
+        Result<QList<TimeOff>> entries = co_await std::move(reading);
+        QSet<QString> onLeave;
+        for (const TimeOff &entry : valueOrRaise(std::move(entries)))
+            onLeave.insert(entry.staffId);
+        co_return onLeave;
+    },
+    {.name = "membersOnLeaveProvider", .autoDispose = true}};
+
+const FutureProviderFamily<WorkSchedule, QString> memberScheduleProvider{
+    [](Ref ref, QString staffId) -> QCoro::Task<WorkSchedule> {
+        ref.watch(operationsRevisionProvider);
+        ref.watch(payrollRevisionProvider);
+        const LoadWorkSchedule load = ref.watch(loadWorkScheduleProvider);
+        QCoro::Task<Result<WorkSchedule>> reading = load.call(std::move(staffId));
+        Result<WorkSchedule> schedule = co_await std::move(reading);
+        co_return valueOrRaise(std::move(schedule));
+    },
+    {.name = "memberScheduleProvider", .autoDispose = true}};
 
 const FutureProviderFamily<EventDetails, QString> eventProvider{
     [](Ref ref, QString eventId) -> QCoro::Task<EventDetails> {

@@ -4,11 +4,17 @@
 // through which every event sheet, card and page writes.
 
 #include "features/events/domain/event.h"
+#include "features/staff/domain/staff_pay.h"
+#include "kit/state/paged_list.h"
 #include "kit/state/submit_controller.h"
 #include "platform/state/providers.h"
 
+#include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
+
+#include <tuple>
 
 namespace velmora {
 
@@ -37,5 +43,38 @@ public:
 // One instance while the event page or a sheet of it listens; a running write keeps it alive
 // until the write ends.
 extern const NotifierProvider<EventActions> eventActionsProvider;
+
+// The staff ids with time off on any day from the first date to the second, both included: every
+// page (100 a page, at most 20) of the time off overlapping those days, of any member, venue or
+// type. Read again on the operations and payroll revisions; released when unwatched; a failure of
+// any page is the provider's error.
+extern const FutureProviderFamily<QSet<QString>, std::tuple<QDate, QDate>> membersOnLeaveProvider;
+
+// One member's weekly schedule, per staff id; read again on the operations and payroll revisions.
+extern const FutureProviderFamily<WorkSchedule, QString> memberScheduleProvider;
+
+// The days whose time off touches a shift: from the shift start's date to the date of one minute
+// before its end, so a shift ending exactly at midnight stays on its first date.
+std::tuple<QDate, QDate> shiftLeaveDays(const WallClockSpan &shift);
+
+// The events page: its tabs, the filter each asks with, and the list of the selected venue's
+// events, 30 a page.
+enum class EventTab { today, upcoming, past };
+QList<EventTab> allEventTabs();
+// today: today to today, upcoming, live and done; upcoming: from today, upcoming and live; past:
+// no dates, done and cancelled. The venue when one is shown, the search when not blank.
+EventFilter eventTabFilter(EventTab tab, QDate today, const std::optional<QString> &venueId, const QString &search);
+
+// Reloads from page 1 on a change of tab, search or shown venue and on the operations and bookings
+// revisions; reads the clock's today without watching it.
+class EventList final : public PagedList<EventSummary> {
+protected:
+    QCoro::Task<Result<Paged<EventSummary>>> fetch(Ref ref, PageRequest request) override;
+};
+
+// Upcoming when the page opens; released with the page.
+extern const NotifierProvider<Choice<EventTab>> eventTabProvider;
+extern const NotifierProvider<SearchText> eventSearchProvider;
+extern const AsyncNotifierProvider<EventList> eventListProvider;
 
 } // namespace velmora

@@ -55,7 +55,7 @@ AppText *mutedNote()
     return note;
 }
 
-bool isLanguageEvent(const QEvent *event)
+bool isSectionLanguageEvent(const QEvent *event)
 {
     return event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange;
 }
@@ -201,7 +201,7 @@ void CoupleSection::retranslate()
 void CoupleSection::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (isLanguageEvent(event))
+    if (isSectionLanguageEvent(event))
         retranslate();
 }
 
@@ -298,7 +298,7 @@ void EventDetailsFields::retranslate()
 void EventDetailsFields::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (isLanguageEvent(event))
+    if (isSectionLanguageEvent(event))
         retranslate();
 }
 
@@ -535,7 +535,7 @@ void AdditionsSection::retranslate()
 void AdditionsSection::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (isLanguageEvent(event))
+    if (isSectionLanguageEvent(event))
         retranslate();
 }
 
@@ -659,7 +659,7 @@ void DiscountSection::retranslate()
 void DiscountSection::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (isLanguageEvent(event))
+    if (isSectionLanguageEvent(event))
         retranslate();
 }
 
@@ -696,7 +696,7 @@ void NotesSection::retranslate()
 void NotesSection::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (isLanguageEvent(event))
+    if (isSectionLanguageEvent(event))
         retranslate();
 }
 

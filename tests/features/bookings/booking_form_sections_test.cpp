@@ -25,6 +25,7 @@
 #include "kit/design_system/design_test_support.h"
 #include "kit/design_system/render_support.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/snack_bar.h"
 #include "platform/state/view_binding.h"
 #include "quote_test_support.h"
 #include "support/app_world.h"
@@ -204,6 +205,27 @@ private Q_SLOTS:
         QVERIFY(!discount->typedAsAmount());
         awaitQuote();
         QCOMPARE(discount->amountField()->text(), AppMoneyField::format(containerQuote().quote->totals.discountAmount));
+    }
+
+    // Another space whose catalog lacks a chosen item: the item leaves once that catalog has
+    // loaded, with one snack bar naming it; the items it offers stay.
+    void anotherSpaceDropsWhatItDoesNotOffer()
+    {
+        start();
+        fillEvening(QDate::currentDate().addDays(130), QStringLiteral("300"));
+        MenuPicker *picker = form()->menuSections()->picker();
+        VELMORA_TRY_VERIFY(picker->quantityStepper(QStringLiteral("cat-palace-kosha-stage")) != nullptr);
+        QTest::mouseClick(picker->quantityStepper(QStringLiteral("cat-palace-kosha-stage"))->increaseButton(), Qt::LeftButton);
+        QTest::mouseClick(chipNamed(picker->choiceChips(CatalogKind::food), QStringLiteral("Royal Dinner Buffet")), Qt::LeftButton);
+        QCOMPARE(form()->draft().items.size(), 2);
+        awaitQuote();
+
+        QTest::mouseClick(form()->slotPicker()->spaceChip(SpaceRef{SpaceKind::hall, QStringLiteral("hall-pearl")}), Qt::LeftButton);
+        VELMORA_TRY_VERIFY(form()->draft().items.size() == 1);
+        QCOMPARE(form()->draft().items[0].itemId, QStringLiteral("cat-palace-royal-dinner"));
+        AppSnackBar *snack = AppSnackBar::shownOn(AppSnackBar::hostFor(form()));
+        QVERIFY(snack);
+        QCOMPARE(snack->message(), QStringLiteral("Removed what this hall doesn’t offer: Kosha Stage Platform"));
     }
 
     void fullBookingReadsBack()

@@ -74,14 +74,32 @@ DemoRecords InvoiceRules::invoices(const DemoRequest &request)
     BookingRules *bookings = m_backend.bookingRules();
     if (!m_seeded && bookings && request.organizationId == DemoStore::seedOrganization()) {
         m_seeded = true;
-        // The completed bookings were invoiced when their event ended.
+        // The completed bookings were invoiced when their event ended, in that order; the first
+        // one's invoice was voided the next day and issued again.
+        QList<std::pair<QDateTime, QString>> ended;
         for (const QJsonObject &stored : bookings->seededBookings(request).all()) {
             const QJsonObject booking = bookings->settled(stored, request);
             if (bookings->statusOf(booking) != BookingRules::completed)
                 continue;
-            const QDateTime ended =
+            const QDateTime end =
                 QDateTime::fromString(booking.value(QStringLiteral("ends_at")).toString(), Qt::ISODate);
-            issueAt(booking.value(invoiceIdKey).toString(), request, ended.isValid() ? ended : m_backend.now());
+            ended.append({end.isValid() ? end : m_backend.now(), booking.value(invoiceIdKey).toString()});
+        }
+        std::sort(ended.begin(), ended.end());
+        for (qsizetype i = 0; i < ended.size(); ++i) {
+            const Outcome issuedOne = issueAt(ended.at(i).second, request, ended.at(i).first);
+            const auto *invoice = std::get_if<QJsonObject>(&issuedOne);
+            if (i != 0 || !invoice)
+                continue;
+            QJsonObject voided = *invoice;
+            const QDateTime nextDay = ended.at(i).first.addDays(1);
+            voided.insert(QStringLiteral("status"), int(InvoiceRules::voided));
+            voided.insert(QStringLiteral("void_reason"),
+                          QJsonObject{{QStringLiteral("en"), QStringLiteral("Wrong guest count")},
+                                      {QStringLiteral("ar"), QStringLiteral("عدد الضيوف غير صحيح")}});
+            voided.insert(QStringLiteral("voided_at"), wireInstant(nextDay));
+            records.replace(voided);
+            issueAt(ended.at(i).second, request, nextDay);
         }
     }
     return records;

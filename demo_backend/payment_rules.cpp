@@ -61,14 +61,18 @@ QDate paidDayOf(const QJsonObject &payment)
 
 } // namespace
 
-QList<QJsonObject> PaymentRules::bookingAnswers(const DemoRequest &request)
+QList<QJsonObject> PaymentRules::bookingAnswers(const DemoRequest &request,
+                                                const std::function<bool(const QJsonObject &)> &wanted)
 {
     QList<QJsonObject> answers;
     BookingRules *bookings = m_backend.bookingRules();
     if (!bookings)
         return answers;
-    for (const QJsonObject &stored : bookings->seededBookings(request).all())
-        answers.append(bookings->answer(bookings->settled(stored, request), request));
+    for (const QJsonObject &stored : bookings->seededBookings(request).all()) {
+        const QJsonObject booking = bookings->settled(stored, request);
+        if (wanted(booking))
+            answers.append(bookings->answer(booking, request));
+    }
     return answers;
 }
 
@@ -78,13 +82,19 @@ DemoReply PaymentRules::dues(const DemoRequest &request)
     if (statuses.isEmpty())
         statuses = {QStringLiteral("0"), QStringLiteral("1")};
     const QDate until = dayOf(request.queryValue(QStringLiteral("date_to")).value_or(QString()));
+    BookingRules *rules = m_backend.bookingRules();
+    const DemoLedger money(m_backend.store(), request.organizationId);
+    // A hold owes nothing yet; a cancelled or expired booking is settled by refunds; a booking whose
+    // payments cover its total has every instalment paid.
+    const auto owing = [&](const QJsonObject &booking) {
+        const int status = rules->statusOf(booking);
+        return status != BookingRules::hold && status != BookingRules::cancelled && status != BookingRules::expired
+            && inPlace(booking, request)
+            && money.totalsOf(booking.value(QStringLiteral("id")).toString()).collected
+                   < booking.value(QStringLiteral("total_minor")).toInteger();
+    };
     QList<QJsonObject> rows;
-    for (const QJsonObject &booking : bookingAnswers(request)) {
-        const int status = booking.value(QStringLiteral("status")).toObject().value(QStringLiteral("id")).toInt();
-        // A hold owes nothing yet; a cancelled or expired booking is settled by refunds.
-        if (status == BookingRules::hold || status == BookingRules::cancelled || status == BookingRules::expired
-            || !inPlace(booking, request))
-            continue;
+    for (const QJsonObject &booking : bookingAnswers(request, owing)) {
         const QJsonArray plan =
             booking.value(QStringLiteral("payment_plan")).toObject().value(QStringLiteral("installments")).toArray();
         for (const QJsonValue &entry : plan) {
@@ -128,9 +138,23 @@ DemoReply PaymentRules::ledger(const DemoRequest &request)
     QList<QJsonObject> rows;
     qint64 collected = 0;
     qint64 refunded = 0;
-    for (const QJsonObject &booking : bookingAnswers(request)) {
-        if (!inPlace(booking, request) || (!bookingId.isEmpty() && booking.value(QStringLiteral("id")).toString() != bookingId))
-            continue;
+    const DemoLedger money(m_backend.store(), request.organizationId);
+    // Only bookings with money moved in the period are answered.
+    const auto movedIn = [&](const QJsonObject &booking) {
+        const QString id = booking.value(QStringLiteral("id")).toString();
+        if (!inPlace(booking, request) || (!bookingId.isEmpty() && id != bookingId))
+            return false;
+        for (const DemoLedger::Entry &entry : money.entriesOf(id)) {
+            if (entry.voidedAt
+                || (entry.kind != DemoLedger::EntryKind::payment && entry.kind != DemoLedger::EntryKind::refund))
+                continue;
+            const QDate day = entry.at.toTimeZone(demoZone()).date();
+            if ((!from.isValid() || day >= from) && (!to.isValid() || day <= to))
+                return true;
+        }
+        return false;
+    };
+    for (const QJsonObject &booking : bookingAnswers(request, movedIn)) {
         for (const QJsonValue &entry : booking.value(QStringLiteral("payments")).toArray()) {
             QJsonObject row = entry.toObject();
             const QDate paid = paidDayOf(row);
@@ -170,7 +194,15 @@ DemoReply PaymentRules::receipt(const DemoRequest &request)
     const std::optional<QJsonObject> settings = m_backend.store()
                                                     .records(collections::organizationSettings, request.organizationId)
                                                     .find(request.organizationId);
-    for (const QJsonObject &booking : bookingAnswers(request)) {
+    const DemoLedger money(m_backend.store(), request.organizationId);
+    const auto holdsPayment = [&](const QJsonObject &booking) {
+        for (const DemoLedger::Entry &entry : money.entriesOf(booking.value(QStringLiteral("id")).toString())) {
+            if (entry.id == paymentId)
+                return true;
+        }
+        return false;
+    };
+    for (const QJsonObject &booking : bookingAnswers(request, holdsPayment)) {
         for (const QJsonValue &entry : booking.value(QStringLiteral("payments")).toArray()) {
             const QJsonObject payment = entry.toObject();
             if (payment.value(QStringLiteral("id")).toString() != paymentId)

@@ -10,6 +10,8 @@
 #include <QJsonObject>
 #include <QList>
 
+#include <functional>
+
 namespace velmora::demo {
 
 class PaymentRules {
@@ -26,8 +28,11 @@ public:
     DemoReply receipt(const DemoRequest &request);
 
 private:
-    // The bookings' answers as the request's member sees them, cancelled and expired ones too.
-    QList<QJsonObject> bookingAnswers(const DemoRequest &request);
+    // The answers of the bookings `wanted` picks (given each stored booking settled by the clock),
+    // as the request's member sees them. Picking first spares answering the bookings a view
+    // cannot show.
+    QList<QJsonObject> bookingAnswers(const DemoRequest &request,
+                                      const std::function<bool(const QJsonObject &)> &wanted);
 
     DemoBackend &m_backend;
 };

@@ -12,6 +12,7 @@
 #include "features/tasks/presentation/tasks_page.h"
 #include "platform/state/view_binding.h"
 #include "features/catalog/presentation/catalog_page.h"
+#include "features/calendar/presentation/calendar_page.h"
 #include "features/venues/presentation/venue_details_page.h"
 #include "features/venues/presentation/venues_page.h"
 #include "features/settings/presentation/settings_page.h"
@@ -23,6 +24,8 @@
 #include "features/contracts/presentation/contract_details_page.h"
 #include "features/contracts/presentation/contracts_page.h"
 #include "features/bookings/presentation/booking_editor_page.h"
+#include "features/invoices/presentation/invoice_page.h"
+#include "features/payments/presentation/payments_page.h"
 
 namespace velmora {
 namespace {
@@ -96,7 +99,7 @@ QWidget *dashboardPage(QWidget *host, const RouteMatch &)
 
 QWidget *calendarPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/calendar"));
+    return new CalendarPage(host);
 }
 
 QWidget *bookingsPage(QWidget *host, const RouteMatch &)
@@ -124,9 +127,10 @@ QWidget *editBookingPage(QWidget *host, const RouteMatch &match)
     return new BookingEditorPage(match.parameter(QStringLiteral("bookingId")), BookingPrefill{}, host);
 }
 
-QWidget *invoicePage(QWidget *host, const RouteMatch &)
+QWidget *invoicePage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/bookings/:bookingId/invoices/:invoiceId"));
+    return new InvoicePage(match.parameter(QStringLiteral("bookingId")), match.parameter(QStringLiteral("invoiceId")),
+                           host);
 }
 
 QWidget *requestsPage(QWidget *host, const RouteMatch &)
@@ -234,7 +238,7 @@ QWidget *staffDetailsPage(QWidget *host, const RouteMatch &)
 
 QWidget *paymentsPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/payments"));
+    return new PaymentsPage(host);
 }
 
 QWidget *expensesPage(QWidget *host, const RouteMatch &)

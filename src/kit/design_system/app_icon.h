@@ -88,6 +88,10 @@ public:
     static AppIcon star() { return named(QStringLiteral("star")); }
     static AppIcon moreVert() { return named(QStringLiteral("more_vert")); }
     static AppIcon addPhotoAlternate() { return named(QStringLiteral("add_photo_alternate")); }
+    static AppIcon share() { return named(QStringLiteral("share")); }
+    static AppIcon block() { return named(QStringLiteral("block")); }
+    static AppIcon exchange() { return named(QStringLiteral("currency_exchange")); }
+    static AppIcon receipt() { return named(QStringLiteral("receipt")); }
 
     bool isNull() const { return m_name.isEmpty(); }
     const QString &name() const { return m_name; }

@@ -42,6 +42,8 @@ struct Routes {
     static inline const QString myWork = QStringLiteral("/my-work");
     static inline const QString notifications = QStringLiteral("/notifications");
     static inline const QString noAccess = QStringLiteral("/no-access");
+    static inline const QString payments = QStringLiteral("/payments");
+    static inline const QString paymentsReceived = QStringLiteral("/payments?tab=received");
 
     // "/bookings/<id>", "/bookings/<id>/edit", "/bookings/<id>/invoices/<invoiceId>".
     static QString booking(const QString &id);

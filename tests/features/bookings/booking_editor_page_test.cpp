@@ -4,6 +4,7 @@
 // in both languages at 899 and 1280 wide. The quote's wait runs on virtual time.
 
 #include "features/accounts/providers/auth_providers.h"
+#include "shared/state/venue_scope.h"
 #include "features/bookings/presentation/booking_editor_page.h"
 #include "features/bookings/presentation/booking_form.h"
 #include "features/bookings/presentation/quote_panel.h"
@@ -12,8 +13,11 @@
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_error_banner.h"
+#include "kit/design_system/app_input_box.h"
 #include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_overlay.h"
+#include "kit/design_system/app_page.h"
+#include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_time_field.h"
@@ -26,6 +30,7 @@
 #include "support/app_world.h"
 #include "support/test_support.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -74,6 +79,7 @@ private Q_SLOTS:
         QVERIFY(form()->quotePanel()->breakdown()->isVisible());
         QVERIFY(!form()->quotePanel()->conflictsBanner()->isVisible());
         QVERIFY(form()->quotePanel()->breakdown()->totalRow()->amountText()->text().contains(QStringLiteral("SAR")));
+        VELMORA_TRY_COMPARE(badgeLabels(), QStringList{QStringLiteral("Looks free")});
 
         const int before = m_visited->size();
         QTest::mouseClick(form()->holdButton(), Qt::LeftButton);
@@ -84,9 +90,31 @@ private Q_SLOTS:
         const std::optional<QJsonObject> stored = m_app->demo->backend->store().find(QStringLiteral("bookings"), id);
         QVERIFY(stored.has_value());
         QCOMPARE(stored->value(QStringLiteral("customer_id")).toString(), editorCustomer);
-        AppSnackBar *snack = AppSnackBar::shownOn(AppSnackBar::hostFor(form()));
+        AppSnackBar *snack = AppSnackBar::shownOn(AppSnackBar::hostFor(m_window.get()));
         QVERIFY(snack);
         QVERIFY2(snack->message().startsWith(QStringLiteral("Hold placed: BK-")), qPrintable(snack->message()));
+
+        // Edited: its own hold is no clash, and "Save changes" lands on it again.
+        openExisting(id);
+        QVERIFY(form()->isEditing());
+        QVERIFY2(form()->page()->pageHeader()->titleText()->text().startsWith(QStringLiteral("Edit BK-")),
+                 qPrintable(form()->page()->pageHeader()->titleText()->text()));
+        QCOMPARE(form()->draft().guests, 300);
+        VELMORA_TRY_COMPARE(badgeLabels(), QStringList{QStringLiteral("Looks free")});
+        QVERIFY(!form()->holdButton());
+        QLineEdit *guests = form()->guestsField()->lineEdit();
+        guests->setFocus();
+        guests->selectAll();
+        QTest::keyClicks(guests, QStringLiteral("320"));
+        awaitQuote();
+        const int beforeEdit = m_visited->size();
+        QTest::mouseClick(form()->saveButton(), Qt::LeftButton);
+        VELMORA_TRY_VERIFY(m_visited->size() > beforeEdit);
+        QCOMPARE(m_visited->last(), landed);
+        AppSnackBar *updated = AppSnackBar::shownOn(AppSnackBar::hostFor(m_window.get()));
+        QVERIFY(updated);
+        QCOMPARE(updated->message(), QStringLiteral("Booking updated"));
+        QCOMPARE(m_app->demo->backend->store().find(QStringLiteral("bookings"), id)->value(QStringLiteral("guests")).toInt(), 320);
     }
 
     // The Crystal Hall's evening in six days belongs to the Al-Dossari wedding.
@@ -101,6 +129,13 @@ private Q_SLOTS:
         QVERIFY2(message.contains(QStringLiteral("• Taken by BK-1071")) && message.contains(QStringLiteral("(Crystal Hall)")),
                  qPrintable(message));
         QVERIFY(panel->breakdown()->isVisible());
+
+        // The picker says so too, from the calendar's entries of the day.
+        SlotPicker *slots = form()->slotPicker();
+        VELMORA_TRY_VERIFY(!badgeLabels().isEmpty());
+        QVERIFY2(badgeLabels().first().startsWith(QStringLiteral("Taken by BK-1071")), qPrintable(badgeLabels().join('|')));
+        QCOMPARE(slots->availabilityBadges().first()->tone(), AppTone::error);
+        QCOMPARE(slots->sessionChip(QStringLiteral("ses-crystal-evening"))->icon().name(), QStringLiteral("event_busy"));
     }
 
     // The Garden Terrace by the hour from 18:00, its end moved past midnight.
@@ -156,6 +191,123 @@ private Q_SLOTS:
         QCOMPARE(form()->draft().guests, 2510);
     }
 
+    // A booking that is over may no longer change: the refusal page, whose back button leads to
+    // the booking.
+    void aPastBookingIsRefused()
+    {
+        start();
+        const QString id = QStringLiteral("bkg-otaibi-engagement");
+        delete m_page;
+        m_page = new BookingEditorPage(id, BookingPrefill{}, m_window.get());
+        m_window->layout()->addWidget(m_page);
+        m_page->show();
+        VELMORA_TRY_VERIFY(m_page->body() && m_page->body()->findChild<AppEmptyView *>());
+        QVERIFY(!form());
+        auto *page = qobject_cast<AppPage *>(m_page->body());
+        QVERIFY(page);
+        QCOMPARE(page->pageHeader()->titleText()->text(), QStringLiteral("BK-1052"));
+        QVERIFY(page->findChild<AppEmptyView *>()->findChildren<AppText *>().size() >= 2);
+        bool saysWhy = false;
+        for (AppText *text : page->findChildren<AppText *>())
+            saysWhy = saysWhy || text->text() == QStringLiteral("This booking can’t be changed");
+        QVERIFY(saysWhy);
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        VELMORA_TRY_COMPARE(m_visited->isEmpty() ? QString() : m_visited->last(), QStringLiteral("/bookings/bkg-otaibi-engagement"));
+    }
+
+    // Escape leaves at once when nothing was edited, and asks first when something was.
+    void escapeLeavesAskingWhenEdited()
+    {
+        start();
+        openAt(QDate::currentDate().addDays(200));
+        QTest::keyClick(form(), Qt::Key_Escape);
+        VELMORA_TRY_COMPARE(m_visited->isEmpty() ? QString() : m_visited->last(), QStringLiteral("/bookings"));
+        m_visited->clear();
+        typeGuests(QStringLiteral("40"));
+        QTest::keyClick(form()->guestsField()->lineEdit(), Qt::Key_Escape);
+        VELMORA_TRY_VERIFY(!AppOverlayRoute::openIn(m_window.get()).isEmpty());
+        QVERIFY(m_visited->isEmpty());
+        AppOverlayRoute::openIn(m_window.get()).last()->dismiss();
+        QCoreApplication::processEvents();
+        QVERIFY(m_visited->isEmpty());
+    }
+
+    // Tab goes from the space chips to the date, the sessions, the occasion, the guests and the
+    // save buttons, whenever the chips were made; Enter saves as a hold.
+    void tabOrderAndEnter()
+    {
+        start();
+        openAt(freeEveningDay());
+        chooseEvening();
+        SlotPicker *slots = form()->slotPicker();
+        slots->spaceChips().first()->setFocus();
+        QList<QWidget *> visited{QApplication::focusWidget()};
+        for (int i = 0; i < 30 && QApplication::focusWidget() != form()->commitButton(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited << QApplication::focusWidget();
+        }
+        const auto at = [&visited](QWidget *widget) { return visited.indexOf(widget); };
+        QVERIFY(at(slots->spaceChips().last()) > 0);
+        QVERIFY(at(slots->dateButton()) > at(slots->spaceChips().last()));
+        QVERIFY(at(slots->sessionChip(QStringLiteral("ses-crystal-evening"))) > at(slots->dateButton()));
+        QVERIFY(at(form()->occasionField()->field()->box()) > at(slots->sessionChip(QStringLiteral("ses-crystal-evening"))));
+        QVERIFY(at(form()->guestsField()->lineEdit()) > at(form()->occasionField()->field()->box()));
+        QVERIFY(at(form()->holdButton()) > at(form()->guestsField()->lineEdit()));
+        QVERIFY(at(form()->commitButton()) > at(form()->holdButton()));
+
+        typeGuests(QStringLiteral("300"));
+        awaitQuote();
+        const int before = m_visited->size();
+        QTest::keyClick(form()->guestsField()->lineEdit(), Qt::Key_Return);
+        VELMORA_TRY_VERIFY(m_visited->size() > before);
+        QVERIFY(m_visited->last().startsWith(QStringLiteral("/bookings/bkg")) || m_visited->last().startsWith(QStringLiteral("/bookings/")));
+        QVERIFY(m_visited->last() != QStringLiteral("/bookings/new"));
+    }
+
+    // A prefilled space and session are chosen once the spaces are known; choosing another session
+    // afterwards stays chosen.
+    void aPrefilledSessionIsChosenOnce()
+    {
+        start();
+        const QDate day = QDate::currentDate().addDays(210);
+        delete m_page;
+        m_page = new BookingEditorPage(
+            std::nullopt,
+            BookingPrefill::fromQuery({{QStringLiteral("date"), day.toString(Qt::ISODate)},
+                                       {QStringLiteral("space_kind"), QStringLiteral("hall")},
+                                       {QStringLiteral("space"), QStringLiteral("hall-crystal")},
+                                       {QStringLiteral("session"), QStringLiteral("ses-crystal-afternoon")}}),
+            m_window.get());
+        m_window->layout()->addWidget(m_page);
+        m_page->show();
+        VELMORA_TRY_VERIFY(form() && form()->draft().slot.has_value());
+        QCOMPARE(std::get<SessionSlot>(*form()->draft().slot).sessionId, QStringLiteral("ses-crystal-afternoon"));
+        QTest::mouseClick(form()->slotPicker()->sessionChip(QStringLiteral("ses-crystal-evening")), Qt::LeftButton);
+        typeGuests(QStringLiteral("280"));
+        awaitQuote();
+        QCoreApplication::processEvents();
+        QCOMPARE(std::get<SessionSlot>(*form()->draft().slot).sessionId, QStringLiteral("ses-crystal-evening"));
+        QVERIFY(form()->slotPicker()->sessionChip(QStringLiteral("ses-crystal-evening"))->isSelected());
+    }
+
+    // Without any venue the new booking says so and shows no form.
+    void noVenueYet()
+    {
+        start(QStringLiteral("ar"), 1280,
+              {selectedVenueProvider.overrideWithValue(AsyncValue<std::optional<VenueSummary>>::data(std::nullopt))});
+        delete m_page;
+        m_page = new BookingEditorPage(std::nullopt, BookingPrefill{}, m_window.get());
+        m_window->layout()->addWidget(m_page);
+        QVERIFY(!form());
+        auto *page = qobject_cast<AppPage *>(m_page->body());
+        QVERIFY(page);
+        QCOMPARE(page->pageHeader()->titleText()->text(), QStringLiteral("حجز جديد"));
+        bool said = false;
+        for (AppText *text : page->findChildren<AppText *>())
+            said = said || text->text() == QStringLiteral("لا يوجد مكان بعد");
+        QVERIFY(said);
+    }
+
     void pictures_data()
     {
         QTest::addColumn<QString>("language");
@@ -177,7 +329,7 @@ private Q_SLOTS:
     }
 
 private:
-    void start(const QString &language = QStringLiteral("en"), int width = 1280)
+    void start(const QString &language = QStringLiteral("en"), int width = 1280, std::vector<Override> more = {})
     {
         useKitTheme(language);
         m_app = std::make_unique<AppWorld>(language);
@@ -187,10 +339,9 @@ private:
         m_visited = m_app->visited;
         m_time = std::make_shared<VirtualTime>();
         const AuthSession session = editorSession();
-        m_container = std::make_unique<ProviderContainer>(m_app->overrides({
-            sessionProvider.overrideWithValue(std::optional<AuthSession>(session)),
-            quoteTimerProvider.overrideWithValue(m_time->factory()),
-        }));
+        more.push_back(sessionProvider.overrideWithValue(std::optional<AuthSession>(session)));
+        more.push_back(quoteTimerProvider.overrideWithValue(m_time->factory()));
+        m_container = std::make_unique<ProviderContainer>(m_app->overrides(std::move(more)));
         m_window = makeWindow(width, 1000, language);
         provideContainer(m_window.get(), *m_container);
         new QVBoxLayout(m_window.get());
@@ -211,6 +362,26 @@ private:
         // The form asks for its first price once its first frame is drawn.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
+    }
+
+    void openExisting(const QString &id)
+    {
+        delete m_page;
+        m_page = new BookingEditorPage(id, BookingPrefill{}, m_window.get());
+        m_window->layout()->addWidget(m_page);
+        m_page->show();
+        VELMORA_TRY_VERIFY(form() && form()->spacesView()->shown() == AsyncView::Shown::content);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    QStringList badgeLabels() const
+    {
+        QStringList labels;
+        for (AppBadge *badge : form()->slotPicker()->availabilityBadges())
+            if (!badge->isHidden())
+                labels << badge->label();
+        return labels;
     }
 
     void chooseEvening()

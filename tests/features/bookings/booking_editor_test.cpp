@@ -28,7 +28,6 @@ using QueryMap = QMap<QString, QString>;
 
 Q_DECLARE_METATYPE(DraftEdit)
 Q_DECLARE_METATYPE(velmora::BookingPrefill)
-Q_DECLARE_METATYPE(velmora::BookingStatus)
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/design_test_support.h"
+#include "quote_test_support.h"
 #include "support/test_support.h"
 
 #include <QApplication>
@@ -17,7 +18,6 @@
 using namespace velmora;
 using namespace velmora::test;
 
-Q_DECLARE_METATYPE(velmora::BookingStatus)
 Q_DECLARE_METATYPE(velmora::BookingEventKind)
 Q_DECLARE_METATYPE(velmora::AppTone)
 Q_DECLARE_METATYPE(velmora::SlotConflict)

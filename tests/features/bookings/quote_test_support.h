@@ -163,3 +163,6 @@ inline Quote sampleQuote(qint64 total)
 }
 
 } // namespace velmora::test
+
+// Shared by the tests' tables of statuses.
+Q_DECLARE_METATYPE(velmora::BookingStatus)

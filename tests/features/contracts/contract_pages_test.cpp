@@ -7,6 +7,7 @@
 #include "documents/document_sharer.h"
 #include "documents/pdf_probe.h"
 #include "features/bookings/providers/booking_providers.h"
+#include "features/contracts/data/contract_mapper.h"
 #include "features/contracts/presentation/contract_details_page.h"
 #include "features/contracts/presentation/contract_labels.h"
 #include "features/contracts/presentation/contract_sheets.h"
@@ -28,6 +29,7 @@
 #include "shared/widgets/widget_world.h"
 #include "support/network/settled_result.h"
 
+#include <QJsonArray>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
@@ -160,8 +162,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("signedTab");
         QTest::addColumn<QString>("signedPrefix");
         QTest::addColumn<QString>("noMatches");
-        QTest::newRow("English") << "en" << "Signed" << "Signed " << "No matches";
-        QTest::newRow("Arabic") << "ar" << "الموقّعة" << "وُقّع " << "لا توجد نتائج";
+        QTest::addColumn<QString>("version");
+        QTest::newRow("English") << "en" << "Signed" << "Signed " << "No matches" << "Version";
+        QTest::newRow("Arabic") << "ar" << "الموقّعة" << "وُقّع " << "لا توجد نتائج" << "الإصدار";
     }
     void theContractsPage()
     {
@@ -169,11 +172,27 @@ private Q_SLOTS:
         QFETCH(QString, signedTab);
         QFETCH(QString, signedPrefix);
         QFETCH(QString, noMatches);
+        QFETCH(QString, version);
         open(language);
         auto *page = show<ContractsPage>();
         QVERIFY(contractsWaitUntil([page] { return !page->cards().isEmpty(); }));
+        // "Version N" only from version 2; the second version of the voided contract's booking is one.
+        const Paged<ContractSummary> voided = valueOf(m_container->read(listContractsProvider)
+                                                          .call(ContractFilter{{ContractStatus::voided}, {}, {}},
+                                                                PageRequest{}));
+        QCOMPARE(voided.items.size(), 1);
+        m_container->read(contractSearchProvider.notifier()).set(voided.items.first().bookingReference);
+        QVERIFY(contractsWaitUntil([page] { return page->cards().size() == 2; }));
+        bool secondVersionSeen = false;
+        for (ContractCard *card : page->cards()) {
+            QCOMPARE(card->detailsText()->text().contains(version), card->summary().version >= 2);
+            secondVersionSeen = secondVersionSeen || card->summary().version >= 2;
+        }
+        QVERIFY(secondVersionSeen);
+        m_container->read(contractSearchProvider.notifier()).set(QString());
+        settle();
         QVERIFY(page->cards().size() <= PagedList<ContractSummary>::pageSize);
-        QCOMPARE(m_world->app.requests("GET", QStringLiteral("/contracts")), 1);
+
         QVERIFY(!savePngIn(QStringLiteral("contracts"), m_window.get(), QStringLiteral("contracts_page_") + language)
                      .isEmpty());
 
@@ -289,6 +308,87 @@ private Q_SLOTS:
         QCOMPARE(again.version, 2);
     }
 
+    // The sheets in Arabic: their titles and texts, each pictured.
+    void theSheetsInArabic()
+    {
+        open(QStringLiteral("ar"));
+        const Contract drafted = draftFromABooking();
+        auto *page = show<ContractDetailsPage>(drafted.id);
+        QVERIFY(contractsWaitUntil([page] { return page->contract().has_value(); }));
+        QCOMPARE(labelsOf(page->shownActions()),
+                 (QStringList{"تعليم كمُرسل", "تعديل البنود", "مشاركة PDF", "فتح الحجز", "إلغاء العقد"}));
+        QVERIFY(!savePngIn(QStringLiteral("contracts"), m_window.get(), QStringLiteral("contract_draft_ar")).isEmpty());
+
+        QTest::mouseClick(page->editButton(), Qt::LeftButton);
+        settle();
+        auto *editor = topContent<ContractTermsEditor>();
+        QVERIFY(editor);
+        QCOMPARE(editor->titleText()->text(), QStringLiteral("تعديل البنود"));
+        QVERIFY(!savePngIn(QStringLiteral("contracts"), m_window.get(), QStringLiteral("terms_editor_ar")).isEmpty());
+        QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+        QVERIFY(contractsWaitUntil([this] { return !topRoute(); }));
+
+        QTest::mouseClick(page->sendButton(), Qt::LeftButton);
+        settle();
+        QVERIFY(!savePngIn(QStringLiteral("contracts"), m_window.get(), QStringLiteral("mark_sent_ar")).isEmpty());
+        QTest::mouseClick(topRoute()->content()->findChild<AppButton *>(QStringLiteral("confirm")), Qt::LeftButton);
+        QVERIFY(contractsWaitUntil([page] { return page->contract()->status == ContractStatus::sent; }));
+
+        QTest::mouseClick(page->signButton(), Qt::LeftButton);
+        settle();
+        auto *sign = topContent<ContractSignForm>();
+        QVERIFY(sign);
+        QCOMPARE(sign->titleText()->text(), QStringLiteral("تسجيل التوقيع"));
+        QVERIFY(!savePngIn(QStringLiteral("contracts"), m_window.get(), QStringLiteral("sign_form_ar")).isEmpty());
+        QTest::mouseClick(sign->cancelButton(), Qt::LeftButton);
+        QVERIFY(contractsWaitUntil([this] { return !topRoute(); }));
+
+        QTest::mouseClick(page->voidButton(), Qt::LeftButton);
+        settle();
+        auto *reason = topContent<ReasonSheet>();
+        QVERIFY(reason);
+        QCOMPARE(reason->titleText()->text(), QStringLiteral("إلغاء هذا العقد؟"));
+        QVERIFY(!savePngIn(QStringLiteral("contracts"), m_window.get(), QStringLiteral("void_sheet_ar")).isEmpty());
+    }
+
+    // A status this client does not know: the server's name on the badge, no status line, and only
+    // Share PDF and, with the bookings permission, Open booking, whatever the server allows.
+    void anUnknownStatus_data()
+    {
+        QTest::addColumn<bool>("bookings");
+        QTest::addColumn<QStringList>("actions");
+        QTest::newRow("with the bookings permission") << true << QStringList{"Share PDF", "Open booking"};
+        QTest::newRow("without it") << false << QStringList{"Share PDF"};
+    }
+    void anUnknownStatus()
+    {
+        QFETCH(bool, bookings);
+        QFETCH(QStringList, actions);
+        open(QStringLiteral("en"));
+        AuthSession member = demoSession(QStringLiteral("usr-sales"));
+        member.role = UserRole::sales;
+        member.permissions = {PermissionKey::contracts};
+        if (bookings)
+            member.permissions.insert(PermissionKey::bookings);
+        m_container->read(widgetSessionForTest.notifier()).set(member);
+        const QJsonObject answer{
+            {"id", "con-odd"}, {"contract_number", "CT-9"}, {"version", 2},
+            {"status", QJsonObject{{"id", 9}, {"name", "Archived"}}}, {"booking_id", "bkg-1"},
+            {"booking_reference", "BK-1"}, {"customer_name", "Noura"}, {"event_date", "2026-04-18"},
+            {"terms", "Terms"}, {"created_at", "2026-03-01T09:30:00Z"},
+            {"allowed_actions", QJsonArray{QJsonObject{{"id", 0}, {"name", "Edit"}},
+                                           QJsonObject{{"id", 3}, {"name", "Void"}}}}};
+        demo::DemoFault odd;
+        odd.reply = demo::DemoReply::ok(QJsonObject{{"contract", answer}});
+        m_world->demo->backend->failNext("GET", QStringLiteral("/contracts/{id}"), odd);
+        auto *page = show<ContractDetailsPage>(QStringLiteral("con-odd"));
+        QVERIFY(contractsWaitUntil([page] { return page->contract().has_value(); }));
+        QCOMPARE(labelsOf(page->shownActions()), actions);
+        QCOMPARE(page->findChild<ContractStatusBadge *>()->label(), QStringLiteral("Archived"));
+        QVERIFY(!page->statusLineText());
+        QVERIFY(page->findChild<AppPageHeader *>()->subtitleText()->text().contains(QStringLiteral("Version 2")));
+    }
+
     // A server refusal on the terms stands under the field; editing removes it.
     void aRefusedSaveStaysInTheEditor()
     {
@@ -350,6 +450,25 @@ private Q_SLOTS:
         QVERIFY(contract.signedBy.has_value());
         const QString signerWord = contract.signedBy->split(QLatin1Char(' ')).first();
         QVERIFY2(text.contains(signerWord), qPrintable(signerWord));
+    }
+
+    // Each tab asks for its statuses: none for all, one position for each other tab.
+    void tabsAndTheirQuery()
+    {
+        const QList<std::pair<ContractTab, QVariant>> expected{{ContractTab::all, QVariant()},
+                                                               {ContractTab::drafts, QStringLiteral("0")},
+                                                               {ContractTab::sent, QStringLiteral("1")},
+                                                               {ContractTab::signed_, QStringLiteral("2")},
+                                                               {ContractTab::voided, QStringLiteral("3")}};
+        QCOMPARE(contractTabs().size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QCOMPARE(contractTabs().at(i), expected.at(i).first);
+            ContractFilter filter;
+            filter.statuses = contractTabStatuses(expected.at(i).first);
+            const ApiQuery query = ContractMapper{}.filterToQuery(filter);
+            QCOMPARE(query.first().first, QStringLiteral("status"));
+            QCOMPARE(query.first().second, expected.at(i).second);
+        }
     }
 
     // The days the signature form offers always hold today: from the creation day, or today when

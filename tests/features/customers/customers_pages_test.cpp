@@ -14,6 +14,7 @@
 #include "features/customers/presentation/widgets/id_picture.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_error_banner.h"
+#include "kit/design_system/app_image_viewer.h"
 #include "kit/design_system/app_overlay.h"
 #include "kit/design_system/app_page.h"
 #include "kit/design_system/app_search_field.h"
@@ -57,9 +58,9 @@ void typeInto(AppTextField *field, const QString &text)
     settle();
 }
 
-QByteArray pngPicture()
+QByteArray pngPicture(int width = 60, int height = 40)
 {
-    QImage image(60, 40, QImage::Format_RGB32);
+    QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::darkGreen);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -375,6 +376,152 @@ private Q_SLOTS:
         CustomerForm *form = topSheet<CustomerForm>();
         QVERIFY(form);
         QCOMPARE(form->pictureField()->isVisible(), mayEdit);
+    }
+
+    // The decoder reads the size first: a picture whose pixels would need more than the limit is
+    // refused before any is decoded; others are scaled down to fit.
+    void decodingHasALimit_data()
+    {
+        QTest::addColumn<QSize>("picture");
+        QTest::addColumn<QSize>("fit");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("small, own size") << QSize(60, 40) << QSize() << QSize(60, 40);
+        QTest::newRow("fitted") << QSize(400, 300) << QSize(100, 100) << QSize(100, 75);
+        QTest::newRow("over the limit") << QSize(4100, 4100) << QSize(1000, 1000) << QSize();
+    }
+    void decodingHasALimit()
+    {
+        QFETCH(QSize, picture);
+        QFETCH(QSize, fit);
+        QFETCH(QSize, decoded);
+        const QImage image = decodeIdPicture(pngPicture(picture.width(), picture.height()), fit);
+        QCOMPARE(image.isNull() ? QSize() : image.size(), decoded);
+        QVERIFY(decodeIdPicture(QByteArrayLiteral("not a picture")).isNull());
+    }
+
+    // "View ID picture" downloads the picture and opens the full-window viewer; a refused download
+    // shows the server's message and opens nothing.
+    void viewingThePicture()
+    {
+        open(QStringLiteral("en"));
+        auto *details = show<CustomerDetailsPage>(faisal);
+        QTRY_VERIFY(details->pictureCard()->viewButton()->isVisible());
+        clickOn(details->pictureCard()->viewButton());
+        QTRY_VERIFY(topSheet<AppPhotoViewer>());
+        QCOMPARE(m_world->app.requests("GET", QStringLiteral("/customers/") + faisal + QStringLiteral("/id-photo")), 1);
+        AppOverlayRoute::openIn(m_window.get()).last()->dismiss();
+        QTRY_VERIFY(!topSheet<AppPhotoViewer>());
+
+        backend().failNext("GET", QStringLiteral("/customers/{id}/id-photo"),
+                           demo::DemoFault::status(403, QStringLiteral("FORBIDDEN"), QStringLiteral("You don’t have access to contractors.")));
+        clickOn(details->pictureCard()->viewButton());
+        QTRY_VERIFY(AppSnackBar::shownOn(details));
+        QCOMPARE(AppSnackBar::shownOn(details)->message(), QStringLiteral("You don’t have access to contractors."));
+        QVERIFY(!topSheet<AppPhotoViewer>());
+    }
+
+    // The card writes at once: a picked picture is stored and said so, and the removal asks first.
+    void theCardReplacesAndRemoves()
+    {
+        open(QStringLiteral("en"));
+        auto *details = show<CustomerDetailsPage>(faisal);
+        QTRY_VERIFY(details->pictureCard()->replaceButton()->isVisible());
+        // Closing the file dialog without a choice does nothing.
+        clickOn(details->pictureCard()->replaceButton());
+        QVERIFY(!AppSnackBar::shownOn(details));
+        QCOMPARE(m_world->app.requests("PUT", QStringLiteral("/customers/") + faisal + QStringLiteral("/id-photo")), 0);
+
+        m_picker->next.append(PickedImages{{PickedImage{pngPicture(), QStringLiteral("id.png"), QStringLiteral("image/png")}}, {}});
+        clickOn(details->pictureCard()->replaceButton());
+        QTRY_VERIFY(AppSnackBar::shownOn(details));
+        QCOMPARE(AppSnackBar::shownOn(details)->message(), QStringLiteral("ID picture saved"));
+        QCOMPARE(m_world->app.requests("PUT", QStringLiteral("/customers/") + faisal + QStringLiteral("/id-photo")), 1);
+
+        clickOn(details->pictureCard()->removeButton());
+        AppOverlayRoute *dialog = AppOverlayRoute::openIn(m_window.get()).last();
+        QTest::mouseClick(dialog->content()->findChild<AppButton *>(QStringLiteral("confirm")), Qt::LeftButton);
+        QTRY_COMPARE(AppSnackBar::shownOn(details)->message(), QStringLiteral("ID picture removed"));
+        QTRY_VERIFY(!details->pictureCard()->viewButton()->isVisible());
+        QCOMPARE(details->pictureCard()->statusText()->text(), QStringLiteral("No ID picture yet"));
+        QCOMPARE(details->pictureCard()->replaceButton()->label(), QStringLiteral("Add ID picture"));
+    }
+
+    // "Remove" in the form marks the picture on file; saving removes it after the details, and a
+    // picture chosen afterwards clears the mark.
+    void theFormRemovesThePictureOnSave()
+    {
+        open(QStringLiteral("en"));
+        auto *details = show<CustomerDetailsPage>(faisal);
+        QTRY_VERIFY(details->editButton()->isVisible());
+        clickOn(details->editButton());
+        CustomerForm *form = topSheet<CustomerForm>();
+        QVERIFY(form);
+        IdPictureField *field = form->pictureField();
+        QCOMPARE(field->statusText()->text(), QStringLiteral("ID picture on file"));
+        clickOn(field->removeButton());
+        QCOMPARE(field->statusText()->text(), QStringLiteral("The ID picture is removed when you save."));
+        QVERIFY(field->addButton()->isVisible());
+        QVERIFY(!field->removeButton()->isVisible());
+        m_picker->next.append(PickedImages{{PickedImage{pngPicture(), QStringLiteral("new.png"), QStringLiteral("image/png")}}, {}});
+        clickOn(field->addButton());
+        QCOMPARE(field->statusText()->text(), QStringLiteral("new.png will be saved with the contractor."));
+        clickOn(field->removeButton()); // forgets the pick and marks the picture on file again
+        QCOMPARE(field->statusText()->text(), QStringLiteral("The ID picture is removed when you save."));
+
+        clickOn(form->submitButton());
+        QTRY_VERIFY(!topSheet<CustomerForm>());
+        QCOMPARE(m_world->app.requests("PATCH", QStringLiteral("/customers/") + faisal), 1);
+        QCOMPARE(m_world->app.requests("DELETE", QStringLiteral("/customers/") + faisal + QStringLiteral("/id-photo")), 1);
+        QTRY_VERIFY(!details->pictureCard()->viewButton()->isVisible());
+    }
+
+    // A search that finds nothing says so; clearing it lists everyone again.
+    void searchingTheList()
+    {
+        open(QStringLiteral("en"));
+        auto *page = show<CustomersPage>();
+        QTRY_COMPARE(page->list()->shown(), PagedListView::Shown::items);
+        page->searchField()->setWait(0);
+        typeText(page->searchField()->lineEdit(), QStringLiteral("+966541687954"));
+        QTRY_COMPARE(page->list()->itemCount(), 1);
+        QCOMPARE(listTiles(page).first()->customer().id, faisal);
+        page->searchField()->lineEdit()->clear();
+        typeText(page->searchField()->lineEdit(), QStringLiteral("zzz"));
+        QTRY_COMPARE(page->list()->shown(), PagedListView::Shown::empty);
+        QCOMPARE(page->emptyCard()->view()->titleText()->text(), QStringLiteral("No matches"));
+        clickOn(page->searchField()->clearButton());
+        QTRY_COMPARE(page->list()->itemCount(), 30);
+    }
+
+    // Without the customers permission the page offers neither edit nor delete and the card only
+    // viewing; without the bookings permission, no new booking.
+    void actionsFollowThePermissions()
+    {
+        open(QStringLiteral("en"));
+        m_container->read(widgetSessionForTest.notifier()).set(bookingOnlySession());
+        auto *details = show<CustomerDetailsPage>(faisal);
+        QTRY_VERIFY(details->newBookingButton()->isVisible());
+        QVERIFY(!details->editButton()->isVisible());
+        QVERIFY(!details->deleteButton()->isVisible());
+        QVERIFY(details->pictureCard()->viewButton()->isVisible());
+        QVERIFY(!details->pictureCard()->replaceButton()->isVisible());
+        QVERIFY(!details->pictureCard()->removeButton()->isVisible());
+    }
+
+    // A failed search shows the inline error, whose retry asks again; "New contractor" stays.
+    void pickerSearchFailsAndRetries()
+    {
+        open(QStringLiteral("en"), 900, 900);
+        backend().failNext("GET", QStringLiteral("/customers"), demo::DemoFault::connectionLost());
+        auto *picker = new CustomerPicker(*m_container, std::nullopt, [](const Customer &) {}, m_window.get());
+        m_column->addWidget(picker);
+        InlineLoadError *error = nullptr;
+        QTRY_VERIFY((error = picker->findChild<InlineLoadError *>()) && error->isVisible());
+        QVERIFY(picker->matchTiles().isEmpty());
+        QVERIFY(picker->newButton()->isVisible());
+        clickOn(error->retryButton());
+        QTRY_COMPARE(picker->matchTiles().size(), customerMatchesLimit);
+        QCOMPARE(m_world->app.requests("GET", QStringLiteral("/customers")), 2);
     }
 };
 

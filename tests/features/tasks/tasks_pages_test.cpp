@@ -24,6 +24,7 @@
 #include "kit/design_system/app_time_field.h"
 #include "kit/design_system/app_tone.h"
 #include "kit/design_system/render_support.h"
+#include "kit/di/kit_providers.h"
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/paged_sliver_list.h"
 #include "kit/widgets/snack_bar.h"
@@ -166,6 +167,7 @@ private Q_SLOTS:
             QVERIFY(!tile->priorityIcon());
         }
         QVERIFY(idsOf(m_page).contains(QStringLiteral("tsk-cake-delivery"))); // the Done tab is everyone's
+        QVERIFY(!savePngIn(QStringLiteral("tasks"), m_window.get(), QStringLiteral("tasks_done_") + language).isEmpty());
 
         m_page->searchField()->lineEdit()->setFocus();
         typeText(m_page->searchField()->lineEdit(), QStringLiteral("zzzz"));
@@ -325,6 +327,67 @@ private Q_SLOTS:
         QCOMPARE(stored.value("status").toInt(), 1);
         QCOMPARE(m_world->demo->backend->count("PATCH", QStringLiteral("/tasks/tsk-chandelier-clean")), 1);
         QCOMPARE(m_world->demo->backend->count("PATCH", QStringLiteral("/tasks/tsk-chandelier-clean/status")), 1);
+    }
+
+    // The sheet's own rules: a blank title is refused under the field with nothing sent; a due
+    // date added starts today at 12:00, and once removed and added again keeps the time chosen;
+    // deleting asks first, and cancelling sends nothing.
+    void theSheetsRules()
+    {
+        open(QStringLiteral("en"), true);
+        QTRY_VERIFY(m_page->newButton()->isVisible());
+        clickOn(m_page->newButton());
+        TaskForm *form = openedForm();
+        QVERIFY(form);
+        QTRY_VERIFY(form->titleField()->lineEdit()->hasFocus());
+        QTRY_COMPARE(form->assigneeField()->field()->currentText(), QStringLiteral("Unassigned"));
+        typeText(form->titleField()->lineEdit(), QStringLiteral("   "));
+        clickOn(form->submitButton());
+        QTRY_COMPARE(form->titleField()->error(), QStringLiteral("This field is required."));
+        QVERIFY(form->errorBanner()->isVisible());
+        QCOMPARE(m_world->demo->backend->count("POST", QStringLiteral("/tasks")), 0);
+        typeText(form->titleField()->lineEdit(), QStringLiteral("Call the florist"));
+        QCOMPARE(form->titleField()->error(), QString());
+
+        const QDate today = m_container->read(clockProvider)->today();
+        clickOn(form->addDueButton());
+        QCOMPARE(form->dueDateField()->value(), today);
+        QCOMPARE(form->dueTimeField()->value(), LocalTime(12, 0));
+        form->chooseDueTime(LocalTime(17, 45));
+        clickOn(form->removeDueButton());
+        QVERIFY(form->addDueButton()->isVisible());
+        QCOMPARE(form->details().dueAt, std::nullopt);
+        clickOn(form->addDueButton());
+        QCOMPARE(form->dueTimeField()->value(), LocalTime(17, 45));
+        QCOMPARE(form->details().dueAt, QDateTime(today, QTime(17, 45)));
+        form->cancelButton()->click();
+        QTRY_VERIFY(AppOverlayRoute::openIn(m_window.get()).isEmpty());
+
+        Task task;
+        task.id = QStringLiteral("tsk-parking-signs");
+        task.details.title = QStringLiteral("Replace the parking signs");
+        task.status = TaskStatus::open;
+        fireAndForget(showTaskForm(m_page, std::nullopt, task), "the task form");
+        settle();
+        form = openedForm();
+        QVERIFY(form && form->deleteControl() && form->deleteControl()->isVisible());
+        QVERIFY(!form->titleField()->lineEdit()->hasFocus());
+        clickOn(form->deleteControl());
+        QList<AppOverlayRoute *> routes = AppOverlayRoute::openIn(m_window.get());
+        QCOMPARE(routes.size(), 2);
+        routes.last()->dismiss();
+        settle();
+        QCOMPARE(m_world->demo->backend->count("DELETE", QStringLiteral("/tasks/tsk-parking-signs")), 0);
+        QVERIFY(openedForm());
+        clickOn(form->deleteControl());
+        routes = AppOverlayRoute::openIn(m_window.get());
+        QCOMPARE(routes.size(), 2);
+        routes.last()->close(std::any(true));
+        QTRY_VERIFY(AppOverlayRoute::openIn(m_window.get()).isEmpty());
+        QCOMPARE(m_world->demo->backend->count("DELETE", QStringLiteral("/tasks/tsk-parking-signs")), 1);
+        QVERIFY(storedTask(QStringLiteral("tsk-parking-signs")).isEmpty());
+        QVERIFY(AppSnackBar::shownOn(m_page));
+        QCOMPARE(AppSnackBar::shownOn(m_page)->message(), QStringLiteral("Task deleted."));
     }
 
     // The tile's rules without a server: an unknown status disables the checkbox and shows the

@@ -1,5 +1,7 @@
 #include "features/bookings/domain/booking.h"
 
+#include "features/bookings/domain/booking_money_fields.h"
+
 #include "core/validator.h"
 
 namespace velmora {
@@ -88,7 +90,6 @@ namespace {
 
 constexpr int paymentReferenceMaxLength = 80;
 constexpr int paymentNoteMaxLength = 500;
-constexpr qsizetype planMaxRows = 24;
 
 bool isBlankInput(const std::optional<QString> &text)
 {
@@ -101,14 +102,14 @@ ValidationFailurePtr validateDeposit(const DepositInput &input, const Money &bal
                                      const QDate &today)
 {
     Validator v;
-    const QString amount = QStringLiteral("amount");
+    const QString &amount = BookingMoneyFields::amount;
     v.check(input.amount.isPositive(), amount, ValidationReason::required);
     v.check(!(input.amount < depositOutstanding), amount, ValidationReason::outOfRange);
     v.check(!(input.amount > balance), amount, ValidationReason::tooMany);
-    v.check(!isBlankInput(input.paymentMethodId), QStringLiteral("paymentMethod"), ValidationReason::required);
-    v.maxLength(input.reference, paymentReferenceMaxLength, QStringLiteral("reference"));
-    v.maxLength(input.note, paymentNoteMaxLength, QStringLiteral("note"));
-    v.check(!(input.paidAt > today), QStringLiteral("paidAt"), ValidationReason::outOfRange);
+    v.check(!isBlankInput(input.paymentMethodId), BookingMoneyFields::paymentMethod, ValidationReason::required);
+    v.maxLength(input.reference, paymentReferenceMaxLength, BookingMoneyFields::reference);
+    v.maxLength(input.note, paymentNoteMaxLength, BookingMoneyFields::note);
+    v.check(!(input.paidAt > today), BookingMoneyFields::paidAt, ValidationReason::outOfRange);
     return v.failure();
 }
 
@@ -116,27 +117,27 @@ ValidationFailurePtr validatePayment(const PaymentInput &input, const Money &cei
                                      bool requireNote)
 {
     Validator v;
-    const QString amount = QStringLiteral("amount");
+    const QString &amount = BookingMoneyFields::amount;
     v.check(input.amount.isPositive(), amount, ValidationReason::required);
     v.check(!(input.amount > ceiling), amount, ValidationReason::outOfRange);
-    v.check(!isBlankInput(input.paymentMethodId), QStringLiteral("paymentMethod"), ValidationReason::required);
-    v.check(!(input.paidAt > today), QStringLiteral("paidAt"), ValidationReason::outOfRange);
-    v.maxLength(input.reference, paymentReferenceMaxLength, QStringLiteral("reference"));
-    v.maxLength(input.note, paymentNoteMaxLength, QStringLiteral("note"));
+    v.check(!isBlankInput(input.paymentMethodId), BookingMoneyFields::paymentMethod, ValidationReason::required);
+    v.check(!(input.paidAt > today), BookingMoneyFields::paidAt, ValidationReason::outOfRange);
+    v.maxLength(input.reference, paymentReferenceMaxLength, BookingMoneyFields::reference);
+    v.maxLength(input.note, paymentNoteMaxLength, BookingMoneyFields::note);
     if (requireNote)
-        v.check(!isBlankInput(input.note), QStringLiteral("note"), ValidationReason::required);
+        v.check(!isBlankInput(input.note), BookingMoneyFields::note, ValidationReason::required);
     return v.failure();
 }
 
 ValidationFailurePtr validatePlan(const QList<PlanItem> &rows, const QDate &eventDay, const Money &total)
 {
     Validator v;
-    const QString list = QStringLiteral("installments");
-    v.check(!rows.isEmpty() && rows.size() <= planMaxRows, list, ValidationReason::outOfRange);
+    const QString &list = BookingMoneyFields::installments;
+    v.check(!rows.isEmpty() && rows.size() <= paymentPlanMaxRows, list, ValidationReason::outOfRange);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const PlanItem &row = rows.at(i);
-        v.check(row.amount.isPositive(), itemKey(list, i, QStringLiteral("amount")), ValidationReason::outOfRange);
-        const QString due = itemKey(list, i, QStringLiteral("dueDate"));
+        v.check(row.amount.isPositive(), BookingMoneyFields::installmentAmount(int(i)), ValidationReason::outOfRange);
+        const QString due = BookingMoneyFields::installmentDueDate(int(i));
         v.check(!(row.dueDate > eventDay), due, ValidationReason::outOfRange);
         if (i > 0)
             v.check(!(row.dueDate < rows.at(i - 1).dueDate), due, ValidationReason::invalidRange);
@@ -154,8 +155,8 @@ ValidationFailurePtr validateCancellationReason(const QString &reason)
 {
     Validator v;
     const QString sent = reason.trimmed();
-    v.required(sent, QStringLiteral("reason"));
-    v.maxLength(sent, cancellationReasonMaxLength, QStringLiteral("reason"));
+    v.required(sent, BookingMoneyFields::reason);
+    v.maxLength(sent, cancellationReasonMaxLength, BookingMoneyFields::reason);
     return v.failure();
 }
 

@@ -302,6 +302,8 @@ ValidationFailurePtr validatePayment(const PaymentInput &input, const Money &cei
 // invalidRange before the previous row's day; "installments" invalidRange when the amounts do not
 // add up to the total.
 ValidationFailurePtr validatePlan(const QList<PlanItem> &rows, const QDate &eventDay, const Money &total);
+// The most installments a plan holds.
+inline constexpr int paymentPlanMaxRows = 24;
 
 // The longest cancellation reason, counted on the trimmed text that is sent.
 inline constexpr int cancellationReasonMaxLength = 500;

@@ -105,7 +105,7 @@ void BookingEditorPage::showExisting()
             auto *loading = bookingLoadingView([this, id] { containerOf(this).invalidate(bookingProvider(id)); });
             if (loaded.hasError())
                 loading->showError(loaded.error());
-            showBody(bookingMessagePage(texts.bookingNew(), loading));
+            showBody(bookingMessagePage(texts.moduleBookings(), loading));
             return;
         }
         const Booking &booking = loaded.value();

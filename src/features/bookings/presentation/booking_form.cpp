@@ -4,6 +4,7 @@
 #include "features/accounts/providers/auth_providers.h"
 #include "features/bookings/presentation/booking_form_sections.h"
 #include "features/bookings/presentation/booking_state.h"
+#include "features/bookings/presentation/day_entries.h"
 #include "features/bookings/presentation/quote_panel.h"
 #include "features/bookings/presentation/slot_picker.h"
 #include "features/lookups/presentation/lookup_providers.h"
@@ -12,8 +13,10 @@
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_button.h"
+#include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_error_banner.h"
 #include "kit/design_system/app_field_row.h"
+#include "kit/design_system/app_input_box.h"
 #include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_page.h"
 #include "kit/design_system/app_sheet.h"
@@ -26,8 +29,10 @@
 #include "platform/state/view_binding.h"
 #include "shared/navigation/routes.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -54,8 +59,7 @@ BookingForm::BookingForm(BookingFormInputs inputs, QWidget *parent)
     : QWidget(parent), m_inputs(std::move(inputs)), m_draft(m_inputs.initialDraft), m_page(new AppPage(QString())),
       m_spacesView(nullptr), m_slots(new SlotPicker), m_occasion(new AsyncDropdownField(QString())),
       m_guests(new AppNumberField(QString())), m_panel(new QuotePanel), m_saveBanner(new AppErrorBanner),
-      m_hold(new AppButton(QString())), m_commit(new AppButton(QString(), AppButtonVariant::outline)),
-      m_saveChanges(new AppButton(QString()))
+      m_hold(nullptr), m_commit(nullptr), m_saveChanges(nullptr)
 {
     ProviderContainer &container = containerOf(this);
     // The salesperson shown is the one saved: a new booking starts with the member's own staff
@@ -80,24 +84,19 @@ BookingForm::BookingForm(BookingFormInputs inputs, QWidget *parent)
     m_page->setBack(QString(), [this] { fireAndForget(leave(), QStringLiteral("leaving the booking editor")); });
 
     m_guests->setText(m_draft.guests >= 1 ? QString::number(m_draft.guests) : QString());
-    m_hold->setLeadingIcon(AppIcon::named(QStringLiteral("hourglass_top")));
-    m_hold->setExpand(true);
-    m_commit->setLeadingIcon(AppIcon::named(QStringLiteral("handshake")));
-    m_commit->setExpand(true);
-    m_saveChanges->setExpand(true);
     m_panel->setFieldKeys(bookingEditorFieldKeys());
-    if (isEditing())
-        m_panel->setActions({m_saveBanner, m_saveChanges});
-    else
-        m_panel->setActions({m_saveBanner, m_hold, m_commit});
     if (isEditing()) {
-        delete m_hold;
-        delete m_commit;
-        m_hold = nullptr;
-        m_commit = nullptr;
+        m_saveChanges = new AppButton(QString());
+        m_saveChanges->setExpand(true);
+        m_panel->setActions({m_saveBanner, m_saveChanges});
     } else {
-        delete m_saveChanges;
-        m_saveChanges = nullptr;
+        m_hold = new AppButton(QString());
+        m_hold->setLeadingIcon(AppIcon::named(QStringLiteral("hourglass_top")));
+        m_hold->setExpand(true);
+        m_commit = new AppButton(QString(), AppButtonVariant::outline);
+        m_commit->setLeadingIcon(AppIcon::named(QStringLiteral("handshake")));
+        m_commit->setExpand(true);
+        m_panel->setActions({m_saveBanner, m_hold, m_commit});
     }
     if (m_hold)
         connect(m_hold, &AppButton::clicked, this, [this] { fireAndForget(save(false), QStringLiteral("saving the booking")); });
@@ -142,7 +141,12 @@ BookingForm::BookingForm(BookingFormInputs inputs, QWidget *parent)
         const QDate today = containerOf(this).read(clockProvider)->today();
         m_slots->setDateRange(SlotDateRange::of(today, settings.value().policies.lastBookableDay(today), m_draft.date));
     });
+    m_slots->setClashes([this](const BookingRequest &draft, const DailyTimeRange &range) {
+        return slotClashes(m_slots->selectedSpace(), draft, range, m_dayEntries,
+                           isEditing() ? std::optional<QString>(m_inputs.booking->id) : std::nullopt);
+    });
     retranslate();
+    watchDayEntries();
     refresh();
     // The first price once the first frame is drawn: an existing booking at once, a prefilled one
     // as soon as it is complete.
@@ -158,7 +162,6 @@ QWidget *BookingForm::buildSections()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     bookingSectionCard(m_slots, column)->setObjectName(QStringLiteral("whenAndWhere"));
-    // The contractor and the couple come here, between the slot and the event.
     const std::optional<AuthSession> session = containerOf(this).read(sessionProvider);
     const bool costAccess = session && session->can(PermissionKey::expenses);
     Currency currency = isEditing() ? m_inputs.booking->totals.total.currency() : Currency{};
@@ -210,6 +213,7 @@ void BookingForm::update(BookingRequest next, bool reprice)
     const StaleKeys stale = staleKeys(m_draft, next);
     containerOf(this).read(bookingEditorProvider.notifier()).edited(stale.keys, stale.conflict);
     m_draft = std::move(next);
+    watchDayEntries();
     refresh();
     if (reprice)
         requote();
@@ -244,11 +248,12 @@ QCoro::Task<void> BookingForm::save(bool commit)
         co_return;
     }
     const BookingLanding landing = bookingLanding(AppLocalizations::of(self), saved.value(), editing);
-    // The page goes with the move; the window keeps the message.
+    // The page goes with the move (hidden at once, its snack bar with it); the window keeps the
+    // message over the booking's page.
     QPointer<QWidget> window = self->window();
     goToLocation(self, landing.location);
     if (window)
-        showAppSnackBar(self ? static_cast<QWidget *>(self.data()) : window.data(), landing.message);
+        showAppSnackBar(window, landing.message);
 }
 
 QCoro::Task<void> BookingForm::leave()
@@ -267,6 +272,26 @@ QCoro::Task<void> BookingForm::leave()
 std::optional<QString> BookingForm::fieldError(const QString &key) const
 {
     return bookingFieldError(VelmoraKitLocalizations::of(this), m_saveState.failure, m_quote.failure, key);
+}
+
+void BookingForm::watchDayEntries()
+{
+    if (m_draft.date == m_entriesDay)
+        return;
+    m_entriesDay = m_draft.date;
+    m_dayEntriesSubscription.close();
+    m_dayEntries.reset(); // a new day shows no availability until its entries are in
+    if (!m_draft.date)
+        return;
+    m_dayEntriesSubscription = containerOf(this).listen(
+        dayEntriesProvider(DayEntriesKey{*m_draft.date, m_draft.venueId}),
+        [this](const AsyncValue<QList<CalendarEntry>> &entries) {
+            // While the entries reload, the earlier value of the same day stays; a failure with
+            // no earlier value shows nothing.
+            m_dayEntries = entries.hasValue() ? std::optional<QList<CalendarEntry>>(entries.value()) : std::nullopt;
+            refresh();
+        },
+        {.fireImmediately = true});
 }
 
 void BookingForm::showSpaces(const AsyncValue<QList<BookableSpace>> &spaces)
@@ -343,6 +368,39 @@ void BookingForm::refresh()
         m_commit->setEnabled(!m_saveState.busy);
     if (m_saveChanges)
         m_saveChanges->setBusy(m_saveState.busy);
+}
+
+QList<QWidget *> BookingForm::tabOrder() const
+{
+    QList<QWidget *> order = m_slots->tabOrder();
+    order << m_occasion->field()->box() << m_guests->lineEdit();
+    for (AppButton *button : {m_hold, m_commit, m_saveChanges})
+        if (button)
+            order << button;
+    return order;
+}
+
+bool BookingForm::focusNextPrevChild(bool next)
+{
+    // Chips are made when the spaces load and when another space is chosen, after the buttons
+    // were: Tab follows the form's own order, not the order the widgets were made in.
+    const QList<QWidget *> order = tabOrder();
+    QWidget *focused = QApplication::focusWidget();
+    qsizetype index = -1;
+    for (qsizetype i = 0; i < order.size(); ++i)
+        if (focused && (order[i] == focused || order[i]->isAncestorOf(focused)))
+            index = i;
+    if (index >= 0) {
+        const qsizetype step = next ? 1 : -1;
+        for (qsizetype i = index + step; i >= 0 && i < order.size(); i += step) {
+            QWidget *candidate = order[i];
+            if (candidate->isVisible() && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+                candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void BookingForm::retranslate()

@@ -12,6 +12,7 @@
 #include "features/bookings/domain/booking.h"
 #include "features/bookings/presentation/booking_editor.h"
 #include "features/bookings/presentation/quote_controller.h"
+#include "features/calendar/domain/calendar.h"
 #include "kit/state/submit_controller.h"
 #include "platform/state/providers.h"
 
@@ -90,16 +91,21 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void showSpaces(const AsyncValue<QList<BookableSpace>> &spaces);
     void applySession();
     void showQuote(const QuoteState &state);
+    // Follows the day entries of the draft's day and venue (a new key when the day changes).
+    void watchDayEntries();
     void showSaveState(const SubmitState &state);
     void refresh();
     void retranslate();
     QWidget *buildSections();
+    // The order Tab goes in: the sections top to bottom, then the save buttons.
+    QList<QWidget *> tabOrder() const;
 
     BookingFormInputs m_inputs;
     BookingRequest m_draft;
@@ -108,6 +114,9 @@ private:
     bool m_spacesLoaded = false;
     bool m_sessionApplied = false;
     QuoteState m_quote;
+    std::optional<QDate> m_entriesDay;
+    std::optional<QList<CalendarEntry>> m_dayEntries;
+    ProviderSubscription m_dayEntriesSubscription;
     SubmitState m_saveState;
 
     AppPage *m_page;

@@ -95,7 +95,7 @@ private:
 class PlanEditor final : public AppFormSheet {
     Q_OBJECT
 public:
-    static constexpr int maxRows = 24;
+    static constexpr int maxRows = paymentPlanMaxRows;
 
     explicit PlanEditor(Booking booking, QWidget *parent = nullptr);
 

@@ -69,6 +69,23 @@ AppIcon busyIcon()
 
 } // namespace
 
+std::optional<QList<SlotClash>> slotClashes(const std::optional<BookableSpace> &space, const BookingRequest &draft,
+                                            const DailyTimeRange &range,
+                                            const std::optional<QList<CalendarEntry>> &entries,
+                                            const std::optional<QString> &ignoreBookingId)
+{
+    if (!space || !draft.date || !entries)
+        return std::nullopt;
+    QList<SlotClash> clashes;
+    for (const CalendarEntry &entry : clashesWith(*space, EventWindow{*draft.date, range}, *entries, ignoreBookingId)) {
+        if (const BookingEntry *booking = entry.booking())
+            clashes << SlotClash{false, booking->reference, booking->spaceName};
+        else if (const BlockEntry *block = entry.block())
+            clashes << SlotClash{true, block->reason, QString()};
+    }
+    return clashes;
+}
+
 SlotDateRange SlotDateRange::of(QDate today, std::optional<QDate> lastBookable, std::optional<QDate> draftDay)
 {
     SlotDateRange range{today, lastBookable.value_or(today.addYears(5))};
@@ -162,6 +179,7 @@ void SlotPicker::setSpaces(const QList<BookableSpace> &spaces)
             Q_EMIT changed(next);
         });
         m_spaceChipRow->addWidget(chip);
+        chip->show();
         m_spaceChips.insert(ref, chip);
     }
     m_sessionsOf.reset();
@@ -215,6 +233,7 @@ void SlotPicker::rebuildSessionChips(const std::optional<BookableSpace> &space)
                 emitSlot(SessionSlot{chosen.id, chosen.name, chosen.range});
             });
             m_sessionChipRow->addWidget(chip);
+            chip->show(); // at once, not from the event loop: the form may move the focus to it now
             m_sessionChips.insert(session.id, chip);
             m_sessionOrder << session.id;
         }
@@ -311,6 +330,7 @@ void SlotPicker::showAvailability(const std::optional<QList<SlotClash>> &clashes
         } else {
             auto *badge = new AppBadge(label, tone, icon);
             m_availabilityRow->addWidget(badge);
+            badge->show();
             m_badges << badge;
         }
     }
@@ -361,6 +381,18 @@ QList<AppChip *> SlotPicker::sessionChips() const
     for (const QString &id : m_sessionOrder)
         chips << m_sessionChips.value(id);
     return chips;
+}
+
+QList<QWidget *> SlotPicker::tabOrder() const
+{
+    QList<QWidget *> order;
+    for (AppChip *chip : spaceChips())
+        order << chip;
+    order << m_dateButton;
+    for (AppChip *chip : sessionChips())
+        order << chip;
+    order << m_hourly << m_start << m_end;
+    return order;
 }
 
 QList<AppBadge *> SlotPicker::availabilityBadges() const

@@ -8,6 +8,7 @@
 // Every choice goes back as a new draft (`changed`).
 
 #include "features/bookings/domain/booking_request.h"
+#include "features/calendar/domain/calendar.h"
 
 #include <QDate>
 #include <QHash>
@@ -50,6 +51,14 @@ struct SlotClash {
     friend bool operator==(const SlotClash &, const SlotClash &) = default;
 };
 
+// The clashes of `range` on the draft's day in the space `space`, by the calendar's clash test over
+// `entries` (the day entries), the booking `ignoreBookingId` not counting; none without a space, a
+// day or the entries.
+std::optional<QList<SlotClash>> slotClashes(const std::optional<BookableSpace> &space, const BookingRequest &draft,
+                                            const DailyTimeRange &range,
+                                            const std::optional<QList<CalendarEntry>> &entries,
+                                            const std::optional<QString> &ignoreBookingId);
+
 class SlotPicker final : public QWidget {
     Q_OBJECT
 public:
@@ -61,6 +70,8 @@ public:
     explicit SlotPicker(QWidget *parent = nullptr);
 
     void setSpaces(const QList<BookableSpace> &spaces);
+    // The space of the draft among the spaces, if any.
+    std::optional<BookableSpace> selectedSpace() const;
     // The date button is disabled until the policies have loaded (no range).
     void setDateRange(std::optional<SlotDateRange> range);
     void setClashes(Clashes clashes);
@@ -77,6 +88,9 @@ public:
     AppTimeField *endField() const { return m_end; }
     QList<AppBadge *> availabilityBadges() const;
     QWidget *sessionSection() const { return m_sessionBox; }
+    // The picker's controls in the order Tab visits them: the space chips, the date button, the
+    // session chips, "By the hour", the start and the end.
+    QList<QWidget *> tabOrder() const;
 
 Q_SIGNALS:
     void changed(const BookingRequest &draft);
@@ -85,7 +99,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    std::optional<BookableSpace> selectedSpace() const;
     void rebuildSessionChips(const std::optional<BookableSpace> &space);
     void refresh();
     void pickDate();

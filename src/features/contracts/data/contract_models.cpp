@@ -4,6 +4,7 @@
 #include "network/json_read.h"
 #include "network/wire_values.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace velmora {

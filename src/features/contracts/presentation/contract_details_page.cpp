@@ -1,6 +1,7 @@
 #include "features/contracts/presentation/contract_details_page.h"
 
 #include "features/accounts/providers/auth_providers.h"
+#include "features/bookings/presentation/couple_card.h"
 #include "features/contracts/presentation/contract_labels.h"
 #include "features/contracts/presentation/contract_pdf.h"
 #include "features/contracts/presentation/contract_sheets.h"
@@ -12,7 +13,6 @@
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_icon.h"
-#include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_text.h"
 #include "kit/widgets/action_reports.h"
@@ -77,13 +77,6 @@ QWidget *contractStep(const AppIcon &icon, const QString &text, const std::optio
         column->addWidget(contractMuted(*second));
     layout->addLayout(column, 1);
     return row;
-}
-
-QString contractNameAndPhone(const AppFormatters &formatters, const QString &name, const QString &phone)
-{
-    QStringList parts{name, phone};
-    parts.removeAll(QString());
-    return formatters.details(parts);
 }
 
 // After the sheet: a message on the page when it answered a contract and the page is still there.
@@ -234,18 +227,7 @@ void ContractDetailsPage::showContract(const Contract &contract)
     QList<QWidget *> main;
     QList<QWidget *> narrow{m_statusCard};
     if (contract.couple.isNotEmpty()) {
-        auto *couple = new QWidget;
-        auto *coupleLayout = new QVBoxLayout(couple);
-        coupleLayout->setContentsMargins(0, 0, 0, 0);
-        coupleLayout->setSpacing(AppGaps::m);
-        const EventCouple &c = contract.couple;
-        if (!c.groomName.isEmpty() || !c.groomPhone.isEmpty())
-            coupleLayout->addWidget(new AppDetailRow(AppIcon::groups(), texts.contractPdfGroom(),
-                                                     contractNameAndPhone(formatters, c.groomName, c.groomPhone)));
-        if (!c.brideName.isEmpty() || !c.bridePhone.isEmpty())
-            coupleLayout->addWidget(new AppDetailRow(AppIcon::groups(), texts.contractPdfBride(),
-                                                     contractNameAndPhone(formatters, c.brideName, c.bridePhone)));
-        auto *coupleCard = contractCard(new AppSection(texts.contractCouple(), couple));
+        auto *coupleCard = new CoupleCard(contract.couple);
         main.append(coupleCard);
         narrow.append(coupleCard);
     }

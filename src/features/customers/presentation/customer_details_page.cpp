@@ -2,6 +2,7 @@
 
 #include "features/accounts/providers/auth_providers.h"
 #include "features/bookings/presentation/booking_labels.h"
+#include "features/bookings/presentation/booking_status_badge.h"
 #include "features/bookings/presentation/date_tile.h"
 #include "features/customers/presentation/customer_labels.h"
 #include "features/customers/presentation/customer_state.h"
@@ -36,21 +37,6 @@ namespace velmora {
 namespace {
 
 constexpr int customerSideWidth = 340;
-
-AppTone customerBookingTone(BookingStatus status)
-{
-    switch (status) {
-    case BookingStatus::hold: return AppTone::warning;
-    case BookingStatus::pendingDeposit: return AppTone::accent;
-    case BookingStatus::confirmed: return AppTone::success;
-    case BookingStatus::inProgress: return AppTone::info;
-    case BookingStatus::cancelled: return AppTone::error;
-    case BookingStatus::completed:
-    case BookingStatus::expired:
-    case BookingStatus::unknown: break;
-    }
-    return AppTone::neutral;
-}
 
 // A tappable line of the contact card: an icon and a left-to-right value.
 class CustomerContactRow final : public AppTapArea {
@@ -93,13 +79,12 @@ QCoro::Task<void> reloadCustomerBookings(WeakContainer weak, QString customerId)
 
 CustomerBookingRow::CustomerBookingRow(BookingSummary booking, QWidget *parent)
     : AppTapArea(parent), m_booking(std::move(booking)),
-      m_tile(new DateTile(m_booking.window.date, customerBookingTone(m_booking.status))),
+      m_tile(new DateTile(m_booking.window.date, BookingStatusStyle::tone(m_booking.status))),
       m_reference(new AppText(QString(), AppTextStyle::titleSmall)), m_details(new AppText(QString(), AppTextStyle::bodySmall)),
-      m_status(new AppText(QString(), AppTextStyle::labelLarge))
+      m_status(new BookingStatusBadge(m_booking.status, m_booking.unknownStatusName))
 {
     m_details->setColor(AppColors::color(AppColors::mutedInk));
     m_details->setMaxLines(2);
-    m_status->setColor(AppTones::foregroundOf(customerBookingTone(m_booking.status), this));
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
     lines->addWidget(m_reference);
@@ -122,7 +107,6 @@ void CustomerBookingRow::retranslate()
     if (!m_booking.spaceName.isEmpty())
         parts.append(BidiText::isolated(this, m_booking.spaceName));
     m_details->setText(formatters.details(parts));
-    m_status->setText(CustomerLabels::bookingStatus(this, m_booking.status, m_booking.unknownStatusName));
 }
 
 void CustomerBookingRow::paintEvent(QPaintEvent *event)

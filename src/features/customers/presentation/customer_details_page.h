@@ -19,6 +19,7 @@ class AppButton;
 class AppSection;
 class AppText;
 class AsyncView;
+class BookingStatusBadge;
 class DateTile;
 class IdPictureCard;
 
@@ -31,7 +32,7 @@ public:
 
     const BookingSummary &booking() const { return m_booking; }
     AppText *referenceText() const { return m_reference; }
-    AppText *statusText() const { return m_status; }
+    BookingStatusBadge *statusBadge() const { return m_status; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -44,7 +45,7 @@ private:
     DateTile *m_tile;
     AppText *m_reference;
     AppText *m_details;
-    AppText *m_status;
+    BookingStatusBadge *m_status;
 };
 
 class CustomerDetailsPage final : public AppPage {

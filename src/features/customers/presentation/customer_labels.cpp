@@ -2,8 +2,6 @@
 
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
-#include "i18n/localization/failure_text.h"
-#include "i18n/localization/kit_localizations.h"
 
 namespace velmora {
 
@@ -22,23 +20,6 @@ QString CustomerLabels::since(const QWidget *context, const Customer &customer)
 QString CustomerLabels::bookingCount(const QWidget *context, int count)
 {
     return AppLocalizations::of(context).customerBookingCount(count, AppFormatters::of(context).number(count));
-}
-
-QString CustomerLabels::bookingStatus(const QWidget *context, BookingStatus status,
-                                      const std::optional<QString> &serverName)
-{
-    const AppLocalizations &texts = AppLocalizations::of(context);
-    switch (status) {
-    case BookingStatus::hold: return texts.customerBookingOnHold();
-    case BookingStatus::pendingDeposit: return texts.customerBookingAwaitingDeposit();
-    case BookingStatus::confirmed: return texts.customerBookingConfirmed();
-    case BookingStatus::inProgress: return texts.customerBookingHappeningNow();
-    case BookingStatus::completed: return texts.customerBookingCompleted();
-    case BookingStatus::cancelled: return texts.customerBookingCancelled();
-    case BookingStatus::expired: return texts.customerBookingExpired();
-    case BookingStatus::unknown: break;
-    }
-    return UnknownValueLabels::unknownLabel(VelmoraKitLocalizations::of(context), serverName);
 }
 
 } // namespace velmora

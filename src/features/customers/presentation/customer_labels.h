@@ -2,7 +2,6 @@
 
 // The customer texts the screens share.
 
-#include "features/bookings/domain/booking.h"
 #include "features/customers/domain/customer.h"
 
 #include <QString>
@@ -19,8 +18,6 @@ namespace CustomerLabels {
 QString since(const QWidget *context, const Customer &customer);
 // "1 booking", "12 bookings" (Arabic by plural form).
 QString bookingCount(const QWidget *context, int count);
-// A booking's status in words; an unknown status shows the server's name (or the kit's "Unknown").
-QString bookingStatus(const QWidget *context, BookingStatus status, const std::optional<QString> &serverName);
 
 } // namespace CustomerLabels
 

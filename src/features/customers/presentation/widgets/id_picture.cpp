@@ -13,6 +13,7 @@
 #include "kit/design_system/app_image_viewer.h"
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_wrap_layout.h"
 #include "kit/di/kit_providers.h"
 #include "kit/media_picker/media_picker.h"
 #include "kit/widgets/action_reports.h"
@@ -242,12 +243,12 @@ IdPictureCard::IdPictureCard(ProviderContainer &container, Customer customer, bo
                          0, Qt::AlignTop);
     statusRow->addWidget(m_status, 1);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
+    // The buttons wrap to a second line in a narrow side column rather than cut their labels.
+    auto *buttonBox = new QWidget;
+    auto *buttons = new AppWrapLayout(buttonBox);
     buttons->addWidget(m_view);
     buttons->addWidget(m_replace);
     buttons->addWidget(m_remove);
-    buttons->addStretch(1);
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -255,7 +256,7 @@ IdPictureCard::IdPictureCard(ProviderContainer &container, Customer customer, bo
     column->setSpacing(10);
     column->addLayout(statusRow);
     column->addWidget(m_note);
-    column->addLayout(buttons);
+    column->addWidget(buttonBox);
     auto *card = new AppCard(content);
     card->setInset(16);
     m_section = new AppSection(QString(), card);

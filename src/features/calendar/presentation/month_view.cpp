@@ -1,0 +1,314 @@
+#include "features/calendar/presentation/month_view.h"
+
+#include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/app_formatters.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_theme.h"
+#include "kit/design_system/app_typography.h"
+#include "kit/design_system/velmora_brand.h"
+
+#include <QEvent>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QToolTip>
+
+namespace velmora {
+
+namespace {
+
+constexpr int monthColumns = 7;
+constexpr int monthRows = 6;
+constexpr int wideCellHeight = 112;
+constexpr int narrowCellHeight = 56;
+constexpr int cellPadding = 4;
+constexpr int dotSize = 6;
+constexpr int dotGap = 3;
+constexpr int compactGap = 2;
+
+// "+" and the number of entries a wide cell has no room for, in the language's digits (the same
+// sign in both languages).
+QString moreEntries(const AppFormatters &formatters, qsizetype hidden)
+{
+    return QStringLiteral("+") + formatters.integer(hidden);
+}
+
+} // namespace
+
+MonthView::MonthView(QWidget *parent) : QWidget(parent)
+{
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void MonthView::showMonth(QDate focused, QDate firstDay, QDate today, const QList<CalendarEntry> &entries)
+{
+    m_focused = focused;
+    m_firstDay = firstDay;
+    m_today = today;
+    m_entries = entries;
+    for (QList<int> &cell : m_cells)
+        cell.clear();
+    m_looks.fill(std::nullopt);
+    for (qsizetype i = 0; i < m_entries.size(); ++i) {
+        const qint64 cell = firstDay.daysTo(m_entries.at(i).span().start.date());
+        if (cell >= 0 && cell < cells)
+            m_cells[cell].append(int(i));
+    }
+    updateGeometry();
+    update();
+}
+
+int MonthView::headerHeight() const
+{
+    return int(std::ceil(AppTypography::lineHeight(AppTextStyle::labelMedium))) + 2 * AppGaps::m;
+}
+
+int MonthView::cellHeight(int width) const
+{
+    const int base = width >= wideWidth ? wideCellHeight : narrowCellHeight;
+    return int(std::round(base * AppTheme::current().textScale));
+}
+
+int MonthView::heightForWidth(int width) const
+{
+    return headerHeight() + monthRows * cellHeight(width);
+}
+
+QSize MonthView::sizeHint() const
+{
+    return {wideWidth, heightForWidth(wideWidth)};
+}
+
+QRect MonthView::cellRect(int cell) const
+{
+    const int row = cell / monthColumns;
+    const int column = cell % monthColumns;
+    const int x0 = column * width() / monthColumns;
+    const int x1 = (column + 1) * width() / monthColumns;
+    const int h = cellHeight(width());
+    const QRect ltr(x0, headerHeight() + row * h, x1 - x0, h);
+    return QStyle::visualRect(layoutDirection(), rect(), ltr);
+}
+
+int MonthView::cellAt(QPoint point) const
+{
+    for (int cell = 0; cell < cells; ++cell) {
+        if (cellRect(cell).contains(point))
+            return cell;
+    }
+    return -1;
+}
+
+QList<CalendarEntry> MonthView::entriesOf(int cell) const
+{
+    QList<CalendarEntry> entries;
+    if (cell < 0 || cell >= cells)
+        return entries;
+    for (int index : m_cells[cell])
+        entries.append(m_entries.at(index));
+    return entries;
+}
+
+const QList<EntryTileLook> &MonthView::looksOf(int cell) const
+{
+    std::optional<QList<EntryTileLook>> &looks = m_looks[cell];
+    if (!looks) {
+        looks.emplace();
+        const QList<int> &shown = m_cells[cell];
+        for (qsizetype i = 0; i < shown.size() && i < maxTiles; ++i)
+            looks->append(EntryTileLook::of(this, m_entries.at(shown.at(i)), true));
+    }
+    return *looks;
+}
+
+const QString &MonthView::dayNumber(int day) const
+{
+    auto found = m_dayNumbers.constFind(day);
+    if (found == m_dayNumbers.cend())
+        found = m_dayNumbers.insert(day, AppFormatters::of(this).integer(day));
+    return *found;
+}
+
+void MonthView::forgetTexts()
+{
+    m_looks.fill(std::nullopt);
+    m_dayNumbers.clear();
+}
+
+QString MonthView::cellLabel(int cell) const
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    const QDate day = dayAt(cell);
+    QStringList parts{formatters.date(day)};
+    if (day == m_today)
+        parts.append(texts.calendarToday());
+    const int count = int(m_cells[cell].size());
+    parts.append(texts.calendarEntryCount(count, formatters.integer(count)));
+    return parts.join(QStringLiteral(", "));
+}
+
+QStringList MonthView::cellTexts(int cell) const
+{
+    QStringList texts{dayNumber(dayAt(cell).day())};
+    if (!isWide())
+        return texts;
+    for (const EntryTileLook &look : looksOf(cell))
+        texts.append(look.compactLine);
+    const qsizetype hidden = m_cells[cell].size() - maxTiles;
+    if (hidden > 0)
+        texts.append(moreEntries(AppFormatters::of(this), hidden));
+    return texts;
+}
+
+void MonthView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setLayoutDirection(layoutDirection());
+    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    QPainterPath outline;
+    outline.addRoundedRect(card, AppRadii::card, AppRadii::card);
+
+    // The weekday names of the first seven days of the grid, on the card's top strip.
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipPath(outline);
+    painter.fillRect(QRect(0, 0, width(), headerHeight()), AppColors::color(AppColors::surface));
+    painter.restore();
+    const AppFormatters &formatters = AppFormatters::of(this);
+    painter.setFont(AppTypography::font(AppTextStyle::labelMedium));
+    painter.setPen(AppColors::color(AppColors::mutedInk));
+    for (int column = 0; column < monthColumns; ++column) {
+        const QRect cell = cellRect(column);
+        const QRect header(cell.left(), 0, cell.width(), headerHeight());
+        painter.drawText(header, Qt::AlignCenter, formatters.weekdayShort(dayAt(column)));
+    }
+    // Only the four corner cells are cut to the card's rounded corners: clipping every cell to
+    // the outline would cost every fill of the grid.
+    const bool wide = isWide();
+    const CellPaint paint = cellPaint();
+    for (int cell = 0; cell < cells; ++cell) {
+        if (!cellRect(cell).intersects(event->rect()))
+            continue;
+        const bool corner = cell == 0 || cell == monthColumns - 1 || cell == cells - monthColumns || cell == cells - 1;
+        if (corner) {
+            painter.save();
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setClipPath(outline);
+        }
+        paintCell(painter, cell, wide, paint);
+        if (corner)
+            painter.restore();
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(AppColors::color(AppColors::line), 1));
+    painter.drawPath(outline);
+}
+
+MonthView::CellPaint MonthView::cellPaint() const
+{
+    CellPaint paint;
+    paint.number = AppTypography::font(AppTextStyle::labelLarge);
+    paint.todayNumber = paint.number;
+    paint.todayNumber.setWeight(QFont::Bold);
+    paint.more = AppTypography::font(AppTextStyle::labelSmall);
+    paint.numberHeight = int(std::ceil(AppTypography::lineHeight(AppTextStyle::labelLarge)));
+    paint.tileHeight = entryTileHeight(this, true);
+    paint.brand = VelmoraBrand::of(this).brand;
+    paint.start = Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    return paint;
+}
+
+void MonthView::paintCell(QPainter &painter, int cell, bool wide, const CellPaint &paint) const
+{
+    const QDate day = dayAt(cell);
+    const QRect box = cellRect(cell);
+    const bool inMonth = day.month() == m_focused.month() && day.year() == m_focused.year();
+    const bool today = day == m_today;
+    const QColor &brand = paint.brand;
+    painter.fillRect(box, AppColors::color(inMonth ? AppColors::surface : AppColors::page));
+    painter.setBrush(Qt::NoBrush);
+    if (today) {
+        painter.setPen(QPen(brand, 1.5));
+        painter.drawRect(QRectF(box).adjusted(0.75, 0.75, -0.75, -0.75));
+    } else {
+        painter.setPen(QPen(AppColors::color(AppColors::line), 1));
+        painter.drawRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
+    }
+    const QRect inner = box.adjusted(cellPadding + 2, cellPadding, -(cellPadding + 2), -cellPadding);
+    const Qt::Alignment start = paint.start;
+    painter.setFont(today ? paint.todayNumber : paint.number);
+    painter.setPen(today ? brand : AppColors::color(inMonth ? AppColors::ink : AppColors::mutedInk));
+    const int numberHeight = paint.numberHeight;
+    painter.drawText(QRect(inner.left(), inner.top(), inner.width(), numberHeight), start | Qt::AlignVCenter,
+                     dayNumber(day.day()));
+    const QList<int> &entries = m_cells[cell];
+    if (entries.isEmpty())
+        return;
+    int y = inner.top() + numberHeight + compactGap;
+    if (wide) {
+        const int tileHeight = paint.tileHeight;
+        for (const EntryTileLook &look : looksOf(cell)) {
+            if (y + tileHeight > inner.bottom() + 1)
+                break;
+            paintEntryTile(painter, QRectF(inner.left(), y, inner.width(), tileHeight), look, true, this);
+            y += tileHeight + compactGap;
+        }
+        if (entries.size() > maxTiles) {
+            painter.setFont(paint.more);
+            painter.setPen(AppColors::color(AppColors::mutedInk));
+            const QString more = moreEntries(AppFormatters::of(this), entries.size() - maxTiles);
+            painter.drawText(QRect(inner.left(), y, inner.width(), inner.bottom() - y + 1), start | Qt::AlignTop, more);
+        }
+        return;
+    }
+    painter.setPen(Qt::NoPen);
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
+    for (qsizetype i = 0; i < entries.size() && i < maxDots; ++i) {
+        const int offset = int(i) * (dotSize + dotGap);
+        const int x = rightToLeft ? inner.right() + 1 - dotSize - offset : inner.left() + offset;
+        painter.setBrush(entryDotColor(this, m_entries.at(entries.at(i))));
+        painter.drawEllipse(QRect(x, y, dotSize, dotSize));
+    }
+}
+
+void MonthView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const int cell = cellAt(event->position().toPoint());
+    if (cell >= 0)
+        Q_EMIT dayOpened(dayAt(cell));
+}
+
+bool MonthView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int cell = cellAt(help->pos());
+        if (cell >= 0)
+            QToolTip::showText(help->globalPos(), cellLabel(cell), this, cellRect(cell));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void MonthView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange
+        || event->type() == QEvent::StyleChange) {
+        forgetTexts();
+        updateGeometry();
+        update();
+    }
+}
+
+} // namespace velmora

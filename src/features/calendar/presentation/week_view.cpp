@@ -1,0 +1,184 @@
+#include "features/calendar/presentation/week_view.h"
+
+#include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/app_formatters.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_typography.h"
+#include "kit/design_system/velmora_brand.h"
+
+#include <QEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+namespace velmora {
+
+namespace {
+
+constexpr int weekColumnGap = 8;
+constexpr int weekStackGap = 12;
+constexpr int weekTileGap = 6;
+constexpr int weekDays = 7;
+
+int weekHeaderHeight()
+{
+    return int(std::ceil(AppTypography::lineHeight(AppTextStyle::titleSmall))) + AppGaps::m;
+}
+
+int weekEmptyHeight()
+{
+    return int(std::ceil(AppTypography::lineHeight(AppTextStyle::bodySmall)));
+}
+
+} // namespace
+
+WeekView::WeekView(QWidget *parent) : QWidget(parent)
+{
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void WeekView::showWeek(QDate firstDay, QDate today, const QList<CalendarEntry> &entries)
+{
+    m_firstDay = firstDay;
+    m_today = today;
+    m_days.clear();
+    for (int i = 0; i < weekDays; ++i)
+        m_days.append(Day{firstDay.addDays(i), {}, {}, {}});
+    for (const CalendarEntry &entry : entries) {
+        const qint64 index = firstDay.daysTo(entry.span().start.date());
+        if (index >= 0 && index < weekDays)
+            m_days[index].entries.append(entry);
+    }
+    refreshTexts();
+}
+
+void WeekView::refreshTexts()
+{
+    const AppFormatters &formatters = AppFormatters::of(this);
+    for (Day &day : m_days) {
+        day.header = formatters.weekdayShort(day.date) + QLatin1Char(' ') + formatters.dateShort(day.date);
+        day.looks.clear();
+        for (const CalendarEntry &entry : std::as_const(day.entries))
+            day.looks.append(EntryTileLook::of(this, entry));
+    }
+    place(width(), &m_placed);
+    updateGeometry();
+    update();
+}
+
+int WeekView::place(int width, QList<Placed> *placed) const
+{
+    placed->clear();
+    const bool sideBySide = width >= sideBySideWidth;
+    const int columnWidth = sideBySide ? (width - (weekDays - 1) * weekColumnGap) / weekDays : width;
+    const int tileHeight = entryTileHeight(this, false);
+    const QRect area(0, 0, width, 0);
+    const Qt::LayoutDirection direction = layoutDirection();
+    int y = 0;
+    int tallest = 0;
+    for (int i = 0; i < m_days.size(); ++i) {
+        const int x = sideBySide ? i * (columnWidth + weekColumnGap) : 0;
+        int top = sideBySide ? 0 : y;
+        const auto mirrored = [&](const QRect &r) { return QStyle::visualRect(direction, area, r); };
+        Placed day;
+        day.header = mirrored(QRect(x, top, columnWidth, weekHeaderHeight()));
+        top += weekHeaderHeight();
+        for (qsizetype t = 0; t < m_days.at(i).entries.size(); ++t) {
+            day.tiles.append(mirrored(QRect(x, top, columnWidth, tileHeight)));
+            top += tileHeight + weekTileGap;
+        }
+        if (day.tiles.isEmpty()) {
+            day.empty = mirrored(QRect(x, top, columnWidth, weekEmptyHeight()));
+            top += weekEmptyHeight();
+        }
+        placed->append(day);
+        tallest = std::max(tallest, top);
+        y = top + weekStackGap;
+    }
+    return sideBySide ? tallest : std::max(0, y - weekStackGap);
+}
+
+int WeekView::heightForWidth(int width) const
+{
+    QList<Placed> placed;
+    return place(width, &placed);
+}
+
+QSize WeekView::sizeHint() const
+{
+    return {sideBySideWidth, heightForWidth(sideBySideWidth)};
+}
+
+QRect WeekView::headerRect(int day) const
+{
+    return m_placed.value(day).header;
+}
+
+QList<QRect> WeekView::tileRects(int day) const
+{
+    return m_placed.value(day).tiles;
+}
+
+void WeekView::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setLayoutDirection(layoutDirection());
+    const Qt::Alignment start = Qt::AlignAbsolute
+                                | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    const QFont headerFont = AppTypography::font(AppTextStyle::titleSmall);
+    const QFont emptyFont = AppTypography::font(AppTextStyle::bodySmall);
+    const QString nothing = AppLocalizations::of(this).calendarNothingBooked();
+    for (int i = 0; i < m_days.size() && i < m_placed.size(); ++i) {
+        const Day &day = m_days.at(i);
+        const Placed &placed = m_placed.at(i);
+        painter.setFont(headerFont);
+        painter.setPen(day.date == m_today ? VelmoraBrand::of(this).brand : AppColors::color(AppColors::ink));
+        painter.drawText(placed.header.adjusted(0, 0, 0, -AppGaps::m), start | Qt::AlignVCenter, day.header);
+        for (qsizetype t = 0; t < placed.tiles.size(); ++t)
+            paintEntryTile(painter, QRectF(placed.tiles.at(t)), day.looks.at(t), false, this);
+        if (placed.tiles.isEmpty()) {
+            painter.setFont(emptyFont);
+            painter.setPen(AppColors::color(AppColors::mutedInk));
+            painter.drawText(placed.empty, start | Qt::AlignVCenter, nothing);
+        }
+    }
+}
+
+void WeekView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    for (int i = 0; i < m_days.size() && i < m_placed.size(); ++i) {
+        if (m_placed.at(i).header.contains(at)) {
+            Q_EMIT dayOpened(m_days.at(i).date);
+            return;
+        }
+        const QList<QRect> &tiles = m_placed.at(i).tiles;
+        for (qsizetype t = 0; t < tiles.size(); ++t) {
+            if (tiles.at(t).contains(at)) {
+                pressCalendarEntry(this, m_days.at(i).entries.at(t));
+                return;
+            }
+        }
+    }
+}
+
+void WeekView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place(width(), &m_placed);
+}
+
+void WeekView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange
+        || event->type() == QEvent::StyleChange)
+        refreshTexts();
+}
+
+} // namespace velmora

@@ -1,0 +1,70 @@
+#pragma once
+
+// The week view: seven day columns from the first day of the week, each with its header (short
+// weekday and date, in the brand colour on today, opening the day when pressed) and the tiles of
+// the entries that start on that day, or "Nothing booked". Seven columns side by side from 900
+// pixels, stacked below that. The whole week is painted by hand, one view for all of it.
+
+#include "features/calendar/domain/calendar.h"
+#include "features/calendar/presentation/calendar_entry_tile.h"
+
+#include <QDate>
+#include <QList>
+#include <QRect>
+#include <QWidget>
+
+namespace velmora {
+
+class WeekView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit WeekView(QWidget *parent = nullptr);
+
+    void showWeek(QDate firstDay, QDate today, const QList<CalendarEntry> &entries);
+
+    QDate firstDay() const { return m_firstDay; }
+    // Where the parts of a day are drawn at the present width (0 … 6 from the first day).
+    QRect headerRect(int day) const;
+    QList<QRect> tileRects(int day) const;
+    // The entries of each day, in the order given: those whose span starts on it.
+    QList<CalendarEntry> entriesOf(int day) const { return m_days.value(day).entries; }
+    bool isSideBySide() const { return width() >= sideBySideWidth; }
+
+    static constexpr int sideBySideWidth = 900;
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void dayOpened(QDate day);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    struct Day {
+        QDate date;
+        QList<CalendarEntry> entries;
+        QList<EntryTileLook> looks;
+        QString header;
+    };
+    struct Placed {
+        QRect header;
+        QList<QRect> tiles;
+        QRect empty;
+    };
+    // The parts of every day at `width`, and the height they take.
+    int place(int width, QList<Placed> *placed) const;
+    void refreshTexts();
+
+    QDate m_firstDay;
+    QDate m_today;
+    QList<Day> m_days;
+    QList<Placed> m_placed;
+};
+
+} // namespace velmora

@@ -1,0 +1,212 @@
+// The calendar's views on given entries, without a server: what a hall's and a combined space's
+// day card show (entries, free sessions, "Fully booked." only for a space whose sessions are all
+// taken), the day view's columns, a month cell's tiles and "+n", the week's days, and a tile's
+// title.
+
+#include "features/calendar/presentation/calendar_entry_tile.h"
+#include "features/calendar/presentation/day_view.h"
+#include "features/calendar/presentation/month_view.h"
+#include "features/calendar/presentation/week_view.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/design_test_support.h"
+#include "support/test_support.h"
+
+Q_DECLARE_METATYPE(velmora::BookableSpace)
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+const QDate june2(2026, 6, 2);
+const Currency sar{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
+
+SpaceSession sessionOf(const char *id, LocalTime start, LocalTime end)
+{
+    return SpaceSession{QString::fromLatin1(id), QString::fromLatin1(id), DailyTimeRange{start, end}, Money(100000, sar)};
+}
+
+BookableSpace hall(const char *id, bool hourly = false)
+{
+    BookableSpace space;
+    space.ref = SpaceRef{SpaceKind::hall, QString::fromLatin1(id)};
+    space.name = QString::fromLatin1(id);
+    space.hallIds = {space.ref.id};
+    space.guests = GuestRange{50, 300};
+    space.sessions = {sessionOf("afternoon", LocalTime(13, 0), LocalTime(17, 0)),
+                      sessionOf("evening", LocalTime(19, 0), LocalTime(1, 0))};
+    if (hourly)
+        space.hourly = HourlyPricing{Money(150000, sar), 2, 12};
+    return space;
+}
+
+BookableSpace combined()
+{
+    BookableSpace space = hall("both");
+    space.ref = SpaceRef{SpaceKind::combined, QStringLiteral("cs-both")};
+    space.hallIds = {QStringLiteral("crystal"), QStringLiteral("pearl")};
+    return space;
+}
+
+CalendarEntry booking(const char *id, const char *hallId, QDate day, DailyTimeRange range, QString title = {})
+{
+    BookingEntry entry;
+    entry.id = QString::fromLatin1(id);
+    entry.reference = QStringLiteral("BK-") + entry.id;
+    entry.status = BookingStatus::confirmed;
+    entry.hallIds = {QString::fromLatin1(hallId)};
+    entry.spaceName = QString::fromLatin1(hallId);
+    entry.window = EventWindow{day, range};
+    entry.customerName = QStringLiteral("Noura Al-Otaibi");
+    entry.title = std::move(title);
+    return entry;
+}
+
+CalendarEntry wholeVenueBlock(QDate day)
+{
+    return BlockEntry{QStringLiteral("blk"), {}, WallClockSpan{WallClock(day, QTime(12, 0)), WallClock(day, QTime(18, 0))},
+                      QStringLiteral("Works")};
+}
+
+} // namespace
+
+class CalendarViewsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { useKitTheme(QStringLiteral("en")); }
+
+    // A whole-venue block shows in a hall's card and not in a combined space's, and takes the
+    // sessions it touches from both; an overnight booking of the day before shows on the day.
+    void spaceCards()
+    {
+        const DailyTimeRange lateNight{LocalTime(20, 0), LocalTime(1, 0)};
+        const QList<CalendarEntry> entries{booking("prev", "crystal", june2.addDays(-1), lateNight),
+                                           wholeVenueBlock(june2)};
+        const SpaceDayCard crystal(hall("crystal"), june2, entries, true);
+        QCOMPARE(crystal.tiles().size(), 2);
+        QCOMPARE(crystal.tiles().at(0)->entry().id(), QStringLiteral("prev"));
+        QCOMPARE(crystal.freeSessions().size(), 1); // the afternoon overlaps the block
+        QVERIFY(crystal.freeSessions().first()->line().contains(QStringLiteral("evening")));
+        QVERIFY(crystal.freeSessions().first()->bookButton());
+        QVERIFY(!crystal.fullyBooked());
+
+        const SpaceDayCard both(combined(), june2, entries, false);
+        QVERIFY(both.tiles().isEmpty());
+        QCOMPARE(both.freeSessions().size(), 1);
+        QVERIFY(!both.freeSessions().first()->bookButton()); // may not book: no "Book"
+        QVERIFY(!both.hourlyButton());
+    }
+
+    // "Fully booked." for a space with sessions, none free, nothing shown and no hourly pricing;
+    // never for a space without sessions.
+    void fullyBooked_data()
+    {
+        QTest::addColumn<BookableSpace>("space");
+        QTest::addColumn<bool>("said");
+        BookableSpace noSessions = combined();
+        noSessions.sessions.clear();
+        BookableSpace hourlyCombined = combined();
+        hourlyCombined.hourly = HourlyPricing{Money(150000, sar), 2, 12};
+        QTest::newRow("combined, all taken") << combined() << true;
+        QTest::newRow("combined, all taken, by the hour") << hourlyCombined << false;
+        QTest::newRow("combined without sessions") << noSessions << false;
+        QTest::newRow("hall, all taken, its bookings shown") << hall("crystal") << false;
+    }
+    void fullyBooked()
+    {
+        QFETCH(BookableSpace, space);
+        QFETCH(bool, said);
+        const QList<CalendarEntry> entries{booking("a", "crystal", june2, DailyTimeRange{LocalTime(12, 0), LocalTime(2, 0)})};
+        const SpaceDayCard card(space, june2, entries, true);
+        QVERIFY(card.freeSessions().isEmpty());
+        QCOMPARE(card.fullyBooked() != nullptr, said);
+        if (said)
+            QCOMPARE(card.fullyBooked()->text(), QStringLiteral("Fully booked."));
+        QCOMPARE(card.hourlyButton() != nullptr, space.hourly.has_value());
+    }
+
+    void dayColumns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("1140") << 1140 << 3;
+        QTest::newRow("760") << 760 << 2;
+        QTest::newRow("700") << 700 << 1;
+        QTest::newRow("2000") << 2000 << 3;
+    }
+    void dayColumns()
+    {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        QCOMPARE(DayView::columnsFor(width), columns);
+    }
+
+    // Five entries on a day: three compact lines and "+2" when wide, in the language's digits; an
+    // overnight booking only on the day it starts.
+    void monthCells_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("more");
+        QTest::addColumn<QString>("day");
+        QTest::newRow("English") << "en" << "+2" << "2";
+        QTest::newRow("Arabic") << "ar" << "+٢" << "٢";
+    }
+    void monthCells()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, more);
+        QFETCH(QString, day);
+        useKitTheme(language);
+        QList<CalendarEntry> entries;
+        for (int i = 0; i < 5; ++i)
+            entries.append(booking(qPrintable(QString::number(i)), "crystal", june2,
+                                   DailyTimeRange{LocalTime(10 + i, 0), LocalTime(23, 0)}, QStringLiteral("Wedding")));
+        entries.append(booking("late", "pearl", june2.addDays(1), DailyTimeRange{LocalTime(22, 0), LocalTime(2, 0)}));
+        MonthView month;
+        month.setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        month.resize(900, month.heightForWidth(900));
+        month.showMonth(june2, QDate(2026, 5, 31), june2, entries);
+        const int cell = 2; // 2 June in a grid from Sunday 31 May
+        QCOMPARE(month.entriesOf(cell).size(), 5);
+        const QStringList texts = month.cellTexts(cell);
+        QCOMPARE(texts.size(), 5);
+        QCOMPARE(texts.first(), day);
+        QCOMPARE(texts.last(), more);
+        QCOMPARE(month.entriesOf(cell + 1).size(), 1);
+        QCOMPARE(month.entriesOf(cell + 2).size(), 0);
+        month.resize(600, month.heightForWidth(600));
+        QVERIFY(!month.isWide());
+        QCOMPARE(month.cellTexts(cell), QStringList{day});
+        QVERIFY(month.cellLabel(cell).endsWith(language == QLatin1String("ar") ? QStringLiteral("٥ عناصر")
+                                                                              : QStringLiteral("5 entries")));
+    }
+
+    // A tile of a booking without a title is named by its customer.
+    void tileTitles()
+    {
+        const CalendarEntryTile untitled(booking("a", "crystal", june2, DailyTimeRange{LocalTime(18, 0), LocalTime(23, 0)}));
+        QCOMPARE(untitled.look().title, QStringLiteral("Noura Al-Otaibi"));
+        QCOMPARE(untitled.look().compactLine, QStringLiteral("6:00 PM Noura Al-Otaibi"));
+        QCOMPARE(untitled.toolTip(), QStringLiteral("Confirmed · Noura Al-Otaibi"));
+        const CalendarEntryTile block(wholeVenueBlock(june2));
+        QVERIFY(block.look().title.contains(QStringLiteral("Works")));
+        QCOMPARE(block.look().label, QStringLiteral("Block time"));
+    }
+
+    // The week keeps each entry on the day its span starts.
+    void weekDays()
+    {
+        WeekView week;
+        week.resize(1000, week.heightForWidth(1000));
+        week.showWeek(QDate(2026, 5, 31), june2,
+                      {booking("late", "pearl", june2, DailyTimeRange{LocalTime(22, 0), LocalTime(2, 0)})});
+        QCOMPARE(week.entriesOf(2).size(), 1);
+        QCOMPARE(week.entriesOf(3).size(), 0);
+        QCOMPARE(week.tileRects(2).size(), 1);
+        QVERIFY(week.isSideBySide());
+    }
+};
+
+VELMORA_TEST_CLASS(CalendarViewsTest)
+#include "calendar_views_test.moc"

@@ -1,0 +1,440 @@
+// The payments page and the invoice page, driven as a member would over the demo backend through
+// the program's pipeline: the tabs and filters the address chooses, the month switcher, the
+// invoices search, an invoice issued from a booking (as the booking page issues it) and voided
+// through the reason sheet; and their pictures in English and Arabic.
+
+#include "features/bookings/providers/booking_providers.h"
+#include "features/invoices/presentation/invoice_labels.h"
+#include "features/bookings/presentation/quote_panel.h"
+#include "features/invoices/providers/invoice_providers.h"
+#include "features/payments/presentation/due_card.h"
+#include "features/payments/providers/payment_providers.h"
+#include "i18n/localization/app_formatters.h"
+#include "kit/design_system/app_badge.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_message_view.h"
+#include "kit/design_system/app_rows.h"
+#include "kit/design_system/app_search_field.h"
+#include "kit/design_system/app_surfaces.h"
+#include "kit/design_system/app_tab_bar.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_field.h"
+#include "kit/design_system/render_support.h"
+#include "kit/widgets/async_views.h"
+#include "kit/widgets/reason_sheet.h"
+#include "kit/widgets/snack_bar.h"
+#include "../invoices/invoice_samples.h"
+#include "payments_world.h"
+#include "shared/navigation/routes.h"
+#include "shared/widgets/report_link_banner.h"
+#include "support/network/settled_result.h"
+
+#include <QLineEdit>
+
+using namespace velmora;
+using namespace velmora::test;
+
+// The demo computes every due, ledger row and invoice from its seeded bookings, which it makes on
+// the first request of each test: under a loaded machine that first answer takes a while.
+#define PAGES_TRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, ::velmora::test::patience(20000))
+#define PAGES_TRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, ::velmora::test::patience(20000))
+
+namespace {
+
+const QString pictureFolder = QStringLiteral("payments_pages");
+
+void click(QWidget *widget)
+{
+    QVERIFY2(widget && widget->isVisible(), widget ? qPrintable(widget->objectName()) : "no widget");
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    settle();
+}
+
+template <typename Tile>
+QList<Tile *> rowsOf(const PagedListView *list)
+{
+    QList<Tile *> tiles;
+    for (int i = 0; i < list->itemCount(); ++i) {
+        const auto *row = qobject_cast<AppGroupedRow *>(list->itemView(i));
+        tiles.append(row ? qobject_cast<Tile *>(row->child()) : nullptr);
+    }
+    return tiles;
+}
+
+bool settledList(const PagedListView *list)
+{
+    return list && list->shown() != PagedListView::Shown::loading;
+}
+
+// No instalment due, no payment, no invoice: what an organization without bookings sees.
+class NothingOwed final : public PaymentRepository {
+public:
+    QCoro::Task<Result<Paged<DueItem>>> dues(DuesFilter filter, PageRequest) override
+    {
+        asked.append(filter);
+        co_return Ok{Paged<DueItem>{{}, PageMeta{1, 0, 0}}};
+    }
+    QCoro::Task<Result<Paged<PaymentRecord>>> ledger(LedgerFilter, PageRequest) override
+    {
+        co_return Ok{Paged<PaymentRecord>{{}, PageMeta{1, 0, 0}}};
+    }
+    QCoro::Task<Result<LedgerTotals>> ledgerTotals(LedgerFilter) override
+    {
+        const Currency riyal{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
+        co_return Ok{LedgerTotals{Money::zero(riyal), Money::zero(riyal), Money::zero(riyal), 0}};
+    }
+    QCoro::Task<Result<Receipt>> receipt(QString) override { co_return Err{UnknownFailure::make()}; }
+
+    QList<DuesFilter> asked;
+};
+
+// One invoice, as the test makes it; nothing else.
+class OneInvoice final : public InvoiceRepository {
+public:
+    explicit OneInvoice(Invoice invoice) : m_invoice(std::move(invoice)) {}
+    QCoro::Task<Result<Paged<InvoiceSummary>>> listInvoices(InvoiceFilter, PageRequest) override
+    {
+        co_return Ok{Paged<InvoiceSummary>{{}, PageMeta{1, 0, 0}}};
+    }
+    QCoro::Task<Result<Invoice>> getInvoice(QString) override { co_return Ok{m_invoice}; }
+    QCoro::Task<Result<Invoice>> issueForBooking(QString) override { co_return Err{UnknownFailure::make()}; }
+    QCoro::Task<Result<Invoice>> voidInvoice(QString, QString) override { co_return Err{UnknownFailure::make()}; }
+
+private:
+    Invoice m_invoice;
+};
+
+// An invoice of a status this client does not know, without e-mail, couple, tax number or
+// discount.
+Invoice plainInvoice()
+{
+    Invoice invoice = sampleInvoice();
+    invoice.status = InvoiceStatus::unknown;
+    invoice.statusName = QStringLiteral("Disputed");
+    invoice.couple = {};
+    invoice.taxNumber.reset();
+    invoice.totals.discountAmount = Money::zero(invoiceRiyal);
+    invoice.allowedActions = {InvoiceAction::voidInvoice};
+    return invoice;
+}
+
+} // namespace
+
+class PaymentsPagesTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { m_world.reset(); }
+
+    // The Due tab follows "show": the banner, the sections and their titles.
+    void dueTabFollowsTheAddress_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("banner"); // empty: no banner
+        QTest::addColumn<QString>("otherTitle"); // empty: no second section
+        QTest::newRow("soon") << "/payments" << "" << "Due in the next 30 days";
+        QTest::newRow("all") << "/payments?show=all" << "Everything still to collect, whenever it’s due"
+                             << "Still to collect";
+        QTest::newRow("overdue") << "/payments?show=overdue" << "Overdue payments only" << "";
+        QTest::newRow("unknown values") << "/payments?tab=later&show=never" << "" << "Due in the next 30 days";
+    }
+    void dueTabFollowsTheAddress()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, banner);
+        QFETCH(QString, otherTitle);
+        m_world = std::make_unique<PaymentsWorld>(location);
+        auto *page = m_world->page<PaymentsPage>();
+        QVERIFY(page);
+        QCOMPARE(page->tab(), PaymentsTab::due);
+        QCOMPARE(page->tabBar()->selectedIndex(), 0);
+        PAGES_TRY_VERIFY(settledList(page->overdueList()));
+        if (!otherTitle.isEmpty())
+            PAGES_TRY_VERIFY(settledList(page->otherList()));
+        QCOMPARE(page->dueBanner()->isVisible(), !banner.isEmpty());
+        if (!banner.isEmpty())
+            QCOMPARE(page->dueBanner()->textView()->text(), banner);
+        QCOMPARE(page->otherSection()->isVisible(), !otherTitle.isEmpty());
+        if (!otherTitle.isEmpty()) {
+            QCOMPARE(page->otherSection()->titleText()->text(), otherTitle);
+            QVERIFY(page->otherList()->itemCount() > 0);
+            const auto *card = qobject_cast<DueCard *>(page->otherList()->itemView(0));
+            QVERIFY(card);
+            QVERIFY(card->item().installment.status != InstallmentStatus::overdue);
+            // The count of the list's total in the section's subtitle.
+            QVERIFY(page->otherSection()->subtitleText()->text().endsWith(QStringLiteral("installments"))
+                    || page->otherSection()->subtitleText()->text() == QStringLiteral("1 installment"));
+        }
+        for (int i = 0; i < page->overdueList()->itemCount(); ++i) {
+            const auto *card = qobject_cast<DueCard *>(page->overdueList()->itemView(i));
+            QVERIFY(card);
+            QCOMPARE(card->item().installment.status, InstallmentStatus::overdue);
+            QCOMPARE(card->remainingText()->color(), AppTones::foregroundOf(AppTone::error, card));
+        }
+        if (!banner.isEmpty()) {
+            click(page->dueBanner()->showAllButton());
+            PAGES_TRY_COMPARE(m_world->router->location(), Routes::payments);
+        }
+    }
+
+    // With nothing owed, the tab is one card; asked for overdue instalments only, it says that none
+    // is overdue (the coming days were not looked at).
+    void nothingToCollect_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("soon") << "/payments" << "No installments are overdue or due in the next 30 days." << 2;
+        QTest::newRow("overdue") << "/payments?show=overdue" << "No installments are overdue." << 1;
+    }
+    void nothingToCollect()
+    {
+        QFETCH(QString, location);
+        QFETCH(QString, message);
+        QFETCH(int, asked);
+        auto nothing = std::make_shared<NothingOwed>();
+        m_world = std::make_unique<PaymentsWorld>(
+            location, QStringLiteral("en"), 1000, 1000,
+            std::vector<Override>{paymentRepositoryProvider.overrideWithValue(std::shared_ptr<PaymentRepository>(nothing))});
+        auto *page = m_world->page<PaymentsPage>();
+        PAGES_TRY_VERIFY(page->nothingToCollect()->isVisible());
+        QCOMPARE(page->nothingToCollect()->view()->titleText()->text(), QStringLiteral("Nothing to collect"));
+        QCOMPARE(page->nothingToCollect()->view()->messageText()->text(), message);
+        QVERIFY(!page->overdueSection()->isVisible());
+        QVERIFY(!page->otherSection()->isVisible());
+        QCOMPARE(nothing->asked.size(), asked);
+        QVERIFY(nothing->asked.first().overdue);
+        if (asked == 2) {
+            QVERIFY(!nothing->asked.last().overdue);
+            QVERIFY(nothing->asked.last().lastDueDay.has_value());
+        }
+    }
+
+    // The Received tab shows the period the address names, else the month switcher.
+    void receivedPeriodFromTheAddress_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<bool>("period");
+        QTest::newRow("March 2025") << "/payments?tab=received&from=2025-03-01&to=2025-03-31" << true;
+        QTest::newRow("from after to") << "/payments?tab=received&from=2025-03-31&to=2025-03-01" << false;
+        QTest::newRow("from only") << "/payments?tab=received&from=2025-03-01" << false;
+        QTest::newRow("period on another tab") << "/payments?tab=invoices&from=2025-03-01&to=2025-03-31" << false;
+    }
+    void receivedPeriodFromTheAddress()
+    {
+        QFETCH(QString, location);
+        QFETCH(bool, period);
+        m_world = std::make_unique<PaymentsWorld>(location);
+        auto *page = m_world->page<PaymentsPage>();
+        if (page->tab() != PaymentsTab::received) {
+            QCOMPARE(page->tab(), PaymentsTab::invoices);
+            click(page->tabBar()->tabAt(1));
+        }
+        QCOMPARE(page->tab(), PaymentsTab::received);
+        PAGES_TRY_VERIFY(settledList(page->ledgerList()));
+        QCOMPARE(page->periodBanner()->isVisible(), period);
+        QCOMPARE(page->monthSwitcher()->isVisible(), !period);
+        if (period) {
+            QCOMPARE(page->periodBanner()->textView()->text(),
+                     QStringLiteral("Received from Saturday, 1 March to Monday, 31 March"));
+            // Nothing was paid in March 2025: the empty card names the period, and no totals.
+            PAGES_TRY_COMPARE(page->ledgerList()->shown(), PagedListView::Shown::empty);
+            QCOMPARE(page->ledgerEmpty()->view()->messageText()->text(),
+                     QStringLiteral("Nothing was received or refunded in Saturday, 1 March – Monday, 31 March."));
+            QVERIFY(!page->totalsLine()->isVisible());
+            click(page->periodBanner()->showAllButton());
+            PAGES_TRY_COMPARE(m_world->router->location(), Routes::paymentsReceived);
+        } else {
+            QCOMPARE(page->monthLabel()->text(),
+                     AppFormatters::forLanguage(QStringLiteral("en")).monthYear(QDate::currentDate()));
+        }
+    }
+
+    // The month switcher: never past the current month; the totals line adds up the month.
+    void monthSwitcher()
+    {
+        m_world = std::make_unique<PaymentsWorld>(QStringLiteral("/payments?tab=received"));
+        auto *page = m_world->page<PaymentsPage>();
+        const AppFormatters &formatters = AppFormatters::forLanguage(QStringLiteral("en"));
+        const QDate today = QDate::currentDate();
+        PAGES_TRY_VERIFY(settledList(page->ledgerList()));
+        QVERIFY(!page->nextMonthButton()->isEnabled());
+        QVERIFY(page->previousMonthButton()->isEnabled());
+        QCOMPARE(page->previousMonthButton()->toolTip(), QStringLiteral("Previous month"));
+        QCOMPARE(page->nextMonthButton()->toolTip(), QStringLiteral("Next month"));
+
+        click(page->previousMonthButton());
+        QCOMPARE(page->monthLabel()->text(), formatters.monthYear(today.addMonths(-1)));
+        QVERIFY(page->nextMonthButton()->isEnabled());
+        click(page->previousMonthButton());
+        QCOMPARE(page->monthLabel()->text(), formatters.monthYear(today.addMonths(-2)));
+        PAGES_TRY_VERIFY(settledList(page->ledgerList()));
+        // The demo's bookings took deposits two months ago: rows, and their totals line.
+        PAGES_TRY_VERIFY(page->ledgerList()->itemCount() > 0);
+        PAGES_TRY_VERIFY(page->totalsLine()->isVisible());
+        QVERIFY(page->totalsLine()->text().startsWith(QStringLiteral("Collected SAR")));
+        QVERIFY(page->totalsLine()->text().contains(QStringLiteral(" · Net SAR")));
+        for (LedgerTile *tile : rowsOf<LedgerTile>(page->ledgerList())) {
+            QVERIFY(tile);
+            const QDate paid = tile->record().payment.paidAt;
+            QCOMPARE(CalendarMonth::of(paid), CalendarMonth::of(today.addMonths(-2)));
+            if (tile->record().payment.type == PaymentType::refund) {
+                QVERIFY(tile->amountText()->text().startsWith(QLatin1Char('-')));
+                QCOMPARE(tile->amountText()->color(), AppTones::foregroundOf(AppTone::error, tile));
+            }
+        }
+        click(page->nextMonthButton());
+        click(page->nextMonthButton());
+        QCOMPARE(page->monthLabel()->text(), formatters.monthYear(today));
+        QVERIFY(!page->nextMonthButton()->isEnabled());
+        QCOMPARE(m_world->router->location(), QStringLiteral("/payments?tab=received"));
+    }
+
+    // The tab bar changes the tab, not the address; the invoices search narrows the list and a
+    // row opens its invoice.
+    void tabBarAndInvoices()
+    {
+        m_world = std::make_unique<PaymentsWorld>(QStringLiteral("/payments"));
+        auto *page = m_world->page<PaymentsPage>();
+        click(page->tabBar()->tabAt(1));
+        QCOMPARE(page->tab(), PaymentsTab::received);
+        QVERIFY(page->monthSwitcher()->isVisible());
+        QCOMPARE(m_world->router->location(), Routes::payments);
+
+        click(page->tabBar()->tabAt(2));
+        QCOMPARE(page->tab(), PaymentsTab::invoices);
+        PAGES_TRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::items);
+        const QList<InvoiceTile *> tiles = rowsOf<InvoiceTile>(page->invoiceList());
+        QVERIFY(!tiles.isEmpty());
+        const InvoiceSummary first = tiles.first()->invoice();
+
+        page->searchField()->lineEdit()->setFocus();
+        typeText(page->searchField()->lineEdit(), QStringLiteral("nothing-like-this"));
+        PAGES_TRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::empty);
+        QCOMPARE(page->invoicesEmpty()->view()->titleText()->text(), QStringLiteral("No matches"));
+        click(page->searchField()->clearButton());
+        PAGES_TRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::items);
+        page->searchField()->lineEdit()->setFocus();
+        typeText(page->searchField()->lineEdit(), first.number);
+        PAGES_TRY_COMPARE(page->invoiceList()->itemCount(), 1);
+
+        click(rowsOf<InvoiceTile>(page->invoiceList()).first());
+        PAGES_TRY_COMPARE(m_world->router->location(), Routes::invoice(first.bookingId, first.id));
+        auto *invoicePage = m_world->page<InvoicePage>();
+        QVERIFY(invoicePage);
+        PAGES_TRY_COMPARE(invoicePage->view()->shown(), AsyncView::Shown::content);
+        QCOMPARE(invoicePage->pageHeader()->titleText()->text(), first.number);
+    }
+
+    // An invoice issued from a booked event as the booking page issues it, then voided through
+    // the reason sheet: the page follows each step.
+    void issueAndVoid()
+    {
+        m_world = std::make_unique<PaymentsWorld>(QStringLiteral("/payments"));
+        ProviderContainer &container = *m_world->container;
+        BookingFilter booked;
+        booked.statuses = {BookingStatus::confirmed};
+        const Paged<BookingSummary> rows =
+            valueOf(container.read(listBookingsProvider).call(booked, PageRequest{1, 100}));
+        QVERIFY(!rows.items.isEmpty());
+        const QString bookingId = rows.items.first().id;
+        const Invoice issued = valueOf(container.read(issueInvoiceProvider).call(bookingId));
+
+        m_world->go(Routes::invoice(bookingId, issued.id));
+        auto *page = m_world->page<InvoicePage>();
+        QVERIFY(page);
+        PAGES_TRY_COMPARE(page->view()->shown(), AsyncView::Shown::content);
+        QCOMPARE(page->pageHeader()->titleText()->text(), issued.number);
+        QCOMPARE(page->statusBadge()->labelText()->text(), QStringLiteral("Issued"));
+        QVERIFY(page->snapshotNote()->isVisible());
+        QVERIFY(!page->voidReasonText()->isVisible());
+        QVERIFY(page->voidButton()->isVisible());
+        QCOMPARE(page->partyLabels().mid(0, 2), (QStringList{QStringLiteral("Bill to"), QStringLiteral("Phone")}));
+        QVERIFY(page->partyLabels().contains(QStringLiteral("Tax number")));
+        const AppFormatters &formatters = AppFormatters::forLanguage(QStringLiteral("en"));
+        QCOMPARE(page->paidRow()->amountText()->text(), formatters.money(issued.paid));
+        QCOMPARE(page->balanceRow()->amountText()->text(), formatters.money(issued.balance));
+        QCOMPARE(page->backButton()->label(), issued.bookingReference);
+
+        click(page->voidButton());
+        auto *sheet = topOverlay<ReasonSheet>(m_world->window.get());
+        QVERIFY(sheet);
+        QCOMPARE(sheet->titleText()->text(), QStringLiteral("Void this invoice?"));
+        // A blank reason is refused here, under the field.
+        click(sheet->submitButton());
+        PAGES_TRY_COMPARE(sheet->reasonField()->error(), QStringLiteral("This field is required."));
+        typeText(sheet->reasonField()->editor(), QStringLiteral("Wrong guest count"));
+        click(sheet->submitButton());
+        PAGES_TRY_COMPARE(AppSnackBar::shownOn(page) ? AppSnackBar::shownOn(page)->message() : QString(),
+                     QStringLiteral("Invoice voided."));
+        PAGES_TRY_COMPARE(page->statusBadge()->labelText()->text(), QStringLiteral("Void"));
+        QVERIFY(!page->voidButton()->isVisible());
+        QVERIFY(!page->snapshotNote()->isVisible());
+        QVERIFY(page->voidReasonText()->isVisible());
+        QVERIFY(page->voidReasonText()->text().startsWith(QStringLiteral("Voided: ")));
+        QVERIFY(page->voidReasonText()->text().contains(QStringLiteral("Wrong guest count")));
+
+        // The back link leads to the booking of the path.
+        click(page->backButton());
+        PAGES_TRY_COMPARE(m_world->router->location(), Routes::booking(bookingId));
+    }
+
+    // A status the client does not know shows the server's name and offers no void, whatever the
+    // server lists; the parties show only what the invoice has; no discount, no discount row.
+    void anInvoiceWithLittleOnIt()
+    {
+        auto one = std::make_shared<OneInvoice>(plainInvoice());
+        m_world = std::make_unique<PaymentsWorld>(
+            Routes::invoice(QStringLiteral("bkg-1"), QStringLiteral("inv-9")), QStringLiteral("en"), 1000, 1000,
+            std::vector<Override>{invoiceRepositoryProvider.overrideWithValue(std::shared_ptr<InvoiceRepository>(one))});
+        auto *page = m_world->page<InvoicePage>();
+        QVERIFY(page);
+        PAGES_TRY_COMPARE(page->view()->shown(), AsyncView::Shown::content);
+        QCOMPARE(page->statusBadge()->labelText()->text(), QStringLiteral("Disputed"));
+        QVERIFY(!page->voidButton()->isVisible());
+        QVERIFY(page->shareButton()->isVisible());
+        QVERIFY(!page->snapshotNote()->isVisible());
+        QCOMPARE(page->partyLabels(), (QStringList{"Bill to", "Phone", "Date", "Space"}));
+        QVERIFY(page->breakdown());
+        QVERIFY(!page->breakdown()->discountRow()->isVisible());
+        QVERIFY(page->breakdown()->taxRow()->isVisible());
+        QVERIFY(!page->breakdown()->depositRow() || !page->breakdown()->depositRow()->isVisible());
+        QCOMPARE(page->pageHeader()->subtitleText()->text(), QStringLiteral("Noura Al-Harbi · BK-1042"));
+    }
+
+    // Pictures of the three tabs and an invoice, in both languages.
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void pictures()
+    {
+        QFETCH(QString, language);
+        const QString suffix = QLatin1Char('_') + language;
+        m_world = std::make_unique<PaymentsWorld>(QStringLiteral("/payments?show=all"), language, 1100, 1200);
+        auto *page = m_world->page<PaymentsPage>();
+        PAGES_TRY_VERIFY(settledList(page->otherList()));
+        QVERIFY(!savePngIn(pictureFolder, m_world->window.get(), QStringLiteral("due") + suffix).isEmpty());
+        click(page->tabBar()->tabAt(1));
+        click(page->previousMonthButton());
+        click(page->previousMonthButton());
+        PAGES_TRY_VERIFY(page->ledgerList()->itemCount() > 0);
+        PAGES_TRY_VERIFY(page->totalsLine()->isVisible());
+        QVERIFY(!savePngIn(pictureFolder, m_world->window.get(), QStringLiteral("received") + suffix).isEmpty());
+        click(page->tabBar()->tabAt(2));
+        PAGES_TRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::items);
+        QVERIFY(!savePngIn(pictureFolder, m_world->window.get(), QStringLiteral("invoices") + suffix).isEmpty());
+        click(rowsOf<InvoiceTile>(page->invoiceList()).first());
+        auto *invoicePage = m_world->page<InvoicePage>();
+        QVERIFY(invoicePage);
+        PAGES_TRY_COMPARE(invoicePage->view()->shown(), AsyncView::Shown::content);
+        QVERIFY(!savePngIn(pictureFolder, m_world->window.get(), QStringLiteral("invoice") + suffix).isEmpty());
+    }
+
+private:
+    std::unique_ptr<PaymentsWorld> m_world;
+};
+
+VELMORA_TEST_CLASS(PaymentsPagesTest)
+#include "payments_pages_test.moc"

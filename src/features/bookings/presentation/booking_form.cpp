@@ -1,6 +1,8 @@
 #include "features/bookings/presentation/booking_form.h"
 
 #include "core/lookup.h"
+#include "features/accounts/providers/auth_providers.h"
+#include "features/bookings/presentation/booking_form_sections.h"
 #include "features/bookings/presentation/booking_state.h"
 #include "features/bookings/presentation/day_entries.h"
 #include "features/bookings/presentation/quote_panel.h"
@@ -60,6 +62,15 @@ BookingForm::BookingForm(BookingFormInputs inputs, QWidget *parent)
       m_hold(nullptr), m_commit(nullptr), m_saveChanges(nullptr)
 {
     ProviderContainer &container = containerOf(this);
+    // The salesperson shown is the one saved: a new booking starts with the member's own staff
+    // record as its salesperson, so the draft says what the field shows.
+    if (!isEditing() && !m_inputs.initialDraft.salespersonId) {
+        const std::optional<AuthSession> session = container.read(sessionProvider);
+        if (session && session->user.staffId) {
+            m_inputs.initialDraft.salespersonId = session->user.staffId;
+            m_draft = m_inputs.initialDraft;
+        }
+    }
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_page);
@@ -151,9 +162,46 @@ QWidget *BookingForm::buildSections()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     bookingSectionCard(m_slots, column)->setObjectName(QStringLiteral("whenAndWhere"));
-    // The contractor and the couple come here, between the slot and the event.
-    bookingSectionCard(new AppFieldRow({m_occasion, m_guests}), column)->setObjectName(QStringLiteral("event"));
-    // The menu, the costs, the custom additions and the discount follow the event section.
+    const std::optional<AuthSession> session = containerOf(this).read(sessionProvider);
+    const bool costAccess = session && session->can(PermissionKey::expenses);
+    Currency currency = isEditing() ? m_inputs.booking->totals.total.currency() : Currency{};
+    if (!isEditing() && session && session->organization)
+        currency = session->organization->currency;
+    const BookingFormAccess access{[this]() -> const BookingRequest & { return m_draft; },
+                                   [this](BookingRequest next, bool reprice) { update(std::move(next), reprice); },
+                                   [this](const QString &key) { return fieldError(key); }};
+    m_couple = new CoupleSection(access, this);
+    m_eventDetails = new EventDetailsFields(access, m_inputs.booking,
+                                            session ? session->user.staffId : std::nullopt,
+                                            session ? session->user.name() : QString(), this);
+    QStringList keep;
+    QHash<QString, QString> itemNames;
+    for (const ItemSelection &item : std::as_const(m_inputs.initialDraft.items))
+        keep << item.itemId;
+    if (isEditing())
+        for (const BookedItem &item : std::as_const(m_inputs.booking->items))
+            itemNames.insert(item.selection.itemId, item.name);
+    m_menu = new MenuSections(access, m_inputs.venueId, keep.join(QLatin1Char(',')), currency, costAccess, itemNames, this);
+    m_additions = new AdditionsSection(access, currency, costAccess, this);
+    m_discountSection = new DiscountSection(access, currency, this);
+    m_notes = new NotesSection(access, this);
+
+    // The contractor comes here, between the slot and the event.
+    bookingSectionCard(m_couple, column)->setObjectName(QStringLiteral("couple"));
+    auto *event = new QWidget;
+    auto *eventColumn = new QVBoxLayout(event);
+    eventColumn->setContentsMargins(0, 0, 0, 0);
+    eventColumn->setSpacing(12);
+    eventColumn->addWidget(new AppFieldRow({m_occasion, m_guests}));
+    eventColumn->addWidget(m_eventDetails);
+    bookingSectionCard(event, column)->setObjectName(QStringLiteral("event"));
+    bookingSectionCard(m_menu->menuView(), column)->setObjectName(QStringLiteral("menu"));
+    AppSection *costs = bookingSectionCard(m_menu->costsView(), column);
+    costs->setObjectName(QStringLiteral("costs"));
+    m_menu->setCostsCard(costs->parentWidget());
+    bookingSectionCard(m_additions, column)->setObjectName(QStringLiteral("additions"));
+    bookingSectionCard(m_discountSection, column)->setObjectName(QStringLiteral("extras"));
+    bookingSectionCard(m_notes, column)->setObjectName(QStringLiteral("notes"));
     column->addStretch(1);
     return new AppDetailLayout({main}, {m_panel});
 }
@@ -280,6 +328,8 @@ void BookingForm::showQuote(const QuoteState &state)
     if (newQuote)
         m_discount.quoteArrived(*state.quote);
     refresh();
+    if (newQuote && m_discountSection)
+        m_discountSection->quoteArrived(*state.quote);
 }
 
 void BookingForm::showSaveState(const SubmitState &state)
@@ -301,6 +351,12 @@ void BookingForm::refresh()
         if (shown.value_or(0) != m_draft.guests)
             m_guests->setText(m_draft.guests >= 1 ? QString::number(m_draft.guests) : QString());
     }
+    m_couple->refresh();
+    m_eventDetails->refresh();
+    m_menu->refresh(m_quote.quote);
+    m_additions->refresh();
+    m_discountSection->refresh();
+    m_notes->refresh();
     m_panel->setInputs({m_quote.quote, m_quote.loading, m_quote.failure, !m_draft.isQuotable()});
     const std::optional<QString> banner =
         FailureText::formError(VelmoraKitLocalizations::of(this), m_saveState.failure, bookingEditorFieldKeys());
@@ -369,6 +425,13 @@ void BookingForm::retranslate()
         slots->setTitle(texts.bookingWhenAndWhere());
     if (auto *event = findChild<AppSection *>(QStringLiteral("event")))
         event->setTitle(texts.bookingEventSection());
+    const std::pair<const char *, QString> sectionTitles[] = {
+        {"couple", texts.formCoupleSection()},       {"menu", texts.bookingItemsSection()},
+        {"costs", texts.bookingCostsSection()},      {"additions", texts.formAdditionsSection()},
+        {"extras", texts.formExtrasSection()},       {"notes", texts.formNotesSection()}};
+    for (const auto &[name, title] : sectionTitles)
+        if (auto *section = findChild<AppSection *>(QLatin1String(name)))
+            section->setTitle(title);
 }
 
 void BookingForm::keyPressEvent(QKeyEvent *event)

@@ -23,12 +23,18 @@
 
 namespace velmora {
 
+class AdditionsSection;
 class AppButton;
 class AppErrorBanner;
 class AppNumberField;
 class AppPage;
 class AsyncDropdownField;
 class AsyncView;
+class CoupleSection;
+class DiscountSection;
+class EventDetailsFields;
+class MenuSections;
+class NotesSection;
 class QuotePanel;
 class SlotPicker;
 
@@ -76,6 +82,12 @@ public:
     AppButton *commitButton() const { return m_commit; }
     AppButton *saveButton() const { return m_saveChanges; }
     AsyncView *spacesView() const { return m_spacesView; }
+    CoupleSection *coupleSection() const { return m_couple; }
+    EventDetailsFields *eventDetails() const { return m_eventDetails; }
+    MenuSections *menuSections() const { return m_menu; }
+    AdditionsSection *additionsSection() const { return m_additions; }
+    DiscountSection *discountSection() const { return m_discountSection; }
+    NotesSection *notesSection() const { return m_notes; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -117,6 +129,13 @@ private:
     AppButton *m_hold;
     AppButton *m_commit;
     AppButton *m_saveChanges;
+    // The sections below the slot and the occasion (booking_form_sections.h).
+    CoupleSection *m_couple = nullptr;
+    EventDetailsFields *m_eventDetails = nullptr;
+    MenuSections *m_menu = nullptr;
+    AdditionsSection *m_additions = nullptr;
+    DiscountSection *m_discountSection = nullptr;
+    NotesSection *m_notes = nullptr;
 };
 
 } // namespace velmora

@@ -1,0 +1,703 @@
+#include "features/bookings/presentation/booking_form_sections.h"
+
+#include "features/bookings/presentation/booking_state.h"
+#include "features/bookings/presentation/item_costs_editor.h"
+#include "features/bookings/presentation/menu_picker.h"
+#include "features/lookups/presentation/lookup_providers.h"
+#include "features/settings/presentation/settings_state.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/app_formatters.h"
+#include "i18n/localization/kit_localizations.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_field_row.h"
+#include "kit/design_system/app_icon.h"
+#include "kit/design_system/app_money_field.h"
+#include "kit/design_system/app_number_field.h"
+#include "kit/design_system/app_quantity_stepper.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_field.h"
+#include "kit/widgets/async_views.h"
+#include "kit/widgets/snack_bar.h"
+#include "platform/state/view_binding.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+constexpr int formMaxAdditions = 20;
+constexpr int formMaxVendors = 20;
+
+// Writes the draft's text into a field unless the member is typing in it or it already says so.
+void showFieldText(AppTextField *field, const QString &text)
+{
+    if (!field->hasFocus() && field->text() != text)
+        field->setText(text);
+}
+
+void showFieldError(AppTextField *field, const BookingFormAccess &access, const QString &key)
+{
+    field->setError(access.fieldError(key).value_or(QString()));
+}
+
+AppText *mutedNote()
+{
+    auto *note = new AppText(QString(), AppTextStyle::bodySmall);
+    note->setColor(QColor::fromRgba(AppColors::mutedInk));
+    return note;
+}
+
+bool isSectionLanguageEvent(const QEvent *event)
+{
+    return event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+std::optional<Rate> discountRateForAmount(const QString &amountText, const std::optional<Money> &subtotal)
+{
+    if (!subtotal || subtotal->amount() <= 0)
+        return std::nullopt;
+    const std::optional<Money> typed = NumberReader::readMoney(amountText.trimmed(), subtotal->currency());
+    const double amount = typed ? double(typed->amount()) : 0.0;
+    const double rate = std::round(amount * 10000.0 / double(subtotal->amount()));
+    return Rate{static_cast<int>(std::clamp(rate, 0.0, 10000.0))};
+}
+
+bool AdditionTexts::isBlank() const
+{
+    return title.trimmed().isEmpty() && cost.trimmed().isEmpty();
+}
+
+AdditionTexts AdditionTexts::of(const CustomAddition &addition)
+{
+    return {addition.title, AppMoneyField::format(addition.amount),
+            AppMoneyField::format(addition.cost ? addition.cost->unitCost : std::nullopt),
+            addition.cost ? addition.cost->supplier : QString()};
+}
+
+QList<CustomAddition> additionsOf(const QList<AdditionTexts> &rows, const Currency &currency, bool costAccess)
+{
+    QList<CustomAddition> additions;
+    for (const AdditionTexts &row : rows) {
+        if (row.isBlank())
+            continue;
+        CustomAddition addition;
+        addition.title = row.title.trimmed();
+        addition.amount = AppMoneyField::parse(row.cost.trimmed(), currency);
+        if (costAccess)
+            addition.cost = LineCost{AppMoneyField::parse(row.myCost.trimmed(), currency), row.supplier};
+        additions << addition;
+    }
+    return additions;
+}
+
+std::optional<QString> additionFieldKey(const QList<AdditionTexts> &rows, qsizetype row, const QString &suffix)
+{
+    if (row < 0 || row >= rows.size() || rows[row].isBlank())
+        return std::nullopt;
+    qsizetype index = 0;
+    for (qsizetype i = 0; i < row; ++i)
+        index += rows[i].isBlank() ? 0 : 1;
+    return QStringLiteral("customAdditions.%1.%2").arg(index).arg(suffix);
+}
+
+SalespersonChoices salespersonChoices(const QList<StaffMember> &salespeople, const std::optional<Booking> &booking,
+                                      const std::optional<QString> &ownStaffId, const QString &ownName)
+{
+    SalespersonChoices choices;
+    choices.ids << QString();
+    QStringList others;
+    for (const StaffMember &member : salespeople) {
+        choices.names.insert(member.id, member.name());
+        choices.ids << member.id;
+    }
+    const auto addOther = [&choices](const QString &id, const QString &name) {
+        if (id.isEmpty() || choices.names.contains(id))
+            return;
+        choices.names.insert(id, name);
+        choices.ids << id;
+    };
+    if (booking && booking->salespersonStaffId)
+        addOther(*booking->salespersonStaffId, booking->salespersonName.value_or(QString()));
+    if (ownStaffId)
+        addOther(*ownStaffId, ownName);
+    return choices;
+}
+
+QHash<QString, int> equipmentShortages(const std::optional<Quote> &quote)
+{
+    QHash<QString, int> shortages;
+    if (!quote)
+        return shortages;
+    for (const SlotConflict &conflict : quote->conflicts)
+        if (conflict.kind == ConflictKind::equipment)
+            shortages.insert(conflict.label, conflict.available.value_or(0));
+    return shortages;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+CoupleSection::CoupleSection(BookingFormAccess access, QWidget *parent)
+    : QWidget(parent), m_access(std::move(access)), m_note(mutedNote())
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(m_note);
+    for (int i = 0; i < 4; ++i) {
+        auto *field = new AppTextField(QString());
+        if (i % 2 == 1) {
+            field->setKeyboard(AppKeyboard::phone);
+            field->setIcon(AppIcon::phone());
+            field->setTextDirection(Qt::LeftToRight);
+        }
+        m_fields << field;
+        connect(field, &AppTextField::changed, this, [this, i](const QString &text) {
+            BookingRequest next = m_access.draft();
+            QString *targets[] = {&next.couple.groomName, &next.couple.groomPhone, &next.couple.brideName,
+                                  &next.couple.bridePhone};
+            *targets[i] = text;
+            m_access.update(next, false);
+        });
+    }
+    column->addWidget(new AppFieldRow({m_fields[0], m_fields[1]}));
+    column->addWidget(new AppFieldRow({m_fields[2], m_fields[3]}));
+    retranslate();
+}
+
+void CoupleSection::refresh()
+{
+    const EventCouple &couple = m_access.draft().couple;
+    const QString values[] = {couple.groomName, couple.groomPhone, couple.brideName, couple.bridePhone};
+    static const QString keys[] = {QStringLiteral("groomName"), QStringLiteral("groomPhone"), QStringLiteral("brideName"),
+                                   QStringLiteral("bridePhone")};
+    for (int i = 0; i < 4; ++i) {
+        showFieldText(m_fields[i], values[i]);
+        showFieldError(m_fields[i], m_access, keys[i]);
+    }
+}
+
+void CoupleSection::retranslate()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    m_note->setText(texts.formCoupleNote());
+    m_fields[0]->setLabel(texts.formGroomName());
+    m_fields[1]->setLabel(texts.formGroomPhone());
+    m_fields[2]->setLabel(texts.formBrideName());
+    m_fields[3]->setLabel(texts.formBridePhone());
+}
+
+void CoupleSection::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (isSectionLanguageEvent(event))
+        retranslate();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+EventDetailsFields::EventDetailsFields(BookingFormAccess access, std::optional<Booking> booking,
+                                       std::optional<QString> ownStaffId, QString ownName, QWidget *parent)
+    : QWidget(parent), m_access(std::move(access)), m_booking(std::move(booking)), m_ownStaffId(std::move(ownStaffId)),
+      m_ownName(std::move(ownName)), m_title(new AppTextField(QString())), m_source(new AsyncDropdownField(QString())),
+      m_salesperson(new AsyncDropdownField(QString())), m_salespersonNote(mutedNote())
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(new AppFieldRow({m_title, m_source}));
+    column->addWidget(m_salesperson);
+    column->addWidget(m_salespersonNote);
+
+    connect(m_title, &AppTextField::changed, this, [this](const QString &text) {
+        BookingRequest next = m_access.draft();
+        next.title = text;
+        m_access.update(next, false);
+    });
+    ProviderContainer &container = containerOf(parent ? parent : this);
+    m_source->setOnRetry([this] { containerOf(this).invalidate(bookingSourcesProvider); });
+    m_salesperson->setOnRetry([this] { containerOf(this).invalidate(salespeopleProvider); });
+    observe(this, container, bookingSourcesProvider, [this](const AsyncValue<QList<Lookup>> &sources) {
+        std::optional<Lookup> chosen;
+        if (sources.hasValue())
+            for (const Lookup &source : sources.value())
+                if (m_access.draft().sourceId && source.id == *m_access.draft().sourceId)
+                    chosen = source;
+        m_source->showOptions<Lookup>(sources, chosen, [](const Lookup &source) { return source.name; },
+                                      [this](const Lookup &source) {
+                                          BookingRequest next = m_access.draft();
+                                          next.sourceId = source.id;
+                                          m_access.update(next, false);
+                                      });
+    });
+    observe(this, container, salespeopleProvider, [this](const AsyncValue<QList<StaffMember>> &salespeople) {
+        m_salespeople = salespeople;
+        showSalespeople();
+    });
+    retranslate();
+}
+
+QString EventDetailsFields::shownSalesperson() const
+{
+    // The draft's, else the member's own staff record (new bookings only); the draft itself is
+    // changed only by a choice.
+    return m_access.draft().salespersonId.value_or(m_booking ? QString() : m_ownStaffId.value_or(QString()));
+}
+
+void EventDetailsFields::showSalespeople()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const SalespersonChoices choices = salespersonChoices(
+        m_salespeople.hasValue() ? m_salespeople.value() : QList<StaffMember>(), m_booking,
+        m_booking ? std::nullopt : m_ownStaffId, m_ownName);
+    AsyncValue<QList<QString>> options = m_salespeople.hasError()
+                                             ? AsyncValue<QList<QString>>::error(m_salespeople.error())
+                                         : m_salespeople.hasValue() ? AsyncValue<QList<QString>>::data(choices.ids)
+                                                                    : AsyncValue<QList<QString>>::loading();
+    const QString nobody = texts.formSalespersonNobody();
+    m_salesperson->showOptions<QString>(
+        options, shownSalesperson(),
+        [nobody, names = choices.names](const QString &id) { return id.isEmpty() ? nobody : names.value(id); },
+        [this](const QString &id) {
+            BookingRequest next = m_access.draft();
+            next.salespersonId = id;
+            m_access.update(next, false);
+        });
+}
+
+void EventDetailsFields::refresh()
+{
+    showFieldText(m_title, m_access.draft().title);
+    showFieldError(m_title, m_access, QStringLiteral("title"));
+    m_source->setError(m_access.fieldError(QStringLiteral("source")).value_or(QString()));
+    m_salesperson->setError(m_access.fieldError(QStringLiteral("salespersonStaffId")).value_or(QString()));
+}
+
+void EventDetailsFields::retranslate()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    m_title->setLabel(texts.formTitle());
+    m_title->setHint(texts.formTitleHint());
+    m_source->setLabel(texts.formSource());
+    m_salesperson->setLabel(texts.formSalesperson());
+    m_salespersonNote->setText(texts.formSalespersonNote());
+    showSalespeople();
+}
+
+void EventDetailsFields::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (isSectionLanguageEvent(event))
+        retranslate();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+MenuSections::MenuSections(BookingFormAccess access, QString venueId, QString keep, Currency currency, bool costAccess,
+                           QHash<QString, QString> itemNames, QWidget *host)
+    : QObject(host), m_access(std::move(access)), m_venueId(std::move(venueId)), m_keep(std::move(keep)),
+      m_currency(std::move(currency)), m_costAccess(costAccess), m_itemNames(std::move(itemNames)), m_host(host),
+      m_picker(new MenuPicker), m_menuView(nullptr), m_costs(new ItemCostsEditor), m_costsView(nullptr)
+{
+    m_menuView = new AsyncView(m_picker, [this] {
+        if (m_key)
+            containerOf(m_host).invalidate(venueCatalogProvider(*m_key));
+    });
+    m_costsView = m_costs;
+    connect(m_picker, &MenuPicker::changed, this, [this](const QList<ItemSelection> &items) {
+        BookingRequest next = m_access.draft();
+        next.items = items;
+        m_access.update(next, true);
+    });
+    connect(m_costs, &ItemCostsEditor::changed, this, [this](const QList<ItemSelection> &items) {
+        BookingRequest next = m_access.draft();
+        next.items = items;
+        m_access.update(next, false);
+    });
+}
+
+void MenuSections::refresh(const std::optional<Quote> &quote)
+{
+    m_quote = quote;
+    const BookingRequest &draft = m_access.draft();
+    const VenueCatalogKey key{m_keep, draft.space ? draft.space->id : QString(), m_venueId};
+    if (key != m_key)
+        watchCatalog(key);
+    if (m_catalog) {
+        m_picker->setInputs({*m_catalog, draft.items, equipmentShortages(m_quote), true});
+        // Items the chosen space does not offer leave the draft once its catalog is here.
+        if (draft.space) {
+            const QHash<QString, CatalogItem> offered = catalogItemsById(*m_catalog);
+            bool outside = false;
+            for (const ItemSelection &selection : draft.items)
+                outside = outside || !offered.contains(selection.itemId);
+            if (outside && !m_dropScheduled) {
+                m_dropScheduled = true;
+                const QStringList ids = offered.keys();
+                QTimer::singleShot(0, this, [this, ids] {
+                    m_dropScheduled = false;
+                    dropOthers(QSet<QString>(ids.begin(), ids.end()));
+                });
+            }
+        }
+    }
+    m_costs->setInputs(draft.items, m_catalog ? catalogItemsById(*m_catalog) : QHash<QString, CatalogItem>(), m_currency);
+    if (m_costsCard)
+        m_costsCard->setVisible(m_costAccess && !draft.items.isEmpty());
+}
+
+void MenuSections::watchCatalog(const VenueCatalogKey &key)
+{
+    m_key = key;
+    m_catalog.reset();
+    delete m_watch;
+    m_watch = new QObject(this);
+    observe(m_watch, containerOf(m_host), venueCatalogProvider(key),
+            [this](const AsyncValue<VenueCatalog> &catalog) { showCatalog(catalog); });
+}
+
+void MenuSections::showCatalog(const AsyncValue<VenueCatalog> &catalog)
+{
+    static_cast<AsyncView *>(m_menuView)->showValue(catalog, [this](const VenueCatalog &loaded) {
+        m_catalog = loaded;
+        for (const QList<CatalogItem> &items : loaded)
+            for (const CatalogItem &item : items)
+                m_itemNames.insert(item.id, item.name());
+    });
+    if (catalog.hasValue())
+        refresh(m_quote);
+}
+
+void MenuSections::dropOthers(const QSet<QString> &offered)
+{
+    if (!m_host->isVisible())
+        return;
+    const BookingRequest &draft = m_access.draft();
+    QList<ItemSelection> kept;
+    QStringList removed;
+    for (const ItemSelection &selection : draft.items) {
+        if (offered.contains(selection.itemId))
+            kept << selection;
+        else
+            removed << m_itemNames.value(selection.itemId);
+    }
+    if (removed.isEmpty())
+        return;
+    BookingRequest next = draft;
+    next.items = kept;
+    m_access.update(next, true);
+    const AppLocalizations &texts = AppLocalizations::of(m_host);
+    showAppSnackBar(m_host, texts.formRemovedNotOffered(AppFormatters::of(m_host).details(removed)));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+AdditionsSection::AdditionsSection(BookingFormAccess access, Currency currency, bool costAccess, QWidget *parent)
+    : QWidget(parent), m_access(std::move(access)), m_currency(std::move(currency)), m_costAccess(costAccess),
+      m_note(mutedNote()), m_rowsColumn(new QVBoxLayout), m_add(new AppButton(QString(), AppButtonVariant::ghost))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    column->addWidget(m_note);
+    m_rowsColumn->setSpacing(16);
+    column->addLayout(m_rowsColumn);
+    m_add->setLeadingIcon(AppIcon::named(QStringLiteral("add")));
+    column->addWidget(m_add, 0, Qt::AlignLeading);
+    connect(m_add, &AppButton::clicked, this, [this] { addRow(); });
+    for (const CustomAddition &addition : m_access.draft().customAdditions)
+        addRow(AdditionTexts::of(addition));
+    retranslate();
+}
+
+void AdditionsSection::addRow(const AdditionTexts &texts)
+{
+    if (m_rows.size() >= formMaxAdditions)
+        return;
+    Row row;
+    row.view = new QWidget;
+    auto *line = new QHBoxLayout(row.view);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(8);
+    auto *fields = new QVBoxLayout;
+    fields->setSpacing(12);
+    row.title = new AppTextField(QString());
+    row.cost = new AppMoneyField(QString(), m_currency);
+    fields->addWidget(new AppFieldRow({row.title, row.cost}));
+    row.title->setText(texts.title);
+    row.cost->setText(texts.cost);
+    QList<AppTextField *> edited{row.title, row.cost};
+    if (m_costAccess) {
+        row.myCost = new AppMoneyField(QString(), m_currency);
+        row.supplier = new AppTextField(QString());
+        row.myCost->setText(texts.myCost);
+        row.supplier->setText(texts.supplier);
+        fields->addWidget(new AppFieldRow({row.myCost, row.supplier}));
+        edited << row.myCost << row.supplier;
+    }
+    line->addLayout(fields, 1);
+    row.remove = new AppIconButton(AppIcon::named(QStringLiteral("delete_outline")), QString(), 20);
+    line->addWidget(row.remove, 0, Qt::AlignTop);
+    for (AppTextField *field : edited)
+        connect(field, &AppTextField::changed, this, [this] { rowsChanged(); });
+    QWidget *view = row.view;
+    connect(row.remove, &AppIconButton::clicked, this, [this, view] {
+        for (qsizetype i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].view == view) {
+                removeRow(i);
+                return;
+            }
+    });
+    m_rowsColumn->addWidget(row.view);
+    m_rows << row;
+    retranslate();
+    refresh();
+}
+
+void AdditionsSection::removeRow(qsizetype index)
+{
+    if (index < 0 || index >= m_rows.size())
+        return;
+    const Row row = m_rows.takeAt(index);
+    row.view->hide();
+    row.view->deleteLater();
+    rowsChanged();
+    refresh();
+}
+
+QList<AdditionTexts> AdditionsSection::texts() const
+{
+    QList<AdditionTexts> rows;
+    for (const Row &row : m_rows)
+        rows << AdditionTexts{row.title->text(), row.cost->text(), row.myCost ? row.myCost->text() : QString(),
+                              row.supplier ? row.supplier->text() : QString()};
+    return rows;
+}
+
+void AdditionsSection::rowsChanged()
+{
+    const QList<CustomAddition> additions = additionsOf(texts(), m_currency, m_costAccess);
+    if (additions == m_access.draft().customAdditions)
+        return;
+    BookingRequest next = m_access.draft();
+    next.customAdditions = additions;
+    m_access.update(next, true);
+}
+
+void AdditionsSection::refresh()
+{
+    const QList<AdditionTexts> rows = texts();
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        const auto show = [this, &rows, i](AppTextField *field, const QString &suffix) {
+            if (!field)
+                return;
+            const std::optional<QString> key = additionFieldKey(rows, i, suffix);
+            field->setError(key ? m_access.fieldError(*key).value_or(QString()) : QString());
+        };
+        show(m_rows[i].title, QStringLiteral("title"));
+        show(m_rows[i].cost, QStringLiteral("amount"));
+        show(m_rows[i].myCost, QStringLiteral("cost"));
+        show(m_rows[i].supplier, QStringLiteral("supplier"));
+    }
+    m_add->setEnabled(m_rows.size() < formMaxAdditions);
+}
+
+void AdditionsSection::retranslate()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    m_note->setText(texts.formAdditionsNote());
+    m_add->setLabel(texts.formAddAddition());
+    for (const Row &row : std::as_const(m_rows)) {
+        row.title->setLabel(texts.formAdditionTitle());
+        row.title->setHint(texts.formAdditionTitleHint());
+        row.cost->setLabel(texts.formAdditionCost());
+        if (row.myCost) {
+            row.myCost->setLabel(texts.catalogFieldCost());
+            row.supplier->setLabel(texts.catalogFieldSupplier());
+        }
+        row.remove->setToolTip(kit.remove());
+        row.remove->setAccessibleName(kit.remove());
+    }
+}
+
+void AdditionsSection::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (isSectionLanguageEvent(event))
+        retranslate();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+DiscountSection::DiscountSection(BookingFormAccess access, Currency currency, QWidget *parent)
+    : QWidget(parent), m_access(std::move(access)), m_currency(std::move(currency)), m_vendorsRow(new QWidget),
+      m_vendorsTitle(new AppText(QString(), AppTextStyle::bodyMedium)), m_vendorsNote(mutedNote()),
+      m_vendors(new AppQuantityStepper(0, 0, formMaxVendors)), m_percent(new AppNumberField(QString(), 2)),
+      m_amount(new AppMoneyField(QString(), m_currency)), m_reason(new AppTextField(QString()))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto *vendors = new QHBoxLayout(m_vendorsRow);
+    vendors->setContentsMargins(0, 0, 0, 0);
+    auto *vendorTexts = new QVBoxLayout;
+    vendorTexts->setSpacing(2);
+    vendorTexts->addWidget(m_vendorsTitle);
+    vendorTexts->addWidget(m_vendorsNote);
+    vendors->addLayout(vendorTexts, 1);
+    vendors->addWidget(m_vendors);
+    column->addWidget(m_vendorsRow);
+    m_vendorsRow->hide();
+    m_percent->setUnit(QStringLiteral("%"));
+    column->addWidget(new AppFieldRow({m_percent, m_amount}));
+    column->addWidget(m_reason);
+
+    const BookingRequest &draft = m_access.draft();
+    m_percent->setText(draft.discount.hundredths == 0 ? QString() : percentInput(draft.discount));
+
+    connect(m_vendors, &AppQuantityStepper::changed, this, [this](int value) {
+        BookingRequest next = m_access.draft();
+        next.outsideVendors = value;
+        m_access.update(next, true);
+    });
+    connect(m_percent, &AppTextField::changed, this, [this](const QString &text) {
+        m_typedAsAmount = false;
+        BookingRequest next = m_access.draft();
+        next.discount = Rate::fromPercent(NumberReader::readDecimal(text).value_or(0));
+        m_access.update(next, true);
+    });
+    connect(m_amount, &AppTextField::changed, this, &DiscountSection::amountChanged);
+    connect(m_reason, &AppTextField::changed, this, [this](const QString &text) {
+        BookingRequest next = m_access.draft();
+        next.discountReason = text;
+        m_access.update(next, true);
+    });
+    observe(this, containerOf(parent ? parent : this), organizationSettingsProvider,
+            [this](const AsyncValue<OrganizationSettings> &settings) {
+                m_vendorsAllowed = settings.hasValue() && settings.value().policies.outsideVendorsAllowed;
+                m_vendorFee = settings.hasValue() ? settings.value().policies.outsideVendorFee : std::nullopt;
+                m_vendorsRow->setVisible(m_vendorsAllowed);
+                retranslate();
+            });
+    retranslate();
+}
+
+void DiscountSection::amountChanged(const QString &text)
+{
+    m_typedAsAmount = true;
+    if (const std::optional<Rate> rate = discountRateForAmount(text, m_subtotal))
+        applyRate(*rate);
+}
+
+void DiscountSection::applyRate(Rate rate)
+{
+    // Written by the program: not an edit of the percent field.
+    m_percent->setText(rate.hundredths == 0 ? QString() : percentInput(rate));
+    if (rate == m_access.draft().discount)
+        return;
+    BookingRequest next = m_access.draft();
+    next.discount = rate;
+    m_access.update(next, true);
+}
+
+void DiscountSection::quoteArrived(const Quote &quote)
+{
+    m_subtotal = quote.totals.subtotal;
+    if (!m_typedAsAmount) {
+        const Money amount = quote.totals.discountAmount;
+        if (!m_amount->hasFocus())
+            m_amount->setText(amount.isZero() ? QString() : AppMoneyField::format(amount));
+        return;
+    }
+    // The amount typed keeps meaning that amount: against another subtotal it is another rate,
+    // and the quote that follows agrees with the field.
+    if (const std::optional<Rate> rate = discountRateForAmount(m_amount->text(), m_subtotal))
+        applyRate(*rate);
+}
+
+void DiscountSection::refresh()
+{
+    const BookingRequest &draft = m_access.draft();
+    m_vendors->setValue(draft.outsideVendors);
+    if (!m_typedAsAmount && !m_percent->hasFocus()) {
+        const std::optional<double> shown = NumberReader::readDecimal(m_percent->text());
+        if (Rate::fromPercent(shown.value_or(0)) != draft.discount)
+            m_percent->setText(draft.discount.hundredths == 0 ? QString() : percentInput(draft.discount));
+    }
+    showFieldText(m_reason, draft.discountReason);
+    showFieldError(m_percent, m_access, QStringLiteral("discountPct"));
+    showFieldError(m_reason, m_access, QStringLiteral("discountReason"));
+    m_vendors->setToolTip(m_access.fieldError(QStringLiteral("outsideVendors")).value_or(QString()));
+}
+
+void DiscountSection::retranslate()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
+    m_vendorsTitle->setText(texts.quoteOutsideVendors());
+    m_vendorsNote->setText(m_vendorFee ? texts.formVendorsFee(formatters.money(*m_vendorFee)) : texts.formVendorsNoFee());
+    m_vendors->setTooltips(kit.pickerDecrease(), kit.pickerIncrease());
+    m_vendors->setFormat([this](int value) { return AppFormatters::of(this).number(value); });
+    m_percent->setLabel(texts.formDiscount());
+    m_amount->setLabel(texts.formDiscountAmount());
+    m_reason->setLabel(texts.formDiscountReason());
+}
+
+void DiscountSection::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (isSectionLanguageEvent(event))
+        retranslate();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+NotesSection::NotesSection(BookingFormAccess access, QWidget *parent)
+    : QWidget(parent), m_access(std::move(access)), m_notes(new AppTextField(QString()))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_notes->setMaxLines(4);
+    column->addWidget(m_notes);
+    connect(m_notes, &AppTextField::changed, this, [this](const QString &text) {
+        BookingRequest next = m_access.draft();
+        next.notes = text;
+        m_access.update(next, false);
+    });
+    retranslate();
+}
+
+void NotesSection::refresh()
+{
+    showFieldText(m_notes, m_access.draft().notes);
+    showFieldError(m_notes, m_access, QStringLiteral("notes"));
+}
+
+void NotesSection::retranslate()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    m_notes->setLabel(texts.formInternalNotes());
+    m_notes->setHint(texts.formInternalNotesHint());
+}
+
+void NotesSection::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (isSectionLanguageEvent(event))
+        retranslate();
+}
+
+} // namespace velmora

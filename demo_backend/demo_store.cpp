@@ -7,6 +7,8 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #include <stdexcept>
 
 namespace velmora::demo {
@@ -120,11 +122,27 @@ QList<QJsonObject> &DemoStore::collection(const QString &name)
 
 std::optional<QJsonObject> DemoStore::find(const QString &name, const QString &id)
 {
-    for (const QJsonObject &record : collection(name)) {
-        if (idOf(record) == id)
-            return record;
-    }
-    return std::nullopt;
+    const QList<QJsonObject> &records = collection(name);
+    QHash<QString, qsizetype> &positions = m_positions[name];
+    // A position is checked before it is trusted: a collection changed through `collection()`
+    // (removing, reordering) leaves the index stale, and then it is made again.
+    const auto trusted = [&]() -> std::optional<QJsonObject> {
+        const auto at = positions.constFind(id);
+        if (at != positions.cend() && *at < records.size() && idOf(records.at(*at)) == id)
+            return records.at(*at);
+        return std::nullopt;
+    };
+    if (std::optional<QJsonObject> record = trusted())
+        return record;
+    const auto first = std::find_if(records.cbegin(), records.cend(),
+                                    [&id](const QJsonObject &record) { return idOf(record) == id; });
+    if (first == records.cend())
+        return std::nullopt;
+    positions.clear();
+    positions.reserve(records.size());
+    for (qsizetype i = records.size() - 1; i >= 0; --i)  // backwards: the first of equal ids stays
+        positions.insert(idOf(records.at(i)), i);
+    return *first;
 }
 
 QJsonObject DemoStore::insert(const QString &name, QJsonObject record, const QString &prefix)

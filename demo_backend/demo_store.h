@@ -110,6 +110,9 @@ private:
     friend class DemoRecords;
 
     QHash<QString, QList<QJsonObject>> m_collections;
+    // Where each id stood in its collection when last looked up, by collection name, so that
+    // answering a list does not scan the collection once per record it names.
+    QHash<QString, QHash<QString, qsizetype>> m_positions;
     // The owner of each record added by an organization other than the seed's, by collection and
     // id; a record without an entry is the seed organization's.
     QHash<QString, QHash<QString, QString>> m_owners;

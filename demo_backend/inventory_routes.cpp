@@ -10,6 +10,7 @@
 #include "demo_backend/demo_members.h"
 #include "demo_backend/demo_store.h"
 
+#include <QHash>
 #include <QJsonArray>
 
 #include <algorithm>
@@ -146,13 +147,27 @@ public:
         return total;
     }
 
+    // What every item holds, from one pass over the movements (summed in the order `onHand` sums).
+    QHash<QString, double> onHandOfEvery(const DemoRequest &request)
+    {
+        QHash<QString, double> totals;
+        for (const QJsonObject &movement : movementRecords(request).all()) {
+            double &total = totals[movement.value(QStringLiteral("item_id")).toString()];
+            total = hundredths(total + movement.value(QStringLiteral("change")).toDouble());
+        }
+        return totals;
+    }
+
     // The item as the API answers it, in the request's language.
     QJsonObject answer(const QJsonObject &item, const DemoRequest &request)
+    {
+        return answer(item, request, onHand(item.value(QStringLiteral("id")).toString(), request));
+    }
+    QJsonObject answer(const QJsonObject &item, const DemoRequest &request, double onHandNow)
     {
         const QString id = item.value(QStringLiteral("id")).toString();
         const QString venueId = item.value(QStringLiteral("venue_id")).toString();
         const std::optional<QJsonObject> place = venue(venueId, request);
-        const double onHandNow = onHand(id, request);
         const double reorderLevel = item.value(QStringLiteral("reorder_level")).toDouble();
         return request.localized(QJsonObject{
             {QStringLiteral("id"), id},
@@ -338,6 +353,7 @@ DemoReply Inventory::list(const DemoRequest &request)
     const std::optional<QString> category = request.queryValue(QStringLiteral("category"));
     const bool lowOnly = request.queryValue(QStringLiteral("is_low")) == QStringLiteral("true");
     const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
+    const QHash<QString, double> onHands = onHandOfEvery(request);
     QList<QJsonObject> found;
     for (const QJsonObject &item : items(request).all()) {
         if (venueId && item.value(QStringLiteral("venue_id")).toString() != *venueId)
@@ -346,7 +362,7 @@ DemoReply Inventory::list(const DemoRequest &request)
             continue;
         if (!search.isEmpty() && !nameMatches(item.value(QStringLiteral("name")), search))
             continue;
-        const QJsonObject answered = answer(item, request);
+        const QJsonObject answered = answer(item, request, onHands.value(item.value(QStringLiteral("id")).toString()));
         if (lowOnly && !answered.value(QStringLiteral("is_low")).toBool())
             continue;
         found.append(answered);

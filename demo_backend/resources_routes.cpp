@@ -14,11 +14,13 @@
 #include "demo_backend/demo_store.h"
 #include "demo_backend/venue_records.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QTimeZone>
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 namespace velmora::demo {
 
@@ -56,9 +58,28 @@ public:
     DemoReply list(const DemoRequest &request)
     {
         const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
+        // Links, holds and repairs are each read once for the whole list, not once per resource.
+        QHash<QString, QString> resourceOfItem;
+        for (const QJsonObject &link : links(request).all()) {
+            const QJsonValue itemId = link.value(catalogItemIdKey);
+            if (itemId.isString() && !resourceOfItem.contains(itemId.toString()))
+                resourceOfItem.insert(itemId.toString(), link.value(QStringLiteral("id")).toString());
+        }
+        const QHash<QString, QList<Hold>> holds = holdsByResource(request);
+        QHash<QString, int> outOfServiceUnits;
+        for (const QJsonObject &repair : repairs(request).all()) {
+            if (isOpenRepair(repair))
+                outOfServiceUnits[repair.value(QStringLiteral("resource_id")).toString()] +=
+                    repair.value(QStringLiteral("quantity")).toInt();
+        }
         QJsonArray rows;
-        for (const QJsonObject &item : equipment(venueId, request))
-            rows.append(row(item, request));
+        for (const QJsonObject &item : equipment(venueId, request)) {
+            const QJsonValue itemId = item.value(QStringLiteral("id"));
+            const QString id = itemId.isString() && resourceOfItem.contains(itemId.toString())
+                ? resourceOfItem.value(itemId.toString())
+                : resourceIdOf(item, request);
+            rows.append(rowOf(item, id, holds.value(id), outOfServiceUnits.value(id), request));
+        }
         return DemoReply::ok(QJsonObject{{QStringLiteral("resources"), rows}});
     }
 
@@ -173,6 +194,25 @@ private:
         return items;
     }
 
+    // The holds of every resource, each resource's in the order their events start.
+    QHash<QString, QList<Hold>> holdsByResource(const DemoRequest &request)
+    {
+        QHash<QString, QList<Hold>> found;
+        for (const QJsonObject &record : holdRecords(request).all()) {
+            found[record.value(QStringLiteral("resource_id")).toString()].append(
+                Hold{record, instantAt(record.value(QStringLiteral("starts_at"))),
+                     instantAt(record.value(QStringLiteral("ends_at"))), record.value(QStringLiteral("quantity")).toInt()});
+        }
+        for (QList<Hold> &holds : found)
+            std::stable_sort(holds.begin(), holds.end(), [](const Hold &a, const Hold &b) { return a.start < b.start; });
+        return found;
+    }
+
+    static bool isOpenRepair(const QJsonObject &repair)
+    {
+        return repair.value(QStringLiteral("returned_at")).isNull() || repair.value(QStringLiteral("returned_at")).isUndefined();
+    }
+
     // The holds of a resource in the order their events start.
     QList<Hold> holdsOf(const QString &resourceId, const DemoRequest &request)
     {
@@ -206,8 +246,7 @@ private:
     {
         int units = 0;
         for (const QJsonObject &repair : repairsOf(resourceId, request)) {
-            if (repair.value(QStringLiteral("returned_at")).isNull()
-                || repair.value(QStringLiteral("returned_at")).isUndefined())
+            if (isOpenRepair(repair))
                 units += repair.value(QStringLiteral("quantity")).toInt();
         }
         return units;
@@ -218,17 +257,36 @@ private:
     std::pair<int, std::optional<QString>> peakOf(const QList<Hold> &holds) const
     {
         const QDateTime at = now();
+        // The units held at a moment are those of holds started by then less those of holds also
+        // ended by then: two sorted lists with running sums, one binary search each per moment.
+        std::vector<std::pair<QDateTime, qint64>> starts;
+        std::vector<std::pair<QDateTime, qint64>> ends;
+        for (const Hold &hold : holds) {
+            if (hold.start < hold.end) {  // a hold that ends as it starts holds nothing
+                starts.emplace_back(hold.start, hold.quantity);
+                ends.emplace_back(hold.end, hold.quantity);
+            }
+        }
+        const auto runningSums = [](std::vector<std::pair<QDateTime, qint64>> &moments) {
+            std::sort(moments.begin(), moments.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            qint64 sum = 0;
+            for (auto &[moment, units] : moments)
+                units = sum += units;
+        };
+        runningSums(starts);
+        runningSums(ends);
+        const auto upTo = [](const std::vector<std::pair<QDateTime, qint64>> &moments, const QDateTime &moment) {
+            const auto after = std::upper_bound(moments.cbegin(), moments.cend(), moment,
+                                                [](const QDateTime &m, const auto &entry) { return m < entry.first; });
+            return after == moments.cbegin() ? qint64(0) : std::prev(after)->second;
+        };
         int peak = 0;
         std::optional<QString> day;
         for (const Hold &hold : holds) {
             if (hold.end <= at)
                 continue;
             const QDateTime moment = std::max(hold.start, at);
-            int held = 0;
-            for (const Hold &other : holds) {
-                if (other.start <= moment && moment < other.end)
-                    held += other.quantity;
-            }
+            const int held = int(upTo(starts, moment) - upTo(ends, moment));
             if (held > peak) {
                 peak = held;
                 day = hold.record.value(QStringLiteral("event_date")).toString();
@@ -251,10 +309,17 @@ private:
     QJsonObject row(const QJsonObject &item, const DemoRequest &request)
     {
         const QString id = resourceIdOf(item, request);
+        return rowOf(item, id, holdsOf(id, request), outOfService(id, request), request);
+    }
+
+    // The row of the resource `id` of `item`, given its holds (in the order they start) and its
+    // units out of service.
+    QJsonObject rowOf(const QJsonObject &item, const QString &id, const QList<Hold> &held, int outOfServiceUnits,
+                      const DemoRequest &request)
+    {
         const QString venueId = item.value(QStringLiteral("venue_id")).toString();
         const std::optional<QJsonObject> venue =
             store().records(collections::venues, request.organizationId).find(venueId);
-        const QList<Hold> held = holdsOf(id, request);
         const auto [peak, peakDay] = peakOf(held);
         return request.localized(QJsonObject{
             {QStringLiteral("id"), id},
@@ -262,7 +327,7 @@ private:
             {QStringLiteral("venue_id"), venueId},
             {QStringLiteral("venue_name"), venue ? venue->value(QStringLiteral("name")) : QJsonValue(QString())},
             {QStringLiteral("quantity_owned"), item.value(QStringLiteral("quantity")).toInt(0)},
-            {QStringLiteral("out_of_service"), outOfService(id, request)},
+            {QStringLiteral("out_of_service"), outOfServiceUnits},
             {QStringLiteral("in_use_now"), inUseNow(held)},
             {QStringLiteral("peak_reserved"), peak},
             {QStringLiteral("peak_date"), peakDay ? QJsonValue(*peakDay) : QJsonValue()},

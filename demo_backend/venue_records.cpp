@@ -117,15 +117,27 @@ std::optional<DemoReply> checkMediaIds(DemoStore &store, const QJsonValue &ids, 
     return std::nullopt;
 }
 
+QHash<QString, QList<QJsonObject>> hallsByVenue(DemoStore &store, const DemoRequest &request)
+{
+    QHash<QString, QList<QJsonObject>> byVenue;
+    for (const QJsonObject &hall : store.records(collections::halls, request.organizationId).all())
+        byVenue[hall.value(QStringLiteral("venue_id")).toString()].append(hall);
+    return byVenue;
+}
+
 QJsonObject venueAnswer(DemoStore &store, const QJsonObject &venue, const DemoRequest &request)
 {
-    const QString id = venue.value(QStringLiteral("id")).toString();
+    return venueAnswer(store, venue, hallsByVenue(store, request).value(venue.value(QStringLiteral("id")).toString()),
+                       request);
+}
+
+QJsonObject venueAnswer(DemoStore &store, const QJsonObject &venue, const QList<QJsonObject> &venueHalls,
+                        const DemoRequest &request)
+{
     int hallCount = 0;
     std::optional<int> fewest;
     std::optional<int> most;
-    for (const QJsonObject &hall : store.records(collections::halls, request.organizationId).all()) {
-        if (hall.value(QStringLiteral("venue_id")).toString() != id)
-            continue;
+    for (const QJsonObject &hall : venueHalls) {
         ++hallCount;
         const int minGuests = hall.value(QStringLiteral("min_guests")).toInt();
         const int maxGuests = hall.value(QStringLiteral("max_guests")).toInt();

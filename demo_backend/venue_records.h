@@ -7,6 +7,7 @@
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_collections.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
@@ -37,6 +38,12 @@ std::optional<DemoReply> checkMediaIds(DemoStore &store, const QJsonValue &ids, 
 // A venue as the API answers it: hall count and guest range computed from its halls, facilities,
 // public contacts and photos as objects, texts in the request's language.
 QJsonObject venueAnswer(DemoStore &store, const QJsonObject &venue, const DemoRequest &request);
+// The same with the venue's halls already picked out (a list answers every venue from one pass
+// over the halls).
+QJsonObject venueAnswer(DemoStore &store, const QJsonObject &venue, const QList<QJsonObject> &venueHalls,
+                        const DemoRequest &request);
+// The organization's halls by their "venue_id", each venue's in the order they were stored.
+QHash<QString, QList<QJsonObject>> hallsByVenue(DemoStore &store, const DemoRequest &request);
 
 // "HH:mm" with a two-digit hour up to 23 and minute up to 59.
 bool isTimeOfDay(const QJsonValue &value);

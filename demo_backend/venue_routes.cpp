@@ -199,10 +199,11 @@ public:
     DemoReply list(const DemoRequest &request)
     {
         const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
+        const QHash<QString, QList<QJsonObject>> halls = hallsByVenue(store(), request);
         QList<QJsonObject> found;
         for (const QJsonObject &venue : venues(request).all()) {
             if (search.isEmpty() || matches(venue, search))
-                found.append(venueAnswer(store(), venue, request));
+                found.append(venueAnswer(store(), venue, halls.value(venue.value(QStringLiteral("id")).toString()), request));
         }
         return DemoReply::page(QStringLiteral("venues"), found, request);
     }

@@ -213,9 +213,15 @@ void AppImage::requestNow()
         m_loader->clear();
         return;
     }
-    // The box is known once the view is laid out and shown.
+    // The box is known once the view is laid out and shown; an image outside every scrolling
+    // view around it (a card further down a grid) is asked for when it is first painted.
     if (!isVisible())
         return;
+    if (visibleRegion().isEmpty()) {
+        m_awaitingView = true;
+        return;
+    }
+    m_awaitingView = false;
     m_loader->request(m_url, targetSizeOf(size()), m_sized);
 }
 
@@ -272,10 +278,7 @@ void AppImage::paintImage(QPainter &painter, const QRectF &rect, const QImage &i
 {
     if (image.isNull() || rect.isEmpty())
         return;
-    const QSizeF own = QSizeF(image.size()) / image.devicePixelRatio();
-    QSizeF shown = own.scaled(rect.size(), fit == AppImageFit::cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
-    const QRectF target(rect.center().x() - shown.width() / 2, rect.center().y() - shown.height() / 2, shown.width(),
-                        shown.height());
+    const QRectF target = placement(rect, image, fit);
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setClipRect(rect, Qt::IntersectClip);
@@ -283,8 +286,47 @@ void AppImage::paintImage(QPainter &painter, const QRectF &rect, const QImage &i
     painter.restore();
 }
 
+QRectF AppImage::placement(const QRectF &rect, const QImage &image, AppImageFit fit)
+{
+    const QSizeF own = QSizeF(image.size()) / image.devicePixelRatio();
+    const QSizeF shown = own.scaled(rect.size(), fit == AppImageFit::cover ? Qt::KeepAspectRatioByExpanding : Qt::KeepAspectRatio);
+    return {rect.center().x() - shown.width() / 2, rect.center().y() - shown.height() / 2, shown.width(), shown.height()};
+}
+
+void AppImage::paintScaled(QPainter &painter, const QRectF &rect)
+{
+    const QImage &image = m_loader->image();
+    if (image.isNull() || rect.isEmpty())
+        return;
+    // Scaled once per image and size shown, then drawn as it is: a smooth scale of the whole
+    // image on every paint cost more than a frame while a grid of photo cards scrolled.
+    const QRectF target = placement(rect, image, m_fit);
+    const qreal ratio = devicePixelRatioF();
+    // Whole device pixels covering the place, so no edge of the box is left unpainted.
+    const QPoint first(int(std::floor(target.left() * ratio)), int(std::floor(target.top() * ratio)));
+    const QSize pixels(int(std::ceil(target.right() * ratio)) - first.x(), int(std::ceil(target.bottom() * ratio)) - first.y());
+    if (pixels.isEmpty())
+        return;
+    if (m_scaledFrom != image.cacheKey() || m_scaled.size() != pixels) {
+        m_scaled = image.size() == pixels ? image : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(ratio);
+        m_scaledFrom = image.cacheKey();
+    }
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    painter.drawImage(QPointF(first) / ratio, m_scaled);
+    painter.restore();
+}
+
 void AppImage::paintEvent(QPaintEvent *)
 {
+    if (m_awaitingView && !m_requestQueued) {
+        m_requestQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_requestQueued)
+                requestNow();
+        });
+    }
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect());
@@ -297,7 +339,7 @@ void AppImage::paintEvent(QPaintEvent *)
         paintPlaceholder(p, box, shownPlaceholderIcon(), this);
     if (m_loader->state() == AppImageLoader::State::ready && m_opacity > 0) {
         p.setOpacity(m_opacity);
-        paintImage(p, box, m_loader->image(), m_fit);
+        paintScaled(p, box);
     }
 }
 

@@ -135,6 +135,10 @@ protected:
 private:
     void requestNow();
     void loaderChanged();
+    // Where `image` stands in `rect` filled as `fit` says.
+    static QRectF placement(const QRectF &rect, const QImage &image, AppImageFit fit);
+    // Paints the loaded image from `m_scaled`, scaling it first when the image or its size changed.
+    void paintScaled(QPainter &painter, const QRectF &rect);
 
     QString m_url;
     AppImageFit m_fit = AppImageFit::cover;
@@ -147,6 +151,11 @@ private:
     QVariantAnimation m_fade;
     double m_opacity = 0;
     bool m_requestQueued = false;
+    // Shown but not on screen: the request waits for the first paint.
+    bool m_awaitingView = false;
+    // The loaded image at the size last painted, and the image it was made from.
+    QImage m_scaled;
+    qint64 m_scaledFrom = 0;
 };
 
 } // namespace velmora

@@ -51,7 +51,7 @@ const FutureProvider<QList<VenueSummary>> venueOptionsProvider{
         const ListVenues list = ref.watch(listVenuesProvider);
         // Named first: GCC 12 mishandles a lambda made inside a co_await expression.
         PageFetch<VenueSummary> fetch = [list](PageRequest request) { return list.call(request); };
-        Result<QList<VenueSummary>> venues = co_await allPages<VenueSummary>(std::move(fetch), PageCap::whole());
+        Result<QList<VenueSummary>> venues = co_await allPages<VenueSummary>(std::move(fetch), PageCap::first(venueOptionsMaxPages));
         co_return valueOrRaise(std::move(venues));
     },
     {.name = "venueOptionsProvider"}};

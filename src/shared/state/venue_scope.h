@@ -40,10 +40,13 @@ extern const NotifierProvider<CarriedVenues> carriedVenuesProvider;
 
 // Every venue of the organization in the server's order: empty without an organization (no
 // request); the carried list when there is one (no request); otherwise every page of `ListVenues`
-// (100 a page, read whole: `PageCap::whole()`). A failure is held as the provider's error. Venue
+// (100 a page, at most `venueOptionsMaxPages` requests, keeping what was read of a longer list:
+// `PageCap::first`). A failure is held as the provider's error. Venue
 // and hall writes invalidate it (their rows carry hall counts and guest ranges); a page
 // invalidates it to retry.
 extern const FutureProvider<QList<VenueSummary>> venueOptionsProvider;
+// How many pages of venues the options read at most (2,000 venues).
+inline constexpr int venueOptionsMaxPages = 20;
 
 // The selected venue as the venue-bound pages (catalog, stock, resources) show it under their
 // title: the chosen venue's name; while the venues load, `shown` (what the page shows now, so a

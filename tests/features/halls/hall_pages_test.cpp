@@ -30,6 +30,7 @@
 #include "kit/design_system/app_text_field.h"
 #include "kit/design_system/app_time_field.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/paged_sliver_list.h"
 #include "kit/widgets/snack_bar.h"
 
 #include <QCheckBox>
@@ -202,6 +203,34 @@ private Q_SLOTS:
         QCOMPARE(cards[1]->x() - cards[0]->geometry().right() - 1, 16);
         QCOMPARE(cards[2]->x(), cards[0]->x());
         QVERIFY(cards[2]->y() >= cards[0]->geometry().bottom() + 16);
+    }
+
+    // A venue with more halls than a page: the first 30 cards and the row that asks for more;
+    // scrolled to the end, the next cards join the ones shown (those stay) and the row goes.
+    void manyHallsShowAPageAtATime()
+    {
+        HallPagesWorld world(QStringLiteral("en"), 1000, 800);
+        QJsonObject copied = *world.stored(QStringLiteral("halls"), QStringLiteral("hall-crystal"));
+        for (int i = 0; i < 42; ++i) {
+            copied.insert(QStringLiteral("id"), QStringLiteral("hall-copy-%1").arg(i));
+            copied.insert(QStringLiteral("name"), QStringLiteral("Copy %1").arg(i));
+            world.demo->backend->store().collection(QStringLiteral("halls")).append(copied);
+        }
+        VenueHallsSection *section = placeSection(world, QStringLiteral("ven-palace"));
+        QCOMPARE(section->hallsSection()->subtitleText()->text(), QStringLiteral("45 halls"));
+        QCOMPARE(section->cards().size(), VenueHallsSection::hallsPageSize);
+        QVERIFY(section->moreHallsRow() != nullptr);
+        QVERIFY(!section->moreHallsRow()->hasAsked());
+        HallCard *first = section->cards().first();
+
+        auto *scroll = qobject_cast<QScrollArea *>(section->parentWidget()->parentWidget());
+        QVERIFY(scroll);
+        scroll->ensureWidgetVisible(section->moreHallsRow());
+        QVERIFY(waitUntil([section] { return section->cards().size() == 45; }));
+        settle();
+        QCOMPARE(section->cards().first(), first);
+        QCOMPARE(section->cards().last()->hall().details.name, QStringLiteral("Copy 41"));
+        QCOMPARE(section->moreHallsRow(), nullptr);
     }
 
     void fewHallsOfferNoCombinedSpace_data()

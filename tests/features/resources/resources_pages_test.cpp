@@ -24,10 +24,15 @@
 #include "kit/design_system/render_support.h"
 #include "i18n/localization/app_formatters.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/paged_sliver_list.h"
 #include "kit/widgets/snack_bar.h"
 
+#include <QJsonObject>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -347,6 +352,36 @@ private Q_SLOTS:
         m_container->read(selectedVenueIdProvider.notifier()).select(QStringLiteral("ven-gardens"));
         settle();
         QCOMPARE(listRequests(), 2);
+    }
+
+    // More equipment than a page: the first 30 cards and the row that asks for more; brought on
+    // screen, it adds the rest after the cards shown (those stay) and goes.
+    void manyResourcesShowAPageAtATime()
+    {
+        open(QStringLiteral("en"));
+        QList<QJsonObject> &catalog = m_world->demo->backend->store().collection(QStringLiteral("catalog_items"));
+        const auto equipment = std::find_if(catalog.cbegin(), catalog.cend(), [](const QJsonObject &item) {
+            return item.value(QStringLiteral("kind")).toInt() == 4
+                && item.value(QStringLiteral("venue_id")).toString() == QStringLiteral("ven-palace");
+        });
+        QVERIFY(equipment != catalog.cend());
+        QJsonObject copied = *equipment;
+        for (int i = 0; i < 40; ++i) {
+            copied.insert(QStringLiteral("id"), QStringLiteral("cat-copy-%1").arg(i));
+            catalog.append(copied);
+        }
+        ResourcesPage *page = showList();
+        QTRY_COMPARE(page->cards().size(), 30);
+        QVERIFY(page->moreRow() != nullptr);
+        QVERIFY(!page->moreRow()->hasAsked());
+        ResourceCard *first = page->cards().first();
+
+        auto *scroll = page->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        scroll->ensureWidgetVisible(page->moreRow());
+        QTRY_COMPARE(page->cards().size(), 45);
+        QCOMPARE(page->cards().first(), first);
+        QCOMPARE(page->moreRow(), nullptr);
     }
 
     // A member without the resources permission is refused by the server.

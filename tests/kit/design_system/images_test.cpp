@@ -15,6 +15,7 @@
 #include "kit/media/image_sources.h"
 
 #include <QAccessible>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -100,6 +101,39 @@ private Q_SLOTS:
         // The placeholder is drawn: the brand's soft colour in the top left corner.
         const QImage drawn = broken->grab().toImage();
         QCOMPARE(drawn.pixelColor(1, 1).rgb(), VelmoraBrand::defaults().brandSoft.rgb());
+    }
+
+    // Images further down a scrolling view than it shows are not asked for until they are
+    // scrolled to; those in view are asked at once.
+    void imagesOutOfViewWaitUntilScrolledTo()
+    {
+        auto resolver = std::make_shared<ScriptedImageResolver>();
+        auto window = scopedWindow(resolver);
+        auto *scroll = new QScrollArea(window.get());
+        scroll->setGeometry(0, 0, 400, 300);
+        auto *column = new QWidget;
+        auto *layout = new QVBoxLayout(column);
+        QList<AppImage *> images;
+        for (int i = 0; i < 6; ++i) {
+            auto *image = new AppImage(QStringLiteral("https://media.velmora.test/halls/%1.jpg").arg(i));
+            image->setFixedSize(300, 200);
+            layout->addWidget(image);
+            images.append(image);
+        }
+        scroll->setWidget(column);
+        scroll->show();
+        settle();
+        const auto asked = [&resolver] {
+            QStringList paths;
+            for (const ScriptedImageResolver::Ask &ask : std::as_const(resolver->loads))
+                paths.append(ask.address.fileName());
+            return paths;
+        };
+        QCOMPARE(asked(), (QStringList{"0.jpg", "1.jpg"}));
+        scroll->ensureWidgetVisible(images.last());
+        settle();
+        QVERIFY(asked().contains(QStringLiteral("5.jpg")));
+        QCOMPARE(asked().count(QStringLiteral("0.jpg")), 1);
     }
 
     void otherSchemesAreRefused_data()

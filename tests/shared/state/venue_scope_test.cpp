@@ -70,15 +70,31 @@ private Q_SLOTS:
         QCOMPARE(m_world.venues->requests.size(), 0);
     }
 
-    // Every page, 100 venues a page, in the server's order.
+    // Every page, 100 venues a page, in the server's order, up to 20 requests: a longer list
+    // gives its first 2,000 venues (what was read is kept, nothing fails).
+    void theOptionsAreEveryVenue_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("two pages") << 150 << 2 << 150;
+        QTest::newRow("exactly twenty pages") << 2000 << 20 << 2000;
+        QTest::newRow("past twenty pages") << 2150 << 20 << 2000;
+    }
     void theOptionsAreEveryVenue()
     {
+        QFETCH(int, count);
+        QFETCH(int, requests);
+        QFETCH(int, kept);
         QList<VenueSummary> many;
-        for (int i = 0; i < 150; ++i)
+        for (int i = 0; i < count; ++i)
             many.append(venue(QStringLiteral("ven-%1").arg(i)));
         m_world.venues->all = many;
-        QCOMPARE(loadedOptions(), many);
-        QCOMPARE(m_world.venues->requests, (QList<PageRequest>{{1, 100}, {2, 100}}));
+        QCOMPARE(loadedOptions(), many.first(kept));
+        QList<PageRequest> asked;
+        for (int page = 1; page <= requests; ++page)
+            asked.append({page, 100});
+        QCOMPARE(m_world.venues->requests, asked);
     }
 
     // The dashboard's venue list stands in for the request; a venues revision forgets it and the

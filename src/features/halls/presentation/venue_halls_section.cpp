@@ -311,7 +311,7 @@ void VenueHallsSection::showHalls(const QList<Hall> &halls)
     m_newHall->setVisible(editable);
     m_empty->setVisible(m_halls.isEmpty());
     m_grid->setVisible(!m_halls.isEmpty());
-    if (changed || m_cards.size() != m_halls.size())
+    if (changed || (m_cards.isEmpty() && !m_halls.isEmpty()))
         rebuildCards();
     retranslate();
     refreshCombinedHeader();
@@ -327,12 +327,36 @@ void VenueHallsSection::rebuildCards()
     for (HallCard *card : std::as_const(m_cards))
         delete card;
     m_cards.clear();
-    for (const Hall &hall : std::as_const(m_halls)) {
+    appendCards();
+}
+
+static_assert(VenueHallsSection::hallsPageSize == PagedList<Hall>::pageSize);
+
+void VenueHallsSection::appendCards()
+{
+    ProviderContainer *container = findContainer(this);
+    if (!container)
+        return;
+    // A page of cards at a time, as the paged lists show theirs: the cards shown stay, the next
+    // page's are made when the row under the grid comes on screen.
+    const qsizetype end = std::min(m_halls.size(), m_cards.size() + hallsPageSize);
+    for (qsizetype i = m_cards.size(); i < end; ++i) {
+        const Hall &hall = m_halls.at(i);
         auto *card = new HallCard(*container, hall, m_venueListing);
         m_gridLayout->addWidget(card);
         m_cards.append(card);
         connect(card, &HallCard::tapped, this,
                 [this, id = hall.id] { goToLocation(this, Routes::hall(m_venueId, id)); });
+    }
+    if (m_moreHalls) {
+        m_moreHalls->hide();
+        m_moreHalls->deleteLater(); // it may be the row whose call this is
+        m_moreHalls = nullptr;
+    }
+    if (m_cards.size() < m_halls.size()) {
+        m_moreHalls = new LoadMoreRow([this] { appendCards(); });
+        static_cast<QVBoxLayout *>(m_hallsBody->layout())->insertWidget(m_hallsBody->layout()->indexOf(m_grid) + 1,
+                                                                         m_moreHalls);
     }
 }
 

@@ -31,6 +31,7 @@ class AppSection;
 class AppText;
 class AsyncView;
 class HallCard;
+class LoadMoreRow;
 class ProviderContainer;
 
 // Cards in rows: as many columns as 320-wide cells fit (1 to 4), 16 apart both ways, each row as
@@ -98,7 +99,11 @@ public:
     AppEmptyCard *emptyCard() const { return m_empty; }
     QWidget *grid() const { return m_grid; }
     int columns() const;
+    // The cards made so far: the first `hallsPageSize` halls, a page more each time the row under
+    // the grid (`moreHallsRow`, none once every hall has its card) comes on screen.
     QList<HallCard *> cards() const { return m_cards; }
+    static constexpr int hallsPageSize = 30;
+    LoadMoreRow *moreHallsRow() const { return m_moreHalls; }
     AppSection *combinedSection() const { return m_combinedSection; }
     AsyncView *combinedView() const { return m_combinedView; }
     AppButton *newCombinedButton() const { return m_newCombined; }
@@ -114,6 +119,7 @@ private:
     void showHalls(const QList<Hall> &halls);
     void showSpaces(const QList<CombinedSpace> &spaces);
     void rebuildCards();
+    void appendCards();
     void refreshListing(const AsyncValue<QList<VenueSummary>> &options);
     void retranslate();
     void refreshCombinedHeader();
@@ -134,6 +140,7 @@ private:
     QWidget *m_grid;
     HallGridLayout *m_gridLayout;
     QList<HallCard *> m_cards;
+    LoadMoreRow *m_moreHalls = nullptr;
     AppSection *m_combinedSection;
     AppButton *m_newCombined;
     AsyncView *m_combinedView;

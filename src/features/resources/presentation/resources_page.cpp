@@ -17,6 +17,7 @@
 #include "i18n/localization/app_formatters.h"
 #include "kit/responsive/window_size.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/paged_sliver_list.h"
 
 #include <QEvent>
 
@@ -166,7 +167,12 @@ ResourcesPage::ResourcesPage(ResourceNavigation navigate, QWidget *parent)
     addContent(m_intro, 0);
     auto *grid = new ResourceGridLayout(m_grid);
     grid->setContentsMargins(0, 0, 0, 0);
-    m_async = new AsyncView(m_grid);
+    m_body = new QWidget;
+    auto *column = new QVBoxLayout(m_body);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_grid);
+    m_async = new AsyncView(m_body);
     addContent(m_async, 16);
     m_async->bind(container, resourcesProvider, [this](const QList<Resource> &resources) { showResources(resources); });
     observe(this, container, selectedVenueProvider, [this](const AsyncValue<std::optional<VenueSummary>> &selected) {
@@ -199,6 +205,10 @@ void ResourcesPage::showResources(const QList<Resource> &resources)
             widget->deleteLater();
         delete item;
     }
+    if (m_more) {
+        m_more->deleteLater();
+        m_more = nullptr;
+    }
     if (resources.isEmpty()) {
         const AppLocalizations &texts = AppLocalizations::of(this);
         m_empty = new AppEmptyCard(AppIcon::inbox(), texts.resourcesEmptyTitle(), texts.resourcesEmptyMessage());
@@ -206,13 +216,32 @@ void ResourcesPage::showResources(const QList<Resource> &resources)
         return;
     }
     m_empty = nullptr;
-    for (const Resource &resource : resources) {
+    m_made = 0;
+    appendCards();
+}
+
+void ResourcesPage::appendCards()
+{
+    // A page of cards at a time, as the paged lists show theirs: the next page's cards are made
+    // when the row under the grid comes on screen; the cards shown stay.
+    const qsizetype end = std::min(m_shown.size(), m_made + qsizetype(PagedList<Resource>::pageSize));
+    for (; m_made < end; ++m_made) {
+        const Resource &resource = m_shown.at(m_made);
         auto *card = new ResourceCard(resource, m_grid);
-        grid->addWidget(card);
+        m_grid->layout()->addWidget(card);
         connect(card, &AppCard::tapped, this, [this, id = resource.id] {
             if (m_navigate)
                 m_navigate(Routes::resource(id));
         });
+    }
+    if (m_more) {
+        m_more->hide();
+        m_more->deleteLater(); // it may be the row whose call this is
+        m_more = nullptr;
+    }
+    if (m_made < m_shown.size()) {
+        m_more = new LoadMoreRow([this] { appendCards(); });
+        m_body->layout()->addWidget(m_more);
     }
 }
 

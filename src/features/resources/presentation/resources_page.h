@@ -19,6 +19,7 @@ class AppBadge;
 class AppProgressBar;
 class AppText;
 class AsyncView;
+class LoadMoreRow;
 class VenueSwitcher;
 
 // Moves the program to a location (the router's `go`); given by the page's builder.
@@ -63,7 +64,10 @@ public:
     explicit ResourcesPage(ResourceNavigation navigate, QWidget *parent = nullptr);
 
     AsyncView *listView() const { return m_async; }
+    // The cards made so far: a page of `PagedList::pageSize` at a time, the next when the row under
+    // them (`moreRow`, none once every resource has its card) comes on screen.
     QList<ResourceCard *> cards() const;
+    LoadMoreRow *moreRow() const { return m_more; }
     // Null unless the list is empty.
     AppEmptyCard *emptyCard() const { return m_empty; }
     AppText *introText() const { return m_intro; }
@@ -74,6 +78,7 @@ protected:
 
 private:
     void showResources(const QList<Resource> &resources);
+    void appendCards();
     void showVenueName();
     void placeSwitcher();
     void retranslate();
@@ -81,6 +86,9 @@ private:
     ResourceNavigation m_navigate;
     AppText *m_intro;
     QWidget *m_grid;
+    QWidget *m_body = nullptr; // the grid, then the row that asks for more cards
+    LoadMoreRow *m_more = nullptr;
+    qsizetype m_made = 0;
     AsyncView *m_async;
     QPointer<AppEmptyCard> m_empty;
     VenueSwitcher *m_switcher;

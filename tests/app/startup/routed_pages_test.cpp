@@ -32,6 +32,9 @@
 #include "kit/design_system/render_support.h"
 #include "kit/language/locale_controller.h"
 #include "kit/maps/location_map_preview.h"
+#include "kit/design_system/app_error_banner.h"
+#include "app/router/placeholder_page.h"
+#include "shared/navigation/routes.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -474,6 +477,68 @@ private Q_SLOTS:
             return !id.isEmpty();
         }());
         QVERIFY(program.run.waitFor(QStringLiteral("/venues/ven-palace/halls/") + id));
+    }
+
+    // The booking side of the business opened from the frame, page after page, as a member walks
+    // through it: every page is built (no placeholder) and shows no failure, in both languages and
+    // in a narrow and a wide window, and again after the language is switched on it.
+    void theBookingSidePagesOpenInTheFrame_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("en 1280") << QStringLiteral("en") << 1280;
+        QTest::newRow("ar 1280") << QStringLiteral("ar") << 1280;
+        QTest::newRow("en 899") << QStringLiteral("en") << 899;
+        QTest::newRow("ar 899") << QStringLiteral("ar") << 899;
+    }
+    void theBookingSidePagesOpenInTheFrame()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        SignedInProgram program;
+        QVERIFY(program.start(width, 860));
+        program.chooseLanguage(language);
+        const auto firstId = [&](const char *collection) {
+            const auto records = program.machine.backend->store().collection(QString::fromLatin1(collection));
+            return records.isEmpty() ? QString() : records.first().value(QStringLiteral("id")).toString();
+        };
+        const auto failures = [&] {
+            QStringList shown;
+            for (const AppErrorBanner *banner : program.run.app()->findChildren<AppErrorBanner *>()) {
+                if (banner->isVisible() && !banner->message().isEmpty())
+                    shown << banner->message();
+            }
+            return shown;
+        };
+        const auto check = [&](const QString &location, const QString &picture) {
+            program.go(location);
+            for (int i = 0; i < 10; ++i)
+                program.shown();
+            QVERIFY2(!program.visible<PlaceholderPage>(), qPrintable(location));
+            QVERIFY2(failures().isEmpty(), qPrintable(location + QStringLiteral(": ") + failures().join(u'|')));
+            QVERIFY(!writePicture(program.run.app()->grab().toImage(), routedPictures,
+                                  QStringLiteral("tour_%1_%2_%3").arg(picture, language).arg(width))
+                         .isEmpty());
+        };
+        check(QStringLiteral("/bookings"), QStringLiteral("bookings"));
+        check(Routes::newBooking(), QStringLiteral("new_booking"));
+        check(Routes::booking(QStringLiteral("bkg-shammari-engagement")), QStringLiteral("booking"));
+        check(QStringLiteral("/calendar"), QStringLiteral("calendar"));
+        check(QStringLiteral("/customers"), QStringLiteral("customers"));
+        check(Routes::customer(QStringLiteral("cus-noura-otaibi")), QStringLiteral("customer"));
+        check(QStringLiteral("/events"), QStringLiteral("events"));
+        check(Routes::event(QStringLiteral("bkg-shammari-engagement")), QStringLiteral("event"));
+        check(QStringLiteral("/tasks"), QStringLiteral("tasks"));
+        check(QStringLiteral("/contracts"), QStringLiteral("contracts"));
+        const QString contract = firstId("contracts");
+        QVERIFY(!contract.isEmpty());
+        check(Routes::contract(contract), QStringLiteral("contract"));
+        check(QStringLiteral("/payments"), QStringLiteral("payments"));
+        // The language switched on a page keeps it whole.
+        program.chooseLanguage(language == QLatin1String("en") ? QStringLiteral("ar") : QStringLiteral("en"));
+        QVERIFY(!program.visible<PlaceholderPage>());
+        QVERIFY2(failures().isEmpty(), qPrintable(failures().join(u'|')));
+        check(QStringLiteral("/calendar"), QStringLiteral("calendar_switched"));
     }
 };
 

@@ -129,6 +129,8 @@ struct World {
         auto preferences = std::make_shared<InMemoryPreferences>();
         preferences->setValue(AppConfig::compiled().storageKeys.locale(), QStringLiteral("en"));
         const std::shared_ptr<Preferences> stored = preferences;
+        // The std::function holding this lambda is kept by `platform` until the task ends.
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
         platform.openPreferences = [stored]() -> QCoro::Task<std::shared_ptr<Preferences>> { co_return stored; };
         platform.secureStorage = std::make_shared<InMemorySecureStorage>();
         platform.transport = backend;

@@ -326,24 +326,37 @@ private Q_SLOTS:
         QCOMPARE(read.value->value().customer.id, contractorCustomer);
     }
 
-    // Saving without a contractor shows the customer's error under the picker, and nothing else
-    // of the picker changes; choosing one clears it.
+    // Saving without a contractor shows the customer's error under the picker, which keeps
+    // searching; choosing one clears it. With a picture of the section in each language.
+    void contractorMissingShowsItsError_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("en") << "en" << QStringLiteral("This field is required.");
+        QTest::newRow("ar") << "ar" << QStringLiteral("هذا الحقل مطلوب.");
+    }
     void contractorMissingShowsItsError()
     {
-        start();
+        QFETCH(QString, language);
+        QFETCH(QString, error);
+        start(language);
         fillEvening(QDate::currentDate().addDays(130), QStringLiteral("300"), false);
         CustomerPicker *picker = form()->contractorPicker();
-        QVERIFY(!pickerError(picker));
+        QVERIFY(!pickerError(picker, error));
         QTest::mouseClick(form()->holdButton(), Qt::LeftButton);
-        VELMORA_TRY_VERIFY(pickerError(picker));
-        QCOMPARE(pickerError(picker)->text(), QStringLiteral("This field is required."));
+        VELMORA_TRY_VERIFY(pickerError(picker, error));
         QCOMPARE(form()->contractorPicker(), picker);
         QVERIFY(picker->isSearching());
+        QTRY_VERIFY(!picker->matchTiles().isEmpty());
+        for (QScrollArea *scroll : m_window->findChildren<QScrollArea *>())
+            scroll->verticalScrollBar()->setValue(0);
+        QVERIFY(!savePngIn(QStringLiteral("bookings"), m_window.get(), QStringLiteral("booking_form_contractor_") + language).isEmpty());
         picker->searchField()->setWait(0);
         typeText(picker->searchField()->lineEdit(), QStringLiteral("Noura"));
-        QTRY_VERIFY(!picker->matchTiles().isEmpty());
+        QTRY_VERIFY(!picker->matchTiles().isEmpty() && picker->matchTiles()[0]->customer().id == contractorCustomer);
         QTest::mouseClick(picker->matchTiles()[0], Qt::LeftButton);
-        QVERIFY(!pickerError(picker));
+        QCOMPARE(form()->draft().customerId, std::optional<QString>(contractorCustomer));
+        QVERIFY(!pickerError(picker, error));
     }
 
     void pictures_data()
@@ -476,11 +489,11 @@ private:
         return chips.value(0);
     }
 
-    // The picker's error line when it shows one.
-    static AppText *pickerError(CustomerPicker *picker)
+    // The picker's error line when it shows `error`.
+    static AppText *pickerError(CustomerPicker *picker, const QString &error)
     {
         for (AppText *text : picker->findChildren<AppText *>())
-            if (text->isVisible() && text->text() == QStringLiteral("This field is required."))
+            if (text->isVisible() && text->text() == error)
                 return text;
         return nullptr;
     }

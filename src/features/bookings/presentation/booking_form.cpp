@@ -434,11 +434,13 @@ void BookingForm::retranslate()
         slots->setTitle(texts.bookingWhenAndWhere());
     if (auto *event = findChild<AppSection *>(QStringLiteral("event")))
         event->setTitle(texts.bookingEventSection());
-    const std::pair<const char *, QString> sectionTitles[] = {
-        {"contractor", texts.formContractorSection()},
-        {"couple", texts.formCoupleSection()},       {"menu", texts.bookingItemsSection()},
-        {"costs", texts.bookingCostsSection()},      {"additions", texts.formAdditionsSection()},
-        {"extras", texts.formExtrasSection()},       {"notes", texts.formNotesSection()}};
+    const std::pair<const char *, QString> sectionTitles[] = {{"contractor", texts.formContractorSection()},
+                                                              {"couple", texts.formCoupleSection()},
+                                                              {"menu", texts.bookingItemsSection()},
+                                                              {"costs", texts.bookingCostsSection()},
+                                                              {"additions", texts.formAdditionsSection()},
+                                                              {"extras", texts.formExtrasSection()},
+                                                              {"notes", texts.formNotesSection()}};
     for (const auto &[name, title] : sectionTitles)
         if (auto *section = findChild<AppSection *>(QLatin1String(name)))
             section->setTitle(title);

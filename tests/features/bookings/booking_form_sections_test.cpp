@@ -14,6 +14,8 @@
 #include "features/bookings/presentation/quote_panel.h"
 #include "features/bookings/presentation/slot_picker.h"
 #include "features/bookings/providers/booking_providers.h"
+#include "features/customers/presentation/widgets/customer_picker.h"
+#include "features/customers/presentation/widgets/customer_tile.h"
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_dropdown_field.h"
@@ -21,6 +23,7 @@
 #include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_overlay.h"
 #include "kit/design_system/app_quantity_stepper.h"
+#include "kit/design_system/app_search_field.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/design_test_support.h"
 #include "kit/design_system/render_support.h"
@@ -59,6 +62,7 @@ AuthSession sectionsSession()
 }
 
 const QString editorCustomer = QStringLiteral("cus-faisal-qahtani");
+const QString contractorCustomer = QStringLiteral("cus-noura-otaibi");
 
 class BookingFormSectionsTest : public QObject {
     Q_OBJECT
@@ -287,6 +291,74 @@ private Q_SLOTS:
         QCOMPARE(saved.totals.total, priced.totals.total);
     }
 
+    // The contractor: a new booking without one searches the demo's customers, picks one and
+    // saves it; the choice changes no price.
+    void contractorPickedAndSaved()
+    {
+        start();
+        const QDate day = freeEveningDay(false);
+        QVERIFY(day.isValid());
+        fillEvening(day, QStringLiteral("300"), false);
+        CustomerPicker *picker = form()->contractorPicker();
+        QVERIFY(picker->isSearching());
+        QVERIFY(!form()->draft().customerId);
+        picker->searchField()->setWait(0);
+        typeText(picker->searchField()->lineEdit(), QStringLiteral("Noura"));
+        QTRY_COMPARE(picker->query(), QStringLiteral("Noura"));
+        QTRY_VERIFY(!picker->matchTiles().isEmpty() && picker->matchTiles()[0]->customer().id == contractorCustomer);
+        QTest::mouseClick(picker->matchTiles()[0], Qt::LeftButton);
+        QCOMPARE(form()->draft().customerId, std::optional<QString>(contractorCustomer));
+        QVERIFY(!containerQuote().loading);
+        QCOMPARE(m_time->pending(), 0);
+        // The picker shows the draft's choice, refreshed in place.
+        QVERIFY(!picker->isSearching());
+        QTRY_VERIFY(picker->selectedTile() && picker->selectedTile()->customer().id == contractorCustomer);
+        QCOMPARE(form()->contractorPicker(), picker);
+
+        QTest::mouseClick(form()->holdButton(), Qt::LeftButton);
+        VELMORA_TRY_VERIFY(!m_visited->isEmpty() && m_visited->last() != QStringLiteral("/bookings/new"));
+        const QString landed = m_visited->last();
+        QVERIFY2(landed.startsWith(QStringLiteral("/bookings/")), qPrintable(landed));
+        const Settled<Result<Booking>> read =
+            settle(m_container->read(getBookingProvider).call(landed.mid(QStringLiteral("/bookings/").size())));
+        QVERIFY(read.ok());
+        QVERIFY(read.value->isOk());
+        QCOMPARE(read.value->value().customer.id, contractorCustomer);
+    }
+
+    // Saving without a contractor shows the customer's error under the picker, which keeps
+    // searching; choosing one clears it. With a picture of the section in each language.
+    void contractorMissingShowsItsError_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("en") << "en" << QStringLiteral("This field is required.");
+        QTest::newRow("ar") << "ar" << QStringLiteral("هذا الحقل مطلوب.");
+    }
+    void contractorMissingShowsItsError()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, error);
+        start(language);
+        fillEvening(QDate::currentDate().addDays(130), QStringLiteral("300"), false);
+        CustomerPicker *picker = form()->contractorPicker();
+        QVERIFY(!pickerError(picker, error));
+        QTest::mouseClick(form()->holdButton(), Qt::LeftButton);
+        VELMORA_TRY_VERIFY(pickerError(picker, error));
+        QCOMPARE(form()->contractorPicker(), picker);
+        QVERIFY(picker->isSearching());
+        QTRY_VERIFY(!picker->matchTiles().isEmpty());
+        for (QScrollArea *scroll : m_window->findChildren<QScrollArea *>())
+            scroll->verticalScrollBar()->setValue(0);
+        QVERIFY(!savePngIn(QStringLiteral("bookings"), m_window.get(), QStringLiteral("booking_form_contractor_") + language).isEmpty());
+        picker->searchField()->setWait(0);
+        typeText(picker->searchField()->lineEdit(), QStringLiteral("Noura"));
+        QTRY_VERIFY(!picker->matchTiles().isEmpty() && picker->matchTiles()[0]->customer().id == contractorCustomer);
+        QTest::mouseClick(picker->matchTiles()[0], Qt::LeftButton);
+        QCOMPARE(form()->draft().customerId, std::optional<QString>(contractorCustomer));
+        QVERIFY(!pickerError(picker, error));
+    }
+
     void pictures_data()
     {
         QTest::addColumn<QString>("language");
@@ -333,12 +405,15 @@ private:
     }
 
     // Opens a new booking for `day` and the customer, as the route would.
-    void openAt(QDate day)
+    void openAt(QDate day, bool withCustomer = true)
     {
+        QMap<QString, QString> query{{QStringLiteral("date"), day.toString(Qt::ISODate)}};
+        if (withCustomer)
+            query.insert(QStringLiteral("customer"), editorCustomer);
         delete m_page;
         m_page = new BookingEditorPage(
             std::nullopt,
-            BookingPrefill::fromQuery({{QStringLiteral("date"), day.toString(Qt::ISODate)}, {QStringLiteral("customer"), editorCustomer}}),
+            BookingPrefill::fromQuery(query),
             m_window.get());
         m_window->layout()->addWidget(m_page);
         m_page->show();
@@ -373,9 +448,9 @@ private:
         QTest::keyClicks(line, guests);
     }
 
-    void fillEvening(QDate day, const QString &guests)
+    void fillEvening(QDate day, const QString &guests, bool withCustomer = true)
     {
-        openAt(day);
+        openAt(day, withCustomer);
         chooseEvening();
         typeGuests(guests);
         awaitQuote();
@@ -395,10 +470,10 @@ private:
     QuoteState containerQuote() { return m_container->read(quoteControllerProvider); }
 
     // A day whose Crystal Hall evening is free, asked of the demo's quotes.
-    QDate freeEveningDay()
+    QDate freeEveningDay(bool withCustomer = true)
     {
         for (int ahead = 120; ahead < 160; ++ahead) {
-            fillEvening(QDate::currentDate().addDays(ahead), QStringLiteral("300"));
+            fillEvening(QDate::currentDate().addDays(ahead), QStringLiteral("300"), withCustomer);
             const QuoteState quote = containerQuote();
             if (quote.quote && quote.quote->isAvailable())
                 return QDate::currentDate().addDays(ahead);
@@ -412,6 +487,15 @@ private:
             if (chip->label().startsWith(name))
                 return chip;
         return chips.value(0);
+    }
+
+    // The picker's error line when it shows `error`.
+    static AppText *pickerError(CustomerPicker *picker, const QString &error)
+    {
+        for (AppText *text : picker->findChildren<AppText *>())
+            if (text->isVisible() && text->text() == error)
+                return text;
+        return nullptr;
     }
 
     void typeInto(QWidget *editor, const QString &text)

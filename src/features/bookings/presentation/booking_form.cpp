@@ -7,6 +7,7 @@
 #include "features/bookings/presentation/day_entries.h"
 #include "features/bookings/presentation/quote_panel.h"
 #include "features/bookings/presentation/slot_picker.h"
+#include "features/customers/presentation/widgets/customer_picker.h"
 #include "features/lookups/presentation/lookup_providers.h"
 #include "features/settings/presentation/settings_state.h"
 #include "i18n/app_texts/app_localizations.h"
@@ -186,7 +187,13 @@ QWidget *BookingForm::buildSections()
     m_discountSection = new DiscountSection(access, currency, this);
     m_notes = new NotesSection(access, this);
 
-    // The contractor comes here, between the slot and the event.
+    // The contractor books and signs; choosing one changes no price, so it never re-quotes.
+    m_contractor = new CustomerPicker(containerOf(this), m_draft.customerId, [this](const Customer &customer) {
+        BookingRequest next = m_draft;
+        next.customerId = customer.id;
+        update(std::move(next), false);
+    });
+    bookingSectionCard(m_contractor, column)->setObjectName(QStringLiteral("contractor"));
     bookingSectionCard(m_couple, column)->setObjectName(QStringLiteral("couple"));
     auto *event = new QWidget;
     auto *eventColumn = new QVBoxLayout(event);
@@ -351,6 +358,8 @@ void BookingForm::refresh()
         if (shown.value_or(0) != m_draft.guests)
             m_guests->setText(m_draft.guests >= 1 ? QString::number(m_draft.guests) : QString());
     }
+    m_contractor->setCustomerId(m_draft.customerId);
+    m_contractor->setErrorText(fieldError(QStringLiteral("customerId")).value_or(QString()));
     m_couple->refresh();
     m_eventDetails->refresh();
     m_menu->refresh(m_quote.quote);
@@ -425,10 +434,13 @@ void BookingForm::retranslate()
         slots->setTitle(texts.bookingWhenAndWhere());
     if (auto *event = findChild<AppSection *>(QStringLiteral("event")))
         event->setTitle(texts.bookingEventSection());
-    const std::pair<const char *, QString> sectionTitles[] = {
-        {"couple", texts.formCoupleSection()},       {"menu", texts.bookingItemsSection()},
-        {"costs", texts.bookingCostsSection()},      {"additions", texts.formAdditionsSection()},
-        {"extras", texts.formExtrasSection()},       {"notes", texts.formNotesSection()}};
+    const std::pair<const char *, QString> sectionTitles[] = {{"contractor", texts.formContractorSection()},
+                                                              {"couple", texts.formCoupleSection()},
+                                                              {"menu", texts.bookingItemsSection()},
+                                                              {"costs", texts.bookingCostsSection()},
+                                                              {"additions", texts.formAdditionsSection()},
+                                                              {"extras", texts.formExtrasSection()},
+                                                              {"notes", texts.formNotesSection()}};
     for (const auto &[name, title] : sectionTitles)
         if (auto *section = findChild<AppSection *>(QLatin1String(name)))
             section->setTitle(title);

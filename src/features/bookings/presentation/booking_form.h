@@ -31,6 +31,7 @@ class AppPage;
 class AsyncDropdownField;
 class AsyncView;
 class CoupleSection;
+class CustomerPicker;
 class DiscountSection;
 class EventDetailsFields;
 class MenuSections;
@@ -82,6 +83,7 @@ public:
     AppButton *commitButton() const { return m_commit; }
     AppButton *saveButton() const { return m_saveChanges; }
     AsyncView *spacesView() const { return m_spacesView; }
+    CustomerPicker *contractorPicker() const { return m_contractor; }
     CoupleSection *coupleSection() const { return m_couple; }
     EventDetailsFields *eventDetails() const { return m_eventDetails; }
     MenuSections *menuSections() const { return m_menu; }
@@ -130,6 +132,7 @@ private:
     AppButton *m_commit;
     AppButton *m_saveChanges;
     // The sections below the slot and the occasion (booking_form_sections.h).
+    CustomerPicker *m_contractor = nullptr;
     CoupleSection *m_couple = nullptr;
     EventDetailsFields *m_eventDetails = nullptr;
     MenuSections *m_menu = nullptr;

@@ -289,7 +289,19 @@ QList<int> EventRules::actionsOf(Stage stage, const DemoRequest &request) const
     return actions;
 }
 
-QJsonObject EventRules::summaryOf(const Event &event, const DemoRequest &request)
+QHash<QString, int> EventRules::openTasksByEvent(const DemoRequest &request)
+{
+    // The task rules' statuses: 0 open, 1 in progress, 2 done.
+    QHash<QString, int> open;
+    for (const QJsonObject &task : store().records(collections::tasks, request.organizationId).all()) {
+        const QString eventId = task.value(QStringLiteral("event_id")).toString();
+        if (!eventId.isEmpty() && task.value(QStringLiteral("status")).toInt() != 2)
+            ++open[eventId];
+    }
+    return open;
+}
+
+QJsonObject EventRules::summaryOf(const Event &event, const QHash<QString, int> &openTasks, const DemoRequest &request)
 {
     const QJsonObject row = m_backend.bookingRules()->row(event.booking, request);
     const std::optional<QJsonObject> venue = store()
@@ -319,7 +331,7 @@ QJsonObject EventRules::summaryOf(const Event &event, const DemoRequest &request
         {QStringLiteral("checklist_done"), ticked},
         {QStringLiteral("checklist_total"), checklist.size()},
         {QStringLiteral("crew_count"), event.record.value(QStringLiteral("crew")).toArray().size()},
-        {QStringLiteral("open_tasks"), 0},
+        {QStringLiteral("open_tasks"), openTasks.value(row.value(eventIdKey).toString())},
     };
     for (const char *key : {"groom_name", "groom_phone", "bride_name", "bride_phone"})
         summary.insert(QLatin1String(key), row.value(QLatin1String(key)));
@@ -453,7 +465,7 @@ double EventRules::onHand(const QString &itemId, const DemoRequest &request)
 QJsonObject EventRules::detailsOf(const Event &event, const DemoRequest &request)
 {
     const QString id = event.booking.value(eventIdKey).toString();
-    QJsonObject details = summaryOf(event, request);
+    QJsonObject details = summaryOf(event, openTasksByEvent(request), request);
     const std::optional<QJsonObject> customer =
         store()
             .records(collections::customers, request.organizationId)
@@ -553,8 +565,9 @@ DemoReply EventRules::list(const DemoRequest &request)
     });
     QList<QJsonObject> rows;
     rows.reserve(found.size());
+    const QHash<QString, int> openTasks = openTasksByEvent(request);
     for (const Event &event : std::as_const(found))
-        rows.append(summaryOf(event, request));
+        rows.append(summaryOf(event, openTasks, request));
     return DemoReply::page(QStringLiteral("events"), rows, request);
 }
 

@@ -10,6 +10,7 @@
 #include "demo_backend/demo_backend.h"
 
 #include <QJsonArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -60,7 +61,10 @@ private:
     QJsonObject defaultRecord(const QJsonObject &booking, Stage stage, const DemoRequest &request);
 
     QList<int> actionsOf(Stage stage, const DemoRequest &request) const;
-    QJsonObject summaryOf(const Event &event, const DemoRequest &request);
+    // `openTasks`: the open and in-progress tasks of each event (`openTasksByEvent`), counted once
+    // for a whole list.
+    QJsonObject summaryOf(const Event &event, const QHash<QString, int> &openTasks, const DemoRequest &request);
+    QHash<QString, int> openTasksByEvent(const DemoRequest &request);
     QJsonObject detailsOf(const Event &event, const DemoRequest &request);
     QJsonArray crewAnswer(const Event &event, const DemoRequest &request);
     QJsonArray warningsOf(const QString &staffId, const QDateTime &callAt, const Event &event,

@@ -11,6 +11,7 @@ namespace velmora::demo {
 void registerTaskRoutes(DemoBackend &backend)
 {
     auto tasks = std::make_shared<TaskRules>(backend);
+    backend.afterBookingsSeeded([tasks](const DemoRequest &request) { tasks->tieSeededTasks(request); });
     backend.route("GET", QStringLiteral("/tasks"), PermissionKey::tasks, handledBy(tasks, &TaskRules::list));
     backend.route("POST", QStringLiteral("/tasks"), PermissionKey::tasks, handledBy(tasks, &TaskRules::create));
     backend.route("PATCH", QStringLiteral("/tasks/{id}"), PermissionKey::tasks, handledBy(tasks, &TaskRules::update));

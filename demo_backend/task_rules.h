@@ -28,6 +28,9 @@ public:
     DemoReply update(const DemoRequest &request);
     DemoReply setStatus(const DemoRequest &request);
     DemoReply remove(const DemoRequest &request);
+    // Ties the seeded tasks to the demo's events (run once the bookings are made, so the events'
+    // open-task counts hold them from the first read).
+    void tieSeededTasks(const DemoRequest &request);
 
     // The organization's tasks as stored, the demo's seeded ones tied to its events on first use.
     QList<QJsonObject> tasksOf(const DemoRequest &request);
@@ -40,7 +43,6 @@ private:
     std::optional<QJsonObject> eventOf(const QString &id, const DemoRequest &request);
     // The staff id of the request's member ("me"); none when the member has no staff record.
     std::optional<QString> myStaffId(const DemoRequest &request);
-    void tieSeededTasks(const DemoRequest &request);
 
     DemoBackend &m_backend;
 };

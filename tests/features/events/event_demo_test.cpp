@@ -3,6 +3,7 @@
 // is a movement of the venue's stock that lowers its on-hand, the crew warns of time off, and who
 // may see and change events.
 
+#include <QHash>
 #include "../bookings/booking_samples.h"
 #include "demo_backend/demo_collections.h"
 #include "demo_backend/demo_features.h"
@@ -130,6 +131,27 @@ private Q_SLOTS:
             QVERIFY(!(before.at(i - 1).window.start() < before.at(i).window.start()));
         for (const EventSummary &row : before)
             QVERIFY(row.stage == EventStage::done || row.stage == EventStage::cancelled);
+    }
+
+    // An event's open-task count is its tasks not yet done, the seeded ones from the first read (they
+    // are tied to their events when the bookings are made, before any task is asked for).
+    void openTasksAreCounted()
+    {
+        EventFilter every;
+        every.stages = {EventStage::upcoming, EventStage::live, EventStage::done, EventStage::cancelled};
+        const QList<EventSummary> events = valueOf(ListEvents(m_events).call(every, PageRequest{1, 100})).items;
+        QHash<QString, int> open;
+        for (const QJsonObject &task : m_backend->store().collection(QStringLiteral("tasks"))) {
+            if (task.value(QStringLiteral("status")).toInt() != 2 && !task.value(QStringLiteral("event_id")).toString().isEmpty())
+                ++open[task.value(QStringLiteral("event_id")).toString()];
+        }
+        QVERIFY(!open.isEmpty());
+        int counted = 0;
+        for (const EventSummary &event : events) {
+            QCOMPARE(event.readiness.openTasks, open.value(event.id));
+            counted += event.readiness.openTasks;
+        }
+        QVERIFY(counted > 0);
     }
 
     // Stock used at an event is a "used" movement of the venue's stock: the item's on-hand falls

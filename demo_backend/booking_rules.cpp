@@ -1587,10 +1587,9 @@ DemoReply BookingRules::list(const DemoRequest &request)
     std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
         return instantAt(a.value(QStringLiteral("starts_at"))) < instantAt(b.value(QStringLiteral("starts_at")));
     });
-    QList<QJsonObject> rows;
-    for (const QJsonObject &booking : found)
-        rows.append(row(booking, request));
-    return DemoReply::page(QStringLiteral("bookings"), rows, request);
+    // A row reads the booking's money and space: only the page's rows are made.
+    return DemoReply::page(
+        QStringLiteral("bookings"), found.size(), [&](qsizetype i) { return row(found.at(i), request); }, request);
 }
 
 DemoReply BookingRules::bookableSpaces(const DemoRequest &request)

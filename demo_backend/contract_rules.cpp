@@ -90,9 +90,10 @@ std::optional<QJsonObject> ContractRules::inForce(DemoBackend &backend, const QS
 {
     // Read as stored: the demo organization's contracts are made once its bookings are.
     std::optional<QJsonObject> newest;
-    for (const QJsonObject &contract : backend.store().records(collections::contracts, request.organizationId).all()) {
-        if (contract.value(QStringLiteral("booking_id")).toString() != bookingId ||
-            contract.value(contractStatusKey).toInt() == voided)
+    for (const QJsonObject &contract : backend.store()
+                                           .records(collections::contracts, request.organizationId)
+                                           .where(QStringLiteral("booking_id"), bookingId)) {
+        if (contract.value(contractStatusKey).toInt() == voided)
             continue;
         if (!newest || contract.value(QStringLiteral("version")).toInt() > newest->value(QStringLiteral("version")).toInt())
             newest = contract;

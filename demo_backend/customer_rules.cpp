@@ -135,9 +135,7 @@ QJsonObject CustomerRules::answer(const QJsonObject &customer, const DemoRequest
     int count = 0;
     QDateTime lastBooked;
     if (BookingRules *bookings = m_backend.bookingRules()) {
-        for (const QJsonObject &booking : bookings->seededBookings(request).all()) {
-            if (booking.value(QStringLiteral("customer_id")).toString() != id)
-                continue;
+        for (const QJsonObject &booking : bookings->seededBookings(request).where(QStringLiteral("customer_id"), id)) {
             count += 1;
             const QDateTime made = QDateTime::fromString(booking.value(QStringLiteral("created_at")).toString(), Qt::ISODate);
             if (made.isValid() && (!lastBooked.isValid() || made > lastBooked))
@@ -185,11 +183,9 @@ DemoReply CustomerRules::list(const DemoRequest &request)
     std::stable_sort(found.begin(), found.end(), [&nameOf](const QJsonObject &a, const QJsonObject &b) {
         return nameOf(a).localeAwareCompare(nameOf(b)) < 0;
     });
-    QList<QJsonObject> rows;
-    rows.reserve(found.size());
-    for (const QJsonObject &customer : found)
-        rows.append(answer(customer, request));
-    return DemoReply::page(QStringLiteral("customers"), rows, request);
+    // A row counts the customer's bookings: only the page's rows are made.
+    return DemoReply::page(
+        QStringLiteral("customers"), found.size(), [&](qsizetype i) { return answer(found.at(i), request); }, request);
 }
 
 DemoReply CustomerRules::one(const DemoRequest &request)

@@ -80,17 +80,22 @@ DemoReply DemoReply::created(QJsonValue data)
 
 DemoReply DemoReply::page(const QString &key, const QList<QJsonObject> &items, const DemoRequest &request)
 {
+    return page(key, items.size(), [&items](qsizetype i) { return items.at(i); }, request);
+}
+
+DemoReply DemoReply::page(const QString &key, qsizetype total, const std::function<QJsonObject(qsizetype)> &rowAt,
+                          const DemoRequest &request)
+{
     const int perPage = std::min(positiveNumber(request.queryValue(QStringLiteral("per_page")), 30), 100);
     const int page = positiveNumber(request.queryValue(QStringLiteral("page")), 1);
-    const int total = int(items.size());
-    const int totalPages = std::max(1, (total + perPage - 1) / perPage);
+    const int totalPages = std::max(1, int((total + perPage - 1) / perPage));
     QJsonArray slice;
     const qsizetype first = qsizetype(page - 1) * perPage;
-    for (qsizetype i = first; i < std::min<qsizetype>(first + perPage, items.size()); ++i)
-        slice.append(items.at(i));
+    for (qsizetype i = first; i < std::min<qsizetype>(first + perPage, total); ++i)
+        slice.append(rowAt(i));
     const QJsonObject meta{{QStringLiteral("page"), page},
                            {QStringLiteral("per_page"), perPage},
-                           {QStringLiteral("total"), total},
+                           {QStringLiteral("total"), int(total)},
                            {QStringLiteral("total_pages"), totalPages}};
     return ok(QJsonObject{{key, slice}}, meta);
 }

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace velmora::demo {
@@ -58,6 +59,10 @@ struct DemoReply {
     // One page of `items` under `key`, with the page meta; "page" and "per_page" come from the
     // query (1 and 30 by default, at most 100 a page).
     static DemoReply page(const QString &key, const QList<QJsonObject> &items, const DemoRequest &request);
+    // The same page of a list of `total` items whose rows cost more to make: `rowAt(i)` makes the
+    // row of item i, and only the page's rows are made.
+    static DemoReply page(const QString &key, qsizetype total, const std::function<QJsonObject(qsizetype)> &rowAt,
+                          const DemoRequest &request);
     static DemoReply error(int status, const QString &code, const QString &message,
                            std::optional<QString> field = std::nullopt, QJsonObject details = {});
     // 422 "VALIDATION_ERROR" on a field (snake_case, as the server names it).

@@ -100,12 +100,11 @@ QList<DemoLedger::Entry> DemoLedger::entries(const std::function<bool(const Entr
 
 QList<DemoLedger::Entry> DemoLedger::entriesOf(const QString &recordId) const
 {
-    // Read only the record's own entries: a year of bookings holds thousands of them.
+    // Read only the record's own entries (through the entries' index by record): a year of
+    // bookings holds thousands of them, and lists read the totals of every row.
     QList<Entry> picked;
-    for (const QJsonObject &record : m_records.all()) {
-        if (record.value(recordIdKey).toString() == recordId)
-            picked.append(ledgerEntryOf(record));
-    }
+    for (const QJsonObject &record : m_records.where(recordIdKey, recordId))
+        picked.append(ledgerEntryOf(record));
     std::stable_sort(picked.begin(), picked.end(), [](const Entry &a, const Entry &b) { return a.at < b.at; });
     return picked;
 }

@@ -101,7 +101,7 @@ QJsonValue resolveDemoDates(const QJsonValue &value, QDate today)
     return value;
 }
 
-QList<QJsonObject> &DemoStore::collection(const QString &name)
+const QList<QJsonObject> &DemoStore::read(const QString &name)
 {
     auto it = m_collections.find(name);
     if (it != m_collections.end())
@@ -120,48 +120,92 @@ QList<QJsonObject> &DemoStore::collection(const QString &name)
     return *m_collections.insert(name, records);
 }
 
+QList<QJsonObject> &DemoStore::collection(const QString &name)
+{
+    read(name);
+    // The caller may change anything: every index of the collection is made again when next used.
+    Changes &changes = m_changes[name];
+    ++changes.shape;
+    ++changes.content;
+    return m_collections[name];
+}
+
 std::optional<QJsonObject> DemoStore::find(const QString &name, const QString &id)
 {
-    const QList<QJsonObject> &records = collection(name);
-    QHash<QString, qsizetype> &positions = m_positions[name];
-    // A position is checked before it is trusted: a collection changed through `collection()`
-    // (removing, reordering) leaves the index stale, and then it is made again.
-    const auto trusted = [&]() -> std::optional<QJsonObject> {
-        const auto at = positions.constFind(id);
-        if (at != positions.cend() && *at < records.size() && idOf(records.at(*at)) == id)
-            return records.at(*at);
+    const QList<QJsonObject> &records = read(name);
+    Positions &positions = m_positions[name];
+    const quint64 shape = m_changes.value(name).shape;
+    if (positions.shape != shape) {
+        positions.at.clear();
+        positions.at.reserve(records.size());
+        for (qsizetype i = records.size() - 1; i >= 0; --i)  // backwards: the first of equal ids stays
+            positions.at.insert(idOf(records.at(i)), i);
+        positions.shape = shape;
+    }
+    const auto at = positions.at.constFind(id);
+    if (at == positions.at.cend())
         return std::nullopt;
-    };
-    if (std::optional<QJsonObject> record = trusted())
-        return record;
-    const auto first = std::find_if(records.cbegin(), records.cend(),
-                                    [&id](const QJsonObject &record) { return idOf(record) == id; });
-    if (first == records.cend())
-        return std::nullopt;
-    positions.clear();
-    positions.reserve(records.size());
-    for (qsizetype i = records.size() - 1; i >= 0; --i)  // backwards: the first of equal ids stays
-        positions.insert(idOf(records.at(i)), i);
-    return *first;
+    return records.at(*at);
+}
+
+const QList<qsizetype> &DemoStore::positionsWhere(const QString &name, const QString &key, const QString &value)
+{
+    static const QList<qsizetype> none;
+    const QList<QJsonObject> &records = read(name);
+    Grouping &grouping = m_groupings[name][key];
+    const quint64 content = m_changes.value(name).content;
+    if (grouping.content != content) {
+        grouping.at.clear();
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const QJsonValue field = records.at(i).value(key);
+            if (field.isString())
+                grouping.at[field.toString()].append(i);
+        }
+        grouping.content = content;
+    }
+    const auto at = grouping.at.constFind(value);
+    return at == grouping.at.cend() ? none : *at;
 }
 
 QJsonObject DemoStore::insert(const QString &name, QJsonObject record, const QString &prefix)
 {
     if (idOf(record).isEmpty())
         record.insert(QStringLiteral("id"), prefix + QLatin1Char('-') + QString::number(m_nextId++));
-    collection(name).append(record);
+    read(name);
+    QList<QJsonObject> &records = m_collections[name];
+    records.append(record);
+    // An index that was up to date takes the new record; any other is made again when next used.
+    Changes &changes = m_changes[name];
+    const Changes before = changes;
+    ++changes.shape;
+    ++changes.content;
+    const qsizetype position = records.size() - 1;
+    Positions &positions = m_positions[name];
+    if (positions.shape == before.shape) {
+        if (!positions.at.contains(idOf(record)))  // the first of equal ids stays
+            positions.at.insert(idOf(record), position);
+        positions.shape = changes.shape;
+    }
+    for (auto it = m_groupings[name].begin(); it != m_groupings[name].end(); ++it) {
+        if (it->content != before.content)
+            continue;
+        const QJsonValue field = record.value(it.key());
+        if (field.isString())
+            it->at[field.toString()].append(position);
+        it->content = changes.content;
+    }
     return record;
 }
 
 bool DemoStore::replace(const QString &name, const QJsonObject &record)
 {
-    for (QJsonObject &existing : collection(name)) {
-        if (idOf(existing) == idOf(record)) {
-            existing = record;
-            return true;
-        }
-    }
-    return false;
+    if (!find(name, idOf(record)))
+        return false;
+    const qsizetype position = m_positions[name].at.value(idOf(record));
+    m_collections[name][position] = record;
+    // Same ids in the same places: the positions stay, the groupings are made again.
+    ++m_changes[name].content;
+    return true;
 }
 
 bool DemoStore::remove(const QString &name, const QString &id)
@@ -183,11 +227,23 @@ bool DemoRecords::visible(const QJsonObject &record) const
 QList<QJsonObject> DemoRecords::all() const
 {
     QList<QJsonObject> records;
-    for (const QJsonObject &record : m_store->collection(QLatin1String(m_collection.name))) {
+    for (const QJsonObject &record : m_store->read(QLatin1String(m_collection.name))) {
         if (visible(record))
             records.append(record);
     }
     return records;
+}
+
+QList<QJsonObject> DemoRecords::where(const QString &key, const QString &value) const
+{
+    const QString name = QLatin1String(m_collection.name);
+    const QList<QJsonObject> &records = m_store->read(name);
+    QList<QJsonObject> found;
+    for (const qsizetype position : m_store->positionsWhere(name, key, value)) {
+        if (visible(records.at(position)))
+            found.append(records.at(position));
+    }
+    return found;
 }
 
 std::optional<QJsonObject> DemoRecords::find(const QString &id) const

@@ -44,6 +44,10 @@ public:
     QList<QJsonObject> all() const;
     std::optional<QJsonObject> find(const QString &id) const;
     bool contains(const QString &id) const { return find(id).has_value(); }
+    // The records whose text field `key` is `value`, in the order they were stored, through an
+    // index of the collection by that field kept until the collection changes (the ledger's
+    // entries of one booking, without reading every entry).
+    QList<QJsonObject> where(const QString &key, const QString &value) const;
     // Adds a record of this organization, giving it a new "id" ("<prefix>-<n>") when it has none;
     // returns it.
     QJsonObject insert(QJsonObject record);
@@ -109,10 +113,33 @@ public:
 private:
     friend class DemoRecords;
 
+    // A collection to read (seeded on first use); reading leaves the indexes as they are.
+    const QList<QJsonObject> &read(const QString &name);
+    // The positions of `value` in the index of collection `name` by field `key`.
+    const QList<qsizetype> &positionsWhere(const QString &name, const QString &key, const QString &value);
+
     QHash<QString, QList<QJsonObject>> m_collections;
-    // Where each id stood in its collection when last looked up, by collection name, so that
+    // How often each collection changed: its order or ids (`shape`), and anything (`content`).
+    // Every change counts, through the store, through DemoRecords and through `collection()`,
+    // which hands out the list to change: an index made at another count is made again.
+    struct Changes {
+        quint64 shape = 0;
+        quint64 content = 0;
+    };
+    QHash<QString, Changes> m_changes;
+    // Where each id stands in its collection (the first of equal ids), by collection name, so that
     // answering a list does not scan the collection once per record it names.
-    QHash<QString, QHash<QString, qsizetype>> m_positions;
+    struct Positions {
+        quint64 shape = ~quint64(0);
+        QHash<QString, qsizetype> at;
+    };
+    QHash<QString, Positions> m_positions;
+    // The positions of the records by the value of a text field, by collection name and field.
+    struct Grouping {
+        quint64 content = ~quint64(0);
+        QHash<QString, QList<qsizetype>> at;
+    };
+    QHash<QString, QHash<QString, Grouping>> m_groupings;
     // The owner of each record added by an organization other than the seed's, by collection and
     // id; a record without an entry is the seed organization's.
     QHash<QString, QHash<QString, QString>> m_owners;

@@ -176,7 +176,8 @@ std::optional<QJsonObject> EventRules::staffOf(const QString &staffId, const Dem
     return store().records(collections::staff, request.organizationId).find(staffId);
 }
 
-std::optional<EventRules::Event> EventRules::eventOf(const QString &id, const DemoRequest &request)
+std::optional<EventRules::Event> EventRules::eventOf(const QString &id, const DemoRequest &request,
+                                                     StartingCrews *crews)
 {
     BookingRules &bookings = *m_backend.bookingRules();
     const std::optional<QJsonObject> stored = bookings.seededBookings(request).find(id);
@@ -192,7 +193,7 @@ std::optional<EventRules::Event> EventRules::eventOf(const QString &id, const De
     if (const std::optional<QJsonObject> record = records.find(id)) {
         event.record = *record;
     } else {
-        event.record = defaultRecord(event.booking, event.stage, request);
+        event.record = defaultRecord(event.booking, event.stage, request, crews);
         records.insert(event.record);
     }
     return event;
@@ -200,7 +201,8 @@ std::optional<EventRules::Event> EventRules::eventOf(const QString &id, const De
 
 // What an event starts with: the venue's first manager, coordinator and waiter on the crew, the
 // usual run of the evening and checklist, ticked as far as the day has come.
-QJsonObject EventRules::defaultRecord(const QJsonObject &booking, Stage stage, const DemoRequest &request)
+QJsonObject EventRules::defaultRecord(const QJsonObject &booking, Stage stage, const DemoRequest &request,
+                                      StartingCrews *crews)
 {
     const QString id = booking.value(eventIdKey).toString();
     const QString venueId = booking.value(QStringLiteral("venue_id")).toString();
@@ -209,19 +211,28 @@ QJsonObject EventRules::defaultRecord(const QJsonObject &booking, Stage stage, c
     const QDateTime planStart = start.addSecs(-setUpSeconds);
     const QDateTime planEnd = end.addSecs(clearUpSeconds);
 
+    // The venue's first active manager, coordinator and waiter, in the staff's order.
+    StartingCrews own;
+    StartingCrews &known = crews ? *crews : own;
+    if (!known.contains(venueId)) {
+        QList<std::pair<QJsonValue, int>> picked;
+        QList<int> wanted = startingCrewPositions;
+        for (const QJsonObject &member : store().records(collections::staff, request.organizationId).all()) {
+            const int position = member.value(QStringLiteral("position")).toInt(-1);
+            if (!member.value(QStringLiteral("is_active")).toBool()
+                || !member.value(QStringLiteral("venue_ids")).toArray().contains(venueId) || !wanted.contains(position))
+                continue;
+            wanted.removeOne(position);
+            picked.append({member.value(eventIdKey), position});
+        }
+        known.insert(venueId, picked);
+    }
     QJsonArray crew;
-    QList<int> wanted = startingCrewPositions;
-    for (const QJsonObject &member : store().records(collections::staff, request.organizationId).all()) {
-        const int position = member.value(QStringLiteral("position")).toInt(-1);
-        if (!member.value(QStringLiteral("is_active")).toBool()
-            || !member.value(QStringLiteral("venue_ids")).toArray().contains(venueId) || !wanted.contains(position))
-            continue;
-        wanted.removeOne(position);
-        crew.append(QJsonObject{{QStringLiteral("staff_id"), member.value(eventIdKey)},
+    for (const auto &[staffId, position] : known.value(venueId))
+        crew.append(QJsonObject{{QStringLiteral("staff_id"), staffId},
                                 {QStringLiteral("position"), position},
                                 {QStringLiteral("call_at"), wireInstant(planStart)},
                                 {QStringLiteral("notes"), QJsonValue()}});
-    }
     const QJsonValue lead = crew.isEmpty() ? QJsonValue() : crew.first().toObject().value(QStringLiteral("staff_id"));
 
     const auto line = [&](const QDateTime &at, const QJsonObject &title, const QJsonValue &owner) {
@@ -530,6 +541,7 @@ DemoReply EventRules::list(const DemoRequest &request)
     DemoRecords customers = store().records(collections::customers, request.organizationId);
 
     QList<Event> found;
+    StartingCrews crews;
     for (const QJsonObject &stored : m_backend.bookingRules()->seededBookings(request).all()) {
         const QJsonObject booking = m_backend.bookingRules()->settled(stored, request);
         const std::optional<Stage> stage = stageOf(*m_backend.bookingRules(), booking);
@@ -551,7 +563,7 @@ DemoReply EventRules::list(const DemoRequest &request)
                              [&](const QString &text) { return text.contains(search, Qt::CaseInsensitive); }))
                 continue;
         }
-        if (std::optional<Event> event = eventOf(booking.value(eventIdKey).toString(), request))
+        if (std::optional<Event> event = eventOf(booking.value(eventIdKey).toString(), request, &crews))
             found.append(std::move(*event));
     }
     // Coming events soonest first; a list of only past events (done, cancelled) latest first.
@@ -563,12 +575,11 @@ DemoReply EventRules::list(const DemoRequest &request)
         const QDateTime bStart = eventInstant(b.booking.value(QStringLiteral("starts_at")));
         return pastOnly ? bStart < aStart : aStart < bStart;
     });
-    QList<QJsonObject> rows;
-    rows.reserve(found.size());
+    // A summary reads the booking's row: only the page's are made.
     const QHash<QString, int> openTasks = openTasksByEvent(request);
-    for (const Event &event : std::as_const(found))
-        rows.append(summaryOf(event, openTasks, request));
-    return DemoReply::page(QStringLiteral("events"), rows, request);
+    return DemoReply::page(
+        QStringLiteral("events"), found.size(), [&](qsizetype i) { return summaryOf(found.at(i), openTasks, request); },
+        request);
 }
 
 DemoReply EventRules::one(const DemoRequest &request)

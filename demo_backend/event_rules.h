@@ -53,12 +53,16 @@ private:
     };
 
     DemoStore &store() { return m_backend.store(); }
-    std::optional<Event> eventOf(const QString &id, const DemoRequest &request);
+    // The staff an event of each venue starts with (ids and positions), read once for a list.
+    using StartingCrews = QHash<QString, QList<std::pair<QJsonValue, int>>>;
+    // `crews`, when given, keeps the starting crews read for the events made while listing.
+    std::optional<Event> eventOf(const QString &id, const DemoRequest &request, StartingCrews *crews = nullptr);
     // The event of the path when the member may take `action` on it now; else the refusal.
     std::variant<Event, DemoReply> writable(const DemoRequest &request, Action action);
     // Stores the changed record and answers the event as it now stands.
     DemoReply saved(Event event, const DemoRequest &request);
-    QJsonObject defaultRecord(const QJsonObject &booking, Stage stage, const DemoRequest &request);
+    QJsonObject defaultRecord(const QJsonObject &booking, Stage stage, const DemoRequest &request,
+                              StartingCrews *crews = nullptr);
 
     QList<int> actionsOf(Stage stage, const DemoRequest &request) const;
     // `openTasks`: the open and in-progress tasks of each event (`openTasksByEvent`), counted once

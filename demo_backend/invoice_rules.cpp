@@ -128,9 +128,10 @@ std::optional<QJsonObject> InvoiceRules::currentOf(DemoBackend &backend, const Q
                                                    const DemoRequest &request)
 {
     // Read as stored: the demo organization's invoices are made once its bookings are.
-    for (const QJsonObject &invoice : backend.store().records(collections::invoices, request.organizationId).all()) {
-        if (invoice.value(QStringLiteral("booking_id")).toString() == bookingId
-            && invoice.value(QStringLiteral("status")).toInt() == issued)
+    for (const QJsonObject &invoice : backend.store()
+                                          .records(collections::invoices, request.organizationId)
+                                          .where(QStringLiteral("booking_id"), bookingId)) {
+        if (invoice.value(QStringLiteral("status")).toInt() == issued)
             return invoice;
     }
     return std::nullopt;

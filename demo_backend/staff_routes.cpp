@@ -191,9 +191,11 @@ public:
                 continue;
             if (!search.isEmpty() && !matches(member, search))
                 continue;
-            rows.append(answer(member, request));
+            rows.append(member);
         }
-        return DemoReply::page(QStringLiteral("staff"), rows, request);
+        // An answer reads the member's time off and pay: only the page's are made.
+        return DemoReply::page(
+            QStringLiteral("staff"), rows.size(), [&](qsizetype i) { return answer(rows.at(i), request); }, request);
     }
 
     DemoReply one(const DemoRequest &request)
@@ -783,10 +785,9 @@ private:
 
     bool onLeaveOn(const QString &staffId, QDate day, const DemoRequest &request)
     {
-        const QList<QJsonObject> records = timeOff(request).all();
+        const QList<QJsonObject> records = timeOff(request).where(staffIdKey, staffId);
         return std::any_of(records.cbegin(), records.cend(), [&](const QJsonObject &record) {
-            return record.value(staffIdKey).toString() == staffId
-                && dayOf(record.value(QStringLiteral("start_date"))).value_or(QDate()) <= day
+            return dayOf(record.value(QStringLiteral("start_date"))).value_or(QDate()) <= day
                 && day <= dayOf(record.value(QStringLiteral("end_date"))).value_or(QDate());
         });
     }
@@ -927,11 +928,7 @@ private:
     // The member's pay: the record in force today and every record, newest first.
     QJsonObject payOf(const QString &staffId, const DemoRequest &request)
     {
-        QList<QJsonObject> records;
-        for (const QJsonObject &record : pay(request).all()) {
-            if (record.value(staffIdKey).toString() == staffId)
-                records.append(record);
-        }
+        QList<QJsonObject> records = pay(request).where(staffIdKey, staffId);
         const auto newer = [](const QJsonObject &a, const QJsonObject &b) {
             const QString aFrom = a.value(QStringLiteral("effective_from")).toString();
             const QString bFrom = b.value(QStringLiteral("effective_from")).toString();

@@ -1,0 +1,212 @@
+// The demo backend's list handlers on the demo business multiplied (benchmarks/support/
+// demo_scale.h): each list's first page as the client asks it, answered by `DemoBackend::handle`
+// (the router, the member's session check and the JSON of the answer, without the event loop's
+// wait), at 1x, 10x and 100x (`BM_Bookings/100` ...), and the requests a sign-in makes up to the
+// first page (`BM_SignIn/<scale>`). After the table each handler's 100x figure against its 1x: a
+// list that grows linearly with its collection is at most about 100x (less, as a page of 30 rows
+// and the request's own work stay the same); far more is a scan inside a scan.
+
+#include "benchmarks/support/baseline_report.h"
+#include "benchmarks/support/demo_scale.h"
+#include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_collections.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QJsonDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace velmora;
+
+namespace {
+
+constexpr int scales[] = {1, 10, 100};
+
+// The demo business `scale` times, its owner signed in.
+struct ScaledDemo {
+    demo::DemoBackend backend;
+    QString token;
+    QString venueId;
+
+    explicit ScaledDemo(int scale)
+    {
+        bench::multiplyDemoData(backend, scale);
+        token = backend.sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        venueId = backend.store().collection(QLatin1String(demo::collections::venues.name)).first().value("id").toString();
+    }
+};
+
+std::map<int, std::unique_ptr<ScaledDemo>> demos;
+
+ScaledDemo &demoAt(int scale)
+{
+    std::unique_ptr<ScaledDemo> &made = demos[scale];
+    if (!made)
+        made = std::make_unique<ScaledDemo>(scale);
+    return *made;
+}
+
+struct Ask {
+    Ask(QByteArray askMethod, QString askPath, QueryItems askQuery = {}, QJsonObject askBody = {}, bool asMember = true)
+        : method(std::move(askMethod)), path(std::move(askPath)), query(std::move(askQuery)), body(std::move(askBody)),
+          member(asMember)
+    {}
+    QByteArray method;
+    QString path;
+    QueryItems query;
+    QJsonObject body;
+    bool member = true;
+};
+
+HttpRequest requestOf(const ScaledDemo &at, const Ask &ask)
+{
+    HttpRequest request(ask.method, ask.path, BaseOptions{});
+    request.query = ask.query;
+    if (ask.member)
+        request.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + at.token);
+    if (!ask.body.isEmpty())
+        request.body = HttpBody(ask.body);
+    return request;
+}
+
+const QueryItems firstPage{{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("per_page"), QStringLiteral("30")}};
+
+QueryItems withPage(QueryItems query)
+{
+    return query + firstPage;
+}
+
+// Each list as its page first asks it (the first venue where the page names one; the calendar's
+// month as the month view asks it, six weeks from the Monday before the first of the month).
+using AskOf = std::function<Ask(ScaledDemo &)>;
+struct ListRoute {
+    const char *name;
+    AskOf ask;
+};
+
+QueryItems venueQuery(const ScaledDemo &at) { return {{QStringLiteral("venue_id"), at.venueId}}; }
+
+const std::vector<ListRoute> &listRoutes()
+{
+    static const std::vector<ListRoute> routes{
+        {"Venues", [](const ScaledDemo &) { return Ask{"GET", "/venues", firstPage}; }},
+        {"Halls", [](const ScaledDemo &at) { return Ask{"GET", "/halls", venueQuery(at)}; }},
+        {"CombinedSpaces", [](const ScaledDemo &at) { return Ask{"GET", "/combined-spaces", venueQuery(at)}; }},
+        {"Catalog", [](const ScaledDemo &at) { return Ask{"GET", "/catalog-items", withPage(venueQuery(at))}; }},
+        {"Resources", [](const ScaledDemo &at) { return Ask{"GET", "/resources", venueQuery(at)}; }},
+        {"Stock", [](const ScaledDemo &at) { return Ask{"GET", "/inventory/items", withPage(venueQuery(at))}; }},
+        {"Bookings", [](const ScaledDemo &) { return Ask{"GET", "/bookings", firstPage}; }},
+        {"BookableSpaces", [](const ScaledDemo &at) { return Ask{"GET", "/bookable-spaces", venueQuery(at)}; }},
+        {"Calendar",
+         [](ScaledDemo &at) {
+             const QDate first = at.backend.store().today().addDays(1 - at.backend.store().today().day());
+             const QDate from = first.addDays(1 - first.dayOfWeek());
+             return Ask{"GET", "/calendar",
+                        venueQuery(at) + QueryItems{{QStringLiteral("date_from"), from.toString(Qt::ISODate)},
+                                                    {QStringLiteral("date_to"), from.addDays(41).toString(Qt::ISODate)}}};
+         }},
+        {"Customers", [](const ScaledDemo &) { return Ask{"GET", "/customers", firstPage}; }},
+        {"Events", [](const ScaledDemo &) { return Ask{"GET", "/events", firstPage}; }},
+        {"Tasks", [](const ScaledDemo &) { return Ask{"GET", "/tasks", firstPage}; }},
+        {"Contracts", [](const ScaledDemo &) { return Ask{"GET", "/contracts", firstPage}; }},
+        {"Invoices", [](const ScaledDemo &) { return Ask{"GET", "/invoices", firstPage}; }},
+        {"PaymentDues", [](const ScaledDemo &) { return Ask{"GET", "/payments/dues", firstPage}; }},
+        {"PaymentLedger", [](const ScaledDemo &) { return Ask{"GET", "/payments", firstPage}; }},
+        {"PaymentTotals",
+         [](const ScaledDemo &) {
+             return Ask{"GET", "/payments", {{QStringLiteral("per_page"), QStringLiteral("1")}}};
+         }},
+        {"Notifications", [](const ScaledDemo &) { return Ask{"GET", "/notifications", firstPage}; }},
+        {"UnreadCount", [](const ScaledDemo &) { return Ask{"GET", "/notifications/unread-count"}; }},
+        {"Staff", [](const ScaledDemo &) { return Ask{"GET", "/staff", firstPage}; }},
+        {"TimeOff", [](const ScaledDemo &) { return Ask{"GET", "/time-off", firstPage}; }},
+    };
+    return routes;
+}
+
+// What the program asks from the sign-in to its first page: the version policy, the login, the
+// session's identity, the organization's settings, the venue options (one page: the demo's
+// venues fit), and the bell's count.
+std::vector<Ask> signInAsks(const ScaledDemo &at)
+{
+    const QJsonObject login{{QStringLiteral("email"), QStringLiteral("demo@velmoraevents.com")},
+                            {QStringLiteral("password"), QStringLiteral("VelmoraDemo2024")},
+                            {QStringLiteral("remember_me"), true},
+                            {QStringLiteral("device_id_hash"), QString(64, QLatin1Char('a'))}};
+    Q_UNUSED(at)
+    return {Ask{"GET", "/app-version", {{QStringLiteral("platform"), QStringLiteral("3")}}, {}, false},
+            Ask{"POST", "/auth/login", {}, login, false},
+            Ask{"GET", "/auth/me"},
+            Ask{"GET", "/settings/organization"},
+            Ask{"GET", "/venues", {{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("per_page"), QStringLiteral("100")}}},
+            Ask{"GET", "/notifications/unread-count"}};
+}
+
+void answerOrFail(benchmark::State &state, demo::DemoBackend &backend, const HttpRequest &request)
+{
+    const demo::DemoReply reply = backend.handle(request);
+    if (reply.status < 200 || reply.status > 299) {
+        state.SkipWithError(qPrintable(QStringLiteral("%1 %2 answered %3: %4")
+                                           .arg(QString::fromLatin1(request.method), request.path)
+                                           .arg(reply.status)
+                                           .arg(QString::fromUtf8(reply.body.left(200)))));
+    }
+    benchmark::DoNotOptimize(reply.body.size());
+}
+
+void listBenchmark(benchmark::State &state, const AskOf &ask)
+{
+    ScaledDemo &at = demoAt(int(state.range(0)));
+    const HttpRequest request = requestOf(at, ask(at));
+    answerOrFail(state, at.backend, request); // the first answer warms what the handler keeps
+    for (auto _ : state)
+        answerOrFail(state, at.backend, request);
+}
+
+void signInBenchmark(benchmark::State &state)
+{
+    ScaledDemo &at = demoAt(int(state.range(0)));
+    std::vector<HttpRequest> requests;
+    for (const Ask &ask : signInAsks(at))
+        requests.push_back(requestOf(at, ask));
+    for (auto _ : state) {
+        for (const HttpRequest &request : requests)
+            answerOrFail(state, at.backend, request);
+    }
+}
+
+std::string nameAt(const std::string &name, int scale) { return "BM_" + name + "/" + std::to_string(scale); }
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    for (const ListRoute &route : listRoutes()) {
+        const AskOf ask = route.ask;
+        benchmark::RegisterBenchmark((std::string("BM_") + route.name).c_str(),
+                                     [ask](benchmark::State &state) { listBenchmark(state, ask); })
+            ->Arg(scales[0])->Arg(scales[1])->Arg(scales[2])
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RegisterBenchmark("BM_SignIn", signInBenchmark)
+        ->Arg(scales[0])->Arg(scales[1])->Arg(scales[2])
+        ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    bench::BaselineReport report;
+    benchmark::RunSpecifiedBenchmarks(&report);
+    std::printf("\n100x against 1x (a list that grows linearly stays at or under about 100x):\n");
+    for (const ListRoute &route : listRoutes())
+        report.printRatio(route.name, nameAt(route.name, 100), nameAt(route.name, 1));
+    report.printRatio("SignIn", nameAt("SignIn", 100), nameAt("SignIn", 1));
+    benchmark::Shutdown();
+    demos.clear();
+    return 0;
+}

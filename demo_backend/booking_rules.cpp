@@ -994,6 +994,12 @@ QJsonObject BookingRules::row(const QJsonObject &booking, const DemoRequest &req
     return request.localized(answer);
 }
 
+QJsonArray BookingRules::paymentPlanOf(const QJsonObject &booking, const DemoRequest &request)
+{
+    return planOf(booking, DemoLedger(store(), request.organizationId).totalsOf(booking.value(idKey).toString()),
+                  request);
+}
+
 QJsonObject BookingRules::answer(const QJsonObject &booking, const DemoRequest &request)
 {
     const Policy policy = policyOf(request);
@@ -1584,12 +1590,16 @@ DemoReply BookingRules::list(const DemoRequest &request)
         }
         found.append(booking);
     }
-    std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return instantAt(a.value(QStringLiteral("starts_at"))) < instantAt(b.value(QStringLiteral("starts_at")));
-    });
+    // By start, each read once rather than at every comparison.
+    QList<std::pair<QDateTime, qsizetype>> starts;
+    starts.reserve(found.size());
+    for (qsizetype i = 0; i < found.size(); ++i)
+        starts.append({instantAt(found.at(i).value(QStringLiteral("starts_at"))), i});
+    std::stable_sort(starts.begin(), starts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     // A row reads the booking's money and space: only the page's rows are made.
     return DemoReply::page(
-        QStringLiteral("bookings"), found.size(), [&](qsizetype i) { return row(found.at(i), request); }, request);
+        QStringLiteral("bookings"), found.size(), [&](qsizetype i) { return row(found.at(starts.at(i).second), request); },
+        request);
 }
 
 DemoReply BookingRules::bookableSpaces(const DemoRequest &request)

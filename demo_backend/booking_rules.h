@@ -91,6 +91,9 @@ public:
     // A booking as the bookings list and the booking's own answer show it to the request's member.
     QJsonObject row(const QJsonObject &booking, const DemoRequest &request);
     QJsonObject answer(const QJsonObject &booking, const DemoRequest &request);
+    // The booking's payment plan as its answer holds it (`payment_plan.installments`, before the
+    // answer's language is applied): lists of dues sort and page on it before answering.
+    QJsonArray paymentPlanOf(const QJsonObject &booking, const DemoRequest &request);
 
 private:
     // A hall or combined space as a booking prices it.

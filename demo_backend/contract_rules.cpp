@@ -299,14 +299,14 @@ DemoReply ContractRules::list(const DemoRequest &request)
     }
     const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
     const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
-    QList<QJsonObject> rows;
+    QList<QJsonObject> kept;
     for (const QJsonObject &contract : contracts(request).all()) {
         if (!statuses.isEmpty() && !statuses.contains(contract.value(contractStatusKey).toInt()))
             continue;
         if (venueId && contract.value(QStringLiteral("venue_id")).toString() != *venueId)
             continue;
-        const QJsonObject row = rowOf(contract, request);
         if (!search.isEmpty()) {
+            const QJsonObject row = rowOf(contract, request);
             const QString haystack = row.value(QStringLiteral("contract_number")).toString() + QLatin1Char(' ') +
                                      row.value(QStringLiteral("booking_reference")).toString() + QLatin1Char(' ') +
                                      contractTextIn(contract.value(QStringLiteral("customer_name")), QStringLiteral("en")) +
@@ -315,14 +315,18 @@ DemoReply ContractRules::list(const DemoRequest &request)
             if (!haystack.contains(search, Qt::CaseInsensitive))
                 continue;
         }
-        rows.append(row);
+        kept.append(contract);
     }
-    // The newest first.
-    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return contractInstantAt(a.value(QStringLiteral("created_at"))) >
-               contractInstantAt(b.value(QStringLiteral("created_at")));
-    });
-    return DemoReply::page(QStringLiteral("contracts"), rows, request);
+    // The newest first, each time read once rather than at every comparison; rows made for the
+    // page only.
+    QList<std::pair<QDateTime, qsizetype>> made;
+    made.reserve(kept.size());
+    for (qsizetype i = 0; i < kept.size(); ++i)
+        made.append({contractInstantAt(kept.at(i).value(QStringLiteral("created_at"))), i});
+    std::stable_sort(made.begin(), made.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    return DemoReply::page(
+        QStringLiteral("contracts"), made.size(), [&](qsizetype i) { return rowOf(kept.at(made.at(i).second), request); },
+        request);
 }
 
 DemoReply ContractRules::one(const DemoRequest &request)

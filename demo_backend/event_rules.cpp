@@ -570,15 +570,18 @@ DemoReply EventRules::list(const DemoRequest &request)
     const bool pastOnly = !stages.isEmpty() && std::all_of(stages.cbegin(), stages.cend(), [](int stage) {
         return stage == done || stage == cancelled;
     });
-    std::stable_sort(found.begin(), found.end(), [pastOnly](const Event &a, const Event &b) {
-        const QDateTime aStart = eventInstant(a.booking.value(QStringLiteral("starts_at")));
-        const QDateTime bStart = eventInstant(b.booking.value(QStringLiteral("starts_at")));
-        return pastOnly ? bStart < aStart : aStart < bStart;
+    QList<std::pair<QDateTime, qsizetype>> starts;  // each start read once
+    starts.reserve(found.size());
+    for (qsizetype i = 0; i < found.size(); ++i)
+        starts.append({eventInstant(found.at(i).booking.value(QStringLiteral("starts_at"))), i});
+    std::stable_sort(starts.begin(), starts.end(), [pastOnly](const auto &a, const auto &b) {
+        return pastOnly ? b.first < a.first : a.first < b.first;
     });
     // A summary reads the booking's row: only the page's are made.
     const QHash<QString, int> openTasks = openTasksByEvent(request);
     return DemoReply::page(
-        QStringLiteral("events"), found.size(), [&](qsizetype i) { return summaryOf(found.at(i), openTasks, request); },
+        QStringLiteral("events"), found.size(),
+        [&](qsizetype i) { return summaryOf(found.at(starts.at(i).second), openTasks, request); },
         request);
 }
 

@@ -203,25 +203,33 @@ DemoReply InvoiceRules::list(const DemoRequest &request)
 {
     const QString venueId = request.queryValue(QStringLiteral("venue_id")).value_or(QString());
     const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
-    QList<QJsonObject> rows = invoices(request).all();
-    std::reverse(rows.begin(), rows.end()); // of two issued at once, the later first
-    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return a.value(QStringLiteral("issued_at")).toString() > b.value(QStringLiteral("issued_at")).toString();
-    });
-    QList<QJsonObject> listed;
-    for (const QJsonObject &invoice : rows) {
+    QList<QJsonObject> stored = invoices(request).all();
+    std::reverse(stored.begin(), stored.end()); // of two issued at once, the later first
+    // Newest first, each issue time read once rather than at every comparison.
+    QList<std::pair<QString, qsizetype>> issued;
+    issued.reserve(stored.size());
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        issued.append({stored.at(i).value(QStringLiteral("issued_at")).toString(), i});
+    std::stable_sort(issued.begin(), issued.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    QList<qsizetype> listed;
+    for (const auto &[at, position] : issued) {
+        const QJsonObject &invoice = stored.at(position);
         if (!venueId.isEmpty() && invoice.value(QStringLiteral("venue_id")).toString() != venueId)
             continue;
         if (!invoiceMatches(invoice, search, request.language()))
             continue;
+        listed.append(position);
+    }
+    const auto rowAt = [&](qsizetype i) {
+        const QJsonObject &invoice = stored.at(listed.at(i));
         QJsonObject row;
         for (const char *key :
              {"id", "invoice_number", "issued_at", "booking_id", "booking_reference", "customer_name", "total"})
             row.insert(QLatin1String(key), invoice.value(QLatin1String(key)));
         row.insert(QStringLiteral("status"), invoiceStatusOf(invoice.value(QStringLiteral("status")).toInt()));
-        listed.append(request.localized(row));
-    }
-    return DemoReply::page(QStringLiteral("invoices"), listed, request);
+        return request.localized(row);
+    };
+    return DemoReply::page(QStringLiteral("invoices"), listed.size(), rowAt, request);
 }
 
 DemoReply InvoiceRules::one(const DemoRequest &request)

@@ -35,10 +35,10 @@ public:
 
     DemoReply list(const DemoRequest &request)
     {
-        QList<QJsonObject> items;
-        for (const QJsonObject &notification : ownNotifications(request))
-            items.append(answeredNotification(notification, request));
-        return DemoReply::page(QStringLiteral("notifications"), items, request);
+        const QList<QJsonObject> own = ownNotifications(request);
+        return DemoReply::page(
+            QStringLiteral("notifications"), own.size(),
+            [&](qsizetype i) { return answeredNotification(own.at(i), request); }, request);
     }
 
     DemoReply unreadCount(const DemoRequest &request)
@@ -81,15 +81,19 @@ private:
 
     QList<QJsonObject> ownNotifications(const DemoRequest &request)
     {
-        QList<QJsonObject> own;
+        // Newest first; each time read once, not at every comparison.
+        QList<std::pair<QDateTime, QJsonObject>> dated;
         for (const QJsonObject &notification : records(request).all()) {
             if (belongsTo(notification, request.memberId))
-                own.append(notification);
+                dated.append({QDateTime::fromString(notification.value(QStringLiteral("created_at")).toString(),
+                                                    Qt::ISODate),
+                              notification});
         }
-        std::stable_sort(own.begin(), own.end(), [](const QJsonObject &a, const QJsonObject &b) {
-            return QDateTime::fromString(a.value(QStringLiteral("created_at")).toString(), Qt::ISODate)
-                > QDateTime::fromString(b.value(QStringLiteral("created_at")).toString(), Qt::ISODate);
-        });
+        std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        QList<QJsonObject> own;
+        own.reserve(dated.size());
+        for (auto &[at, notification] : dated)
+            own.append(std::move(notification));
         return own;
     }
 

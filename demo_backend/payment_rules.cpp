@@ -52,28 +52,30 @@ QDate dayOf(const QString &text)
     return QDate::fromString(text, Qt::ISODate);
 }
 
-QDate paidDayOf(const QJsonObject &payment)
-{
-    return QDateTime::fromString(payment.value(QStringLiteral("paid_at")).toString(), Qt::ISODate)
-        .toTimeZone(demoZone())
-        .date();
-}
-
 } // namespace
 
 QList<QJsonObject> PaymentRules::bookingAnswers(const DemoRequest &request,
                                                 const std::function<bool(const QJsonObject &)> &wanted)
 {
     QList<QJsonObject> answers;
+    for (const QJsonObject &booking : settledBookings(request, wanted))
+        answers.append(m_backend.bookingRules()->answer(booking, request));
+    return answers;
+}
+
+QList<QJsonObject> PaymentRules::settledBookings(const DemoRequest &request,
+                                                const std::function<bool(const QJsonObject &)> &wanted)
+{
+    QList<QJsonObject> picked;
     BookingRules *bookings = m_backend.bookingRules();
     if (!bookings)
-        return answers;
+        return picked;
     for (const QJsonObject &stored : bookings->seededBookings(request).all()) {
         const QJsonObject booking = bookings->settled(stored, request);
         if (wanted(booking))
-            answers.append(bookings->answer(booking, request));
+            picked.append(booking);
     }
-    return answers;
+    return picked;
 }
 
 DemoReply PaymentRules::dues(const DemoRequest &request)
@@ -93,39 +95,57 @@ DemoReply PaymentRules::dues(const DemoRequest &request)
             && money.totalsOf(booking.value(QStringLiteral("id")).toString()).collected
                    < booking.value(QStringLiteral("total_minor")).toInteger();
     };
-    QList<QJsonObject> rows;
-    for (const QJsonObject &booking : bookingAnswers(request, owing)) {
-        const QJsonArray plan =
-            booking.value(QStringLiteral("payment_plan")).toObject().value(QStringLiteral("installments")).toArray();
-        for (const QJsonValue &entry : plan) {
-            const QJsonObject installment = entry.toObject();
-            const QString position =
-                QString::number(installment.value(QStringLiteral("status")).toObject().value(QStringLiteral("id")).toInt());
-            if (!statuses.contains(position))
+    // Each instalment due, found from the bookings' plans; the late first, then by the day due. A
+    // booking is answered only when one of its instalments is on the page asked.
+    struct Due {
+        bool late = false;
+        QString day;
+        qsizetype booking = 0;
+        qsizetype installment = 0;
+    };
+    const QList<QJsonObject> owingBookings = settledBookings(request, owing);
+    QList<Due> dueRows;
+    for (qsizetype b = 0; b < owingBookings.size(); ++b) {
+        const QJsonArray plan = rules->paymentPlanOf(owingBookings.at(b), request);
+        for (qsizetype i = 0; i < plan.size(); ++i) {
+            const QJsonObject installment = plan.at(i).toObject();
+            const int status = installment.value(QStringLiteral("status")).toObject().value(QStringLiteral("id")).toInt();
+            if (!statuses.contains(QString::number(status)))
                 continue;
-            if (until.isValid() && dayOf(installment.value(QStringLiteral("due_date")).toString()) > until)
+            const QString day = installment.value(QStringLiteral("due_date")).toString();
+            if (until.isValid() && dayOf(day) > until)
                 continue;
-            rows.append(coupleKeysOf(booking, QJsonObject{
-                {QStringLiteral("booking_id"), booking.value(QStringLiteral("id"))},
-                {QStringLiteral("booking_reference"), booking.value(QStringLiteral("reference"))},
-                {QStringLiteral("customer_name"), booking.value(QStringLiteral("customer_name"))},
-                {QStringLiteral("customer_phone"), booking.value(QStringLiteral("customer_phone"))},
-                {QStringLiteral("event_date"), booking.value(QStringLiteral("event_date"))},
-                {QStringLiteral("space_name"), booking.value(QStringLiteral("space_name"))},
-                {QStringLiteral("installment"), installment},
-            }));
+            dueRows.append({status == 3, day, b, i});
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        const QJsonObject first = a.value(QStringLiteral("installment")).toObject();
-        const QJsonObject second = b.value(QStringLiteral("installment")).toObject();
-        const bool firstLate = first.value(QStringLiteral("status")).toObject().value(QStringLiteral("id")).toInt() == 3;
-        const bool secondLate = second.value(QStringLiteral("status")).toObject().value(QStringLiteral("id")).toInt() == 3;
-        if (firstLate != secondLate)
-            return firstLate;
-        return first.value(QStringLiteral("due_date")).toString() < second.value(QStringLiteral("due_date")).toString();
+    std::stable_sort(dueRows.begin(), dueRows.end(), [](const Due &a, const Due &b) {
+        if (a.late != b.late)
+            return a.late;
+        return a.day < b.day;
     });
-    return DemoReply::page(QStringLiteral("dues"), rows, request);
+    QHash<qsizetype, QJsonObject> answered;
+    const auto rowAt = [&](qsizetype i) {
+        const Due &due = dueRows.at(i);
+        auto booking = answered.find(due.booking);
+        if (booking == answered.end())
+            booking = answered.insert(due.booking, rules->answer(owingBookings.at(due.booking), request));
+        const QJsonObject installment = booking->value(QStringLiteral("payment_plan"))
+                                            .toObject()
+                                            .value(QStringLiteral("installments"))
+                                            .toArray()
+                                            .at(due.installment)
+                                            .toObject();
+        return coupleKeysOf(*booking, QJsonObject{
+            {QStringLiteral("booking_id"), booking->value(QStringLiteral("id"))},
+            {QStringLiteral("booking_reference"), booking->value(QStringLiteral("reference"))},
+            {QStringLiteral("customer_name"), booking->value(QStringLiteral("customer_name"))},
+            {QStringLiteral("customer_phone"), booking->value(QStringLiteral("customer_phone"))},
+            {QStringLiteral("event_date"), booking->value(QStringLiteral("event_date"))},
+            {QStringLiteral("space_name"), booking->value(QStringLiteral("space_name"))},
+            {QStringLiteral("installment"), installment},
+        });
+    };
+    return DemoReply::page(QStringLiteral("dues"), dueRows.size(), rowAt, request);
 }
 
 DemoReply PaymentRules::ledger(const DemoRequest &request)
@@ -135,11 +155,10 @@ DemoReply PaymentRules::ledger(const DemoRequest &request)
     const QString bookingId = request.queryValue(QStringLiteral("booking_id")).value_or(QString());
     const QSet<QString> types = positionsOf(request.queryValue(QStringLiteral("type")));
     const int decimals = m_backend.bookingRules() ? m_backend.bookingRules()->policyOf(request).decimals : 2;
-    QList<QJsonObject> rows;
     qint64 collected = 0;
     qint64 refunded = 0;
     const DemoLedger money(m_backend.store(), request.organizationId);
-    // Only bookings with money moved in the period are answered.
+    // Only bookings with money moved in the period are read.
     const auto movedIn = [&](const QJsonObject &booking) {
         const QString id = booking.value(QStringLiteral("id")).toString();
         if (!inPlace(booking, request) || (!bookingId.isEmpty() && id != bookingId))
@@ -154,37 +173,58 @@ DemoReply PaymentRules::ledger(const DemoRequest &request)
         }
         return false;
     };
-    for (const QJsonObject &booking : bookingAnswers(request, movedIn)) {
-        for (const QJsonValue &entry : booking.value(QStringLiteral("payments")).toArray()) {
-            QJsonObject row = entry.toObject();
-            const QDate paid = paidDayOf(row);
+    // Each payment and refund in the period, read from the ledger (as the booking's answer lists
+    // them: its entries in order, voided ones and charges left out); the latest first. A booking
+    // is answered only when one of its payments is on the page asked.
+    struct Paid {
+        QString at;
+        qsizetype booking = 0;
+        qsizetype payment = 0;
+    };
+    const QList<QJsonObject> movedBookings = settledBookings(request, movedIn);
+    QList<Paid> paidRows;
+    for (qsizetype b = 0; b < movedBookings.size(); ++b) {
+        qsizetype payment = -1;
+        for (const DemoLedger::Entry &entry : money.entriesOf(movedBookings.at(b).value(QStringLiteral("id")).toString())) {
+            if (entry.voidedAt
+                || (entry.kind != DemoLedger::EntryKind::payment && entry.kind != DemoLedger::EntryKind::refund))
+                continue;
+            ++payment;
+            const QString at = wireInstant(entry.at);
+            const QDate paid = QDateTime::fromString(at, Qt::ISODate).toTimeZone(demoZone()).date();
             if ((from.isValid() && paid < from) || (to.isValid() && paid > to))
                 continue;
-            const QString type =
-                QString::number(row.value(QStringLiteral("type")).toObject().value(QStringLiteral("id")).toInt());
+            const QString type = QString::number(entry.details.value(QStringLiteral("type")).toInt());
             if (!types.isEmpty() && !types.contains(type))
                 continue;
-            const qint64 amount = qRound64(row.value(QStringLiteral("amount")).toDouble() * std::pow(10.0, decimals));
+            const qint64 amount = qRound64(DemoLedger::majorUnits(entry.amount, decimals) * std::pow(10.0, decimals));
             (type == refundPosition ? refunded : collected) += amount;
-            row.insert(QStringLiteral("booking_id"), booking.value(QStringLiteral("id")));
-            row.insert(QStringLiteral("booking_reference"), booking.value(QStringLiteral("reference")));
-            row.insert(QStringLiteral("customer_name"), booking.value(QStringLiteral("customer_name")));
-            row.insert(QStringLiteral("event_date"), booking.value(QStringLiteral("event_date")));
-            row.insert(QStringLiteral("space_name"), booking.value(QStringLiteral("space_name")));
-            rows.append(coupleKeysOf(booking, row));
+            paidRows.append({at, b, payment});
         }
     }
-    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return a.value(QStringLiteral("paid_at")).toString() > b.value(QStringLiteral("paid_at")).toString();
-    });
-    const DemoReply page = DemoReply::page(QStringLiteral("payments"), rows, request);
+    std::stable_sort(paidRows.begin(), paidRows.end(), [](const Paid &a, const Paid &b) { return a.at > b.at; });
+    QHash<qsizetype, QJsonObject> answered;
+    const auto rowAt = [&](qsizetype i) {
+        const Paid &paid = paidRows.at(i);
+        auto booking = answered.find(paid.booking);
+        if (booking == answered.end())
+            booking = answered.insert(paid.booking, m_backend.bookingRules()->answer(movedBookings.at(paid.booking), request));
+        QJsonObject row = booking->value(QStringLiteral("payments")).toArray().at(paid.payment).toObject();
+        row.insert(QStringLiteral("booking_id"), booking->value(QStringLiteral("id")));
+        row.insert(QStringLiteral("booking_reference"), booking->value(QStringLiteral("reference")));
+        row.insert(QStringLiteral("customer_name"), booking->value(QStringLiteral("customer_name")));
+        row.insert(QStringLiteral("event_date"), booking->value(QStringLiteral("event_date")));
+        row.insert(QStringLiteral("space_name"), booking->value(QStringLiteral("space_name")));
+        return coupleKeysOf(*booking, row);
+    };
+    const DemoReply page = DemoReply::page(QStringLiteral("payments"), paidRows.size(), rowAt, request);
     QJsonObject envelope = QJsonDocument::fromJson(page.body).object();
     QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
     data.insert(QStringLiteral("summary"),
                 QJsonObject{{QStringLiteral("total_collected"), DemoLedger::majorUnits(collected, decimals)},
                             {QStringLiteral("total_refunded"), DemoLedger::majorUnits(refunded, decimals)},
                             {QStringLiteral("net_collected"), DemoLedger::majorUnits(collected - refunded, decimals)},
-                            {QStringLiteral("total_count"), int(rows.size())}});
+                            {QStringLiteral("total_count"), int(paidRows.size())}});
     return DemoReply::ok(data, envelope.value(QStringLiteral("meta")).toObject());
 }
 

@@ -33,6 +33,10 @@ private:
     // cannot show.
     QList<QJsonObject> bookingAnswers(const DemoRequest &request,
                                       const std::function<bool(const QJsonObject &)> &wanted);
+    // The organization's bookings `wanted` picks, settled by the clock, not yet answered: lists
+    // sort and page them first and answer the page's bookings only.
+    QList<QJsonObject> settledBookings(const DemoRequest &request,
+                                       const std::function<bool(const QJsonObject &)> &wanted);
 
     DemoBackend &m_backend;
 };

@@ -85,16 +85,26 @@ DemoReply TaskRules::list(const DemoRequest &request)
         rows.append(shown);
     }
     // Soonest due first, those without a due time after them, then the newest.
-    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        const QDateTime dueA = taskInstant(a.value(QStringLiteral("due_at")));
-        const QDateTime dueB = taskInstant(b.value(QStringLiteral("due_at")));
-        if (dueA.isValid() != dueB.isValid())
-            return dueA.isValid();
-        if (dueA.isValid() && dueA != dueB)
-            return dueA < dueB;
-        return taskInstant(a.value(QStringLiteral("created_at"))) > taskInstant(b.value(QStringLiteral("created_at")));
+    // Each row's times read once rather than at every comparison.
+    struct TaskOrder {
+        QDateTime due;
+        QDateTime created;
+        qsizetype row;
+    };
+    QList<TaskOrder> order;
+    order.reserve(rows.size());
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        order.append({taskInstant(rows.at(i).value(QStringLiteral("due_at"))),
+                      taskInstant(rows.at(i).value(QStringLiteral("created_at"))), i});
+    std::stable_sort(order.begin(), order.end(), [](const TaskOrder &a, const TaskOrder &b) {
+        if (a.due.isValid() != b.due.isValid())
+            return a.due.isValid();
+        if (a.due.isValid() && a.due != b.due)
+            return a.due < b.due;
+        return a.created > b.created;
     });
-    return DemoReply::page(QStringLiteral("tasks"), rows, request);
+    return DemoReply::page(
+        QStringLiteral("tasks"), order.size(), [&](qsizetype i) { return rows.at(order.at(i).row); }, request);
 }
 
 DemoReply TaskRules::create(const DemoRequest &request)

@@ -32,13 +32,13 @@ std::unique_ptr<DemoBackend> answersBackend()
 }
 
 DemoReply askAs(DemoBackend &backend, const QString &token, const QByteArray &method, const QString &path,
-                const QueryItems &query = {}, const QJsonObject &body = {})
+                const QueryItems &askedQuery = QueryItems(), const QJsonObject &askedBody = QJsonObject())
 {
     HttpRequest request(method, path, BaseOptions{});
-    request.query = query;
+    request.query = askedQuery;
     request.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token);
-    if (!body.isEmpty())
-        request.body = HttpBody(body);
+    if (!askedBody.isEmpty())
+        request.body = HttpBody(askedBody);
     return backend.handle(request);
 }
 

@@ -202,6 +202,9 @@ private Q_SLOTS:
     void qtParts()
     {
         QFETCH(QString, language);
+        // Both families registered, whatever ran before: a hint's direction mark is drawn with a
+        // fallback face, which would otherwise depend on it.
+        QVERIFY(AppFonts::load());
         useKitTheme(language);
         const Sample s{language == QLatin1String("ar")};
         const QString suffix = QLatin1Char('_') + language;

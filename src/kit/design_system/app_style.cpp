@@ -158,6 +158,8 @@ int AppStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const 
     case PM_ExclusiveIndicatorWidth:
     case PM_ExclusiveIndicatorHeight:
         return 18;
+    case PM_RadioButtonLabelSpacing:
+        return AppGaps::l; // the language rows' circle and name
     case PM_ScrollBarExtent:
         return scrollBarThickness;
     case PM_ScrollBarSliderMin:

@@ -6,7 +6,6 @@
 #include "kit/design_system/app_sheet.h"
 #include "kit/design_system/velmora_brand.h"
 
-#include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -15,6 +14,7 @@
 #include <QStyleOption>
 
 #include <algorithm>
+#include <climits>
 
 namespace velmora {
 namespace {
@@ -140,9 +140,7 @@ int AppStyle::styleHint(StyleHint hint, const QStyleOption *option, const QWidge
     case SH_DialogButtonBox_ButtonsHaveIcons:
         return 0;
     case SH_ScrollBar_Transient:
-        return 0;
-    case SH_ScrollBar_ContextMenu:
-        return 0; // no menu of scroll commands on the kit's thin bars
+        return 0; // the thin bars stay shown
     default:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }

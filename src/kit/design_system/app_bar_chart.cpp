@@ -1,5 +1,6 @@
 #include "kit/design_system/app_bar_chart.h"
 
+#include "kit/design_system/app_style.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_wrap_layout.h"
@@ -64,7 +65,7 @@ AppBarChart::AppBarChart(const QList<AppChartSeries> &series, const QList<AppBar
     m_plot->setWidgetResizable(false);
     m_plot->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_plot->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_plot->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    AppStyle::makeScrollAreaClear(m_plot);
     m_plot->viewport()->setAutoFillBackground(false);
     m_row->setAutoFillBackground(false);
     m_plot->setWidget(m_row);

@@ -11,6 +11,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -32,6 +34,55 @@ AppInputBox::AppInputBox(QWidget *parent)
     refreshMargins();
 }
 
+namespace {
+
+// The editors inside a box draw no box of their own (the box is the field): no frame, no fill,
+// no padding; ink text, faint ink when disabled, selections in the brand's muted colour.
+void styleBoxEditor(QWidget *editor, const VelmoraBrand &brand)
+{
+    auto *line = qobject_cast<QLineEdit *>(editor);
+    auto *note = qobject_cast<QPlainTextEdit *>(editor);
+    if (!line && !note)
+        return;
+    QPalette p = editor->palette();
+    const QColor ink = AppColors::color(AppColors::ink);
+    const QColor faint = AppColors::color(AppColors::faintInk);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        const bool disabled = group == QPalette::Disabled;
+        p.setBrush(group, QPalette::Base, Qt::transparent);
+        p.setBrush(group, QPalette::Window, Qt::transparent);
+        p.setColor(group, QPalette::Text, disabled ? faint : ink);
+        p.setColor(group, QPalette::WindowText, disabled ? faint : ink);
+        p.setColor(group, QPalette::Highlight, brand.brandMuted);
+        p.setColor(group, QPalette::HighlightedText, ink);
+        // The hint: the text colour at half strength.
+        QColor hint = disabled ? faint : ink;
+        hint.setAlpha(128);
+        p.setColor(group, QPalette::PlaceholderText, hint);
+    }
+    if (p != editor->palette())
+        editor->setPalette(p);
+    editor->setContentsMargins(0, 0, 0, 0);
+    if (line) {
+        line->setFrame(false);
+        line->setTextMargins(0, 0, 0, 0);
+    } else {
+        note->setFrameShape(QFrame::NoFrame);
+    }
+}
+
+} // namespace
+
+void AppInputBox::styleEditors()
+{
+    if (!m_editor)
+        return;
+    const VelmoraBrand &brand = VelmoraBrand::of(this);
+    styleBoxEditor(m_editor, brand);
+    for (QWidget *child : m_editor->findChildren<QWidget *>())
+        styleBoxEditor(child, brand);
+}
+
 int AppInputBox::singleLineHeight()
 {
     return int(std::ceil(AppTypography::lineHeight(AppTextStyle::bodyLarge))) + 28;
@@ -49,6 +100,7 @@ void AppInputBox::setEditor(QWidget *editor)
         editor->focusProxy()->installEventFilter(this);
     for (QWidget *child : editor->findChildren<QWidget *>())
         child->installEventFilter(this);
+    styleEditors();
 }
 
 void AppInputBox::setPrefixIcon(const AppIcon &icon, int size)
@@ -183,8 +235,10 @@ void AppInputBox::focusOutEvent(QFocusEvent *event)
 
 void AppInputBox::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::StyleChange) {
+        styleEditors(); // the theme's brand may have changed
         update();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -19,7 +19,9 @@ class AppInputBox : public QWidget {
 public:
     explicit AppInputBox(QWidget *parent = nullptr);
 
-    // The editor (a line edit, a text edit or a display view); the box follows its focus.
+    // The editor (a line edit, a text edit or a display view); the box follows its focus. A line
+    // or text editor is made to draw no box of its own: no frame or fill, ink text, selections in
+    // the brand's muted colour (again on every theme change).
     void setEditor(QWidget *editor);
     QWidget *editor() const { return m_editor; }
 
@@ -49,6 +51,7 @@ protected:
 
 private:
     void refreshMargins();
+    void styleEditors();
 
     QHBoxLayout *m_row;
     QWidget *m_prefixBox = nullptr;

@@ -1,5 +1,6 @@
 #include "kit/design_system/app_message_view.h"
 
+#include "kit/design_system/app_style.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_spinner.h"
@@ -39,7 +40,7 @@ AppMessageView::AppMessageView(const AppIcon &icon, const QString &title, const 
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    AppStyle::makeScrollAreaClear(this);
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);

@@ -1,6 +1,7 @@
 #include "kit/design_system/app_nav_tile.h"
 
 #include "platform/async/event_loop.h"
+#include "kit/design_system/app_style.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_motion.h"
 #include "kit/design_system/app_text.h"
@@ -341,7 +342,7 @@ AppNavScrollView::AppNavScrollView(const QList<QWidget *> &children, int sideIns
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    AppStyle::makeScrollAreaClear(this);
     viewport()->setAutoFillBackground(false);
     auto *column = new QWidget;
     column->setAutoFillBackground(false);

@@ -264,7 +264,11 @@ AppPage::AppPage(const QString &title, QWidget *parent)
       m_backGap(new QWidget), m_header(new AppPageHeader(title)), m_headerGap(new QWidget),
       m_spinner(new AppSpinner(24, 2.5, this))
 {
-    setAttribute(Qt::WA_StyledBackground);
+    // The page colour behind everything the page shows.
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, AppColors::color(AppColors::page));
+    setPalette(ground);
+    setAutoFillBackground(true);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_scroll);

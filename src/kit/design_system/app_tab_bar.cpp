@@ -1,5 +1,6 @@
 #include "kit/design_system/app_tab_bar.h"
 
+#include "kit/design_system/app_style.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_motion.h"
@@ -244,7 +245,7 @@ AppTabBar::AppTabBar(const QList<Tab> &tabs, int selectedIndex, QWidget *parent)
     m_scroll->setWidgetResizable(false);
     m_scroll->setWidget(m_track);
     m_track->setAutoFillBackground(false); // setWidget turned it on
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    AppStyle::makeScrollAreaClear(m_scroll);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_track->setAutoFillBackground(false);
     m_scroll->viewport()->installEventFilter(new SidewaysWheel(m_scroll));
@@ -306,17 +307,24 @@ QSize AppTabBar::minimumSizeHint() const
 
 bool AppTabBar::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_track && event->type() == QEvent::Resize)
+    if (watched == m_track && event->type() == QEvent::Resize) {
         updateGeometry();
+        revealSelected(); // tabs measured anew (shown, another font) move the selected one
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void AppTabBar::revealSelected()
+{
+    if (m_selected >= 0 && m_selected < m_tabs.size())
+        m_scroll->ensureWidgetVisible(m_tabs[m_selected], 8, 0);
 }
 
 void AppTabBar::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_scroll->setGeometry(rect());
-    if (m_selected >= 0)
-        m_scroll->ensureWidgetVisible(m_tabs[m_selected], 8, 0);
+    revealSelected();
 }
 
 // ---- AppPeriodSwitcher -----------------------------------------------------------------------

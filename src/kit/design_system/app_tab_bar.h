@@ -116,6 +116,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // Scrolls the selected tab into view (8 beside it), as little as it takes.
+    void revealSelected();
     QScrollArea *m_scroll;
     AppTabTrack *m_track;
     QHBoxLayout *m_row;

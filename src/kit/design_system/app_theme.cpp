@@ -5,7 +5,6 @@
 #include "kit/design_system/app_accessibility.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_style.h"
-#include "kit/design_system/app_style_sheet.h"
 #include "kit/responsive/text_scale.h"
 #include "kit/responsive/text_scale_provider.h"
 
@@ -59,8 +58,7 @@ QPalette paletteFor(const VelmoraBrand &brand)
     return p;
 }
 
-// The theme last applied; empty until the first one (making a theme builds its whole style sheet,
-// so none is made only to be replaced).
+// The theme last applied; empty until the first one (so no theme is made only to be replaced).
 std::optional<AppThemeData> &appliedTheme()
 {
     static std::optional<AppThemeData> theme;
@@ -77,7 +75,6 @@ AppThemeData AppTheme::light(const QString &language, double textScale)
     theme.textScale = TextScale::clamp(textScale);
     theme.brand = VelmoraBrand::defaultsShared();
     theme.palette = paletteFor(*theme.brand);
-    theme.styleSheet = AppStyleSheet::forTheme(theme);
     return theme;
 }
 
@@ -102,8 +99,15 @@ void AppTheme::apply(const AppThemeData &theme)
     QToolTip::setFont(theme.font(AppTextStyle::bodySmall));
     QApplication::setEffectEnabled(Qt::UI_AnimateTooltip, false);
     QApplication::setEffectEnabled(Qt::UI_FadeTooltip, false);
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        app->setStyleSheet(theme.styleSheet);
+    // Every live widget takes the new theme: the kit's views read their fonts and colours again on
+    // a style change (the palette and the default font have reached them already).
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        const QWidgetList widgets = QApplication::allWidgets();
+        for (QWidget *widget : widgets) {
+            QEvent change(QEvent::StyleChange);
+            QCoreApplication::sendEvent(widget, &change);
+        }
+    }
 }
 
 void AppTheme::applyLanguage(const QString &language)

@@ -11,8 +11,8 @@
 
 namespace velmora {
 
-// The one light theme of the program for a language: the font family, the text scale, the brand,
-// the palette of Qt's own widgets and the style sheet generated from the tokens. A value; the
+// The one light theme of the program for a language: the font family, the text scale, the brand
+// and the palette of Qt's own widgets (the kit's style draws the rest from the tokens). A value; the
 // interface language and the text-scale setting apply it (`InterfaceLanguage`, `followTextScale`).
 struct AppThemeData {
     QString language = QStringLiteral("en");
@@ -21,7 +21,6 @@ struct AppThemeData {
     // The theme's only extension; may be null, and then views get the default brand.
     std::shared_ptr<const VelmoraBrand> brand;
     QPalette palette;
-    QString styleSheet;
 
     QFont font(AppTextStyle style) const { return AppTypography::font(style, language, textScale); }
 };
@@ -32,8 +31,8 @@ struct AppTheme {
     static AppThemeData light(const QString &language, double textScale = 1.0);
 
     // Puts a theme into effect for the whole program: loads the fonts (once), installs the kit's
-    // style, palette, default font and style sheet. Every widget then gets QEvent::StyleChange,
-    // and the kit's views re-measure their text.
+    // style (`AppStyle`; no style sheet), palette and default font. Every widget then gets
+    // QEvent::StyleChange, and the kit's views re-measure their text.
     static void apply(const AppThemeData &theme);
 
     // The theme in effect (an English one at normal size before any was applied).

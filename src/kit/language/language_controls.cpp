@@ -11,6 +11,8 @@
 #include <QButtonGroup>
 #include <QEvent>
 #include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 namespace velmora {
 namespace {
@@ -27,12 +29,25 @@ QFont fontFor(QFont font, const QString &languageCode)
 }
 
 // A row of the selector: the whole row answers a click, not only the radio mark and its label.
+// A language's row: its circle and name inset by the row's side padding (the kit's style sets the
+// gap between them).
 class LanguageRow final : public QRadioButton {
 public:
     using QRadioButton::QRadioButton;
 
+    QSize sizeHint() const override { return QRadioButton::sizeHint() + QSize(2 * AppGaps::xl, 0); }
+    QSize minimumSizeHint() const override { return QRadioButton::minimumSizeHint() + QSize(2 * AppGaps::xl, 0); }
+
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.rect = rect().adjusted(AppGaps::xl, 0, -AppGaps::xl, 0);
+        painter.drawControl(QStyle::CE_RadioButton, option);
+    }
 };
 
 // Selects the language with the locale controller of the control's container, when it has one.
@@ -114,9 +129,6 @@ LanguageSelector::LanguageSelector(QWidget *parent) : AppCard(nullptr, parent), 
         // Each row keeps its own language's direction whatever the interface direction.
         row->setLayoutDirection(code == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
         row->setMinimumHeight(48);
-        row->setStyleSheet(QStringLiteral("QRadioButton { padding: 0 %1px; spacing: %2px; }")
-                               .arg(AppGaps::xl)
-                               .arg(AppGaps::l));
         m_group->addButton(row, i);
         layout->addWidget(row);
     }

@@ -39,8 +39,17 @@
 
 #include "kit/design_system/app_wrap_layout.h"
 
+#include <QLineEdit>
+#include <QMenu>
+#include <QHoverEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
+#include <QTextCursor>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 using namespace velmora;
@@ -176,6 +185,113 @@ private Q_SLOTS:
         QVERIFY(menu);
         savePng(fields.get(), QStringLiteral("dropdown_menu") + suffix);
         menu->dismiss();
+        settle();
+    }
+
+    // What Qt's own widgets show inside the kit, drawn by the kit's style and the kit's views (no
+    // style sheet): the editors of the input boxes (selected text, disabled, the hint, a note), a
+    // page's scroll bar at rest and hovered, an editor's context menu and a tooltip. Kept as
+    // references, so that a change of how they are drawn shows.
+    void qtParts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("ar") << QStringLiteral("ar");
+    }
+
+    void qtParts()
+    {
+        QFETCH(QString, language);
+        // Both families registered, whatever ran before: a hint's direction mark is drawn with a
+        // fallback face, which would otherwise depend on it.
+        QVERIFY(AppFonts::load());
+        useKitTheme(language);
+        const Sample s{language == QLatin1String("ar")};
+        const QString suffix = QLatin1Char('_') + language;
+        // The text cursor stays drawn, so the pictures do not catch it blinking.
+        const int flashTime = QApplication::cursorFlashTime();
+        QApplication::setCursorFlashTime(0);
+        const auto restoreFlash = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
+
+        auto editors = galleryWindow(s, 400, 24, 16);
+        auto *selected = new AppTextField(s.t(u"Customer name", u"اسم العميل"));
+        selected->setText(s.t(u"Mariam Adel", u"مريم عادل"));
+        auto *disabled = new AppTextField(s.t(u"Hall", u"القاعة"));
+        disabled->setText(s.t(u"Grand Ballroom", u"القاعة الكبرى"));
+        disabled->setEnabled(false);
+        auto *hint = new AppTextField(s.t(u"Phone", u"الهاتف"));
+        hint->setHint(s.t(u"Mobile number", u"رقم الجوال"));
+        auto *note = new AppTextField(s.t(u"Notes", u"ملاحظات"));
+        note->setMaxLines(4);
+        note->setText(s.t(u"Flowers at the entrance.\nThe band arrives at six.", u"زهور عند المدخل.\nتصل الفرقة في السادسة."));
+        for (QWidget *field : std::initializer_list<QWidget *>{selected, disabled, hint, note})
+            editors->layout()->addWidget(field);
+        fitHeight(editors.get(), 400);
+        auto *line = qobject_cast<QLineEdit *>(selected->editor());
+        QVERIFY(line);
+        line->setFocus();
+        line->selectAll();
+        auto *noteEditor = qobject_cast<QPlainTextEdit *>(note->editor());
+        QVERIFY(noteEditor);
+        QTextCursor cursor = noteEditor->textCursor();
+        cursor.movePosition(QTextCursor::Start);
+        cursor.movePosition(QTextCursor::EndOfWord, QTextCursor::KeepAnchor);
+        noteEditor->setTextCursor(cursor);
+        savePng(editors.get(), QStringLiteral("qt_editors") + suffix);
+
+        // A page longer than its window, scrolled part way: the scroll bar at rest, then under the
+        // mouse.
+        auto scrolled = makeWindow(400, 360, s.language());
+        auto *outer = new QVBoxLayout(scrolled.get());
+        outer->setContentsMargins(0, 0, 0, 0);
+        auto *page = new AppPage(s.t(u"Halls", u"القاعات"));
+        for (int i = 0; i < 8; ++i)
+            page->addContent(new AppCard(new AppText(s.t(u"Grand Ballroom", u"القاعة الكبرى"), AppTextStyle::titleMedium)));
+        outer->addWidget(page);
+        settle();
+        QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        bar->setValue(bar->maximum() / 3);
+        savePng(scrolled.get(), QStringLiteral("qt_scroll_bar") + suffix);
+        QStyleOptionSlider barOption;
+        barOption.initFrom(bar);
+        barOption.orientation = bar->orientation();
+        barOption.minimum = bar->minimum();
+        barOption.maximum = bar->maximum();
+        barOption.sliderPosition = bar->sliderPosition();
+        barOption.sliderValue = bar->value();
+        barOption.pageStep = bar->pageStep();
+        barOption.singleStep = bar->singleStep();
+        const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &barOption, QStyle::SC_ScrollBarSlider, bar);
+        QVERIFY(!handle.isEmpty());
+        QHoverEvent hover(QEvent::HoverMove, handle.center(), bar->mapToGlobal(handle.center()), QPointF(-1, -1));
+        bar->setAttribute(Qt::WA_UnderMouse); // what the pointer's entering sets
+        QCoreApplication::sendEvent(bar, &hover);
+        settle();
+        savePng(scrolled.get(), QStringLiteral("qt_scroll_bar_hovered") + suffix);
+
+        // A line editor's own context menu, its last entry (select all) under the mouse.
+        auto *menuOwner = qobject_cast<QLineEdit *>(hint->editor());
+        QVERIFY(menuOwner);
+        menuOwner->setText(QStringLiteral("0100 123 4567"));
+        std::unique_ptr<QMenu> menu(menuOwner->createStandardContextMenu());
+        menu->setLayoutDirection(scrolled->layoutDirection());
+        menu->popup(editors->mapToGlobal(QPoint(40, 40)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        menu->setActiveAction(menu->actions().constLast());
+        savePng(menu.get(), QStringLiteral("qt_menu") + suffix);
+        menu->close();
+
+        // A tooltip.
+        QToolTip::showText(editors->mapToGlobal(QPoint(60, 60)), s.t(u"Show password", u"إظهار كلمة المرور"), editors.get());
+        settle();
+        QWidget *tip = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (top->inherits("QTipLabel") && top->isVisible())
+                tip = top;
+        QVERIFY(tip);
+        savePng(tip, QStringLiteral("qt_tooltip") + suffix);
+        QToolTip::hideText();
         settle();
     }
 

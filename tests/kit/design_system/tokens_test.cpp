@@ -6,7 +6,10 @@
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_theme_binding.h"
 #include "kit/design_system/app_shadows.h"
-#include "kit/design_system/app_style_sheet.h"
+#include "kit/design_system/app_page.h"
+#include "kit/design_system/app_style.h"
+#include "kit/design_system/app_surfaces.h"
+#include "kit/design_system/app_text_field.h"
 #include "kit/design_system/app_tone.h"
 #include "kit/design_system/app_typography.h"
 #include "kit/design_system/velmora_brand.h"
@@ -16,6 +19,11 @@
 #include "kit/language/interface_language.h"
 
 #include <QFontInfo>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolTip>
+#include <QVBoxLayout>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -274,26 +282,97 @@ private Q_SLOTS:
         QCOMPARE(AppTheme::current().textScale, 1.4);
     }
 
-    void styleSheetIsGeneratedFromTheTokens()
+    // The theme is drawn by the kit's style from the tokens, with no style sheet: no widget of a
+    // page (rows, cards, labels) is polished by a style-sheet style.
+    void themeSetsNoStyleSheet()
     {
-        AppThemeData theme = AppTheme::light(QStringLiteral("en"));
-        QVERIFY(theme.styleSheet.contains(AppStyleSheet::color(VelmoraBrand::defaults().brandMuted)));
-        QVERIFY(theme.styleSheet.contains(QStringLiteral("font-size: 12px")));
+        auto window = makeWindow(400, 300);
+        auto *layout = new QVBoxLayout(window.get());
+        auto *page = new AppPage(QStringLiteral("Halls"));
+        auto *label = new AppText(QStringLiteral("Grand Ballroom"), AppTextStyle::titleMedium);
+        page->addContent(new AppCard(label));
+        layout->addWidget(page);
+        QApplication::processEvents();
 
-        // Another brand or scale gives another style sheet: nothing in it is written by hand.
+        QVERIFY(qApp->styleSheet().isEmpty());
+        QVERIFY(qobject_cast<AppStyle *>(QApplication::style()));
+        const QList<QWidget *> widgets = page->findChildren<QWidget *>() << page;
+        for (QWidget *widget : widgets) {
+            QVERIFY2(!widget->style()->inherits("QStyleSheetStyle"), widget->metaObject()->className());
+            QCOMPARE(widget->style(), QApplication::style());
+        }
+        // The page colour fills the page; its scroll area lets it show.
+        QVERIFY(page->autoFillBackground());
+        QCOMPARE(page->palette().color(QPalette::Window), AppColors::color(AppColors::page));
+        QCOMPARE(page->scrollArea()->frameShape(), QFrame::NoFrame);
+        QVERIFY(!page->scrollArea()->viewport()->autoFillBackground());
+    }
+
+    // Scroll areas are made clear only where the kit's ground shows through them: one of Qt's in a
+    // page becomes clear when polished, one in another window keeps its frame and filled viewport.
+    void scrollAreasAreClearOnlyOnTheKitsGround()
+    {
+        auto window = makeWindow(400, 300);
+        auto *layout = new QVBoxLayout(window.get());
+        auto *page = new AppPage(QStringLiteral("Halls"));
+        auto *inPage = new QScrollArea;
+        inPage->setFrameShape(QFrame::StyledPanel);
+        inPage->setWidget(new QWidget);
+        page->addContent(inPage);
+        auto *outside = new QScrollArea;
+        outside->setWidget(new QWidget);
+        layout->addWidget(page);
+        layout->addWidget(outside);
+        QApplication::processEvents();
+
+        QCOMPARE(inPage->frameShape(), QFrame::NoFrame);
+        QVERIFY(!inPage->viewport()->autoFillBackground());
+        QCOMPARE(outside->frameShape(), QFrame::StyledPanel);
+        QVERIFY(outside->viewport()->autoFillBackground());
+    }
+
+    // What the style draws follows the applied theme, and an applied theme reaches the widgets
+    // already shown: an editor's selection takes the new brand, a text the new scale.
+    void themeChangesReachLiveWidgets()
+    {
+        auto window = makeWindow(400, 300);
+        auto *layout = new QVBoxLayout(window.get());
+        auto *field = new AppTextField(QStringLiteral("Name"));
+        field->setText(QStringLiteral("Mariam"));
+        auto *label = new AppText(QStringLiteral("Grand Ballroom"), AppTextStyle::bodyMedium);
+        layout->addWidget(field);
+        layout->addWidget(label);
+        QApplication::processEvents();
+        auto *editor = qobject_cast<QLineEdit *>(field->editor());
+        QVERIFY(editor);
+        // The input box is the field: its editor draws no frame and no fill of its own.
+        QVERIFY(!editor->hasFrame());
+        QCOMPARE(editor->palette().color(QPalette::Base).alpha(), 0);
+        QCOMPARE(editor->palette().color(QPalette::Text), AppColors::color(AppColors::ink));
+        QCOMPARE(editor->palette().color(QPalette::Disabled, QPalette::Text), AppColors::color(AppColors::faintInk));
+        QCOMPARE(editor->palette().color(QPalette::Highlight), VelmoraBrand::defaults().brandMuted);
+        QCOMPARE(editor->palette().color(QPalette::HighlightedText), AppColors::color(AppColors::ink));
+        QCOMPARE(QToolTip::font().pixelSize(), 12);
+        const int labelHeight = label->sizeHint().height();
+
+        AppThemeData theme = AppTheme::light(QStringLiteral("en"), 1.5);
         VelmoraBrand custom = VelmoraBrand::defaults();
         custom.brandMuted = QColor::fromRgba(0xFF123456);
         theme.brand = std::make_shared<const VelmoraBrand>(custom);
-        theme.textScale = 1.5;
-        const QString sheet = AppStyleSheet::forTheme(theme);
-        QVERIFY(sheet.contains(QStringLiteral("#123456")));
-        QVERIFY(sheet.contains(QStringLiteral("font-size: 18px")));
-        QVERIFY(!sheet.contains(AppStyleSheet::color(VelmoraBrand::defaults().brandMuted)));
+        AppTheme::apply(theme);
 
-        // Applying it reaches Qt's own widgets: the palette and the tooltip font.
+        QCOMPARE(editor->palette().color(QPalette::Highlight), QColor::fromRgba(0xFF123456));
+        QCOMPARE(QToolTip::font().pixelSize(), 18);
+        QVERIFY(label->sizeHint().height() > labelHeight);
+        // The scroll bars keep their size at any scale: 10 thick, with a handle at least 32 long.
+        QCOMPARE(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent), 10);
+        QCOMPARE(QApplication::style()->pixelMetric(QStyle::PM_ScrollBarSliderMin), 32);
+
+        // Applying a theme reaches Qt's own widgets: the palette and the default font.
         AppTheme::apply(AppTheme::light(QStringLiteral("ar"), 1.0));
         QCOMPARE(QApplication::palette().color(QPalette::Window), AppColors::color(AppColors::page));
         QCOMPARE(QApplication::font().family(), QStringLiteral("Vazirmatn"));
+        QCOMPARE(editor->palette().color(QPalette::Highlight), VelmoraBrand::defaults().brandMuted);
     }
 };
 

@@ -145,7 +145,10 @@ void BookingCostsCard::rebuild()
     }
     auto *divider = new QFrame;
     divider->setFixedHeight(1);
-    divider->setStyleSheet(QStringLiteral("background: %1;").arg(QColor::fromRgba(AppColors::divider).name()));
+    divider->setAutoFillBackground(true);
+    QPalette dividerColour = divider->palette();
+    dividerColour.setColor(QPalette::Window, AppColors::color(AppColors::divider));
+    divider->setPalette(dividerColour);
     m_views << divider;
     body->addWidget(divider);
     add(costsColumnsRow(texts.quoteSubtotal(), QString(), formatters.money(m_booking.totals.subtotal),

@@ -27,7 +27,7 @@ class QVBoxLayout;
 
 namespace velmora {
 
-class PagedRowsLayout;
+class PagedBlocksLayout;
 
 enum class PagedListStyle {
     cards,   // one item a row, 12 below each
@@ -84,6 +84,9 @@ public:
     int itemCount() const;
     // The view of item `index` (inside its grouped row for `grouped`).
     QWidget *itemView(int index) const;
+    // The blocks the items are kept in: each holds up to 60 items (a page and the next), so a page
+    // appended lays out and paints only its own block, however many rows are shown above it.
+    int blockCount() const;
     // The last row: a LoadMoreRow, an AsyncErrorView of the next page, or null.
     QWidget *trailingRow() const { return m_trailing; }
     AsyncErrorView *errorView() const { return m_error; }
@@ -109,7 +112,8 @@ private:
     AsyncErrorView *m_error;
     QWidget *m_empty;
     QWidget *m_rows;
-    PagedRowsLayout *m_rowsLayout;
+    PagedBlocksLayout *m_blocksLayout;
+    QList<QPointer<QWidget>> m_views; // the item views in order, each in its block
     QPointer<QWidget> m_trailing;
     int m_trailingCount = -1;
     FailurePtr m_trailingError;

@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -235,14 +236,77 @@ private Q_SLOTS:
         QCOMPARE(QAccessible::queryAccessibleInterface(tappable)->role(), QAccessible::Button);
 
         // Elevated cards cast the brand's cached card shadows; flat ones none.
-        auto *effect = qobject_cast<AppShadowEffect *>(plain->graphicsEffect());
-        QVERIFY(effect);
         QCOMPARE(plain->shadows().get(), AppShadows::cardOf(plain).get());
-        plain->setElevated(false);
         QVERIFY(!plain->graphicsEffect());
+        plain->setElevated(false);
+        QVERIFY(!plain->shadows());
         // The shadow reaches below the card: the page under it is darker there.
         QVERIFY(pixelOf(tappable, QPoint(tappable->width() / 2, tappable->height() + 3)).lightness()
                 < rgb(AppColors::page).lightness());
+    }
+
+    // The widget a card stands on paints the card's shadows beneath it; the shadows follow the card
+    // when it moves, hides, turns flat or goes to another widget, and leave nothing behind.
+    void shadowsArePaintedByTheWidgetUnderTheCard()
+    {
+        auto window = makeWindow(400, 400);
+        window->setPalette(QPalette(rgb(AppColors::page)));
+        window->setAutoFillBackground(true);
+        auto *left = new QWidget(window.get());
+        left->setGeometry(0, 0, 200, 400);
+        auto *right = new QWidget(window.get());
+        right->setGeometry(200, 0, 200, 400);
+        auto *card = new AppCard(new AppText(QStringLiteral("Card"), AppTextStyle::bodyMedium), left);
+        card->setGeometry(40, 40, 120, 80);
+        left->show();
+        right->show();
+        settle();
+        QCOMPARE(AppCard::shadowsOn(left)->cards(), QList<AppCard *>{card});
+        QVERIFY(!card->graphicsEffect());
+
+        const QColor page = rgb(AppColors::page);
+        // What the window shows (its backing store, as painted piece by piece), not a fresh render.
+        auto darkerBelow = [&](QPoint below) {
+            const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+            return shown.pixelColor(below).lightness() < page.lightness();
+        };
+        // 2 pixels under the middle of the bottom edge of the card, in window coordinates.
+        auto under = [card] { return card->mapTo(card->window(), QPoint(card->width() / 2, card->height() + 2)); };
+        QVERIFY(darkerBelow(under()));
+
+        const QPoint before = under();
+        card->move(40, 200);
+        settle();
+        QVERIFY(darkerBelow(under()));
+        QVERIFY(!darkerBelow(before)); // no shadow left where the card was
+
+        card->setElevated(false);
+        settle();
+        QVERIFY(!darkerBelow(under()));
+        card->setElevated(true);
+        settle();
+        QVERIFY(darkerBelow(under()));
+
+        card->hide();
+        settle();
+        QVERIFY(!darkerBelow(under()));
+        card->show();
+
+        // On another widget: that widget paints them now, the first one no more.
+        card->setParent(right);
+        card->setGeometry(40, 40, 120, 80);
+        card->show();
+        settle();
+        QVERIFY(AppCard::shadowsOn(left)->cards().isEmpty());
+        QCOMPARE(AppCard::shadowsOn(right)->cards(), QList<AppCard *>{card});
+        QVERIFY(darkerBelow(under()));
+        QVERIFY(!darkerBelow(before));
+
+        const QPoint last = under();
+        delete card;
+        settle();
+        QVERIFY(AppCard::shadowsOn(right)->cards().isEmpty());
+        QVERIFY(!darkerBelow(last));
     }
 
     void groupedRows()

@@ -9,6 +9,8 @@
 
 #include <QAccessible>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QVBoxLayout>
@@ -307,6 +309,62 @@ private Q_SLOTS:
         settle();
         QVERIFY(AppCard::shadowsOn(right)->cards().isEmpty());
         QVERIFY(!darkerBelow(last));
+    }
+
+    // A card's surface, drawn from pieces of a small square kept per look, is the rounded box with
+    // its hairline border drawn whole: at any size, in any colour, too small for pieces or not.
+    void cardSurfaceIsTheRoundedBoxDrawnWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("a row card") << QSize(360, 96) << rgb(AppColors::surface);
+        QTest::newRow("a tall tile") << QSize(120, 300) << rgb(AppColors::surface);
+        QTest::newRow("the smallest in pieces") << QSize(33, 33) << rgb(AppColors::surface);
+        QTest::newRow("too small for pieces") << QSize(32, 32) << rgb(AppColors::surface);
+        QTest::newRow("tinted") << QSize(240, 80) << QColor(0xfd, 0xf3, 0xe7);
+    }
+    void cardSurfaceIsTheRoundedBoxDrawnWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QColor, color);
+        AppCard card;
+        card.setElevated(false);
+        card.setColor(color);
+        card.resize(size);
+        QCOMPARE(card.size(), size);
+        // On a transparent image, without the window's background.
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        card.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter p(&whole);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QRectF box(QPointF(0, 0), QSizeF(size));
+            QPainterPath shape;
+            shape.addRoundedRect(box, AppRadii::card, AppRadii::card);
+            p.fillPath(shape, color);
+            p.setPen(QPen(AppColors::withOpacity(AppColors::line, 0.6), 1));
+            p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), AppRadii::card - 0.5, AppRadii::card - 0.5);
+        }
+        int worst = 0;
+        QPoint at;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y);
+                const QRgb b = whole.pixel(x, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                if (d > worst) {
+                    worst = d;
+                    at = QPoint(x, y);
+                }
+            }
+        }
+        // Antialiasing of the straight border differs by a level or two at most.
+        QVERIFY2(worst <= 4, qPrintable(QStringLiteral("off by %1 at %2,%3").arg(worst).arg(at.x()).arg(at.y())));
     }
 
     void groupedRows()

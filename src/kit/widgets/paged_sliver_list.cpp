@@ -236,11 +236,6 @@ QWidget *PagedListView::itemView(int index) const
     return index >= 0 && index < m_views.size() ? m_views.at(index).data() : nullptr;
 }
 
-int PagedListView::blockCount() const
-{
-    return m_blocksLayout->count();
-}
-
 void PagedListView::showLoading()
 {
     showOnly(Shown::loading);

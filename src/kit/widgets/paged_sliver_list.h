@@ -84,9 +84,6 @@ public:
     int itemCount() const;
     // The view of item `index` (inside its grouped row for `grouped`).
     QWidget *itemView(int index) const;
-    // The blocks the items are kept in: each holds up to 60 items (a page and the next), so a page
-    // appended lays out and paints only its own block, however many rows are shown above it.
-    int blockCount() const;
     // The last row: a LoadMoreRow, an AsyncErrorView of the next page, or null.
     QWidget *trailingRow() const { return m_trailing; }
     AsyncErrorView *errorView() const { return m_error; }
@@ -112,6 +109,9 @@ private:
     AsyncErrorView *m_error;
     QWidget *m_empty;
     QWidget *m_rows;
+    // The items are kept in blocks of up to 60 (a page and the next), each a widget with its own
+    // layout, so a page appended lays out and paints only its own block, however many rows are
+    // shown above it.
     PagedBlocksLayout *m_blocksLayout;
     QList<QPointer<QWidget>> m_views; // the item views in order, each in its block
     QPointer<QWidget> m_trailing;

@@ -7,6 +7,7 @@
 #include "kit/media/image_source.h"
 #include "kit/media/image_sources.h"
 
+#include <QCache>
 #include <QEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -69,6 +70,12 @@ void AppImageLoader::request(const QString &address, double targetSize, bool siz
         set(State::failed, QImage(), false);
         return;
     }
+    if (m_scope) {
+        if (std::optional<QImage> kept = m_scope->loaded(url, decodeWidth)) {
+            set(State::ready, std::move(*kept), true);
+            return;
+        }
+    }
     const std::shared_ptr<ImageSource> source = ImageSources::of(m_view)->resolve(url);
     if (std::optional<QImage> ready = source->ready(decodeWidth)) {
         set(State::ready, std::move(*ready), true);
@@ -82,7 +89,12 @@ void AppImageLoader::request(const QString &address, double targetSize, bool siz
 
 QCoro::Task<void> AppImageLoader::load(std::shared_ptr<ImageSource> source, int decodeWidth, Generation::Token token)
 {
-    std::optional<QImage> image = co_await source->load(decodeWidth);
+    // Through the scope, which shares the load with the other views asking for the same image.
+    std::optional<QImage> image;
+    if (m_scope)
+        image = co_await m_scope->load(source, decodeWidth);
+    else
+        image = co_await source->load(decodeWidth);
     if (!token)
         co_return; // the view went away, or asked for another image meanwhile
     if (image && !image->isNull())
@@ -293,6 +305,26 @@ QRectF AppImage::placement(const QRectF &rect, const QImage &image, AppImageFit 
     return {rect.center().x() - shown.width() / 2, rect.center().y() - shown.height() / 2, shown.width(), shown.height()};
 }
 
+QImage AppImage::scaledForScreen(const QImage &image, QSize pixels, qreal ratio)
+{
+    // Views showing one image at one size (a grid of cards with the same photo) share one copy.
+    static QCache<QString, QImage> shared(32 * 1024); // cost in KiB
+    const QString key =
+        QStringLiteral("%1:%2x%3@%4").arg(image.cacheKey()).arg(pixels.width()).arg(pixels.height()).arg(ratio);
+    if (const QImage *hit = shared.object(key))
+        return *hit;
+    QImage scaled = image.size() == pixels ? image : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // In the format the screen blends without converting it on every paint.
+    if (scaled.hasAlphaChannel() && scaled.format() != QImage::Format_ARGB32_Premultiplied)
+        scaled.convertTo(QImage::Format_ARGB32_Premultiplied);
+    else if (!scaled.hasAlphaChannel() && scaled.format() != QImage::Format_RGB32)
+        scaled.convertTo(QImage::Format_RGB32);
+    // Set before it is shared: setting it on a shared copy would copy the pixels.
+    scaled.setDevicePixelRatio(ratio);
+    shared.insert(key, new QImage(scaled), int(std::max<qsizetype>(1, scaled.sizeInBytes() / 1024)));
+    return scaled;
+}
+
 void AppImage::paintScaled(QPainter &painter, const QRectF &rect)
 {
     const QImage &image = m_loader->image();
@@ -308,8 +340,7 @@ void AppImage::paintScaled(QPainter &painter, const QRectF &rect)
     if (pixels.isEmpty())
         return;
     if (m_scaledFrom != image.cacheKey() || m_scaled.size() != pixels) {
-        m_scaled = image.size() == pixels ? image : image.scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_scaled.setDevicePixelRatio(ratio);
+        m_scaled = scaledForScreen(image, pixels, ratio);
         m_scaledFrom = image.cacheKey();
     }
     painter.save();

@@ -139,6 +139,9 @@ private:
     static QRectF placement(const QRectF &rect, const QImage &image, AppImageFit fit);
     // Paints the loaded image from `m_scaled`, scaling it first when the image or its size changed.
     void paintScaled(QPainter &painter, const QRectF &rect);
+    // `image` smoothly scaled to `pixels` at the pixel ratio `ratio`, in a format drawn without
+    // conversion; made once per image, size and ratio for all views.
+    static QImage scaledForScreen(const QImage &image, QSize pixels, qreal ratio);
 
     QString m_url;
     AppImageFit m_fit = AppImageFit::cover;

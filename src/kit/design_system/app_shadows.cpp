@@ -152,7 +152,7 @@ const QPixmap &cachedShape(const QString &key, QSizeF shape, double radius, doub
     return *cache.object(key);
 }
 
-void paintOne(QPainter &painter, const QRectF &rect, double radius, const AppShadow &shadow)
+void paintOne(QPainter &painter, const QRectF &rect, double radius, const AppShadow &shadow, bool opaqueShape)
 {
     if (shadow.color.alpha() == 0)
         return;
@@ -186,12 +186,24 @@ void paintOne(QPainter &painter, const QRectF &rect, double radius, const AppSha
     const double y[4] = {outer.top(), outer.top() + c, outer.bottom() - c, outer.bottom()};
     const double sx[4] = {0, c, c + 1, n};
     const double sy[4] = {0, c, c + 1, n};
+    // On whole pixels the corners are drawn at their own size and the edges stretch a slice one
+    // pixel across, which needs no smoothing: plain copies, far cheaper than smooth scaling (the
+    // shadows of every card on screen are drawn on every frame of a scroll).
+    const auto whole = [](double v) { return v == std::floor(v); };
+    const bool aligned = whole(x[0]) && whole(x[3]) && whole(y[0]) && whole(y[3]);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, !aligned);
+    // The middle lies wholly under the shape (at least `corner` inside the blurred outline, more
+    // than the corner radius): an opaque shape painted over it hides it.
+    const QRectF hidden = rect.adjusted(radius, radius, -radius, -radius);
     for (int row = 0; row < 3; ++row) {
         for (int col = 0; col < 3; ++col) {
             const QRectF target(QPointF(x[col], y[row]), QPointF(x[col + 1], y[row + 1]));
             const QRectF source(QPointF(sx[col], sy[row]), QPointF(sx[col + 1], sy[row + 1]));
-            if (target.width() > 0 && target.height() > 0)
-                painter.drawPixmap(target, pix, source);
+            if (target.width() <= 0 || target.height() <= 0)
+                continue;
+            if (opaqueShape && row == 1 && col == 1 && hidden.contains(target))
+                continue;
+            painter.drawPixmap(target, pix, source);
         }
     }
 }
@@ -231,37 +243,20 @@ QMarginsF AppShadows::extent(const AppShadowList &shadows)
     return m;
 }
 
-void AppShadows::paint(QPainter &painter, const QRectF &rect, double radius, const AppShadowList &shadows)
+QMargins AppShadows::pixelExtent(const AppShadowList &shadows)
+{
+    const QMarginsF m = extent(shadows);
+    return {int(std::ceil(m.left())), int(std::ceil(m.top())), int(std::ceil(m.right())), int(std::ceil(m.bottom()))};
+}
+
+void AppShadows::paint(QPainter &painter, const QRectF &rect, double radius, const AppShadowList &shadows,
+                       bool opaqueShape)
 {
     painter.save();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     for (const AppShadow &s : shadows)
-        paintOne(painter, rect, radius, s);
+        paintOne(painter, rect, radius, s, opaqueShape);
     painter.restore();
-}
-
-AppShadowEffect::AppShadowEffect(QObject *parent) : QGraphicsEffect(parent) {}
-
-void AppShadowEffect::setShadows(std::shared_ptr<const AppShadowList> shadows, double radius)
-{
-    m_shadows = std::move(shadows);
-    m_radius = radius;
-    updateBoundingRect();
-    update();
-}
-
-QRectF AppShadowEffect::boundingRectFor(const QRectF &rect) const
-{
-    if (!m_shadows)
-        return rect;
-    return rect.marginsAdded(AppShadows::extent(*m_shadows));
-}
-
-void AppShadowEffect::draw(QPainter *painter)
-{
-    if (m_shadows && !m_shadows->isEmpty())
-        AppShadows::paint(*painter, sourceBoundingRect(Qt::LogicalCoordinates), m_radius, *m_shadows);
-    drawSource(painter);
 }
 
 } // namespace velmora

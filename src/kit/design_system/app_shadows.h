@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QColor>
-#include <QGraphicsEffect>
 #include <QList>
+#include <QMargins>
+#include <QMarginsF>
 #include <QPointF>
+#include <QRectF>
 
 #include <memory>
 
@@ -32,28 +34,14 @@ struct AppShadows {
     // The card shadows of the theme `widget` is shown under.
     static std::shared_ptr<const AppShadowList> cardOf(const QWidget *widget);
 
-    // Paints `shadows` under a rounded rectangle (blurred, cached per size class).
-    static void paint(QPainter &painter, const QRectF &rect, double radius, const AppShadowList &shadows);
+    // Paints `shadows` under a rounded rectangle (blurred, cached per size class). With
+    // `opaqueShape` (the shape is painted opaque over them), what lies wholly under it is left out.
+    static void paint(QPainter &painter, const QRectF &rect, double radius, const AppShadowList &shadows,
+                      bool opaqueShape = false);
     // How far the shadows reach past each edge of the shape they fall from.
     static QMarginsF extent(const AppShadowList &shadows);
-};
-
-// Draws a widget's shadows outside its own rectangle (a widget cannot paint beyond its bounds);
-// the widget itself is drawn unchanged on top.
-class AppShadowEffect final : public QGraphicsEffect {
-    Q_OBJECT
-public:
-    explicit AppShadowEffect(QObject *parent = nullptr);
-    void setShadows(std::shared_ptr<const AppShadowList> shadows, double radius);
-
-    QRectF boundingRectFor(const QRectF &rect) const override;
-
-protected:
-    void draw(QPainter *painter) override;
-
-private:
-    std::shared_ptr<const AppShadowList> m_shadows;
-    double m_radius = 0;
+    // The same in whole pixels, rounded outwards: what to repaint around a shape whose shadows move.
+    static QMargins pixelExtent(const AppShadowList &shadows);
 };
 
 } // namespace velmora

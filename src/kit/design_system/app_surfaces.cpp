@@ -7,7 +7,12 @@
 #include "kit/responsive/window_size.h"
 
 #include <QBoxLayout>
+#include <QCache>
 #include <QEvent>
+#include <QHash>
+#include <QImage>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -25,7 +30,16 @@ AppCard::AppCard(QWidget *child, QWidget *parent)
     setAttribute(Qt::WA_Hover);
     if (child)
         setChild(child);
-    refreshShadow();
+    standOnParent();
+}
+
+AppCard::~AppCard()
+{
+    if (m_standsOn)
+        m_standsOn->m_cards.removeOne(this);
+    // Qt repaints the card's own rectangle as it goes; its shadows reach further.
+    if (isVisible())
+        repaintShadowAround(geometry());
 }
 
 void AppCard::setChild(QWidget *child)
@@ -51,8 +65,12 @@ QMargins AppCard::inset() const
 
 void AppCard::setElevated(bool elevated)
 {
-    m_elevated = elevated;
+    if (m_elevated == elevated)
+        return;
+    // The reach of the shadows before and after: whichever is on.
+    m_elevated = true;
     refreshShadow();
+    m_elevated = elevated;
 }
 
 void AppCard::setColor(const QColor &color)
@@ -77,37 +95,133 @@ std::shared_ptr<const AppShadowList> AppCard::shadows() const
     return m_elevated ? AppShadows::cardOf(this) : nullptr;
 }
 
+const AppCardShadows *AppCard::shadowsOn(const QWidget *host)
+{
+    return host ? AppCardShadows::on(const_cast<QWidget *>(host), false) : nullptr;
+}
+
+void AppCard::standOnParent()
+{
+    QWidget *host = isWindow() ? nullptr : parentWidget();
+    if (m_standsOn && m_standsOn->m_host == host)
+        return;
+    if (m_standsOn)
+        m_standsOn->m_cards.removeOne(this);
+    m_standsOn = host ? AppCardShadows::on(host, true) : nullptr;
+    if (m_standsOn)
+        m_standsOn->m_cards.append(this);
+}
+
+void AppCard::repaintShadowAround(const QRect &rect)
+{
+    QWidget *host = parentWidget();
+    if (!host || isWindow() || !m_elevated)
+        return;
+    host->update(rect.marginsAdded(AppShadows::pixelExtent(*AppShadows::cardOf(this))));
+}
+
 void AppCard::refreshShadow()
 {
-    if (m_elevated) {
-        if (!m_effect) {
-            m_effect = new AppShadowEffect(this);
-            setGraphicsEffect(m_effect);
-        }
-        m_effect->setShadows(AppShadows::cardOf(this), AppRadii::card);
-    } else if (m_effect) {
-        setGraphicsEffect(nullptr); // deletes the effect
-        m_effect = nullptr;
-    }
+    if (!isHidden())
+        repaintShadowAround(geometry());
 }
+
+void AppCard::paintShadow(QPainter &painter, const QRect &dirty) const
+{
+    if (!m_elevated || isHidden())
+        return;
+    const std::shared_ptr<const AppShadowList> shadows = AppShadows::cardOf(this);
+    const QRect box = geometry();
+    if (shadows->isEmpty() || !box.marginsAdded(AppShadows::pixelExtent(*shadows)).intersects(dirty))
+        return;
+    AppShadows::paint(painter, QRectF(box), AppRadii::card, *shadows, m_color.alpha() == 255);
+}
+
+namespace {
+
+// How a card's surface looks: its fill, the hover or press shade over it, its border and the
+// keyboard focus ring.
+struct CardSurface {
+    QColor fill;
+    QColor shade; // transparent: none
+    QColor border;
+    QColor ring;  // transparent: none
+
+    // Paints the surface into `box` directly.
+    void paint(QPainter &p, const QRectF &box) const
+    {
+        p.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(box, AppRadii::card, AppRadii::card);
+        p.fillPath(shape, fill);
+        if (shade.alpha() > 0)
+            p.fillPath(shape, shade);
+        p.setPen(QPen(border, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), AppRadii::card - 0.5, AppRadii::card - 0.5);
+        if (ring.alpha() > 0) {
+            p.setPen(QPen(ring, 2));
+            p.drawRoundedRect(box.adjusted(1, 1, -1, -1), AppRadii::card - 1, AppRadii::card - 1);
+        }
+    }
+
+    QString key(double ratio) const
+    {
+        return QStringLiteral("%1:%2:%3:%4:%5").arg(fill.rgba(), 0, 16).arg(shade.rgba(), 0, 16).arg(border.rgba(), 0, 16)
+            .arg(ring.rgba(), 0, 16).arg(ratio);
+    }
+};
+
+// The surface of a card drawn once into a square of 2 × radius + 1, whose middle row and column
+// are the straight edges; kept per look and pixel ratio.
+const QPixmap &cardSurfaceSquare(const CardSurface &surface, double ratio)
+{
+    static QCache<QString, QPixmap> squares(64);
+    const QString key = surface.key(ratio);
+    if (QPixmap *hit = squares.object(key))
+        return *hit;
+    const int side = 2 * int(AppRadii::card) + 1;
+    QImage image(QSize(side, side) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        surface.paint(p, QRectF(0, 0, side, side));
+    }
+    squares.insert(key, new QPixmap(QPixmap::fromImage(std::move(image))));
+    return *squares.object(key);
+}
+
+} // namespace
 
 void AppCard::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect());
-    QPainterPath shape;
-    shape.addRoundedRect(box, AppRadii::card, AppRadii::card);
-    p.fillPath(shape, m_color);
-    if (m_tappable && isEnabled() && (m_pressed || m_tap.hovered || m_tap.keyboardFocus)) {
-        p.fillPath(shape, AppColors::withOpacity(AppColors::ink, m_pressed ? 0.08 : 0.04));
+    CardSurface surface{m_color, Qt::transparent, AppColors::withOpacity(AppColors::line, 0.6), Qt::transparent};
+    if (m_tappable && isEnabled() && (m_pressed || m_tap.hovered || m_tap.keyboardFocus))
+        surface.shade = AppColors::withOpacity(AppColors::ink, m_pressed ? 0.08 : 0.04);
+    if (m_tappable && m_tap.keyboardFocus)
+        surface.ring = VelmoraBrand::of(this).brand;
+    const int side = 2 * int(AppRadii::card) + 1;
+    if (width() < side || height() < side) {
+        surface.paint(p, QRectF(rect()));
+        return;
     }
-    p.setPen(QPen(AppColors::withOpacity(AppColors::line, 0.6), 1));
-    p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), AppRadii::card - 0.5, AppRadii::card - 0.5);
-    if (m_tappable && m_tap.keyboardFocus) {
-        p.setPen(QPen(VelmoraBrand::of(this).brand, 2));
-        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), AppRadii::card - 1, AppRadii::card - 1);
+    // Nine pieces of one square drawn once: the corners as they are, the one-pixel middle row and
+    // column stretched (no smoothing needed). Rasterising the rounded outline of every card on
+    // every frame of a scroll cost more than the rest of the card.
+    const double ratio = devicePixelRatioF();
+    const QPixmap &square = cardSurfaceSquare(surface, ratio);
+    const int r = int(AppRadii::card);
+    const int x[4] = {0, r, width() - r, width()};
+    const int y[4] = {0, r, height() - r, height()};
+    const double sx[4] = {0, r * ratio, (r + 1) * ratio, side * ratio};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) {
+            const QRect target(QPoint(x[col], y[row]), QPoint(x[col + 1] - 1, y[row + 1] - 1));
+            const QRectF source(QPointF(sx[col], sx[row]), QPointF(sx[col + 1], sx[row + 1]));
+            p.drawPixmap(target, square, source);
+        }
     }
 }
 
@@ -147,6 +261,29 @@ void AppCard::keyPressEvent(QKeyEvent *event)
 
 bool AppCard::event(QEvent *event)
 {
+    switch (event->type()) {
+    case QEvent::ParentChange:
+        standOnParent();
+        break;
+    case QEvent::Move:
+        if (!isHidden()) {
+            repaintShadowAround(QRect(static_cast<QMoveEvent *>(event)->oldPos(), size()));
+            repaintShadowAround(geometry());
+        }
+        break;
+    case QEvent::Resize:
+        if (!isHidden()) {
+            repaintShadowAround(QRect(pos(), static_cast<QResizeEvent *>(event)->oldSize()));
+            repaintShadowAround(geometry());
+        }
+        break;
+    case QEvent::Show:
+    case QEvent::Hide:
+        repaintShadowAround(geometry());
+        break;
+    default:
+        break;
+    }
     if (m_tap.follow(event)) {
         if (!m_tap.hovered)
             m_pressed = false;
@@ -160,6 +297,51 @@ void AppCard::changeEvent(QEvent *event)
     if (event->type() == QEvent::StyleChange)
         refreshShadow();
     QWidget::changeEvent(event);
+}
+
+// ---- AppCardShadows --------------------------------------------------------------------------
+
+namespace {
+// The shadows on each widget that has cards; an entry leaves with its object.
+// Never destroyed: widgets may still go after the statics at exit.
+QHash<const QWidget *, AppCardShadows *> &cardShadowsByHost()
+{
+    static auto *hosts = new QHash<const QWidget *, AppCardShadows *>;
+    return *hosts;
+}
+} // namespace
+
+AppCardShadows::AppCardShadows(QWidget *host) : QObject(host), m_host(host)
+{
+    cardShadowsByHost().insert(host, this);
+    host->installEventFilter(this);
+}
+
+AppCardShadows::~AppCardShadows()
+{
+    cardShadowsByHost().remove(m_host);
+    for (AppCard *card : std::as_const(m_cards))
+        card->m_standsOn = nullptr;
+}
+
+AppCardShadows *AppCardShadows::on(QWidget *host, bool make)
+{
+    if (AppCardShadows *found = cardShadowsByHost().value(host))
+        return found;
+    return make ? new AppCardShadows(host) : nullptr;
+}
+
+bool AppCardShadows::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && watched == m_host && !m_cards.isEmpty()) {
+        // Only what this paint covers: the painter is clipped to it, and a card whose shadows
+        // fall outside it is passed over.
+        const QRect dirty = static_cast<QPaintEvent *>(event)->rect();
+        QPainter painter(m_host);
+        for (const AppCard *card : std::as_const(m_cards))
+            card->paintShadow(painter, dirty);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 // ---- AppGroupedRow ---------------------------------------------------------------------------

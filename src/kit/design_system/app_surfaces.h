@@ -13,15 +13,23 @@ class QVBoxLayout;
 
 namespace velmora {
 
+class AppCardShadows;
 class AppText;
 
 // The card surface: a white (or tinted) box with a hairline border, radius 16 and, when elevated,
 // the brand's card shadows. Holds one child inside its inset. A tappable card reacts to the pointer
 // and the keyboard and emits `tapped`; it is announced as a button.
+//
+// A widget cannot paint past its own rectangle, so the shadows are painted by the widget the card
+// stands on, beneath its cards, as that widget paints itself (from the cached blurred pixmaps of
+// AppShadows): no card carries a graphics effect, which would render every card through an
+// off-screen copy on every frame. The card asks its parent to repaint the shadows' reach when it
+// moves, resizes, shows, hides or changes its shadows.
 class AppCard : public QWidget {
     Q_OBJECT
 public:
     explicit AppCard(QWidget *child = nullptr, QWidget *parent = nullptr);
+    ~AppCard() override;
 
     QWidget *child() const { return m_child; }
     // Replaces the child (the old one is deleted).
@@ -43,6 +51,9 @@ public:
 
     // The shadows it casts now (none when not elevated).
     std::shared_ptr<const AppShadowList> shadows() const;
+    // The shadows of the cards on `host` (its child cards), painted under them by `host`; null when
+    // no card stands on it.
+    static const AppCardShadows *shadowsOn(const QWidget *host);
 
 Q_SIGNALS:
     void tapped();
@@ -56,7 +67,13 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    friend class AppCardShadows;
+    // Joins the shadows of the widget the card now stands on (leaving those of the one before).
+    void standOnParent();
+    // Asks the parent to repaint the shadows' reach around `rect` (in the parent's coordinates).
+    void repaintShadowAround(const QRect &rect);
     void refreshShadow();
+    void paintShadow(QPainter &painter, const QRect &dirty) const;
 
     QVBoxLayout *m_layout;
     QPointer<QWidget> m_child;
@@ -65,7 +82,30 @@ private:
     bool m_tappable = false;
     bool m_pressed = false;
     AppTapState m_tap;
-    AppShadowEffect *m_effect = nullptr;
+    QPointer<AppCardShadows> m_standsOn;
+};
+
+// Paints the shadows of the cards standing on a widget, beneath them, each time that widget is
+// painted (before its own painting and its children). One per widget with cards; it belongs to
+// that widget.
+class AppCardShadows final : public QObject {
+    Q_OBJECT
+public:
+    // The cards whose shadows it paints, in the order they came.
+    const QList<AppCard *> &cards() const { return m_cards; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    friend class AppCard;
+    explicit AppCardShadows(QWidget *host);
+    ~AppCardShadows() override;
+    // The shadows on `host`, made when `make` and there are none yet.
+    static AppCardShadows *on(QWidget *host, bool make);
+
+    QWidget *m_host;
+    QList<AppCard *> m_cards;
 };
 
 // One row of a list drawn as one card: a white strip whose top corners are round on the first row

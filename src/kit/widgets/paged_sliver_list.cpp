@@ -81,11 +81,16 @@ void LoadMoreRow::check()
 
 // --- PagedRowsLayout ---------------------------------------------------------------------------
 
-// The items in rows of `columns` equal cells, `columnGap` apart, each row as tall as its tallest
-// cell (cells aligned to the top) and `rowGap` below it.
+// The items of one block in rows of `columns` equal cells, `columnGap` apart, each row as tall as its
+// tallest cell (cells aligned to the top) and `rowGap` below it. The height asked for a width is
+// kept until the block's items change, so the blocks above a new page answer at once.
 class PagedRowsLayout final : public AppItemsLayout {
 public:
-    PagedRowsLayout(PagedListStyle style, QWidget *parent) : AppItemsLayout(parent), m_style(style) {}
+    PagedRowsLayout(PagedListStyle style, int tileWidth, QWidget *parent)
+        : AppItemsLayout(parent), m_style(style), m_tileWidth(tileWidth)
+    {
+        setContentsMargins(0, 0, 0, 0);
+    }
 
     void setTileWidth(int width)
     {
@@ -93,6 +98,20 @@ public:
         invalidate();
     }
     int columnsAt(int width) const { return PagedListView::columnsFor(m_style, m_tileWidth, width); }
+
+    void invalidate() override
+    {
+        m_heightWidth = -1;
+        AppItemsLayout::invalidate();
+    }
+    int heightForWidth(int width) const override
+    {
+        if (width != m_heightWidth) {
+            m_height = AppItemsLayout::heightForWidth(width);
+            m_heightWidth = width;
+        }
+        return m_height;
+    }
 
 protected:
     int arrange(const QRect &rect, bool apply) const override
@@ -123,8 +142,45 @@ protected:
 
 private:
     PagedListStyle m_style;
-    int m_tileWidth = 320;
+    int m_tileWidth;
+    mutable int m_heightWidth = -1;
+    mutable int m_height = 0;
 };
+
+// The blocks one above the other, each as tall as its items need at the full width. A block that
+// did not change keeps its place and its size, so Qt neither lays it out nor paints it again.
+class PagedBlocksLayout final : public AppItemsLayout {
+public:
+    explicit PagedBlocksLayout(QWidget *parent) : AppItemsLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+
+protected:
+    int arrange(const QRect &rect, bool apply) const override
+    {
+        int y = rect.y();
+        for (QLayoutItem *item : m_items) {
+            const int height = heightOf(item, rect.width());
+            if (apply)
+                item->setGeometry(QRect(rect.x(), y, rect.width(), height));
+            y += height;
+        }
+        return y - rect.y();
+    }
+};
+
+namespace {
+
+// Items a block holds: a multiple of 1, 2, 3 and 4, so that a row of tiles never spans two blocks
+// whatever the number of columns.
+constexpr int pagedItemsPerBlock = 60;
+
+QSizePolicy pagedHeightForWidthPolicy()
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    return policy;
+}
+
+} // namespace
 
 // --- PagedListView -----------------------------------------------------------------------------
 
@@ -132,11 +188,8 @@ PagedListView::PagedListView(PagedListStyle style, QWidget *empty, QWidget *pare
     : QWidget(parent), m_style(style), m_layout(new QVBoxLayout(this)), m_error(new AsyncErrorView(nullptr)),
       m_empty(empty ? empty : new QWidget), m_rows(new QWidget)
 {
-    m_rowsLayout = new PagedRowsLayout(style, m_rows);
-    m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    QSizePolicy rowsPolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    rowsPolicy.setHeightForWidth(true);
-    m_rows->setSizePolicy(rowsPolicy);
+    m_blocksLayout = new PagedBlocksLayout(m_rows);
+    m_rows->setSizePolicy(pagedHeightForWidthPolicy());
 
     m_loadingBox = padded(new LoadingView, AppGaps::huge);
     m_layout->setContentsMargins(0, 0, 0, 0);
@@ -155,7 +208,10 @@ PagedListView::PagedListView(PagedListStyle style, QWidget *empty, QWidget *pare
 void PagedListView::setTileWidth(int width)
 {
     m_tileWidth = std::max(1, width);
-    m_rowsLayout->setTileWidth(m_tileWidth);
+    for (int i = 0; i < m_blocksLayout->count(); ++i) {
+        if (QWidget *block = m_blocksLayout->itemAt(i)->widget())
+            static_cast<PagedRowsLayout *>(block->layout())->setTileWidth(m_tileWidth);
+    }
 }
 
 int PagedListView::columnsFor(PagedListStyle style, int tileWidth, int width)
@@ -167,18 +223,17 @@ int PagedListView::columnsFor(PagedListStyle style, int tileWidth, int width)
 
 int PagedListView::columns() const
 {
-    return m_rowsLayout->columnsAt(m_rows->width());
+    return columnsFor(m_style, m_tileWidth, m_rows->width());
 }
 
 int PagedListView::itemCount() const
 {
-    return m_rowsLayout->count();
+    return int(m_views.size());
 }
 
 QWidget *PagedListView::itemView(int index) const
 {
-    QLayoutItem *item = m_rowsLayout->itemAt(index);
-    return item ? item->widget() : nullptr;
+    return index >= 0 && index < m_views.size() ? m_views.at(index).data() : nullptr;
 }
 
 void PagedListView::showLoading()
@@ -197,16 +252,29 @@ void PagedListView::showItems(int count, bool appendOnly, const std::function<QW
 {
     if (!appendOnly || count < itemCount())
         clearItems();
-    for (int i = itemCount(); i < count; ++i) {
+    const int shownBefore = itemCount();
+    // A next page goes into the last block while it has room, then into new blocks below it: the
+    // blocks above are neither measured nor placed again, whatever the length of the list.
+    for (int i = shownBefore; i < count; ++i) {
         QWidget *view = build(i);
         if (m_style == PagedListStyle::grouped)
             view = new AppGroupedRow(view, i == 0, false);
-        m_rowsLayout->addWidget(view);
+        if (i % pagedItemsPerBlock == 0) {
+            auto *block = new QWidget;
+            block->setSizePolicy(pagedHeightForWidthPolicy());
+            new PagedRowsLayout(m_style, m_tileWidth, block);
+            m_blocksLayout->addWidget(block);
+        }
+        m_blocksLayout->itemAt(m_blocksLayout->count() - 1)->widget()->layout()->addWidget(view);
+        m_views.append(view);
     }
     if (m_style == PagedListStyle::grouped) {
-        // The group closes only after the last page.
-        for (int i = 0; i < count; ++i)
-            static_cast<AppGroupedRow *>(itemView(i))->setPosition(i == 0, i == count - 1 && !hasMore);
+        // The group closes only after the last page: of the rows shown before, only the last one
+        // can change.
+        for (int i = std::max(0, shownBefore - 1); i < count; ++i) {
+            if (auto *row = qobject_cast<AppGroupedRow *>(m_views.at(i)))
+                row->setPosition(i == 0, i == count - 1 && !hasMore);
+        }
     }
     setTrailing(hasMore, loadMoreError, count);
     showOnly(count == 0 ? Shown::empty : Shown::items);
@@ -214,10 +282,11 @@ void PagedListView::showItems(int count, bool appendOnly, const std::function<QW
 
 void PagedListView::clearItems()
 {
-    while (QLayoutItem *item = m_rowsLayout->takeAt(0)) {
-        if (QWidget *view = item->widget()) {
-            view->hide();
-            view->deleteLater();
+    m_views.clear();
+    while (QLayoutItem *item = m_blocksLayout->takeAt(0)) {
+        if (QWidget *block = item->widget()) {
+            block->hide();
+            block->deleteLater();
         }
         delete item;
     }

@@ -27,7 +27,7 @@ class QVBoxLayout;
 
 namespace velmora {
 
-class PagedRowsLayout;
+class PagedBlocksLayout;
 
 enum class PagedListStyle {
     cards,   // one item a row, 12 below each
@@ -109,7 +109,11 @@ private:
     AsyncErrorView *m_error;
     QWidget *m_empty;
     QWidget *m_rows;
-    PagedRowsLayout *m_rowsLayout;
+    // The items are kept in blocks of up to 60 (a page and the next), each a widget with its own
+    // layout, so a page appended lays out and paints only its own block, however many rows are
+    // shown above it.
+    PagedBlocksLayout *m_blocksLayout;
+    QList<QPointer<QWidget>> m_views; // the item views in order, each in its block
     QPointer<QWidget> m_trailing;
     int m_trailingCount = -1;
     FailurePtr m_trailingError;

@@ -9,6 +9,9 @@
 
 #include <QAccessible>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -235,14 +238,133 @@ private Q_SLOTS:
         QCOMPARE(QAccessible::queryAccessibleInterface(tappable)->role(), QAccessible::Button);
 
         // Elevated cards cast the brand's cached card shadows; flat ones none.
-        auto *effect = qobject_cast<AppShadowEffect *>(plain->graphicsEffect());
-        QVERIFY(effect);
         QCOMPARE(plain->shadows().get(), AppShadows::cardOf(plain).get());
-        plain->setElevated(false);
         QVERIFY(!plain->graphicsEffect());
+        plain->setElevated(false);
+        QVERIFY(!plain->shadows());
         // The shadow reaches below the card: the page under it is darker there.
         QVERIFY(pixelOf(tappable, QPoint(tappable->width() / 2, tappable->height() + 3)).lightness()
                 < rgb(AppColors::page).lightness());
+    }
+
+    // The widget a card stands on paints the card's shadows beneath it; the shadows follow the card
+    // when it moves, hides, turns flat or goes to another widget, and leave nothing behind.
+    void shadowsArePaintedByTheWidgetUnderTheCard()
+    {
+        auto window = makeWindow(400, 400);
+        window->setPalette(QPalette(rgb(AppColors::page)));
+        window->setAutoFillBackground(true);
+        auto *left = new QWidget(window.get());
+        left->setGeometry(0, 0, 200, 400);
+        auto *right = new QWidget(window.get());
+        right->setGeometry(200, 0, 200, 400);
+        auto *card = new AppCard(new AppText(QStringLiteral("Card"), AppTextStyle::bodyMedium), left);
+        card->setGeometry(40, 40, 120, 80);
+        left->show();
+        right->show();
+        settle();
+        QCOMPARE(AppCard::shadowsOn(left)->cards(), QList<AppCard *>{card});
+        QVERIFY(!card->graphicsEffect());
+
+        const QColor page = rgb(AppColors::page);
+        // What the window shows (its backing store, as painted piece by piece), not a fresh render.
+        auto darkerBelow = [&](QPoint below) {
+            const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+            return shown.pixelColor(below).lightness() < page.lightness();
+        };
+        // 2 pixels under the middle of the bottom edge of the card, in window coordinates.
+        auto under = [card] { return card->mapTo(card->window(), QPoint(card->width() / 2, card->height() + 2)); };
+        QVERIFY(darkerBelow(under()));
+
+        const QPoint before = under();
+        card->move(40, 200);
+        settle();
+        QVERIFY(darkerBelow(under()));
+        QVERIFY(!darkerBelow(before)); // no shadow left where the card was
+
+        card->setElevated(false);
+        settle();
+        QVERIFY(!darkerBelow(under()));
+        card->setElevated(true);
+        settle();
+        QVERIFY(darkerBelow(under()));
+
+        card->hide();
+        settle();
+        QVERIFY(!darkerBelow(under()));
+        card->show();
+
+        // On another widget: that widget paints them now, the first one no more.
+        card->setParent(right);
+        card->setGeometry(40, 40, 120, 80);
+        card->show();
+        settle();
+        QVERIFY(AppCard::shadowsOn(left)->cards().isEmpty());
+        QCOMPARE(AppCard::shadowsOn(right)->cards(), QList<AppCard *>{card});
+        QVERIFY(darkerBelow(under()));
+        QVERIFY(!darkerBelow(before));
+
+        const QPoint last = under();
+        delete card;
+        settle();
+        QVERIFY(AppCard::shadowsOn(right)->cards().isEmpty());
+        QVERIFY(!darkerBelow(last));
+    }
+
+    // A card's surface, drawn from pieces of a small square kept per look, is the rounded box with
+    // its hairline border drawn whole: at any size, in any colour, too small for pieces or not.
+    void cardSurfaceIsTheRoundedBoxDrawnWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QColor>("color");
+        QTest::newRow("a row card") << QSize(360, 96) << rgb(AppColors::surface);
+        QTest::newRow("a tall tile") << QSize(120, 300) << rgb(AppColors::surface);
+        QTest::newRow("the smallest in pieces") << QSize(33, 33) << rgb(AppColors::surface);
+        QTest::newRow("too small for pieces") << QSize(32, 32) << rgb(AppColors::surface);
+        QTest::newRow("tinted") << QSize(240, 80) << QColor(0xfd, 0xf3, 0xe7);
+    }
+    void cardSurfaceIsTheRoundedBoxDrawnWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QColor, color);
+        AppCard card;
+        card.setElevated(false);
+        card.setColor(color);
+        card.resize(size);
+        QCOMPARE(card.size(), size);
+        // On a transparent image, without the window's background.
+        QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        card.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+
+        QImage whole(size, QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::transparent);
+        {
+            QPainter p(&whole);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QRectF box(QPointF(0, 0), QSizeF(size));
+            QPainterPath shape;
+            shape.addRoundedRect(box, AppRadii::card, AppRadii::card);
+            p.fillPath(shape, color);
+            p.setPen(QPen(AppColors::withOpacity(AppColors::line, 0.6), 1));
+            p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), AppRadii::card - 0.5, AppRadii::card - 0.5);
+        }
+        int worst = 0;
+        QPoint at;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x) {
+                const QRgb a = drawn.pixel(x, y);
+                const QRgb b = whole.pixel(x, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                        std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                if (d > worst) {
+                    worst = d;
+                    at = QPoint(x, y);
+                }
+            }
+        }
+        // Antialiasing of the straight border differs by a level or two at most.
+        QVERIFY2(worst <= 4, qPrintable(QStringLiteral("off by %1 at %2,%3").arg(worst).arg(at.x()).arg(at.y())));
     }
 
     void groupedRows()

@@ -216,6 +216,62 @@ private Q_SLOTS:
         QCOMPARE(resolver->loads.last().address, photo);
     }
 
+    // Views of one scope showing the same image at the same width share one load, and a view made
+    // after it arrived shows it at once; another width is another load. A scope given another
+    // resolver forgets what it kept and loads again through it.
+    void viewsOfAScopeShareTheirLoads()
+    {
+        auto resolver = std::make_shared<ScriptedImageResolver>();
+        auto window = scopedWindow(resolver);
+        ImageSources *scope = ImageSources::scopeOf(window.get());
+        auto *first = placedImage(window.get(), photo.toString(), QSize(300, 180));
+        auto *second = placedImage(window.get(), photo.toString(), QSize(300, 180));
+        QCOMPARE(resolver->loads.size(), 1);
+        QCOMPARE(scope->loadCount(), 1);
+        QCOMPARE(second->loader()->state(), AppImageLoader::State::loading);
+        resolver->answer(photo, ScriptedImageResolver::solid(512, 300, Qt::red));
+        settle();
+        QCOMPARE(first->loader()->state(), AppImageLoader::State::ready);
+        QCOMPARE(second->loader()->state(), AppImageLoader::State::ready);
+        QCOMPARE(second->loader()->image().cacheKey(), first->loader()->image().cacheKey());
+
+        // Made later (a card scrolled into a new page of the grid): at once, from the scope.
+        auto *later = placedImage(window.get(), photo.toString(), QSize(300, 180));
+        QCOMPARE(later->loader()->state(), AppImageLoader::State::ready);
+        QVERIFY(later->loader()->arrivedAtOnce());
+        QCOMPARE(resolver->loads.size(), 1);
+        // Drawn as the others are: the same copy at the same size, the photo's colour in the middle.
+        QCOMPARE(later->grab().toImage().pixelColor(150, 90).rgb(), QColor(Qt::red).rgb());
+
+        auto *wide = placedImage(window.get(), photo.toString(), QSize(600, 360));
+        QCOMPARE(wide->loader()->state(), AppImageLoader::State::loading);
+        QCOMPARE(resolver->loads.size(), 2);
+        QCOMPARE(resolver->loads[1].decodeWidth, AppImage::decodeWidthFor(600, wide->devicePixelRatioF()));
+        resolver->answer(photo, ScriptedImageResolver::solid(768, 460, Qt::blue));
+        settle();
+
+        // A failed load is not kept: the next view asks again.
+        const QUrl missing(QStringLiteral("https://media.velmora.test/halls/missing.jpg"));
+        placedImage(window.get(), missing.toString(), QSize(300, 180));
+        resolver->answer(missing, QImage());
+        settle();
+        auto *again = placedImage(window.get(), missing.toString(), QSize(300, 180));
+        QCOMPARE(again->loader()->state(), AppImageLoader::State::loading);
+        QCOMPARE(resolver->loads.last().address, missing);
+        QCOMPARE(resolver->loads.size(), 4);
+        resolver->answer(missing, QImage());
+        settle();
+
+        auto other = std::make_shared<ScriptedImageResolver>();
+        scope->setResolver(other);
+        settle();
+        QVERIFY(!scope->loaded(photo, AppImage::decodeWidthFor(300, first->devicePixelRatioF())));
+        QCOMPARE(other->loads.size(), 3); // the photo at its two widths and the missing one, once each
+        other->answer(photo, ScriptedImageResolver::solid(512, 300, Qt::green));
+        settle();
+        QCOMPARE(first->grab().toImage().pixelColor(150, 90).rgb(), QColor(Qt::green).rgb());
+    }
+
     void outsideAnyScopeNothingIsResized()
     {
         QVERIFY(!ImageSources::variantsOf(nullptr).enabled);

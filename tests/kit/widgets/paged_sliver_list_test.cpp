@@ -8,6 +8,7 @@
 #include "kit/widgets/paged_sliver_list.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -77,6 +78,18 @@ QWidget *card(const QString &name)
     auto *c = new AppCard(text);
     c->setMinimumHeight(60);
     return c;
+}
+
+// A list of `style` (tiles 300 wide) at the top of `window`.
+PagedSliverList<QString> *listAtTheTop(QWidget *window, PagedListStyle style)
+{
+    auto *list = new PagedSliverList<QString>(style, nullptr);
+    list->setTileWidth(300);
+    list->setItemBuilder(card);
+    auto *layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list, 0, Qt::AlignTop);
+    return list;
 }
 
 } // namespace
@@ -287,12 +300,7 @@ private Q_SLOTS:
     void tilesFollowTheWidth()
     {
         auto window = makeWindow(1000, 800);
-        auto *list = new PagedSliverList<QString>(PagedListStyle::tiles, nullptr);
-        list->setTileWidth(300);
-        list->setItemBuilder(card);
-        auto *layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(list, 0, Qt::AlignTop);
+        auto *list = listAtTheTop(window.get(), PagedListStyle::tiles);
         list->showState(AsyncValue<PagedState<QString>>::data(stateOf(5, false)));
         settle();
         QCOMPARE(list->columns(), 3);
@@ -331,7 +339,151 @@ private Q_SLOTS:
             QVERIFY(!qobject_cast<AppGroupedRow *>(more.itemView(i))->isLast());
     }
 
+    // Pages arrive one after another into a list in a window: every item stands where it would in
+    // one grid of `columns` (cells of one row side by side, each row under the one before), pages
+    // 2 and 3 after the first page's items in order, and the items shown before keep their places.
+    void pagesAppendInOrderInOneGrid_data()
+    {
+        QTest::addColumn<PagedListStyle>("style");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("cards") << PagedListStyle::cards << 600 << 1;
+        QTest::newRow("grouped") << PagedListStyle::grouped << 600 << 1;
+        QTest::newRow("tiles in 3 columns") << PagedListStyle::tiles << 1000 << 3;
+        QTest::newRow("tiles in 4 columns") << PagedListStyle::tiles << 1300 << 4;
+    }
+    void pagesAppendInOrderInOneGrid()
+    {
+        QFETCH(PagedListStyle, style);
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        auto window = makeWindow(width, 700);
+        auto *list = listAtTheTop(window.get(), style);
+        list->showState(AsyncValue<PagedState<QString>>::data(stateOf(30, true)));
+        settle();
+        QList<QRect> firstPage;
+        for (int i = 0; i < 30; ++i)
+            firstPage.append(placeIn(list, i));
+        QWidget *first = list->itemView(0);
+        list->showState(AsyncValue<PagedState<QString>>::data(stateOf(60, true)));
+        list->showState(AsyncValue<PagedState<QString>>::data(stateOf(90, true)));
+        settle();
+
+        QCOMPARE(list->itemCount(), 90);
+        QCOMPARE(list->itemView(0), first);
+        QCOMPARE(list->columns(), columns);
+        for (int i = 0; i < 30; ++i)
+            QCOMPARE(placeIn(list, i), firstPage.at(i));
+        for (int i = 0; i < 90; ++i)
+            QVERIFY(list->itemView(i)->findChild<AppText *>(QStringLiteral("Item %1").arg(i + 1)));
+        checkGrid(list, 90, columns);
+    }
+
+    // Resizing the window reflows the tiles of every page as one grid, the rows running on across
+    // the pages (no row left short where a page ends).
+    void tilesOfEveryPageReflowOnResize()
+    {
+        auto window = makeWindow(1000, 700);
+        auto *list = listAtTheTop(window.get(), PagedListStyle::tiles);
+        for (int count = 30; count <= 150; count += 30)
+            list->showState(AsyncValue<PagedState<QString>>::data(stateOf(count, count < 150)));
+        settle();
+        checkGrid(list, 150, 3);
+        for (const auto &[width, columns] : {std::pair{1300, 4}, std::pair{650, 2}, std::pair{400, 1}, std::pair{1000, 3}}) {
+            window->resize(width, 700);
+            settle();
+            QCOMPARE(list->columns(), columns);
+            checkGrid(list, 150, columns);
+        }
+        // A new tile width reflows them too.
+        list->setTileWidth(200);
+        settle();
+        QCOMPARE(list->columns(), 4);
+        checkGrid(list, 150, 4);
+    }
+
+    // A list rebuilt (a reload, a filter) after several pages shows only the new items: the views
+    // of every page shown before go, the first page's new views stand at the top.
+    void aRebuildAfterSeveralPagesStartsAfresh()
+    {
+        auto window = makeWindow(600, 700);
+        auto *list = listAtTheTop(window.get(), PagedListStyle::grouped);
+        for (int count = 30; count <= 150; count += 30)
+            list->showState(AsyncValue<PagedState<QString>>::data(stateOf(count, true)));
+        settle();
+        QList<QPointer<QWidget>> before;
+        for (int i = 0; i < 150; ++i)
+            before.append(list->itemView(i));
+        const auto shown = AsyncValue<PagedState<QString>>::data(stateOf(150, true));
+        list->showState(AsyncValue<PagedState<QString>>::loading().withPreviousValue(shown));
+        PagedState<QString> filtered = stateOf(20, false);
+        filtered.items[0] = QStringLiteral("Only match");
+        list->showState(AsyncValue<PagedState<QString>>::data(filtered));
+        settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+        QCOMPARE(list->itemCount(), 20);
+        QCOMPARE(list->itemView(20), nullptr);
+        QCOMPARE(list->trailingRow(), nullptr);
+        for (const QPointer<QWidget> &old : before)
+            QVERIFY(!old); // gone, not merely hidden
+        QVERIFY(list->itemView(0)->findChild<AppText *>(QStringLiteral("Only match")));
+        QCOMPARE(placeIn(list, 0).top(), 0);
+        checkGrid(list, 20, 1);
+        auto row = [&list](int i) { return qobject_cast<AppGroupedRow *>(list->itemView(i)); };
+        QVERIFY(row(0)->isFirst());
+        QVERIFY(row(19)->isLast());
+        QVERIFY(!row(18)->isLast());
+    }
+
+    // Grouped rows over several pages: the last row of a page is closed only once no page follows.
+    void groupedRowsCloseOnlyAtTheEndOfTheLastPage()
+    {
+        PagedSliverList<QString> list(PagedListStyle::grouped, nullptr);
+        list.setItemBuilder(card);
+        auto row = [&list](int i) { return qobject_cast<AppGroupedRow *>(list.itemView(i)); };
+        list.showState(AsyncValue<PagedState<QString>>::data(stateOf(30, true)));
+        list.showState(AsyncValue<PagedState<QString>>::data(stateOf(60, true)));
+        for (int i = 0; i < 60; ++i) {
+            QCOMPARE(row(i)->isFirst(), i == 0);
+            QVERIFY(!row(i)->isLast());
+        }
+        list.showState(AsyncValue<PagedState<QString>>::data(stateOf(75, false)));
+        for (int i = 0; i < 75; ++i) {
+            QCOMPARE(row(i)->isFirst(), i == 0);
+            QCOMPARE(row(i)->isLast(), i == 74);
+        }
+    }
+
 private:
+    // Where item `i` stands inside the list.
+    static QRect placeIn(const PagedListView *list, int i)
+    {
+        const QWidget *view = list->itemView(i);
+        return QRect(view->mapTo(list, QPoint(0, 0)), view->size());
+    }
+
+    // Checks that the first `count` items stand as one grid of `columns`: each one in its column's
+    // place, at the top of its row, every row under the one before by the tallest cell above and
+    // the style's gap, and nothing overlapping.
+    static void checkGrid(const PagedListView *list, int count, int columns)
+    {
+        const int rowGap = list->style() == PagedListStyle::cards ? 12 : list->style() == PagedListStyle::tiles ? 16 : 0;
+        int rowTop = placeIn(list, 0).top();
+        for (int first = 0; first < count; first += columns) {
+            int rowHeight = 0;
+            for (int i = first; i < std::min(count, first + columns); ++i) {
+                const QRect place = placeIn(list, i);
+                QVERIFY2(list->itemView(i)->isVisibleTo(list), qPrintable(QStringLiteral("item %1 hidden").arg(i)));
+                QCOMPARE(place.top(), rowTop);
+                QCOMPARE(place.left(), placeIn(list, i - first).left());
+                QCOMPARE(place.width(), placeIn(list, 0).width());
+                rowHeight = std::max(rowHeight, place.height());
+            }
+            rowTop += rowHeight + rowGap;
+        }
+    }
+
     std::unique_ptr<Server> m_server;
 };
 

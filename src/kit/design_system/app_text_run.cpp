@@ -1,0 +1,384 @@
+#include "kit/design_system/app_text_run.h"
+
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_theme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QStyle>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora {
+
+namespace {
+
+constexpr QChar kBreakOpportunity(0x200B); // zero-width space
+constexpr QChar kWordJoiner(0x2060);       // no break here, nothing shown
+
+// A range such as "(0–9)" or "A–Z" reads as one piece, but the line breaker may break after its
+// en dash. A word joiner after a dash between two letters or digits keeps it on one line; the
+// text itself is not changed.
+QString withRangesKeptWhole(const QString &text)
+{
+    if (!text.contains(QChar(0x2013)))
+        return text;
+    QString out;
+    out.reserve(text.size() + 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        out += text.at(i);
+        if (text.at(i) == QChar(0x2013) && i > 0 && i + 1 < text.size() && text.at(i - 1).isLetterOrNumber()
+            && text.at(i + 1).isLetterOrNumber())
+            out += kWordJoiner;
+    }
+    return out;
+}
+
+bool isWordSeparatorForBreaks(QChar c)
+{
+    switch (c.unicode()) {
+    case u'@': case u'/': case u'\\': case u'.': case u'_': case u'-': case u'?': case u'&': case u'=':
+    case u'#': case u':': case u',': case u'+': case u'~':
+        return true;
+    default:
+        return false;
+    }
+}
+
+// An e-mail address, a link or an id is one long word to the line breaker. Marking a break
+// opportunity after each separator inside a word lets such a word break there instead of at any
+// letter. Digits on both sides keep an amount, a date or a phone group whole.
+QString withSeparatorBreaks(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        out += c;
+        if (!isWordSeparatorForBreaks(c) || i == 0 || i + 1 >= text.size())
+            continue;
+        const QChar before = text.at(i - 1);
+        const QChar after = text.at(i + 1);
+        if (before.isSpace() || after.isSpace() || isWordSeparatorForBreaks(after))
+            continue;
+        if (before.isDigit() && after.isDigit())
+            continue;
+        out += kBreakOpportunity;
+    }
+    return out;
+}
+
+QString withoutInvisibleMarks(QString text)
+{
+    return text.remove(kBreakOpportunity).remove(kWordJoiner);
+}
+
+} // namespace
+
+struct AppTextRun::Laid {
+    double width = 0;
+    Qt::LayoutDirection owner = Qt::LeftToRight;
+    QString shown; // the text as laid out (with break opportunities after separators when needed)
+    QTextLayout layout;
+    std::unique_ptr<QTextLayout> elidedLast; // the last line, cut, when the text did not fit
+    int lines = 0;
+    double lineHeight = 0;
+};
+
+AppTextRun::AppTextRun(const QString &text, AppTextStyle style)
+    : m_text(text), m_style(style), m_color(AppColors::color(AppColors::ink))
+{
+}
+
+AppTextRun::AppTextRun(AppTextRun &&) noexcept = default;
+AppTextRun &AppTextRun::operator=(AppTextRun &&) noexcept = default;
+AppTextRun::~AppTextRun() = default;
+
+bool AppTextRun::setText(const QString &text)
+{
+    if (text == m_text)
+        return false;
+    m_text = text;
+    invalidate();
+    return true;
+}
+
+bool AppTextRun::setStyle(AppTextStyle style)
+{
+    if (style == m_style)
+        return false;
+    m_style = style;
+    invalidate();
+    return true;
+}
+
+bool AppTextRun::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return false;
+    m_color = color;
+    return true;
+}
+
+bool AppTextRun::setWeight(int weight)
+{
+    if (weight == m_weight)
+        return false;
+    m_weight = weight;
+    invalidate();
+    return true;
+}
+
+bool AppTextRun::setStrikeOut(bool strikeOut)
+{
+    if (strikeOut == m_strikeOut)
+        return false;
+    m_strikeOut = strikeOut;
+    invalidate();
+    return true;
+}
+
+bool AppTextRun::setSize(double size)
+{
+    size = std::max(0.0, size);
+    if (size == m_size)
+        return false;
+    m_size = size;
+    invalidate();
+    return true;
+}
+
+bool AppTextRun::setMaxLines(int lines)
+{
+    lines = std::max(0, lines);
+    if (lines == m_maxLines)
+        return false;
+    m_maxLines = lines;
+    invalidate();
+    return true;
+}
+
+bool AppTextRun::setAlignment(Qt::Alignment alignment)
+{
+    alignment &= Qt::AlignHorizontal_Mask;
+    if (alignment == m_alignment)
+        return false;
+    m_alignment = alignment;
+    invalidate();
+    return true;
+}
+
+bool AppTextRun::setTextDirection(std::optional<Qt::LayoutDirection> direction)
+{
+    if (direction == m_direction)
+        return false;
+    m_direction = direction;
+    invalidate();
+    return true;
+}
+
+Qt::LayoutDirection AppTextRun::effectiveDirection(Qt::LayoutDirection owner) const
+{
+    if (m_direction)
+        return *m_direction;
+    // Western digits and punctuation without a letter ("30.0444, 31.2357", "18:30 – 20:00") are a
+    // left-to-right value: in a right-to-left paragraph the bidirectional algorithm would put its
+    // numbers in reverse order. Arabic-Indic digits keep the owner's direction.
+    if (owner == Qt::RightToLeft && isLeftToRightValue(m_text))
+        return Qt::LeftToRight;
+    return owner;
+}
+
+bool AppTextRun::isLeftToRightValue(const QString &text)
+{
+    bool digits = false;
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+            return false;
+        case QChar::DirEN:
+            digits = true;
+            break;
+        default:
+            break;
+        }
+    }
+    return digits;
+}
+
+QFont AppTextRun::font() const
+{
+    QFont font = AppTypography::font(m_style);
+    if (m_size > 0)
+        font.setPixelSize(std::max(1, int(std::lround(m_size * AppTheme::current().textScale))));
+    if (m_weight > 0)
+        font.setWeight(QFont::Weight(m_weight));
+    font.setStrikeOut(m_strikeOut);
+    return font;
+}
+
+double AppTextRun::lineHeight() const
+{
+    if (m_size > 0)
+        return std::lround(m_size * AppTheme::current().textScale) * AppTypography::metrics(m_style).height;
+    return AppTypography::lineHeight(m_style);
+}
+
+void AppTextRun::invalidate()
+{
+    for (auto &laid : m_laid)
+        laid.reset();
+    m_natural = -1;
+}
+
+double AppTextRun::naturalWidth(Qt::LayoutDirection owner) const
+{
+    if (m_natural >= 0 && m_naturalDirection == owner)
+        return m_natural;
+    QTextLayout layout(m_text, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setTextDirection(effectiveDirection(owner));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double width = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(1e6);
+        width = std::max(width, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    m_natural = std::ceil(width);
+    m_naturalDirection = owner;
+    return m_natural;
+}
+
+const AppTextRun::Laid &AppTextRun::laidOut(double width, Qt::LayoutDirection owner) const
+{
+    for (const auto &kept : m_laid) {
+        if (kept && kept->owner == owner && std::abs(kept->width - width) < 0.5)
+            return *kept;
+    }
+    auto laid = std::make_unique<Laid>();
+    laid->width = width;
+    laid->owner = owner;
+    laid->lineHeight = lineHeight();
+    const QFont font = this->font();
+    const QFontMetricsF metrics(font);
+    const double glyphHeight = metrics.ascent() + metrics.descent();
+    const double lead = (laid->lineHeight - glyphHeight) / 2;
+
+    QTextOption option;
+    option.setTextDirection(effectiveDirection(owner));
+    // The lines stand at the owner's start side, whatever the text's own direction: a
+    // left-to-right line (an e-mail, a phone) under an Arabic name lines up with the lines around
+    // it; the text direction only orders its characters. Map start and end to left and right here.
+    option.setAlignment(QStyle::visualAlignment(owner, m_alignment));
+
+    int count = 0;
+    int cutAt = -1;
+    const auto layOut = [&](const QString &text, QTextOption::WrapMode wrap) {
+        option.setWrapMode(wrap);
+        laid->shown = text;
+        laid->layout.clearLayout();
+        laid->layout.setText(text);
+        laid->layout.setFont(font);
+        laid->layout.setTextOption(option);
+        laid->layout.beginLayout();
+        count = 0;
+        cutAt = -1;
+        bool overflows = false;
+        for (QTextLine line = laid->layout.createLine(); line.isValid(); line = laid->layout.createLine()) {
+            if (m_maxLines > 0 && count == m_maxLines) {
+                cutAt = laid->layout.lineAt(count - 1).textStart();
+                break;
+            }
+            line.setLineWidth(std::max(1.0, width));
+            line.setPosition(QPointF(0, count * laid->lineHeight + lead));
+            overflows = overflows || line.naturalTextWidth() > width + 0.5;
+            ++count;
+        }
+        laid->layout.endLayout();
+        return overflows;
+    };
+    if (m_maxLines == 1) {
+        layOut(m_text, QTextOption::NoWrap);
+    } else if (const QString text = withRangesKeptWhole(m_text); layOut(text, QTextOption::WordWrap)) {
+        // A word wider than the line: break it after a separator where it has one, else anywhere.
+        layOut(withSeparatorBreaks(text), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    }
+    if (m_maxLines == 1 && count == 1 && naturalWidth(owner) > width + 0.5)
+        cutAt = 0;
+    if (cutAt >= 0) {
+        // The last shown line holds the rest of the text, cut with an ellipsis.
+        const QString rest = laid->shown.mid(cutAt).simplified();
+        const QString cut = metrics.elidedText(rest, Qt::ElideRight, std::max(1.0, width));
+        laid->elidedLast = std::make_unique<QTextLayout>(cut, font);
+        QTextOption lastOption = option;
+        lastOption.setWrapMode(QTextOption::NoWrap);
+        laid->elidedLast->setTextOption(lastOption);
+        laid->elidedLast->beginLayout();
+        QTextLine line = laid->elidedLast->createLine();
+        if (line.isValid()) {
+            line.setLineWidth(std::max(1.0, width));
+            line.setPosition(QPointF(0, (count - 1) * laid->lineHeight + lead));
+        }
+        laid->elidedLast->endLayout();
+    }
+    laid->lines = std::max(1, count);
+    auto &slot = m_laid.at(std::size_t(m_nextSlot));
+    m_nextSlot = (m_nextSlot + 1) % int(m_laid.size());
+    slot = std::move(laid);
+    return *slot;
+}
+
+int AppTextRun::height(double width, Qt::LayoutDirection owner) const
+{
+    if (m_text.isEmpty())
+        return int(std::ceil(lineHeight()));
+    const Laid &laid = laidOut(width, owner);
+    return int(std::ceil(laid.lines * laid.lineHeight));
+}
+
+int AppTextRun::lineCount(double width, Qt::LayoutDirection owner) const
+{
+    return laidOut(width, owner).lines;
+}
+
+QStringList AppTextRun::shownLines(double width, Qt::LayoutDirection owner) const
+{
+    const Laid &laid = laidOut(width, owner);
+    QStringList lines;
+    const int shown = laid.elidedLast ? laid.lines - 1 : laid.lines;
+    for (int i = 0; i < shown && i < laid.layout.lineCount(); ++i) {
+        const QTextLine line = laid.layout.lineAt(i);
+        lines.append(withoutInvisibleMarks(laid.shown.mid(line.textStart(), line.textLength())));
+    }
+    if (laid.elidedLast)
+        lines.append(withoutInvisibleMarks(laid.elidedLast->text()));
+    return lines;
+}
+
+bool AppTextRun::isElided(double width, Qt::LayoutDirection owner) const
+{
+    return laidOut(width, owner).elidedLast != nullptr;
+}
+
+void AppTextRun::draw(QPainter &painter, QPointF topLeft, double width, Qt::LayoutDirection owner) const
+{
+    if (m_text.isEmpty())
+        return;
+    painter.setPen(m_color);
+    const Laid &laid = laidOut(width, owner);
+    const int shown = laid.elidedLast ? laid.lines - 1 : laid.lines;
+    for (int i = 0; i < shown && i < laid.layout.lineCount(); ++i)
+        laid.layout.lineAt(i).draw(&painter, topLeft);
+    if (laid.elidedLast)
+        laid.elidedLast->draw(&painter, topLeft);
+}
+
+} // namespace velmora

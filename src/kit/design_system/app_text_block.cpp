@@ -238,15 +238,24 @@ void AppTextBlock::changed(bool geometry)
 {
     if (geometry) {
         updateGeometry();
-        placeWidgets();
+        // Hidden (still being built, or polished by the style): nothing is laid out until it shows.
+        if (isVisible())
+            placeWidgets();
     }
     update();
+}
+
+void AppTextBlock::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    placeWidgets();
 }
 
 void AppTextBlock::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    placeWidgets();
+    if (isVisible())
+        placeWidgets();
 }
 
 void AppTextBlock::changeEvent(QEvent *event)

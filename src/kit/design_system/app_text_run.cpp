@@ -77,14 +77,30 @@ QString withoutInvisibleMarks(QString text)
 
 } // namespace
 
+// The text shaped once in the owner's direction and font, broken into lines again for each width
+// asked (breaking lines is cheap; shaping is what costs): the text as written (with ranges kept
+// whole), and, made when a word is wider than a line, the same with break opportunities after
+// separators.
+struct AppTextRun::Shaped {
+    Qt::LayoutDirection owner = Qt::LeftToRight;
+    QFont font;
+    double lineHeight = 0;
+    double lead = 0; // above the glyphs in each line
+    QTextOption option;
+    QString plain;
+    QTextLayout layout;
+    double laidWidth = -1; // the width `layout` is broken at now
+    std::unique_ptr<QTextLayout> broken;
+    QString brokenText;
+    double brokenWidth = -1;
+};
+
+// The lines at one width.
 struct AppTextRun::Laid {
     double width = 0;
-    Qt::LayoutDirection owner = Qt::LeftToRight;
-    QString shown; // the text as laid out (with break opportunities after separators when needed)
-    QTextLayout layout;
+    bool useBroken = false;                  // the lines of `Shaped::broken`
     std::unique_ptr<QTextLayout> elidedLast; // the last line, cut, when the text did not fit
     int lines = 0;
-    double lineHeight = 0;
 };
 
 AppTextRun::AppTextRun(const QString &text, AppTextStyle style)
@@ -233,25 +249,101 @@ void AppTextRun::invalidate()
 {
     for (auto &laid : m_laid)
         laid.reset();
+    m_shaped.reset();
     m_natural = -1;
+}
+
+AppTextRun::Shaped &AppTextRun::shaped(Qt::LayoutDirection owner) const
+{
+    if (m_shaped && m_shaped->owner == owner)
+        return *m_shaped;
+    for (auto &laid : m_laid)
+        laid.reset();
+    auto shaped = std::make_unique<Shaped>();
+    shaped->owner = owner;
+    shaped->font = font();
+    shaped->lineHeight = lineHeight();
+    const QFontMetricsF metrics(shaped->font);
+    shaped->lead = (shaped->lineHeight - (metrics.ascent() + metrics.descent())) / 2;
+    shaped->option.setTextDirection(effectiveDirection(owner));
+    // The lines stand at the owner's start side, whatever the text's own direction: a
+    // left-to-right line (an e-mail, a phone) under an Arabic name lines up with the lines around
+    // it; the text direction only orders its characters. Map start and end to left and right here.
+    shaped->option.setAlignment(QStyle::visualAlignment(owner, m_alignment));
+    shaped->option.setWrapMode(m_maxLines == 1 ? QTextOption::NoWrap : QTextOption::WordWrap);
+    shaped->plain = m_maxLines == 1 ? m_text : withRangesKeptWhole(m_text);
+    shaped->layout.setText(shaped->plain);
+    shaped->layout.setFont(shaped->font);
+    shaped->layout.setTextOption(shaped->option);
+    m_shaped = std::move(shaped);
+    return *m_shaped;
+}
+
+namespace {
+
+// Breaks a shaped text into lines of `width`, at most `maxLines` (0: any number). Answers whether
+// a line is wider than the width; `count` is the number of lines kept and `cutAt` where the text
+// left over starts (-1: nothing left over).
+bool breakTextLines(QTextLayout &layout, double width, int maxLines, double lineHeight, double lead, int &count,
+                    int &cutAt)
+{
+    layout.beginLayout();
+    count = 0;
+    cutAt = -1;
+    bool overflows = false;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        if (maxLines > 0 && count == maxLines) {
+            cutAt = layout.lineAt(count - 1).textStart();
+            break;
+        }
+        line.setLineWidth(std::max(1.0, width));
+        line.setPosition(QPointF(0, count * lineHeight + lead));
+        overflows = overflows || line.naturalTextWidth() > width + 0.5;
+        ++count;
+    }
+    layout.endLayout();
+    return overflows;
+}
+
+} // namespace
+
+QTextLayout &AppTextRun::linesAt(const Laid &laid, Qt::LayoutDirection owner) const
+{
+    Shaped &text = shaped(owner);
+    int count = 0;
+    int cutAt = -1;
+    if (laid.useBroken) {
+        if (std::abs(text.brokenWidth - laid.width) >= 0.01) {
+            breakTextLines(*text.broken, laid.width, m_maxLines, text.lineHeight, text.lead, count, cutAt);
+            text.brokenWidth = laid.width;
+        }
+        return *text.broken;
+    }
+    if (std::abs(text.laidWidth - laid.width) >= 0.01) {
+        breakTextLines(text.layout, laid.width, m_maxLines, text.lineHeight, text.lead, count, cutAt);
+        text.laidWidth = laid.width;
+    }
+    return text.layout;
 }
 
 double AppTextRun::naturalWidth(Qt::LayoutDirection owner) const
 {
     if (m_natural >= 0 && m_naturalDirection == owner)
         return m_natural;
-    QTextLayout layout(m_text, font());
-    QTextOption option;
+    // The text on lines as wide as it likes: only its own line breaks break it.
+    Shaped &text = shaped(owner);
+    QTextOption option = text.option;
     option.setWrapMode(QTextOption::NoWrap);
-    option.setTextDirection(effectiveDirection(owner));
-    layout.setTextOption(option);
-    layout.beginLayout();
+    text.layout.setTextOption(option);
+    text.layout.beginLayout();
     double width = 0;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    for (QTextLine line = text.layout.createLine(); line.isValid(); line = text.layout.createLine()) {
         line.setLineWidth(1e6);
         width = std::max(width, line.naturalTextWidth());
     }
-    layout.endLayout();
+    text.layout.endLayout();
+    text.layout.setTextOption(text.option);
+    text.laidWidth = -1;
     m_natural = std::ceil(width);
     m_naturalDirection = owner;
     return m_natural;
@@ -259,73 +351,52 @@ double AppTextRun::naturalWidth(Qt::LayoutDirection owner) const
 
 const AppTextRun::Laid &AppTextRun::laidOut(double width, Qt::LayoutDirection owner) const
 {
+    Shaped &text = shaped(owner);
     for (const auto &kept : m_laid) {
-        if (kept && kept->owner == owner && std::abs(kept->width - width) < 0.5)
+        if (kept && std::abs(kept->width - width) < 0.5)
             return *kept;
     }
     auto laid = std::make_unique<Laid>();
     laid->width = width;
-    laid->owner = owner;
-    laid->lineHeight = lineHeight();
-    const QFont font = this->font();
-    const QFontMetricsF metrics(font);
-    const double glyphHeight = metrics.ascent() + metrics.descent();
-    const double lead = (laid->lineHeight - glyphHeight) / 2;
-
-    QTextOption option;
-    option.setTextDirection(effectiveDirection(owner));
-    // The lines stand at the owner's start side, whatever the text's own direction: a
-    // left-to-right line (an e-mail, a phone) under an Arabic name lines up with the lines around
-    // it; the text direction only orders its characters. Map start and end to left and right here.
-    option.setAlignment(QStyle::visualAlignment(owner, m_alignment));
-
     int count = 0;
     int cutAt = -1;
-    const auto layOut = [&](const QString &text, QTextOption::WrapMode wrap) {
-        option.setWrapMode(wrap);
-        laid->shown = text;
-        laid->layout.clearLayout();
-        laid->layout.setText(text);
-        laid->layout.setFont(font);
-        laid->layout.setTextOption(option);
-        laid->layout.beginLayout();
-        count = 0;
-        cutAt = -1;
-        bool overflows = false;
-        for (QTextLine line = laid->layout.createLine(); line.isValid(); line = laid->layout.createLine()) {
-            if (m_maxLines > 0 && count == m_maxLines) {
-                cutAt = laid->layout.lineAt(count - 1).textStart();
-                break;
-            }
-            line.setLineWidth(std::max(1.0, width));
-            line.setPosition(QPointF(0, count * laid->lineHeight + lead));
-            overflows = overflows || line.naturalTextWidth() > width + 0.5;
-            ++count;
-        }
-        laid->layout.endLayout();
-        return overflows;
-    };
-    if (m_maxLines == 1) {
-        layOut(m_text, QTextOption::NoWrap);
-    } else if (const QString text = withRangesKeptWhole(m_text); layOut(text, QTextOption::WordWrap)) {
+    const bool overflows = breakTextLines(text.layout, width, m_maxLines, text.lineHeight, text.lead, count, cutAt);
+    text.laidWidth = width;
+    if (m_maxLines != 1 && overflows) {
         // A word wider than the line: break it after a separator where it has one, else anywhere.
-        layOut(withSeparatorBreaks(text), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        if (!text.broken) {
+            text.brokenText = withSeparatorBreaks(text.plain);
+            text.broken = std::make_unique<QTextLayout>(text.brokenText, text.font);
+            QTextOption option = text.option;
+            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+            text.broken->setTextOption(option);
+        }
+        breakTextLines(*text.broken, width, m_maxLines, text.lineHeight, text.lead, count, cutAt);
+        text.brokenWidth = width;
+        laid->useBroken = true;
     }
-    if (m_maxLines == 1 && count == 1 && naturalWidth(owner) > width + 0.5)
+    if (m_maxLines == 1 && count == 1 && naturalWidth(owner) > width + 0.5) {
         cutAt = 0;
+        // Measuring the natural width broke the lines anew.
+        breakTextLines(text.layout, width, m_maxLines, text.lineHeight, text.lead, count, cutAt);
+        cutAt = 0;
+        text.laidWidth = width;
+    }
     if (cutAt >= 0) {
         // The last shown line holds the rest of the text, cut with an ellipsis.
-        const QString rest = laid->shown.mid(cutAt).simplified();
+        const QString &shown = laid->useBroken ? text.brokenText : text.plain;
+        const QString rest = shown.mid(cutAt).simplified();
+        const QFontMetricsF metrics(text.font);
         const QString cut = metrics.elidedText(rest, Qt::ElideRight, std::max(1.0, width));
-        laid->elidedLast = std::make_unique<QTextLayout>(cut, font);
-        QTextOption lastOption = option;
+        laid->elidedLast = std::make_unique<QTextLayout>(cut, text.font);
+        QTextOption lastOption = text.option;
         lastOption.setWrapMode(QTextOption::NoWrap);
         laid->elidedLast->setTextOption(lastOption);
         laid->elidedLast->beginLayout();
         QTextLine line = laid->elidedLast->createLine();
         if (line.isValid()) {
             line.setLineWidth(std::max(1.0, width));
-            line.setPosition(QPointF(0, (count - 1) * laid->lineHeight + lead));
+            line.setPosition(QPointF(0, (count - 1) * text.lineHeight + text.lead));
         }
         laid->elidedLast->endLayout();
     }
@@ -341,7 +412,7 @@ int AppTextRun::height(double width, Qt::LayoutDirection owner) const
     if (m_text.isEmpty())
         return int(std::ceil(lineHeight()));
     const Laid &laid = laidOut(width, owner);
-    return int(std::ceil(laid.lines * laid.lineHeight));
+    return int(std::ceil(laid.lines * shaped(owner).lineHeight));
 }
 
 int AppTextRun::lineCount(double width, Qt::LayoutDirection owner) const
@@ -352,11 +423,12 @@ int AppTextRun::lineCount(double width, Qt::LayoutDirection owner) const
 QStringList AppTextRun::shownLines(double width, Qt::LayoutDirection owner) const
 {
     const Laid &laid = laidOut(width, owner);
+    const QTextLayout &layout = linesAt(laid, owner);
     QStringList lines;
     const int shown = laid.elidedLast ? laid.lines - 1 : laid.lines;
-    for (int i = 0; i < shown && i < laid.layout.lineCount(); ++i) {
-        const QTextLine line = laid.layout.lineAt(i);
-        lines.append(withoutInvisibleMarks(laid.shown.mid(line.textStart(), line.textLength())));
+    for (int i = 0; i < shown && i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        lines.append(withoutInvisibleMarks(layout.text().mid(line.textStart(), line.textLength())));
     }
     if (laid.elidedLast)
         lines.append(withoutInvisibleMarks(laid.elidedLast->text()));
@@ -374,9 +446,10 @@ void AppTextRun::draw(QPainter &painter, QPointF topLeft, double width, Qt::Layo
         return;
     painter.setPen(m_color);
     const Laid &laid = laidOut(width, owner);
+    const QTextLayout &layout = linesAt(laid, owner);
     const int shown = laid.elidedLast ? laid.lines - 1 : laid.lines;
-    for (int i = 0; i < shown && i < laid.layout.lineCount(); ++i)
-        laid.layout.lineAt(i).draw(&painter, topLeft);
+    for (int i = 0; i < shown && i < layout.lineCount(); ++i)
+        layout.lineAt(i).draw(&painter, topLeft);
     if (laid.elidedLast)
         laid.elidedLast->draw(&painter, topLeft);
 }

@@ -11,6 +11,7 @@
 #include <optional>
 
 class QPainter;
+class QTextLayout;
 
 namespace velmora {
 
@@ -19,9 +20,9 @@ namespace velmora {
 // words, at most `maxLines` lines with an ellipsis. Never read as markup. `AppText` is one run in a
 // widget of its own; `AppTextBlock` lays out several runs in one widget.
 //
-// The owner passes the width and its own layout direction; the run keeps the last few layouts, so
-// a layout asking the height at several widths and then painting at one shapes the text once per
-// width, not once per question. After a change of theme, font or text scale the owner calls
+// The owner passes the width and its own layout direction; the run shapes the text once and keeps
+// the lines of the last few widths asked, so a layout asking the height at several widths and
+// then painting at one shapes the text once, not once per question. After a change of theme, font or text scale the owner calls
 // `invalidate()`.
 class AppTextRun {
 public:
@@ -83,8 +84,12 @@ public:
     void invalidate();
 
 private:
+    struct Shaped;
     struct Laid;
+    Shaped &shaped(Qt::LayoutDirection owner) const;
     const Laid &laidOut(double width, Qt::LayoutDirection owner) const;
+    // The shaped layout holding the lines of `laid`, broken at its width.
+    QTextLayout &linesAt(const Laid &laid, Qt::LayoutDirection owner) const;
 
     QString m_text;
     AppTextStyle m_style = AppTextStyle::bodyMedium;
@@ -95,7 +100,9 @@ private:
     int m_maxLines = 0;
     Qt::Alignment m_alignment = Qt::AlignLeading;
     std::optional<Qt::LayoutDirection> m_direction;
-    // The last layouts, one per width asked (and direction); the oldest makes room.
+    // The text shaped in the owner's direction, and the lines at the last widths asked; the
+    // oldest makes room.
+    mutable std::unique_ptr<Shaped> m_shaped;
     mutable std::array<std::unique_ptr<Laid>, 3> m_laid;
     mutable int m_nextSlot = 0;
     mutable double m_natural = -1;

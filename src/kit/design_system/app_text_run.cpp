@@ -77,10 +77,11 @@ QString withoutInvisibleMarks(QString text)
 
 } // namespace
 
-// The text shaped once in the owner's direction and font, broken into lines again for each width
-// asked (breaking lines is cheap; shaping is what costs): the text as written (with ranges kept
-// whole), and, made when a word is wider than a line, the same with break opportunities after
-// separators.
+// The text in the owner's direction and font. Shaping is what costs, and Qt shapes again each
+// time lines are broken; so the text is measured once on one line (its natural width), every width
+// it fits draws that one line, and only a width narrower than the text breaks it into lines: the
+// text as written (ranges kept whole), or, when a word is wider than a line, the same with break
+// opportunities after separators. The layouts keep their glyphs for painting.
 struct AppTextRun::Shaped {
     Qt::LayoutDirection owner = Qt::LeftToRight;
     QFont font;
@@ -89,7 +90,10 @@ struct AppTextRun::Shaped {
     QTextOption option;
     QString plain;
     QTextLayout layout;
-    double laidWidth = -1; // the width `layout` is broken at now
+    double natural = -1;    // the width of the widest line when nothing wraps
+    int naturalLines = 0;   // lines when nothing wraps (a line separator breaks one)
+    bool onOneLine = false; // `layout` holds the lines unwrapped, at `laidWidth`
+    double laidWidth = -1;  // the width `layout` is laid out at now
     std::unique_ptr<QTextLayout> broken;
     QString brokenText;
     double brokenWidth = -1;
@@ -98,6 +102,7 @@ struct AppTextRun::Shaped {
 // The lines at one width.
 struct AppTextRun::Laid {
     double width = 0;
+    bool unwrapped = false;                  // the text's own lines, nothing wrapped
     bool useBroken = false;                  // the lines of `Shaped::broken`
     std::unique_ptr<QTextLayout> elidedLast; // the last line, cut, when the text did not fit
     int lines = 0;
@@ -250,7 +255,6 @@ void AppTextRun::invalidate()
     for (auto &laid : m_laid)
         laid.reset();
     m_shaped.reset();
-    m_natural = -1;
 }
 
 AppTextRun::Shaped &AppTextRun::shaped(Qt::LayoutDirection owner) const
@@ -270,11 +274,10 @@ AppTextRun::Shaped &AppTextRun::shaped(Qt::LayoutDirection owner) const
     // left-to-right line (an e-mail, a phone) under an Arabic name lines up with the lines around
     // it; the text direction only orders its characters. Map start and end to left and right here.
     shaped->option.setAlignment(QStyle::visualAlignment(owner, m_alignment));
-    shaped->option.setWrapMode(m_maxLines == 1 ? QTextOption::NoWrap : QTextOption::WordWrap);
     shaped->plain = m_maxLines == 1 ? m_text : withRangesKeptWhole(m_text);
     shaped->layout.setText(shaped->plain);
     shaped->layout.setFont(shaped->font);
-    shaped->layout.setTextOption(shaped->option);
+    shaped->layout.setCacheEnabled(true);
     m_shaped = std::move(shaped);
     return *m_shaped;
 }
@@ -307,11 +310,43 @@ bool breakTextLines(QTextLayout &layout, double width, int maxLines, double line
 
 } // namespace
 
+void AppTextRun::layOutUnwrapped(Shaped &text) const
+{
+    QTextOption option = text.option;
+    option.setWrapMode(QTextOption::NoWrap);
+    text.layout.setTextOption(option);
+    text.layout.beginLayout();
+    double width = 0;
+    int count = 0;
+    for (QTextLine line = text.layout.createLine(); line.isValid(); line = text.layout.createLine()) {
+        line.setLineWidth(1e6);
+        line.setPosition(QPointF(0, count * text.lineHeight + text.lead));
+        width = std::max(width, line.naturalTextWidth());
+        ++count;
+    }
+    text.layout.endLayout();
+    text.natural = std::ceil(width);
+    text.naturalLines = count;
+    text.onOneLine = true;
+    text.laidWidth = 1e6;
+}
+
 QTextLayout &AppTextRun::linesAt(const Laid &laid, Qt::LayoutDirection owner) const
 {
     Shaped &text = shaped(owner);
     int count = 0;
     int cutAt = -1;
+    if (laid.unwrapped) {
+        if (!text.onOneLine)
+            layOutUnwrapped(text);
+        if (std::abs(text.laidWidth - laid.width) >= 0.01) {
+            // The same glyphs on lines of this width: only where they stand changes.
+            for (int i = 0; i < text.layout.lineCount(); ++i)
+                text.layout.lineAt(i).setLineWidth(std::max(1.0, laid.width));
+            text.laidWidth = laid.width;
+        }
+        return text.layout;
+    }
     if (laid.useBroken) {
         if (std::abs(text.brokenWidth - laid.width) >= 0.01) {
             breakTextLines(*text.broken, laid.width, m_maxLines, text.lineHeight, text.lead, count, cutAt);
@@ -319,8 +354,10 @@ QTextLayout &AppTextRun::linesAt(const Laid &laid, Qt::LayoutDirection owner) co
         }
         return *text.broken;
     }
-    if (std::abs(text.laidWidth - laid.width) >= 0.01) {
+    if (text.onOneLine || std::abs(text.laidWidth - laid.width) >= 0.01) {
+        text.layout.setTextOption(text.option);
         breakTextLines(text.layout, laid.width, m_maxLines, text.lineHeight, text.lead, count, cutAt);
+        text.onOneLine = false;
         text.laidWidth = laid.width;
     }
     return text.layout;
@@ -328,25 +365,10 @@ QTextLayout &AppTextRun::linesAt(const Laid &laid, Qt::LayoutDirection owner) co
 
 double AppTextRun::naturalWidth(Qt::LayoutDirection owner) const
 {
-    if (m_natural >= 0 && m_naturalDirection == owner)
-        return m_natural;
-    // The text on lines as wide as it likes: only its own line breaks break it.
     Shaped &text = shaped(owner);
-    QTextOption option = text.option;
-    option.setWrapMode(QTextOption::NoWrap);
-    text.layout.setTextOption(option);
-    text.layout.beginLayout();
-    double width = 0;
-    for (QTextLine line = text.layout.createLine(); line.isValid(); line = text.layout.createLine()) {
-        line.setLineWidth(1e6);
-        width = std::max(width, line.naturalTextWidth());
-    }
-    text.layout.endLayout();
-    text.layout.setTextOption(text.option);
-    text.laidWidth = -1;
-    m_natural = std::ceil(width);
-    m_naturalDirection = owner;
-    return m_natural;
+    if (text.natural < 0)
+        layOutUnwrapped(text);
+    return text.natural;
 }
 
 const AppTextRun::Laid &AppTextRun::laidOut(double width, Qt::LayoutDirection owner) const
@@ -358,29 +380,35 @@ const AppTextRun::Laid &AppTextRun::laidOut(double width, Qt::LayoutDirection ow
     }
     auto laid = std::make_unique<Laid>();
     laid->width = width;
+    const double natural = naturalWidth(owner);
     int count = 0;
     int cutAt = -1;
-    const bool overflows = breakTextLines(text.layout, width, m_maxLines, text.lineHeight, text.lead, count, cutAt);
-    text.laidWidth = width;
-    if (m_maxLines != 1 && overflows) {
-        // A word wider than the line: break it after a separator where it has one, else anywhere.
-        if (!text.broken) {
-            text.brokenText = withSeparatorBreaks(text.plain);
-            text.broken = std::make_unique<QTextLayout>(text.brokenText, text.font);
-            QTextOption option = text.option;
-            option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-            text.broken->setTextOption(option);
-        }
-        breakTextLines(*text.broken, width, m_maxLines, text.lineHeight, text.lead, count, cutAt);
-        text.brokenWidth = width;
-        laid->useBroken = true;
-    }
-    if (m_maxLines == 1 && count == 1 && naturalWidth(owner) > width + 0.5) {
-        cutAt = 0;
-        // Measuring the natural width broke the lines anew.
-        breakTextLines(text.layout, width, m_maxLines, text.lineHeight, text.lead, count, cutAt);
-        cutAt = 0;
+    if (m_maxLines == 1 || (text.naturalLines <= 1 && width + 0.5 >= natural)) {
+        // One line (or the text's own lines) as measured: nothing to break.
+        laid->unwrapped = true;
+        count = m_maxLines == 1 ? std::min(1, text.naturalLines) : text.naturalLines;
+        if (m_maxLines == 1 && (text.naturalLines > 1 || natural > width + 0.5))
+            cutAt = 0;
+    } else {
+        text.layout.setTextOption(text.option);
+        const bool overflows =
+            breakTextLines(text.layout, width, m_maxLines, text.lineHeight, text.lead, count, cutAt);
+        text.onOneLine = false;
         text.laidWidth = width;
+        if (overflows) {
+            // A word wider than the line: break it after a separator where it has one, else anywhere.
+            if (!text.broken) {
+                text.brokenText = withSeparatorBreaks(text.plain);
+                text.broken = std::make_unique<QTextLayout>(text.brokenText, text.font);
+                text.broken->setCacheEnabled(true);
+                QTextOption option = text.option;
+                option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+                text.broken->setTextOption(option);
+            }
+            breakTextLines(*text.broken, width, m_maxLines, text.lineHeight, text.lead, count, cutAt);
+            text.brokenWidth = width;
+            laid->useBroken = true;
+        }
     }
     if (cutAt >= 0) {
         // The last shown line holds the rest of the text, cut with an ellipsis.
@@ -389,6 +417,7 @@ const AppTextRun::Laid &AppTextRun::laidOut(double width, Qt::LayoutDirection ow
         const QFontMetricsF metrics(text.font);
         const QString cut = metrics.elidedText(rest, Qt::ElideRight, std::max(1.0, width));
         laid->elidedLast = std::make_unique<QTextLayout>(cut, text.font);
+        laid->elidedLast->setCacheEnabled(true);
         QTextOption lastOption = text.option;
         lastOption.setWrapMode(QTextOption::NoWrap);
         laid->elidedLast->setTextOption(lastOption);
@@ -396,7 +425,7 @@ const AppTextRun::Laid &AppTextRun::laidOut(double width, Qt::LayoutDirection ow
         QTextLine line = laid->elidedLast->createLine();
         if (line.isValid()) {
             line.setLineWidth(std::max(1.0, width));
-            line.setPosition(QPointF(0, (count - 1) * text.lineHeight + text.lead));
+            line.setPosition(QPointF(0, (std::max(1, count) - 1) * text.lineHeight + text.lead));
         }
         laid->elidedLast->endLayout();
     }

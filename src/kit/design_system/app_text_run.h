@@ -90,6 +90,8 @@ private:
     const Laid &laidOut(double width, Qt::LayoutDirection owner) const;
     // The shaped layout holding the lines of `laid`, broken at its width.
     QTextLayout &linesAt(const Laid &laid, Qt::LayoutDirection owner) const;
+    // Lays the text out on its own lines only, measuring its natural width.
+    void layOutUnwrapped(Shaped &text) const;
 
     QString m_text;
     AppTextStyle m_style = AppTextStyle::bodyMedium;
@@ -105,8 +107,6 @@ private:
     mutable std::unique_ptr<Shaped> m_shaped;
     mutable std::array<std::unique_ptr<Laid>, 3> m_laid;
     mutable int m_nextSlot = 0;
-    mutable double m_natural = -1;
-    mutable Qt::LayoutDirection m_naturalDirection = Qt::LeftToRight;
 };
 
 } // namespace velmora

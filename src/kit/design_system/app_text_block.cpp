@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 namespace velmora {
@@ -115,7 +116,7 @@ int AppTextBlock::itemHeight(const Item &item, int width) const
     return m_runs.at(std::size_t(item.run)).height(width, layoutDirection());
 }
 
-QRect AppTextBlock::runRect(int index) const
+int AppTextBlock::forEachShown(int width, const std::function<void(const Item &, const QRect &)> &visit) const
 {
     int y = 0;
     bool first = true;
@@ -125,12 +126,22 @@ QRect AppTextBlock::runRect(int index) const
         if (!first)
             y += m_spacing;
         first = false;
-        const int height = itemHeight(item, width());
-        if (item.run == index)
-            return QRect(0, y, width(), height);
+        const int height = itemHeight(item, width);
+        if (visit)
+            visit(item, QRect(0, y, width, height));
         y += height;
     }
-    return {};
+    return y;
+}
+
+QRect AppTextBlock::runRect(int index) const
+{
+    QRect found;
+    forEachShown(width(), [&found, index](const Item &item, const QRect &rect) {
+        if (item.run == index)
+            found = rect;
+    });
+    return found;
 }
 
 QStringList AppTextBlock::shownLines(int index) const
@@ -186,52 +197,24 @@ QSize AppTextBlock::minimumSizeHint() const
 
 int AppTextBlock::heightForWidth(int width) const
 {
-    int height = 0;
-    bool first = true;
-    for (const Item &item : m_items) {
-        if (!shows(item))
-            continue;
-        if (!first)
-            height += m_spacing;
-        first = false;
-        height += itemHeight(item, width);
-    }
-    return height;
+    return forEachShown(width, {});
 }
 
 void AppTextBlock::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    int y = 0;
-    bool first = true;
-    for (const Item &item : m_items) {
-        if (!shows(item))
-            continue;
-        if (!first)
-            y += m_spacing;
-        first = false;
-        const int height = itemHeight(item, width());
+    forEachShown(width(), [this, &painter](const Item &item, const QRect &rect) {
         if (!item.widget)
-            m_runs.at(std::size_t(item.run)).draw(painter, QPointF(0, y), width(), layoutDirection());
-        y += height;
-    }
+            m_runs.at(std::size_t(item.run)).draw(painter, rect.topLeft(), rect.width(), layoutDirection());
+    });
 }
 
 void AppTextBlock::placeWidgets()
 {
-    int y = 0;
-    bool first = true;
-    for (const Item &item : m_items) {
-        if (!shows(item))
-            continue;
-        if (!first)
-            y += m_spacing;
-        first = false;
-        const int height = itemHeight(item, width());
+    forEachShown(width(), [](const Item &item, const QRect &rect) {
         if (item.widget)
-            item.widget->setGeometry(0, y, width(), height);
-        y += height;
-    }
+            item.widget->setGeometry(rect);
+    });
 }
 
 void AppTextBlock::changed(bool geometry)

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 namespace velmora {
@@ -67,6 +68,8 @@ private:
         QWidget *widget = nullptr;
     };
     bool shows(const Item &item) const;
+    // Visits each shown item with where it stands at a width; answers the height of them all.
+    int forEachShown(int width, const std::function<void(const Item &, const QRect &)> &visit) const;
     int itemHeight(const Item &item, int width) const;
     void changed(bool geometry);
     void placeWidgets();

@@ -1,5 +1,6 @@
 // A page of row cards: 30 cards of one kind built in a grid of three columns, 1280 wide, in a
-// scroll area, shown and painted (`BM_BookingCards`, `BM_EventCards`, `BM_CustomerTiles`), against
+// scroll area, shown and painted (`BM_BookingCards`, `BM_EventCards`, `BM_CustomerTiles`,
+// `BM_DueCards`), against
 // 30 plain labels of a line each in the same grid (`BM_PlainLabels`). Each prints the real time a
 // card takes (`per_card`) and the widgets a card is made of (`widgets_per_card`); the ratio of each
 // kind to the labels follows the table. Run with QT_QPA_PLATFORM=offscreen (or under xvfb-run).
@@ -8,6 +9,7 @@
 #include "features/bookings/presentation/booking_card.h"
 #include "features/customers/presentation/widgets/customer_tile.h"
 #include "features/events/presentation/event_card.h"
+#include "features/payments/presentation/due_card.h"
 #include "kit/design_system/app_motion.h"
 #include "kit/design_system/app_theme.h"
 
@@ -80,6 +82,25 @@ Customer customerRow(int i)
     return row;
 }
 
+DueItem dueRow(int i)
+{
+    DueItem row;
+    row.bookingId = QStringLiteral("bk-%1").arg(i);
+    row.bookingReference = QStringLiteral("BK-%1").arg(10000 + i);
+    row.customerName = QStringLiteral("Contractor %1").arg(i);
+    row.customerPhone = QStringLiteral("+966 50 %1").arg(1000000 + i);
+    row.eventDay = QDate(2027, 1, 1).addDays(i);
+    row.spaceName = QStringLiteral("Pearl Hall");
+    row.installment.id = QStringLiteral("in-%1").arg(i);
+    row.installment.dueDate = QDate(2026, 12, 1).addDays(i);
+    row.installment.amount = Money(500000, cardsCurrency);
+    row.installment.paid = Money(i % 2 ? 100000 : 0, cardsCurrency);
+    row.installment.status = i % 3 == 0 ? InstallmentStatus::overdue : InstallmentStatus::due;
+    row.couple.groomName = QStringLiteral("Groom %1").arg(i);
+    row.couple.brideName = QStringLiteral("Bride %1").arg(i);
+    return row;
+}
+
 // Builds 30 widgets in a grid in a scroll area in a window 1280 by 900, shows and paints it.
 // Answers the widgets in the grid per card.
 double showPage(const std::function<QWidget *(int)> &make)
@@ -143,10 +164,16 @@ void BM_CustomerTiles(benchmark::State &state)
     runPage(state, [](int i) { return new CustomerTile(customerRow(i)); });
 }
 
+void BM_DueCards(benchmark::State &state)
+{
+    runPage(state, [](int i) { return new DueCard(dueRow(i)); });
+}
+
 BENCHMARK(BM_PlainLabels)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BookingCards)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EventCards)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CustomerTiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DueCards)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -162,6 +189,7 @@ int main(int argc, char **argv)
     report.printRatio("booking cards against plain labels", "BM_BookingCards", "BM_PlainLabels");
     report.printRatio("event cards against plain labels", "BM_EventCards", "BM_PlainLabels");
     report.printRatio("customer tiles against plain labels", "BM_CustomerTiles", "BM_PlainLabels");
+    report.printRatio("due cards against plain labels", "BM_DueCards", "BM_PlainLabels");
     benchmark::Shutdown();
     return 0;
 }

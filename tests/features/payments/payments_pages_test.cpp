@@ -168,7 +168,7 @@ private Q_SLOTS:
             const auto *card = qobject_cast<DueCard *>(page->overdueList()->itemView(i));
             QVERIFY(card);
             QCOMPARE(card->item().installment.status, InstallmentStatus::overdue);
-            QCOMPARE(card->remainingText()->color(), AppTones::foregroundOf(AppTone::error, card));
+            QCOMPARE(card->remainingColor(), AppTones::foregroundOf(AppTone::error, card));
         }
         if (!banner.isEmpty()) {
             click(page->dueBanner()->showAllButton());

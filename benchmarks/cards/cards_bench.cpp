@@ -5,6 +5,7 @@
 // card takes (`per_card`) and the widgets a card is made of (`widgets_per_card`); the ratio of each
 // kind to the labels follows the table. Run with QT_QPA_PLATFORM=offscreen (or under xvfb-run).
 
+#include "benchmarks/bookings/booking_rows.h"
 #include "benchmarks/support/baseline_report.h"
 #include "features/bookings/presentation/booking_card.h"
 #include "features/customers/presentation/widgets/customer_tile.h"
@@ -31,28 +32,6 @@ namespace {
 constexpr int cardCount = 30;
 constexpr int columns = 3;
 const Currency cardsCurrency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
-
-BookingSummary bookingRow(int i)
-{
-    BookingSummary row;
-    row.id = QStringLiteral("bk-%1").arg(i);
-    row.reference = QStringLiteral("BK-%1").arg(10000 + i);
-    row.status = i % 7 == 0 ? BookingStatus::hold : BookingStatus::confirmed;
-    row.window.date = QDate(2027, 1, 1).addDays(i / 3);
-    row.window.range = DailyTimeRange{LocalTime(19, 0), LocalTime(23, 0)};
-    row.spaceName = QStringLiteral("Pearl Hall");
-    row.customerName = QStringLiteral("Contractor %1").arg(i);
-    row.guests = 100 + i;
-    row.total = Money(1500000 + i * 100, cardsCurrency);
-    row.eventTypeName = QStringLiteral("Wedding");
-    row.title = i % 2 ? QStringLiteral("Wedding %1").arg(i) : QString();
-    row.couple.groomName = QStringLiteral("Groom %1").arg(i);
-    row.couple.brideName = QStringLiteral("Bride %1").arg(i);
-    if (row.status == BookingStatus::hold)
-        row.holdExpiresAt = QDateTime(QDate(2026, 12, 30), QTime(12, 0));
-    row.paymentStatus = i % 11 == 0 ? PaymentStatus::overdue : PaymentStatus::depositPaid;
-    return row;
-}
 
 EventSummary eventRow(int i)
 {
@@ -151,7 +130,7 @@ void BM_PlainLabels(benchmark::State &state)
 
 void BM_BookingCards(benchmark::State &state)
 {
-    runPage(state, [](int i) { return new BookingCard(bookingRow(i)); });
+    runPage(state, [](int i) { return new BookingCard(bench::benchBookingRow(i)); });
 }
 
 void BM_EventCards(benchmark::State &state)

@@ -5,6 +5,7 @@
 // list took from the source: one page, never the rest. Run with QT_QPA_PLATFORM=offscreen (or
 // under xvfb-run).
 
+#include "benchmarks/bookings/booking_rows.h"
 #include "benchmarks/support/baseline_report.h"
 #include "features/accounts/providers/auth_providers.h"
 #include "features/bookings/domain/booking_use_cases.h"
@@ -37,29 +38,10 @@ constexpr int windowHeight = 900;
 
 QList<BookingSummary> makeBookings()
 {
-    const Currency sar{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
     QList<BookingSummary> rows;
     rows.reserve(bookingCount);
-    for (int i = 0; i < bookingCount; ++i) {
-        BookingSummary row;
-        row.id = QStringLiteral("bk-%1").arg(i);
-        row.reference = QStringLiteral("BK-%1").arg(10000 + i);
-        row.status = i % 7 == 0 ? BookingStatus::hold : BookingStatus::confirmed;
-        row.window.date = QDate(2027, 1, 1).addDays(i / 3);
-        row.window.range = DailyTimeRange{LocalTime(19, 0), LocalTime(23, 0)};
-        row.spaceName = QStringLiteral("Pearl Hall");
-        row.customerName = QStringLiteral("Contractor %1").arg(i);
-        row.guests = 100 + i % 400;
-        row.total = Money(1500000 + i * 100, sar);
-        row.eventTypeName = QStringLiteral("Wedding");
-        row.title = i % 2 ? QStringLiteral("Wedding %1").arg(i) : QString();
-        row.couple.groomName = QStringLiteral("Groom %1").arg(i);
-        row.couple.brideName = QStringLiteral("Bride %1").arg(i);
-        if (row.status == BookingStatus::hold)
-            row.holdExpiresAt = QDateTime(QDate(2026, 12, 30), QTime(12, 0));
-        row.paymentStatus = i % 11 == 0 ? PaymentStatus::overdue : PaymentStatus::depositPaid;
-        rows.append(row);
-    }
+    for (int i = 0; i < bookingCount; ++i)
+        rows.append(bench::benchBookingRow(i));
     return rows;
 }
 

@@ -15,6 +15,7 @@
 #include "kit/design_system/app_switch_tile.h"
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_block.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -31,6 +32,20 @@ public:
         if (t == QAccessible::Name) {
             const QString own = widget()->accessibleName();
             return own.isEmpty() ? static_cast<AppText *>(widget())->text() : own;
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// Several texts drawn by one view: read as one text, a line for each shown run.
+class TextBlockAccessible final : public QAccessibleWidget {
+public:
+    explicit TextBlockAccessible(AppTextBlock *block) : QAccessibleWidget(block, QAccessible::StaticText) {}
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QString own = widget()->accessibleName();
+            return own.isEmpty() ? static_cast<AppTextBlock *>(widget())->shownTexts().join(QLatin1Char('\n')) : own;
         }
         return QAccessibleWidget::text(t);
     }
@@ -261,6 +276,8 @@ QAccessibleInterface *factory(const QString &, QObject *object)
         return new SwitchAccessible(tile);
     if (auto *text = qobject_cast<AppText *>(object))
         return new TextAccessible(text);
+    if (auto *block = qobject_cast<AppTextBlock *>(object))
+        return new TextBlockAccessible(block);
     if (auto *button = qobject_cast<AppButton *>(object))
         return new PressAccessible(
             button, [button] { return button->label(); }, [button] { return button->isBusy(); },

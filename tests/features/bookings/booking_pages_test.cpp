@@ -430,7 +430,7 @@ private Q_SLOTS:
             });
         }));
         for (BookingCard *card : page->cards())
-            QVERIFY(card->holdText() || !card->summary().holdExpiresAt);
+            QVERIFY(!card->holdText().isEmpty() || !card->summary().holdExpiresAt);
 
         // The search: nothing is asked while typing; then only the matching booking.
         const BookingSummary wanted = page->cards().first()->summary();

@@ -241,7 +241,7 @@ private Q_SLOTS:
         picker->setCustomerId(picked->id);
         QVERIFY(!picker->isSearching());
         QTRY_VERIFY(picker->selectedTile());
-        QCOMPARE(picker->selectedTile()->nameText()->text(), QStringLiteral("Huda Al-Saud"));
+        QCOMPARE(picker->selectedTile()->nameText(), QStringLiteral("Huda Al-Saud"));
         QTRY_VERIFY(picker->changeButton() && picker->changeButton()->isVisible());
         clickOn(picker->changeButton());
         QVERIFY(picker->isSearching());

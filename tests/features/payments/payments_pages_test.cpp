@@ -168,7 +168,12 @@ private Q_SLOTS:
             const auto *card = qobject_cast<DueCard *>(page->overdueList()->itemView(i));
             QVERIFY(card);
             QCOMPARE(card->item().installment.status, InstallmentStatus::overdue);
-            QCOMPARE(card->remainingText()->color(), AppTones::foregroundOf(AppTone::error, card));
+            QCOMPARE(card->remainingColor(), AppTones::foregroundOf(AppTone::error, card));
+            // The instalment's amount only under a part payment; the booking's reference in the
+            // details; the phone as sent.
+            QCOMPARE(card->ofAmountText().isEmpty(), card->item().installment.paid.amount() == 0);
+            QVERIFY(card->detailsText().contains(card->item().bookingReference));
+            QCOMPARE(card->phoneText(), card->item().customerPhone);
         }
         if (!banner.isEmpty()) {
             click(page->dueBanner()->showAllButton());

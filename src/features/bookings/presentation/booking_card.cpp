@@ -10,14 +10,13 @@
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_block.h"
 #include "kit/design_system/app_tone.h"
 #include "kit/design_system/app_wrap_layout.h"
 #include "kit/di/kit_providers.h"
 #include "platform/state/view_binding.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace velmora {
 
@@ -28,16 +27,18 @@ bool summaryClosed(BookingStatus status)
     return status == BookingStatus::cancelled || status == BookingStatus::expired;
 }
 
+// The runs of the card's text block, in the order they stand (the badges after the heading).
+enum BookingCardRun { headingRun, detailsRun, coupleRun, factsRun, holdRun };
+
 } // namespace
 
 BookingCard::BookingCard(BookingSummary summary, std::function<void()> onTap, QWidget *parent)
     : AppCard(nullptr, parent), m_summary(std::move(summary)),
       m_tile(new DateTile(m_summary.window.date, summaryClosed(m_summary.status) ? AppTone::neutral : AppTone::brand)),
-      m_heading(new AppText(QString(), AppTextStyle::titleSmall)),
+      m_body(new AppTextBlock(AppGaps::xs)),
       m_badge(new BookingStatusBadge(m_summary.status, m_summary.unknownStatusName)),
-      m_details(new AppText(QString(), AppTextStyle::bodySmall)),
-      m_facts(new AppText(QString(), AppTextStyle::bodySmall)),
-      m_total(new AppText(QString(), AppTextStyle::titleSmall))
+      m_total(new AppText(QString(), AppTextStyle::titleSmall)),
+      m_hasHold(m_summary.status == BookingStatus::hold && m_summary.holdExpiresAt)
 {
     setElevated(true);
     setTappable(true);
@@ -45,10 +46,6 @@ BookingCard::BookingCard(BookingSummary summary, std::function<void()> onTap, QW
         connect(this, &AppCard::tapped, this, std::move(onTap));
     const QColor muted = AppColors::color(AppColors::mutedInk);
     const bool closed = isClosed();
-    m_heading->setMaxLines(2);
-    m_heading->setStrikeOut(closed);
-    m_details->setColor(muted);
-    m_facts->setColor(muted);
     m_total->setAlignment(Qt::AlignTrailing | Qt::AlignTop);
     if (closed)
         m_total->setColor(muted);
@@ -63,25 +60,45 @@ BookingCard::BookingCard(BookingSummary summary, std::function<void()> onTap, QW
         badgeLayout->addWidget(m_overdue);
     }
 
-    auto *body = new QWidget;
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(AppGaps::xs);
-    bodyLayout->addWidget(m_heading);
-    bodyLayout->addWidget(badges);
-    bodyLayout->addWidget(m_details);
-    if (m_summary.couple.isNotEmpty()) {
-        m_couple = new AppText(QString(), AppTextStyle::bodySmall);
-        bodyLayout->addWidget(m_couple);
-    }
-    bodyLayout->addWidget(m_facts);
-    if (m_summary.status == BookingStatus::hold && m_summary.holdExpiresAt) {
-        m_hold = new AppText(QString(), AppTextStyle::bodySmall);
-        m_hold->setColor(AppTones::foregroundOf(AppTone::warning, this));
-        bodyLayout->addWidget(m_hold);
-    }
-    setChild(new AppCardRow(m_tile, body, m_total));
+    // Runs left empty (no couple, no hold) take no room.
+    m_body->addRun(AppTextStyle::titleSmall);
+    m_body->addWidget(badges);
+    m_body->addRun(AppTextStyle::bodySmall);
+    m_body->addRun(AppTextStyle::bodySmall);
+    m_body->addRun(AppTextStyle::bodySmall);
+    m_body->addRun(AppTextStyle::bodySmall);
+    m_body->setMaxLines(headingRun, 2);
+    m_body->setStrikeOut(headingRun, closed);
+    for (const int run : {detailsRun, factsRun})
+        m_body->setColor(run, muted);
+    m_body->setColor(holdRun, AppTones::foregroundOf(AppTone::warning, this));
+    setChild(new AppCardRow(m_tile, m_body, m_total));
     retranslate();
+}
+
+QString BookingCard::headingText() const
+{
+    return m_body->text(headingRun);
+}
+
+QString BookingCard::detailsText() const
+{
+    return m_body->text(detailsRun);
+}
+
+QString BookingCard::coupleText() const
+{
+    return m_body->text(coupleRun);
+}
+
+QString BookingCard::factsText() const
+{
+    return m_body->text(factsRun);
+}
+
+QString BookingCard::holdText() const
+{
+    return m_body->text(holdRun);
 }
 
 bool BookingCard::isClosed() const
@@ -95,28 +112,28 @@ void BookingCard::retranslate()
     const AppFormatters &formatters = AppFormatters::of(this);
     const bool titled = !m_summary.title.isEmpty();
     const QString heading = titled ? m_summary.title : m_summary.customerName;
-    m_heading->setText(heading);
+    m_body->setText(headingRun, heading);
     setAccessibleName(heading);
-    m_details->setText(formatters.details(
-        {m_summary.eventTypeName, titled ? m_summary.customerName : QString(), m_summary.reference}));
-    if (m_couple)
-        m_couple->setText(coupleNames(this, m_summary.couple).value_or(QString()));
-    m_facts->setText(formatters.details({m_summary.spaceName, slotText(this, m_summary.window),
-                                         texts.bookingsGuests(formatters.number(m_summary.guests))}));
+    m_body->setText(detailsRun, formatters.details({m_summary.eventTypeName,
+                                                    titled ? m_summary.customerName : QString(), m_summary.reference}));
+    if (m_summary.couple.isNotEmpty())
+        m_body->setText(coupleRun, coupleNames(this, m_summary.couple).value_or(QString()));
+    m_body->setText(factsRun, formatters.details({m_summary.spaceName, slotText(this, m_summary.window),
+                                                  texts.bookingsGuests(formatters.number(m_summary.guests))}));
     m_total->setText(formatters.money(m_summary.total));
-    if (m_hold) {
+    if (m_hasHold) {
         // The clock of the program (or of a test) when the card is drawn.
         const ProviderContainer *container = findContainer(this);
         const QDateTime now = container ? const_cast<ProviderContainer *>(container)->read(clockProvider)->now()
                                         : QDateTime::currentDateTime();
-        m_hold->setText(texts.bookingsHoldEndsIn(holdRemainingText(texts, formatters, *m_summary.holdExpiresAt, now)));
+        m_body->setText(holdRun, texts.bookingsHoldEndsIn(holdRemainingText(texts, formatters, *m_summary.holdExpiresAt, now)));
     }
 }
 
 void BookingCard::showEvent(QShowEvent *event)
 {
     AppCard::showEvent(event);
-    if (m_hold)
+    if (m_hasHold)
         retranslate();
 }
 

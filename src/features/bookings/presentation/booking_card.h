@@ -5,6 +5,8 @@
 // badge (and an overdue payment's badge), the details line, the couple, the facts (space, slot,
 // guests), a hold's remaining time and the total. A cancelled or expired booking is greyed: its
 // heading struck through, its tile neutral, its total muted. The whole card is one tap target.
+// The heading, the badges and the lines under them stand in one text block, so a card is a handful
+// of widgets however many lines it shows.
 
 #include "features/bookings/domain/booking.h"
 #include "kit/design_system/app_surfaces.h"
@@ -14,6 +16,7 @@
 namespace velmora {
 
 class AppText;
+class AppTextBlock;
 class BookingStatusBadge;
 class DateTile;
 class PaymentStatusBadge;
@@ -25,13 +28,15 @@ public:
 
     const BookingSummary &summary() const { return m_summary; }
     DateTile *dateTile() const { return m_tile; }
-    AppText *headingText() const { return m_heading; }
-    AppText *detailsText() const { return m_details; }
-    // Null when the booking has no couple names.
-    AppText *coupleText() const { return m_couple; }
-    AppText *factsText() const { return m_facts; }
-    // Null unless a hold with a known expiry.
-    AppText *holdText() const { return m_hold; }
+    // The heading, the badges and the lines under them.
+    AppTextBlock *body() const { return m_body; }
+    QString headingText() const;
+    QString detailsText() const;
+    // Empty when the booking has no couple names.
+    QString coupleText() const;
+    QString factsText() const;
+    // Empty unless a hold with a known expiry.
+    QString holdText() const;
     AppText *totalText() const { return m_total; }
     BookingStatusBadge *statusBadge() const { return m_badge; }
     // Null unless the payment is overdue.
@@ -47,14 +52,11 @@ private:
 
     BookingSummary m_summary;
     DateTile *m_tile;
-    AppText *m_heading;
+    AppTextBlock *m_body;
     BookingStatusBadge *m_badge;
     PaymentStatusBadge *m_overdue = nullptr;
-    AppText *m_details;
-    AppText *m_couple = nullptr;
-    AppText *m_facts;
-    AppText *m_hold = nullptr;
     AppText *m_total;
+    bool m_hasHold;
 };
 
 } // namespace velmora

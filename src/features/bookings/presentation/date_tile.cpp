@@ -1,13 +1,12 @@
 #include "features/bookings/presentation/date_tile.h"
 
-#include "kit/design_system/app_colors.h"
-#include "kit/design_system/app_text.h"
 #include "i18n/localization/app_formatters.h"
 
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVBoxLayout>
+
+#include <cmath>
 
 namespace velmora {
 
@@ -18,20 +17,15 @@ constexpr int dayWeight = 700;
 } // namespace
 
 DateTile::DateTile(QDate date, AppTone tone, QWidget *parent)
-    : QWidget(parent), m_date(date), m_tone(tone), m_day(new AppText(QString(), AppTextStyle::titleLarge)),
-      m_month(new AppText(QString(), AppTextStyle::labelSmall))
+    : QWidget(parent), m_date(date), m_tone(tone), m_day(QString(), AppTextStyle::titleLarge),
+      m_month(QString(), AppTextStyle::labelSmall)
 {
     setFixedWidth(width);
-    m_day->setWeight(dayWeight);
-    m_day->setAlignment(Qt::AlignHCenter);
-    m_day->setMaxLines(1);
-    m_month->setAlignment(Qt::AlignHCenter);
-    m_month->setMaxLines(1);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, tileVerticalPadding, 0, tileVerticalPadding);
-    column->setSpacing(0);
-    column->addWidget(m_day);
-    column->addWidget(m_month);
+    m_day.setWeight(dayWeight);
+    m_day.setAlignment(Qt::AlignHCenter);
+    m_day.setMaxLines(1);
+    m_month.setAlignment(Qt::AlignHCenter);
+    m_month.setMaxLines(1);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     refresh();
 }
@@ -48,14 +42,22 @@ void DateTile::setTone(AppTone tone)
     refresh();
 }
 
+QSize DateTile::sizeHint() const
+{
+    return QSize(width, 2 * tileVerticalPadding + int(std::ceil(m_day.lineHeight()))
+                            + int(std::ceil(m_month.lineHeight())));
+}
+
 void DateTile::refresh()
 {
     const AppFormatters &formatters = AppFormatters::of(this);
-    m_day->setText(formatters.dayOfMonth(m_date));
-    m_month->setText(formatters.monthShort(m_date));
+    m_day.setText(formatters.dayOfMonth(m_date));
+    m_month.setText(formatters.monthShort(m_date));
     const QColor foreground = AppTones::foregroundOf(m_tone, this);
-    m_day->setColor(foreground);
-    m_month->setColor(foreground);
+    m_day.setColor(foreground);
+    m_month.setColor(foreground);
+    setAccessibleName(m_day.text() + QLatin1Char(' ') + m_month.text());
+    updateGeometry();
     update();
 }
 
@@ -66,11 +68,26 @@ void DateTile::paintEvent(QPaintEvent *)
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), tileRadius, tileRadius);
     painter.fillPath(path, AppTones::backgroundOf(m_tone, this));
+    // The day, then the month right under it, both centred, the tile's padding above them.
+    const double dayTop = tileVerticalPadding;
+    m_day.draw(painter, QPointF(0, dayTop), width, layoutDirection());
+    m_month.draw(painter, QPointF(0, dayTop + std::ceil(m_day.lineHeight())), width, layoutDirection());
 }
 
 void DateTile::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::ApplicationFontChange:
+        m_day.invalidate();
+        m_month.invalidate();
+        break;
+    default:
+        break;
+    }
     if (event->type() == QEvent::LocaleChange || event->type() == QEvent::LanguageChange
         || event->type() == QEvent::StyleChange)
         refresh();

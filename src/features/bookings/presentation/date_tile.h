@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/design_system/app_text_run.h"
 #include "kit/design_system/app_tone.h"
 
 #include <QDate>
@@ -7,11 +8,10 @@
 
 namespace velmora {
 
-class AppText;
-
 // A day at a glance: a tile 56 wide with rounded corners in the tone's background, holding the day
 // of the month (bold) over the upper-cased short month, both in the tone's foreground, with the
 // digits of the interface language. The caller picks the tone; the tile does no date arithmetic.
+// It draws both texts itself (no child widgets) and is announced by them.
 class DateTile final : public QWidget {
     Q_OBJECT
 public:
@@ -24,8 +24,11 @@ public:
     AppTone tone() const { return m_tone; }
     void setTone(AppTone tone);
 
-    AppText *dayText() const { return m_day; }
-    AppText *monthText() const { return m_month; }
+    const QString &dayText() const { return m_day.text(); }
+    const QString &monthText() const { return m_month.text(); }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -36,8 +39,8 @@ private:
 
     QDate m_date;
     AppTone m_tone;
-    AppText *m_day;
-    AppText *m_month;
+    AppTextRun m_day;
+    AppTextRun m_month;
 };
 
 } // namespace velmora

@@ -10,31 +10,27 @@
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_block.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QVBoxLayout>
 
 namespace velmora {
+
+namespace {
+// The runs of the card's two text blocks.
+enum DueBodyRun { dueDetailsRun, dueCoupleRun, duePhoneRun };
+enum DueAmountRun { dueRemainingRun, dueOfAmountRun };
+} // namespace
 
 DueCard::DueCard(DueItem item, std::function<void()> onTap, QWidget *parent)
     : AppCard(nullptr, parent), m_item(std::move(item)),
       m_tile(new DateTile(m_item.installment.dueDate, AppTone::brand)),
       m_name(new AppText(QString(), AppTextStyle::titleSmall)), m_status(new AppBadge(QString())),
-      m_details(new AppText(QString(), AppTextStyle::bodySmall)),
-      m_couple(new AppText(QString(), AppTextStyle::bodySmall)),
-      m_phone(new AppText(QString(), AppTextStyle::bodySmall)),
-      m_remaining(new AppText(QString(), AppTextStyle::titleSmall)),
-      m_ofAmount(new AppText(QString(), AppTextStyle::bodySmall))
+      m_body(new AppTextBlock(AppGaps::xxs)), m_amounts(new AppTextBlock(AppGaps::xxs))
 {
     m_name->setText(m_item.customerName);
     m_name->setMaxLines(2);
-    m_details->setColor(AppColors::color(AppColors::mutedInk));
-    m_couple->setColor(AppColors::color(AppColors::mutedInk));
-    m_phone->setColor(AppColors::color(AppColors::mutedInk));
-    m_phone->setTextDirection(Qt::LeftToRight);
-    m_phone->setText(m_item.customerPhone);
-    m_ofAmount->setColor(AppColors::color(AppColors::mutedInk));
 
     auto *titleRow = new QWidget;
     auto *titleLayout = new QHBoxLayout(titleRow);
@@ -44,23 +40,20 @@ DueCard::DueCard(DueItem item, std::function<void()> onTap, QWidget *parent)
     titleLayout->addWidget(m_status, 0, Qt::AlignVCenter);
     titleLayout->addStretch(1);
 
-    auto *body = new QWidget;
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(AppGaps::xxs);
-    bodyLayout->addWidget(titleRow);
-    bodyLayout->addWidget(m_details);
-    bodyLayout->addWidget(m_couple);
-    bodyLayout->addWidget(m_phone);
+    // Lines left empty (no couple, nothing paid yet) take no room.
+    const QColor muted = AppColors::color(AppColors::mutedInk);
+    m_body->addWidget(titleRow);
+    m_body->addRun(AppTextStyle::bodySmall);
+    m_body->addRun(AppTextStyle::bodySmall);
+    m_body->addRun(AppTextStyle::bodySmall, m_item.customerPhone);
+    for (const int run : {dueDetailsRun, dueCoupleRun, duePhoneRun})
+        m_body->setColor(run, muted);
+    m_body->setTextDirection(duePhoneRun, Qt::LeftToRight);
+    m_amounts->addRun(AppTextStyle::titleSmall);
+    m_amounts->addRun(AppTextStyle::bodySmall);
+    m_amounts->setColor(dueOfAmountRun, muted);
 
-    auto *trailing = new QWidget;
-    auto *trailingLayout = new QVBoxLayout(trailing);
-    trailingLayout->setContentsMargins(0, 0, 0, 0);
-    trailingLayout->setSpacing(AppGaps::xxs);
-    trailingLayout->addWidget(m_remaining);
-    trailingLayout->addWidget(m_ofAmount);
-
-    m_row = new AppCardRow(m_tile, body, trailing);
+    m_row = new AppCardRow(m_tile, m_body, m_amounts);
     setChild(m_row);
     if (onTap) {
         setTappable(true);
@@ -79,20 +72,50 @@ void DueCard::refresh()
     m_tile->setTone(overdue ? AppTone::error : AppTone::brand);
     m_status->setLabel(BookingMoneyLabels::installmentStatus(texts, kit, installment.status, installment.unknownStatusName));
     m_status->setTone(BookingMoneyLabels::installmentTone(installment.status));
-    m_details->setText(formatters.details({installment.isDeposit ? texts.bookingDepositInstallment() : QString(),
+    m_body->setText(dueDetailsRun, formatters.details({installment.isDeposit ? texts.bookingDepositInstallment() : QString(),
                                            m_item.bookingReference, m_item.spaceName,
                                            texts.paymentsEventOn(formatters.dateShort(m_item.eventDay))}));
     const std::optional<QString> names = coupleNames(this, m_item.couple);
-    m_couple->setText(names.value_or(QString()));
-    m_couple->setVisible(names.has_value());
-    m_remaining->setText(formatters.money(installment.remaining()));
-    m_remaining->setColor(overdue ? AppTones::foregroundOf(AppTone::error, this) : AppColors::color(AppColors::ink));
+    m_body->setText(dueCoupleRun, names.value_or(QString()));
+    m_amounts->setText(dueRemainingRun, formatters.money(installment.remaining()));
+    m_amounts->setColor(dueRemainingRun, overdue ? AppTones::foregroundOf(AppTone::error, this)
+                                                 : AppColors::color(AppColors::ink));
     const bool somethingPaid = installment.paid.amount() > 0;
-    m_ofAmount->setText(somethingPaid ? texts.paymentsOfAmount(formatters.money(installment.amount)) : QString());
-    m_ofAmount->setVisible(somethingPaid);
+    m_amounts->setText(dueOfAmountRun,
+                       somethingPaid ? texts.paymentsOfAmount(formatters.money(installment.amount)) : QString());
     const Qt::Alignment side = m_row->isStacked() ? Qt::AlignLeading : Qt::AlignTrailing;
-    m_remaining->setAlignment(side | Qt::AlignTop);
-    m_ofAmount->setAlignment(side | Qt::AlignTop);
+    m_amounts->setAlignment(dueRemainingRun, side);
+    m_amounts->setAlignment(dueOfAmountRun, side);
+}
+
+QString DueCard::detailsText() const
+{
+    return m_body->text(dueDetailsRun);
+}
+
+QString DueCard::coupleText() const
+{
+    return m_body->text(dueCoupleRun);
+}
+
+QString DueCard::phoneText() const
+{
+    return m_body->text(duePhoneRun);
+}
+
+QString DueCard::remainingText() const
+{
+    return m_amounts->text(dueRemainingRun);
+}
+
+QColor DueCard::remainingColor() const
+{
+    return m_amounts->run(dueRemainingRun).color();
+}
+
+QString DueCard::ofAmountText() const
+{
+    return m_amounts->text(dueOfAmountRun);
 }
 
 void DueCard::changeEvent(QEvent *event)

@@ -5,7 +5,7 @@
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_rows.h"
-#include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_block.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -13,32 +13,40 @@
 
 namespace velmora {
 
+namespace {
+enum CustomerTileRun { customerNameRun, customerPhoneRun };
+} // namespace
+
 CustomerTile::CustomerTile(Customer customer, QWidget *trailing, QWidget *parent)
-    : AppTapArea(parent), m_customer(std::move(customer)), m_name(new AppText(m_customer.name(), AppTextStyle::titleSmall)),
-      m_phone(new AppText(m_customer.details.phone, AppTextStyle::bodySmall))
+    : AppTapArea(parent), m_customer(std::move(customer)), m_lines(new AppTextBlock(2))
 {
     setTapEnabled(false);
-    m_name->setMaxLines(2);
-    m_phone->setColor(AppColors::color(AppColors::mutedInk));
-    m_phone->setTextDirection(Qt::LeftToRight);
-
-    auto *body = new QWidget;
-    auto *lines = new QVBoxLayout(body);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(2);
-    lines->addWidget(m_name);
-    lines->addWidget(m_phone);
+    m_lines->addRun(AppTextStyle::titleSmall, m_customer.name());
+    m_lines->addRun(AppTextStyle::bodySmall, m_customer.details.phone);
+    m_lines->setMaxLines(customerNameRun, 2);
+    m_lines->setColor(customerPhoneRun, AppColors::color(AppColors::mutedInk));
+    m_lines->setTextDirection(customerPhoneRun, Qt::LeftToRight);
 
     if (!trailing && m_customer.bookingCount >= 1) {
         m_count = new AppBadge(QString(), AppTone::neutral, AppIcon::event());
         trailing = m_count;
     }
-    auto *row = new AppCardRow(new AppAvatar(m_customer.name(), QString(), 40), body, trailing);
+    auto *row = new AppCardRow(new AppAvatar(m_customer.name(), QString(), 40), m_lines, trailing);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
     layout->addWidget(row);
     setAccessibleName(m_customer.name());
     retranslate();
+}
+
+QString CustomerTile::nameText() const
+{
+    return m_lines->text(customerNameRun);
+}
+
+QString CustomerTile::phoneText() const
+{
+    return m_lines->text(customerPhoneRun);
 }
 
 void CustomerTile::retranslate()

@@ -1,0 +1,151 @@
+// The booking card: the heading, the badges and every line under them in the order they stand,
+// in English and Arabic, the lines a booking lacks taking no room, a closed booking greyed, the
+// texts read by assistive technology and the card opened by the keyboard.
+
+#include "features/bookings/presentation/booking_card.h"
+#include "features/bookings/presentation/booking_status_badge.h"
+#include "features/bookings/presentation/date_tile.h"
+#include "features/bookings/presentation/payment_rows.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_block.h"
+#include "kit/design_system/design_test_support.h"
+#include "support/test_support.h"
+
+#include <QAccessible>
+#include <QVBoxLayout>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+BookingSummary cardSample(BookingStatus status)
+{
+    BookingSummary row;
+    row.id = QStringLiteral("bk-1");
+    row.reference = QStringLiteral("BK-1071");
+    row.status = status;
+    row.window.date = QDate(2027, 3, 21);
+    row.window.range = DailyTimeRange{LocalTime(19, 0), LocalTime(23, 0)};
+    row.spaceName = QStringLiteral("Crystal Hall");
+    row.customerName = QStringLiteral("Abdullah Al-Dossari");
+    row.guests = 450;
+    row.total = Money(22445125, Currency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2});
+    row.eventTypeName = QStringLiteral("Wedding");
+    return row;
+}
+
+BookingCard *placedCard(QWidget *window, BookingCard *card)
+{
+    auto *layout = new QVBoxLayout(window);
+    layout->addWidget(card, 0, Qt::AlignTop);
+    card->setFixedWidth(340);
+    settle();
+    return card;
+}
+
+class BookingCardTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { useKitTheme(QStringLiteral("en")); }
+
+    void showsEveryLineInOrder_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Arabic") << "ar";
+    }
+    void showsEveryLineInOrder()
+    {
+        QFETCH(QString, language);
+        useKitTheme(language);
+        auto window = makeWindow(400, 400, language);
+        BookingSummary row = cardSample(BookingStatus::hold);
+        row.title = QStringLiteral("<b>Al-Dossari</b> wedding");
+        row.couple.groomName = QStringLiteral("Abdulrahman");
+        row.couple.brideName = QStringLiteral("Shoug");
+        row.holdExpiresAt = QDateTime::currentDateTime().addDays(2);
+        row.paymentStatus = PaymentStatus::overdue;
+        auto *card = placedCard(window.get(), new BookingCard(row));
+
+        AppTextBlock *body = card->body();
+        QCOMPARE(card->headingText(), row.title); // as written, never markup
+        QCOMPARE(card->accessibleName(), row.title);
+        QVERIFY(card->detailsText().contains(row.customerName));
+        QVERIFY(card->detailsText().contains(row.reference));
+        QVERIFY(card->coupleText().contains(row.couple.groomName));
+        QVERIFY(card->coupleText().contains(row.couple.brideName));
+        QVERIFY(card->factsText().contains(row.spaceName));
+        QVERIFY(!card->holdText().isEmpty());
+        QVERIFY(!card->totalText()->text().isEmpty());
+        QVERIFY(card->statusBadge() && card->overdueBadge());
+        QVERIFY(body->isAncestorOf(card->statusBadge()) && body->isAncestorOf(card->overdueBadge()));
+        QVERIFY(card->statusBadge()->isVisible() && card->overdueBadge()->isVisible());
+        QVERIFY(!card->dateTile()->dayText().isEmpty() && !card->dateTile()->monthText().isEmpty());
+
+        // Heading, badges, details, couple, facts, hold: top to bottom, none overlapping.
+        QStringList lines{card->headingText(), card->detailsText(), card->coupleText(), card->factsText(),
+                          card->holdText()};
+        QCOMPARE(body->shownTexts(), lines);
+        int bottom = -1;
+        for (int run = 0; run < body->runCount(); ++run) {
+            const QRect rect = body->runRect(run);
+            QVERIFY2(rect.top() > bottom, qPrintable(body->text(run)));
+            if (run == 0) {
+                const QRect badges = card->statusBadge()->parentWidget()->geometry();
+                QVERIFY(badges.top() > rect.bottom());
+                bottom = badges.bottom();
+            } else {
+                bottom = rect.bottom();
+            }
+        }
+        QVERIFY(body->height() >= bottom + 1);
+
+        QAccessibleInterface *read = QAccessible::queryAccessibleInterface(body);
+        QVERIFY(read);
+        QCOMPARE(read->text(QAccessible::Name), lines.join(QLatin1Char('\n')));
+        QAccessibleInterface *tile = QAccessible::queryAccessibleInterface(card->dateTile());
+        QVERIFY(tile && tile->text(QAccessible::Name).contains(card->dateTile()->dayText()));
+    }
+
+    // A cancelled booking without a title or a couple: the contractor heads it, struck through;
+    // the total is muted; the couple and hold lines take no room; the tile is neutral.
+    void aClosedBookingIsGreyed()
+    {
+        auto window = makeWindow(400, 300);
+        auto *card = placedCard(window.get(), new BookingCard(cardSample(BookingStatus::cancelled)));
+        AppTextBlock *body = card->body();
+        QCOMPARE(card->headingText(), QStringLiteral("Abdullah Al-Dossari"));
+        QVERIFY(body->run(0).isStrikeOut());
+        QCOMPARE(card->totalText()->color(), AppColors::color(AppColors::mutedInk));
+        QCOMPARE(card->dateTile()->tone(), AppTone::neutral);
+        QVERIFY(card->coupleText().isEmpty() && card->holdText().isEmpty());
+        QVERIFY(!card->overdueBadge());
+        QCOMPARE(body->shownTexts(), (QStringList{card->headingText(), card->detailsText(), card->factsText()}));
+        QVERIFY(!card->detailsText().contains(card->headingText())); // the contractor is not said twice
+
+        auto *open = new BookingCard(cardSample(BookingStatus::confirmed));
+        QVERIFY(!open->body()->run(0).isStrikeOut());
+        QCOMPARE(open->dateTile()->tone(), AppTone::brand);
+        delete open;
+    }
+
+    // The card is one tap target: the keyboard opens it as the pointer does.
+    void opensFromTheKeyboard()
+    {
+        auto window = makeWindow(400, 300);
+        int opened = 0;
+        auto *card = placedCard(window.get(), new BookingCard(cardSample(BookingStatus::confirmed), [&opened] { ++opened; }));
+        card->setFocus();
+        QTest::keyClick(card, Qt::Key_Return);
+        QCOMPARE(opened, 1);
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 20));
+        QCOMPARE(opened, 2);
+    }
+};
+
+} // namespace
+
+VELMORA_TEST_CLASS(BookingCardTest)
+#include "booking_card_test.moc"

@@ -27,6 +27,7 @@
 
 #include "app/di/app_bindings.h"
 #include "app/velmora_events_app.h"
+#include "benchmarks/support/demo_scale.h"
 #include "core/storage.h"
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_collections.h"
@@ -60,23 +61,24 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QJsonArray>
 #include <QLabel>
 #include <QLocale>
 #include <QProcess>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QSet>
 #include <QTimer>
 #include <QWindow>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace velmora;
@@ -90,49 +92,33 @@ constexpr int maxScrollSteps = 300;
 constexpr int appendRowsGoal = 990;
 constexpr int windowWidth = 1280;
 constexpr int windowHeight = 900;
+// A page whose first visit takes longer is visited once, and neither scrolled nor grown.
+constexpr double slowPageMs = 5000;
+// Scrolling one page, or growing one list, stops after this long.
+constexpr qint64 phaseBudgetNs = 30'000'000'000;
+// A single visit that takes longer ends the scale's process (the demo's answers run on the UI
+// thread, so no timer can cut them short); the driver runs the scale again without that page.
+int visitLimitSeconds = 30;
 
 // ---------------------------------------------------------------------------------------------
 // The demo data multiplied.
 
-// The collections multiplied, and the collections whose ids their records may name.
-const demo::DemoCollection multiplied[] = {
-    demo::collections::halls,         demo::collections::catalogItems,         demo::collections::resources,
-    demo::collections::stockItems,    demo::collections::stockMovements,       demo::collections::resourceReservations,
-    demo::collections::resourceMaintenance};
-
-QString copyId(const QString &id, int round) { return id + QStringLiteral("-x%1").arg(round); }
-
-QJsonValue renamed(const QJsonValue &value, const QSet<QString> &ids, int round)
+// The venues copied `scale - 1` times with new ids, beside the business `multiplyDemoData` copies
+// (which keeps one set of venues and gives the first `scale` times its halls): the venues list is
+// a list of photo cards that grows with a venue group. A copy has no halls of its own and shows
+// the same photos.
+void multiplyVenues(demo::DemoStore &store, int scale)
 {
-    if (value.isString() && ids.contains(value.toString()))
-        return copyId(value.toString(), round);
-    if (value.isArray()) {
-        QJsonArray list;
-        for (const QJsonValue &item : value.toArray())
-            list.append(renamed(item, ids, round));
-        return list;
-    }
-    return value;
-}
-
-void multiply(demo::DemoStore &store, int scale)
-{
-    QSet<QString> ids;
-    for (const demo::DemoCollection &collection : multiplied) {
-        for (const QJsonObject &record : store.collection(QLatin1String(collection.name)))
-            ids.insert(record.value(QStringLiteral("id")).toString());
-    }
-    for (const demo::DemoCollection &collection : multiplied) {
-        QList<QJsonObject> &records = store.collection(QLatin1String(collection.name));
-        const QList<QJsonObject> seeded = records;
-        records.reserve(seeded.size() * scale);
-        for (int round = 1; round < scale; ++round) {
-            for (const QJsonObject &record : seeded) {
-                QJsonObject copy;
-                for (auto it = record.begin(); it != record.end(); ++it)
-                    copy.insert(it.key(), renamed(it.value(), ids, round));
-                records.append(copy);
-            }
+    QList<QJsonObject> &venues = store.collection(QLatin1String(demo::collections::venues.name));
+    const QList<QJsonObject> seeded = venues;
+    for (int round = 1; round < scale; ++round) {
+        for (QJsonObject copy : seeded) {
+            copy.insert(QStringLiteral("id"), copy.value(QStringLiteral("id")).toString() + QStringLiteral("-x%1").arg(round));
+            QJsonObject names = copy.value(QStringLiteral("name")).toObject();
+            for (auto it = names.begin(); it != names.end(); ++it)
+                it.value() = it.value().toString() + QStringLiteral(" %1").arg(round + 1);
+            copy.insert(QStringLiteral("name"), names);
+            venues.append(copy);
         }
     }
 }
@@ -207,6 +193,59 @@ private:
 
 FrameWatch *frames = nullptr;
 
+// Ends the process when one visit outlasts the limit, after saying which page it was.
+class VisitWatchdog {
+public:
+    VisitWatchdog(int scale) : m_scale(scale), m_thread([this] { run(); }) {}
+    ~VisitWatchdog()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    void begin(int page, const char *phase)
+    {
+        m_phase = phase;
+        m_page = page;
+        m_since = std::chrono::steady_clock::now().time_since_epoch().count();
+    }
+    void end() { m_page = -1; }
+
+private:
+    void run()
+    {
+        while (!m_stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const int page = m_page;
+            if (page < 0)
+                continue;
+            const auto since = std::chrono::steady_clock::duration(m_since.load());
+            const auto over = std::chrono::steady_clock::now().time_since_epoch() - since;
+            if (over > std::chrono::seconds(visitLimitSeconds)) {
+                std::printf("@slow\t%d\t%d\t%s\t%d\n", page, m_scale, m_phase.load(), visitLimitSeconds);
+                std::fflush(stdout);
+                std::_Exit(3);
+            }
+        }
+    }
+
+    int m_scale;
+    std::atomic<int> m_page{-1};
+    std::atomic<const char *> m_phase{""};
+    std::atomic<std::chrono::steady_clock::rep> m_since{0};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+VisitWatchdog *watchdog = nullptr;
+
+// Marks a visit of page `index` for the watchdog while it lives.
+struct Visit {
+    Visit(int index, const char *phase) { watchdog->begin(index, phase); }
+    ~Visit() { watchdog->end(); }
+    Visit(const Visit &) = delete;
+    Visit &operator=(const Visit &) = delete;
+};
+
 // ---------------------------------------------------------------------------------------------
 // The program over the multiplied data.
 
@@ -229,7 +268,8 @@ struct World {
     explicit World(int scale)
     {
         demo::DemoStore &store = backend->store();
-        multiply(store, scale);
+        bench::multiplyDemoData(*backend, scale);
+        multiplyVenues(store, scale);
         QHash<QString, int> hallsOf;
         for (const QJsonObject &hall : store.collection(QStringLiteral("halls")))
             ++hallsOf[hall.value(QStringLiteral("venue_id")).toString()];
@@ -350,6 +390,8 @@ struct PageSpec {
     // The page's scroll area, and whether a further page is there to load (for the scroll steps).
     std::function<QScrollArea *(QWidget *page)> scroll = {};
     std::function<bool(QWidget *page)> hasMore = {};
+    // Whether the cost of a further page is measured on it (a paged list with a scroll area).
+    bool grows = false;
 };
 
 template <typename P>
@@ -427,11 +469,11 @@ std::vector<PageSpec> listPages()
     pages.push_back({"catalog", [](World &, QWidget *host) -> QWidget * { return new CatalogPage(host); },
                      theList<CatalogPage>});
     pages.push_back({"stock", [](World &, QWidget *host) -> QWidget * { return new InventoryPage(host); },
-                     theList<InventoryPage>, {}, pageScroll<InventoryPage>, listHasMore<InventoryPage>});
+                     theList<InventoryPage>, {}, pageScroll<InventoryPage>, listHasMore<InventoryPage>, true});
     pages.push_back({"notifications", [](World &, QWidget *host) -> QWidget * { return new NotificationsPage(host); },
                      theList<NotificationsPage>});
     pages.push_back({"bookings list", [](World &, QWidget *host) -> QWidget * { return new BookingsPage(host); },
-                     theList<BookingsPage>, {}, pageScroll<BookingsPage>, listHasMore<BookingsPage>});
+                     theList<BookingsPage>, {}, pageScroll<BookingsPage>, listHasMore<BookingsPage>, true});
     pages.push_back({"contractors (customers)",
                      [](World &, QWidget *host) -> QWidget * { return new CustomersPage(host); },
                      theList<CustomersPage>});
@@ -496,14 +538,19 @@ void closePage(QWidget *page)
     FrameWatch::idle(30);
 }
 
-// The baseline: a scroll area of `count` plain labels in a column.
-QScrollArea *makeLabels(QWidget *host, int count)
+// The baseline: a scroll area of `count` plain labels in a column, each `rowHeight` high when
+// given (to scroll as far as the page's rows), else as high as a label is.
+QScrollArea *makeLabels(QWidget *host, int count, int rowHeight = 0)
 {
     auto *area = new QScrollArea(host);
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
-    for (int i = 0; i < count; ++i)
-        layout->addWidget(new QLabel(QStringLiteral("Row %1 of the list").arg(i)));
+    for (int i = 0; i < count; ++i) {
+        auto *label = new QLabel(QStringLiteral("Row %1 of the list").arg(i));
+        if (rowHeight > 0)
+            label->setFixedHeight(rowHeight);
+        layout->addWidget(label);
+    }
     layout->addStretch();
     area->setWidget(column);
     area->setWidgetResizable(true);
@@ -539,11 +586,23 @@ double percentile95(std::vector<double> values)
     return values[at];
 }
 
-void measureFirstPaint(World &w, const PageSpec &spec, int scale)
+// Gives the median first paint (the first visit's when it was slow).
+double measureFirstPaint(World &w, const PageSpec &spec, int index, int scale)
 {
+    const Visit visiting(index, "first paint");
     // One visit first: the first requests of a page seed the demo's records and warm its caches.
     QWidget *page = nullptr;
-    showPage(w, spec, page);
+    const double firstMs = showPage(w, spec, page);
+    const bool slow = firstMs > slowPageMs;
+    if (slow) {
+        const int rows = rowsShown(spec, page);
+        const qsizetype widgets = page->findChildren<QWidget *>().size();
+        closePage(page);
+        std::printf("@paint\t%s\t%d\t%.2f\t%.2f\t%d\t%lld\t%s\n", spec.name, scale, firstMs, showLabels(w, rows), rows,
+                    static_cast<long long>(widgets), "one visit");
+        std::fflush(stdout);
+        return firstMs;
+    }
     closePage(page);
     std::vector<double> pageMs;
     std::vector<double> bareMs;
@@ -565,6 +624,14 @@ void measureFirstPaint(World &w, const PageSpec &spec, int scale)
     std::printf("@paint\t%s\t%d\t%.2f\t%.2f\t%d\t%lld\t%s\n", spec.name, scale, median(pageMs), median(bareMs), rows,
                 static_cast<long long>(widgets), timedOut ? "timeout" : (failed ? "failed" : "ok"));
     std::fflush(stdout);
+    return median(pageMs);
+}
+
+// Lets the layouts that wait run, so that a scroll bar's range is that of the rows shown.
+void settleLayouts()
+{
+    FrameWatch::idle(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 // Moves `bar` by 60 px at a time and times each step to the end of the frame that paints it.
@@ -575,14 +642,23 @@ std::vector<double> scrollSteps(QWidget *window, QScrollBar *bar, int maxSteps, 
     std::vector<double> steps;
     bar->setValue(0);
     FrameWatch::idle(20);
-    while (int(steps.size()) < maxSteps) {
+    const qint64 began = frames->now();
+    while (int(steps.size()) < maxSteps && frames->now() - began < phaseBudgetNs) {
         const int before = bar->value();
         if (before >= bar->maximum()) {
             const int end = bar->maximum();
             if (!hasMore || !hasMore())
                 break;
-            if (frames->untilFrame(window, [bar, end] { return bar->maximum() > end; }, 10000) < 0)
+            // At the end: the further page loads once its row is on screen; keep the end in view.
+            const auto grown = [bar, end] {
+                if (bar->maximum() > end)
+                    return true;
+                bar->setValue(bar->maximum());
+                return false;
+            };
+            if (frames->untilFrame(window, grown, 10000) < 0)
                 break;
+            settleLayouts();
             continue;
         }
         const qint64 start = frames->now();
@@ -595,8 +671,9 @@ std::vector<double> scrollSteps(QWidget *window, QScrollBar *bar, int maxSteps, 
     return steps;
 }
 
-void measureScroll(World &w, const PageSpec &spec, int scale)
+void measureScroll(World &w, const PageSpec &spec, int index, int scale)
 {
+    const Visit visiting(index, "scroll");
     QWidget *page = nullptr;
     if (showPage(w, spec, page) < 0) {
         closePage(page);
@@ -605,9 +682,10 @@ void measureScroll(World &w, const PageSpec &spec, int scale)
     std::vector<double> pageSteps = scrollSteps(w.window.get(), spec.scroll(page)->verticalScrollBar(), maxScrollSteps,
                                                 [&] { return spec.hasMore(page); });
     const int rows = rowsShown(spec, page);
+    const int contentHeight = spec.scroll(page)->widget()->height();
     closePage(page);
 
-    QScrollArea *area = makeLabels(w.window.get(), rows);
+    QScrollArea *area = makeLabels(w.window.get(), rows, rows > 0 ? contentHeight / rows : 0);
     area->setGeometry(w.window->rect());
     area->show();
     frames->untilFrame(w.window.get(), [] { return true; }, 30000);
@@ -620,8 +698,9 @@ void measureScroll(World &w, const PageSpec &spec, int scale)
 
 // The time from bringing a paged list's end into view to the end of the frame that shows its next
 // page, with 30 rows and with as many as the data gives up to about 1,000.
-void measureAppend(World &w, const PageSpec &spec, int scale)
+void measureAppend(World &w, const PageSpec &spec, int index, int scale)
 {
+    const Visit visiting(index, "further page");
     QWidget *page = nullptr;
     if (showPage(w, spec, page) < 0) {
         closePage(page);
@@ -633,11 +712,20 @@ void measureAppend(World &w, const PageSpec &spec, int scale)
     double firstMs = -1;
     int lastRows = -1;
     double lastMs = -1;
-    while (hasFurtherPage(list) && list->itemCount() < appendRowsGoal) {
+    const qint64 began = frames->now();
+    while (hasFurtherPage(list) && list->itemCount() < appendRowsGoal && frames->now() - began < phaseBudgetNs) {
+        settleLayouts();
         const int rows = list->itemCount();
         const qint64 start = frames->now();
         bar->setValue(bar->maximum());
-        const qint64 end = frames->untilFrame(w.window.get(), [list, rows] { return list->itemCount() > rows; }, 10000);
+        // The end is kept in view until the page's rows are there (a layout may still move it).
+        const auto appended = [list, rows, bar] {
+            if (list->itemCount() > rows)
+                return true;
+            bar->setValue(bar->maximum());
+            return false;
+        };
+        const qint64 end = frames->untilFrame(w.window.get(), appended, 10000);
         if (end < 0)
             break;
         const double ms = msSince(start, end);
@@ -665,7 +753,7 @@ long statusKilobytes(const char *field)
     return -1;
 }
 
-int runScale(int scale)
+int runScale(int scale, const QSet<int> &skipped)
 {
     World w(scale);
     // The root view starts on the splash and goes to the sign-in page once no session is found.
@@ -680,22 +768,30 @@ int runScale(int scale)
                 qPrintable(w.location()));
     std::fflush(stdout);
     w.app->hide();
+    const long rssBefore = statusKilobytes("VmRSS:");
     w.window->show();
     frames->untilFrame(w.window.get(), [] { return true; }, 5000);
 
     const std::vector<PageSpec> pages = listPages();
-    for (const PageSpec &spec : pages)
-        measureFirstPaint(w, spec, scale);
-    for (const PageSpec &spec : pages) {
-        if (spec.scroll)
-            measureScroll(w, spec, scale);
+    std::vector<double> firstPaint(pages.size(), -1);
+    for (int i = 0; i < int(pages.size()); ++i) {
+        if (!skipped.contains(i))
+            firstPaint[std::size_t(i)] = measureFirstPaint(w, pages[std::size_t(i)], i, scale);
     }
-    for (const PageSpec &spec : pages) {
-        if (spec.hasMore && std::string(spec.name) != "halls tab (busiest venue)" && std::string(spec.name) != "venues list")
-            measureAppend(w, spec, scale);
+    const auto fastEnough = [&](int i) {
+        return !skipped.contains(i) && firstPaint[std::size_t(i)] >= 0 && firstPaint[std::size_t(i)] <= slowPageMs;
+    };
+    for (int i = 0; i < int(pages.size()); ++i) {
+        if (pages[std::size_t(i)].scroll && fastEnough(i))
+            measureScroll(w, pages[std::size_t(i)], i, scale);
+    }
+    for (int i = 0; i < int(pages.size()); ++i) {
+        const PageSpec &spec = pages[std::size_t(i)];
+        if (spec.grows && fastEnough(i))
+            measureAppend(w, spec, i, scale);
     }
     FrameWatch::idle(100);
-    std::printf("@rss\t%d\t%ld\t%ld\n", scale, statusKilobytes("VmRSS:"), statusKilobytes("VmHWM:"));
+    std::printf("@rss\t%d\t%ld\t%ld\t%ld\n", scale, statusKilobytes("VmRSS:"), statusKilobytes("VmHWM:"), rssBefore);
     std::fflush(stdout);
     return 0;
 }
@@ -716,6 +812,8 @@ struct Gathered {
     std::map<std::string, std::map<int, QStringList>> paint;
     std::map<std::string, std::map<int, QStringList>> scroll;
     std::map<std::string, std::map<int, QStringList>> append;
+    // Pages whose visit outlasted the limit: the phase and the limit in seconds.
+    std::map<std::string, std::map<int, QStringList>> slow;
     std::map<int, QStringList> signIn;
     std::map<int, QStringList> rss;
     std::vector<std::string> pageOrder;
@@ -776,10 +874,20 @@ void printTable(const Gathered &all, const std::vector<int> &scales)
         }
         std::printf("\n");
     }
+    for (const auto &[page, byScale] : all.slow) {
+        for (const auto &[scale, f] : byScale)
+            std::printf("  %-28s %4dx: %s took longer than %s s: FAIL, left out of that scale's run\n", page.c_str(),
+                        scale, qPrintable(f.value(0)), qPrintable(f.value(1)));
+    }
     std::printf("\nScroll frames, 60 px a step (page median / p95 against plain labels' median / p95; goal p95 <= 16 ms)\n");
     for (const auto &[page, byScale] : all.scroll) {
         for (const auto &[scale, f] : byScale) {
             const double p95 = f.at(1).toDouble();
+            if (f.at(4).toInt() == 0) {
+                std::printf("  %-28s %4dx: no scrolling (%s rows fit the window)\n", page.c_str(), scale,
+                            qPrintable(f.at(5)));
+                continue;
+            }
             std::printf("  %-28s %4dx: %.2f / %.2f ms against %.2f / %.2f ms (%s steps, %s rows) %s\n", page.c_str(),
                         scale, f.at(0).toDouble(), p95, f.at(2).toDouble(), f.at(3).toDouble(), qPrintable(f.at(4)),
                         qPrintable(f.at(5)), verdict(p95 >= 0 && p95 <= 16));
@@ -806,11 +914,58 @@ void printTable(const Gathered &all, const std::vector<int> &scales)
         std::printf("  100x against 1x: %.2fx\n", all.signIn.at(100).at(0).toDouble() / all.signIn.at(1).at(0).toDouble());
     std::printf("\nResident memory after visiting every page (each scale in its own process)\n");
     for (const auto &[scale, f] : all.rss)
-        std::printf("  %4dx: RSS %.1f MB, peak %.1f MB\n", scale, f.at(0).toDouble() / 1024, f.at(1).toDouble() / 1024);
+        std::printf("  %4dx: RSS %.1f MB, peak %.1f MB (%.1f MB after sign-in, before the first page: the data in the "
+                    "demo's store is in it)\n",
+                    scale, f.at(0).toDouble() / 1024, f.at(1).toDouble() / 1024, f.at(2).toDouble() / 1024);
     if (all.rss.count(1) && all.rss.count(100) && all.rss.at(1).at(0).toDouble() > 0) {
         const double ratio = all.rss.at(100).at(0).toDouble() / all.rss.at(1).at(0).toDouble();
         std::printf("  100x against 1x: %.2fx %s (goal <= 1.5x)\n", ratio, verdict(ratio <= 1.5));
     }
+}
+
+// Runs one scale's process with `skipped` pages left out; gives the index of the page that outlasted
+// the visit limit (the process ended there), or -1.
+int runScaleProcess(Gathered &all, int scale, const QList<int> &skipped)
+{
+    QStringList arguments{QStringLiteral("--scale=%1").arg(scale), QStringLiteral("--visit-limit=%1").arg(visitLimitSeconds)};
+    if (!skipped.isEmpty()) {
+        QStringList numbers;
+        for (int index : skipped)
+            numbers.append(QString::number(index));
+        arguments.append(QStringLiteral("--skip=") + numbers.join(QLatin1Char(',')));
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForStarted()) {
+        std::printf("the %dx run did not start\n", scale);
+        return -1;
+    }
+    int slow = -1;
+    QByteArray pending;
+    for (;;) {
+        child.waitForReadyRead(1000);
+        pending += child.readAllStandardOutput();
+        qsizetype end = 0;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end));
+            pending.remove(0, end + 1);
+            std::printf("%s\n", qPrintable(line));
+            std::fflush(stdout);
+            if (line.startsWith(QStringLiteral("@slow\t"))) {
+                const QStringList f = line.split(QLatin1Char('\t'));
+                slow = f.value(1).toInt();
+                all.slow[listPages()[std::size_t(slow)].name][scale] = f.mid(3);
+            } else {
+                gather(all, line);
+            }
+        }
+        if (child.state() == QProcess::NotRunning && child.bytesAvailable() == 0)
+            break;
+    }
+    if (slow < 0 && (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0))
+        std::printf("the %dx run ended with %d\n", scale, child.exitCode());
+    return slow;
 }
 
 int runDriver(const std::vector<int> &scales)
@@ -819,30 +974,12 @@ int runDriver(const std::vector<int> &scales)
     std::fflush(stdout);
     Gathered all;
     for (int scale : scales) {
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--scale=%1").arg(scale)});
-        if (!child.waitForStarted()) {
-            std::printf("the %dx run did not start\n", scale);
-            continue;
-        }
-        QByteArray pending;
-        while (child.state() != QProcess::NotRunning || child.bytesAvailable() > 0) {
-            child.waitForReadyRead(1000);
-            pending += child.readAllStandardOutput();
-            qsizetype end = 0;
-            while ((end = pending.indexOf('\n')) >= 0) {
-                const QString line = QString::fromUtf8(pending.left(end));
-                pending.remove(0, end + 1);
-                std::printf("%s\n", qPrintable(line));
-                std::fflush(stdout);
-                gather(all, line);
-            }
-            if (child.state() == QProcess::NotRunning && child.bytesAvailable() == 0)
-                break;
-        }
-        if (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
-            std::printf("the %dx run ended with %d\n", scale, child.exitCode());
+        // A page that outlasts the visit limit ends the process; the scale runs again without it,
+        // so that the other pages and the memory after visiting them are measured.
+        QList<int> skipped;
+        for (int slow = runScaleProcess(all, scale, skipped); slow >= 0 && !skipped.contains(slow);
+             slow = runScaleProcess(all, scale, skipped))
+            skipped.append(slow);
     }
     printTable(all, scales);
     std::printf("\nload average at the end: %s\n", qPrintable(loadAverage()));
@@ -857,14 +994,20 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int scale = 0;
     std::vector<int> scales(std::begin(defaultScales), std::end(defaultScales));
+    QSet<int> skipped;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
-        if (argument.startsWith("--scale="))
+        if (argument.startsWith("--scale=")) {
             scale = argument.mid(8).toInt();
-        else if (argument.startsWith("--scales=")) {
+        } else if (argument.startsWith("--scales=")) {
             scales.clear();
             for (const QByteArray &one : argument.mid(9).split(','))
                 scales.push_back(one.toInt());
+        } else if (argument.startsWith("--skip=")) {
+            for (const QByteArray &one : argument.mid(7).split(','))
+                skipped.insert(one.toInt());
+        } else if (argument.startsWith("--visit-limit=")) {
+            visitLimitSeconds = std::max(1, argument.mid(14).toInt());
         }
     }
     QApplication app(argc, argv);
@@ -876,7 +1019,10 @@ int main(int argc, char **argv)
     FrameWatch watch;
     frames = &watch;
     app.installEventFilter(&watch);
-    const int code = runScale(scale);
+    VisitWatchdog guard(scale);
+    watchdog = &guard;
+    const int code = runScale(scale, skipped);
+    watchdog = nullptr;
     app.removeEventFilter(&watch);
     frames = nullptr;
     return code;

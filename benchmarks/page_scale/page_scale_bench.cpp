@@ -94,8 +94,8 @@ constexpr int windowWidth = 1280;
 constexpr int windowHeight = 900;
 // A page whose first visit takes longer is visited once, and neither scrolled nor grown.
 constexpr double slowPageMs = 5000;
-// Scrolling one page, or growing one list, stops after this long.
-constexpr qint64 phaseBudgetNs = 30'000'000'000;
+// Scrolling one page, or growing one list, stops after this long (well within a visit's limit).
+constexpr qint64 phaseBudgetNs = 15'000'000'000;
 // A single visit that takes longer ends the scale's process (the demo's answers run on the UI
 // thread, so no timer can cut them short); the driver runs the scale again without that page.
 int visitLimitSeconds = 30;
@@ -920,6 +920,10 @@ void printTable(const Gathered &all, const std::vector<int> &scales)
     if (all.rss.count(1) && all.rss.count(100) && all.rss.at(1).at(0).toDouble() > 0) {
         const double ratio = all.rss.at(100).at(0).toDouble() / all.rss.at(1).at(0).toDouble();
         std::printf("  100x against 1x: %.2fx %s (goal <= 1.5x)\n", ratio, verdict(ratio <= 1.5));
+        // The demo backend lives in the process with its multiplied data: the growth from signed in
+        // to after the last page is the client's part.
+        const auto growth = [&](int scale) { return (all.rss.at(scale).at(0).toDouble() - all.rss.at(scale).at(2).toDouble()) / 1024; };
+        std::printf("  grown while visiting the pages: %.1f MB at 1x, %.1f MB at 100x\n", growth(1), growth(100));
     }
 }
 
@@ -973,10 +977,16 @@ int runDriver(const std::vector<int> &scales)
     std::printf("load average at the start: %s\n", qPrintable(loadAverage()));
     std::fflush(stdout);
     Gathered all;
+    // A page that outlasts the visit limit ends the process; the scale runs again without it, so
+    // that the other pages and the memory after visiting them are measured. The larger scales
+    // leave it out from the start.
+    QList<int> skipped;
     for (int scale : scales) {
-        // A page that outlasts the visit limit ends the process; the scale runs again without it,
-        // so that the other pages and the memory after visiting them are measured.
-        QList<int> skipped;
+        for (int index : std::as_const(skipped)) {
+            const QStringList before = all.slow[listPages()[std::size_t(index)].name].begin()->second;
+            all.slow[listPages()[std::size_t(index)].name][scale] =
+                QStringList{QStringLiteral("not visited: a smaller scale's ") + before.value(0), before.value(1)};
+        }
         for (int slow = runScaleProcess(all, scale, skipped); slow >= 0 && !skipped.contains(slow);
              slow = runScaleProcess(all, scale, skipped))
             skipped.append(slow);

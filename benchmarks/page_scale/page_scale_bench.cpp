@@ -196,7 +196,7 @@ FrameWatch *frames = nullptr;
 // Ends the process when one visit outlasts the limit, after saying which page it was.
 class VisitWatchdog {
 public:
-    VisitWatchdog(int scale) : m_scale(scale), m_thread([this] { run(); }) {}
+    explicit VisitWatchdog(int scale) : m_scale(scale), m_thread([this] { run(); }) {}
     ~VisitWatchdog()
     {
         m_stop = true;

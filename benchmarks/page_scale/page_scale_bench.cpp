@@ -35,7 +35,9 @@
 #include "features/accounts/providers/auth_providers.h"
 #include "features/bookings/presentation/bookings_page.h"
 #include "features/calendar/presentation/calendar_page.h"
+#include "features/calendar/presentation/calendar_state.h"
 #include "features/calendar/presentation/month_view.h"
+#include "features/calendar/presentation/week_view.h"
 #include "features/catalog/presentation/catalog_page.h"
 #include "features/contracts/presentation/contracts_page.h"
 #include "features/customers/presentation/customers_page.h"
@@ -45,6 +47,7 @@
 #include "features/notifications/presentation/notifications_page.h"
 #include "features/payments/presentation/payments_page.h"
 #include "features/resources/presentation/resources_page.h"
+#include "features/tasks/presentation/task_state.h"
 #include "features/tasks/presentation/tasks_page.h"
 #include "features/venues/presentation/venues_page.h"
 #include "kit/design_system/app_motion.h"
@@ -486,9 +489,31 @@ std::vector<PageSpec> listPages()
                              entries += int(month->entriesOf(cell).size());
                          return entries;
                      }});
+    // The week the calendar opens on once the member has chosen the week (the choice lasts).
+    pages.push_back({"calendar week",
+                     [](World &w, QWidget *host) -> QWidget * {
+                         w.container->read(calendarFocusProvider.notifier()).show(CalendarView::week);
+                         return new CalendarPage(host);
+                     },
+                     [](QWidget *page) -> std::vector<QWidget *> { return {as<CalendarPage>(page)->entriesView()}; },
+                     [](QWidget *page) {
+                         const WeekView *week = as<CalendarPage>(page)->weekView();
+                         int entries = 0;
+                         for (int day = 0; day < 7; ++day)
+                             entries += int(week->entriesOf(day).size());
+                         return entries;
+                     }});
     pages.push_back({"events", [](World &, QWidget *host) -> QWidget * { return new EventsPage(host); },
                      theList<EventsPage>});
-    pages.push_back({"tasks", [](World &, QWidget *host) -> QWidget * { return new TasksPage(host); },
+    // The tasks page opens on the member's own tasks (none for the demo owner); its open tasks
+    // are the list that grows.
+    pages.push_back({"tasks (mine)", [](World &, QWidget *host) -> QWidget * { return new TasksPage(host); },
+                     theList<TasksPage>});
+    pages.push_back({"tasks (open)",
+                     [](World &w, QWidget *host) -> QWidget * {
+                         w.container->read(taskTabProvider.notifier()).set(TaskTab::open);
+                         return new TasksPage(host);
+                     },
                      theList<TasksPage>});
     pages.push_back({"contracts", [](World &, QWidget *host) -> QWidget * { return new ContractsPage(host); },
                      theList<ContractsPage>});

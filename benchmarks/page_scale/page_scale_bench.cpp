@@ -1,9 +1,24 @@
-// The list pages on the demo data multiplied: the halls tab of the venue with the most halls, the
-// resources page and the stock page, each made, loaded from the demo backend and painted once
-// (`BM_HallsTab/<scale>` and so on, scale 1, 10 or 100). Beside each, in the same run, its baseline:
-// a scroll area of as many plain labels as the page has rows, made and painted
-// (`BM_BareHalls/<scale>` ...). After the table: each page against its baseline and each scale
-// against 1×, then the resident memory after visiting the three pages at each scale.
+// The list pages on the demo data at 1×, 10× and 100×, each scale in a process of its own (the
+// program starts itself with `--scale=N` for each and gathers their lines), so that the memory
+// after visiting every page is that scale's alone.
+//
+// In each scale's process: the demo data multiplied, the program's objects over it and its root
+// view on the sign-in page; then
+//  - sign-in to the first page: the demo member signed in as the sign-in page does it, timed until
+//    the first frame that shows the first page (three times, signing out between);
+//  - first paint of every list page: the page made and shown, timed until the end of the first
+//    frame painted while the page's main list shows its rows (or its empty or error view), not its
+//    loading view; photos decoded later are not part of it. Beside it, its baseline: a scroll area
+//    of as many plain labels as the page shows rows, made and shown until its first frame;
+//  - scroll frames of the venues list, the halls tab, the bookings list and the stock list: the
+//    page's scroll area moved 60 px at a time through its rows (further pages load as the end comes
+//    into view), each step timed until the frame that paints it; beside it a scroll area of as many
+//    plain labels, scrolled the same way;
+//  - the cost of a further page of the stock and bookings lists with 30 rows shown and with as
+//    many as the data gives (up to about 1,000);
+//  - the resident memory after visiting every page.
+// Frames are taken where the window handles the event that paints and flushes them, and the
+// program waits for them in the event loop: nothing spins.
 //
 // The data is multiplied in the demo's store before the first request: halls, catalog items (and
 // with them resources), resource holds and repairs, stock items and their movements are copied
@@ -11,314 +26,999 @@
 // of the same round, its venue stays the same (one venue gets `scale` times its halls and stock).
 
 #include "app/di/app_bindings.h"
-#include "benchmarks/support/baseline_report.h"
+#include "app/velmora_events_app.h"
+#include "benchmarks/support/demo_scale.h"
 #include "core/storage.h"
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_collections.h"
 #include "demo_backend/demo_images.h"
 #include "features/accounts/providers/auth_providers.h"
+#include "features/bookings/presentation/bookings_page.h"
+#include "features/calendar/presentation/calendar_page.h"
+#include "features/calendar/presentation/calendar_state.h"
+#include "features/calendar/presentation/month_view.h"
+#include "features/calendar/presentation/week_view.h"
+#include "features/catalog/presentation/catalog_page.h"
+#include "features/contracts/presentation/contracts_page.h"
+#include "features/customers/presentation/customers_page.h"
+#include "features/events/presentation/events_page.h"
 #include "features/halls/presentation/venue_halls_section.h"
 #include "features/inventory/presentation/inventory_page.h"
+#include "features/notifications/presentation/notifications_page.h"
+#include "features/payments/presentation/payments_page.h"
 #include "features/resources/presentation/resources_page.h"
+#include "features/tasks/presentation/task_state.h"
+#include "features/tasks/presentation/tasks_page.h"
+#include "features/venues/presentation/venues_page.h"
+#include "kit/design_system/app_motion.h"
 #include "kit/design_system/app_theme.h"
 #include "kit/media/image_sources.h"
 #include "kit/widgets/async_views.h"
-#include "network/api_pipeline.h"
-#include "network/guard.h"
-#include "network/security/token_store.h"
+#include "kit/widgets/paged_sliver_list.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/routing/router_view.h"
 #include "platform/state/view_binding.h"
+#include "shared/state/page_query.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
-#include <QJsonArray>
 #include <QLabel>
 #include <QLocale>
+#include <QProcess>
 #include <QScrollArea>
-#include <QSet>
+#include <QScrollBar>
+#include <QTimer>
+#include <QWindow>
 #include <QVBoxLayout>
 
-#include <benchmark/benchmark.h>
-
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 using namespace velmora;
 
 namespace {
 
-constexpr int scales[] = {1, 10, 100};
+constexpr int defaultScales[] = {1, 10, 100};
+constexpr int timedVisits = 3;
+constexpr int scrollStep = 60;
+constexpr int maxScrollSteps = 300;
+constexpr int appendRowsGoal = 990;
+constexpr int windowWidth = 1280;
+constexpr int windowHeight = 900;
+// A page whose first visit takes longer is visited once, and neither scrolled nor grown.
+constexpr double slowPageMs = 5000;
+// Scrolling one page, or growing one list, stops after this long (well within a visit's limit).
+constexpr qint64 phaseBudgetNs = 15'000'000'000;
+// A single visit that takes longer ends the scale's process (the demo's answers run on the UI
+// thread, so no timer can cut them short); the driver runs the scale again without that page.
+int visitLimitSeconds = 30;
 
-// The collections multiplied, and the collections whose ids their records may name.
-const demo::DemoCollection multiplied[] = {
-    demo::collections::halls,         demo::collections::catalogItems,         demo::collections::resources,
-    demo::collections::stockItems,    demo::collections::stockMovements,       demo::collections::resourceReservations,
-    demo::collections::resourceMaintenance};
+// ---------------------------------------------------------------------------------------------
+// The demo data multiplied.
 
-QString copyId(const QString &id, int round) { return id + QStringLiteral("-x%1").arg(round); }
-
-QJsonValue renamed(const QJsonValue &value, const QSet<QString> &ids, int round)
+// The venues copied `scale - 1` times with new ids, beside the business `multiplyDemoData` copies
+// (which keeps one set of venues and gives the first `scale` times its halls): the venues list is
+// a list of photo cards that grows with a venue group. A copy has no halls of its own and shows
+// the same photos.
+void multiplyVenues(demo::DemoStore &store, int scale)
 {
-    if (value.isString() && ids.contains(value.toString()))
-        return copyId(value.toString(), round);
-    if (value.isArray()) {
-        QJsonArray list;
-        for (const QJsonValue &item : value.toArray())
-            list.append(renamed(item, ids, round));
-        return list;
-    }
-    return value;
-}
-
-void multiply(demo::DemoStore &store, int scale)
-{
-    QSet<QString> ids;
-    for (const demo::DemoCollection &collection : multiplied) {
-        for (const QJsonObject &record : store.collection(QLatin1String(collection.name)))
-            ids.insert(record.value(QStringLiteral("id")).toString());
-    }
-    for (const demo::DemoCollection &collection : multiplied) {
-        QList<QJsonObject> &records = store.collection(QLatin1String(collection.name));
-        const QList<QJsonObject> seeded = records;
-        records.reserve(seeded.size() * scale);
-        for (int round = 1; round < scale; ++round) {
-            for (const QJsonObject &record : seeded) {
-                QJsonObject copy;
-                for (auto it = record.begin(); it != record.end(); ++it)
-                    copy.insert(it.key(), renamed(it.value(), ids, round));
-                records.append(copy);
-            }
+    QList<QJsonObject> &venues = store.collection(QLatin1String(demo::collections::venues.name));
+    const QList<QJsonObject> seeded = venues;
+    for (int round = 1; round < scale; ++round) {
+        for (QJsonObject copy : seeded) {
+            copy.insert(QStringLiteral("id"), copy.value(QStringLiteral("id")).toString() + QStringLiteral("-x%1").arg(round));
+            QJsonObject names = copy.value(QStringLiteral("name")).toObject();
+            for (auto it = names.begin(); it != names.end(); ++it)
+                it.value() = it.value().toString() + QStringLiteral(" %1").arg(round + 1);
+            copy.insert(QStringLiteral("name"), names);
+            venues.append(copy);
         }
     }
 }
 
-// The program's objects over a demo backend holding the data `scale` times, the demo member signed
-// in, and a window that provides the container and the images.
+// ---------------------------------------------------------------------------------------------
+// Frames.
+
+double msSince(qint64 startNs, qint64 endNs) { return double(endNs - startNs) / 1e6; }
+
+// Knows when a window's frames are painted: a top-level widget paints its widgets and flushes them
+// while it handles an update request (or its window an expose). The watch hands that event on
+// itself, so it knows the moment the frame is done, and then asks `afterFrame` what to do.
+class FrameWatch final : public QObject {
+public:
+    FrameWatch() { m_clock.start(); }
+
+    qint64 now() const { return m_clock.nsecsElapsed(); }
+
+    // Runs the event loop until a frame of `window` ends with `done()` true (asked after every frame
+    // of that window); gives the moment that frame ended, or -1 after `timeoutMs` without one.
+    qint64 untilFrame(QWidget *window, const std::function<bool()> &done, int timeoutMs)
+    {
+        QEventLoop loop;
+        qint64 at = -1;
+        m_window = window;
+        m_afterFrame = [&] {
+            if (at < 0 && done()) {
+                at = now();
+                loop.quit();
+            }
+        };
+        QTimer timeout;
+        timeout.setSingleShot(true);
+        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
+        timeout.start(timeoutMs);
+        loop.exec();
+        m_afterFrame = nullptr;
+        m_window = nullptr;
+        return at;
+    }
+
+    // Lets whatever is queued run for `ms` (between timed visits: deletions, late answers).
+    static void idle(int ms)
+    {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (!m_window || m_handing)
+            return false;
+        const bool ofWindow = watched == m_window || watched == static_cast<QObject *>(m_window->windowHandle());
+        if (!ofWindow || (event->type() != QEvent::UpdateRequest && event->type() != QEvent::Expose))
+            return false;
+        m_handing = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_handing = false;
+        if (m_afterFrame)
+            m_afterFrame();
+        return true;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    QWidget *m_window = nullptr;
+    std::function<void()> m_afterFrame;
+    bool m_handing = false;
+};
+
+FrameWatch *frames = nullptr;
+
+// Ends the process when one visit outlasts the limit, after saying which page it was.
+class VisitWatchdog {
+public:
+    explicit VisitWatchdog(int scale) : m_scale(scale), m_thread([this] { run(); }) {}
+    ~VisitWatchdog()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+    void begin(int page, const char *phase)
+    {
+        m_phase = phase;
+        m_page = page;
+        m_since = std::chrono::steady_clock::now().time_since_epoch().count();
+    }
+    void end() { m_page = -1; }
+
+private:
+    void run()
+    {
+        while (!m_stop) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const int page = m_page;
+            if (page < 0)
+                continue;
+            const auto since = std::chrono::steady_clock::duration(m_since.load());
+            const auto over = std::chrono::steady_clock::now().time_since_epoch() - since;
+            if (over > std::chrono::seconds(visitLimitSeconds)) {
+                std::printf("@slow\t%d\t%d\t%s\t%d\n", page, m_scale, m_phase.load(), visitLimitSeconds);
+                std::fflush(stdout);
+                std::_Exit(3);
+            }
+        }
+    }
+
+    int m_scale;
+    std::atomic<int> m_page{-1};
+    std::atomic<const char *> m_phase{""};
+    std::atomic<std::chrono::steady_clock::rep> m_since{0};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+VisitWatchdog *watchdog = nullptr;
+
+// Marks a visit of page `index` for the watchdog while it lives.
+struct Visit {
+    Visit(int index, const char *phase) { watchdog->begin(index, phase); }
+    ~Visit() { watchdog->end(); }
+    Visit(const Visit &) = delete;
+    Visit &operator=(const Visit &) = delete;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The program over the multiplied data.
+
+QCoro::Task<std::shared_ptr<Preferences>> englishPreferences(std::shared_ptr<Preferences> stored)
+{
+    co_return stored;
+}
+
+// The program's objects over a demo backend holding the data `scale` times, its root view (the
+// router with the sign-in page first) and a second window in which the pages are made.
 struct World {
     std::shared_ptr<demo::DemoBackend> backend = std::make_shared<demo::DemoBackend>();
     Composition made;
     std::unique_ptr<ProviderContainer> container;
+    std::unique_ptr<VelmoraEventsApp> app;
     std::unique_ptr<QWidget> window;
     QString busiestVenue;
-    int hallRows = 0;
-    int resourceRows = 0;
-    int stockRows = 0;
+    int busiestHalls = 0;
 
     explicit World(int scale)
     {
         demo::DemoStore &store = backend->store();
-        multiply(store, scale);
+        bench::multiplyDemoData(*backend, scale);
+        multiplyVenues(store, scale);
         QHash<QString, int> hallsOf;
         for (const QJsonObject &hall : store.collection(QStringLiteral("halls")))
             ++hallsOf[hall.value(QStringLiteral("venue_id")).toString()];
         for (auto it = hallsOf.cbegin(); it != hallsOf.cend(); ++it) {
-            if (it.value() > hallRows) {
-                hallRows = it.value();
+            if (it.value() > busiestHalls) {
+                busiestHalls = it.value();
                 busiestVenue = it.key();
             }
         }
-        // The resources and stock pages show the first venue's, the one chosen when none is stored.
-        const QString firstVenue = store.collection(QStringLiteral("venues")).first().value(QStringLiteral("id")).toString();
-        for (const QJsonObject &item : store.collection(QStringLiteral("catalog_items"))) {
-            if (item.value(QStringLiteral("venue_id")).toString() == firstVenue && item.value(QStringLiteral("kind")).toInt() == 4)
-                ++resourceRows;  // equipment
-        }
-        for (const QJsonObject &item : store.collection(QStringLiteral("stock_items")))
-            stockRows += item.value(QStringLiteral("venue_id")).toString() == firstVenue ? 1 : 0;
 
         StartupPlatform platform;
         auto preferences = std::make_shared<InMemoryPreferences>();
         preferences->setValue(AppConfig::compiled().storageKeys.locale(), QStringLiteral("en"));
         const std::shared_ptr<Preferences> stored = preferences;
-        // The std::function holding this lambda is kept by `platform` until the task ends.
-        // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines)
-        platform.openPreferences = [stored]() -> QCoro::Task<std::shared_ptr<Preferences>> { co_return stored; };
+        platform.openPreferences = [stored] { return englishPreferences(stored); };
         platform.secureStorage = std::make_shared<InMemorySecureStorage>();
         platform.transport = backend;
         platform.images = std::make_shared<demo::DemoImageResolver>(backend);
         made = QCoro::waitFor(composeObjects(AppConfig::compiled(), platform));
-        signIn();
-        made.organization->setCurrency(Currency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2});
-        made.organization->setTimeZone(QStringLiteral("Asia/Riyadh"));
+        container = std::make_unique<ProviderContainer>(bindingRows(made, ProgramServices{}));
 
-        std::vector<Override> rows = bindingRows(made, ProgramServices{});
-        rows.push_back(sessionProvider.overrideWithValue(std::optional<AuthSession>(session())));
-        container = std::make_unique<ProviderContainer>(std::move(rows));
+        app = std::make_unique<VelmoraEventsApp>(*container);
+        app->resize(windowWidth, windowHeight);
+        app->show();
+
         window = std::make_unique<QWidget>();
-        window->resize(1280, 900);
-        window->show();
+        window->resize(windowWidth, windowHeight);
         provideContainer(window.get(), *container);
         ImageVariants variants;
-        variants.enabled = false;  // the demo's photos are not on the resizing host
+        variants.enabled = false; // the demo's photos are not on the resizing host
         ImageSources::provide(window.get(), made.images, variants);
     }
     ~World()
     {
         window.reset();
+        app.reset();
         container.reset();
     }
 
-    void signIn()
-    {
-        const QJsonObject member = backend->members().first();
-        const QJsonObject body{{"email", member.value("email")},
-                               {"password", member.value("password")},
-                               {"remember_me", true},
-                               {"device_id_hash", QString(64, QLatin1Char('a'))}};
-        const Result<ApiResponse> answer = QCoro::waitFor(
-            guard(made.pipeline->api()->post(QStringLiteral("/auth/login"), body, {}, RequestAccess::anonymous)));
-        if (!answer.isOk())
-            qFatal("The demo member could not sign in.");
-        const QJsonObject data = answer.value().data().toObject();
-        QCoro::waitFor(made.tokens->save(data.value("access_token").toString(), data.value("refresh_token").toString()));
-    }
-
-    static AuthSession session()
-    {
-        AuthSession session;
-        session.user.id = QStringLiteral("usr-demo");
-        session.user.firstName = QStringLiteral("Sara");
-        Organization organization;
-        organization.id = QStringLiteral("org-demo");
-        organization.name = QStringLiteral("Al Noor Event Halls");
-        organization.currency = Currency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
-        session.organization = organization;
-        session.role = UserRole::owner;
-        return session;
-    }
+    QString location() const { return app->router().state().location(); }
 };
 
-// Made on first use, gone before the application is.
-std::map<int, std::unique_ptr<World>> worlds;
+// ---------------------------------------------------------------------------------------------
+// Sign-in.
 
-World &world(int scale)
+bool onSignInPage(const World &w) { return w.location().startsWith(QStringLiteral("/login")); }
+
+// From the member's sign-in (as the sign-in page sends it) to the end of the first frame showing
+// the first page; ms, or -1 when it never came.
+double timeSignIn(World &w)
 {
-    std::unique_ptr<World> &made = worlds[scale];
-    if (!made)
-        made = std::make_unique<World>(scale);
-    return *made;
+    const QJsonObject member = w.backend->members().first();
+    const SignInCredentials credentials{member.value(QStringLiteral("email")).toString(),
+                                        member.value(QStringLiteral("password")).toString(), true};
+    const qint64 start = frames->now();
+    fireAndForget(w.container->read(authControllerProvider.notifier()).signIn(credentials), "signing in");
+    const qint64 end = frames->untilFrame(
+        w.app.get(),
+        [&w] {
+            QWidget *page = w.app->routerView()->currentPage();
+            return !onSignInPage(w) && w.location() != QStringLiteral("/") && page && page->isVisible();
+        },
+        30000);
+    return end < 0 ? -1 : msSince(start, end);
 }
 
-// Runs the event loop until `page` shows no loading view and has made no widget for a few passes
-// (the demo answers in a later step of the loop), then paints it once.
-void settleAndPaint(QWidget *page)
+void signOut(World &w)
 {
-    int still = 0;
-    qsizetype widgets = -1;
-    for (int pass = 0; pass < 20000 && still < 8; ++pass) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        const QList<QWidget *> made = page->findChildren<QWidget *>();
-        const bool loading = std::any_of(made.cbegin(), made.cend(), [](QWidget *widget) {
-            return widget->isVisible() && qobject_cast<AppLoadingView *>(widget) != nullptr;
-        });
-        still = !loading && made.size() == widgets ? still + 1 : 0;
-        widgets = made.size();
+    fireAndForget(w.container->read(authControllerProvider.notifier()).signOut(), "signing out");
+    frames->untilFrame(w.app.get(), [&w] { return onSignInPage(w); }, 10000);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The pages.
+
+// Whether a main list of a page shows what it loaded (its rows, its empty view or its failure):
+// neither missing nor hidden nor loading.
+bool showsLoaded(QWidget *list)
+{
+    if (!list || !list->isVisible())
+        return false;
+    if (auto *paged = qobject_cast<PagedListView *>(list))
+        return paged->shown() != PagedListView::Shown::loading;
+    if (auto *async = qobject_cast<AsyncView *>(list))
+        return async->shown() != AsyncView::Shown::loading;
+    return true;
+}
+
+bool showsFailure(QWidget *list)
+{
+    if (auto *paged = qobject_cast<PagedListView *>(list))
+        return paged->shown() == PagedListView::Shown::error;
+    if (auto *async = qobject_cast<AsyncView *>(list))
+        return async->shown() == AsyncView::Shown::error;
+    return false;
+}
+
+int itemsOf(QWidget *list)
+{
+    auto *paged = qobject_cast<PagedListView *>(list);
+    return paged ? paged->itemCount() : 0;
+}
+
+bool hasFurtherPage(QWidget *list)
+{
+    auto *paged = qobject_cast<PagedListView *>(list);
+    return paged && qobject_cast<LoadMoreRow *>(paged->trailingRow()) != nullptr;
+}
+
+struct PageSpec {
+    const char *name;
+    // Makes the page as a child of `host` (the pages' window).
+    std::function<QWidget *(World &, QWidget *host)> make;
+    // The page's main lists (null while not made).
+    std::function<std::vector<QWidget *>(QWidget *page)> lists;
+    // The rows the page shows; by default the items of its paged lists.
+    std::function<int(QWidget *page)> rows = {};
+    // The page's scroll area, and whether a further page is there to load (for the scroll steps).
+    std::function<QScrollArea *(QWidget *page)> scroll = {};
+    std::function<bool(QWidget *page)> hasMore = {};
+    // Whether the cost of a further page is measured on it (a paged list with a scroll area).
+    bool grows = false;
+};
+
+template <typename P>
+P *as(QWidget *page)
+{
+    return static_cast<P *>(page);
+}
+
+// A module page in its own scope with `query` as its address's query, as the router makes it.
+template <typename P>
+QWidget *inQueryScope(QWidget *host, const QMap<QString, QString> &query)
+{
+    auto *scope = new QWidget(host);
+    openScope(scope, {pageQueryProvider.overrideWithValue(PageQuery(query))});
+    auto *layout = new QVBoxLayout(scope);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new P(scope));
+    return scope;
+}
+
+PaymentsPage *paymentsIn(QWidget *scope)
+{
+    return scope->findChild<PaymentsPage *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QWidget *paymentsTab(QWidget *host, const char *tab)
+{
+    return inQueryScope<PaymentsPage>(host, {{QStringLiteral("tab"), QString::fromLatin1(tab)}});
+}
+
+VenueHallsSection *hallsIn(QWidget *page)
+{
+    return static_cast<VenueHallsSection *>(static_cast<QScrollArea *>(page)->widget());
+}
+
+template <typename P>
+std::vector<QWidget *> theList(QWidget *page)
+{
+    return {as<P>(page)->list()};
+}
+
+template <typename P>
+QScrollArea *pageScroll(QWidget *page)
+{
+    return as<P>(page)->scrollArea();
+}
+
+template <typename P>
+bool listHasMore(QWidget *page)
+{
+    return hasFurtherPage(as<P>(page)->list());
+}
+
+std::vector<PageSpec> listPages()
+{
+    std::vector<PageSpec> pages;
+    pages.push_back({"venues list", [](World &, QWidget *host) -> QWidget * { return new VenuesPage(host); },
+                     theList<VenuesPage>, {}, pageScroll<VenuesPage>, listHasMore<VenuesPage>});
+    // The halls tab as the venue page holds it: in a scroll area the size of the window.
+    pages.push_back({"halls tab (busiest venue)",
+                     [](World &w, QWidget *host) -> QWidget * {
+                         auto *scroll = new QScrollArea(host);
+                         scroll->setWidgetResizable(true);
+                         scroll->setWidget(new VenueHallsSection(w.busiestVenue));
+                         return scroll;
+                     },
+                     [](QWidget *page) -> std::vector<QWidget *> { return {hallsIn(page)->hallsView()}; },
+                     [](QWidget *page) { return int(hallsIn(page)->cards().size()); },
+                     [](QWidget *page) { return static_cast<QScrollArea *>(page); },
+                     [](QWidget *page) { return hallsIn(page)->moreHallsRow() != nullptr; }});
+    pages.push_back({"resources",
+                     [](World &, QWidget *host) -> QWidget * { return new ResourcesPage([](const QString &) {}, host); },
+                     [](QWidget *page) -> std::vector<QWidget *> { return {as<ResourcesPage>(page)->listView()}; },
+                     [](QWidget *page) { return int(as<ResourcesPage>(page)->cards().size()); }});
+    pages.push_back({"catalog", [](World &, QWidget *host) -> QWidget * { return new CatalogPage(host); },
+                     theList<CatalogPage>});
+    pages.push_back({"stock", [](World &, QWidget *host) -> QWidget * { return new InventoryPage(host); },
+                     theList<InventoryPage>, {}, pageScroll<InventoryPage>, listHasMore<InventoryPage>, true});
+    pages.push_back({"notifications", [](World &, QWidget *host) -> QWidget * { return new NotificationsPage(host); },
+                     theList<NotificationsPage>});
+    pages.push_back({"bookings list", [](World &, QWidget *host) -> QWidget * { return new BookingsPage(host); },
+                     theList<BookingsPage>, {}, pageScroll<BookingsPage>, listHasMore<BookingsPage>, true});
+    pages.push_back({"contractors (customers)",
+                     [](World &, QWidget *host) -> QWidget * { return new CustomersPage(host); },
+                     theList<CustomersPage>});
+    pages.push_back({"calendar month", [](World &, QWidget *host) -> QWidget * { return new CalendarPage(host); },
+                     [](QWidget *page) -> std::vector<QWidget *> { return {as<CalendarPage>(page)->entriesView()}; },
+                     [](QWidget *page) {
+                         const MonthView *month = as<CalendarPage>(page)->monthView();
+                         int entries = 0;
+                         for (int cell = 0; cell < MonthView::cells; ++cell)
+                             entries += int(month->entriesOf(cell).size());
+                         return entries;
+                     }});
+    // The week the calendar opens on once the member has chosen the week (the choice lasts).
+    pages.push_back({"calendar week",
+                     [](World &w, QWidget *host) -> QWidget * {
+                         w.container->read(calendarFocusProvider.notifier()).show(CalendarView::week);
+                         return new CalendarPage(host);
+                     },
+                     [](QWidget *page) -> std::vector<QWidget *> { return {as<CalendarPage>(page)->entriesView()}; },
+                     [](QWidget *page) {
+                         const WeekView *week = as<CalendarPage>(page)->weekView();
+                         int entries = 0;
+                         for (int day = 0; day < 7; ++day)
+                             entries += int(week->entriesOf(day).size());
+                         return entries;
+                     }});
+    pages.push_back({"events", [](World &, QWidget *host) -> QWidget * { return new EventsPage(host); },
+                     theList<EventsPage>});
+    // The tasks page opens on the member's own tasks (none for the demo owner); its open tasks
+    // are the list that grows.
+    pages.push_back({"tasks (mine)", [](World &, QWidget *host) -> QWidget * { return new TasksPage(host); },
+                     theList<TasksPage>});
+    pages.push_back({"tasks (open)",
+                     [](World &w, QWidget *host) -> QWidget * {
+                         w.container->read(taskTabProvider.notifier()).set(TaskTab::open);
+                         return new TasksPage(host);
+                     },
+                     theList<TasksPage>});
+    pages.push_back({"contracts", [](World &, QWidget *host) -> QWidget * { return new ContractsPage(host); },
+                     theList<ContractsPage>});
+    pages.push_back({"payments: due", [](World &, QWidget *host) { return paymentsTab(host, "due"); },
+                     [](QWidget *page) -> std::vector<QWidget *> {
+                         PaymentsPage *payments = paymentsIn(page);
+                         return {payments->overdueList(), payments->otherList()};
+                     }});
+    pages.push_back({"payments: received", [](World &, QWidget *host) { return paymentsTab(host, "received"); },
+                     [](QWidget *page) -> std::vector<QWidget *> { return {paymentsIn(page)->ledgerList()}; }});
+    pages.push_back({"payments: invoices", [](World &, QWidget *host) { return paymentsTab(host, "invoices"); },
+                     [](QWidget *page) -> std::vector<QWidget *> { return {paymentsIn(page)->invoiceList()}; }});
+    return pages;
+}
+
+bool pageReady(const PageSpec &spec, QWidget *page)
+{
+    const std::vector<QWidget *> lists = spec.lists(page);
+    return !lists.empty() && std::all_of(lists.cbegin(), lists.cend(), showsLoaded);
+}
+
+int rowsShown(const PageSpec &spec, QWidget *page)
+{
+    if (spec.rows)
+        return spec.rows(page);
+    int rows = 0;
+    for (QWidget *list : spec.lists(page))
+        rows += itemsOf(list);
+    return rows;
+}
+
+// The page made and shown in the pages' window; gives the ms to the end of its first frame with
+// its lists loaded (-1 when none came within 30 s).
+double showPage(World &w, const PageSpec &spec, QWidget *&page)
+{
+    const qint64 start = frames->now();
+    page = spec.make(w, w.window.get());
+    page->setGeometry(w.window->rect());
+    page->show();
+    const qint64 end = frames->untilFrame(w.window.get(), [&] { return pageReady(spec, page); }, 30000);
+    return end < 0 ? -1 : msSince(start, end);
+}
+
+void closePage(QWidget *page)
+{
+    delete page;
+    FrameWatch::idle(30);
+}
+
+// The baseline: a scroll area of `count` plain labels in a column, each `rowHeight` high when
+// given (to scroll as far as the page's rows), else as high as a label is.
+QScrollArea *makeLabels(QWidget *host, int count, int rowHeight = 0)
+{
+    auto *area = new QScrollArea(host);
+    auto *column = new QWidget;
+    auto *layout = new QVBoxLayout(column);
+    for (int i = 0; i < count; ++i) {
+        auto *label = new QLabel(QStringLiteral("Row %1 of the list").arg(i));
+        if (rowHeight > 0)
+            label->setFixedHeight(rowHeight);
+        layout->addWidget(label);
     }
-    benchmark::DoNotOptimize(page->grab());
+    layout->addStretch();
+    area->setWidget(column);
+    area->setWidgetResizable(true);
+    return area;
 }
 
-template <typename MakePage>
-void visit(benchmark::State &state, MakePage makePage, int rows)
+double showLabels(World &w, int count)
 {
-    World &w = world(int(state.range(0)));
-    // One visit first: the first requests of a world seed the demo's bookings and warm its caches.
-    QWidget *first = makePage(w);
-    first->resize(w.window->size());
-    first->show();
-    settleAndPaint(first);
-    delete first;
-    QCoreApplication::processEvents();
+    const qint64 start = frames->now();
+    QScrollArea *area = makeLabels(w.window.get(), count);
+    area->setGeometry(w.window->rect());
+    area->show();
+    const qint64 end = frames->untilFrame(w.window.get(), [] { return true; }, 30000);
+    closePage(area);
+    return end < 0 ? -1 : msSince(start, end);
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+double percentile95(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    const std::size_t at = std::min(values.size() - 1, std::size_t(double(values.size()) * 0.95));
+    return values[at];
+}
+
+// Gives the median first paint (the first visit's when it was slow).
+double measureFirstPaint(World &w, const PageSpec &spec, int index, int scale)
+{
+    const Visit visiting(index, "first paint");
+    // One visit first: the first requests of a page seed the demo's records and warm its caches.
+    QWidget *page = nullptr;
+    const double firstMs = showPage(w, spec, page);
+    const bool slow = firstMs > slowPageMs;
+    if (slow) {
+        const int rows = rowsShown(spec, page);
+        const qsizetype widgets = page->findChildren<QWidget *>().size();
+        closePage(page);
+        std::printf("@paint\t%s\t%d\t%.2f\t%.2f\t%d\t%lld\t%s\n", spec.name, scale, firstMs, showLabels(w, rows), rows,
+                    static_cast<long long>(widgets), "one visit");
+        std::fflush(stdout);
+        return firstMs;
+    }
+    closePage(page);
+    std::vector<double> pageMs;
+    std::vector<double> bareMs;
+    int rows = 0;
     qsizetype widgets = 0;
-    for (auto _ : state) {
-        QWidget *page = makePage(w);
-        page->resize(w.window->size());
-        page->show();
-        settleAndPaint(page);
+    bool failed = false;
+    bool timedOut = false;
+    for (int visit = 0; visit < timedVisits; ++visit) {
+        const double ms = showPage(w, spec, page);
+        timedOut = timedOut || ms < 0;
+        pageMs.push_back(ms);
+        rows = rowsShown(spec, page);
         widgets = page->findChildren<QWidget *>().size();
-        state.PauseTiming();
-        delete page;
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        for (QWidget *list : spec.lists(page))
+            failed = failed || showsFailure(list);
+        closePage(page);
+        bareMs.push_back(showLabels(w, rows));
     }
-    state.counters["rows"] = double(rows);
-    state.counters["widgets"] = double(widgets);
+    std::printf("@paint\t%s\t%d\t%.2f\t%.2f\t%d\t%lld\t%s\n", spec.name, scale, median(pageMs), median(bareMs), rows,
+                static_cast<long long>(widgets), timedOut ? "timeout" : (failed ? "failed" : "ok"));
+    std::fflush(stdout);
+    return median(pageMs);
 }
 
-// The halls tab as the venue page holds it: in a scroll area the size of the window.
-QWidget *hallsTabOf(World &at)
+// Lets the layouts that wait run, so that a scroll bar's range is that of the rows shown.
+void settleLayouts()
 {
-    auto *scroll = new QScrollArea(at.window.get());
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(new VenueHallsSection(at.busiestVenue));
-    return scroll;
+    FrameWatch::idle(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
-void BM_HallsTab(benchmark::State &state)
+// Moves `bar` by 60 px at a time and times each step to the end of the frame that paints it.
+// `hasMore` says whether a further page will load at the end; the steps stop at `maxSteps`, at the
+// end of the rows, or when a further page does not come.
+std::vector<double> scrollSteps(QWidget *window, QScrollBar *bar, int maxSteps, const std::function<bool()> &hasMore)
 {
-    World &w = world(int(state.range(0)));
-    visit(state, hallsTabOf, w.hallRows);
-}
-void BM_ResourcesPage(benchmark::State &state)
-{
-    World &w = world(int(state.range(0)));
-    visit(state, [](World &at) -> QWidget * { return new ResourcesPage([](const QString &) {}, at.window.get()); },
-          w.resourceRows);
-}
-void BM_StockPage(benchmark::State &state)
-{
-    World &w = world(int(state.range(0)));
-    visit(state, [](World &at) -> QWidget * { return new InventoryPage(at.window.get()); }, w.stockRows);
-}
-
-// The baseline: a scroll area of `count` plain labels in a column, made, shown and painted.
-void bareLabels(benchmark::State &state, int count)
-{
-    World &w = world(int(state.range(0)));
-    for (auto _ : state) {
-        auto *area = new QScrollArea(w.window.get());
-        auto *column = new QWidget;
-        auto *layout = new QVBoxLayout(column);
-        for (int i = 0; i < count; ++i)
-            layout->addWidget(new QLabel(QStringLiteral("Row %1 of the list").arg(i)));
-        area->setWidget(column);
-        area->setWidgetResizable(true);
-        area->resize(w.window->size());
-        area->show();
-        QCoreApplication::processEvents();
-        benchmark::DoNotOptimize(area->grab());
-        state.PauseTiming();
-        delete area;
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+    std::vector<double> steps;
+    bar->setValue(0);
+    FrameWatch::idle(20);
+    const qint64 began = frames->now();
+    while (int(steps.size()) < maxSteps && frames->now() - began < phaseBudgetNs) {
+        const int before = bar->value();
+        if (before >= bar->maximum()) {
+            const int end = bar->maximum();
+            if (!hasMore || !hasMore())
+                break;
+            // At the end: the further page loads once its row is on screen; keep the end in view.
+            const auto grown = [bar, end] {
+                if (bar->maximum() > end)
+                    return true;
+                bar->setValue(bar->maximum());
+                return false;
+            };
+            if (frames->untilFrame(window, grown, 10000) < 0)
+                break;
+            settleLayouts();
+            continue;
+        }
+        const qint64 start = frames->now();
+        bar->setValue(std::min(before + scrollStep, bar->maximum()));
+        const qint64 end = frames->untilFrame(window, [] { return true; }, 2000);
+        if (end < 0)
+            break;
+        steps.push_back(msSince(start, end));
     }
-    state.counters["rows"] = double(count);
+    return steps;
 }
-void BM_BareHalls(benchmark::State &state) { bareLabels(state, world(int(state.range(0))).hallRows); }
-void BM_BareResources(benchmark::State &state) { bareLabels(state, world(int(state.range(0))).resourceRows); }
-void BM_BareStock(benchmark::State &state) { bareLabels(state, world(int(state.range(0))).stockRows); }
 
-void scaleArgs(benchmark::internal::Benchmark *b)
+void measureScroll(World &w, const PageSpec &spec, int index, int scale)
 {
-    for (int scale : scales)
-        b->Arg(scale);
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
-}
-BENCHMARK(BM_HallsTab)->Apply(scaleArgs);
-BENCHMARK(BM_BareHalls)->Apply(scaleArgs);
-BENCHMARK(BM_ResourcesPage)->Apply(scaleArgs);
-BENCHMARK(BM_BareResources)->Apply(scaleArgs);
-BENCHMARK(BM_StockPage)->Apply(scaleArgs);
-BENCHMARK(BM_BareStock)->Apply(scaleArgs);
+    const Visit visiting(index, "scroll");
+    QWidget *page = nullptr;
+    if (showPage(w, spec, page) < 0) {
+        closePage(page);
+        return;
+    }
+    std::vector<double> pageSteps = scrollSteps(w.window.get(), spec.scroll(page)->verticalScrollBar(), maxScrollSteps,
+                                                [&] { return spec.hasMore(page); });
+    const int rows = rowsShown(spec, page);
+    const int contentHeight = spec.scroll(page)->widget()->height();
+    closePage(page);
 
-long residentKilobytes()
+    QScrollArea *area = makeLabels(w.window.get(), rows, rows > 0 ? contentHeight / rows : 0);
+    area->setGeometry(w.window->rect());
+    area->show();
+    frames->untilFrame(w.window.get(), [] { return true; }, 30000);
+    std::vector<double> bareSteps = scrollSteps(w.window.get(), area->verticalScrollBar(), int(pageSteps.size()), {});
+    closePage(area);
+    std::printf("@scroll\t%s\t%d\t%.2f\t%.2f\t%.2f\t%.2f\t%d\t%d\n", spec.name, scale, median(pageSteps),
+                percentile95(pageSteps), median(bareSteps), percentile95(bareSteps), int(pageSteps.size()), rows);
+    std::fflush(stdout);
+}
+
+// The time from bringing a paged list's end into view to the end of the frame that shows its next
+// page, with 30 rows and with as many as the data gives up to about 1,000.
+void measureAppend(World &w, const PageSpec &spec, int index, int scale)
+{
+    const Visit visiting(index, "further page");
+    QWidget *page = nullptr;
+    if (showPage(w, spec, page) < 0) {
+        closePage(page);
+        return;
+    }
+    auto *list = qobject_cast<PagedListView *>(spec.lists(page).front());
+    QScrollBar *bar = spec.scroll(page)->verticalScrollBar();
+    int firstRows = -1;
+    double firstMs = -1;
+    int lastRows = -1;
+    double lastMs = -1;
+    const qint64 began = frames->now();
+    while (hasFurtherPage(list) && list->itemCount() < appendRowsGoal && frames->now() - began < phaseBudgetNs) {
+        settleLayouts();
+        const int rows = list->itemCount();
+        const qint64 start = frames->now();
+        bar->setValue(bar->maximum());
+        // The end is kept in view until the page's rows are there (a layout may still move it).
+        const auto appended = [list, rows, bar] {
+            if (list->itemCount() > rows)
+                return true;
+            bar->setValue(bar->maximum());
+            return false;
+        };
+        const qint64 end = frames->untilFrame(w.window.get(), appended, 10000);
+        if (end < 0)
+            break;
+        const double ms = msSince(start, end);
+        if (firstRows < 0) {
+            firstRows = rows;
+            firstMs = ms;
+        }
+        lastRows = rows;
+        lastMs = ms;
+    }
+    closePage(page);
+    std::printf("@append\t%s\t%d\t%d\t%.2f\t%d\t%.2f\n", spec.name, scale, firstRows, firstMs, lastRows, lastMs);
+    std::fflush(stdout);
+}
+
+long statusKilobytes(const char *field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLong();
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').first().toLong();
     }
     return -1;
+}
+
+int runScale(int scale, const QSet<int> &skipped)
+{
+    World w(scale);
+    // The root view starts on the splash and goes to the sign-in page once no session is found.
+    frames->untilFrame(w.app.get(), [&w] { return onSignInPage(w); }, 30000);
+    std::vector<double> signIns;
+    for (int round = 0; round < 3; ++round) {
+        if (round > 0)
+            signOut(w);
+        signIns.push_back(timeSignIn(w));
+    }
+    std::printf("@signin\t%d\t%.2f\t%.2f\t%s\n", scale, signIns.front(), median(signIns),
+                qPrintable(w.location()));
+    std::fflush(stdout);
+    w.app->hide();
+    const long rssBefore = statusKilobytes("VmRSS:");
+    w.window->show();
+    frames->untilFrame(w.window.get(), [] { return true; }, 5000);
+
+    const std::vector<PageSpec> pages = listPages();
+    std::vector<double> firstPaint(pages.size(), -1);
+    for (int i = 0; i < int(pages.size()); ++i) {
+        if (!skipped.contains(i))
+            firstPaint[std::size_t(i)] = measureFirstPaint(w, pages[std::size_t(i)], i, scale);
+    }
+    const auto fastEnough = [&](int i) {
+        return !skipped.contains(i) && firstPaint[std::size_t(i)] >= 0 && firstPaint[std::size_t(i)] <= slowPageMs;
+    };
+    for (int i = 0; i < int(pages.size()); ++i) {
+        if (pages[std::size_t(i)].scroll && fastEnough(i))
+            measureScroll(w, pages[std::size_t(i)], i, scale);
+    }
+    for (int i = 0; i < int(pages.size()); ++i) {
+        const PageSpec &spec = pages[std::size_t(i)];
+        if (spec.grows && fastEnough(i))
+            measureAppend(w, spec, i, scale);
+    }
+    FrameWatch::idle(100);
+    std::printf("@rss\t%d\t%ld\t%ld\t%ld\n", scale, statusKilobytes("VmRSS:"), statusKilobytes("VmHWM:"), rssBefore);
+    std::fflush(stdout);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The driver: each scale in its own process, then the table.
+
+QString loadAverage()
+{
+    QFile file(QStringLiteral("/proc/loadavg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("unknown");
+    return QString::fromLatin1(file.readAll()).trimmed();
+}
+
+struct Gathered {
+    // By page name, then scale: the fields of its line after the page's name and scale.
+    std::map<std::string, std::map<int, QStringList>> paint;
+    std::map<std::string, std::map<int, QStringList>> scroll;
+    std::map<std::string, std::map<int, QStringList>> append;
+    // Pages whose visit outlasted the limit: the phase and the limit in seconds.
+    std::map<std::string, std::map<int, QStringList>> slow;
+    std::map<int, QStringList> signIn;
+    std::map<int, QStringList> rss;
+    std::vector<std::string> pageOrder;
+};
+
+void gather(Gathered &all, const QString &line)
+{
+    const QStringList f = line.split(QLatin1Char('\t'));
+    if (f.size() < 3)
+        return;
+    const QString kind = f.at(0);
+    if (kind == QStringLiteral("@signin") || kind == QStringLiteral("@rss")) {
+        (kind == QStringLiteral("@signin") ? all.signIn : all.rss)[f.at(1).toInt()] = f.mid(2);
+        return;
+    }
+    const std::string page = f.at(1).toStdString();
+    const int scale = f.at(2).toInt();
+    if (kind == QStringLiteral("@paint")) {
+        if (std::find(all.pageOrder.begin(), all.pageOrder.end(), page) == all.pageOrder.end())
+            all.pageOrder.push_back(page);
+        all.paint[page][scale] = f.mid(3);
+    } else if (kind == QStringLiteral("@scroll")) {
+        all.scroll[page][scale] = f.mid(3);
+    } else if (kind == QStringLiteral("@append")) {
+        all.append[page][scale] = f.mid(3);
+    }
+}
+
+const char *verdict(bool pass) { return pass ? "PASS" : "FAIL"; }
+
+void printTable(const Gathered &all, const std::vector<int> &scales)
+{
+    std::printf("\nFirst paint (median of %d visits; in brackets: rows shown, against as many plain labels)\n",
+                timedVisits);
+    for (const std::string &page : all.pageOrder) {
+        const auto &byScale = all.paint.at(page);
+        std::printf("  %-28s", page.c_str());
+        for (int scale : scales) {
+            const auto found = byScale.find(scale);
+            if (found == byScale.end()) {
+                std::printf(" | %dx: -", scale);
+                continue;
+            }
+            const QStringList &f = found->second;
+            const double ms = f.at(0).toDouble();
+            const double bare = f.at(1).toDouble();
+            std::printf(" | %dx: %.1f ms (%s rows, %s widgets, %.1fx labels%s)", scale, ms, qPrintable(f.at(2)),
+                        qPrintable(f.at(3)), bare > 0 ? ms / bare : 0.0,
+                        f.at(4) == QStringLiteral("ok") ? "" : qPrintable(QStringLiteral(", ") + f.at(4)));
+        }
+        const auto one = byScale.find(1);
+        const auto hundred = byScale.find(100);
+        if (one != byScale.end() && hundred != byScale.end()) {
+            const double a = one->second.at(0).toDouble();
+            const double b = hundred->second.at(0).toDouble();
+            const bool pass = hundred->second.at(4) == QStringLiteral("ok") && (b <= 3 * a || b <= 100);
+            std::printf(" | 100x/1x %.2fx %s", a > 0 ? b / a : 0.0, verdict(pass));
+        }
+        std::printf("\n");
+    }
+    for (const auto &[page, byScale] : all.slow) {
+        for (const auto &[scale, f] : byScale)
+            std::printf("  %-28s %4dx: %s took longer than %s s: FAIL, left out of that scale's run\n", page.c_str(),
+                        scale, qPrintable(f.value(0)), qPrintable(f.value(1)));
+    }
+    std::printf("\nScroll frames, 60 px a step (page median / p95 against plain labels' median / p95; goal p95 <= 16 ms)\n");
+    for (const auto &[page, byScale] : all.scroll) {
+        for (const auto &[scale, f] : byScale) {
+            const double p95 = f.at(1).toDouble();
+            if (f.at(4).toInt() == 0) {
+                std::printf("  %-28s %4dx: no scrolling (%s rows fit the window)\n", page.c_str(), scale,
+                            qPrintable(f.at(5)));
+                continue;
+            }
+            std::printf("  %-28s %4dx: %.2f / %.2f ms against %.2f / %.2f ms (%s steps, %s rows) %s\n", page.c_str(),
+                        scale, f.at(0).toDouble(), p95, f.at(2).toDouble(), f.at(3).toDouble(), qPrintable(f.at(4)),
+                        qPrintable(f.at(5)), verdict(p95 >= 0 && p95 <= 16));
+        }
+    }
+    std::printf("\nA further page (from the list's end brought into view to the frame showing the page)\n");
+    for (const auto &[page, byScale] : all.append) {
+        for (const auto &[scale, f] : byScale) {
+            if (f.at(0).toInt() < 0) {
+                std::printf("  %-28s %4dx: no further page\n", page.c_str(), scale);
+                continue;
+            }
+            const double first = f.at(1).toDouble();
+            const double last = f.at(3).toDouble();
+            std::printf("  %-28s %4dx: %.1f ms at %s rows, %.1f ms at %s rows: %.2fx\n", page.c_str(), scale, first,
+                        qPrintable(f.at(0)), last, qPrintable(f.at(2)), first > 0 ? last / first : 0.0);
+        }
+    }
+    std::printf("\nSign-in to the first page\n");
+    for (const auto &[scale, f] : all.signIn)
+        std::printf("  %4dx: first %.1f ms, median of three %.1f ms (%s)\n", scale, f.at(0).toDouble(),
+                    f.at(1).toDouble(), qPrintable(f.at(2)));
+    if (all.signIn.count(1) && all.signIn.count(100) && all.signIn.at(1).at(0).toDouble() > 0)
+        std::printf("  100x against 1x: %.2fx\n", all.signIn.at(100).at(0).toDouble() / all.signIn.at(1).at(0).toDouble());
+    std::printf("\nResident memory after visiting every page (each scale in its own process)\n");
+    for (const auto &[scale, f] : all.rss)
+        std::printf("  %4dx: RSS %.1f MB, peak %.1f MB (%.1f MB after sign-in, before the first page: the data in the "
+                    "demo's store is in it)\n",
+                    scale, f.at(0).toDouble() / 1024, f.at(1).toDouble() / 1024, f.at(2).toDouble() / 1024);
+    if (all.rss.count(1) && all.rss.count(100) && all.rss.at(1).at(0).toDouble() > 0) {
+        const double ratio = all.rss.at(100).at(0).toDouble() / all.rss.at(1).at(0).toDouble();
+        std::printf("  100x against 1x: %.2fx %s (goal <= 1.5x)\n", ratio, verdict(ratio <= 1.5));
+        // The demo backend lives in the process with its multiplied data: the growth from signed in
+        // to after the last page is the client's part.
+        const auto growth = [&](int scale) { return (all.rss.at(scale).at(0).toDouble() - all.rss.at(scale).at(2).toDouble()) / 1024; };
+        std::printf("  grown while visiting the pages: %.1f MB at 1x, %.1f MB at 100x\n", growth(1), growth(100));
+    }
+}
+
+// Runs one scale's process with `skipped` pages left out; gives the index of the page that outlasted
+// the visit limit (the process ended there), or -1.
+int runScaleProcess(Gathered &all, int scale, const QList<int> &skipped)
+{
+    QStringList arguments{QStringLiteral("--scale=%1").arg(scale), QStringLiteral("--visit-limit=%1").arg(visitLimitSeconds)};
+    if (!skipped.isEmpty()) {
+        QStringList numbers;
+        for (int index : skipped)
+            numbers.append(QString::number(index));
+        arguments.append(QStringLiteral("--skip=") + numbers.join(QLatin1Char(',')));
+    }
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    if (!child.waitForStarted()) {
+        std::printf("the %dx run did not start\n", scale);
+        return -1;
+    }
+    int slow = -1;
+    QByteArray pending;
+    for (;;) {
+        child.waitForReadyRead(1000);
+        pending += child.readAllStandardOutput();
+        qsizetype end = 0;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(pending.left(end));
+            pending.remove(0, end + 1);
+            std::printf("%s\n", qPrintable(line));
+            std::fflush(stdout);
+            if (line.startsWith(QStringLiteral("@slow\t"))) {
+                const QStringList f = line.split(QLatin1Char('\t'));
+                slow = f.value(1).toInt();
+                all.slow[listPages()[std::size_t(slow)].name][scale] = f.mid(3);
+            } else {
+                gather(all, line);
+            }
+        }
+        if (child.state() == QProcess::NotRunning && child.bytesAvailable() == 0)
+            break;
+    }
+    if (slow < 0 && (child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0))
+        std::printf("the %dx run ended with %d\n", scale, child.exitCode());
+    return slow;
+}
+
+int runDriver(const std::vector<int> &scales)
+{
+    std::printf("load average at the start: %s\n", qPrintable(loadAverage()));
+    std::fflush(stdout);
+    Gathered all;
+    // A page that outlasts the visit limit ends the process; the scale runs again without it, so
+    // that the other pages and the memory after visiting them are measured. The larger scales
+    // leave it out from the start.
+    QList<int> skipped;
+    for (int scale : scales) {
+        for (int index : std::as_const(skipped)) {
+            const QStringList before = all.slow[listPages()[std::size_t(index)].name].begin()->second;
+            all.slow[listPages()[std::size_t(index)].name][scale] =
+                QStringList{QStringLiteral("not visited: a smaller scale's ") + before.value(0), before.value(1)};
+        }
+        for (int slow = runScaleProcess(all, scale, skipped); slow >= 0 && !skipped.contains(slow);
+             slow = runScaleProcess(all, scale, skipped))
+            skipped.append(slow);
+    }
+    printTable(all, scales);
+    std::printf("\nload average at the end: %s\n", qPrintable(loadAverage()));
+    return 0;
 }
 
 } // namespace
@@ -327,42 +1027,38 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    int scale = 0;
+    std::vector<int> scales(std::begin(defaultScales), std::end(defaultScales));
+    QSet<int> skipped;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument.startsWith("--scale=")) {
+            scale = argument.mid(8).toInt();
+        } else if (argument.startsWith("--scales=")) {
+            scales.clear();
+            for (const QByteArray &one : argument.mid(9).split(','))
+                scales.push_back(one.toInt());
+        } else if (argument.startsWith("--skip=")) {
+            for (const QByteArray &one : argument.mid(7).split(','))
+                skipped.insert(one.toInt());
+        } else if (argument.startsWith("--visit-limit=")) {
+            visitLimitSeconds = std::max(1, argument.mid(14).toInt());
+        }
+    }
     QApplication app(argc, argv);
+    if (scale <= 0)
+        return runDriver(scales);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AppTheme::apply(AppTheme::light(QStringLiteral("en")));
-    benchmark::Initialize(&argc, argv);
-    velmora::bench::BaselineReport report;
-    benchmark::RunSpecifiedBenchmarks(&report);
-    for (int scale : scales) {
-        const std::string at = "/" + std::to_string(scale) + "/real_time";
-        const std::string label = std::to_string(scale) + "x";
-        report.printRatio(("halls tab against plain labels, " + label).c_str(), "BM_HallsTab" + at, "BM_BareHalls" + at);
-        report.printRatio(("resources against plain labels, " + label).c_str(), "BM_ResourcesPage" + at,
-                          "BM_BareResources" + at);
-        report.printRatio(("stock against plain labels, " + label).c_str(), "BM_StockPage" + at, "BM_BareStock" + at);
-    }
-    for (const char *page : {"BM_HallsTab", "BM_ResourcesPage", "BM_StockPage"}) {
-        report.printRatio((std::string(page) + " at 100x against 1x").c_str(), std::string(page) + "/100/real_time",
-                          std::string(page) + "/1/real_time");
-    }
-    // Memory: a fresh visit of the three pages at each scale, after the timed runs.
-    for (int scale : scales) {
-        World &w = world(scale);
-        const long before = residentKilobytes();
-        for (QWidget *page : std::initializer_list<QWidget *>{hallsTabOf(w),
-                                                              new ResourcesPage([](const QString &) {}, w.window.get()),
-                                                              new InventoryPage(w.window.get())}) {
-            page->resize(w.window->size());
-            page->show();
-            settleAndPaint(page);
-            delete page;
-            QCoreApplication::processEvents();
-        }
-        std::printf("RSS after visiting the halls tab, resources and stock at %dx: %.1f MB (%+.1f MB for the visit)\n",
-                    scale, double(residentKilobytes()) / 1024.0, double(residentKilobytes() - before) / 1024.0);
-    }
-    std::fflush(stdout);
-    worlds.clear();
-    benchmark::Shutdown();
-    return 0;
+    AppMotion::setEnabled(false);
+    FrameWatch watch;
+    frames = &watch;
+    app.installEventFilter(&watch);
+    VisitWatchdog guard(scale);
+    watchdog = &guard;
+    const int code = runScale(scale, skipped);
+    watchdog = nullptr;
+    app.removeEventFilter(&watch);
+    frames = nullptr;
+    return code;
 }

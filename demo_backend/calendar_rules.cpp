@@ -104,8 +104,7 @@ DemoReply CalendarRules::entries(const DemoRequest &request)
                                                          || status == BookingRules::completed);
             entry = entries.insert(slot->booking, made);
         }
-        dated.append({calendarInstant(booking.value(QStringLiteral("starts_at"))),
-                      booking.value(calendarIdKey).toString(), *entry});
+        dated.append({slot->start, slot->id, *entry});
     }
     const QTimeZone zone = venueZone(*venue);
     const QDateTime rangeStart(*from, QTime(0, 0), zone);
@@ -153,7 +152,8 @@ CalendarRules::Kept &CalendarRules::kept(const DemoRequest &request)
         if (leftOffCalendar(rules.statusOf(booking)))
             continue;
         const QDate day = QDate::fromString(booking.value(QStringLiteral("event_date")).toString(), Qt::ISODate);
-        made.byVenue[booking.value(QStringLiteral("venue_id")).toString()].append({day, b});
+        made.byVenue[booking.value(QStringLiteral("venue_id")).toString()].append(
+            {day, b, calendarInstant(booking.value(QStringLiteral("starts_at"))), booking.value(calendarIdKey).toString()});
     }
     // Stable: the bookings of one day stay as stored (the answer sorts them by start).
     for (QList<Slot> &slots : made.byVenue)

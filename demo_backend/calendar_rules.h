@@ -7,6 +7,7 @@
 #include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_backend.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 
@@ -37,6 +38,8 @@ private:
     struct Slot {
         QDate day;
         qsizetype booking = 0;
+        QDateTime start;
+        QString id;
     };
     struct Kept {
         BookingRules::Freshness freshness;

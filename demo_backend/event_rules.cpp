@@ -555,7 +555,6 @@ DemoReply EventRules::list(const DemoRequest &request)
     // The bookings by start, kept by the bookings' rules; what the filters keep stays in that order.
     const BookingRules::ByStart &sorted = m_backend.bookingRules()->byStart(request);
     QList<qsizetype> matched;
-    QList<Stage> matchedStages;
     for (qsizetype i = 0; i < sorted.bookings.size(); ++i) {
         const QJsonObject &booking = sorted.bookings.at(i);
         const std::optional<Stage> stage = stageFor(sorted.statuses.at(i), booking);
@@ -580,35 +579,41 @@ DemoReply EventRules::list(const DemoRequest &request)
                 continue;
         }
         matched.append(i);
-        matchedStages.append(*stage);
     }
     // The events not yet stored are made as the bookings are stored (their lines are numbered in
-    // the order they are made), then listed by start.
-    QList<qsizetype> making(matched.size());
-    std::iota(making.begin(), making.end(), 0);
+    // the order they are made); the events found stored stay known until the store changes.
+    KnownEvents &known = m_known[request.organizationId];
+    if (known.changeCount != store().changeCount() || known.stored.size() != sorted.bookings.size())
+        known.stored = QList<bool>(sorted.bookings.size(), false);
+    QList<qsizetype> making;
+    for (const qsizetype i : matched) {
+        if (!known.stored.at(i))
+            making.append(i);
+    }
     std::sort(making.begin(), making.end(),
-              [&](qsizetype a, qsizetype b) { return sorted.positions.at(matched.at(a)) < sorted.positions.at(matched.at(b)); });
-    QList<Event> found(matched.size());
-    QList<QDateTime> starts;
+              [&sorted](qsizetype a, qsizetype b) { return sorted.positions.at(a) < sorted.positions.at(b); });
     StartingCrews crews;
-    for (const qsizetype k : making)
-        found[k] = eventOf(sorted.bookings.at(matched.at(k)), matchedStages.at(k), request, &crews);
-    for (const qsizetype i : matched)
-        starts.append(sorted.starts.at(i));
-    // Coming events soonest first (the order of the run); a list of only past events (done,
-    // cancelled) latest first, those starting together as stored.
+    for (const qsizetype i : making) {
+        eventOf(sorted.bookings.at(i), *stageFor(sorted.statuses.at(i), sorted.bookings.at(i)), request, &crews);
+        known.stored[i] = true;
+    }
+    known.changeCount = store().changeCount();
+    // Listed by start: coming events soonest first (the order of the run); a list of only past
+    // events (done, cancelled) latest first, those starting together as stored.
     const bool pastOnly = !stages.isEmpty() && std::all_of(stages.cbegin(), stages.cend(), [](int stage) {
         return stage == done || stage == cancelled;
     });
-    QList<qsizetype> order(found.size());
-    std::iota(order.begin(), order.end(), 0);
     if (pastOnly)
-        std::stable_sort(order.begin(), order.end(), [&starts](qsizetype a, qsizetype b) { return starts.at(b) < starts.at(a); });
-    // A summary reads the booking's row and the event's tasks: only the page's are made.
+        std::stable_sort(matched.begin(), matched.end(),
+                         [&sorted](qsizetype a, qsizetype b) { return sorted.starts.at(b) < sorted.starts.at(a); });
+    // A summary reads the event's record, the booking's row and the event's tasks: only the page's
+    // are made.
     return DemoReply::page(
-        QStringLiteral("events"), found.size(),
+        QStringLiteral("events"), matched.size(),
         [&](qsizetype i) {
-            const Event &event = found.at(order.at(i));
+            const qsizetype at = matched.at(i);
+            const Event event = eventOf(sorted.bookings.at(at), *stageFor(sorted.statuses.at(at), sorted.bookings.at(at)),
+                                        request, &crews);
             return summaryOf(event, openTasksOf(event.booking.value(eventIdKey).toString(), request), request);
         },
         request);

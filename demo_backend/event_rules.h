@@ -55,6 +55,13 @@ private:
     };
 
     DemoStore &store() { return m_backend.store(); }
+    // Which of the bookings kept by start (BookingRules::byStart) a list found with its event
+    // stored, while the store has not changed since: a list makes or checks the others only.
+    struct KnownEvents {
+        quint64 changeCount = 0;
+        QList<bool> stored;
+    };
+    QHash<QString, KnownEvents> m_known; // by organization
     // The staff an event of each venue starts with (ids and positions), read once for a list.
     using StartingCrews = QHash<QString, QList<std::pair<QJsonValue, int>>>;
     // `crews`, when given, keeps the starting crews read for the events made while listing.

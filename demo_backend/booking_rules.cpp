@@ -897,10 +897,8 @@ BookingRules::Refund BookingRules::refundFor(const QJsonObject &booking, const D
 
 // The plan: a custom one as saved, else the deposit on the day the booking was made and the rest
 // before the event; what was paid fills the installments in order.
-QJsonArray BookingRules::planOf(const QJsonObject &booking, const DemoLedger::Totals &totals,
-                                const DemoRequest &request)
+QJsonArray BookingRules::planOf(const QJsonObject &booking, const DemoLedger::Totals &totals, const Policy &policy)
 {
-    const Policy policy = policyOf(request);
     const qint64 total = booking.value(QStringLiteral("total_minor")).toInteger();
     const qint64 deposit = booking.value(QStringLiteral("deposit_minor")).toInteger();
     QList<std::pair<QDate, qint64>> rows;
@@ -918,13 +916,14 @@ QJsonArray BookingRules::planOf(const QJsonObject &booking, const DemoLedger::To
             rows.append({std::max(depositDue, day.addDays(-policy.balanceDueDays)), total - deposit});
     }
     const QDate today = now().toTimeZone(demoZone()).date();
+    // A hold owes nothing yet: its deposit falls due when it is booked.
+    const bool owes = statusOf(booking) != hold;
     qint64 left = totals.collected;
     QJsonArray plan;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const qint64 paid = std::min(left, rows.at(i).second);
         left -= paid;
-        // A hold owes nothing yet: its deposit falls due when it is booked.
-        const bool late = rows.at(i).first < today && statusOf(booking) != hold;
+        const bool late = rows.at(i).first < today && owes;
         const int status = paid >= rows.at(i).second ? 2 : (late ? 3 : (paid > 0 ? 1 : 0));
         plan.append(QJsonObject{{idKey, QStringLiteral("%1-i%2").arg(booking.value(idKey).toString()).arg(i + 1)},
                                 {QStringLiteral("due_date"), rows.at(i).first.toString(Qt::ISODate)},
@@ -967,7 +966,7 @@ QJsonObject BookingRules::row(const QJsonObject &booking, const DemoRequest &req
                                                     .find(booking.value(QStringLiteral("customer_id")).toString());
     const std::optional<Space> space = spaceOf(booking.value(QStringLiteral("space_type")).toInt(),
                                                booking.value(QStringLiteral("space_id")).toString(), request);
-    const QJsonArray plan = planOf(booking, totals, request);
+    const QJsonArray plan = planOf(booking, totals, policy);
     const int status = statusOf(booking);
     QJsonObject answer{
         {idKey, booking.value(idKey)},
@@ -997,7 +996,13 @@ QJsonObject BookingRules::row(const QJsonObject &booking, const DemoRequest &req
 QJsonArray BookingRules::paymentPlanOf(const QJsonObject &booking, const DemoRequest &request)
 {
     return planOf(booking, DemoLedger(store(), request.organizationId).totalsOf(booking.value(idKey).toString()),
-                  request);
+                  policyOf(request));
+}
+
+QJsonArray BookingRules::paymentPlanOf(const QJsonObject &booking, const DemoLedger::Totals &totals,
+                                       const Policy &policy)
+{
+    return planOf(booking, totals, policy);
 }
 
 QJsonArray BookingRules::paymentsOf(const QString &bookingId, const DemoRequest &request)
@@ -1089,7 +1094,7 @@ QJsonObject BookingRules::answer(const QJsonObject &booking, const DemoRequest &
     DemoLedger ledger(store(), request.organizationId);
     const DemoLedger::Totals totals = ledger.totalsOf(id);
     const int status = statusOf(booking);
-    const QJsonArray plan = planOf(booking, totals, request);
+    const QJsonArray plan = planOf(booking, totals, policy);
     const std::optional<QJsonObject> venue = store()
                                                  .records(collections::venues, request.organizationId)
                                                  .find(booking.value(QStringLiteral("venue_id")).toString());

@@ -95,6 +95,9 @@ public:
     // The booking's payment plan as its answer holds it (`payment_plan.installments`, before the
     // answer's language is applied): lists of dues sort and page on it before answering.
     QJsonArray paymentPlanOf(const QJsonObject &booking, const DemoRequest &request);
+    // The same from the booking's totals and the organization's policy already read (a list of
+    // every booking's plan reads them once).
+    QJsonArray paymentPlanOf(const QJsonObject &booking, const DemoLedger::Totals &totals, const Policy &policy);
     // The booking's payments and refunds as its answer lists them (`payments`, before the answer's
     // language is applied): its ledger entries in order, voided ones and charges left out.
     QJsonArray paymentsOf(const QString &bookingId, const DemoRequest &request);
@@ -169,7 +172,7 @@ private:
     bool allows(const QJsonObject &booking, Action action, const DemoRequest &request);
     std::variant<QJsonObject, DemoReply> writable(const DemoRequest &request, Action action);
 
-    QJsonArray planOf(const QJsonObject &booking, const DemoLedger::Totals &totals, const DemoRequest &request);
+    QJsonArray planOf(const QJsonObject &booking, const DemoLedger::Totals &totals, const Policy &policy);
     int paymentStatusOf(const QJsonObject &booking, const DemoLedger::Totals &totals, const QJsonArray &plan);
     // Days before the event, the percent refunded and what that gives back.
     struct Refund {

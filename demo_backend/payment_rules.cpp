@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -93,7 +94,9 @@ const PaymentRules::Derived &PaymentRules::derived(const DemoRequest &request)
     for (QJsonObject &booking : settled)
         booking = rules->settled(booking, request);
     Derived made;
-    made.decimals = rules->policyOf(request).decimals;
+    const BookingRules::Policy policy = rules->policyOf(request);
+    made.decimals = policy.decimals;
+    const QTimeZone zone = demoZone();
     made.freshness = rules->freshnessOf(settled);
     const DemoLedger money(store, request.organizationId);
     made.bookings = settled;
@@ -104,12 +107,13 @@ const PaymentRules::Derived &PaymentRules::derived(const DemoRequest &request)
         const QList<DemoLedger::Entry> entries = money.entriesOf(id);
         // A hold owes nothing yet; a cancelled or expired booking is settled by refunds; a booking
         // whose payments cover its total has every instalment paid.
+        const DemoLedger::Totals totals = DemoLedger::sum(entries);
         const int status = rules->statusOf(booking);
         const bool owing = status != BookingRules::hold && status != BookingRules::cancelled
             && status != BookingRules::expired
-            && money.totalsOf(id).collected < booking.value(QStringLiteral("total_minor")).toInteger();
+            && totals.collected < booking.value(QStringLiteral("total_minor")).toInteger();
         if (owing) {
-            made.plans[b] = rules->paymentPlanOf(booking, request);
+            made.plans[b] = rules->paymentPlanOf(booking, totals, policy);
             const QJsonArray &plan = made.plans.at(b);
             for (qsizetype i = 0; i < plan.size(); ++i) {
                 const QJsonObject installment = plan.at(i).toObject();
@@ -125,7 +129,7 @@ const PaymentRules::Derived &PaymentRules::derived(const DemoRequest &request)
                 continue;
             ++payment;
             const QString at = wireInstant(entry.at);
-            made.movements.append({at, QDateTime::fromString(at, Qt::ISODate).toTimeZone(demoZone()).date(),
+            made.movements.append({at, entry.at.toTimeZone(zone).date(),
                                    QString::number(entry.details.value(QStringLiteral("type")).toInt()),
                                    qRound64(DemoLedger::majorUnits(entry.amount, made.decimals)
                                             * std::pow(10.0, made.decimals)),

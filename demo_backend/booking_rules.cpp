@@ -897,10 +897,8 @@ BookingRules::Refund BookingRules::refundFor(const QJsonObject &booking, const D
 
 // The plan: a custom one as saved, else the deposit on the day the booking was made and the rest
 // before the event; what was paid fills the installments in order.
-QJsonArray BookingRules::planOf(const QJsonObject &booking, const DemoLedger::Totals &totals,
-                                const DemoRequest &request)
+QJsonArray BookingRules::planOf(const QJsonObject &booking, const DemoLedger::Totals &totals, const Policy &policy)
 {
-    const Policy policy = policyOf(request);
     const qint64 total = booking.value(QStringLiteral("total_minor")).toInteger();
     const qint64 deposit = booking.value(QStringLiteral("deposit_minor")).toInteger();
     QList<std::pair<QDate, qint64>> rows;
@@ -918,13 +916,14 @@ QJsonArray BookingRules::planOf(const QJsonObject &booking, const DemoLedger::To
             rows.append({std::max(depositDue, day.addDays(-policy.balanceDueDays)), total - deposit});
     }
     const QDate today = now().toTimeZone(demoZone()).date();
+    // A hold owes nothing yet: its deposit falls due when it is booked.
+    const bool owes = statusOf(booking) != hold;
     qint64 left = totals.collected;
     QJsonArray plan;
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const qint64 paid = std::min(left, rows.at(i).second);
         left -= paid;
-        // A hold owes nothing yet: its deposit falls due when it is booked.
-        const bool late = rows.at(i).first < today && statusOf(booking) != hold;
+        const bool late = rows.at(i).first < today && owes;
         const int status = paid >= rows.at(i).second ? 2 : (late ? 3 : (paid > 0 ? 1 : 0));
         plan.append(QJsonObject{{idKey, QStringLiteral("%1-i%2").arg(booking.value(idKey).toString()).arg(i + 1)},
                                 {QStringLiteral("due_date"), rows.at(i).first.toString(Qt::ISODate)},
@@ -967,7 +966,7 @@ QJsonObject BookingRules::row(const QJsonObject &booking, const DemoRequest &req
                                                     .find(booking.value(QStringLiteral("customer_id")).toString());
     const std::optional<Space> space = spaceOf(booking.value(QStringLiteral("space_type")).toInt(),
                                                booking.value(QStringLiteral("space_id")).toString(), request);
-    const QJsonArray plan = planOf(booking, totals, request);
+    const QJsonArray plan = planOf(booking, totals, policy);
     const int status = statusOf(booking);
     QJsonObject answer{
         {idKey, booking.value(idKey)},
@@ -997,7 +996,95 @@ QJsonObject BookingRules::row(const QJsonObject &booking, const DemoRequest &req
 QJsonArray BookingRules::paymentPlanOf(const QJsonObject &booking, const DemoRequest &request)
 {
     return planOf(booking, DemoLedger(store(), request.organizationId).totalsOf(booking.value(idKey).toString()),
-                  request);
+                  policyOf(request));
+}
+
+QJsonArray BookingRules::paymentPlanOf(const QJsonObject &booking, const DemoLedger::Totals &totals,
+                                       const Policy &policy)
+{
+    return planOf(booking, totals, policy);
+}
+
+QJsonArray BookingRules::paymentsOf(const QString &bookingId, const DemoRequest &request)
+{
+    const int decimals = policyOf(request).decimals;
+    QJsonArray payments;
+    for (const DemoLedger::Entry &entry : DemoLedger(store(), request.organizationId).entriesOf(bookingId)) {
+        if (entry.voidedAt
+            || (entry.kind != DemoLedger::EntryKind::payment && entry.kind != DemoLedger::EntryKind::refund))
+            continue;
+        const QJsonObject details = entry.details;
+        payments.append(QJsonObject{
+            {idKey, entry.id},
+            {QStringLiteral("type"), lookupOf(details.value(QStringLiteral("type")).toInt(), paymentTypeNames)},
+            {QStringLiteral("amount"), majorOf(entry.amount, decimals)},
+            {QStringLiteral("payment_method"), details.value(QStringLiteral("payment_method"))},
+            {QStringLiteral("paid_at"), wireInstant(entry.at)},
+            {QStringLiteral("reference"), details.value(QStringLiteral("reference"))},
+            {QStringLiteral("note"), details.value(QStringLiteral("note"))},
+            {QStringLiteral("recorded_by_name"), details.value(QStringLiteral("recorded_by_name"))},
+            {QStringLiteral("receipt_number"), details.value(QStringLiteral("receipt_number"))}});
+    }
+    return payments;
+}
+
+QJsonObject BookingRules::moneyHeadOf(const QJsonObject &booking, const DemoRequest &request)
+{
+    const std::optional<Space> space = spaceOf(booking.value(QStringLiteral("space_type")).toInt(),
+                                               booking.value(QStringLiteral("space_id")).toString(), request);
+    const std::optional<QJsonObject> customer = store()
+                                                    .records(collections::customers, request.organizationId)
+                                                    .find(booking.value(QStringLiteral("customer_id")).toString());
+    QJsonObject head{
+        {idKey, booking.value(idKey).toString()},
+        {QStringLiteral("reference"), booking.value(QStringLiteral("reference"))},
+        {QStringLiteral("customer_name"), customer ? customer->value(QStringLiteral("name")) : QJsonValue(QString())},
+        {QStringLiteral("customer_phone"), customer ? customer->value(QStringLiteral("phone")) : QJsonValue(QString())},
+        {QStringLiteral("event_date"), booking.value(QStringLiteral("event_date"))},
+        {QStringLiteral("space_name"), space ? space->name : QJsonValue(QString())},
+    };
+    for (const char *key : {"groom_name", "groom_phone", "bride_name", "bride_phone"})
+        head.insert(QLatin1String(key), booking.value(QLatin1String(key)));
+    return request.localized(head);
+}
+
+QDateTime BookingRules::clockChangeOf(const QJsonObject &booking) const
+{
+    const QDateTime at = now();
+    const int stored = booking.value(QStringLiteral("status")).toInt();
+    QList<QDateTime> instants;
+    if (stored == hold)
+        instants.append(instantAt(booking.value(QStringLiteral("hold_expires_at"))));
+    if (stored == pendingDeposit || stored == confirmed)
+        instants = {instantAt(booking.value(QStringLiteral("starts_at"))), instantAt(booking.value(QStringLiteral("ends_at")))};
+    QDateTime next;
+    for (const QDateTime &instant : instants) {
+        if (instant.isValid() && instant > at && (!next.isValid() || instant < next))
+            next = instant;
+    }
+    return next;
+}
+
+BookingRules::Freshness BookingRules::freshnessOf(const QList<QJsonObject> &settled) const
+{
+    Freshness freshness;
+    freshness.made = true;
+    freshness.changeCount = m_backend.store().changeCount();
+    freshness.since = now();
+    freshness.until = QDateTime(freshness.since.toTimeZone(demoZone()).date().addDays(1), QTime(0, 0), demoZone()).toUTC();
+    for (const QJsonObject &booking : settled) {
+        const QDateTime change = clockChangeOf(booking);
+        if (change.isValid() && change < freshness.until)
+            freshness.until = change;
+    }
+    return freshness;
+}
+
+bool BookingRules::holds(const Freshness &freshness) const
+{
+    const QDateTime at = now();
+    return freshness.made && freshness.changeCount == m_backend.store().changeCount() && at >= freshness.since
+        && (!freshness.until.isValid() || at < freshness.until);
 }
 
 QJsonObject BookingRules::answer(const QJsonObject &booking, const DemoRequest &request)
@@ -1007,7 +1094,7 @@ QJsonObject BookingRules::answer(const QJsonObject &booking, const DemoRequest &
     DemoLedger ledger(store(), request.organizationId);
     const DemoLedger::Totals totals = ledger.totalsOf(id);
     const int status = statusOf(booking);
-    const QJsonArray plan = planOf(booking, totals, request);
+    const QJsonArray plan = planOf(booking, totals, policy);
     const std::optional<QJsonObject> venue = store()
                                                  .records(collections::venues, request.organizationId)
                                                  .find(booking.value(QStringLiteral("venue_id")).toString());
@@ -1064,23 +1151,7 @@ QJsonObject BookingRules::answer(const QJsonObject &booking, const DemoRequest &
         additions.append(line);
     }
 
-    QJsonArray payments;
-    for (const DemoLedger::Entry &entry : ledger.entriesOf(id)) {
-        if (entry.voidedAt
-            || (entry.kind != DemoLedger::EntryKind::payment && entry.kind != DemoLedger::EntryKind::refund))
-            continue;
-        const QJsonObject details = entry.details;
-        payments.append(QJsonObject{
-            {idKey, entry.id},
-            {QStringLiteral("type"), lookupOf(details.value(QStringLiteral("type")).toInt(), paymentTypeNames)},
-            {QStringLiteral("amount"), majorOf(entry.amount, policy.decimals)},
-            {QStringLiteral("payment_method"), details.value(QStringLiteral("payment_method"))},
-            {QStringLiteral("paid_at"), wireInstant(entry.at)},
-            {QStringLiteral("reference"), details.value(QStringLiteral("reference"))},
-            {QStringLiteral("note"), details.value(QStringLiteral("note"))},
-            {QStringLiteral("recorded_by_name"), details.value(QStringLiteral("recorded_by_name"))},
-            {QStringLiteral("receipt_number"), details.value(QStringLiteral("receipt_number"))}});
-    }
+    const QJsonArray payments = paymentsOf(id, request);
     QJsonArray history;
     for (const QJsonValue &entry : booking.value(QStringLiteral("history")).toArray()) {
         const QJsonObject event = entry.toObject();
@@ -1539,6 +1610,34 @@ DemoReply BookingRules::one(const DemoRequest &request)
     return bookingReply(answer(settled(*booking, request), request));
 }
 
+const BookingRules::ByStart &BookingRules::byStart(const DemoRequest &request)
+{
+    ensureSeeded(request);
+    ByStart &kept = m_byStart[request.organizationId];
+    // Kept bookings were settled when made, and no hold lapses while they hold.
+    if (holds(kept.freshness))
+        return kept;
+    // The clock settles lapsed holds (a write) before anything is kept.
+    QList<QJsonObject> settledBookings = bookings(request).all();
+    for (QJsonObject &booking : settledBookings)
+        booking = settled(booking, request);
+    QList<std::pair<QDateTime, qsizetype>> starts;
+    starts.reserve(settledBookings.size());
+    for (qsizetype i = 0; i < settledBookings.size(); ++i)
+        starts.append({instantAt(settledBookings.at(i).value(QStringLiteral("starts_at"))), i});
+    std::stable_sort(starts.begin(), starts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    ByStart made;
+    made.freshness = freshnessOf(settledBookings);
+    for (const auto &[start, i] : starts) {
+        made.bookings.append(settledBookings.at(i));
+        made.starts.append(start);
+        made.statuses.append(statusOf(settledBookings.at(i)));
+        made.positions.append(i);
+    }
+    kept = std::move(made);
+    return kept;
+}
+
 DemoReply BookingRules::list(const DemoRequest &request)
 {
     ensureSeeded(request);
@@ -1561,10 +1660,12 @@ DemoReply BookingRules::list(const DemoRequest &request)
         QDate::fromString(request.queryValue(QStringLiteral("date_from")).value_or(QString()), Qt::ISODate);
     const QDate to = QDate::fromString(request.queryValue(QStringLiteral("date_to")).value_or(QString()), Qt::ISODate);
     DemoRecords customers = store().records(collections::customers, request.organizationId);
-    QList<QJsonObject> found;
-    for (const QJsonObject &stored : bookings(request).all()) {
-        const QJsonObject booking = settled(stored, request);
-        if (!statuses.empty() && !statuses.count(statusOf(booking)))
+    // By start: the kept run is sorted, and what the filters keep of it stays in that order.
+    const ByStart &sorted = byStart(request);
+    QList<qsizetype> found;
+    for (qsizetype i = 0; i < sorted.bookings.size(); ++i) {
+        const QJsonObject &booking = sorted.bookings.at(i);
+        if (!statuses.empty() && !statuses.count(sorted.statuses.at(i)))
             continue;
         if (!exact("customer_id", booking) || !exact("venue_id", booking))
             continue;
@@ -1572,9 +1673,11 @@ DemoReply BookingRules::list(const DemoRequest &request)
             && !space->isEmpty() && booking.value(QStringLiteral("space_id")).toString() != *space
             && !booking.value(QStringLiteral("hall_ids")).toArray().contains(*space))
             continue;
-        const QDate day = QDate::fromString(booking.value(QStringLiteral("event_date")).toString(), Qt::ISODate);
-        if ((from.isValid() && day < from) || (to.isValid() && day > to))
-            continue;
+        if (from.isValid() || to.isValid()) {
+            const QDate day = QDate::fromString(booking.value(QStringLiteral("event_date")).toString(), Qt::ISODate);
+            if ((from.isValid() && day < from) || (to.isValid() && day > to))
+                continue;
+        }
         if (!search.isEmpty()) {
             QStringList texts{booking.value(QStringLiteral("reference")).toString()};
             for (const char *key : {"title", "groom_name", "bride_name", "groom_phone", "bride_phone"})
@@ -1588,17 +1691,11 @@ DemoReply BookingRules::list(const DemoRequest &request)
                              [&](const QString &text) { return text.contains(search, Qt::CaseInsensitive); }))
                 continue;
         }
-        found.append(booking);
+        found.append(i);
     }
-    // By start, each read once rather than at every comparison.
-    QList<std::pair<QDateTime, qsizetype>> starts;
-    starts.reserve(found.size());
-    for (qsizetype i = 0; i < found.size(); ++i)
-        starts.append({instantAt(found.at(i).value(QStringLiteral("starts_at"))), i});
-    std::stable_sort(starts.begin(), starts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     // A row reads the booking's money and space: only the page's rows are made.
     return DemoReply::page(
-        QStringLiteral("bookings"), found.size(), [&](qsizetype i) { return row(found.at(starts.at(i).second), request); },
+        QStringLiteral("bookings"), found.size(), [&](qsizetype i) { return row(sorted.bookings.at(found.at(i)), request); },
         request);
 }
 

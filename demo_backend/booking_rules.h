@@ -10,6 +10,7 @@
 #include "demo_backend/demo_ledger.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -94,6 +95,45 @@ public:
     // The booking's payment plan as its answer holds it (`payment_plan.installments`, before the
     // answer's language is applied): lists of dues sort and page on it before answering.
     QJsonArray paymentPlanOf(const QJsonObject &booking, const DemoRequest &request);
+    // The same from the booking's totals and the organization's policy already read (a list of
+    // every booking's plan reads them once).
+    QJsonArray paymentPlanOf(const QJsonObject &booking, const DemoLedger::Totals &totals, const Policy &policy);
+    // The booking's payments and refunds as its answer lists them (`payments`, before the answer's
+    // language is applied): its ledger entries in order, voided ones and charges left out.
+    QJsonArray paymentsOf(const QString &bookingId, const DemoRequest &request);
+    // What the money views show of a booking beside each instalment or payment, as its answer
+    // gives it (id, reference, customer name and phone, event day, space name, the couple), in the
+    // request's language; without the rest of the answer.
+    QJsonObject moneyHeadOf(const QJsonObject &booking, const DemoRequest &request);
+    // The next instant after now at which the clock alone changes the (settled) booking's status
+    // (its hold lapses, its event starts or ends); invalid when nothing is left to change. What is
+    // derived from a booking's status by the clock stays true until then.
+    QDateTime clockChangeOf(const QJsonObject &booking) const;
+
+    // When figures derived from the settled bookings were made (the store's change count, the
+    // clock) and until when they hold: no write since, and the clock has not reached a booking's
+    // next status change nor the next day in the demo zone (late instalments turn with the day).
+    struct Freshness {
+        bool made = false;
+        quint64 changeCount = 0;
+        QDateTime since;
+        QDateTime until; // invalid: nothing left for the clock to change
+    };
+    // Made now over `settled` (every booking the figures read, settled first: settling writes).
+    Freshness freshnessOf(const QList<QJsonObject> &settled) const;
+    bool holds(const Freshness &freshness) const;
+
+    // The organization's bookings settled, sorted by start (stable: as stored at equal starts),
+    // each with its start and its status by the clock; kept while they hold (`Freshness`), so a
+    // list filters a sorted run instead of settling, reading and sorting every booking.
+    struct ByStart {
+        Freshness freshness;
+        QList<QJsonObject> bookings;
+        QList<QDateTime> starts;
+        QList<int> statuses;
+        QList<qsizetype> positions; // where each stands in the stored order
+    };
+    const ByStart &byStart(const DemoRequest &request);
 
 private:
     // A hall or combined space as a booking prices it.
@@ -132,7 +172,7 @@ private:
     bool allows(const QJsonObject &booking, Action action, const DemoRequest &request);
     std::variant<QJsonObject, DemoReply> writable(const DemoRequest &request, Action action);
 
-    QJsonArray planOf(const QJsonObject &booking, const DemoLedger::Totals &totals, const DemoRequest &request);
+    QJsonArray planOf(const QJsonObject &booking, const DemoLedger::Totals &totals, const Policy &policy);
     int paymentStatusOf(const QJsonObject &booking, const DemoLedger::Totals &totals, const QJsonArray &plan);
     // Days before the event, the percent refunded and what that gives back.
     struct Refund {
@@ -156,6 +196,7 @@ private:
                   const QDateTime &at);
 
     DemoBackend &m_backend;
+    QHash<QString, ByStart> m_byStart; // by organization
     bool m_seeded = false;
     int m_nextReference = 2001;
     int m_nextReceipt = 5001;

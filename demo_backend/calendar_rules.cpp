@@ -83,30 +83,34 @@ DemoReply CalendarRules::entries(const DemoRequest &request)
     };
     QList<Dated> dated;
     BookingRules &rules = *m_backend.bookingRules();
-    for (const QJsonObject &stored : rules.seededBookings(request).all()) {
-        if (stored.value(QStringLiteral("venue_id")).toString() != venueId)
-            continue;
-        const QJsonObject booking = rules.settled(stored, request);
-        const int status = rules.statusOf(booking);
-        const QDate day = QDate::fromString(booking.value(QStringLiteral("event_date")).toString(), Qt::ISODate);
-        if (leftOffCalendar(status) || day < *from || day > *to)
-            continue;
-        QJsonObject entry = rules.row(booking, request);
-        entry.insert(QStringLiteral("entry_type"), entryType(0, "booking"));
-        entry.insert(QStringLiteral("hall_ids"), booking.value(QStringLiteral("hall_ids")));
-        entry.insert(QStringLiteral("session_name"), request.localized(booking.value(QStringLiteral("session_name"))));
-        entry.insert(QStringLiteral("has_event"), status == BookingRules::confirmed
-                                                      || status == BookingRules::inProgress
-                                                      || status == BookingRules::completed);
-        dated.append({calendarInstant(booking.value(QStringLiteral("starts_at"))),
-                      booking.value(calendarIdKey).toString(), entry});
+    Kept &calendar = kept(request);
+    const QList<Slot> slots = calendar.byVenue.value(venueId);
+    const auto first = std::lower_bound(slots.cbegin(), slots.cend(), *from,
+                                        [](const Slot &slot, QDate day) { return slot.day < day; });
+    const auto last = std::upper_bound(first, slots.cend(), *to,
+                                       [](QDate day, const Slot &slot) { return day < slot.day; });
+    QHash<qsizetype, QJsonObject> &entries = calendar.entries[request.language()];
+    for (auto slot = first; slot != last; ++slot) {
+        const QJsonObject &booking = calendar.bookings.at(slot->booking);
+        auto entry = entries.find(slot->booking);
+        if (entry == entries.end()) {
+            const int status = rules.statusOf(booking);
+            QJsonObject made = rules.row(booking, request);
+            made.insert(QStringLiteral("entry_type"), entryType(0, "booking"));
+            made.insert(QStringLiteral("hall_ids"), booking.value(QStringLiteral("hall_ids")));
+            made.insert(QStringLiteral("session_name"), request.localized(booking.value(QStringLiteral("session_name"))));
+            made.insert(QStringLiteral("has_event"), status == BookingRules::confirmed
+                                                         || status == BookingRules::inProgress
+                                                         || status == BookingRules::completed);
+            entry = entries.insert(slot->booking, made);
+        }
+        dated.append({slot->start, slot->id, *entry});
     }
     const QTimeZone zone = venueZone(*venue);
     const QDateTime rangeStart(*from, QTime(0, 0), zone);
     const QDateTime rangeEnd(to->addDays(1), QTime(0, 0), zone);
-    for (const QJsonObject &block : store().records(collections::blockedTimes, request.organizationId).all()) {
-        if (block.value(QStringLiteral("venue_id")).toString() != venueId)
-            continue;
+    for (const QJsonObject &block :
+         store().records(collections::blockedTimes, request.organizationId).where(QStringLiteral("venue_id"), venueId)) {
         const QDateTime start = calendarInstant(block.value(QStringLiteral("starts_at")));
         const QDateTime end = calendarInstant(block.value(QStringLiteral("ends_at")));
         if (!(start < rangeEnd && rangeStart < end))
@@ -126,6 +130,36 @@ DemoReply CalendarRules::entries(const DemoRequest &request)
     for (const Dated &item : dated)
         list.append(item.entry);
     return DemoReply::ok(QJsonObject{{QStringLiteral("entries"), list}});
+}
+
+CalendarRules::Kept &CalendarRules::kept(const DemoRequest &request)
+{
+    BookingRules &rules = *m_backend.bookingRules();
+    // Seeding writes (first use): it comes before the freshness is read.
+    DemoRecords stored = rules.seededBookings(request);
+    Kept &calendar = m_kept[request.organizationId];
+    if (rules.holds(calendar.freshness))
+        return calendar;
+    // The clock settles lapsed holds (a write) before anything is kept.
+    QList<QJsonObject> settled = stored.all();
+    for (QJsonObject &booking : settled)
+        booking = rules.settled(booking, request);
+    Kept made;
+    made.freshness = rules.freshnessOf(settled);
+    made.bookings = settled;
+    for (qsizetype b = 0; b < settled.size(); ++b) {
+        const QJsonObject &booking = settled.at(b);
+        if (leftOffCalendar(rules.statusOf(booking)))
+            continue;
+        const QDate day = QDate::fromString(booking.value(QStringLiteral("event_date")).toString(), Qt::ISODate);
+        made.byVenue[booking.value(QStringLiteral("venue_id")).toString()].append(
+            {day, b, calendarInstant(booking.value(QStringLiteral("starts_at"))), booking.value(calendarIdKey).toString()});
+    }
+    // Stable: the bookings of one day stay as stored (the answer sorts them by start).
+    for (QList<Slot> &slots : made.byVenue)
+        std::stable_sort(slots.begin(), slots.end(), [](const Slot &a, const Slot &b) { return a.day < b.day; });
+    calendar = std::move(made);
+    return calendar;
 }
 
 DemoReply CalendarRules::block(const DemoRequest &request)

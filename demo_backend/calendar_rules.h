@@ -4,7 +4,12 @@
 // clock) and its blocked time over a run of days, and the blocking and freeing of time. A block is
 // refused with the bookings it would overlap; the bookings' quote reads the same stored blocks.
 
+#include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_backend.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
 
 #include <QJsonObject>
 
@@ -26,7 +31,26 @@ public:
 private:
     DemoStore &store() { return m_backend.store(); }
 
+    // The organization's bookings the calendar shows (cancelled and expired left out), settled,
+    // each venue's sorted by day then as stored, so a run of days is found by binary search; kept
+    // until the store changes or the clock changes a status or the day. Each booking's entry is
+    // made when first asked, per language, and kept with them.
+    struct Slot {
+        QDate day;
+        qsizetype booking = 0;
+        QDateTime start;
+        QString id;
+    };
+    struct Kept {
+        BookingRules::Freshness freshness;
+        QList<QJsonObject> bookings;
+        QHash<QString, QList<Slot>> byVenue;
+        QHash<QString, QHash<qsizetype, QJsonObject>> entries; // by language, then booking
+    };
+    Kept &kept(const DemoRequest &request);
+
     DemoBackend &m_backend;
+    QHash<QString, Kept> m_kept; // by organization
 };
 
 } // namespace velmora::demo

@@ -90,9 +90,11 @@ public:
     // `amount` minor units in major units of a currency with `decimals` decimal places.
     static double majorUnits(qint64 amount, int decimals);
 
+    // The totals of entries already read (`entriesOf`): voided ones never count.
+    static Totals sum(const QList<Entry> &entries);
+
 private:
     QList<Entry> entries(const std::function<bool(const Entry &)> &include) const;
-    static Totals sum(const QList<Entry> &entries);
 
     DemoRecords m_records;
 };

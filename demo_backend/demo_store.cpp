@@ -127,6 +127,7 @@ QList<QJsonObject> &DemoStore::collection(const QString &name)
     Changes &changes = m_changes[name];
     ++changes.shape;
     ++changes.content;
+    ++m_changeCount;
     return m_collections[name];
 }
 
@@ -179,6 +180,7 @@ QJsonObject DemoStore::insert(const QString &name, QJsonObject record, const QSt
     const Changes before = changes;
     ++changes.shape;
     ++changes.content;
+    ++m_changeCount;
     const qsizetype position = records.size() - 1;
     Positions &positions = m_positions[name];
     if (positions.shape == before.shape) {
@@ -205,6 +207,7 @@ bool DemoStore::replace(const QString &name, const QJsonObject &record)
     m_collections[name][position] = record;
     // Same ids in the same places: the positions stay, the groupings are made again.
     ++m_changes[name].content;
+    ++m_changeCount;
     return true;
 }
 

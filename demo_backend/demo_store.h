@@ -102,7 +102,15 @@ public:
     // The organization a record of `collection` belongs to.
     QString ownerOf(const DemoCollection &collection, const QJsonObject &record) const;
 
+    // The list to change in place: counts as a change of the collection (and of the store), so
+    // read through `readCollection` where nothing is changed.
     QList<QJsonObject> &collection(const QString &name);
+    // The collection to read (seeded on first use); no change is counted, so the indexes and what
+    // the rules keep derived from the records stay.
+    const QList<QJsonObject> &readCollection(const QString &name) { return read(name); }
+    // How many changes the store has taken, every collection together: what rules derive from
+    // records (the bookings' money, the calendar's order) is kept while this stays the same.
+    quint64 changeCount() const { return m_changeCount; }
     std::optional<QJsonObject> find(const QString &name, const QString &id);
     // Adds a record, giving it a new "id" ("<prefix>-<n>") when it has none; returns it.
     QJsonObject insert(const QString &name, QJsonObject record, const QString &prefix);
@@ -127,6 +135,7 @@ private:
         quint64 content = 0;
     };
     QHash<QString, Changes> m_changes;
+    quint64 m_changeCount = 0;
     // Where each id stands in its collection (the first of equal ids), by collection name, so that
     // answering a list does not scan the collection once per record it names.
     struct Positions {

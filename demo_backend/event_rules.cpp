@@ -11,6 +11,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <numeric>
 #include <cmath>
 
 namespace velmora::demo {
@@ -155,7 +156,12 @@ EventRules::EventRules(DemoBackend &backend) : m_backend(backend)
 
 std::optional<EventRules::Stage> EventRules::stageOf(const BookingRules &bookings, const QJsonObject &booking)
 {
-    switch (bookings.statusOf(booking)) {
+    return stageFor(bookings.statusOf(booking), booking);
+}
+
+std::optional<EventRules::Stage> EventRules::stageFor(int status, const QJsonObject &booking)
+{
+    switch (status) {
     case BookingRules::confirmed: return upcoming;
     case BookingRules::inProgress: return live;
     case BookingRules::completed: return done;
@@ -183,14 +189,21 @@ std::optional<EventRules::Event> EventRules::eventOf(const QString &id, const De
     const std::optional<QJsonObject> stored = bookings.seededBookings(request).find(id);
     if (!stored)
         return std::nullopt;
-    Event event;
-    event.booking = bookings.settled(*stored, request);
-    const std::optional<Stage> stage = stageOf(bookings, event.booking);
+    const QJsonObject booking = bookings.settled(*stored, request);
+    const std::optional<Stage> stage = stageOf(bookings, booking);
     if (!stage)
         return std::nullopt;
-    event.stage = *stage;
+    return eventOf(booking, *stage, request, crews);
+}
+
+EventRules::Event EventRules::eventOf(const QJsonObject &settledBooking, Stage stage, const DemoRequest &request,
+                                      StartingCrews *crews)
+{
+    Event event;
+    event.booking = settledBooking;
+    event.stage = stage;
     DemoRecords records = store().records(collections::events, request.organizationId);
-    if (const std::optional<QJsonObject> record = records.find(id)) {
+    if (const std::optional<QJsonObject> record = records.find(settledBooking.value(eventIdKey).toString())) {
         event.record = *record;
     } else {
         event.record = defaultRecord(event.booking, event.stage, request, crews);
@@ -300,19 +313,18 @@ QList<int> EventRules::actionsOf(Stage stage, const DemoRequest &request) const
     return actions;
 }
 
-QHash<QString, int> EventRules::openTasksByEvent(const DemoRequest &request)
+int EventRules::openTasksOf(const QString &eventId, const DemoRequest &request)
 {
+    if (eventId.isEmpty())
+        return 0;
     // The task rules' statuses: 0 open, 1 in progress, 2 done.
-    QHash<QString, int> open;
-    for (const QJsonObject &task : store().records(collections::tasks, request.organizationId).all()) {
-        const QString eventId = task.value(QStringLiteral("event_id")).toString();
-        if (!eventId.isEmpty() && task.value(QStringLiteral("status")).toInt() != 2)
-            ++open[eventId];
-    }
-    return open;
+    const QList<QJsonObject> tasks =
+        store().records(collections::tasks, request.organizationId).where(QStringLiteral("event_id"), eventId);
+    return int(std::count_if(tasks.cbegin(), tasks.cend(),
+                             [](const QJsonObject &task) { return task.value(QStringLiteral("status")).toInt() != 2; }));
 }
 
-QJsonObject EventRules::summaryOf(const Event &event, const QHash<QString, int> &openTasks, const DemoRequest &request)
+QJsonObject EventRules::summaryOf(const Event &event, int openTasks, const DemoRequest &request)
 {
     const QJsonObject row = m_backend.bookingRules()->row(event.booking, request);
     const std::optional<QJsonObject> venue = store()
@@ -342,7 +354,7 @@ QJsonObject EventRules::summaryOf(const Event &event, const QHash<QString, int> 
         {QStringLiteral("checklist_done"), ticked},
         {QStringLiteral("checklist_total"), checklist.size()},
         {QStringLiteral("crew_count"), event.record.value(QStringLiteral("crew")).toArray().size()},
-        {QStringLiteral("open_tasks"), openTasks.value(row.value(eventIdKey).toString())},
+        {QStringLiteral("open_tasks"), openTasks},
     };
     for (const char *key : {"groom_name", "groom_phone", "bride_name", "bride_phone"})
         summary.insert(QLatin1String(key), row.value(QLatin1String(key)));
@@ -476,7 +488,7 @@ double EventRules::onHand(const QString &itemId, const DemoRequest &request)
 QJsonObject EventRules::detailsOf(const Event &event, const DemoRequest &request)
 {
     const QString id = event.booking.value(eventIdKey).toString();
-    QJsonObject details = summaryOf(event, openTasksByEvent(request), request);
+    QJsonObject details = summaryOf(event, openTasksOf(event.booking.value(eventIdKey).toString(), request), request);
     const std::optional<QJsonObject> customer =
         store()
             .records(collections::customers, request.organizationId)
@@ -540,18 +552,21 @@ DemoReply EventRules::list(const DemoRequest &request)
     const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
     DemoRecords customers = store().records(collections::customers, request.organizationId);
 
-    QList<Event> found;
-    StartingCrews crews;
-    for (const QJsonObject &stored : m_backend.bookingRules()->seededBookings(request).all()) {
-        const QJsonObject booking = m_backend.bookingRules()->settled(stored, request);
-        const std::optional<Stage> stage = stageOf(*m_backend.bookingRules(), booking);
+    // The bookings by start, kept by the bookings' rules; what the filters keep stays in that order.
+    const BookingRules::ByStart &sorted = m_backend.bookingRules()->byStart(request);
+    QList<qsizetype> matched;
+    for (qsizetype i = 0; i < sorted.bookings.size(); ++i) {
+        const QJsonObject &booking = sorted.bookings.at(i);
+        const std::optional<Stage> stage = stageFor(sorted.statuses.at(i), booking);
         if (!stage || (!stages.isEmpty() && !stages.contains(*stage)))
             continue;
         if (!venueId.isEmpty() && booking.value(QStringLiteral("venue_id")).toString() != venueId)
             continue;
-        const QDate day = QDate::fromString(booking.value(QStringLiteral("event_date")).toString(), Qt::ISODate);
-        if ((from.isValid() && day < from) || (to.isValid() && day > to))
-            continue;
+        if (from.isValid() || to.isValid()) {
+            const QDate day = QDate::fromString(booking.value(QStringLiteral("event_date")).toString(), Qt::ISODate);
+            if ((from.isValid() && day < from) || (to.isValid() && day > to))
+                continue;
+        }
         if (!search.isEmpty()) {
             QStringList texts{booking.value(QStringLiteral("reference")).toString()};
             for (const char *key : {"title", "groom_name", "bride_name"})
@@ -563,25 +578,44 @@ DemoReply EventRules::list(const DemoRequest &request)
                              [&](const QString &text) { return text.contains(search, Qt::CaseInsensitive); }))
                 continue;
         }
-        if (std::optional<Event> event = eventOf(booking.value(eventIdKey).toString(), request, &crews))
-            found.append(std::move(*event));
+        matched.append(i);
     }
-    // Coming events soonest first; a list of only past events (done, cancelled) latest first.
+    // The events not yet stored are made as the bookings are stored (their lines are numbered in
+    // the order they are made); the events found stored stay known until the store changes.
+    KnownEvents &known = m_known[request.organizationId];
+    if (known.changeCount != store().changeCount() || known.stored.size() != sorted.bookings.size())
+        known.stored = QList<bool>(sorted.bookings.size(), false);
+    QList<qsizetype> making;
+    for (const qsizetype i : matched) {
+        if (!known.stored.at(i))
+            making.append(i);
+    }
+    std::sort(making.begin(), making.end(),
+              [&sorted](qsizetype a, qsizetype b) { return sorted.positions.at(a) < sorted.positions.at(b); });
+    StartingCrews crews;
+    for (const qsizetype i : making) {
+        eventOf(sorted.bookings.at(i), *stageFor(sorted.statuses.at(i), sorted.bookings.at(i)), request, &crews);
+        known.stored[i] = true;
+    }
+    known.changeCount = store().changeCount();
+    // Listed by start: coming events soonest first (the order of the run); a list of only past
+    // events (done, cancelled) latest first, those starting together as stored.
     const bool pastOnly = !stages.isEmpty() && std::all_of(stages.cbegin(), stages.cend(), [](int stage) {
         return stage == done || stage == cancelled;
     });
-    QList<std::pair<QDateTime, qsizetype>> starts;  // each start read once
-    starts.reserve(found.size());
-    for (qsizetype i = 0; i < found.size(); ++i)
-        starts.append({eventInstant(found.at(i).booking.value(QStringLiteral("starts_at"))), i});
-    std::stable_sort(starts.begin(), starts.end(), [pastOnly](const auto &a, const auto &b) {
-        return pastOnly ? b.first < a.first : a.first < b.first;
-    });
-    // A summary reads the booking's row: only the page's are made.
-    const QHash<QString, int> openTasks = openTasksByEvent(request);
+    if (pastOnly)
+        std::stable_sort(matched.begin(), matched.end(),
+                         [&sorted](qsizetype a, qsizetype b) { return sorted.starts.at(b) < sorted.starts.at(a); });
+    // A summary reads the event's record, the booking's row and the event's tasks: only the page's
+    // are made.
     return DemoReply::page(
-        QStringLiteral("events"), found.size(),
-        [&](qsizetype i) { return summaryOf(found.at(starts.at(i).second), openTasks, request); },
+        QStringLiteral("events"), matched.size(),
+        [&](qsizetype i) {
+            const qsizetype at = matched.at(i);
+            const Event event = eventOf(sorted.bookings.at(at), *stageFor(sorted.statuses.at(at), sorted.bookings.at(at)),
+                                        request, &crews);
+            return summaryOf(event, openTasksOf(event.booking.value(eventIdKey).toString(), request), request);
+        },
         request);
 }
 

@@ -43,6 +43,8 @@ public:
     // The stage of a booking as an event, by the clock; none when the booking is no event (never
     // confirmed by its deposit). The bookings offer `viewEvent` by the same rule.
     static std::optional<Stage> stageOf(const BookingRules &bookings, const QJsonObject &settledBooking);
+    // The same from the booking's status by the clock, already read.
+    static std::optional<Stage> stageFor(int status, const QJsonObject &settledBooking);
 
 private:
     // An event being answered or written: its settled booking, its stored part and its stage.
@@ -53,10 +55,20 @@ private:
     };
 
     DemoStore &store() { return m_backend.store(); }
+    // Which of the bookings kept by start (BookingRules::byStart) a list found with its event
+    // stored, while the store has not changed since: a list makes or checks the others only.
+    struct KnownEvents {
+        quint64 changeCount = 0;
+        QList<bool> stored;
+    };
+    QHash<QString, KnownEvents> m_known; // by organization
     // The staff an event of each venue starts with (ids and positions), read once for a list.
     using StartingCrews = QHash<QString, QList<std::pair<QJsonValue, int>>>;
     // `crews`, when given, keeps the starting crews read for the events made while listing.
     std::optional<Event> eventOf(const QString &id, const DemoRequest &request, StartingCrews *crews = nullptr);
+    // The event of a booking already settled and staged: its stored part, made on first use.
+    Event eventOf(const QJsonObject &settledBooking, Stage stage, const DemoRequest &request,
+                  StartingCrews *crews = nullptr);
     // The event of the path when the member may take `action` on it now; else the refusal.
     std::variant<Event, DemoReply> writable(const DemoRequest &request, Action action);
     // Stores the changed record and answers the event as it now stands.
@@ -65,10 +77,10 @@ private:
                               StartingCrews *crews = nullptr);
 
     QList<int> actionsOf(Stage stage, const DemoRequest &request) const;
-    // `openTasks`: the open and in-progress tasks of each event (`openTasksByEvent`), counted once
-    // for a whole list.
-    QJsonObject summaryOf(const Event &event, const QHash<QString, int> &openTasks, const DemoRequest &request);
-    QHash<QString, int> openTasksByEvent(const DemoRequest &request);
+    // `openTasks`: the event's open and in-progress tasks (`openTasksOf`).
+    QJsonObject summaryOf(const Event &event, int openTasks, const DemoRequest &request);
+    // Through the tasks' index by event: a list counts the tasks of its page's events only.
+    int openTasksOf(const QString &eventId, const DemoRequest &request);
     QJsonObject detailsOf(const Event &event, const DemoRequest &request);
     QJsonArray crewAnswer(const Event &event, const DemoRequest &request);
     QJsonArray warningsOf(const QString &staffId, const QDateTime &callAt, const Event &event,

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSet>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
@@ -78,74 +79,127 @@ QList<QJsonObject> PaymentRules::settledBookings(const DemoRequest &request,
     return picked;
 }
 
+const PaymentRules::Derived &PaymentRules::derived(const DemoRequest &request)
+{
+    BookingRules *rules = m_backend.bookingRules();
+    DemoStore &store = m_backend.store();
+    // Seeding writes (first use): it comes before the count is read.
+    DemoRecords stored = rules->seededBookings(request);
+    Derived &kept = m_derived[request.organizationId];
+    // Kept figures settled every lapsed hold when made, and no hold lapses while they hold.
+    if (rules->holds(kept.freshness))
+        return kept;
+    // The clock settles lapsed holds (a write) before anything is derived.
+    QList<QJsonObject> settled = stored.all();
+    for (QJsonObject &booking : settled)
+        booking = rules->settled(booking, request);
+    Derived made;
+    const BookingRules::Policy policy = rules->policyOf(request);
+    made.decimals = policy.decimals;
+    const QTimeZone zone = demoZone();
+    made.freshness = rules->freshnessOf(settled);
+    const DemoLedger money(store, request.organizationId);
+    made.bookings = settled;
+    made.plans.resize(settled.size());
+    for (qsizetype b = 0; b < settled.size(); ++b) {
+        const QJsonObject &booking = settled.at(b);
+        const QString id = booking.value(QStringLiteral("id")).toString();
+        const QList<DemoLedger::Entry> entries = money.entriesOf(id);
+        // A hold owes nothing yet; a cancelled or expired booking is settled by refunds; a booking
+        // whose payments cover its total has every instalment paid.
+        const DemoLedger::Totals totals = DemoLedger::sum(entries);
+        const int status = rules->statusOf(booking);
+        const bool owing = status != BookingRules::hold && status != BookingRules::cancelled
+            && status != BookingRules::expired
+            && totals.collected < booking.value(QStringLiteral("total_minor")).toInteger();
+        if (owing) {
+            made.plans[b] = rules->paymentPlanOf(booking, totals, policy);
+            const QJsonArray &plan = made.plans.at(b);
+            for (qsizetype i = 0; i < plan.size(); ++i) {
+                const QJsonObject installment = plan.at(i).toObject();
+                const int paid = installment.value(QStringLiteral("status")).toObject().value(QStringLiteral("id")).toInt();
+                const QString day = installment.value(QStringLiteral("due_date")).toString();
+                made.instalments.append({paid == 3, day, dayOf(day), paid, b, i});
+            }
+        }
+        qsizetype payment = -1;
+        for (const DemoLedger::Entry &entry : entries) {
+            if (entry.voidedAt
+                || (entry.kind != DemoLedger::EntryKind::payment && entry.kind != DemoLedger::EntryKind::refund))
+                continue;
+            ++payment;
+            const QString at = wireInstant(entry.at);
+            made.movements.append({at, entry.at.toTimeZone(zone).date(),
+                                   QString::number(entry.details.value(QStringLiteral("type")).toInt()),
+                                   qRound64(DemoLedger::majorUnits(entry.amount, made.decimals)
+                                            * std::pow(10.0, made.decimals)),
+                                   b, payment});
+            (made.movements.last().type == refundPosition ? made.refunded : made.collected) += made.movements.last().amount;
+        }
+    }
+    // The late first, then by the day due; the latest payment first. Stable: equal keys stay in
+    // the bookings' order, so a filtered run of either is in the order the view lists it.
+    std::stable_sort(made.instalments.begin(), made.instalments.end(), [](const Instalment &a, const Instalment &b) {
+        if (a.late != b.late)
+            return a.late;
+        return a.day < b.day;
+    });
+    std::stable_sort(made.movements.begin(), made.movements.end(),
+                     [](const Movement &a, const Movement &b) { return a.at > b.at; });
+    kept = std::move(made);
+    return kept;
+}
+
 DemoReply PaymentRules::dues(const DemoRequest &request)
 {
     QSet<QString> statuses = positionsOf(request.queryValue(QStringLiteral("status")));
     if (statuses.isEmpty())
         statuses = {QStringLiteral("0"), QStringLiteral("1")};
+    QSet<int> wanted;
+    for (const QString &status : statuses) {
+        bool number = false;
+        const int id = status.toInt(&number);
+        if (number && QString::number(id) == status)
+            wanted.insert(id);
+    }
     const QDate until = dayOf(request.queryValue(QStringLiteral("date_to")).value_or(QString()));
     BookingRules *rules = m_backend.bookingRules();
-    const DemoLedger money(m_backend.store(), request.organizationId);
-    // A hold owes nothing yet; a cancelled or expired booking is settled by refunds; a booking whose
-    // payments cover its total has every instalment paid.
-    const auto owing = [&](const QJsonObject &booking) {
-        const int status = rules->statusOf(booking);
-        return status != BookingRules::hold && status != BookingRules::cancelled && status != BookingRules::expired
-            && inPlace(booking, request)
-            && money.totalsOf(booking.value(QStringLiteral("id")).toString()).collected
-                   < booking.value(QStringLiteral("total_minor")).toInteger();
-    };
-    // Each instalment due, found from the bookings' plans; the late first, then by the day due. A
-    // booking is answered only when one of its instalments is on the page asked.
-    struct Due {
-        bool late = false;
-        QString day;
-        qsizetype booking = 0;
-        qsizetype installment = 0;
-    };
-    const QList<QJsonObject> owingBookings = settledBookings(request, owing);
-    QList<Due> dueRows;
-    for (qsizetype b = 0; b < owingBookings.size(); ++b) {
-        const QJsonArray plan = rules->paymentPlanOf(owingBookings.at(b), request);
-        for (qsizetype i = 0; i < plan.size(); ++i) {
-            const QJsonObject installment = plan.at(i).toObject();
-            const int status = installment.value(QStringLiteral("status")).toObject().value(QStringLiteral("id")).toInt();
-            if (!statuses.contains(QString::number(status)))
-                continue;
-            const QString day = installment.value(QStringLiteral("due_date")).toString();
-            if (until.isValid() && dayOf(day) > until)
-                continue;
-            dueRows.append({status == 3, day, b, i});
-        }
+    if (!rules)
+        return DemoReply::page(QStringLiteral("dues"), 0, [](qsizetype) { return QJsonObject(); }, request);
+    // Each instalment due of the owing bookings, from the kept plans; a booking is answered only
+    // when one of its instalments is on the page asked.
+    const Derived &figures = derived(request);
+    QList<qsizetype> rows;
+    QList<qint8> placed(figures.bookings.size(), -1); // unknown, no, yes
+    for (qsizetype i = 0; i < figures.instalments.size(); ++i) {
+        const Instalment &due = figures.instalments.at(i);
+        if (!wanted.contains(due.status) || (until.isValid() && due.date > until))
+            continue;
+        qint8 &place = placed[due.booking];
+        if (place < 0)
+            place = inPlace(figures.bookings.at(due.booking), request);
+        if (place)
+            rows.append(i);
     }
-    std::stable_sort(dueRows.begin(), dueRows.end(), [](const Due &a, const Due &b) {
-        if (a.late != b.late)
-            return a.late;
-        return a.day < b.day;
-    });
-    QHash<qsizetype, QJsonObject> answered;
+    QHash<qsizetype, QJsonObject> heads;
     const auto rowAt = [&](qsizetype i) {
-        const Due &due = dueRows.at(i);
-        auto booking = answered.find(due.booking);
-        if (booking == answered.end())
-            booking = answered.insert(due.booking, rules->answer(owingBookings.at(due.booking), request));
-        const QJsonObject installment = booking->value(QStringLiteral("payment_plan"))
-                                            .toObject()
-                                            .value(QStringLiteral("installments"))
-                                            .toArray()
-                                            .at(due.installment)
-                                            .toObject();
-        return coupleKeysOf(*booking, QJsonObject{
-            {QStringLiteral("booking_id"), booking->value(QStringLiteral("id"))},
-            {QStringLiteral("booking_reference"), booking->value(QStringLiteral("reference"))},
-            {QStringLiteral("customer_name"), booking->value(QStringLiteral("customer_name"))},
-            {QStringLiteral("customer_phone"), booking->value(QStringLiteral("customer_phone"))},
-            {QStringLiteral("event_date"), booking->value(QStringLiteral("event_date"))},
-            {QStringLiteral("space_name"), booking->value(QStringLiteral("space_name"))},
-            {QStringLiteral("installment"), installment},
-        });
+        const Instalment &due = figures.instalments.at(rows.at(i));
+        auto head = heads.find(due.booking);
+        if (head == heads.end())
+            head = heads.insert(due.booking, rules->moneyHeadOf(figures.bookings.at(due.booking), request));
+        QJsonObject row{
+            {QStringLiteral("booking_id"), head->value(QStringLiteral("id"))},
+            {QStringLiteral("booking_reference"), head->value(QStringLiteral("reference"))},
+            {QStringLiteral("customer_name"), head->value(QStringLiteral("customer_name"))},
+            {QStringLiteral("customer_phone"), head->value(QStringLiteral("customer_phone"))},
+            {QStringLiteral("event_date"), head->value(QStringLiteral("event_date"))},
+            {QStringLiteral("space_name"), head->value(QStringLiteral("space_name"))},
+            {QStringLiteral("installment"),
+             request.localized(figures.plans.at(due.booking).at(due.index).toObject())},
+        };
+        return coupleKeysOf(*head, row);
     };
-    return DemoReply::page(QStringLiteral("dues"), dueRows.size(), rowAt, request);
+    return DemoReply::page(QStringLiteral("dues"), rows.size(), rowAt, request);
 }
 
 DemoReply PaymentRules::ledger(const DemoRequest &request)
@@ -154,77 +208,71 @@ DemoReply PaymentRules::ledger(const DemoRequest &request)
     const QDate to = dayOf(request.queryValue(QStringLiteral("date_to")).value_or(QString()));
     const QString bookingId = request.queryValue(QStringLiteral("booking_id")).value_or(QString());
     const QSet<QString> types = positionsOf(request.queryValue(QStringLiteral("type")));
-    const int decimals = m_backend.bookingRules() ? m_backend.bookingRules()->policyOf(request).decimals : 2;
+    BookingRules *rules = m_backend.bookingRules();
+    const int decimals = rules ? rules->policyOf(request).decimals : 2;
     qint64 collected = 0;
     qint64 refunded = 0;
-    const DemoLedger money(m_backend.store(), request.organizationId);
-    // Only bookings with money moved in the period are read.
-    const auto movedIn = [&](const QJsonObject &booking) {
-        const QString id = booking.value(QStringLiteral("id")).toString();
-        if (!inPlace(booking, request) || (!bookingId.isEmpty() && id != bookingId))
-            return false;
-        for (const DemoLedger::Entry &entry : money.entriesOf(id)) {
-            if (entry.voidedAt
-                || (entry.kind != DemoLedger::EntryKind::payment && entry.kind != DemoLedger::EntryKind::refund))
+    // Each payment and refund in the period, from the kept ledger rows (as the booking's answer
+    // lists them); the latest first. A booking is answered only when one of its payments is on
+    // the page asked.
+    static const Derived none;
+    const Derived &figures = rules ? derived(request) : none;
+    // Unfiltered, every row is listed and the kept sums are the summary; else one pass picks.
+    const bool everything = !from.isValid() && !to.isValid() && bookingId.isEmpty() && types.isEmpty()
+        && request.queryValue(QStringLiteral("venue_id")).value_or(QString()).isEmpty()
+        && request.queryValue(QStringLiteral("space_id")).value_or(QString()).isEmpty();
+    QList<qsizetype> rows;
+    qsizetype count = figures.movements.size();
+    if (everything) {
+        collected = figures.collected;
+        refunded = figures.refunded;
+    } else {
+        QList<qint8> placed(figures.bookings.size(), -1); // unknown, no, yes
+        for (qsizetype i = 0; i < figures.movements.size(); ++i) {
+            const Movement &paid = figures.movements.at(i);
+            if ((from.isValid() && paid.day < from) || (to.isValid() && paid.day > to))
                 continue;
-            const QDate day = entry.at.toTimeZone(demoZone()).date();
-            if ((!from.isValid() || day >= from) && (!to.isValid() || day <= to))
-                return true;
+            if (!types.isEmpty() && !types.contains(paid.type))
+                continue;
+            qint8 &place = placed[paid.booking];
+            if (place < 0) {
+                const QJsonObject &booking = figures.bookings.at(paid.booking);
+                place = inPlace(booking, request)
+                    && (bookingId.isEmpty() || booking.value(QStringLiteral("id")).toString() == bookingId);
+            }
+            if (!place)
+                continue;
+            (paid.type == refundPosition ? refunded : collected) += paid.amount;
+            rows.append(i);
         }
-        return false;
-    };
-    // Each payment and refund in the period, read from the ledger (as the booking's answer lists
-    // them: its entries in order, voided ones and charges left out); the latest first. A booking
-    // is answered only when one of its payments is on the page asked.
-    struct Paid {
-        QString at;
-        qsizetype booking = 0;
-        qsizetype payment = 0;
-    };
-    const QList<QJsonObject> movedBookings = settledBookings(request, movedIn);
-    QList<Paid> paidRows;
-    for (qsizetype b = 0; b < movedBookings.size(); ++b) {
-        qsizetype payment = -1;
-        for (const DemoLedger::Entry &entry : money.entriesOf(movedBookings.at(b).value(QStringLiteral("id")).toString())) {
-            if (entry.voidedAt
-                || (entry.kind != DemoLedger::EntryKind::payment && entry.kind != DemoLedger::EntryKind::refund))
-                continue;
-            ++payment;
-            const QString at = wireInstant(entry.at);
-            const QDate paid = QDateTime::fromString(at, Qt::ISODate).toTimeZone(demoZone()).date();
-            if ((from.isValid() && paid < from) || (to.isValid() && paid > to))
-                continue;
-            const QString type = QString::number(entry.details.value(QStringLiteral("type")).toInt());
-            if (!types.isEmpty() && !types.contains(type))
-                continue;
-            const qint64 amount = qRound64(DemoLedger::majorUnits(entry.amount, decimals) * std::pow(10.0, decimals));
-            (type == refundPosition ? refunded : collected) += amount;
-            paidRows.append({at, b, payment});
-        }
+        count = rows.size();
     }
-    std::stable_sort(paidRows.begin(), paidRows.end(), [](const Paid &a, const Paid &b) { return a.at > b.at; });
-    QHash<qsizetype, QJsonObject> answered;
+    QHash<qsizetype, std::pair<QJsonObject, QJsonArray>> answered;
     const auto rowAt = [&](qsizetype i) {
-        const Paid &paid = paidRows.at(i);
+        const Movement &paid = figures.movements.at(everything ? i : rows.at(i));
         auto booking = answered.find(paid.booking);
-        if (booking == answered.end())
-            booking = answered.insert(paid.booking, m_backend.bookingRules()->answer(movedBookings.at(paid.booking), request));
-        QJsonObject row = booking->value(QStringLiteral("payments")).toArray().at(paid.payment).toObject();
-        row.insert(QStringLiteral("booking_id"), booking->value(QStringLiteral("id")));
-        row.insert(QStringLiteral("booking_reference"), booking->value(QStringLiteral("reference")));
-        row.insert(QStringLiteral("customer_name"), booking->value(QStringLiteral("customer_name")));
-        row.insert(QStringLiteral("event_date"), booking->value(QStringLiteral("event_date")));
-        row.insert(QStringLiteral("space_name"), booking->value(QStringLiteral("space_name")));
-        return coupleKeysOf(*booking, row);
+        if (booking == answered.end()) {
+            const QJsonObject &stored = figures.bookings.at(paid.booking);
+            booking = answered.insert(paid.booking, {rules->moneyHeadOf(stored, request),
+                                                     rules->paymentsOf(stored.value(QStringLiteral("id")).toString(), request)});
+        }
+        const QJsonObject &head = booking->first;
+        QJsonObject row = request.localized(booking->second.at(paid.index).toObject());
+        row.insert(QStringLiteral("booking_id"), head.value(QStringLiteral("id")));
+        row.insert(QStringLiteral("booking_reference"), head.value(QStringLiteral("reference")));
+        row.insert(QStringLiteral("customer_name"), head.value(QStringLiteral("customer_name")));
+        row.insert(QStringLiteral("event_date"), head.value(QStringLiteral("event_date")));
+        row.insert(QStringLiteral("space_name"), head.value(QStringLiteral("space_name")));
+        return coupleKeysOf(head, row);
     };
-    const DemoReply page = DemoReply::page(QStringLiteral("payments"), paidRows.size(), rowAt, request);
+    const DemoReply page = DemoReply::page(QStringLiteral("payments"), count, rowAt, request);
     QJsonObject envelope = QJsonDocument::fromJson(page.body).object();
     QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
     data.insert(QStringLiteral("summary"),
                 QJsonObject{{QStringLiteral("total_collected"), DemoLedger::majorUnits(collected, decimals)},
                             {QStringLiteral("total_refunded"), DemoLedger::majorUnits(refunded, decimals)},
                             {QStringLiteral("net_collected"), DemoLedger::majorUnits(collected - refunded, decimals)},
-                            {QStringLiteral("total_count"), int(paidRows.size())}});
+                            {QStringLiteral("total_count"), int(count)}});
     return DemoReply::ok(data, envelope.value(QStringLiteral("meta")).toObject());
 }
 

@@ -5,8 +5,12 @@
 // of one payment. Every figure is the bookings' own answer (`BookingRules::answer`), so these
 // views and the booking pages always agree. Nothing here writes.
 
+#include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_backend.h"
 
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
 
@@ -28,6 +32,38 @@ public:
     DemoReply receipt(const DemoRequest &request);
 
 private:
+    // What the money views read of the organization's bookings, derived once and kept until the
+    // store changes or the clock reaches an instant that changes a booking's status or the day:
+    // every instalment of an owing booking and every payment and refund, each in the order its
+    // view lists them (a request's filters pick from these and keep the order).
+    struct Instalment {
+        bool late = false;
+        QString day;
+        QDate date;
+        int status = 0;
+        qsizetype booking = 0;
+        qsizetype index = 0;
+    };
+    struct Movement {
+        QString at;
+        QDate day;
+        QString type;
+        qint64 amount = 0;
+        qsizetype booking = 0;
+        qsizetype index = 0;
+    };
+    struct Derived {
+        BookingRules::Freshness freshness;
+        int decimals = 2;
+        QList<QJsonObject> bookings; // settled, in stored order
+        QList<QJsonArray> plans;     // of the owing bookings (empty for the others)
+        QList<Instalment> instalments;
+        QList<Movement> movements;
+        qint64 collected = 0; // every movement's sum, by kind: the unfiltered ledger's summary
+        qint64 refunded = 0;
+    };
+    const Derived &derived(const DemoRequest &request);
+
     // The answers of the bookings `wanted` picks (given each stored booking settled by the clock),
     // as the request's member sees them. Picking first spares answering the bookings a view
     // cannot show.
@@ -39,6 +75,7 @@ private:
                                        const std::function<bool(const QJsonObject &)> &wanted);
 
     DemoBackend &m_backend;
+    QHash<QString, Derived> m_derived; // by organization
 };
 
 } // namespace velmora::demo

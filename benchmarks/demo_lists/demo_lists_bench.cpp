@@ -2,9 +2,11 @@
 // demo_scale.h): each list's first page as the client asks it, answered by `DemoBackend::handle`
 // (the router, the member's session check and the JSON of the answer, without the event loop's
 // wait), at 1x, 10x and 100x (`BM_Bookings/100` ...), and the requests a sign-in makes up to the
-// first page (`BM_SignIn/<scale>`). After the table each handler's 100x figure against its 1x: a
-// list that grows linearly with its collection is at most about 100x (less, as a page of 30 rows
-// and the request's own work stay the same); far more is a scan inside a scan.
+// first page (`BM_SignIn/<scale>`); the lists that keep what they derive from every booking
+// also right after a write (`BM_AfterWrite_Calendar/100` ...), when they make it again. After the
+// table each handler's 100x figure against its 1x: a list that grows linearly with its collection
+// is at most about 100x (less, as a page of 30 rows and the request's own work stay the same); far
+// more is a scan inside a scan.
 
 #include "benchmarks/support/baseline_report.h"
 #include "benchmarks/support/demo_scale.h"
@@ -39,7 +41,7 @@ struct ScaledDemo {
     {
         bench::multiplyDemoData(backend, scale);
         token = backend.sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
-        venueId = backend.store().collection(QLatin1String(demo::collections::venues.name)).first().value("id").toString();
+        venueId = backend.store().readCollection(QLatin1String(demo::collections::venues.name)).first().value("id").toString();
     }
 };
 
@@ -170,6 +172,19 @@ void listBenchmark(benchmark::State &state, const AskOf &ask)
         answerOrFail(state, at.backend, request);
 }
 
+// The same list asked right after a write: what the handler keeps between requests is made again
+// (the first request after a change of the store pays for it).
+void afterWriteBenchmark(benchmark::State &state, const AskOf &ask)
+{
+    ScaledDemo &at = demoAt(int(state.range(0)));
+    const HttpRequest request = requestOf(at, ask(at));
+    answerOrFail(state, at.backend, request);
+    for (auto _ : state) {
+        at.backend.store().collection(QStringLiteral("bench_writes")); // counts as a change, changes nothing
+        answerOrFail(state, at.backend, request);
+    }
+}
+
 void signInBenchmark(benchmark::State &state)
 {
     ScaledDemo &at = demoAt(int(state.range(0)));
@@ -193,6 +208,17 @@ int main(int argc, char **argv)
         const AskOf ask = route.ask;
         benchmark::RegisterBenchmark((std::string("BM_") + route.name).c_str(),
                                      [ask](benchmark::State &state) { listBenchmark(state, ask); })
+            ->Arg(scales[0])->Arg(scales[1])->Arg(scales[2])
+            ->Unit(benchmark::kMillisecond);
+    }
+    // The lists that keep figures derived from every booking, asked after a write.
+    for (const ListRoute &route : listRoutes()) {
+        const std::string name = route.name;
+        if (name != "Bookings" && name != "Calendar" && name != "Events" && name.rfind("Payment", 0) != 0)
+            continue;
+        const AskOf ask = route.ask;
+        benchmark::RegisterBenchmark(("BM_AfterWrite_" + name).c_str(),
+                                     [ask](benchmark::State &state) { afterWriteBenchmark(state, ask); })
             ->Arg(scales[0])->Arg(scales[1])->Arg(scales[2])
             ->Unit(benchmark::kMillisecond);
     }

@@ -23,11 +23,13 @@ using namespace velmora::demo;
 
 namespace {
 
-std::unique_ptr<DemoBackend> answersBackend()
+std::unique_ptr<DemoBackend> answersBackend(std::shared_ptr<QDateTime> clock = {})
 {
     DemoBackend::Options options;
     options.today = QDate(2026, 6, 15);
-    options.now = [] { return QDateTime(QDate(2026, 6, 15), QTime(9, 0), Qt::UTC); };
+    if (!clock)
+        clock = std::make_shared<QDateTime>(QDate(2026, 6, 15), QTime(9, 0), Qt::UTC);
+    options.now = [clock] { return *clock; };
     return std::make_unique<DemoBackend>(options);
 }
 
@@ -162,6 +164,133 @@ private Q_SLOTS:
         QList<QJsonObject> &bookings = backend->store().collection(QLatin1String(collections::bookings.name));
         bookings.removeIf([&](const QJsonObject &record) { return record.value("id").toString() == booking; });
         QCOMPARE(countOf(), counted - 1);
+    }
+
+    // What the money views, the calendar and the lists keep between requests (the bookings'
+    // plans, payments, statuses and order) follows each write and the clock: after a read, a
+    // change, and the same reads again, every answer is the one a backend that never read before
+    // the change gives, and the reads the change touches did change.
+    void keptFiguresFollowWritesAndTheClock_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("touched");
+        // Events are stored when first listed, ticked as the clock then stood: a backend that lists
+        // them only after the clock moved stores other events, so that read is not compared.
+        QTest::addColumn<QStringList>("storedOnFirstRead");
+        QTest::newRow("payment recorded") << "payment" << QStringList{"dues", "ledger", "totals"} << QStringList{};
+        QTest::newRow("plan changed") << "plan" << QStringList{"dues"} << QStringList{};
+        QTest::newRow("booking cancelled") << "cancel" << QStringList{"dues", "calendar", "bookings", "events"}
+                                           << QStringList{};
+        QTest::newRow("the event starts") << "clock" << QStringList{"calendar", "bookings", "events"}
+                                          << QStringList{"events"};
+        QTest::newRow("changed in the store") << "store" << QStringList{"dues", "calendar", "bookings"}
+                                              << QStringList{};
+    }
+
+    void keptFiguresFollowWritesAndTheClock()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, touched);
+        QFETCH(QStringList, storedOnFirstRead);
+        const QString booking = QStringLiteral("bkg-shammari-engagement"); // confirmed, balance owed
+        struct Read {
+            QString name;
+            const char *path;
+            QString query;
+        };
+        const auto readsOf = [&](DemoBackend &backend) {
+            const QJsonObject stored = *backend.store().find(QLatin1String(collections::bookings.name), booking);
+            const QDate day = QDate::fromString(stored.value("event_date").toString(), Qt::ISODate);
+            const QString range = QStringLiteral("venue_id=%1&date_from=%2&date_to=%3")
+                                      .arg(stored.value("venue_id").toString(), day.addDays(-20).toString(Qt::ISODate),
+                                           day.addDays(20).toString(Qt::ISODate));
+            const QString venue = QStringLiteral("venue_id=") + stored.value("venue_id").toString();
+            return QList<Read>{{"dues", "/payments/dues", venue + "&status=0,1,2,3&per_page=100"},
+                               {"ledger", "/payments", venue + "&per_page=100"},
+                               {"totals", "/payments", "per_page=1&date_from=2026-01-01"},
+                               {"calendar", "/calendar", range},
+                               {"bookings", "/bookings", range + "&per_page=100"},
+                               {"events", "/events", range + "&per_page=100"}};
+        };
+        const auto answersOf = [&](DemoBackend &backend, const QString &token) {
+            QHash<QString, QByteArray> answers;
+            for (const Read &read : readsOf(backend)) {
+                const DemoReply reply = askAs(backend, token, "GET", QLatin1String(read.path), queryOf(read.query));
+                answers.insert(read.name, QByteArray::number(reply.status) + ' ' + reply.body);
+            }
+            return answers;
+        };
+        const auto changeIn = [&](DemoBackend &backend, const QString &token, QDateTime &clock) {
+            const QString path = QStringLiteral("/bookings/") + booking;
+            askAs(backend, token, "GET", path); // the bookings seeded
+            const QJsonObject stored = *backend.store().find(QLatin1String(collections::bookings.name), booking);
+            DemoReply reply;
+            reply.status = 200;
+            if (change == "payment") {
+                reply = askAs(backend, token, "POST", path + "/payments", {}, {{"amount", 100}, {"payment_method", 0}});
+            } else if (change == "plan") {
+                const qint64 total = stored.value("total_minor").toInteger();
+                const qint64 first = total / 3;
+                reply = askAs(backend, token, "PATCH", path + "/payment-plan", {},
+                              {{"installments", QJsonArray{QJsonObject{{"due_date", "2026-06-10"}, {"amount", double(first) / 100}},
+                                                           QJsonObject{{"due_date", stored.value("event_date")},
+                                                                       {"amount", double(total - first) / 100}}}}});
+            } else if (change == "cancel") {
+                reply = askAs(backend, token, "POST", path + "/cancel", {}, {{"reason", "Moved abroad"}});
+            } else if (change == "clock") {
+                clock = QDateTime::fromString(stored.value("starts_at").toString(), Qt::ISODate).addSecs(60);
+            } else if (change == "store") {
+                // Behind the routes' back: the booking moved a week later (its plan, its day).
+                QJsonObject moved = stored;
+                moved.insert("event_date", QDate::fromString(stored.value("event_date").toString(), Qt::ISODate)
+                                               .addDays(7).toString(Qt::ISODate));
+                QVERIFY(backend.store().replace(QLatin1String(collections::bookings.name), moved));
+            }
+            QVERIFY2(reply.status == 200 || reply.status == 201, reply.body.constData());
+        };
+
+        // Read, change, read again.
+        const auto clock = std::make_shared<QDateTime>(QDate(2026, 6, 15), QTime(9, 0), Qt::UTC);
+        const std::unique_ptr<DemoBackend> reading = answersBackend(clock);
+        const QString token = reading->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        const QHash<QString, QByteArray> before = answersOf(*reading, token);
+        changeIn(*reading, token, *clock);
+        const QHash<QString, QByteArray> after = answersOf(*reading, token);
+        // Changed without a read before.
+        const auto freshClock = std::make_shared<QDateTime>(QDate(2026, 6, 15), QTime(9, 0), Qt::UTC);
+        const std::unique_ptr<DemoBackend> fresh = answersBackend(freshClock);
+        const QString freshToken = fresh->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        changeIn(*fresh, freshToken, *freshClock);
+        const QHash<QString, QByteArray> expected = answersOf(*fresh, freshToken);
+
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
+            QVERIFY2(it.value().startsWith("200 "), qPrintable(it.key() + ": " + QString::fromUtf8(it.value().left(300))));
+            if (storedOnFirstRead.contains(it.key()))
+                continue;
+            QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key() + " kept what the change made stale"));
+        }
+        for (const QString &name : touched)
+            QVERIFY2(after.value(name) != before.value(name), qPrintable(name + " did not change"));
+    }
+
+    // Reading a collection counts no change; the list handed out to change, and every write, do.
+    void onlyWritesCountAsChanges()
+    {
+        const std::unique_ptr<DemoBackend> backend = answersBackend();
+        DemoStore &store = backend->store();
+        const QString name = QLatin1String(collections::venues.name);
+        store.readCollection(name);
+        const quint64 counted = store.changeCount();
+        QVERIFY(!store.readCollection(name).isEmpty());
+        QCOMPARE(store.changeCount(), counted);
+        const QString token = backend->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        askAs(*backend, token, "GET", QStringLiteral("/payments/dues"));
+        const quint64 afterRead = store.changeCount();
+        askAs(*backend, token, "GET", QStringLiteral("/payments/dues"));
+        askAs(*backend, token, "GET", QStringLiteral("/payments"));
+        QCOMPARE(store.changeCount(), afterRead);
+        store.collection(name);
+        QVERIFY(store.changeCount() > afterRead);
     }
 
     // The store's indexes against a scan of the collection after each kind of change.

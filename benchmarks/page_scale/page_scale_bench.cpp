@@ -20,10 +20,10 @@
 // Frames are taken where the window handles the event that paints and flushes them, and the
 // program waits for them in the event loop: nothing spins.
 //
-// The data is multiplied in the demo's store before the first request: halls, catalog items (and
-// with them resources), resource holds and repairs, stock items and their movements are copied
-// `scale - 1` times with new ids; a copy's references to other copied records point to the copies
-// of the same round, its venue stays the same (one venue gets `scale` times its halls and stock).
+// The data is the whole demo business multiplied in the demo's store before the first request
+// (`multiplyDemoData`: every list collection, bookings and what hangs off them included, copied
+// `scale - 1` times with new ids, each copy naming the copies of its own round; a copy keeps its
+// venue, so one venue gets `scale` times its halls and stock), and the venues copied beside it.
 
 #include "app/di/app_bindings.h"
 #include "app/velmora_events_app.h"

@@ -10,7 +10,11 @@
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/design_test_support.h"
+#include "kit/widgets/paged_sliver_list.h"
 #include "support/test_support.h"
+
+#include <QScrollArea>
+#include <QTest>
 
 Q_DECLARE_METATYPE(velmora::BookableSpace)
 
@@ -265,6 +269,96 @@ private Q_SLOTS:
         QCOMPARE(week.entriesOf(3).size(), 0);
         QCOMPARE(week.tileRects(2).size(), 1);
         QVERIFY(week.isSideBySide());
+    }
+
+    // A busy week: every day's tiles stand one under the other in the order given, none
+    // overlapping; a part of the week painted alone (as scrolling asks) matches that part of the
+    // whole week painted, tiles cut at the part's edges included. Side by side and stacked.
+    void busyWeekPaintsWhatIsAsked_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::newRow("side by side") << 1000 << false;
+        QTest::newRow("stacked, Arabic") << 600 << true;
+    }
+    void busyWeekPaintsWhatIsAsked()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, rightToLeft);
+        if (rightToLeft)
+            useKitTheme(QStringLiteral("ar"));
+        const QDate first(2026, 5, 31);
+        QList<CalendarEntry> entries;
+        for (int i = 0; i < 120; ++i) { // all at the same hours: the day's tiles overlap in time
+            const QDate day = first.addDays(i % 3 == 0 ? 2 : i % 7);
+            entries.append(booking(qPrintable(QStringLiteral("b%1").arg(i)), "crystal", day,
+                                   DailyTimeRange{LocalTime(18, 0), LocalTime(23, 0)}, QStringLiteral("Event %1").arg(i)));
+        }
+        WeekView week;
+        week.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        week.showWeek(first, june2, entries);
+        week.resize(width, week.heightForWidth(width));
+        QImage whole(week.size(), QImage::Format_ARGB32_Premultiplied);
+        whole.fill(Qt::white);
+        week.render(&whole, QPoint(), QRegion(), QWidget::RenderFlags()); // places the week at its width
+        int tiles = 0;
+        for (int day = 0; day < 7; ++day) {
+            const QList<QRect> rects = week.tileRects(day);
+            QCOMPARE(rects.size(), week.entriesOf(day).size());
+            tiles += int(rects.size());
+            for (qsizetype t = 1; t < rects.size(); ++t) {
+                QVERIFY(rects.at(t).top() > rects.at(t - 1).bottom());
+                QCOMPARE(rects.at(t).left(), rects.at(t - 1).left());
+            }
+            for (qsizetype t = 0; t < rects.size(); ++t)
+                QVERIFY(week.rect().contains(rects.at(t)));
+        }
+        QCOMPARE(tiles, 120);
+        QCOMPARE(week.entriesOf(2).first().id(), QStringLiteral("b0"));
+        QCOMPARE(week.entriesOf(2).at(1).id(), QStringLiteral("b2"));
+
+        const QRect tile = week.tileRects(2).at(20);
+        const QRect band(0, tile.top() + tile.height() / 2, width, 3 * tile.height());
+        QImage part(band.size(), QImage::Format_ARGB32_Premultiplied);
+        part.fill(Qt::white);
+        week.render(&part, QPoint(), QRegion(band), QWidget::RenderFlags());
+        QCOMPARE(part, whole.copy(band));
+        QVERIFY(whole.copy(band) != QImage(band.size(), QImage::Format_ARGB32_Premultiplied)); // not blank
+    }
+
+    // A venue with more spaces than a page: the cards of the first 30 (the halls first) and the
+    // row under them; brought into view, the row makes the rest, the combined space last.
+    void manySpacesShowAPageAtATime()
+    {
+        QList<BookableSpace> spaces{combined()};
+        QList<QByteArray> ids;
+        for (int i = 0; i < 44; ++i)
+            ids.append(QByteArray("hall-") + QByteArray::number(i));
+        for (const QByteArray &id : std::as_const(ids))
+            spaces.append(hall(id.constData()));
+        QScrollArea scroll;
+        scroll.setWidgetResizable(true);
+        auto *day = new DayView;
+        scroll.setWidget(day);
+        scroll.resize(1200, 800);
+        day->showDay(june2, spaces, {}, true);
+        scroll.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+        QCOMPARE(day->cards().size(), DayView::cardsPageSize);
+        QCOMPARE(day->cards().first()->space().ref.id, QStringLiteral("hall-0"));
+        QVERIFY(day->moreCardsRow());
+        QVERIFY(!day->moreCardsRow()->hasAsked());
+        SpaceDayCard *firstCard = day->cards().first();
+
+        scroll.ensureWidgetVisible(day->moreCardsRow());
+        QTRY_COMPARE(day->cards().size(), 45);
+        QCOMPARE(day->cards().first(), firstCard);
+        QCOMPARE(day->cards().last()->space().ref.kind, SpaceKind::combined);
+        QVERIFY(!day->moreCardsRow());
+
+        day->showDay(june2.addDays(1), spaces, {}, true); // another day starts from its first page
+        QCOMPARE(day->cards().size(), DayView::cardsPageSize);
+        QVERIFY(day->moreCardsRow());
     }
 };
 

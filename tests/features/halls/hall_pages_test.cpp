@@ -233,6 +233,43 @@ private Q_SLOTS:
         QCOMPARE(section->moreHallsRow(), nullptr);
     }
 
+    // A venue with more combined spaces than a page: the first 30 tiles and the row that asks for
+    // more; scrolled to it, the rest join the tiles shown and the row goes. The list shown again
+    // (the member's rights changed) keeps every tile the member had brought in.
+    void manyCombinedSpacesShowAPageAtATime()
+    {
+        HallPagesWorld world(QStringLiteral("en"), 1000, 800);
+        QJsonObject copied = *world.stored(QStringLiteral("combined_spaces"), QStringLiteral("cs-crystal-pearl"));
+        for (int i = 0; i < 41; ++i) {
+            copied.insert(QStringLiteral("id"), QStringLiteral("cs-copy-%1").arg(i));
+            copied.insert(QStringLiteral("name"), QStringLiteral("Joined %1").arg(i));
+            world.demo->backend->store().collection(QStringLiteral("combined_spaces")).append(copied);
+        }
+        VenueHallsSection *section = placeSection(world, QStringLiteral("ven-palace"));
+        QCOMPARE(section->combinedTiles().size(), VenueHallsSection::combinedPageSize);
+        QVERIFY(section->moreCombinedRow() != nullptr);
+        QVERIFY(!section->moreCombinedRow()->hasAsked());
+        CombinedSpaceTile *first = section->combinedTiles().first();
+
+        auto *scroll = qobject_cast<QScrollArea *>(section->parentWidget()->parentWidget());
+        QVERIFY(scroll);
+        scroll->ensureWidgetVisible(section->moreCombinedRow());
+        QVERIFY(waitUntil([section] { return section->combinedTiles().size() == 42; }));
+        settle();
+        QCOMPARE(section->combinedTiles().first(), first);
+        const CombinedSpaceTile *last = section->combinedTiles().last();
+        QCOMPARE(last->nameText()->text(), QStringLiteral("Joined 40"));
+        QVERIFY2(last->subtitleText()->text().startsWith(QStringLiteral("Crystal Hall + ")),
+                 qPrintable(last->subtitleText()->text()));
+        QVERIFY(last->isVisible());
+        QCOMPARE(section->moreCombinedRow(), nullptr);
+
+        section->setCanEdit(false);
+        QCOMPARE(section->combinedTiles().size(), 42);
+        QVERIFY(!section->combinedTiles().last()->isTapEnabled());
+        QCOMPARE(section->moreCombinedRow(), nullptr);
+    }
+
     void fewHallsOfferNoCombinedSpace_data()
     {
         QTest::addColumn<QStringList>("removed");

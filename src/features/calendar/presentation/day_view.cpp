@@ -12,6 +12,7 @@
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_tone.h"
+#include "kit/widgets/paged_sliver_list.h"
 #include "platform/routing/navigation.h"
 #include "shared/navigation/routes.h"
 
@@ -237,10 +238,14 @@ void SpaceDayCard::changeEvent(QEvent *event)
         retranslate();
 }
 
-DayView::DayView(QWidget *parent) : QWidget(parent)
+DayView::DayView(QWidget *parent) : QWidget(parent), m_cardsArea(new QWidget)
 {
-    new SpaceColumnsLayout(this);
-    layout()->setContentsMargins(0, 0, 0, 0);
+    new SpaceColumnsLayout(m_cardsArea);
+    m_cardsArea->layout()->setContentsMargins(0, 0, 0, 0);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_cardsArea);
 }
 
 int DayView::columnsFor(int width)
@@ -251,26 +256,46 @@ int DayView::columnsFor(int width)
 void DayView::showDay(QDate date, const QList<BookableSpace> &spaces, const QList<CalendarEntry> &entries, bool mayBook)
 {
     for (SpaceDayCard *card : std::as_const(m_cards)) {
-        layout()->removeWidget(card);
+        m_cardsArea->layout()->removeWidget(card);
         card->hide();
         card->deleteLater(); // not at once: a card's button may be delivering the click that led here
     }
     m_cards.clear();
-    QList<BookableSpace> ordered;
+    m_spaces.clear();
     for (const BookableSpace &space : spaces) {
         if (space.ref.kind != SpaceKind::combined)
-            ordered.append(space);
+            m_spaces.append(space);
     }
     for (const BookableSpace &space : spaces) {
         if (space.ref.kind == SpaceKind::combined)
-            ordered.append(space);
+            m_spaces.append(space);
     }
-    for (const BookableSpace &space : ordered) {
-        auto *card = new SpaceDayCard(space, date, entries, mayBook, this);
-        m_cards.append(card);
-        layout()->addWidget(card);
-    }
+    m_date = date;
+    m_entries = entries;
+    m_mayBook = mayBook;
+    appendCards();
     arrange();
+}
+
+void DayView::appendCards()
+{
+    // A page of cards at a time, as the paged lists show theirs: a venue may have hundreds of
+    // spaces, and a card is a dozen widgets.
+    const qsizetype end = std::min(m_spaces.size(), m_cards.size() + cardsPageSize);
+    for (qsizetype i = m_cards.size(); i < end; ++i) {
+        auto *card = new SpaceDayCard(m_spaces.at(i), m_date, m_entries, m_mayBook, m_cardsArea);
+        m_cards.append(card);
+        m_cardsArea->layout()->addWidget(card);
+    }
+    if (m_more) {
+        m_more->hide();
+        m_more->deleteLater(); // it may be the row whose call this is
+        m_more = nullptr;
+    }
+    if (m_cards.size() < m_spaces.size()) {
+        m_more = new LoadMoreRow([this] { appendCards(); });
+        layout()->addWidget(m_more);
+    }
 }
 
 void DayView::arrange()

@@ -10,7 +10,6 @@
 #include <QList>
 #include <QWidget>
 
-class QGridLayout;
 class QVBoxLayout;
 
 namespace velmora {
@@ -19,6 +18,7 @@ class AppButton;
 class AppCard;
 class AppText;
 class CalendarEntryTile;
+class LoadMoreRow;
 
 // One free session of a space: "Free · " and its name and times, its price below, and "Book"
 // when the member may book.
@@ -87,7 +87,11 @@ public:
     void showDay(QDate date, const QList<BookableSpace> &spaces, const QList<CalendarEntry> &entries, bool mayBook);
 
     int columns() const { return m_columns; }
+    // The cards made so far: those of the first `cardsPageSize` spaces, a page more each time the
+    // row under them (`moreCardsRow`, none once every space has its card) comes on screen.
     QList<SpaceDayCard *> cards() const { return m_cards; }
+    static constexpr int cardsPageSize = 30;
+    LoadMoreRow *moreCardsRow() const { return m_more; }
     // Columns for an available width: one per 380 pixels, one to three.
     static int columnsFor(int width);
 
@@ -96,9 +100,16 @@ protected:
 
 private:
     void arrange();
+    void appendCards();
 
-    QGridLayout *m_grid;
+    QWidget *m_cardsArea;
     QList<SpaceDayCard *> m_cards;
+    LoadMoreRow *m_more = nullptr;
+    // What the cards are made of: the day, its spaces (halls first), its entries.
+    QDate m_date;
+    QList<BookableSpace> m_spaces;
+    QList<CalendarEntry> m_entries;
+    bool m_mayBook = false;
     int m_columns = 0;
 };
 

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QStyle>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -121,8 +123,10 @@ QList<QRect> WeekView::tileRects(int day) const
     return m_placed.value(day).tiles;
 }
 
-void WeekView::paintEvent(QPaintEvent *)
+void WeekView::paintEvent(QPaintEvent *event)
 {
+    // A busy week is far taller than the window: only the parts the paint asks for are drawn.
+    const QRect exposed = event->rect();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setLayoutDirection(layoutDirection());
@@ -134,12 +138,17 @@ void WeekView::paintEvent(QPaintEvent *)
     for (int i = 0; i < m_days.size() && i < m_placed.size(); ++i) {
         const Day &day = m_days.at(i);
         const Placed &placed = m_placed.at(i);
-        painter.setFont(headerFont);
-        painter.setPen(day.date == m_today ? VelmoraBrand::of(this).brand : AppColors::color(AppColors::ink));
-        painter.drawText(placed.header.adjusted(0, 0, 0, -AppGaps::m), start | Qt::AlignVCenter, day.header);
-        for (qsizetype t = 0; t < placed.tiles.size(); ++t)
-            paintEntryTile(painter, QRectF(placed.tiles.at(t)), day.looks.at(t), false, this);
-        if (placed.tiles.isEmpty()) {
+        if (placed.header.intersects(exposed)) {
+            painter.setFont(headerFont);
+            painter.setPen(day.date == m_today ? VelmoraBrand::of(this).brand : AppColors::color(AppColors::ink));
+            painter.drawText(placed.header.adjusted(0, 0, 0, -AppGaps::m), start | Qt::AlignVCenter, day.header);
+        }
+        // The tiles stand top to bottom: those above the exposed part are passed over by a search.
+        const auto firstShown = std::lower_bound(placed.tiles.cbegin(), placed.tiles.cend(), exposed.top(),
+                                                 [](const QRect &tile, int top) { return tile.bottom() < top; });
+        for (auto tile = firstShown; tile != placed.tiles.cend() && tile->top() <= exposed.bottom(); ++tile)
+            paintEntryTile(painter, QRectF(*tile), day.looks.at(tile - placed.tiles.cbegin()), false, this);
+        if (placed.tiles.isEmpty() && placed.empty.intersects(exposed)) {
             painter.setFont(emptyFont);
             painter.setPen(AppColors::color(AppColors::mutedInk));
             painter.drawText(placed.empty, start | Qt::AlignVCenter, nothing);

@@ -331,6 +331,7 @@ void VenueHallsSection::rebuildCards()
 }
 
 static_assert(VenueHallsSection::hallsPageSize == PagedList<Hall>::pageSize);
+static_assert(VenueHallsSection::combinedPageSize == PagedList<CombinedSpace>::pageSize);
 
 void VenueHallsSection::appendCards()
 {
@@ -363,8 +364,8 @@ void VenueHallsSection::appendCards()
 void VenueHallsSection::showSpaces(const QList<CombinedSpace> &spaces)
 {
     m_spaces = spaces;
-    const AppLocalizations &texts = AppLocalizations::of(this);
-    const AppFormatters &formatters = AppFormatters::of(this);
+    // A reload (a space saved or removed, the halls renamed) keeps the pages the member has seen.
+    const qsizetype shown = std::max<qsizetype>(combinedPageSize, m_tiles.size());
     for (CombinedSpaceTile *tile : std::as_const(m_tiles))
         delete tile;
     m_tiles.clear();
@@ -373,14 +374,28 @@ void VenueHallsSection::showSpaces(const QList<CombinedSpace> &spaces)
         delete item->widget();
         delete item;
     }
-    QHash<QString, QString> names;
+    m_hallNames.clear();
+    m_hallNames.reserve(m_halls.size());
     for (const Hall &hall : std::as_const(m_halls))
-        names.insert(hall.id, hall.details.name);
+        m_hallNames.insert(hall.id, hall.details.name);
+    appendTiles(shown);
+    m_combinedEmpty->setVisible(m_spaces.isEmpty());
+    m_combinedCard->setVisible(!m_spaces.isEmpty());
+    refreshCombinedHeader();
+}
+
+void VenueHallsSection::appendTiles(qsizetype count)
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    QLayout *list = static_cast<AppCard *>(m_combinedCard)->child()->layout();
     const bool editable = canEdit();
-    for (const CombinedSpace &space : std::as_const(m_spaces)) {
+    const qsizetype end = std::min(m_spaces.size(), m_tiles.size() + count);
+    for (qsizetype i = m_tiles.size(); i < end; ++i) {
+        const CombinedSpace &space = m_spaces.at(i);
         QStringList hallNames;
         for (const QString &id : space.details.hallIds)
-            hallNames.append(names.value(id, id));
+            hallNames.append(m_hallNames.value(id, id));
         const QString subtitle = formatters.details(
             {hallNames.join(QStringLiteral(" + ")) /* alike in both languages */, HallLabels::guestRange(texts, this, space.details.guestRange)});
         if (!m_tiles.isEmpty())
@@ -395,9 +410,16 @@ void VenueHallsSection::showSpaces(const QList<CombinedSpace> &spaces)
             });
         }
     }
-    m_combinedEmpty->setVisible(m_spaces.isEmpty());
-    m_combinedCard->setVisible(!m_spaces.isEmpty());
-    refreshCombinedHeader();
+    if (m_moreCombined) {
+        m_moreCombined->hide();
+        m_moreCombined->deleteLater(); // it may be the row whose call this is
+        m_moreCombined = nullptr;
+    }
+    if (m_tiles.size() < m_spaces.size()) {
+        m_moreCombined = new LoadMoreRow([this] { appendTiles(combinedPageSize); });
+        auto *column = static_cast<QVBoxLayout *>(m_combinedBody->layout());
+        column->insertWidget(column->indexOf(m_combinedCard) + 1, m_moreCombined);
+    }
 }
 
 void VenueHallsSection::refreshCombinedHeader()

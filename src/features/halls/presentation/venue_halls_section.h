@@ -16,6 +16,7 @@
 #include "platform/state/async_value.h"
 #include "kit/design_system/app_tap_area.h"
 
+#include <QHash>
 #include <QLayout>
 #include <QList>
 #include <QPointer>
@@ -108,7 +109,12 @@ public:
     AsyncView *combinedView() const { return m_combinedView; }
     AppButton *newCombinedButton() const { return m_newCombined; }
     AppText *combinedEmptyText() const { return m_combinedEmpty; }
+    // The tiles made so far, paged as the cards are: the first `combinedPageSize` spaces, a page
+    // more each time the row under the list (`moreCombinedRow`, none once every space has its
+    // tile) comes on screen. A reload keeps as many tiles as were shown.
     QList<CombinedSpaceTile *> combinedTiles() const { return m_tiles; }
+    static constexpr int combinedPageSize = 30;
+    LoadMoreRow *moreCombinedRow() const { return m_moreCombined; }
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -118,6 +124,7 @@ private:
     void bindOnce();
     void showHalls(const QList<Hall> &halls);
     void showSpaces(const QList<CombinedSpace> &spaces);
+    void appendTiles(qsizetype count);
     void rebuildCards();
     void appendCards();
     void refreshListing(const AsyncValue<QList<VenueSummary>> &options);
@@ -148,6 +155,9 @@ private:
     AppText *m_combinedEmpty;
     QWidget *m_combinedCard;
     QList<CombinedSpaceTile *> m_tiles;
+    LoadMoreRow *m_moreCombined = nullptr;
+    // The halls' names by id, for the tiles' subtitles; made again with every list shown.
+    QHash<QString, QString> m_hallNames;
 };
 
 } // namespace velmora

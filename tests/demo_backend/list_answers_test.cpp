@@ -199,7 +199,10 @@ private Q_SLOTS:
             QString query;
         };
         const auto readsOf = [&](DemoBackend &backend) {
-            const QJsonObject stored = *backend.store().find(QLatin1String(collections::bookings.name), booking);
+            const std::optional<QJsonObject> found = backend.store().find(QLatin1String(collections::bookings.name), booking);
+            if (!found)
+                QTest::qFail("The booking is not in the demo's store.", __FILE__, __LINE__);
+            const QJsonObject stored = found.value_or(QJsonObject());
             const QDate day = QDate::fromString(stored.value("event_date").toString(), Qt::ISODate);
             const QString range = QStringLiteral("venue_id=%1&date_from=%2&date_to=%3")
                                       .arg(stored.value("venue_id").toString(), day.addDays(-20).toString(Qt::ISODate),
@@ -214,6 +217,7 @@ private Q_SLOTS:
         };
         const auto answersOf = [&](DemoBackend &backend, const QString &token) {
             QHash<QString, QByteArray> answers;
+            askAs(backend, token, "GET", QStringLiteral("/bookings/") + booking); // the bookings seeded
             for (const Read &read : readsOf(backend)) {
                 const DemoReply reply = askAs(backend, token, "GET", QLatin1String(read.path), queryOf(read.query));
                 answers.insert(read.name, QByteArray::number(reply.status) + ' ' + reply.body);

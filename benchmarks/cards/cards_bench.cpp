@@ -1,6 +1,7 @@
 // A page of row cards: 30 cards of one kind built in a grid of three columns, 1280 wide, in a
 // scroll area, shown and painted (`BM_BookingCards`, `BM_EventCards`, `BM_CustomerTiles`,
-// `BM_DueCards`), against
+// `BM_DueCards`, `BM_StockTiles`, `BM_CatalogCards`, `BM_NotificationTiles`, `BM_ResourceCards`),
+// against
 // 30 plain labels of a line each in the same grid (`BM_PlainLabels`). Each prints the real time a
 // card takes (`per_card`) and the widgets a card is made of (`widgets_per_card`); the ratio of each
 // kind to the labels follows the table. Run with QT_QPA_PLATFORM=offscreen (or under xvfb-run).
@@ -8,9 +9,13 @@
 #include "benchmarks/bookings/booking_rows.h"
 #include "benchmarks/support/baseline_report.h"
 #include "features/bookings/presentation/booking_card.h"
+#include "features/catalog/presentation/catalog_item_card.h"
 #include "features/customers/presentation/widgets/customer_tile.h"
 #include "features/events/presentation/event_card.h"
+#include "features/inventory/presentation/inventory_page.h"
+#include "features/notifications/presentation/notifications_page.h"
 #include "features/payments/presentation/due_card.h"
+#include "features/resources/presentation/resources_page.h"
 #include "kit/design_system/app_motion.h"
 #include "kit/design_system/app_theme.h"
 
@@ -77,6 +82,59 @@ DueItem dueRow(int i)
     row.installment.status = i % 3 == 0 ? InstallmentStatus::overdue : InstallmentStatus::due;
     row.couple.groomName = QStringLiteral("Groom %1").arg(i);
     row.couple.brideName = QStringLiteral("Bride %1").arg(i);
+    return row;
+}
+
+StockItem stockRow(int i)
+{
+    StockItem row;
+    row.id = QStringLiteral("st-%1").arg(i);
+    row.details.name = QStringLiteral("Chair cover %1").arg(i);
+    row.details.reorderLevel = 20;
+    row.category = Lookup{QStringLiteral("linen"), QStringLiteral("Linen")};
+    row.unit = Lookup{QStringLiteral("piece"), QStringLiteral("piece")};
+    row.venueName = QStringLiteral("Pearl Venue");
+    row.onHand = i % 4 == 0 ? 12 : 140 + i;
+    row.isLow = i % 4 == 0;
+    return row;
+}
+
+CatalogItem catalogRow(int i)
+{
+    CatalogItem row;
+    row.id = QStringLiteral("ca-%1").arg(i);
+    row.details.name = QStringLiteral("Gold package %1").arg(i);
+    row.details.description = QStringLiteral("Dinner for the guests, flowers and the stage, served in the hall");
+    row.details.price = Price{Money(1500000 + 1000 * i, cardsCurrency), PricingUnit::flat};
+    row.details.isActive = i % 7 != 0;
+    if (i % 2)
+        row.details.specifics = EquipmentSpecifics{20};
+    return row;
+}
+
+AppNotification notificationRow(int i)
+{
+    AppNotification row;
+    row.id = QStringLiteral("no-%1").arg(i);
+    row.kind = NotificationKind(i % 6);
+    row.title = QStringLiteral("Event confirmed %1").arg(i);
+    row.body = QStringLiteral("Wedding %1 in Pearl Hall is confirmed for the evening.").arg(i);
+    row.isRead = i % 3 != 0;
+    row.createdAt = QDateTime(QDate(2026, 12, 1), QTime(9, 0)).addSecs(-3600 * i);
+    return row;
+}
+
+Resource resourceRow(int i)
+{
+    Resource row;
+    row.id = QStringLiteral("re-%1").arg(i);
+    row.name = QStringLiteral("Round table %1").arg(i);
+    row.venueName = QStringLiteral("Pearl Venue");
+    row.quantityOwned = 40;
+    row.outOfService = i % 3 == 0 ? 2 : 0;
+    row.inUseNow = i % 4 == 0 ? 10 : 0;
+    row.peakReserved = 10 + i;
+    row.peakDate = QDate(2027, 1, 1).addDays(i);
     return row;
 }
 
@@ -148,11 +206,35 @@ void BM_DueCards(benchmark::State &state)
     runPage(state, [](int i) { return new DueCard(dueRow(i)); });
 }
 
+void BM_StockTiles(benchmark::State &state)
+{
+    runPage(state, [](int i) { return new StockTile(stockRow(i)); });
+}
+
+void BM_CatalogCards(benchmark::State &state)
+{
+    runPage(state, [](int i) { return new CatalogItemCard(catalogRow(i), [] {}); });
+}
+
+void BM_NotificationTiles(benchmark::State &state)
+{
+    runPage(state, [](int i) { return new NotificationTile(notificationRow(i)); });
+}
+
+void BM_ResourceCards(benchmark::State &state)
+{
+    runPage(state, [](int i) { return new ResourceCard(resourceRow(i)); });
+}
+
 BENCHMARK(BM_PlainLabels)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_BookingCards)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EventCards)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CustomerTiles)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DueCards)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StockTiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogCards)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_NotificationTiles)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ResourceCards)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
@@ -169,6 +251,10 @@ int main(int argc, char **argv)
     report.printRatio("event cards against plain labels", "BM_EventCards", "BM_PlainLabels");
     report.printRatio("customer tiles against plain labels", "BM_CustomerTiles", "BM_PlainLabels");
     report.printRatio("due cards against plain labels", "BM_DueCards", "BM_PlainLabels");
+    report.printRatio("stock tiles against plain labels", "BM_StockTiles", "BM_PlainLabels");
+    report.printRatio("catalog cards against plain labels", "BM_CatalogCards", "BM_PlainLabels");
+    report.printRatio("notification tiles against plain labels", "BM_NotificationTiles", "BM_PlainLabels");
+    report.printRatio("resource cards against plain labels", "BM_ResourceCards", "BM_PlainLabels");
     benchmark::Shutdown();
     return 0;
 }

@@ -10,23 +10,27 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
 
 namespace velmora {
 
 // ---- AppBadge --------------------------------------------------------------------------------
 
+namespace {
+// The pill's padding around its content, the icon's size and the gap after it.
+constexpr int badgePadX = 10;
+constexpr int badgePadY = 3;
+constexpr int badgeIconSize = 13;
+constexpr int badgeIconGap = 4;
+} // namespace
+
 AppBadge::AppBadge(const QString &label, AppTone tone, const AppIcon &icon, QWidget *parent)
-    : QWidget(parent), m_tone(tone), m_icon(new AppIconView(icon, 13, QColor())),
-      m_text(new AppText(label, AppTextStyle::labelMedium))
+    : QWidget(parent), m_tone(tone), m_icon(icon), m_text(label, AppTextStyle::labelMedium)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 3, 10, 3);
-    row->setSpacing(4);
-    row->addWidget(m_icon, 0, Qt::AlignVCenter);
-    row->addWidget(m_text, 1, Qt::AlignVCenter);
-    m_icon->setVisible(!icon.isNull());
-    m_text->setMaxLines(1);
-    m_text->setWeight(600);
+    m_text.setMaxLines(1);
+    m_text.setWeight(600);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAccessibleName(label);
     refreshColors();
@@ -34,13 +38,14 @@ AppBadge::AppBadge(const QString &label, AppTone tone, const AppIcon &icon, QWid
 
 QString AppBadge::label() const
 {
-    return m_text->text();
+    return m_text.text();
 }
 
 void AppBadge::setLabel(const QString &label)
 {
-    m_text->setText(label);
     setAccessibleName(label);
+    if (m_text.setText(label))
+        relayout();
 }
 
 void AppBadge::setTone(AppTone tone)
@@ -51,21 +56,85 @@ void AppBadge::setTone(AppTone tone)
 
 const AppIcon &AppBadge::icon() const
 {
-    return m_icon->icon();
+    return m_icon;
 }
 
 void AppBadge::setIcon(const AppIcon &icon)
 {
-    m_icon->setIcon(icon);
-    m_icon->setVisible(!icon.isNull());
+    const bool shownBefore = !m_icon.isNull();
+    m_icon = icon;
+    if (shownBefore != !m_icon.isNull())
+        relayout();
+    else
+        update();
 }
 
 void AppBadge::refreshColors()
 {
-    const QColor foreground = AppTones::foregroundOf(m_tone, this);
-    m_icon->setColor(foreground);
-    m_text->setColor(foreground);
+    m_foreground = AppTones::foregroundOf(m_tone, this);
+    m_text.setColor(m_foreground);
     update();
+}
+
+void AppBadge::relayout()
+{
+    updateGeometry();
+    update();
+}
+
+int AppBadge::labelHeight() const
+{
+    return m_text.height(int(m_text.naturalWidth(layoutDirection())), layoutDirection());
+}
+
+int AppBadge::contentHeight() const
+{
+    return m_icon.isNull() ? labelHeight() : std::max(labelHeight(), badgeIconSize);
+}
+
+QSize AppBadge::sizeHint() const
+{
+    // The label takes its natural width in whole pixels, as a text widget of its own did.
+    const int iconWidth = m_icon.isNull() ? 0 : badgeIconSize + badgeIconGap;
+    const int labelWidth = int(m_text.naturalWidth(layoutDirection()));
+    return {2 * badgePadX + iconWidth + labelWidth, 2 * badgePadY + contentHeight()};
+}
+
+QSize AppBadge::minimumSizeHint() const
+{
+    const int iconWidth = m_icon.isNull() ? 0 : badgeIconSize + badgeIconGap;
+    const int labelWidth = int(std::min(m_text.naturalWidth(layoutDirection()), 24.0));
+    return {2 * badgePadX + iconWidth + labelWidth, 2 * badgePadY + contentHeight()};
+}
+
+QRect AppBadge::iconRect() const
+{
+    if (m_icon.isNull())
+        return {};
+    const QRect content = rect().adjusted(badgePadX, badgePadY, -badgePadX, -badgePadY);
+    const QRect box(content.left(), content.top() + (content.height() - badgeIconSize) / 2, badgeIconSize,
+                    badgeIconSize);
+    return QStyle::visualRect(layoutDirection(), rect(), box);
+}
+
+QRect AppBadge::labelRect() const
+{
+    const QRect content = rect().adjusted(badgePadX, badgePadY, -badgePadX, -badgePadY);
+    const int left = content.left() + (m_icon.isNull() ? 0 : badgeIconSize + badgeIconGap);
+    const int height = std::min(labelHeight(), content.height());
+    const QRect box(left, content.top() + (content.height() - height) / 2, std::max(0, content.right() + 1 - left),
+                    height);
+    return QStyle::visualRect(layoutDirection(), rect(), box);
+}
+
+QString AppBadge::shownLabel() const
+{
+    return m_text.shownLines(labelRect().width(), layoutDirection()).join(QString());
+}
+
+bool AppBadge::isLabelElided() const
+{
+    return m_text.isElided(labelRect().width(), layoutDirection());
 }
 
 void AppBadge::paintEvent(QPaintEvent *)
@@ -76,12 +145,36 @@ void AppBadge::paintEvent(QPaintEvent *)
     p.setBrush(AppTones::backgroundOf(m_tone, this));
     const double r = height() / 2.0;
     p.drawRoundedRect(QRectF(rect()), r, r);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (!m_icon.isNull()) {
+        m_icon.paint(p, QRectF(iconRect()), badgeIconSize, m_foreground, this);
+    }
+    if (!m_text.text().isEmpty()) {
+        const QRect box = labelRect();
+        p.save();
+        p.setClipRect(box);
+        m_text.draw(p, box.topLeft(), box.width(), layoutDirection());
+        p.restore();
+    }
 }
 
 void AppBadge::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::StyleChange)
+    switch (event->type()) {
+    case QEvent::StyleChange:
+        m_text.invalidate();
         refreshColors();
+        relayout();
+        break;
+    case QEvent::FontChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::ApplicationFontChange:
+        m_text.invalidate();
+        relayout();
+        break;
+    default:
+        break;
+    }
     QWidget::changeEvent(event);
 }
 

@@ -2,6 +2,7 @@
 
 #include "kit/design_system/app_icon.h"
 #include "kit/design_system/app_tap_area.h"
+#include "kit/design_system/app_text_run.h"
 #include "kit/design_system/app_tone.h"
 
 #include <QWidget>
@@ -13,7 +14,9 @@ class AppText;
 
 // A status pill: the tone's background, an optional 13-pixel icon and the label (label medium,
 // weight 600, one line cut with an ellipsis) in the tone's foreground. As narrow as its content;
-// add it to a layout with Qt::AlignLeading so it sits at the start of its space.
+// add it to a layout with Qt::AlignLeading so it sits at the start of its space. One widget paints
+// the pill, the icon and the label (a badge stands on many rows of a list; an icon view and a text
+// widget each would triple its widgets).
 class AppBadge : public QWidget {
     Q_OBJECT
 public:
@@ -26,7 +29,17 @@ public:
     void setTone(AppTone tone);
     const AppIcon &icon() const;
     void setIcon(const AppIcon &icon);
-    AppText *labelText() const { return m_text; }
+    // The label as drawn: its text, colour and style.
+    const AppTextRun *labelText() const { return &m_text; }
+    // Where the icon and the label stand now (the icon's rect is empty without an icon).
+    QRect iconRect() const;
+    QRect labelRect() const;
+    // The label's text as shown at the current width (with its ellipsis when cut).
+    QString shownLabel() const;
+    bool isLabelElided() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -34,9 +47,14 @@ protected:
 
 private:
     void refreshColors();
+    void relayout();
+    // The label's height on its one line, and the content's height (label or icon).
+    int labelHeight() const;
+    int contentHeight() const;
     AppTone m_tone;
-    AppIconView *m_icon;
-    AppText *m_text;
+    AppIcon m_icon;
+    QColor m_foreground;
+    AppTextRun m_text;
 };
 
 // A filter chip: the label with an optional 16-pixel icon before it, in a white pill with a line

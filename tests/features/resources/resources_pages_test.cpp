@@ -20,6 +20,8 @@
 #include "kit/design_system/app_quantity_stepper.h"
 #include "kit/design_system/app_stat_tile.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_block.h"
+#include "kit/design_system/design_test_support.h"
 #include "kit/design_system/app_text_field.h"
 #include "kit/design_system/render_support.h"
 #include "i18n/localization/app_formatters.h"
@@ -119,6 +121,61 @@ private Q_SLOTS:
         m_container.reset();
         m_world.reset();
         m_visited.clear();
+    }
+
+    // A card's lines stand in its text block in order, the name first (beside the repair badge when
+    // units are out of service), the bar between the count and the peak, the line of units at an
+    // event only when some are.
+    void aResourceCardStandsItsLinesInOrder_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("outOfService");
+        QTest::addColumn<int>("inUseNow");
+        QTest::newRow("English") << "en" << 0 << 0;
+        QTest::newRow("English, in repair, at an event") << "en" << 2 << 5;
+        QTest::newRow("Arabic") << "ar" << 0 << 5;
+        QTest::newRow("Arabic, in repair") << "ar" << 2 << 0;
+    }
+    void aResourceCardStandsItsLinesInOrder()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, outOfService);
+        QFETCH(int, inUseNow);
+        useKitTheme(language);
+        auto window = makeWindow(420, 400, language);
+        Resource resource;
+        resource.id = QStringLiteral("res-1");
+        resource.name = QStringLiteral("Gold <b>chairs</b>");
+        resource.quantityOwned = 40;
+        resource.outOfService = outOfService;
+        resource.inUseNow = inUseNow;
+        resource.peakReserved = 12;
+        resource.peakDate = QDate(2027, 3, 21);
+        auto *card = new ResourceCard(resource);
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(card, 0, Qt::AlignTop);
+        card->setFixedWidth(360);
+        settle();
+
+        QCOMPARE(card->nameText(), resource.name);
+        QCOMPARE(bool(card->repairBadge()), outOfService > 0);
+        QCOMPARE(bool(card->inUseText()), inUseNow > 0);
+        AppTextBlock *body = card->body();
+        const QStringList shown = body->shownTexts();
+        // The name is a run of its own without a badge, plain text either way.
+        QCOMPARE(shown.contains(resource.name), outOfService == 0);
+        const int countRun = int(shown.indexOf(card->countText()->text()));
+        const int peakRun = int(shown.indexOf(card->peakText()->text()));
+        QVERIFY(countRun >= 0 && peakRun == countRun + 1);
+        const QRect count = body->runRect(countRun);
+        const QRect peak = body->runRect(peakRun);
+        const QRect bar = card->peakBar()->geometry();
+        QVERIFY(count.bottom() < bar.top() && bar.bottom() < peak.top());
+        if (inUseNow > 0)
+            QVERIFY(body->runRect(peakRun + 1).top() > peak.bottom());
+        if (outOfService > 0)
+            QVERIFY(card->repairBadge()->mapTo(body, QPoint(0, 0)).y() < count.top());
+        useKitTheme(QStringLiteral("en"));
     }
 
     // The selected venue's equipment as cards: repairs, the count in service, the peak bar held to

@@ -4,6 +4,7 @@
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_error_banner.h"
+#include "kit/design_system/app_icon.h"
 #include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_scroll_edge_fade.h"
@@ -15,6 +16,8 @@
 #include "kit/design_system/velmora_brand.h"
 
 #include <QAccessible>
+#include <QHBoxLayout>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -46,6 +49,42 @@ W *placed(QWidget *window, W *view, int width = -1)
 }
 
 enum class Kind { pending, confirmed };
+
+// A badge as the kit assembled it before it painted its own content: the tone's pill with a
+// 13-pixel icon view and a one-line text view in a row, 10 by 3 inside, 4 apart.
+class BadgeAssembledOfViews : public QWidget {
+public:
+    BadgeAssembledOfViews(const QString &label, AppTone tone, const AppIcon &icon) : m_tone(tone)
+    {
+        const QColor foreground = AppTones::foregroundOf(tone, this);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 3, 10, 3);
+        row->setSpacing(4);
+        auto *iconView = new AppIconView(icon, 13, foreground);
+        auto *text = new AppText(label, AppTextStyle::labelMedium);
+        row->addWidget(iconView, 0, Qt::AlignVCenter);
+        row->addWidget(text, 1, Qt::AlignVCenter);
+        iconView->setVisible(!icon.isNull());
+        text->setMaxLines(1);
+        text->setWeight(600);
+        text->setColor(foreground);
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(AppTones::backgroundOf(m_tone, this));
+        const double r = height() / 2.0;
+        p.drawRoundedRect(QRectF(rect()), r, r);
+    }
+
+private:
+    AppTone m_tone;
+};
 } // namespace
 
 class StatusViewsTest : public QObject {
@@ -78,6 +117,95 @@ private Q_SLOTS:
         QVERIFY(badge->width() < 200);
         QCOMPARE(badge->x(), window->layout()->contentsRect().left());
         QCOMPARE(QAccessible::queryAccessibleInterface(badge)->text(QAccessible::Name), QStringLiteral("Confirmed"));
+    }
+
+    // The one-widget badge draws what an icon view and a text view in a padded row drew: the
+    // same pixels beside a badge assembled the old way, in both directions, with and without an
+    // icon, and cut short when narrower than its label.
+    void badgeDrawsLikeAnIconAndALabelInARow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("withIcon");
+        QTest::addColumn<int>("width"); // -1: its own width
+        QTest::newRow("en icon") << QStringLiteral("en") << true << -1;
+        QTest::newRow("en plain") << QStringLiteral("en") << false << -1;
+        QTest::newRow("ar icon") << QStringLiteral("ar") << true << -1;
+        QTest::newRow("ar plain") << QStringLiteral("ar") << false << -1;
+        QTest::newRow("en narrow") << QStringLiteral("en") << true << 70;
+        QTest::newRow("ar narrow") << QStringLiteral("ar") << true << 70;
+    }
+    void badgeDrawsLikeAnIconAndALabelInARow()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, withIcon);
+        QFETCH(int, width);
+        useKitTheme(language);
+        const bool arabic = language == QLatin1String("ar");
+        const QString label = arabic ? QStringLiteral("مؤكد الحجز") : QStringLiteral("Confirmed booking");
+        const AppIcon icon = withIcon ? AppIcon::checkCircle() : AppIcon();
+        auto window = makeWindow(400, 200, language);
+        auto *badge = placed(window.get(), new AppBadge(label, AppTone::success, icon));
+
+        // The old badge: a pill with the icon view and the text view in a row inside it.
+        auto *old = new BadgeAssembledOfViews(label, AppTone::success, icon);
+        static_cast<QVBoxLayout *>(window->layout())->addWidget(old, 0, Qt::AlignTop | Qt::AlignLeading);
+        if (width > 0) {
+            badge->setFixedWidth(width);
+            old->setFixedWidth(width);
+        }
+        settle();
+        QCOMPARE(badge->size(), old->size());
+        QVERIFY(badge->findChildren<QWidget *>().isEmpty());
+        const QImage drawn = badge->grab().toImage();
+        const QImage expected = old->grab().toImage();
+        QCOMPARE(drawn, expected);
+        if (width > 0) {
+            QVERIFY(badge->isLabelElided());
+            QVERIFY(badge->shownLabel().endsWith(QChar(0x2026)));
+        } else {
+            QVERIFY(!badge->isLabelElided());
+            QCOMPARE(badge->shownLabel(), label);
+        }
+        // The icon stands at the start side, the label after it.
+        if (withIcon) {
+            if (arabic)
+                QVERIFY(badge->iconRect().left() > badge->labelRect().right());
+            else
+                QVERIFY(badge->iconRect().right() < badge->labelRect().left());
+        }
+        QCOMPARE(QAccessible::queryAccessibleInterface(badge)->text(QAccessible::Name), label);
+        QCOMPARE(QAccessible::queryAccessibleInterface(badge)->role(), QAccessible::StaticText);
+    }
+
+    void badgeFollowsItsLabelToneAndIcon()
+    {
+        auto window = makeWindow(400, 200);
+        auto *badge = placed(window.get(), new AppBadge(QStringLiteral("Due"), AppTone::warning));
+        const int plainWidth = badge->width();
+        QVERIFY(badge->iconRect().isEmpty());
+        badge->setIcon(AppIcon::schedule());
+        settle();
+        QCOMPARE(badge->width(), plainWidth + 13 + 4);
+        QCOMPARE(badge->iconRect().size(), QSize(13, 13));
+        badge->setLabel(QStringLiteral("Overdue since Monday"));
+        settle();
+        QVERIFY(badge->width() > plainWidth + 17);
+        QCOMPARE(badge->shownLabel(), QStringLiteral("Overdue since Monday"));
+        QCOMPARE(QAccessible::queryAccessibleInterface(badge)->text(QAccessible::Name),
+                 QStringLiteral("Overdue since Monday"));
+        badge->setTone(AppTone::error);
+        QCOMPARE(badge->labelText()->color().rgb(), rgb(0xFFCF2C2C).rgb());
+        QCOMPARE(badge->grab().toImage().pixelColor(badge->width() / 2, 2).rgb(), rgb(0xFFFDF0F0).rgb());
+        // The label is plain text, never markup.
+        badge->setLabel(QStringLiteral("<b>x</b>"));
+        settle();
+        QCOMPARE(badge->shownLabel(), QStringLiteral("<b>x</b>"));
+        // Larger text makes a taller, wider badge.
+        const QSize before = badge->size();
+        useKitTheme(QStringLiteral("en"), 1.5);
+        settle();
+        QVERIFY(badge->height() > before.height());
+        QVERIFY(badge->width() > before.width());
     }
 
     void chipAsksForTheOtherStateAndShowsWhatItIsGiven()

@@ -7,6 +7,7 @@
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_image.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_block.h"
 #include "kit/design_system/app_wrap_layout.h"
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/bidi_text.h"
@@ -82,6 +83,11 @@ QList<CatalogBadge> catalogBadges(const AppLocalizations &texts, const AppFormat
     return badges;
 }
 
+namespace {
+// The runs of a catalog card's text block, top to bottom.
+enum CatalogCardRun { catalogNameRun, catalogDescriptionRun, catalogPriceRun };
+} // namespace
+
 CatalogItemCard::CatalogItemCard(CatalogItem item, std::function<void()> onTap, QWidget *parent)
     : AppCard(nullptr, parent), m_item(std::move(item)), m_onTap(std::move(onTap))
 {
@@ -99,16 +105,16 @@ CatalogItemCard::CatalogItemCard(CatalogItem item, std::function<void()> onTap, 
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppGaps::xs);
-    m_name = new AppText(QString(), AppTextStyle::titleSmall);
-    m_name->setMaxLines(2);
-    column->addWidget(m_name);
-    m_description = new AppText(QString(), AppTextStyle::bodySmall);
-    m_description->setColor(QColor::fromRgba(AppColors::mutedInk));
-    m_description->setMaxLines(2);
-    column->addWidget(m_description);
-    m_price = new AppText(QString(), AppTextStyle::bodyMedium);
-    m_price->setWeight(600);
-    column->addWidget(m_price);
+    // The name, the description (no room without one) and the price in one text block.
+    m_texts = new AppTextBlock(AppGaps::xs);
+    m_texts->addRun(AppTextStyle::titleSmall);
+    m_texts->setMaxLines(catalogNameRun, 2);
+    m_texts->addRun(AppTextStyle::bodySmall);
+    m_texts->setColor(catalogDescriptionRun, QColor::fromRgba(AppColors::mutedInk));
+    m_texts->setMaxLines(catalogDescriptionRun, 2);
+    m_texts->addRun(AppTextStyle::bodyMedium);
+    m_texts->setWeight(catalogPriceRun, 600);
+    column->addWidget(m_texts);
     m_badgeRow = new QWidget;
     new AppWrapLayout(m_badgeRow, AppGaps::s, AppGaps::s);
     column->addSpacing(AppGaps::xxs);
@@ -124,16 +130,30 @@ CatalogItemCard::CatalogItemCard(CatalogItem item, std::function<void()> onTap, 
     retranslate();
 }
 
+const AppTextRun *CatalogItemCard::nameText() const
+{
+    return &m_texts->run(catalogNameRun);
+}
+
+const AppTextRun *CatalogItemCard::descriptionText() const
+{
+    return &m_texts->run(catalogDescriptionRun);
+}
+
+const AppTextRun *CatalogItemCard::priceText() const
+{
+    return &m_texts->run(catalogPriceRun);
+}
+
 void CatalogItemCard::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
-    m_name->setText(m_item.name());
+    m_texts->setText(catalogNameRun, m_item.name());
     m_thumbnail->setSemanticLabel(m_item.name());
     const QString description = m_item.details.description.trimmed();
-    m_description->setText(description.isEmpty() ? QString() : BidiText::isolated(this, description));
-    m_description->setVisible(!description.isEmpty());
-    m_price->setText(hallsPriceText(texts, formatters, m_item.details));
+    m_texts->setText(catalogDescriptionRun, description.isEmpty() ? QString() : BidiText::isolated(this, description));
+    m_texts->setText(catalogPriceRun, hallsPriceText(texts, formatters, m_item.details));
 
     qDeleteAll(m_badgeViews);
     m_badgeViews.clear();

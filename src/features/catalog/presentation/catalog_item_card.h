@@ -22,6 +22,8 @@ class AppImage;
 class AppLocalizations;
 class AppFormatters;
 class AppText;
+class AppTextBlock;
+class AppTextRun;
 
 // The icon that stands for a kind wherever a kind is shown without a photo.
 AppIcon catalogKindIcon(CatalogKind kind);
@@ -49,9 +51,11 @@ public:
     const CatalogItem &item() const { return m_item; }
     bool isInert() const { return !m_onTap; }
     AppImage *thumbnail() const { return m_thumbnail; }
-    AppText *nameText() const { return m_name; }
-    AppText *descriptionText() const { return m_description; }
-    AppText *priceText() const { return m_price; }
+    // The name, the description and the price: the runs of one text block.
+    AppTextBlock *texts() const { return m_texts; }
+    const AppTextRun *nameText() const;
+    const AppTextRun *descriptionText() const;
+    const AppTextRun *priceText() const;
     QList<AppBadge *> badges() const { return m_badgeViews; }
 
 protected:
@@ -63,9 +67,7 @@ private:
     CatalogItem m_item;
     std::function<void()> m_onTap;
     AppImage *m_thumbnail;
-    AppText *m_name;
-    AppText *m_description;
-    AppText *m_price;
+    AppTextBlock *m_texts;
     QWidget *m_badgeRow;
     QList<AppBadge *> m_badgeViews;
 };

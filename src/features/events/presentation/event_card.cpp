@@ -9,9 +9,15 @@
 #include "kit/design_system/app_icon.h"
 #include "kit/design_system/app_stat_tile.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_run.h"
 #include "kit/design_system/app_wrap_layout.h"
 
 #include <QEvent>
+#include <QPainter>
+#include <QStyle>
+
+#include <algorithm>
+#include <array>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -25,6 +31,137 @@ bool eventClosed(EventStage stage)
 }
 
 } // namespace
+
+// The crew and the open tasks, each a 16-pixel icon and a line of text, drawn by one widget as a
+// row laid out by a box layout placed them: 12 between each icon and its text, 20 between the two
+// facts, the rest of the line left empty; icons centred on the line, texts at its top, the whole
+// row mirrored right to left. A text too long for its room is cut with an ellipsis.
+class EventFactsLine final : public QWidget {
+public:
+    EventFactsLine(const AppIcon &crewIcon, const AppIcon &tasksIcon)
+        : m_icons{crewIcon, tasksIcon}, m_runs{AppTextRun(QString(), AppTextStyle::bodySmall),
+                                               AppTextRun(QString(), AppTextStyle::bodySmall)}
+    {
+        for (AppTextRun &run : m_runs)
+            run.setMaxLines(1);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+
+    const AppTextRun &run(int fact) const { return m_runs.at(std::size_t(fact)); }
+    void setText(int fact, const QString &text)
+    {
+        if (m_runs.at(std::size_t(fact)).setText(text))
+            relayout();
+    }
+    void setColors(const QColor &crew, const QColor &tasks)
+    {
+        m_colors = {crew, tasks};
+        m_runs[0].setColor(crew);
+        m_runs[1].setColor(tasks);
+        update();
+    }
+    // Where a fact's text stands now.
+    QRect textRect(int fact) const { return QStyle::visualRect(layoutDirection(), rect(), placed().texts.at(std::size_t(fact))); }
+
+    QSize sizeHint() const override
+    {
+        return {fixedWidth + textWidth(0) + textWidth(1), lineHeight()};
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {fixedWidth + std::min(textWidth(0), 24) + std::min(textWidth(1), 24), lineHeight()};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const Placed where = placed();
+        for (std::size_t fact = 0; fact < 2; ++fact) {
+            m_icons.at(fact).paint(p, QRectF(QStyle::visualRect(layoutDirection(), rect(), where.icons.at(fact))), iconSize,
+                                   m_colors.at(fact), this);
+            const QRect box = QStyle::visualRect(layoutDirection(), rect(), where.texts.at(fact));
+            if (m_runs.at(fact).text().isEmpty() || box.width() <= 0)
+                continue;
+            p.save();
+            p.setClipRect(box);
+            m_runs.at(fact).draw(p, box.topLeft(), box.width(), layoutDirection());
+            p.restore();
+        }
+    }
+    void changeEvent(QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::StyleChange:
+        case QEvent::FontChange:
+        case QEvent::LayoutDirectionChange:
+        case QEvent::ApplicationFontChange:
+            for (AppTextRun &run : m_runs)
+                run.invalidate();
+            relayout();
+            break;
+        default:
+            break;
+        }
+        QWidget::changeEvent(event);
+    }
+
+private:
+    static constexpr int iconSize = 16;
+    static constexpr int gap = 12;
+    // Between the facts: one gap and 8 more (a spacer in a box layout takes no gaps of its own).
+    static constexpr int between = gap + 8;
+    // Two icons, the gaps after them, and the room between the facts.
+    static constexpr int fixedWidth = 2 * iconSize + 2 * gap + between;
+
+    struct Placed {
+        std::array<QRect, 2> icons;
+        std::array<QRect, 2> texts;
+    };
+
+    void relayout()
+    {
+        updateGeometry();
+        update();
+    }
+    int textWidth(int fact) const { return int(m_runs.at(std::size_t(fact)).naturalWidth(layoutDirection())); }
+    int lineHeight() const
+    {
+        int height = iconSize;
+        for (int fact = 0; fact < 2; ++fact)
+            height = std::max(height, m_runs.at(std::size_t(fact)).height(textWidth(fact), layoutDirection()));
+        return height;
+    }
+    // Left to right; each text at its own width, both cut evenly when the line is too short.
+    Placed placed() const
+    {
+        std::array<int, 2> widths{textWidth(0), textWidth(1)};
+        const int room = width() - fixedWidth;
+        if (widths[0] + widths[1] > room) {
+            const int half = std::max(0, room) / 2;
+            if (widths[0] <= half)
+                widths[1] = std::max(0, room - widths[0]);
+            else if (widths[1] <= half)
+                widths[0] = std::max(0, room - widths[1]);
+            else
+                widths = {half, std::max(0, room) - half};
+        }
+        Placed where;
+        const int iconTop = (height() - iconSize) / 2;
+        int x = 0;
+        for (std::size_t fact = 0; fact < 2; ++fact) {
+            where.icons.at(fact) = QRect(x, iconTop, iconSize, iconSize);
+            x += iconSize + gap;
+            where.texts.at(fact) = QRect(x, 0, widths.at(fact), height());
+            x += widths.at(fact) + between;
+        }
+        return where;
+    }
+
+    std::array<AppIcon, 2> m_icons;
+    std::array<AppTextRun, 2> m_runs;
+    std::array<QColor, 2> m_colors;
+};
 
 EventCard::EventCard(EventSummary summary, std::function<void()> onPress, QWidget *parent)
     : AppCard(nullptr, parent), m_summary(std::move(summary)),
@@ -65,26 +202,30 @@ EventCard::EventCard(EventSummary summary, std::function<void()> onPress, QWidge
         progress->addWidget(m_bar, 1, Qt::AlignVCenter);
         progress->addWidget(m_ready);
         column->addLayout(progress);
-        auto *facts = new QHBoxLayout;
-        facts->setSpacing(12);
         const bool warn = crewWarned();
         const QColor crewColor = warn ? AppTones::foregroundOf(AppTone::warning, this) : AppColors::color(AppColors::mutedInk);
-        facts->addWidget(new AppIconView(AppIcon::groups(), 16, crewColor));
-        m_crew = new AppText(QString(), AppTextStyle::bodySmall);
-        m_crew->setColor(crewColor);
-        facts->addWidget(m_crew);
-        facts->addSpacing(8);
-        facts->addWidget(new AppIconView(AppIcon::named(QStringLiteral("task_alt")), 16,
-                                         AppColors::color(AppColors::mutedInk)));
-        m_tasks = new AppText(QString(), AppTextStyle::bodySmall);
-        m_tasks->setColor(AppColors::color(AppColors::mutedInk));
-        facts->addWidget(m_tasks);
-        facts->addStretch(1);
-        column->addLayout(facts);
+        m_facts = new EventFactsLine(AppIcon::groups(), AppIcon::named(QStringLiteral("task_alt")));
+        m_facts->setColors(crewColor, AppColors::color(AppColors::mutedInk));
+        column->addWidget(m_facts);
     }
     row->addLayout(column, 1);
     setChild(body);
     retranslate();
+}
+
+const AppTextRun *EventCard::crewText() const
+{
+    return m_facts ? &m_facts->run(0) : nullptr;
+}
+
+const AppTextRun *EventCard::tasksText() const
+{
+    return m_facts ? &m_facts->run(1) : nullptr;
+}
+
+QWidget *EventCard::factsLine() const
+{
+    return m_facts;
 }
 
 bool EventCard::crewWarned() const
@@ -103,10 +244,11 @@ void EventCard::retranslate()
     if (m_ready)
         m_ready->setText(texts.eventReady(formatters.number(readiness.checklistDone),
                                           formatters.number(readiness.checklistTotal)));
-    if (m_crew)
-        m_crew->setText(texts.eventCrewCount(readiness.crewCount, formatters.number(readiness.crewCount)));
-    if (m_tasks)
-        m_tasks->setText(texts.eventOpenTasks(readiness.openTasks, formatters.number(readiness.openTasks)));
+    if (m_facts) {
+        m_facts->setText(0, texts.eventCrewCount(readiness.crewCount, formatters.number(readiness.crewCount)));
+        m_facts->setText(1, texts.eventOpenTasks(readiness.openTasks, formatters.number(readiness.openTasks)));
+        m_facts->setAccessibleName(formatters.details({m_facts->run(0).text(), m_facts->run(1).text()}));
+    }
 }
 
 void EventCard::changeEvent(QEvent *event)

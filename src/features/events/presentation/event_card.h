@@ -14,6 +14,8 @@ namespace velmora {
 class AppProgressBar;
 class AppText;
 class DateTile;
+class AppTextRun;
+class EventFactsLine;
 class EventStageBadge;
 
 class EventCard final : public AppCard {
@@ -28,8 +30,10 @@ public:
     // Null for a cancelled event.
     AppProgressBar *progressBar() const { return m_bar; }
     AppText *readyText() const { return m_ready; }
-    AppText *crewText() const { return m_crew; }
-    AppText *tasksText() const { return m_tasks; }
+    // The crew and the open tasks, drawn on one line by one widget (null for a cancelled event).
+    const AppTextRun *crewText() const;
+    const AppTextRun *tasksText() const;
+    QWidget *factsLine() const;
     // Whether the crew fact is in the warning tone (no crew on an open event).
     bool crewWarned() const;
 
@@ -46,8 +50,7 @@ private:
     AppText *m_details;
     AppProgressBar *m_bar = nullptr;
     AppText *m_ready = nullptr;
-    AppText *m_crew = nullptr;
-    AppText *m_tasks = nullptr;
+    EventFactsLine *m_facts = nullptr;
 };
 
 } // namespace velmora

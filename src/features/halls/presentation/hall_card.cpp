@@ -8,6 +8,7 @@
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_image.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_block.h"
 #include "i18n/localization/app_formatters.h"
 
 #include <QEvent>
@@ -21,8 +22,7 @@ HallCard::HallCard(ProviderContainer &container, Hall hall, std::optional<Velmor
     : AppCard(nullptr, parent), m_hall(std::move(hall)), m_venueListing(venueListing), m_picture(new AppImage),
       m_setting(new AppBadge(QString(), AppTone::brand)), m_inactive(new AppBadge(QString(), AppTone::warning)),
       m_marketplace(new VelmoraBadge(container)), m_name(new AppText(QString(), AppTextStyle::titleLarge)),
-      m_guests(new AppText(QString(), AppTextStyle::bodyMedium)), m_sessions(new AppText(QString(), AppTextStyle::bodyMedium)),
-      m_hourly(new AppText(QString(), AppTextStyle::bodyMedium))
+      m_factsBlock(new AppTextBlock(4))
 {
     setTappable(true);
     setInset(0);
@@ -49,26 +49,20 @@ HallCard::HallCard(ProviderContainer &container, Hall hall, std::optional<Velmor
 
     m_name->setMaxLines(2);
     m_name->setHeading(true);
-    m_facts = {m_guests};
+    // The fact lines under the name, each a run of one text block: the guests, then the sessions
+    // and the hourly rate of a hall booked that way (a line the hall does not use has no run).
+    m_guestsRun = m_factsBlock->addRun(AppTextStyle::bodyMedium);
     if (m_hall.details.bookableBySession())
-        m_facts.append(m_sessions);
+        m_sessionsRun = m_factsBlock->addRun(AppTextStyle::bodyMedium);
     if (m_hall.details.bookableByHour())
-        m_facts.append(m_hourly);
+        m_hourlyRun = m_factsBlock->addRun(AppTextStyle::bodyMedium);
+    for (int run = 0; run < m_factsBlock->runCount(); ++run)
+        m_factsBlock->setColor(run, AppColors::color(AppColors::mutedInk));
     auto *body = new QVBoxLayout;
     body->setContentsMargins(16, 12, 16, 16);
     body->setSpacing(4);
     body->addWidget(m_name);
-    for (AppText *fact : std::as_const(m_facts)) {
-        fact->setColor(AppColors::color(AppColors::mutedInk));
-        body->addWidget(fact);
-    }
-    // A line the hall does not use still belongs to the card (hidden), so it goes with it.
-    for (AppText *unused : {m_sessions, m_hourly}) {
-        if (!m_facts.contains(unused))
-            body->addWidget(unused);
-    }
-    m_sessions->setVisible(m_hall.details.bookableBySession());
-    m_hourly->setVisible(m_hall.details.bookableByHour());
+    body->addWidget(m_factsBlock);
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -85,6 +79,14 @@ HallCard::HallCard(ProviderContainer &container, Hall hall, std::optional<Velmor
     retranslate();
 }
 
+QList<const AppTextRun *> HallCard::facts() const
+{
+    QList<const AppTextRun *> runs;
+    for (int run = 0; run < m_factsBlock->runCount(); ++run)
+        runs.append(&m_factsBlock->run(run));
+    return runs;
+}
+
 bool HallCard::shownOnMarketplace() const
 {
     return m_venueListing && m_hall.listingIn(*m_venueListing) == VelmoraListing::shown;
@@ -98,13 +100,15 @@ void HallCard::retranslate()
     m_setting->setLabel(HallLabels::hallSetting(texts, details.setting, details.settingName));
     m_inactive->setLabel(texts.hallInactive());
     m_name->setText(details.name);
-    m_guests->setText(HallLabels::guestRange(texts, this, details.guestRange));
-    QStringList names;
-    for (const HallSession &session : details.sessions)
-        names.append(session.name);
-    m_sessions->setText(formatters.details(names));
-    if (details.hourly)
-        m_hourly->setText(texts.hallPerHour(formatters.money(details.hourly->rate)));
+    m_factsBlock->setText(m_guestsRun, HallLabels::guestRange(texts, this, details.guestRange));
+    if (m_sessionsRun >= 0) {
+        QStringList names;
+        for (const HallSession &session : details.sessions)
+            names.append(session.name);
+        m_factsBlock->setText(m_sessionsRun, formatters.details(names));
+    }
+    if (m_hourlyRun >= 0 && details.hourly)
+        m_factsBlock->setText(m_hourlyRun, texts.hallPerHour(formatters.money(details.hourly->rate)));
     setAccessibleName(details.name);
 }
 

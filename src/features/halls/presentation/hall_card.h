@@ -14,6 +14,8 @@ namespace velmora {
 class AppBadge;
 class AppImage;
 class AppText;
+class AppTextBlock;
+class AppTextRun;
 class VelmoraBadge;
 
 class HallCard final : public AppCard {
@@ -34,8 +36,9 @@ public:
     AppBadge *inactiveBadge() const { return m_inactive; }
     VelmoraBadge *marketplaceBadge() const { return m_marketplace; }
     AppText *nameText() const { return m_name; }
-    // The fact lines under the name, top to bottom.
-    QList<AppText *> facts() const { return m_facts; }
+    // The fact lines under the name, top to bottom (the runs of one text block).
+    QList<const AppTextRun *> facts() const;
+    AppTextBlock *factsBlock() const { return m_factsBlock; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -50,10 +53,10 @@ private:
     AppBadge *m_inactive;
     VelmoraBadge *m_marketplace;
     AppText *m_name;
-    AppText *m_guests;
-    AppText *m_sessions;
-    AppText *m_hourly;
-    QList<AppText *> m_facts;
+    AppTextBlock *m_factsBlock;
+    int m_guestsRun = -1;
+    int m_sessionsRun = -1;
+    int m_hourlyRun = -1;
 };
 
 } // namespace velmora

@@ -18,6 +18,7 @@
 #include "kit/design_system/app_search_field.h"
 #include "kit/design_system/app_tab_bar.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_block.h"
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/responsive/window_size.h"
@@ -56,15 +57,19 @@ using namespace inventory_page_detail;
 
 // ---------------------------------------------------------------------------------------------
 
+namespace {
+// The details line's run in a stock tile's text block (after the name's row).
+constexpr int stockDetailsRun = 0;
+} // namespace
+
 StockTile::StockTile(StockItem item, QWidget *parent)
     : AppTapArea(parent), m_item(std::move(item)), m_icon(new AppIconView(InventoryIcons::stock(), 24, QColor())),
       m_name(new AppText(QString(), AppTextStyle::titleSmall)),
-      m_low(new AppBadge(QString(), AppTone::error)), m_details(new AppText(QString(), AppTextStyle::bodySmall)),
+      m_low(new AppBadge(QString(), AppTone::error)), m_body(new AppTextBlock(AppGaps::xxs)),
       m_onHand(new AppText(QString(), AppTextStyle::titleSmall))
 {
     m_name->setText(m_item.name());
     m_name->setMaxLines(2);
-    m_details->setColor(AppColors::color(AppColors::mutedInk));
     m_onHand->setAlignment(Qt::AlignTrailing | Qt::AlignTop);
 
     auto *titleRow = new QWidget;
@@ -75,19 +80,22 @@ StockTile::StockTile(StockItem item, QWidget *parent)
     titleLayout->addWidget(m_low, 0, Qt::AlignVCenter);
     titleLayout->addStretch(1);
 
-    auto *body = new QWidget;
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(AppGaps::xxs);
-    bodyLayout->addWidget(titleRow);
-    bodyLayout->addWidget(m_details);
+    // The name's row (with the badge beside the name) and the details line in one text block.
+    m_body->addWidget(titleRow);
+    m_body->addRun(AppTextStyle::bodySmall);
+    m_body->setColor(stockDetailsRun, AppColors::color(AppColors::mutedInk));
 
-    auto *row = new AppCardRow(m_icon, body, m_onHand);
+    auto *row = new AppCardRow(m_icon, m_body, m_onHand);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(AppGaps::xl, AppGaps::l, AppGaps::xl, AppGaps::l);
     layout->addWidget(row);
     setAccessibleName(m_item.name());
     refresh();
+}
+
+const AppTextRun *StockTile::detailsText() const
+{
+    return &m_body->run(stockDetailsRun);
 }
 
 void StockTile::refresh()
@@ -99,7 +107,7 @@ void StockTile::refresh()
                                   : AppTones::foregroundOf(AppTone::brand, this));
     m_low->setLabel(texts.inventoryLow());
     m_low->setVisible(m_item.isLow);
-    m_details->setText(formatters.details(
+    m_body->setText(stockDetailsRun, formatters.details(
         {m_item.category.name, texts.inventoryReorderAt(formatters.number(m_item.details.reorderLevel))}));
     m_onHand->setText(InventoryLabels::quantity(texts, formatters, m_item.onHand, m_item.unit));
     m_onHand->setColor(stockQuantityColor(this, m_item.isLow));

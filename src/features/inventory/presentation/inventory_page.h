@@ -20,6 +20,8 @@ class AppIconView;
 class AppSearchField;
 class AppTabBar;
 class AppText;
+class AppTextBlock;
+class AppTextRun;
 class VenueSwitcher;
 struct VenueSummary;
 
@@ -33,7 +35,9 @@ public:
     const StockItem &item() const { return m_item; }
     AppText *nameText() const { return m_name; }
     AppBadge *lowBadge() const { return m_low; }
-    AppText *detailsText() const { return m_details; }
+    // The name's row and the details line stand in one text block.
+    AppTextBlock *body() const { return m_body; }
+    const AppTextRun *detailsText() const;
     AppText *onHandText() const { return m_onHand; }
     AppIconView *iconView() const { return m_icon; }
 
@@ -48,7 +52,7 @@ private:
     AppIconView *m_icon;
     AppText *m_name;
     AppBadge *m_low;
-    AppText *m_details;
+    AppTextBlock *m_body;
     AppText *m_onHand;
 };
 

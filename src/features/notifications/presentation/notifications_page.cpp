@@ -12,6 +12,7 @@
 #include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_start_end_margins.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_block.h"
 #include "kit/design_system/app_tone.h"
 #include "kit/design_system/velmora_brand.h"
 #include "i18n/localization/app_formatters.h"
@@ -85,6 +86,11 @@ protected:
 
 } // namespace
 
+namespace {
+// The runs of a notification tile's text block under its title.
+enum NotificationTileRun { notificationBodyRun, notificationTimeRun };
+} // namespace
+
 NotificationTile::NotificationTile(const AppNotification &notification, QWidget *parent)
     : AppTapArea(parent), m_notification(notification)
 {
@@ -102,12 +108,14 @@ NotificationTile::NotificationTile(const AppNotification &notification, QWidget 
     m_title->setMaxLines(1);
     m_dot = new NotificationUnreadDot(this);
     m_dot->setVisible(!notification.isRead);
-    m_body = new AppText(notification.body, AppTextStyle::bodySmall, this);
-    m_body->setColor(QColor::fromRgba(AppColors::mutedInk));
-    m_body->setMaxLines(2);
-    m_time = new AppText(QString(), AppTextStyle::bodySmall, this);
-    m_time->setColor(QColor::fromRgba(AppColors::mutedInk));
-    m_time->setMaxLines(1);
+    // The body and the time in one text block.
+    m_lines = new AppTextBlock(AppGaps::xxs, this);
+    m_lines->addRun(AppTextStyle::bodySmall, notification.body);
+    m_lines->setColor(notificationBodyRun, QColor::fromRgba(AppColors::mutedInk));
+    m_lines->setMaxLines(notificationBodyRun, 2);
+    m_lines->addRun(AppTextStyle::bodySmall);
+    m_lines->setColor(notificationTimeRun, QColor::fromRgba(AppColors::mutedInk));
+    m_lines->setMaxLines(notificationTimeRun, 1);
 
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(AppGaps::s);
@@ -116,8 +124,7 @@ NotificationTile::NotificationTile(const AppNotification &notification, QWidget 
     auto *column = new QVBoxLayout;
     column->setSpacing(AppGaps::xxs);
     column->addLayout(titleRow);
-    column->addWidget(m_body);
-    column->addWidget(m_time);
+    column->addWidget(m_lines);
     auto *row = new QHBoxLayout(this);
     setStartEndMargins(row, QMargins(AppGaps::xl, AppGaps::l, AppGaps::xl, AppGaps::l));
     row->setSpacing(AppGaps::l);
@@ -128,12 +135,22 @@ NotificationTile::NotificationTile(const AppNotification &notification, QWidget 
     retranslate();
 }
 
+const AppTextRun *NotificationTile::bodyText() const
+{
+    return &m_lines->run(notificationBodyRun);
+}
+
+const AppTextRun *NotificationTile::timeText() const
+{
+    return &m_lines->run(notificationTimeRun);
+}
+
 void NotificationTile::retranslate()
 {
     const QString when = m_notification.createdAt.isValid()
         ? AppFormatters::of(this).dateTime(m_notification.createdAt)
         : QString();
-    m_time->setText(when);
+    m_lines->setText(notificationTimeRun, when);
     const QString details = m_notification.body + QLatin1Char('\n') + when;
     setAccessibleDescription(m_notification.isRead
                                  ? details

@@ -9,6 +9,8 @@ namespace velmora {
 class AppButton;
 class AppIconView;
 class AppText;
+class AppTextBlock;
+class AppTextRun;
 class AppFilledBox;
 template <typename T>
 class PagedSliverList;
@@ -23,8 +25,10 @@ public:
 
     const AppNotification &notification() const { return m_notification; }
     AppText *titleText() const { return m_title; }
-    AppText *bodyText() const { return m_body; }
-    AppText *timeText() const { return m_time; }
+    // The body and the time: the runs of one text block under the title.
+    AppTextBlock *lines() const { return m_lines; }
+    const AppTextRun *bodyText() const;
+    const AppTextRun *timeText() const;
     AppIconView *kindIcon() const { return m_icon; }
     QWidget *unreadDot() const { return m_dot; }
 
@@ -40,8 +44,7 @@ private:
     AppIconView *m_icon;
     AppText *m_title;
     QWidget *m_dot;
-    AppText *m_body;
-    AppText *m_time;
+    AppTextBlock *m_lines;
 };
 
 // "/notifications": the unread count as subtitle ("You’re all caught up" at 0), "Mark all read"

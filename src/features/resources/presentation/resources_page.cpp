@@ -13,6 +13,7 @@
 #include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_stat_tile.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_block.h"
 #include "kit/design_system/app_tone.h"
 #include "i18n/localization/app_formatters.h"
 #include "kit/responsive/window_size.h"
@@ -97,40 +98,61 @@ AppText *mutedLine(AppTextStyle style = AppTextStyle::bodyMedium)
 // ---------------------------------------------------------------------------------------------
 
 ResourceCard::ResourceCard(const Resource &resource, QWidget *parent)
-    : AppCard(nullptr, parent), m_resource(resource), m_name(new AppText(resource.name, AppTextStyle::titleMedium)),
-      m_count(new AppText(QString(), AppTextStyle::bodyMedium)), m_bar(new AppProgressBar(peakShare(resource))),
-      m_peak(new AppText(QString(), AppTextStyle::bodySmall))
+    : AppCard(nullptr, parent), m_resource(resource), m_block(new AppTextBlock(8)),
+      m_bar(new AppProgressBar(peakShare(resource)))
 {
     setTappable(true);
     setAccessibleName(resource.name);
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
-    auto *head = new QHBoxLayout;
-    head->setContentsMargins(0, 0, 0, 0);
-    head->setSpacing(8);
-    m_name->setMaxLines(2);
-    head->addWidget(m_name, 1);
+    // The name, the lines and the bar in one text block. The name is a run of its own unless the
+    // repair badge stands beside it, at the end of its first line.
     if (resource.outOfService > 0) {
+        auto *head = new QWidget;
+        auto *headLayout = new QHBoxLayout(head);
+        headLayout->setContentsMargins(0, 0, 0, 0);
+        headLayout->setSpacing(8);
+        m_name = new AppText(resource.name, AppTextStyle::titleMedium);
+        m_name->setMaxLines(2);
+        headLayout->addWidget(m_name, 1);
         m_badge = new AppBadge(QString(), AppTone::warning, AppIcon::warningAmber());
-        head->addWidget(m_badge, 0, Qt::AlignTop);
+        headLayout->addWidget(m_badge, 0, Qt::AlignTop);
+        m_block->addWidget(head);
+    } else {
+        m_nameRun = m_block->addRun(AppTextStyle::titleMedium, resource.name);
+        m_block->setMaxLines(m_nameRun, 2);
     }
-    column->addLayout(head);
-    column->addWidget(m_count);
+    m_countRun = m_block->addRun(AppTextStyle::bodyMedium);
     const bool full = isFullyBooked(resource);
     if (full)
         m_bar->setTone(AppTone::warning);
-    column->addWidget(m_bar);
-    m_peak->setColor(full ? AppTones::foregroundOf(AppTone::warning, this) : AppColors::color(AppColors::mutedInk));
-    column->addWidget(m_peak);
+    m_block->addWidget(m_bar);
+    m_peakRun = m_block->addRun(AppTextStyle::bodySmall);
+    m_block->setColor(m_peakRun, full ? AppTones::foregroundOf(AppTone::warning, this) : AppColors::color(AppColors::mutedInk));
     if (resource.inUseNow > 0) {
-        m_inUse = new AppText(QString(), AppTextStyle::bodySmall);
-        m_inUse->setColor(AppTones::foregroundOf(AppTone::accent, this));
-        column->addWidget(m_inUse);
+        m_inUseRun = m_block->addRun(AppTextStyle::bodySmall);
+        m_block->setColor(m_inUseRun, AppTones::foregroundOf(AppTone::accent, this));
     }
-    setChild(body);
+    setChild(m_block);
     retranslate();
+}
+
+QString ResourceCard::nameText() const
+{
+    return m_name ? m_name->text() : m_block->text(m_nameRun);
+}
+
+const AppTextRun *ResourceCard::countText() const
+{
+    return &m_block->run(m_countRun);
+}
+
+const AppTextRun *ResourceCard::peakText() const
+{
+    return &m_block->run(m_peakRun);
+}
+
+const AppTextRun *ResourceCard::inUseText() const
+{
+    return m_inUseRun >= 0 ? &m_block->run(m_inUseRun) : nullptr;
 }
 
 void ResourceCard::retranslate()
@@ -140,12 +162,13 @@ void ResourceCard::retranslate()
     const Resource &r = m_resource;
     if (m_badge)
         m_badge->setLabel(texts.resourcesInRepair(formatters.number(r.outOfService)));
-    m_count->setText(texts.resourcesInServiceCount(formatters.number(r.inService()), formatters.number(r.quantityOwned)));
-    m_peak->setText(r.peakDate ? texts.resourcesPeak(formatters.number(r.peakReserved), formatters.dateShort(*r.peakDate))
-                               : texts.resourcesNotBookedAhead());
-    m_bar->setSemantics(m_count->text(), m_peak->text());
-    if (m_inUse)
-        m_inUse->setText(texts.resourcesOutAtEvent(formatters.number(r.inUseNow)));
+    m_block->setText(m_countRun,
+                     texts.resourcesInServiceCount(formatters.number(r.inService()), formatters.number(r.quantityOwned)));
+    m_block->setText(m_peakRun, r.peakDate ? texts.resourcesPeak(formatters.number(r.peakReserved), formatters.dateShort(*r.peakDate))
+                                           : texts.resourcesNotBookedAhead());
+    m_bar->setSemantics(m_block->text(m_countRun), m_block->text(m_peakRun));
+    if (m_inUseRun >= 0)
+        m_block->setText(m_inUseRun, texts.resourcesOutAtEvent(formatters.number(r.inUseNow)));
 }
 
 void ResourceCard::changeEvent(QEvent *event)

@@ -18,6 +18,8 @@ namespace velmora {
 class AppBadge;
 class AppProgressBar;
 class AppText;
+class AppTextBlock;
+class AppTextRun;
 class AsyncView;
 class LoadMoreRow;
 class VenueSwitcher;
@@ -34,14 +36,16 @@ public:
     explicit ResourceCard(const Resource &resource, QWidget *parent = nullptr);
 
     const Resource &resource() const { return m_resource; }
-    AppText *nameText() const { return m_name; }
+    QString nameText() const;
     // Null when no unit is out of service.
     AppBadge *repairBadge() const { return m_badge; }
-    AppText *countText() const { return m_count; }
+    // The name (unless beside a badge), the lines and the bar stand in one text block.
+    AppTextBlock *body() const { return m_block; }
+    const AppTextRun *countText() const;
     AppProgressBar *peakBar() const { return m_bar; }
-    AppText *peakText() const { return m_peak; }
+    const AppTextRun *peakText() const;
     // Null when no unit is at an event now.
-    AppText *inUseText() const { return m_inUse; }
+    const AppTextRun *inUseText() const;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -50,12 +54,15 @@ private:
     void retranslate();
 
     Resource m_resource;
-    AppText *m_name;
+    AppTextBlock *m_block;
+    // The name's own text view beside the badge, else the name's run.
+    AppText *m_name = nullptr;
+    int m_nameRun = -1;
     AppBadge *m_badge = nullptr;
-    AppText *m_count;
+    int m_countRun = -1;
     AppProgressBar *m_bar;
-    AppText *m_peak;
-    AppText *m_inUse = nullptr;
+    int m_peakRun = -1;
+    int m_inUseRun = -1;
 };
 
 class ResourcesPage final : public AppPage {

@@ -18,6 +18,7 @@
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_tab_bar.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_block.h"
 #include "kit/design_system/app_text_field.h"
 #include "kit/design_system/render_support.h"
 #include "kit/widgets/async_views.h"
@@ -86,6 +87,46 @@ public:
     QCoro::Task<Result<Receipt>> receipt(QString) override { co_return Err{UnknownFailure::make()}; }
 
     QList<DuesFilter> asked;
+};
+
+// `count` overdue instalments and nothing else due, answered a page at a time as asked.
+class ManyOverdue final : public PaymentRepository {
+public:
+    explicit ManyOverdue(int count) : m_count(count) {}
+    QCoro::Task<Result<Paged<DueItem>>> dues(DuesFilter filter, PageRequest request) override
+    {
+        asked.append(request);
+        const int total = filter.overdue ? m_count : 0;
+        const Currency riyal{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
+        QList<DueItem> items;
+        for (int i = (request.page - 1) * request.perPage; i < std::min(total, request.page * request.perPage); ++i) {
+            DueItem item;
+            item.bookingId = QStringLiteral("bkg-%1").arg(i);
+            item.bookingReference = QStringLiteral("BK-%1").arg(5000 + i);
+            item.customerName = QStringLiteral("Customer %1").arg(i);
+            item.eventDay = QDate(2026, 3, 1);
+            item.installment = Installment{QStringLiteral("ins-%1").arg(i), QDate(2026, 1, 1), Money(100000, riyal),
+                                           Money::zero(riyal), InstallmentStatus::overdue, std::nullopt, false};
+            items.append(item);
+        }
+        const int pages = (total + request.perPage - 1) / request.perPage;
+        co_return Ok{Paged<DueItem>{items, PageMeta{request.page, total, pages}}};
+    }
+    QCoro::Task<Result<Paged<PaymentRecord>>> ledger(LedgerFilter, PageRequest) override
+    {
+        co_return Ok{Paged<PaymentRecord>{{}, PageMeta{1, 0, 0}}};
+    }
+    QCoro::Task<Result<LedgerTotals>> ledgerTotals(LedgerFilter) override
+    {
+        const Currency riyal{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
+        co_return Ok{LedgerTotals{Money::zero(riyal), Money::zero(riyal), Money::zero(riyal), 0}};
+    }
+    QCoro::Task<Result<Receipt>> receipt(QString) override { co_return Err{UnknownFailure::make()}; }
+
+    QList<PageRequest> asked;
+
+private:
+    int m_count;
 };
 
 // One invoice, as the test makes it; nothing else.
@@ -212,6 +253,114 @@ private Q_SLOTS:
             QVERIFY(!nothing->asked.last().overdue);
             QVERIFY(nothing->asked.last().lastDueDay.has_value());
         }
+    }
+
+    // The Due tab shows its instalments a page of 30 at a time: the first page only until more is
+    // asked for, then each next page added to the rows already shown, up to the total.
+    void dueTabPages()
+    {
+        auto many = std::make_shared<ManyOverdue>(70);
+        m_world = std::make_unique<PaymentsWorld>(
+            QStringLiteral("/payments?show=overdue"), QStringLiteral("en"), 1000, 1000,
+            std::vector<Override>{paymentRepositoryProvider.overrideWithValue(std::shared_ptr<PaymentRepository>(many))});
+        auto *page = m_world->page<PaymentsPage>();
+        PAGES_TRY_COMPARE(page->overdueList()->shown(), PagedListView::Shown::items);
+        QCOMPARE(page->overdueList()->itemCount(), 30);
+        QCOMPARE(many->asked, (QList<PageRequest>{{1, 30}}));
+        QCOMPARE(page->overdueSection()->subtitleText()->text(), QStringLiteral("70 installments"));
+        const auto *first = qobject_cast<DueCard *>(page->overdueList()->itemView(0));
+
+        // The list lives in the page's own scope (it follows the page's address).
+        ProviderContainer &container = *findContainer(page);
+        settle(container.read(dueListProvider(true).notifier()).loadMore());
+        PAGES_TRY_COMPARE(page->overdueList()->itemCount(), 60);
+        // The first page's cards stay; the new rows follow them in order.
+        QCOMPARE(qobject_cast<DueCard *>(page->overdueList()->itemView(0)), first);
+        QCOMPARE(qobject_cast<DueCard *>(page->overdueList()->itemView(59))->item().customerName,
+                 QStringLiteral("Customer 59"));
+        settle(container.read(dueListProvider(true).notifier()).loadMore());
+        PAGES_TRY_COMPARE(page->overdueList()->itemCount(), 70);
+        QCOMPARE(many->asked, (QList<PageRequest>{{1, 30}, {2, 30}, {3, 30}}));
+    }
+
+    // A ledger row and an invoice row: their texts in each language, drawn at the start side of
+    // the language (right in Arabic).
+    void rowTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("ledgerDetails");
+        QTest::addColumn<QString>("refundAmount");
+        QTest::addColumn<QString>("invoiceDetails");
+        QTest::newRow("en") << "en" << "12 Mar · Refund · Cash · RC-7 · BK-1042 · Rose Hall" << "SAR -250"
+                            << "Noura Al-Harbi · BK-1042 · 2 Mar";
+        QTest::newRow("ar") << "ar" << QStringLiteral("١٢ مارس، استرداد، Cash، RC-7، BK-1042، Rose Hall")
+                            << QStringLiteral("\u061C-٢٥٠ SAR") << QStringLiteral("Noura Al-Harbi، BK-1042، ٢ مارس");
+    }
+    void rowTexts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, ledgerDetails);
+        QFETCH(QString, refundAmount);
+        QFETCH(QString, invoiceDetails);
+        m_world = std::make_unique<PaymentsWorld>(QStringLiteral("/payments?tab=invoices"), language);
+        const Currency riyal{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
+        PaymentRecord record;
+        record.payment.id = QStringLiteral("pay-1");
+        record.payment.type = PaymentType::refund;
+        record.payment.amount = Money(25000, riyal);
+        record.payment.method = Lookup{QStringLiteral("cash"), QStringLiteral("Cash")};
+        record.payment.paidAt = QDate(2026, 3, 12);
+        record.payment.receiptNumber = QStringLiteral("RC-7");
+        record.bookingId = QStringLiteral("bkg-1");
+        record.bookingReference = QStringLiteral("BK-1042");
+        record.customerName = QStringLiteral("Noura Al-Harbi");
+        record.spaceName = QStringLiteral("Rose Hall");
+        InvoiceSummary invoice{QStringLiteral("inv-1"), QStringLiteral("INV-2026-0007"), InvoiceStatus::voided,
+                               WallClock::of(2026, 3, 2, 10), QStringLiteral("bkg-1"), QStringLiteral("BK-1042"),
+                               QStringLiteral("Noura Al-Harbi"), Money(1000000, riyal)};
+        InvoiceSummary issued = invoice;
+        issued.status = InvoiceStatus::issued;
+
+        auto *host = new QWidget(m_world->window.get());
+        auto *column = new QVBoxLayout(host);
+        auto *ledger = new LedgerTile(record);
+        auto *voided = new InvoiceTile(invoice);
+        auto *plain = new InvoiceTile(issued);
+        column->addWidget(ledger);
+        column->addWidget(voided);
+        column->addWidget(plain);
+        host->setGeometry(0, 0, 900, 400);
+        host->show();
+        settle();
+
+        QCOMPARE(ledger->nameText(), record.customerName);
+        QCOMPARE(ledger->detailsText(), ledgerDetails);
+        QCOMPARE(ledger->amountText()->text(), refundAmount);
+        QCOMPARE(ledger->amountText()->color(), AppTones::foregroundOf(AppTone::error, ledger));
+        for (InvoiceTile *tile : {voided, plain}) {
+            QCOMPARE(tile->numberText(), invoice.number);
+            QCOMPARE(tile->detailsText(), invoiceDetails);
+        }
+        QVERIFY(voided->badge() && voided->badge()->isVisible());
+        QVERIFY(!plain->badge());
+        QVERIFY(voided->totalText()->isStrikeOut());
+        QVERIFY(!plain->totalText()->isStrikeOut());
+
+        // The texts stand at the start side: the left in English, the right in Arabic.
+        const bool arabic = language == QLatin1String("ar");
+        for (AppTextBlock *lines : {ledger->lines(), plain->lines()}) {
+            QCOMPARE(lines->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
+            const QRect name = lines->runRect(0);
+            QVERIFY(!name.isEmpty());
+            if (arabic)
+                QCOMPARE(name.right(), lines->width() - 1);
+            else
+                QCOMPARE(name.left(), 0);
+            QCOMPARE(lines->shownTexts().size(), 2);
+        }
+        const QPoint ledgerText = ledger->lines()->mapTo(ledger, QPoint(0, 0));
+        const QPoint amount = ledger->amountText()->mapTo(ledger, QPoint(0, 0));
+        QCOMPARE(amount.x() < ledgerText.x(), arabic);
     }
 
     // The Received tab shows the period the address names, else the month switcher.

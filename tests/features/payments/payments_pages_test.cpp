@@ -555,18 +555,25 @@ private Q_SLOTS:
         QCOMPARE(page->pageHeader()->subtitleText()->text(), QStringLiteral("Noura Al-Harbi · BK-1042"));
     }
 
-    // Pictures of the three tabs and an invoice, in both languages.
+    // Pictures of the three tabs and an invoice, in both languages; also at the narrowest width of
+    // the wide layout and at a common laptop width (named with the width).
     void pictures_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::newRow("en") << "en";
-        QTest::newRow("ar") << "ar";
+        QTest::addColumn<int>("width");
+        QTest::newRow("en") << "en" << 1100;
+        QTest::newRow("ar") << "ar" << 1100;
+        QTest::newRow("en 899") << "en" << 899;
+        QTest::newRow("ar 899") << "ar" << 899;
+        QTest::newRow("en 1280") << "en" << 1280;
+        QTest::newRow("ar 1280") << "ar" << 1280;
     }
     void pictures()
     {
         QFETCH(QString, language);
-        const QString suffix = QLatin1Char('_') + language;
-        m_world = std::make_unique<PaymentsWorld>(QStringLiteral("/payments?show=all"), language, 1100, 1200);
+        QFETCH(int, width);
+        const QString suffix = QLatin1Char('_') + language + (width == 1100 ? QString() : QStringLiteral("_%1").arg(width));
+        m_world = std::make_unique<PaymentsWorld>(QStringLiteral("/payments?show=all"), language, width, 1200);
         auto *page = m_world->page<PaymentsPage>();
         PAGES_TRY_VERIFY(settledList(page->otherList()));
         QVERIFY(!savePngIn(pictureFolder, m_world->window.get(), QStringLiteral("due") + suffix).isEmpty());

@@ -186,6 +186,7 @@ private Q_SLOTS:
         bool secondVersionSeen = false;
         for (ContractCard *card : page->cards()) {
             QCOMPARE(card->detailsText().contains(version), card->summary().version >= 2);
+            QVERIFY(card->detailsText().contains(card->summary().bookingReference));
             secondVersionSeen = secondVersionSeen || card->summary().version >= 2;
         }
         QVERIFY(secondVersionSeen);

@@ -62,6 +62,36 @@ QList<Tile *> rowsOf(const PagedListView *list)
     return tiles;
 }
 
+// The first and last columns of a widget's picture that hold a pixel other than its most common
+// colour (the ground); -1, -1 when it is all ground.
+std::pair<int, int> inkColumns(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    int left = -1;
+    int right = -1;
+    const qreal ratio = image.devicePixelRatio();
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != ground) {
+                if (left < 0)
+                    left = int(x / ratio);
+                right = int(x / ratio);
+                break;
+            }
+    return {left, right};
+}
+
 bool settledList(const PagedListView *list)
 {
     return list && list->shown() != PagedListView::Shown::loading;
@@ -346,17 +376,20 @@ private Q_SLOTS:
         QVERIFY(voided->totalText()->isStrikeOut());
         QVERIFY(!plain->totalText()->isStrikeOut());
 
-        // The texts stand at the start side: the left in English, the right in Arabic.
+        // The texts are drawn at the start side: from the left edge in English, to the right edge in
+        // Arabic (the lines are far shorter than the rows).
         const bool arabic = language == QLatin1String("ar");
         for (AppTextBlock *lines : {ledger->lines(), plain->lines()}) {
-            QCOMPARE(lines->layoutDirection(), arabic ? Qt::RightToLeft : Qt::LeftToRight);
-            const QRect name = lines->runRect(0);
-            QVERIFY(!name.isEmpty());
-            if (arabic)
-                QCOMPARE(name.right(), lines->width() - 1);
-            else
-                QCOMPARE(name.left(), 0);
             QCOMPARE(lines->shownTexts().size(), 2);
+            const auto [inkLeft, inkRight] = inkColumns(lines);
+            QVERIFY2(inkLeft >= 0, "nothing drawn");
+            if (arabic) {
+                QVERIFY(inkRight >= lines->width() - 4);
+                QVERIFY(inkLeft > lines->width() / 3);
+            } else {
+                QVERIFY(inkLeft <= 3);
+                QVERIFY(inkRight < lines->width() * 2 / 3);
+            }
         }
         const QPoint ledgerText = ledger->lines()->mapTo(ledger, QPoint(0, 0));
         const QPoint amount = ledger->amountText()->mapTo(ledger, QPoint(0, 0));

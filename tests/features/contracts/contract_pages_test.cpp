@@ -185,7 +185,8 @@ private Q_SLOTS:
         QVERIFY(contractsWaitUntil([page] { return page->cards().size() == 2; }));
         bool secondVersionSeen = false;
         for (ContractCard *card : page->cards()) {
-            QCOMPARE(card->detailsText()->text().contains(version), card->summary().version >= 2);
+            QCOMPARE(card->detailsText().contains(version), card->summary().version >= 2);
+            QVERIFY(card->detailsText().contains(card->summary().bookingReference));
             secondVersionSeen = secondVersionSeen || card->summary().version >= 2;
         }
         QVERIFY(secondVersionSeen);

@@ -18,6 +18,7 @@
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_tab_bar.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_block.h"
 #include "kit/design_system/app_text_field.h"
 #include "kit/design_system/render_support.h"
 #include "kit/widgets/async_views.h"
@@ -61,6 +62,36 @@ QList<Tile *> rowsOf(const PagedListView *list)
     return tiles;
 }
 
+// The first and last columns of a widget's picture that hold a pixel other than its most common
+// colour (the ground); -1, -1 when it is all ground.
+std::pair<int, int> inkColumns(QWidget *widget)
+{
+    const QImage image = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb ground = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            ground = it.key();
+        }
+    int left = -1;
+    int right = -1;
+    const qreal ratio = image.devicePixelRatio();
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 0; y < image.height(); ++y)
+            if (image.pixel(x, y) != ground) {
+                if (left < 0)
+                    left = int(x / ratio);
+                right = int(x / ratio);
+                break;
+            }
+    return {left, right};
+}
+
 bool settledList(const PagedListView *list)
 {
     return list && list->shown() != PagedListView::Shown::loading;
@@ -86,6 +117,46 @@ public:
     QCoro::Task<Result<Receipt>> receipt(QString) override { co_return Err{UnknownFailure::make()}; }
 
     QList<DuesFilter> asked;
+};
+
+// `count` overdue instalments and nothing else due, answered a page at a time as asked.
+class ManyOverdue final : public PaymentRepository {
+public:
+    explicit ManyOverdue(int count) : m_count(count) {}
+    QCoro::Task<Result<Paged<DueItem>>> dues(DuesFilter filter, PageRequest request) override
+    {
+        asked.append(request);
+        const int total = filter.overdue ? m_count : 0;
+        const Currency riyal{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
+        QList<DueItem> items;
+        for (int i = (request.page - 1) * request.perPage; i < std::min(total, request.page * request.perPage); ++i) {
+            DueItem item;
+            item.bookingId = QStringLiteral("bkg-%1").arg(i);
+            item.bookingReference = QStringLiteral("BK-%1").arg(5000 + i);
+            item.customerName = QStringLiteral("Customer %1").arg(i);
+            item.eventDay = QDate(2026, 3, 1);
+            item.installment = Installment{QStringLiteral("ins-%1").arg(i), QDate(2026, 1, 1), Money(100000, riyal),
+                                           Money::zero(riyal), InstallmentStatus::overdue, std::nullopt, false};
+            items.append(item);
+        }
+        const int pages = (total + request.perPage - 1) / request.perPage;
+        co_return Ok{Paged<DueItem>{items, PageMeta{request.page, total, pages}}};
+    }
+    QCoro::Task<Result<Paged<PaymentRecord>>> ledger(LedgerFilter, PageRequest) override
+    {
+        co_return Ok{Paged<PaymentRecord>{{}, PageMeta{1, 0, 0}}};
+    }
+    QCoro::Task<Result<LedgerTotals>> ledgerTotals(LedgerFilter) override
+    {
+        const Currency riyal{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
+        co_return Ok{LedgerTotals{Money::zero(riyal), Money::zero(riyal), Money::zero(riyal), 0}};
+    }
+    QCoro::Task<Result<Receipt>> receipt(QString) override { co_return Err{UnknownFailure::make()}; }
+
+    QList<PageRequest> asked;
+
+private:
+    int m_count;
 };
 
 // One invoice, as the test makes it; nothing else.
@@ -212,6 +283,117 @@ private Q_SLOTS:
             QVERIFY(!nothing->asked.last().overdue);
             QVERIFY(nothing->asked.last().lastDueDay.has_value());
         }
+    }
+
+    // The Due tab shows its instalments a page of 30 at a time: the first page only until more is
+    // asked for, then each next page added to the rows already shown, up to the total.
+    void dueTabPages()
+    {
+        auto many = std::make_shared<ManyOverdue>(70);
+        m_world = std::make_unique<PaymentsWorld>(
+            QStringLiteral("/payments?show=overdue"), QStringLiteral("en"), 1000, 1000,
+            std::vector<Override>{paymentRepositoryProvider.overrideWithValue(std::shared_ptr<PaymentRepository>(many))});
+        auto *page = m_world->page<PaymentsPage>();
+        PAGES_TRY_COMPARE(page->overdueList()->shown(), PagedListView::Shown::items);
+        QCOMPARE(page->overdueList()->itemCount(), 30);
+        QCOMPARE(many->asked, (QList<PageRequest>{{1, 30}}));
+        QCOMPARE(page->overdueSection()->subtitleText()->text(), QStringLiteral("70 installments"));
+        const auto *first = qobject_cast<DueCard *>(page->overdueList()->itemView(0));
+
+        // The list lives in the page's own scope (it follows the page's address).
+        ProviderContainer &container = *findContainer(page);
+        settle(container.read(dueListProvider(true).notifier()).loadMore());
+        PAGES_TRY_COMPARE(page->overdueList()->itemCount(), 60);
+        // The first page's cards stay; the new rows follow them in order.
+        QCOMPARE(qobject_cast<DueCard *>(page->overdueList()->itemView(0)), first);
+        QCOMPARE(qobject_cast<DueCard *>(page->overdueList()->itemView(59))->item().customerName,
+                 QStringLiteral("Customer 59"));
+        settle(container.read(dueListProvider(true).notifier()).loadMore());
+        PAGES_TRY_COMPARE(page->overdueList()->itemCount(), 70);
+        QCOMPARE(many->asked, (QList<PageRequest>{{1, 30}, {2, 30}, {3, 30}}));
+    }
+
+    // A ledger row and an invoice row: their texts in each language, drawn at the start side of
+    // the language (right in Arabic).
+    void rowTexts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("ledgerDetails");
+        QTest::addColumn<QString>("refundAmount");
+        QTest::addColumn<QString>("invoiceDetails");
+        QTest::newRow("en") << "en" << "12 Mar · Refund · Cash · RC-7 · BK-1042 · Rose Hall" << "SAR -250"
+                            << "Noura Al-Harbi · BK-1042 · 2 Mar";
+        QTest::newRow("ar") << "ar" << QStringLiteral("١٢ مارس، استرداد، Cash، RC-7، BK-1042، Rose Hall")
+                            << QStringLiteral("\u061C-٢٥٠ SAR") << QStringLiteral("Noura Al-Harbi، BK-1042، ٢ مارس");
+    }
+    void rowTexts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, ledgerDetails);
+        QFETCH(QString, refundAmount);
+        QFETCH(QString, invoiceDetails);
+        m_world = std::make_unique<PaymentsWorld>(QStringLiteral("/payments?tab=invoices"), language);
+        const Currency riyal{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
+        PaymentRecord record;
+        record.payment.id = QStringLiteral("pay-1");
+        record.payment.type = PaymentType::refund;
+        record.payment.amount = Money(25000, riyal);
+        record.payment.method = Lookup{QStringLiteral("cash"), QStringLiteral("Cash")};
+        record.payment.paidAt = QDate(2026, 3, 12);
+        record.payment.receiptNumber = QStringLiteral("RC-7");
+        record.bookingId = QStringLiteral("bkg-1");
+        record.bookingReference = QStringLiteral("BK-1042");
+        record.customerName = QStringLiteral("Noura Al-Harbi");
+        record.spaceName = QStringLiteral("Rose Hall");
+        InvoiceSummary invoice{QStringLiteral("inv-1"), QStringLiteral("INV-2026-0007"), InvoiceStatus::voided,
+                               WallClock::of(2026, 3, 2, 10), QStringLiteral("bkg-1"), QStringLiteral("BK-1042"),
+                               QStringLiteral("Noura Al-Harbi"), Money(1000000, riyal)};
+        InvoiceSummary issued = invoice;
+        issued.status = InvoiceStatus::issued;
+
+        auto *host = new QWidget(m_world->window.get());
+        auto *column = new QVBoxLayout(host);
+        auto *ledger = new LedgerTile(record);
+        auto *voided = new InvoiceTile(invoice);
+        auto *plain = new InvoiceTile(issued);
+        column->addWidget(ledger);
+        column->addWidget(voided);
+        column->addWidget(plain);
+        host->setGeometry(0, 0, 900, 400);
+        host->show();
+        settle();
+
+        QCOMPARE(ledger->nameText(), record.customerName);
+        QCOMPARE(ledger->detailsText(), ledgerDetails);
+        QCOMPARE(ledger->amountText()->text(), refundAmount);
+        QCOMPARE(ledger->amountText()->color(), AppTones::foregroundOf(AppTone::error, ledger));
+        for (InvoiceTile *tile : {voided, plain}) {
+            QCOMPARE(tile->numberText(), invoice.number);
+            QCOMPARE(tile->detailsText(), invoiceDetails);
+        }
+        QVERIFY(voided->badge() && voided->badge()->isVisible());
+        QVERIFY(!plain->badge());
+        QVERIFY(voided->totalText()->isStrikeOut());
+        QVERIFY(!plain->totalText()->isStrikeOut());
+
+        // The texts are drawn at the start side: from the left edge in English, to the right edge in
+        // Arabic (the lines are far shorter than the rows).
+        const bool arabic = language == QLatin1String("ar");
+        for (AppTextBlock *lines : {ledger->lines(), plain->lines()}) {
+            QCOMPARE(lines->shownTexts().size(), 2);
+            const auto [inkLeft, inkRight] = inkColumns(lines);
+            QVERIFY2(inkLeft >= 0, "nothing drawn");
+            if (arabic) {
+                QVERIFY(inkRight >= lines->width() - 4);
+                QVERIFY(inkLeft > lines->width() / 3);
+            } else {
+                QVERIFY(inkLeft <= 3);
+                QVERIFY(inkRight < lines->width() * 2 / 3);
+            }
+        }
+        const QPoint ledgerText = ledger->lines()->mapTo(ledger, QPoint(0, 0));
+        const QPoint amount = ledger->amountText()->mapTo(ledger, QPoint(0, 0));
+        QCOMPARE(amount.x() < ledgerText.x(), arabic);
     }
 
     // The Received tab shows the period the address names, else the month switcher.
@@ -406,18 +588,25 @@ private Q_SLOTS:
         QCOMPARE(page->pageHeader()->subtitleText()->text(), QStringLiteral("Noura Al-Harbi · BK-1042"));
     }
 
-    // Pictures of the three tabs and an invoice, in both languages.
+    // Pictures of the three tabs and an invoice, in both languages; also at the narrowest width of
+    // the wide layout and at a common laptop width (named with the width).
     void pictures_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::newRow("en") << "en";
-        QTest::newRow("ar") << "ar";
+        QTest::addColumn<int>("width");
+        QTest::newRow("en") << "en" << 1100;
+        QTest::newRow("ar") << "ar" << 1100;
+        QTest::newRow("en 899") << "en" << 899;
+        QTest::newRow("ar 899") << "ar" << 899;
+        QTest::newRow("en 1280") << "en" << 1280;
+        QTest::newRow("ar 1280") << "ar" << 1280;
     }
     void pictures()
     {
         QFETCH(QString, language);
-        const QString suffix = QLatin1Char('_') + language;
-        m_world = std::make_unique<PaymentsWorld>(QStringLiteral("/payments?show=all"), language, 1100, 1200);
+        QFETCH(int, width);
+        const QString suffix = QLatin1Char('_') + language + (width == 1100 ? QString() : QStringLiteral("_%1").arg(width));
+        m_world = std::make_unique<PaymentsWorld>(QStringLiteral("/payments?show=all"), language, width, 1200);
         auto *page = m_world->page<PaymentsPage>();
         PAGES_TRY_VERIFY(settledList(page->otherList()));
         QVERIFY(!savePngIn(pictureFolder, m_world->window.get(), QStringLiteral("due") + suffix).isEmpty());

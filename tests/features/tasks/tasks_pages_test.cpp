@@ -20,6 +20,7 @@
 #include "kit/design_system/app_search_field.h"
 #include "kit/design_system/app_tab_bar.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_run.h"
 #include "kit/design_system/app_text_field.h"
 #include "kit/design_system/app_time_field.h"
 #include "kit/design_system/app_tone.h"
@@ -149,21 +150,21 @@ private Q_SLOTS:
         QVERIFY(late->task().isOverdue);
         QVERIFY(late->statusBadge());
         QCOMPARE(late->statusBadge()->label(), overdue);
-        QCOMPARE(late->subtitleText()->color(), AppTones::foregroundOf(AppTone::error, late));
+        QCOMPARE(late->subtitleRun().color(), AppTones::foregroundOf(AppTone::error, late));
         QVERIFY(!late->priorityIcon());
         TaskTile *florist = tileWithId(m_page, QStringLiteral("tsk-florist-arrival"));
         QVERIFY(!florist->statusBadge());
         QVERIFY(florist->priorityIcon());
         QVERIFY(florist->task().event);
         // The page names each task's event.
-        QVERIFY(florist->subtitleText()->text().contains(florist->task().event->reference));
+        QVERIFY(florist->subtitleRun().text().contains(florist->task().event->reference));
         QVERIFY(!savePngIn(QStringLiteral("tasks"), m_window.get(), QStringLiteral("tasks_mine_") + language).isEmpty());
 
         clickOn(m_page->tabBar()->tabAt(2));
         QTRY_VERIFY(idsOf(m_page).contains(QStringLiteral("tsk-photo-corner")));
         for (TaskTile *tile : tilesOf(m_page)) {
             QVERIFY(tile->checkBox()->isChecked());
-            QVERIFY(tile->titleText()->isStrikeOut());
+            QVERIFY(tile->titleRun().isStrikeOut());
             QVERIFY(!tile->priorityIcon());
         }
         QVERIFY(idsOf(m_page).contains(QStringLiteral("tsk-cake-delivery"))); // the Done tab is everyone's
@@ -439,16 +440,16 @@ private Q_SLOTS:
         QVERIFY(first->statusBadge());
         QCOMPARE(first->statusBadge()->label(), QStringLiteral("Blocked"));
         QCOMPARE(first->statusBadge()->tone(), AppTone::neutral);
-        QCOMPARE(first->subtitleText()->text(), unassigned);
+        QCOMPARE(first->subtitleRun().text(), unassigned);
         TaskTile *second = card->tiles().last();
         QVERIFY(second->checkBox()->isChecked());
-        QVERIFY(second->titleText()->isStrikeOut());
+        QVERIFY(second->titleRun().isStrikeOut());
         QVERIFY(!second->priorityIcon());
         QVERIFY(!second->statusBadge());
-        QVERIFY(second->subtitleText()->text().startsWith(due));
-        QVERIFY(!second->subtitleText()->text().contains(QStringLiteral("Sara & Ali")));
-        QVERIFY(second->subtitleText()->text().endsWith(QStringLiteral("Reem")));
-        QCOMPARE(TaskTile(finished, true).subtitleText()->text().contains(QStringLiteral("Sara & Ali")), true);
+        QVERIFY(second->subtitleRun().text().startsWith(due));
+        QVERIFY(!second->subtitleRun().text().contains(QStringLiteral("Sara & Ali")));
+        QVERIFY(second->subtitleRun().text().endsWith(QStringLiteral("Reem")));
+        QCOMPARE(TaskTile(finished, true).subtitleRun().text().contains(QStringLiteral("Sara & Ali")), true);
         QVERIFY(empty->emptyText());
         QCOMPARE(empty->emptyText()->text(), QStringLiteral("No tasks for this event"));
         QVERIFY(empty->tiles().isEmpty());

@@ -13,6 +13,7 @@
 #include "kit/design_system/app_search_field.h"
 #include "kit/design_system/app_tab_bar.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_block.h"
 #include "platform/routing/navigation.h"
 #include "platform/state/view_binding.h"
 #include "shared/navigation/routes.h"
@@ -30,17 +31,13 @@ namespace {
 constexpr int contractSquareSize = 44;
 constexpr int contractSearchMaxWidth = 420;
 
-// The 44 × 44 rounded square of a card: the status tone's background holding the document icon
-// in the tone's foreground.
+// The 44 × 44 rounded square of a card: the status tone's background with the document icon in
+// the tone's foreground, both painted here (no icon widget inside).
 class ContractSquare final : public QWidget {
 public:
     explicit ContractSquare(AppTone tone, QWidget *parent = nullptr) : QWidget(parent), m_tone(tone)
     {
         setFixedSize(contractSquareSize, contractSquareSize);
-        auto *icon = new AppIconView(ContractIcons::document(), 22, AppTones::foregroundOf(tone, this), this);
-        auto *layout = new QHBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(icon, 0, Qt::AlignCenter);
     }
 
 protected:
@@ -51,6 +48,7 @@ protected:
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), AppRadii::control, AppRadii::control);
         painter.fillPath(path, AppTones::backgroundOf(m_tone, this));
+        ContractIcons::document().paint(painter, QRectF(rect()), 22, AppTones::foregroundOf(m_tone, this), this);
     }
 
 private:
@@ -79,12 +77,11 @@ ContractCard::ContractCard(ContractSummary summary, QWidget *parent)
     : AppCard(nullptr, parent), m_summary(std::move(summary)),
       m_name(new AppText(m_summary.customerName, AppTextStyle::titleSmall)),
       m_badge(new ContractStatusBadge(m_summary.status, m_summary.statusName)),
-      m_details(new AppText(QString(), AppTextStyle::bodySmall)), m_day(new AppText(QString(), AppTextStyle::bodySmall))
+      m_lines(new AppTextBlock(AppGaps::xxs)), m_day(new AppText(QString(), AppTextStyle::bodySmall))
 {
     setTappable(true);
     setAccessibleName(m_summary.customerName);
     m_name->setMaxLines(2);
-    m_details->setColor(AppColors::color(AppColors::mutedInk));
     m_day->setColor(AppColors::color(AppColors::mutedInk));
     m_day->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
 
@@ -96,14 +93,11 @@ ContractCard::ContractCard(ContractSummary summary, QWidget *parent)
     headLayout->addWidget(m_badge, 0, Qt::AlignVCenter);
     headLayout->addStretch(1);
 
-    auto *body = new QWidget;
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(AppGaps::xxs);
-    bodyLayout->addWidget(head);
-    bodyLayout->addWidget(m_details);
+    m_lines->addWidget(head);
+    m_detailsRun = m_lines->addRun(AppTextStyle::bodySmall);
+    m_lines->setColor(m_detailsRun, AppColors::color(AppColors::mutedInk));
 
-    setChild(new AppCardRow(new ContractSquare(ContractStatusStyle::tone(m_summary.status)), body, m_day));
+    setChild(new AppCardRow(new ContractSquare(ContractStatusStyle::tone(m_summary.status)), m_lines, m_day));
     retranslate();
 }
 
@@ -119,11 +113,16 @@ void ContractCard::retranslate()
     if (m_summary.eventDate.isValid())
         parts.append(texts.contractEventOn(formatters.dateShort(m_summary.eventDate)));
     parts.removeAll(QString());
-    m_details->setText(formatters.details(parts));
+    m_lines->setText(m_detailsRun, formatters.details(parts));
     if (m_summary.status == ContractStatus::signed_ && m_summary.signedOn)
         m_day->setText(texts.contractSignedOn(formatters.dateShort(*m_summary.signedOn)));
     else
         m_day->setText(texts.contractDraftedOn(formatters.dateShort(m_summary.createdAt.date())));
+}
+
+QString ContractCard::detailsText() const
+{
+    return m_lines->text(m_detailsRun);
 }
 
 void ContractCard::changeEvent(QEvent *event)

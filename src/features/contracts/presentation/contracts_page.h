@@ -14,10 +14,12 @@ class AppEmptyCard;
 class AppSearchField;
 class AppTabBar;
 class AppText;
+class AppTextBlock;
 class ContractStatusBadge;
 
 // One row of the list: the status square, the customer with the status badge, the details line
-// (number, version from 2, booking, event day) and the signing or drafting day.
+// (number, version from 2, booking, event day) and the signing or drafting day. The heading row
+// and the details line are drawn in one text block.
 class ContractCard final : public AppCard {
     Q_OBJECT
 public:
@@ -26,7 +28,9 @@ public:
     const ContractSummary &summary() const { return m_summary; }
     AppText *nameText() const { return m_name; }
     ContractStatusBadge *statusBadge() const { return m_badge; }
-    AppText *detailsText() const { return m_details; }
+    // The heading row (the customer and the badge), then the details line.
+    AppTextBlock *lines() const { return m_lines; }
+    QString detailsText() const;
     AppText *dayText() const { return m_day; }
 
 protected:
@@ -38,7 +42,8 @@ private:
     ContractSummary m_summary;
     AppText *m_name;
     ContractStatusBadge *m_badge;
-    AppText *m_details;
+    AppTextBlock *m_lines;
+    int m_detailsRun = -1;
     AppText *m_day;
 };
 

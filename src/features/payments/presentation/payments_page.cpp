@@ -17,6 +17,7 @@
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_tab_bar.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_block.h"
 #include "kit/design_system/app_tone.h"
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/paged_sliver_list.h"
@@ -49,24 +50,21 @@ QVBoxLayout *columnOf(QWidget *box)
     return static_cast<QVBoxLayout *>(box->layout());
 }
 
-QWidget *tileBody(AppText *title, QWidget *titleTrailing, AppText *details)
+// A voided invoice's number with its status badge beside it, as one row of its text block.
+QWidget *numberWithBadge(AppText *number, QWidget *badge)
 {
     auto *titleRow = new QWidget;
     auto *titleLayout = new QHBoxLayout(titleRow);
     titleLayout->setContentsMargins(0, 0, 0, 0);
     titleLayout->setSpacing(AppGaps::m);
-    titleLayout->addWidget(title, 0, Qt::AlignVCenter);
-    if (titleTrailing)
-        titleLayout->addWidget(titleTrailing, 0, Qt::AlignVCenter);
+    titleLayout->addWidget(number, 0, Qt::AlignVCenter);
+    titleLayout->addWidget(badge, 0, Qt::AlignVCenter);
     titleLayout->addStretch(1);
-    auto *body = new QWidget;
-    auto *bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(0, 0, 0, 0);
-    bodyLayout->setSpacing(AppGaps::xxs);
-    bodyLayout->addWidget(titleRow);
-    bodyLayout->addWidget(details);
-    return body;
+    return titleRow;
 }
+
+// The runs of a ledger row's text block.
+enum LedgerTileRun { ledgerNameRun, ledgerDetailsRun };
 
 void placeRow(QWidget *tile, AppCardRow *row)
 {
@@ -121,14 +119,14 @@ using namespace payments_page_detail;
 
 LedgerTile::LedgerTile(PaymentRecord record, QWidget *parent)
     : AppTapArea(parent), m_record(std::move(record)), m_icon(new AppIconView(AppIcon::receipt(), 24, QColor())),
-      m_name(new AppText(QString(), AppTextStyle::titleSmall)), m_details(new AppText(QString(), AppTextStyle::bodySmall)),
-      m_amount(new AppText(QString(), AppTextStyle::titleSmall))
+      m_lines(new AppTextBlock(AppGaps::xxs)), m_amount(new AppText(QString(), AppTextStyle::titleSmall))
 {
-    m_name->setText(m_record.customerName);
-    m_name->setMaxLines(2);
-    m_details->setColor(AppColors::color(AppColors::mutedInk));
+    m_lines->addRun(AppTextStyle::titleSmall, m_record.customerName);
+    m_lines->addRun(AppTextStyle::bodySmall);
+    m_lines->setMaxLines(ledgerNameRun, 2);
+    m_lines->setColor(ledgerDetailsRun, AppColors::color(AppColors::mutedInk));
     m_amount->setAlignment(Qt::AlignTrailing | Qt::AlignTop);
-    placeRow(this, new AppCardRow(m_icon, tileBody(m_name, nullptr, m_details), m_amount));
+    placeRow(this, new AppCardRow(m_icon, m_lines, m_amount));
     setAccessibleName(m_record.customerName);
     connect(this, &AppTapArea::tapped, this, [this] { goToLocation(this, Routes::booking(m_record.bookingId)); });
     refresh();
@@ -143,7 +141,7 @@ void LedgerTile::refresh()
     const bool refund = payment.type == PaymentType::refund;
     m_icon->setIcon(refund ? AppIcon::exchange() : AppIcon::receipt());
     m_icon->setColor(refund ? AppTones::foregroundOf(AppTone::error, this) : AppColors::color(AppColors::primary));
-    m_details->setText(formatters.details({formatters.dateShort(payment.paidAt),
+    m_lines->setText(ledgerDetailsRun, formatters.details({formatters.dateShort(payment.paidAt),
                                            BookingMoneyLabels::paymentType(texts, kit, payment.type, payment.unknownTypeName),
                                            payment.method.name, payment.receiptNumber.value_or(QString()),
                                            m_record.bookingReference, m_record.spaceName.value_or(QString()),
@@ -151,6 +149,16 @@ void LedgerTile::refresh()
     m_amount->setText(formatters.money(refund ? Money(-payment.amount.amount(), payment.amount.currency())
                                               : payment.amount));
     m_amount->setColor(refund ? AppTones::foregroundOf(AppTone::error, this) : AppColors::color(AppColors::ink));
+}
+
+QString LedgerTile::nameText() const
+{
+    return m_lines->text(ledgerNameRun);
+}
+
+QString LedgerTile::detailsText() const
+{
+    return m_lines->text(ledgerDetailsRun);
 }
 
 void LedgerTile::paintEvent(QPaintEvent *event)
@@ -171,20 +179,23 @@ void LedgerTile::changeEvent(QEvent *event)
 
 InvoiceTile::InvoiceTile(InvoiceSummary invoice, QWidget *parent)
     : AppTapArea(parent), m_invoice(std::move(invoice)), m_icon(new AppIconView(AppIcon::receiptLong(), 24, QColor())),
-      m_number(new AppText(QString(), AppTextStyle::titleSmall)),
-      m_details(new AppText(QString(), AppTextStyle::bodySmall)),
-      m_total(new AppText(QString(), AppTextStyle::titleSmall))
+      m_lines(new AppTextBlock(AppGaps::xxs)), m_total(new AppText(QString(), AppTextStyle::titleSmall))
 {
     const bool voided = m_invoice.status == InvoiceStatus::voided;
-    if (voided)
+    if (voided) {
+        m_number = new AppText(m_invoice.number, AppTextStyle::titleSmall);
         m_badge = new InvoiceStatusBadge(m_invoice.status);
-    m_number->setText(m_invoice.number);
-    m_details->setColor(AppColors::color(AppColors::mutedInk));
+        m_lines->addWidget(numberWithBadge(m_number, m_badge));
+    } else {
+        m_numberRun = m_lines->addRun(AppTextStyle::titleSmall, m_invoice.number);
+    }
+    m_detailsRun = m_lines->addRun(AppTextStyle::bodySmall);
+    m_lines->setColor(m_detailsRun, AppColors::color(AppColors::mutedInk));
     m_icon->setColor(voided ? AppColors::color(AppColors::mutedInk) : AppColors::color(AppColors::primary));
     m_total->setAlignment(Qt::AlignTrailing | Qt::AlignTop);
     m_total->setColor(voided ? AppColors::color(AppColors::mutedInk) : AppColors::color(AppColors::ink));
     m_total->setStrikeOut(voided);
-    placeRow(this, new AppCardRow(m_icon, tileBody(m_number, m_badge, m_details), m_total));
+    placeRow(this, new AppCardRow(m_icon, m_lines, m_total));
     setAccessibleName(m_invoice.number);
     connect(this, &AppTapArea::tapped, this,
             [this] { goToLocation(this, Routes::invoice(m_invoice.bookingId, m_invoice.id)); });
@@ -194,9 +205,19 @@ InvoiceTile::InvoiceTile(InvoiceSummary invoice, QWidget *parent)
 void InvoiceTile::refresh()
 {
     const AppFormatters &formatters = AppFormatters::of(this);
-    m_details->setText(formatters.details(
+    m_lines->setText(m_detailsRun, formatters.details(
         {m_invoice.customerName, m_invoice.bookingReference, formatters.dateShort(m_invoice.issuedAt.date())}));
     m_total->setText(formatters.money(m_invoice.total));
+}
+
+QString InvoiceTile::numberText() const
+{
+    return m_number ? m_number->text() : m_lines->text(m_numberRun);
+}
+
+QString InvoiceTile::detailsText() const
+{
+    return m_lines->text(m_detailsRun);
 }
 
 void InvoiceTile::paintEvent(QPaintEvent *event)

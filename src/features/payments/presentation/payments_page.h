@@ -31,11 +31,13 @@ class AppSearchField;
 class AppSection;
 class AppTabBar;
 class AppText;
+class AppTextBlock;
 class FinanceVenueFilter;
 class PagedListView;
 class ReportLinkBanner;
 
-// One payment or refund of the ledger.
+// One payment or refund of the ledger: the customer and the payment's details are drawn in one
+// text block, the amount beside them.
 class LedgerTile final : public AppTapArea {
     Q_OBJECT
 public:
@@ -43,7 +45,10 @@ public:
 
     const PaymentRecord &record() const { return m_record; }
     AppText *amountText() const { return m_amount; }
-    AppText *detailsText() const { return m_details; }
+    // The customer, then the payment's details.
+    AppTextBlock *lines() const { return m_lines; }
+    QString nameText() const;
+    QString detailsText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -54,12 +59,12 @@ private:
 
     PaymentRecord m_record;
     AppIconView *m_icon;
-    AppText *m_name;
-    AppText *m_details;
+    AppTextBlock *m_lines;
     AppText *m_amount;
 };
 
-// One invoice of the invoices list.
+// One invoice of the invoices list: the number (with the status badge beside it when voided) and
+// the details are drawn in one text block, the total beside them.
 class InvoiceTile final : public AppTapArea {
     Q_OBJECT
 public:
@@ -69,6 +74,10 @@ public:
     AppText *totalText() const { return m_total; }
     // The status badge; null unless the invoice is voided.
     QWidget *badge() const { return m_badge; }
+    // The number (a run, or beside the badge when voided), then the details.
+    AppTextBlock *lines() const { return m_lines; }
+    QString numberText() const;
+    QString detailsText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -79,9 +88,12 @@ private:
 
     InvoiceSummary m_invoice;
     AppIconView *m_icon;
-    AppText *m_number;
+    AppTextBlock *m_lines;
+    // Only a voided invoice's number is a widget of its own, beside its badge.
+    AppText *m_number = nullptr;
     QWidget *m_badge = nullptr;
-    AppText *m_details;
+    int m_numberRun = -1;
+    int m_detailsRun = -1;
     AppText *m_total;
 };
 

@@ -13,6 +13,7 @@
 #include "kit/design_system/app_start_end_margins.h"
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_block.h"
 #include "kit/design_system/app_tone.h"
 #include "kit/widgets/action_reports.h"
 #include "platform/async/fire_and_forget.h"
@@ -36,6 +37,9 @@ QCoro::Task<Outcome<Task>> settledTaskWrite(Outcome<Task> outcome)
     co_return outcome;
 }
 
+// The runs of a tile's text block.
+enum TaskTileRun { taskTitleRun, taskSubtitleRun };
+
 QWidget *taskRowDivider()
 {
     auto *line = new QFrame;
@@ -51,29 +55,26 @@ QWidget *taskRowDivider()
 
 TaskTile::TaskTile(Task task, bool showEvent, QWidget *parent)
     : AppTapArea(parent), m_task(std::move(task)), m_showEvent(showEvent), m_check(new QCheckBox(this)),
-      m_title(new AppText(QString(), AppTextStyle::titleSmall, this)),
-      m_subtitle(new AppText(QString(), AppTextStyle::bodySmall, this))
+      m_lines(new AppTextBlock(AppGaps::xxs, this))
 {
     m_check->setChecked(m_task.isDone());
     m_check->setEnabled(m_task.status != TaskStatus::unknown);
-    m_title->setMaxLines(2);
+    m_lines->addRun(AppTextStyle::titleSmall);
+    m_lines->addRun(AppTextStyle::bodySmall);
+    m_lines->setMaxLines(taskTitleRun, 2);
     if (m_task.isDone()) {
-        m_title->setColor(AppColors::color(AppColors::mutedInk));
-        m_title->setStrikeOut(true);
+        m_lines->setColor(taskTitleRun, AppColors::color(AppColors::mutedInk));
+        m_lines->setStrikeOut(taskTitleRun, true);
     }
-    m_subtitle->setMaxLines(2);
-    m_subtitle->setColor(m_task.isOverdue ? AppTones::foregroundOf(AppTone::error, this)
-                                          : AppColors::color(AppColors::mutedInk));
+    m_lines->setMaxLines(taskSubtitleRun, 2);
+    m_lines->setColor(taskSubtitleRun, m_task.isOverdue ? AppTones::foregroundOf(AppTone::error, this)
+                                                        : AppColors::color(AppColors::mutedInk));
 
-    auto *column = new QVBoxLayout;
-    column->setSpacing(AppGaps::xxs);
-    column->addWidget(m_title);
-    column->addWidget(m_subtitle);
     auto *row = new QHBoxLayout(this);
     setStartEndMargins(row, QMargins(AppGaps::l, AppGaps::m, AppGaps::l, AppGaps::m));
     row->setSpacing(AppGaps::m);
     row->addWidget(m_check, 0, Qt::AlignVCenter);
-    row->addLayout(column, 1);
+    row->addWidget(m_lines, 1);
     if (m_task.isOverdue)
         m_badge = new AppBadge(QString(), AppTone::error);
     else if (m_task.status == TaskStatus::inProgress)
@@ -126,7 +127,7 @@ void TaskTile::retranslate()
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
-    m_title->setText(BidiText::isolated(this, m_task.details.title));
+    m_lines->setText(taskTitleRun, BidiText::isolated(this, m_task.details.title));
     m_check->setAccessibleName(texts.tasksMarkDone(m_task.details.title));
     QStringList parts;
     if (m_task.details.dueAt)
@@ -135,7 +136,7 @@ void TaskTile::retranslate()
         parts.append(formatters.details({m_task.event->reference, m_task.event->title}));
     parts.append(m_task.assigneeName && !m_task.assigneeName->trimmed().isEmpty() ? *m_task.assigneeName
                                                                                   : texts.tasksUnassigned());
-    m_subtitle->setText(formatters.details(parts));
+    m_lines->setText(taskSubtitleRun, formatters.details(parts));
     if (m_badge) {
         m_badge->setLabel(m_task.isOverdue ? texts.tasksOverdue()
                                            : TaskLabels::taskStatus(texts, kit, m_task.status, m_task.statusName));
@@ -143,7 +144,17 @@ void TaskTile::retranslate()
     if (m_priority)
         m_priority->setToolTip(TaskLabels::taskPriority(texts, kit, TaskPriority::high));
     setAccessibleName(m_task.details.title);
-    setAccessibleDescription(m_subtitle->text());
+    setAccessibleDescription(m_lines->text(taskSubtitleRun));
+}
+
+const AppTextRun &TaskTile::titleRun() const
+{
+    return m_lines->run(taskTitleRun);
+}
+
+const AppTextRun &TaskTile::subtitleRun() const
+{
+    return m_lines->run(taskSubtitleRun);
 }
 
 void TaskTile::paintEvent(QPaintEvent *)

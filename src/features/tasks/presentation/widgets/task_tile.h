@@ -18,12 +18,15 @@ class AppBadge;
 class AppCard;
 class AppIconView;
 class AppText;
+class AppTextBlock;
+class AppTextRun;
 
 // One task: a checkbox (checked when done, disabled for an unknown status, named "Mark “…” done")
 // that marks the task done or open again, the title (struck through and muted when done), a
 // subtitle (the due time, the event with `showEvent`, the assignee or "Unassigned"; in the error
 // colour when overdue), at most one status badge (overdue, else in progress, else unknown) and the
-// high-priority arrows while not done. A tap on the row opens the task sheet.
+// high-priority arrows while not done. A tap on the row opens the task sheet. The title and the
+// subtitle are drawn in one text block.
 class TaskTile final : public AppTapArea {
     Q_OBJECT
 public:
@@ -31,8 +34,10 @@ public:
 
     const Task &task() const { return m_task; }
     QCheckBox *checkBox() const { return m_check; }
-    AppText *titleText() const { return m_title; }
-    AppText *subtitleText() const { return m_subtitle; }
+    // The title, then the subtitle.
+    AppTextBlock *lines() const { return m_lines; }
+    const AppTextRun &titleRun() const;
+    const AppTextRun &subtitleRun() const;
     // Null when the task shows no status badge.
     AppBadge *statusBadge() const { return m_badge; }
     // Null unless the task is of high priority and not done.
@@ -53,8 +58,7 @@ private:
     Task m_task;
     bool m_showEvent;
     QCheckBox *m_check;
-    AppText *m_title;
-    AppText *m_subtitle;
+    AppTextBlock *m_lines;
     AppBadge *m_badge = nullptr;
     AppIconView *m_priority = nullptr;
 };

@@ -78,6 +78,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -778,6 +779,13 @@ long statusKilobytes(const char *field)
     return -1;
 }
 
+// The bytes the allocator has handed out and not had back (blocks in use, mapped ones included).
+long heapInUseKilobytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
+}
+
 int runScale(int scale, const QSet<int> &skipped)
 {
     World w(scale);
@@ -794,6 +802,7 @@ int runScale(int scale, const QSet<int> &skipped)
     std::fflush(stdout);
     w.app->hide();
     const long rssBefore = statusKilobytes("VmRSS:");
+    const long heapBefore = heapInUseKilobytes();
     w.window->show();
     frames->untilFrame(w.window.get(), [] { return true; }, 5000);
 
@@ -816,7 +825,13 @@ int runScale(int scale, const QSet<int> &skipped)
             measureAppend(w, spec, i, scale);
     }
     FrameWatch::idle(100);
-    std::printf("@rss\t%d\t%ld\t%ld\t%ld\n", scale, statusKilobytes("VmRSS:"), statusKilobytes("VmHWM:"), rssBefore);
+    const long rssAfter = statusKilobytes("VmRSS:");
+    const long heapAfter = heapInUseKilobytes();
+    // What the allocator holds freed but not yet given back is in the resident figure; trimmed, the
+    // resident memory shows what is still in use.
+    malloc_trim(0);
+    std::printf("@rss\t%d\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\n", scale, rssAfter, statusKilobytes("VmHWM:"), rssBefore,
+                heapBefore, heapAfter, statusKilobytes("VmRSS:"));
     std::fflush(stdout);
     return 0;
 }
@@ -949,6 +964,24 @@ void printTable(const Gathered &all, const std::vector<int> &scales)
         // to after the last page is the client's part.
         const auto growth = [&](int scale) { return (all.rss.at(scale).at(0).toDouble() - all.rss.at(scale).at(2).toDouble()) / 1024; };
         std::printf("  grown while visiting the pages: %.1f MB at 1x, %.1f MB at 100x\n", growth(1), growth(100));
+        // Of that growth, what the client's heap still holds after the last page closed (the rest is
+        // memory freed that the allocator had not yet given back).
+        const auto heapGrowth = [&](int scale) {
+            const QStringList &f = all.rss.at(scale);
+            return f.size() > 4 ? (f.at(4).toDouble() - f.at(3).toDouble()) / 1024 : -1.0;
+        };
+        const auto trimmedGrowth = [&](int scale) {
+            const QStringList &f = all.rss.at(scale);
+            return f.size() > 5 ? (f.at(5).toDouble() - f.at(2).toDouble()) / 1024 : -1.0;
+        };
+        const double heapOne = heapGrowth(1);
+        const double heapHundred = heapGrowth(100);
+        std::printf("  heap still in use after the pages, against signed in: %.1f MB at 1x, %.1f MB at 100x; "
+                    "grown with freed memory given back: %.1f MB at 1x, %.1f MB at 100x",
+                    heapOne, heapHundred, trimmedGrowth(1), trimmedGrowth(100));
+        if (heapOne > 0)
+            std::printf(" (heap %.2fx %s, goal <= 1.5x)", heapHundred / heapOne, verdict(heapHundred <= 1.5 * heapOne));
+        std::printf("\n");
     }
 }
 

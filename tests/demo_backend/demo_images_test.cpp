@@ -48,6 +48,23 @@ std::optional<QImage> loadNow(DemoImageResolver &resolver, const QString &path, 
     return QCoro::waitFor(resolver.resolve(demoPhoto(path))->load(decodeWidth));
 }
 
+// Starts both loads before awaiting either, as two views asking in one step do.
+QCoro::Task<std::pair<std::optional<QImage>, std::optional<QImage>>>
+loadBoth(std::shared_ptr<ImageSource> first, std::shared_ptr<ImageSource> second, int decodeWidth)
+{
+    QCoro::Task<std::optional<QImage>> a = first->load(decodeWidth);
+    QCoro::Task<std::optional<QImage>> b = second->load(decodeWidth);
+    std::optional<QImage> imageA = co_await std::move(a);
+    std::optional<QImage> imageB = co_await std::move(b);
+    co_return std::pair{imageA, imageB};
+}
+
+QCoro::Task<void> loadInto(std::shared_ptr<ImageSource> source, int decodeWidth,
+                           std::optional<std::optional<QImage>> *result)
+{
+    *result = co_await source->load(decodeWidth);
+}
+
 // Holds every thread of the global pool until released, so that nothing decodes meanwhile.
 class HeldPool {
 public:
@@ -111,14 +128,7 @@ private Q_SLOTS:
         auto first = resolver->resolve(demoPhoto(path));
         auto second = resolver->resolve(demoPhoto(path));
         QVERIFY(!first->ready(256));
-        auto both = [&]() -> QCoro::Task<std::pair<std::optional<QImage>, std::optional<QImage>>> {
-            auto a = first->load(256);
-            auto b = second->load(256);
-            auto imageA = co_await std::move(a);
-            auto imageB = co_await std::move(b);
-            co_return std::pair{imageA, imageB};
-        };
-        const auto [a, b] = QCoro::waitFor(both());
+        const auto [a, b] = QCoro::waitFor(loadBoth(first, second, 256));
         QVERIFY(a && b);
         QCOMPARE(a->cacheKey(), b->cacheKey()); // one decode, shared
         QCOMPARE(demo->sent, 1);
@@ -142,11 +152,9 @@ private Q_SLOTS:
         auto demo = std::make_shared<CountingDemo>();
         auto resolver = std::make_shared<DemoImageResolver>(demo);
         std::optional<std::optional<QImage>> result;
-        auto load = [&]() -> QCoro::Task<void> {
-            result = co_await resolver->resolve(demoPhoto(QStringLiteral("/media/med-crystal-wide/file")))->load(256);
-        };
         HeldPool pool;
-        QCoro::Task<void> loading = load();
+        QCoro::Task<void> loading =
+            loadInto(resolver->resolve(demoPhoto(QStringLiteral("/media/med-crystal-wide/file"))), 256, &result);
         // The backend answers in a later step of the event loop; then the decode is handed over.
         for (int step = 0; step < 20 && !result; ++step)
             QCoreApplication::processEvents();
@@ -164,7 +172,8 @@ private Q_SLOTS:
         auto demo = std::make_shared<CountingDemo>();
         // A 1280 × 960 photo at 512 wide is 512 × 384 × 4 bytes: 768 KiB. Room for one.
         auto resolver = std::make_shared<DemoImageResolver>(demo, nullptr, 1024 * 1024);
-        const QStringList paths{QStringLiteral("/media/med-crystal-wide/file"), QStringLiteral("/media/med-crystal-wide/thumbnail")};
+        const QStringList paths{QStringLiteral("/media/med-crystal-wide/file"),
+                                QStringLiteral("/media/med-crystal-wide/thumbnail")};
         for (const QString &path : paths)
             QVERIFY(loadNow(*resolver, path, 512));
         QVERIFY(resolver->keptKiB() <= 1024);
@@ -195,7 +204,8 @@ private Q_SLOTS:
         variants.enabled = false;
         ImageSources::provide(&host, resolver, variants);
         host.resize(400, 200);
-        const QStringList paths{QStringLiteral("/media/med-crystal-wide/thumbnail"), QStringLiteral("/media/med-crystal-wide/file")};
+        const QStringList paths{QStringLiteral("/media/med-crystal-wide/thumbnail"),
+                                QStringLiteral("/media/med-crystal-wide/file")};
         QList<AppImage *> views;
         for (int i = 0; i < paths.size(); ++i) {
             auto *view = new AppImage(demoPhoto(paths[i]).toString(), &host);

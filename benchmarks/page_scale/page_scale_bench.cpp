@@ -17,6 +17,8 @@
 //  - the cost of a further page of the stock and bookings lists with 30 rows shown and with as
 //    many as the data gives (up to about 1,000);
 //  - the resident memory after visiting every page.
+//    Beside it: the heap in use then against signed in, and what the program's own objects held
+//    (given back when they close while the demo backend and its data stay).
 // Frames are taken where the window handles the event that paints and flushes them, and the
 // program waits for them in the event loop: nothing spins.
 //
@@ -830,8 +832,25 @@ int runScale(int scale, const QSet<int> &skipped)
     // What the allocator holds freed but not yet given back is in the resident figure; trimmed, the
     // resident memory shows what is still in use.
     malloc_trim(0);
-    std::printf("@rss\t%d\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\n", scale, rssAfter, statusKilobytes("VmHWM:"), rssBefore,
-                heapBefore, heapAfter, statusKilobytes("VmRSS:"));
+    const long rssTrimmed = statusKilobytes("VmRSS:");
+    // The program's part alone: its objects (root view, window, container and the composition's
+    // objects, the image scope's photos with them) closed while the demo backend and its data stay;
+    // what the heap gives back is what the program held after the pages.
+    w.window.reset();
+    w.app.reset();
+    w.container.reset();
+    w.made.overrides.clear();
+    w.made.preferences.reset();
+    w.made.language.reset();
+    w.made.images.reset();
+    w.made.tokens.reset();
+    w.made.organization.reset();
+    w.made.pipeline.reset();
+    w.made.venues.reset();
+    FrameWatch::idle(100);
+    const long heapWithoutProgram = heapInUseKilobytes();
+    std::printf("@rss\t%d\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\n", scale, rssAfter, statusKilobytes("VmHWM:"), rssBefore,
+                heapBefore, heapAfter, rssTrimmed, heapAfter - heapWithoutProgram);
     std::fflush(stdout);
     return 0;
 }
@@ -974,13 +993,23 @@ void printTable(const Gathered &all, const std::vector<int> &scales)
             const QStringList &f = all.rss.at(scale);
             return f.size() > 5 ? (f.at(5).toDouble() - f.at(2).toDouble()) / 1024 : -1.0;
         };
-        const double heapOne = heapGrowth(1);
-        const double heapHundred = heapGrowth(100);
         std::printf("  heap still in use after the pages, against signed in: %.1f MB at 1x, %.1f MB at 100x; "
                     "grown with freed memory given back: %.1f MB at 1x, %.1f MB at 100x",
-                    heapOne, heapHundred, trimmedGrowth(1), trimmedGrowth(100));
-        if (heapOne > 0)
-            std::printf(" (heap %.2fx %s, goal <= 1.5x)", heapHundred / heapOne, verdict(heapHundred <= 1.5 * heapOne));
+                    heapGrowth(1), heapGrowth(100), trimmedGrowth(1), trimmedGrowth(100));
+        std::printf("\n");
+        // The demo backend's own data grows while the pages are visited too (records it makes on
+        // first use); the program's objects closed at the end give back what the program held.
+        const auto programHeld = [&](int scale) {
+            const QStringList &f = all.rss.at(scale);
+            return f.size() > 6 ? f.at(6).toDouble() / 1024 : -1.0;
+        };
+        const double heldOne = programHeld(1);
+        const double heldHundred = programHeld(100);
+        std::printf("  held by the program after the pages (given back when its objects close, the demo backend "
+                    "kept): %.1f MB at 1x, %.1f MB at 100x",
+                    heldOne, heldHundred);
+        if (heldOne > 0)
+            std::printf(": %.2fx %s (goal <= 1.5x)", heldHundred / heldOne, verdict(heldHundred <= 1.5 * heldOne));
         std::printf("\n");
     }
 }

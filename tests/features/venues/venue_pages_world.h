@@ -13,7 +13,7 @@
 #include "platform/routing/router.h"
 #include "platform/routing/router_view.h"
 #include "support/network/settle.h"
-#include "kit/design_system/app_image.h"
+#include "kit/design_system/render_support.h"
 #include "kit/maps/map_service.h"
 #include "kit/media/image_sources.h"
 #include "kit/widgets/snack_bar.h"
@@ -21,17 +21,6 @@
 #include <QVBoxLayout>
 
 namespace velmora::test {
-
-// Whether every image shown under `root` has its photo or has failed: photos are decoded on a
-// worker thread, so a picture of a page waits for them before it is taken.
-inline bool imagesSettled(const QWidget *root)
-{
-    for (const AppImage *image : root->findChildren<AppImage *>()) {
-        if (image->isVisible() && (image->loader()->state() == AppImageLoader::State::loading || image->isFading()))
-            return false;
-    }
-    return true;
-}
 
 // Forwards to the program's venue repository and keeps what each list read asked for.
 class RecordingVenues final : public VenueRepository {

@@ -1,10 +1,22 @@
 #include "demo_backend/demo_images.h"
 
 #include "demo_backend/demo_features.h"
+#include "platform/async/fire_and_forget.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
+
+#include <limits>
 
 namespace velmora::demo {
 
 namespace {
+
+QString demoDecodeKey(const QUrl &address, int decodeWidth)
+{
+    return QString::number(decodeWidth) + QLatin1Char('@') + address.toString(QUrl::FullyEncoded);
+}
 
 // One demo photo: loaded through the resolver while it lives.
 class DemoImageSource final : public ImageSource {
@@ -14,7 +26,12 @@ public:
     {
     }
     QUrl address() const override { return m_address; }
-    std::optional<QImage> ready(int) const override { return std::nullopt; }
+    std::optional<QImage> ready(int decodeWidth) const override
+    {
+        if (const std::shared_ptr<DemoImageResolver> resolver = m_resolver.lock())
+            return resolver->ready(m_address, decodeWidth);
+        return std::nullopt;
+    }
     QCoro::Task<std::optional<QImage>> load(int decodeWidth) override
     {
         if (const std::shared_ptr<DemoImageResolver> resolver = m_resolver.lock())
@@ -30,10 +47,14 @@ private:
 
 } // namespace
 
-DemoImageResolver::DemoImageResolver(std::shared_ptr<HttpTransport> demo, std::shared_ptr<ImageSourceResolver> others)
+DemoImageResolver::DemoImageResolver(std::shared_ptr<HttpTransport> demo, std::shared_ptr<ImageSourceResolver> others,
+                                     qint64 memoryBytes)
     : m_demo(std::move(demo)), m_others(others ? std::move(others) : CachedImageSourceResolver::shared())
 {
+    m_decoded.setMaxCost(int(std::clamp<qint64>(memoryBytes / 1024, 0, std::numeric_limits<int>::max())));
 }
+
+DemoImageResolver::~DemoImageResolver() = default;
 
 QString DemoImageResolver::backendPath(const QUrl &address)
 {
@@ -56,24 +77,73 @@ std::shared_ptr<ImageSource> DemoImageResolver::resolve(const QUrl &address)
     return std::make_shared<DemoImageSource>(weak_from_this(), address);
 }
 
+std::optional<QImage> DemoImageResolver::ready(const QUrl &address, int decodeWidth) const
+{
+    if (const QImage *image = m_decoded.object(demoDecodeKey(address, decodeWidth)))
+        return *image;
+    return std::nullopt;
+}
+
 QCoro::Task<std::optional<QImage>> DemoImageResolver::load(QUrl address, int decodeWidth)
 {
-    // Held for the load, so the transport outlives it even if the resolver goes first.
-    const std::shared_ptr<HttpTransport> demo = m_demo;
+    const QString key = demoDecodeKey(address, decodeWidth);
+    if (const QImage *image = m_decoded.object(key))
+        co_return *image;
+    // The future is taken before the load starts: one that ends at once completes, and leaves the
+    // table, before `run` returns. It keeps the shared state alive if the resolver goes meanwhile.
+    std::optional<SharedFuture<std::optional<QImage>>> future;
+    if (const auto found = m_loading.find(key); found != m_loading.end()) {
+        future = found->second.future();
+    } else {
+        future = m_loading.emplace(key, Completer<std::optional<QImage>>()).first->second.future();
+        ++m_requests;
+        fireAndForget(run(address, decodeWidth, key), QStringLiteral("loading a demo photo"));
+    }
+    try {
+        co_return co_await *future;
+    } catch (...) {
+        co_return std::nullopt; // the resolver went away before the photo arrived
+    }
+}
+
+QCoro::Task<void> DemoImageResolver::run(QUrl address, int decodeWidth, QString key)
+{
+    const std::weak_ptr<DemoImageResolver> self = weak_from_this();
+    std::optional<QImage> image = co_await fetchAndDecode(m_demo, std::move(address), decodeWidth);
+    const std::shared_ptr<DemoImageResolver> alive = self.lock();
+    if (!alive)
+        co_return; // its completer went with it: the waiters get none
+    if (image)
+        m_decoded.insert(key, new QImage(*image), int(std::max<qsizetype>(1, image->sizeInBytes() / 1024)));
+    const auto done = m_loading.find(key);
+    if (done == m_loading.end())
+        co_return;
+    Completer<std::optional<QImage>> completer = std::move(done->second);
+    m_loading.erase(done);
+    completer.complete(std::move(image));
+}
+
+QCoro::Task<std::optional<QImage>> DemoImageResolver::fetchAndDecode(std::shared_ptr<HttpTransport> demo, QUrl address,
+                                                                      int decodeWidth)
+{
+    // The transport is held for the load, so it outlives it even if the resolver goes first.
     HttpRequest request(QByteArrayLiteral("GET"), backendPath(address), BaseOptions{});
     request.responseType = ResponseType::bytes;
+    QByteArray bytes;
     try {
         const TransportResponse response = co_await demo->send(std::move(request));
         if (response.statusCode != 200)
             co_return std::nullopt;
-        const QImage image = decodeImage(response.body, decodeWidth);
-        if (image.isNull())
-            co_return std::nullopt;
-        co_return image;
+        bytes = response.body;
     } catch (const std::exception &) {
         // A closed backend or a failed transfer: the view shows its placeholder.
         co_return std::nullopt;
     }
+    // Decoding a photo takes longer than a frame: it runs on a worker thread, as the network's do.
+    const QImage image = co_await QtConcurrent::run(decodeImage, bytes, decodeWidth);
+    if (image.isNull())
+        co_return std::nullopt;
+    co_return image;
 }
 
 } // namespace velmora::demo

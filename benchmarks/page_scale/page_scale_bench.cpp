@@ -17,6 +17,8 @@
 //  - the cost of a further page of the stock and bookings lists with 30 rows shown and with as
 //    many as the data gives (up to about 1,000);
 //  - the resident memory after visiting every page.
+//    Beside it: the heap in use then against signed in, and what the program's own objects held
+//    (given back when they close while the demo backend and its data stay).
 // Frames are taken where the window handles the event that paints and flushes them, and the
 // program waits for them in the event loop: nothing spins.
 //
@@ -78,6 +80,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <string>
@@ -778,6 +781,13 @@ long statusKilobytes(const char *field)
     return -1;
 }
 
+// The bytes the allocator has handed out and not had back (blocks in use, mapped ones included).
+long heapInUseKilobytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return long((info.uordblks + info.hblkhd) / 1024);
+}
+
 int runScale(int scale, const QSet<int> &skipped)
 {
     World w(scale);
@@ -794,6 +804,7 @@ int runScale(int scale, const QSet<int> &skipped)
     std::fflush(stdout);
     w.app->hide();
     const long rssBefore = statusKilobytes("VmRSS:");
+    const long heapBefore = heapInUseKilobytes();
     w.window->show();
     frames->untilFrame(w.window.get(), [] { return true; }, 5000);
 
@@ -816,7 +827,30 @@ int runScale(int scale, const QSet<int> &skipped)
             measureAppend(w, spec, i, scale);
     }
     FrameWatch::idle(100);
-    std::printf("@rss\t%d\t%ld\t%ld\t%ld\n", scale, statusKilobytes("VmRSS:"), statusKilobytes("VmHWM:"), rssBefore);
+    const long rssAfter = statusKilobytes("VmRSS:");
+    const long heapAfter = heapInUseKilobytes();
+    // What the allocator holds freed but not yet given back is in the resident figure; trimmed, the
+    // resident memory shows what is still in use.
+    malloc_trim(0);
+    const long rssTrimmed = statusKilobytes("VmRSS:");
+    // The program's part alone: its objects (root view, window, container and the composition's
+    // objects, the image scope's photos with them) closed while the demo backend and its data stay;
+    // what the heap gives back is what the program held after the pages.
+    w.window.reset();
+    w.app.reset();
+    w.container.reset();
+    w.made.overrides.clear();
+    w.made.preferences.reset();
+    w.made.language.reset();
+    w.made.images.reset();
+    w.made.tokens.reset();
+    w.made.organization.reset();
+    w.made.pipeline.reset();
+    w.made.venues.reset();
+    FrameWatch::idle(100);
+    const long heapWithoutProgram = heapInUseKilobytes();
+    std::printf("@rss\t%d\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\n", scale, rssAfter, statusKilobytes("VmHWM:"), rssBefore,
+                heapBefore, heapAfter, rssTrimmed, heapAfter - heapWithoutProgram);
     std::fflush(stdout);
     return 0;
 }
@@ -949,6 +983,34 @@ void printTable(const Gathered &all, const std::vector<int> &scales)
         // to after the last page is the client's part.
         const auto growth = [&](int scale) { return (all.rss.at(scale).at(0).toDouble() - all.rss.at(scale).at(2).toDouble()) / 1024; };
         std::printf("  grown while visiting the pages: %.1f MB at 1x, %.1f MB at 100x\n", growth(1), growth(100));
+        // Of that growth, what the client's heap still holds after the last page closed (the rest is
+        // memory freed that the allocator had not yet given back).
+        const auto heapGrowth = [&](int scale) {
+            const QStringList &f = all.rss.at(scale);
+            return f.size() > 4 ? (f.at(4).toDouble() - f.at(3).toDouble()) / 1024 : -1.0;
+        };
+        const auto trimmedGrowth = [&](int scale) {
+            const QStringList &f = all.rss.at(scale);
+            return f.size() > 5 ? (f.at(5).toDouble() - f.at(2).toDouble()) / 1024 : -1.0;
+        };
+        std::printf("  heap still in use after the pages, against signed in: %.1f MB at 1x, %.1f MB at 100x; "
+                    "grown with freed memory given back: %.1f MB at 1x, %.1f MB at 100x",
+                    heapGrowth(1), heapGrowth(100), trimmedGrowth(1), trimmedGrowth(100));
+        std::printf("\n");
+        // The demo backend's own data grows while the pages are visited too (records it makes on
+        // first use); the program's objects closed at the end give back what the program held.
+        const auto programHeld = [&](int scale) {
+            const QStringList &f = all.rss.at(scale);
+            return f.size() > 6 ? f.at(6).toDouble() / 1024 : -1.0;
+        };
+        const double heldOne = programHeld(1);
+        const double heldHundred = programHeld(100);
+        std::printf("  held by the program after the pages (given back when its objects close, the demo backend "
+                    "kept): %.1f MB at 1x, %.1f MB at 100x",
+                    heldOne, heldHundred);
+        if (heldOne > 0)
+            std::printf(": %.2fx %s (goal <= 1.5x)", heldHundred / heldOne, verdict(heldHundred <= 1.5 * heldOne));
+        std::printf("\n");
     }
 }
 

@@ -171,6 +171,7 @@ private Q_SLOTS:
         QVERIFY(tile->isTapEnabled());
         QVERIFY(section->newCombinedButton()->isVisible());
         QVERIFY(!section->combinedEmptyText()->isVisible());
+        QTRY_VERIFY(imagesSettled(world.window.get()));
         QVERIFY(!savePngIn(QStringLiteral("halls"), world.window.get(), QStringLiteral("halls_section_%1").arg(language))
                      .isEmpty());
     }
@@ -977,6 +978,7 @@ private Q_SLOTS:
         form->addSession();
         saveForm(form); // marks the empty numbers
         settle();
+        QTRY_VERIFY(imagesSettled(world.window.get()));
         QVERIFY(!savePngIn(QStringLiteral("halls"), world.window.get(), QStringLiteral("hall_form_%1").arg(language)).isEmpty());
         QList<Hall> halls;
         for (HallCard *card : section->cards())

@@ -622,6 +622,7 @@ private Q_SLOTS:
             auto *page = w.page<VenuesPage>();
             QTRY_COMPARE(page->list()->itemCount(), 3);
             settle();
+            QTRY_VERIFY(imagesSettled(w.window.get()));
             QVERIFY(!savePngIn(venuePictures, w.window.get(), QStringLiteral("venues_page_") + suffix).isEmpty());
             QTest::mouseClick(page->newButton(), Qt::LeftButton);
             QTRY_VERIFY(openVenueSheet<VenueProfileForm>(w));
@@ -639,6 +640,7 @@ private Q_SLOTS:
             if (auto *async = qobject_cast<AsyncView *>(details->tabContent()))
                 QTRY_COMPARE(async->shown(), AsyncView::Shown::content);
             settle();
+            QTRY_VERIFY(imagesSettled(w.window.get()));
             QVERIFY(!savePngIn(venuePictures, w.window.get(), QStringLiteral("details_%1_%2").arg(tabs.at(i), suffix)).isEmpty());
         }
         QTest::mouseClick(details->tabBar()->tabAt(0), Qt::LeftButton);

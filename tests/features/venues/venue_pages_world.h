@@ -13,6 +13,7 @@
 #include "platform/routing/router.h"
 #include "platform/routing/router_view.h"
 #include "support/network/settle.h"
+#include "kit/design_system/render_support.h"
 #include "kit/maps/map_service.h"
 #include "kit/media/image_sources.h"
 #include "kit/widgets/snack_bar.h"

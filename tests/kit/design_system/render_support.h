@@ -5,6 +5,7 @@
 // its content.
 
 #include "platform/backends/backend_library.h"
+#include "kit/design_system/app_image.h"
 #include "kit/design_system/design_test_support.h"
 #include "kit/design_system/svg_backend.h"
 
@@ -18,6 +19,17 @@
 #include <optional>
 
 namespace velmora::test {
+
+// Whether every image shown under `root` has its photo or has failed: photos are decoded on a
+// worker thread, so a picture of a page waits for them before it is taken.
+inline bool imagesSettled(const QWidget *root)
+{
+    for (const AppImage *image : root->findChildren<AppImage *>()) {
+        if (image->isVisible() && (image->loader()->state() == AppImageLoader::State::loading || image->isFading()))
+            return false;
+    }
+    return true;
+}
 
 // Sample texts of the pictures, in the two languages.
 struct Sample {

@@ -38,6 +38,7 @@
 #include "features/bookings/presentation/bookings_page.h"
 #include "features/calendar/presentation/calendar_page.h"
 #include "features/calendar/presentation/calendar_state.h"
+#include "features/calendar/presentation/day_view.h"
 #include "features/calendar/presentation/month_view.h"
 #include "features/calendar/presentation/week_view.h"
 #include "features/catalog/presentation/catalog_page.h"
@@ -529,6 +530,13 @@ std::vector<PageSpec> listPages()
                      [](QWidget *page) -> std::vector<QWidget *> { return {paymentsIn(page)->ledgerList()}; }});
     pages.push_back({"payments: invoices", [](World &, QWidget *host) { return paymentsTab(host, "invoices"); },
                      [](QWidget *page) -> std::vector<QWidget *> { return {paymentsIn(page)->invoiceList()}; }});
+    pages.push_back({"calendar day",
+                     [](World &w, QWidget *host) -> QWidget * {
+                         w.container->read(calendarFocusProvider.notifier()).show(CalendarView::day);
+                         return new CalendarPage(host);
+                     },
+                     [](QWidget *page) -> std::vector<QWidget *> { return {as<CalendarPage>(page)->entriesView()}; },
+                     [](QWidget *page) { return int(as<CalendarPage>(page)->dayView()->cards().size()); }});
     return pages;
 }
 

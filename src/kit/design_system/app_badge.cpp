@@ -1,12 +1,10 @@
 #include "kit/design_system/app_badge.h"
 
 #include "kit/design_system/app_colors.h"
-#include "kit/design_system/app_text.h"
 #include "kit/design_system/velmora_brand.h"
 
 #include <QAccessible>
 #include <QEvent>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +13,26 @@
 #include <algorithm>
 
 namespace velmora {
+
+namespace {
+// What a change of a widget asks of a text run it draws: nothing, a new layout (the font, the
+// direction), or also new colours (the theme).
+enum class DrawnTextChange { none, layout, theme };
+
+DrawnTextChange drawnTextChangeOf(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::StyleChange:
+        return DrawnTextChange::theme;
+    case QEvent::FontChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::ApplicationFontChange:
+        return DrawnTextChange::layout;
+    default:
+        return DrawnTextChange::none;
+    }
+}
+} // namespace
 
 // ---- AppBadge --------------------------------------------------------------------------------
 
@@ -160,20 +178,12 @@ void AppBadge::paintEvent(QPaintEvent *)
 
 void AppBadge::changeEvent(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::StyleChange:
+    const DrawnTextChange change = drawnTextChangeOf(event);
+    if (change != DrawnTextChange::none) {
         m_text.invalidate();
-        refreshColors();
+        if (change == DrawnTextChange::theme)
+            refreshColors();
         relayout();
-        break;
-    case QEvent::FontChange:
-    case QEvent::LayoutDirectionChange:
-    case QEvent::ApplicationFontChange:
-        m_text.invalidate();
-        relayout();
-        break;
-    default:
-        break;
     }
     QWidget::changeEvent(event);
 }
@@ -181,21 +191,17 @@ void AppBadge::changeEvent(QEvent *event)
 // ---- AppChip ---------------------------------------------------------------------------------
 
 namespace {
+// The chip's height, the padding at each end, the icon's size and the gap after it.
 constexpr int chipHeight = 32;
+constexpr int chipPadX = 12;
+constexpr int chipIconSize = 16;
+constexpr int chipIconGap = 6;
 } // namespace
 
 AppChip::AppChip(const QString &label, bool selected, const AppIcon &icon, QWidget *parent)
-    : AppTapArea(parent), m_selected(selected), m_icon(new AppIconView(icon, 16, QColor())),
-      m_text(new AppText(label, AppTextStyle::labelMedium))
+    : AppTapArea(parent), m_selected(selected), m_icon(icon), m_text(label, AppTextStyle::labelMedium)
 {
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 0, 12, 0);
-    row->setSpacing(6);
-    row->addWidget(m_icon, 0, Qt::AlignVCenter);
-    row->addWidget(m_text, 1, Qt::AlignVCenter);
-    m_icon->setVisible(!icon.isNull());
-    m_text->setMaxLines(1);
-    m_text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_text.setMaxLines(1);
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setFixedHeight(chipHeight);
     setAccessibleName(label);
@@ -205,13 +211,14 @@ AppChip::AppChip(const QString &label, bool selected, const AppIcon &icon, QWidg
 
 QString AppChip::label() const
 {
-    return m_text->text();
+    return m_text.text();
 }
 
 void AppChip::setLabel(const QString &label)
 {
-    m_text->setText(label);
     setAccessibleName(label);
+    if (m_text.setText(label))
+        relayout();
 }
 
 void AppChip::setSelected(bool selected)
@@ -230,13 +237,17 @@ void AppChip::setSelected(bool selected)
 
 const AppIcon &AppChip::icon() const
 {
-    return m_icon->icon();
+    return m_icon;
 }
 
 void AppChip::setIcon(const AppIcon &icon)
 {
-    m_icon->setIcon(icon);
-    m_icon->setVisible(!icon.isNull());
+    const bool shownBefore = !m_icon.isNull();
+    m_icon = icon;
+    if (shownBefore != !m_icon.isNull())
+        relayout();
+    else
+        update();
 }
 
 AppChip::Colors AppChip::colors() const
@@ -250,10 +261,60 @@ AppChip::Colors AppChip::colors() const
 
 void AppChip::refresh()
 {
-    const Colors c = colors();
-    m_icon->setColor(c.icon);
-    m_text->setColor(c.label);
+    m_text.setColor(colors().label);
     update();
+}
+
+void AppChip::relayout()
+{
+    updateGeometry();
+    update();
+}
+
+int AppChip::labelHeight() const
+{
+    return m_text.height(int(m_text.naturalWidth(layoutDirection())), layoutDirection());
+}
+
+QSize AppChip::sizeHint() const
+{
+    // The label takes its natural width in whole pixels, as a text widget of its own did.
+    const int iconWidth = m_icon.isNull() ? 0 : chipIconSize + chipIconGap;
+    const int labelWidth = int(m_text.naturalWidth(layoutDirection()));
+    return {2 * chipPadX + iconWidth + labelWidth, chipHeight};
+}
+
+QSize AppChip::minimumSizeHint() const
+{
+    const int iconWidth = m_icon.isNull() ? 0 : chipIconSize + chipIconGap;
+    const int labelWidth = int(std::min(m_text.naturalWidth(layoutDirection()), 24.0));
+    return {2 * chipPadX + iconWidth + labelWidth, chipHeight};
+}
+
+QRect AppChip::iconRect() const
+{
+    if (m_icon.isNull())
+        return {};
+    const QRect box(chipPadX, (height() - chipIconSize) / 2, chipIconSize, chipIconSize);
+    return QStyle::visualRect(layoutDirection(), rect(), box);
+}
+
+QRect AppChip::labelRect() const
+{
+    const int left = chipPadX + (m_icon.isNull() ? 0 : chipIconSize + chipIconGap);
+    const int labelHeightNow = std::min(labelHeight(), height());
+    const QRect box(left, (height() - labelHeightNow) / 2, std::max(0, width() - chipPadX - left), labelHeightNow);
+    return QStyle::visualRect(layoutDirection(), rect(), box);
+}
+
+QString AppChip::shownLabel() const
+{
+    return m_text.shownLines(labelRect().width(), layoutDirection()).join(QString());
+}
+
+bool AppChip::isLabelElided() const
+{
+    return m_text.isElided(labelRect().width(), layoutDirection());
 }
 
 void AppChip::paintEvent(QPaintEvent *)
@@ -266,13 +327,29 @@ void AppChip::paintEvent(QPaintEvent *)
     p.setPen(QPen(c.border, 1));
     p.setBrush(c.background);
     p.drawRoundedRect(box, r, r);
+    // The hover, press and focus marks lie under the icon and the label.
     paintTapMarks(p, box, r);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    if (!m_icon.isNull())
+        m_icon.paint(p, QRectF(iconRect()), chipIconSize, c.icon, this);
+    if (!m_text.text().isEmpty()) {
+        const QRect labelBox = labelRect();
+        p.save();
+        p.setClipRect(labelBox);
+        m_text.draw(p, labelBox.topLeft(), labelBox.width(), layoutDirection());
+        p.restore();
+    }
 }
 
 void AppChip::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::StyleChange)
-        refresh();
+    const DrawnTextChange change = drawnTextChangeOf(event);
+    if (change != DrawnTextChange::none) {
+        m_text.invalidate();
+        if (change == DrawnTextChange::theme)
+            refresh();
+        relayout();
+    }
     AppTapArea::changeEvent(event);
 }
 

@@ -9,9 +9,6 @@
 
 namespace velmora {
 
-class AppIconView;
-class AppText;
-
 // A status pill: the tone's background, an optional 13-pixel icon and the label (label medium,
 // weight 600, one line cut with an ellipsis) in the tone's foreground. As narrow as its content;
 // add it to a layout with Qt::AlignLeading so it sits at the start of its space. One widget paints
@@ -57,10 +54,13 @@ private:
     AppTextRun m_text;
 };
 
-// A filter chip: the label with an optional 16-pixel icon before it, in a white pill with a line
+// A filter chip, 32 high: the label (label medium, one line cut with an ellipsis) with an
+// optional 16-pixel icon before it, 12 inside each end and 6 apart, in a white pill with a line
 // border, or, selected, on the brand's soft fill with a brand-muted border, the icon in the brand
 // colour and the label in brandDark. The chip does not change by itself: a tap (or Space/Enter)
-// emits `changed` with the state it asks for, and its owner sets it.
+// emits `changed` with the state it asks for, and its owner sets it. One widget paints the pill,
+// the icon and the label (a filter offers a chip per venue; an icon view and a text widget each
+// would triple its widgets).
 class AppChip : public AppTapArea {
     Q_OBJECT
 public:
@@ -72,6 +72,14 @@ public:
     void setSelected(bool selected);
     const AppIcon &icon() const;
     void setIcon(const AppIcon &icon);
+    // The label as drawn: its text, colour and style.
+    const AppTextRun *labelText() const { return &m_text; }
+    // Where the icon and the label stand now (the icon's rect is empty without an icon).
+    QRect iconRect() const;
+    QRect labelRect() const;
+    // The label's text as shown at the current width (with its ellipsis when cut).
+    QString shownLabel() const;
+    bool isLabelElided() const;
 
     // The colours drawn now: background, border, label, icon.
     struct Colors {
@@ -81,6 +89,9 @@ public:
         QColor icon;
     };
     Colors colors() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 Q_SIGNALS:
     // The chip was tapped: `selected` is the state it asks to be in (the opposite of the current).
@@ -92,9 +103,12 @@ protected:
 
 private:
     void refresh();
+    void relayout();
+    // The label's height on its one line.
+    int labelHeight() const;
     bool m_selected;
-    AppIconView *m_icon;
-    AppText *m_text;
+    AppIcon m_icon;
+    AppTextRun m_text;
 };
 
 } // namespace velmora

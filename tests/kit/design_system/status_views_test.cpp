@@ -85,6 +85,50 @@ protected:
 private:
     AppTone m_tone;
 };
+
+// A chip as the kit assembled it before it painted its own content: a 32-high tap area drawing
+// the pill and its tap marks, with a 16-pixel icon view and a one-line text view in a row, 12 in
+// from each end, 6 apart, the text taking what is left.
+class ChipAssembledOfViews : public AppTapArea {
+public:
+    ChipAssembledOfViews(const QString &label, bool selected, const AppIcon &icon) : m_selected(selected)
+    {
+        const VelmoraBrand &brand = VelmoraBrand::of(this);
+        m_background = selected ? AppColors::color(AppColors::primaryContainer) : AppColors::color(AppColors::surface);
+        m_border = selected ? brand.brandMuted : AppColors::color(AppColors::line);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(12, 0, 12, 0);
+        row->setSpacing(6);
+        auto *iconView = new AppIconView(icon, 16, selected ? brand.brand : AppColors::color(AppColors::mutedInk));
+        auto *text = new AppText(label, AppTextStyle::labelMedium);
+        row->addWidget(iconView, 0, Qt::AlignVCenter);
+        row->addWidget(text, 1, Qt::AlignVCenter);
+        iconView->setVisible(!icon.isNull());
+        text->setMaxLines(1);
+        text->setAttribute(Qt::WA_TransparentForMouseEvents);
+        text->setColor(selected ? brand.brandDark : AppColors::color(AppColors::ink));
+        setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        setFixedHeight(32);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const double r = box.height() / 2;
+        p.setPen(QPen(m_border, 1));
+        p.setBrush(m_background);
+        p.drawRoundedRect(box, r, r);
+        paintTapMarks(p, box, r);
+    }
+
+private:
+    bool m_selected;
+    QColor m_background;
+    QColor m_border;
+};
 } // namespace
 
 class StatusViewsTest : public QObject {
@@ -229,6 +273,170 @@ private Q_SLOTS:
         QCOMPARE(changed.last().at(0).toBool(), false);
         QAccessibleInterface *node = QAccessible::queryAccessibleInterface(chip);
         QVERIFY(node->state().checked);
+    }
+
+    // The one-widget chip draws what the pill with an icon view and a text view in a padded row
+    // drew: the same pixels beside a chip assembled the old way, in both directions, selected and
+    // not, with and without an icon, with the keyboard's focus ring, disabled, and cut short when
+    // narrower than its label.
+    void chipDrawsLikeAnIconAndALabelInARow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<bool>("withIcon");
+        QTest::addColumn<QString>("state"); // "", "focused", "disabled"
+        QTest::addColumn<int>("width");     // -1: its own width
+        const QString en = QStringLiteral("en");
+        const QString ar = QStringLiteral("ar");
+        QTest::newRow("en icon") << en << false << true << QString() << -1;
+        QTest::newRow("en icon selected") << en << true << true << QString() << -1;
+        QTest::newRow("en plain") << en << false << false << QString() << -1;
+        QTest::newRow("en plain selected") << en << true << false << QString() << -1;
+        QTest::newRow("ar icon") << ar << false << true << QString() << -1;
+        QTest::newRow("ar icon selected") << ar << true << true << QString() << -1;
+        QTest::newRow("ar plain") << ar << false << false << QString() << -1;
+        QTest::newRow("ar plain selected") << ar << true << false << QString() << -1;
+        QTest::newRow("en focused") << en << true << true << QStringLiteral("focused") << -1;
+        QTest::newRow("ar focused") << ar << false << true << QStringLiteral("focused") << -1;
+        QTest::newRow("en disabled") << en << false << true << QStringLiteral("disabled") << -1;
+        QTest::newRow("en narrow") << en << false << true << QString() << 90;
+        QTest::newRow("ar narrow") << ar << true << true << QString() << 90;
+        QTest::newRow("en wide") << en << false << true << QString() << 260;
+    }
+    void chipDrawsLikeAnIconAndALabelInARow()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, selected);
+        QFETCH(bool, withIcon);
+        QFETCH(QString, state);
+        QFETCH(int, width);
+        useKitTheme(language);
+        const bool arabic = language == QLatin1String("ar");
+        const QString label = arabic ? QStringLiteral("قاعة الكريستال الكبرى") : QStringLiteral("Crystal Grand Hall");
+        const AppIcon icon = withIcon ? AppIcon::meetingRoom() : AppIcon();
+        auto window = makeWindow(400, 200, language);
+        auto *chip = placed(window.get(), new AppChip(label, selected, icon));
+        auto *old = new ChipAssembledOfViews(label, selected, icon);
+        static_cast<QVBoxLayout *>(window->layout())->addWidget(old, 0, Qt::AlignTop | Qt::AlignLeading);
+        if (width > 0) {
+            chip->setFixedWidth(width);
+            old->setFixedWidth(width);
+        }
+        settle();
+        QCOMPARE(chip->size(), old->size());
+        // As wide as before; its own hints tell its fixed height.
+        QCOMPARE(chip->sizeHint(), QSize(old->sizeHint().width(), 32));
+        QCOMPARE(chip->minimumSizeHint(), QSize(old->minimumSizeHint().width(), 32));
+        QVERIFY(chip->findChildren<QWidget *>().isEmpty());
+
+        const auto grabbed = [&state](AppTapArea *view) {
+            if (state == QLatin1String("disabled"))
+                view->setEnabled(false);
+            if (state == QLatin1String("focused")) {
+                view->setFocus(Qt::TabFocusReason);
+                settle();
+                if (!view->hasKeyboardFocus())
+                    qWarning("The view did not take the keyboard's focus.");
+            }
+            return view->grab().toImage();
+        };
+        const QImage drawn = grabbed(chip);
+        if (state == QLatin1String("focused"))
+            QVERIFY(chip->hasKeyboardFocus());
+        const QImage expected = grabbed(old);
+        QCOMPARE(drawn, expected);
+
+        if (width > 0 && width < chip->sizeHint().width()) {
+            QVERIFY(chip->isLabelElided());
+            QVERIFY(chip->shownLabel().endsWith(QChar(0x2026)));
+        } else {
+            QVERIFY(!chip->isLabelElided());
+            QCOMPARE(chip->shownLabel(), label);
+        }
+        // The icon stands at the start side, the label after it.
+        if (withIcon) {
+            QCOMPARE(chip->iconRect().size(), QSize(16, 16));
+            if (arabic)
+                QVERIFY(chip->iconRect().left() > chip->labelRect().right());
+            else
+                QVERIFY(chip->iconRect().right() < chip->labelRect().left());
+        } else {
+            QVERIFY(chip->iconRect().isEmpty());
+        }
+    }
+
+    // One widget still takes the keyboard's focus in turn, answers Space, Return and Enter (not
+    // when disabled), and is read as a check box named by its label, checked when selected.
+    void chipIsReachedAndActivatedByTheKeyboardAndReadAsACheckBox()
+    {
+        auto window = makeWindow(400, 200);
+        auto *before = placed(window.get(), new AppChip(QStringLiteral("All venues"), true, AppIcon::home()));
+        auto *chip = placed(window.get(), new AppChip(QStringLiteral("Garden Terrace"), false));
+        QSignalSpy changed(chip, &AppChip::changed);
+        const QImage unfocused = chip->grab().toImage();
+        before->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        QTRY_VERIFY(chip->hasFocus());
+        QVERIFY(chip->hasKeyboardFocus());
+        QVERIFY(!before->hasKeyboardFocus());
+        // The focus ring shows on the chip that has the focus.
+        QVERIFY(chip->grab().toImage() != unfocused);
+        for (const int key : {int(Qt::Key_Space), int(Qt::Key_Return), int(Qt::Key_Enter)})
+            QTest::keyClick(chip, Qt::Key(key));
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(changed.last().at(0).toBool(), true);
+        QTest::keyClick(chip, Qt::Key_A);
+        QCOMPARE(changed.count(), 3);
+
+        QAccessibleInterface *node = QAccessible::queryAccessibleInterface(chip);
+        QCOMPARE(node->role(), QAccessible::CheckBox);
+        QCOMPARE(node->text(QAccessible::Name), QStringLiteral("Garden Terrace"));
+        QVERIFY(node->state().checkable);
+        QVERIFY(!node->state().checked);
+        QCOMPARE(node->childCount(), 0);
+        chip->setSelected(true);
+        QVERIFY(node->state().checked);
+        chip->setLabel(QStringLiteral("Rose Hall"));
+        QCOMPARE(node->text(QAccessible::Name), QStringLiteral("Rose Hall"));
+        QVERIFY(node->actionInterface());
+        node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(changed.count(), 4);
+        QCOMPARE(changed.last().at(0).toBool(), false);
+
+        chip->setEnabled(false);
+        QTest::keyClick(chip, Qt::Key_Space);
+        QTest::mouseClick(chip, Qt::LeftButton);
+        node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(changed.count(), 4);
+    }
+
+    // A new label, an icon or larger text resize the chip; it stays 32 high and reads its label as
+    // plain text.
+    void chipFollowsItsLabelAndIcon()
+    {
+        auto window = makeWindow(400, 200);
+        auto *chip = placed(window.get(), new AppChip(QStringLiteral("Pearl")));
+        const int plainWidth = chip->width();
+        chip->setIcon(AppIcon::meetingRoom());
+        settle();
+        QCOMPARE(chip->width(), plainWidth + 16 + 6);
+        QCOMPARE(chip->icon(), AppIcon::meetingRoom());
+        chip->setLabel(QStringLiteral("Pearl and Crystal together"));
+        settle();
+        QVERIFY(chip->width() > plainWidth + 22);
+        QCOMPARE(chip->shownLabel(), QStringLiteral("Pearl and Crystal together"));
+        QCOMPARE(chip->label(), QStringLiteral("Pearl and Crystal together"));
+        chip->setLabel(QStringLiteral("<b>x</b>"));
+        settle();
+        QCOMPARE(chip->shownLabel(), QStringLiteral("<b>x</b>"));
+        QCOMPARE(chip->labelText()->color().rgb(), AppColors::color(AppColors::ink).rgb());
+        chip->setSelected(true);
+        QCOMPARE(chip->labelText()->color().rgb(), VelmoraBrand::defaults().brandDark.rgb());
+        const QSize before = chip->size();
+        useKitTheme(QStringLiteral("en"), 1.3);
+        settle();
+        QVERIFY(chip->width() > before.width());
+        QCOMPARE(chip->height(), 32);
     }
 
     void tabBarReportsEveryTapAndShowsItsSelection()

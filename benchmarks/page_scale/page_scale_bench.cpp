@@ -386,7 +386,7 @@ bool hasFurtherPage(QWidget *list)
     return paged && qobject_cast<LoadMoreRow *>(paged->trailingRow()) != nullptr;
 }
 
-struct PageSpec {
+struct PageEntry {
     const char *name;
     // Makes the page as a child of `host` (the pages' window).
     std::function<QWidget *(World &, QWidget *host)> make;
@@ -452,9 +452,9 @@ bool listHasMore(QWidget *page)
     return hasFurtherPage(as<P>(page)->list());
 }
 
-std::vector<PageSpec> listPages()
+std::vector<PageEntry> listPages()
 {
-    std::vector<PageSpec> pages;
+    std::vector<PageEntry> pages;
     pages.push_back({"venues list", [](World &, QWidget *host) -> QWidget * { return new VenuesPage(host); },
                      theList<VenuesPage>, {}, pageScroll<VenuesPage>, listHasMore<VenuesPage>});
     // The halls tab as the venue page holds it: in a scroll area the size of the window.
@@ -540,31 +540,31 @@ std::vector<PageSpec> listPages()
     return pages;
 }
 
-bool pageReady(const PageSpec &spec, QWidget *page)
+bool pageReady(const PageEntry &entry, QWidget *page)
 {
-    const std::vector<QWidget *> lists = spec.lists(page);
+    const std::vector<QWidget *> lists = entry.lists(page);
     return !lists.empty() && std::all_of(lists.cbegin(), lists.cend(), showsLoaded);
 }
 
-int rowsShown(const PageSpec &spec, QWidget *page)
+int rowsShown(const PageEntry &entry, QWidget *page)
 {
-    if (spec.rows)
-        return spec.rows(page);
+    if (entry.rows)
+        return entry.rows(page);
     int rows = 0;
-    for (QWidget *list : spec.lists(page))
+    for (QWidget *list : entry.lists(page))
         rows += itemsOf(list);
     return rows;
 }
 
 // The page made and shown in the pages' window; gives the ms to the end of its first frame with
 // its lists loaded (-1 when none came within 30 s).
-double showPage(World &w, const PageSpec &spec, QWidget *&page)
+double showPage(World &w, const PageEntry &entry, QWidget *&page)
 {
     const qint64 start = frames->now();
-    page = spec.make(w, w.window.get());
+    page = entry.make(w, w.window.get());
     page->setGeometry(w.window->rect());
     page->show();
-    const qint64 end = frames->untilFrame(w.window.get(), [&] { return pageReady(spec, page); }, 30000);
+    const qint64 end = frames->untilFrame(w.window.get(), [&] { return pageReady(entry, page); }, 30000);
     return end < 0 ? -1 : msSince(start, end);
 }
 
@@ -623,18 +623,18 @@ double percentile95(std::vector<double> values)
 }
 
 // Gives the median first paint (the first visit's when it was slow).
-double measureFirstPaint(World &w, const PageSpec &spec, int index, int scale)
+double measureFirstPaint(World &w, const PageEntry &entry, int index, int scale)
 {
     const Visit visiting(index, "first paint");
     // One visit first: the first requests of a page seed the demo's records and warm its caches.
     QWidget *page = nullptr;
-    const double firstMs = showPage(w, spec, page);
+    const double firstMs = showPage(w, entry, page);
     const bool slow = firstMs > slowPageMs;
     if (slow) {
-        const int rows = rowsShown(spec, page);
+        const int rows = rowsShown(entry, page);
         const qsizetype widgets = page->findChildren<QWidget *>().size();
         closePage(page);
-        std::printf("@paint\t%s\t%d\t%.2f\t%.2f\t%d\t%lld\t%s\n", spec.name, scale, firstMs, showLabels(w, rows), rows,
+        std::printf("@paint\t%s\t%d\t%.2f\t%.2f\t%d\t%lld\t%s\n", entry.name, scale, firstMs, showLabels(w, rows), rows,
                     static_cast<long long>(widgets), "one visit");
         std::fflush(stdout);
         return firstMs;
@@ -647,17 +647,17 @@ double measureFirstPaint(World &w, const PageSpec &spec, int index, int scale)
     bool failed = false;
     bool timedOut = false;
     for (int visit = 0; visit < timedVisits; ++visit) {
-        const double ms = showPage(w, spec, page);
+        const double ms = showPage(w, entry, page);
         timedOut = timedOut || ms < 0;
         pageMs.push_back(ms);
-        rows = rowsShown(spec, page);
+        rows = rowsShown(entry, page);
         widgets = page->findChildren<QWidget *>().size();
-        for (QWidget *list : spec.lists(page))
+        for (QWidget *list : entry.lists(page))
             failed = failed || showsFailure(list);
         closePage(page);
         bareMs.push_back(showLabels(w, rows));
     }
-    std::printf("@paint\t%s\t%d\t%.2f\t%.2f\t%d\t%lld\t%s\n", spec.name, scale, median(pageMs), median(bareMs), rows,
+    std::printf("@paint\t%s\t%d\t%.2f\t%.2f\t%d\t%lld\t%s\n", entry.name, scale, median(pageMs), median(bareMs), rows,
                 static_cast<long long>(widgets), timedOut ? "timeout" : (failed ? "failed" : "ok"));
     std::fflush(stdout);
     return median(pageMs);
@@ -707,18 +707,18 @@ std::vector<double> scrollSteps(QWidget *window, QScrollBar *bar, int maxSteps, 
     return steps;
 }
 
-void measureScroll(World &w, const PageSpec &spec, int index, int scale)
+void measureScroll(World &w, const PageEntry &entry, int index, int scale)
 {
     const Visit visiting(index, "scroll");
     QWidget *page = nullptr;
-    if (showPage(w, spec, page) < 0) {
+    if (showPage(w, entry, page) < 0) {
         closePage(page);
         return;
     }
-    std::vector<double> pageSteps = scrollSteps(w.window.get(), spec.scroll(page)->verticalScrollBar(), maxScrollSteps,
-                                                [&] { return spec.hasMore(page); });
-    const int rows = rowsShown(spec, page);
-    const int contentHeight = spec.scroll(page)->widget()->height();
+    std::vector<double> pageSteps = scrollSteps(w.window.get(), entry.scroll(page)->verticalScrollBar(), maxScrollSteps,
+                                                [&] { return entry.hasMore(page); });
+    const int rows = rowsShown(entry, page);
+    const int contentHeight = entry.scroll(page)->widget()->height();
     closePage(page);
 
     QScrollArea *area = makeLabels(w.window.get(), rows, rows > 0 ? contentHeight / rows : 0);
@@ -727,23 +727,23 @@ void measureScroll(World &w, const PageSpec &spec, int index, int scale)
     frames->untilFrame(w.window.get(), [] { return true; }, 30000);
     std::vector<double> bareSteps = scrollSteps(w.window.get(), area->verticalScrollBar(), int(pageSteps.size()), {});
     closePage(area);
-    std::printf("@scroll\t%s\t%d\t%.2f\t%.2f\t%.2f\t%.2f\t%d\t%d\n", spec.name, scale, median(pageSteps),
+    std::printf("@scroll\t%s\t%d\t%.2f\t%.2f\t%.2f\t%.2f\t%d\t%d\n", entry.name, scale, median(pageSteps),
                 percentile95(pageSteps), median(bareSteps), percentile95(bareSteps), int(pageSteps.size()), rows);
     std::fflush(stdout);
 }
 
 // The time from bringing a paged list's end into view to the end of the frame that shows its next
 // page, with 30 rows and with as many as the data gives up to about 1,000.
-void measureAppend(World &w, const PageSpec &spec, int index, int scale)
+void measureAppend(World &w, const PageEntry &entry, int index, int scale)
 {
     const Visit visiting(index, "further page");
     QWidget *page = nullptr;
-    if (showPage(w, spec, page) < 0) {
+    if (showPage(w, entry, page) < 0) {
         closePage(page);
         return;
     }
-    auto *list = qobject_cast<PagedListView *>(spec.lists(page).front());
-    QScrollBar *bar = spec.scroll(page)->verticalScrollBar();
+    auto *list = qobject_cast<PagedListView *>(entry.lists(page).front());
+    QScrollBar *bar = entry.scroll(page)->verticalScrollBar();
     int firstRows = -1;
     double firstMs = -1;
     int lastRows = -1;
@@ -773,7 +773,7 @@ void measureAppend(World &w, const PageSpec &spec, int index, int scale)
         lastMs = ms;
     }
     closePage(page);
-    std::printf("@append\t%s\t%d\t%d\t%.2f\t%d\t%.2f\n", spec.name, scale, firstRows, firstMs, lastRows, lastMs);
+    std::printf("@append\t%s\t%d\t%d\t%.2f\t%d\t%.2f\n", entry.name, scale, firstRows, firstMs, lastRows, lastMs);
     std::fflush(stdout);
 }
 
@@ -816,7 +816,7 @@ int runScale(int scale, const QSet<int> &skipped)
     w.window->show();
     frames->untilFrame(w.window.get(), [] { return true; }, 5000);
 
-    const std::vector<PageSpec> pages = listPages();
+    const std::vector<PageEntry> pages = listPages();
     std::vector<double> firstPaint(pages.size(), -1);
     for (int i = 0; i < int(pages.size()); ++i) {
         if (!skipped.contains(i))
@@ -830,9 +830,9 @@ int runScale(int scale, const QSet<int> &skipped)
             measureScroll(w, pages[std::size_t(i)], i, scale);
     }
     for (int i = 0; i < int(pages.size()); ++i) {
-        const PageSpec &spec = pages[std::size_t(i)];
-        if (spec.grows && fastEnough(i))
-            measureAppend(w, spec, i, scale);
+        const PageEntry &entry = pages[std::size_t(i)];
+        if (entry.grows && fastEnough(i))
+            measureAppend(w, entry, i, scale);
     }
     FrameWatch::idle(100);
     const long rssAfter = statusKilobytes("VmRSS:");

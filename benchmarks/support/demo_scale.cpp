@@ -18,17 +18,6 @@ namespace {
 using demo::DemoCollection;
 namespace collections = demo::collections;
 
-// Every list collection of the business.
-const DemoCollection scaledCollections[] = {
-    collections::halls,           collections::combinedSpaces,       collections::catalogItems,
-    collections::resources,       collections::resourceReservations, collections::resourceMaintenance,
-    collections::stockItems,      collections::stockMovements,       collections::blockedTimes,
-    collections::customers,       collections::staff,                collections::workSchedules,
-    collections::timeOff,         collections::staffCompensation,    collections::staffBonuses,
-    collections::staffDeductions, collections::notifications,        collections::bookings,
-    collections::ledgerEntries,   collections::contracts,            collections::invoices,
-    collections::events,          collections::tasks};
-
 // Texts the business numbers uniquely: a copy's gets the round's suffix.
 const char *const numberedKeys[] = {"reference",      "booking_reference", "event_reference", "invoice_number",
                                     "contract_number", "receipt_number",    "payslip_number",  "velmora_slug"};
@@ -85,6 +74,20 @@ QString idOf(const QJsonObject &record) { return record.value(QStringLiteral("id
 
 } // namespace
 
+std::span<const demo::DemoCollection> scaledCollections()
+{
+    static const DemoCollection copiedCollections[] = {
+        collections::halls,           collections::combinedSpaces,       collections::catalogItems,
+        collections::resources,       collections::resourceReservations, collections::resourceMaintenance,
+        collections::stockItems,      collections::stockMovements,       collections::blockedTimes,
+        collections::customers,       collections::staff,                collections::workSchedules,
+        collections::timeOff,         collections::staffCompensation,    collections::staffBonuses,
+        collections::staffDeductions, collections::notifications,        collections::bookings,
+        collections::ledgerEntries,   collections::contracts,            collections::invoices,
+        collections::events,          collections::tasks};
+    return copiedCollections;
+}
+
 void multiplyDemoData(demo::DemoBackend &backend, int scale)
 {
     // The bookings first, on the data as it is: the seed draws its bookings over the halls and
@@ -101,11 +104,11 @@ void multiplyDemoData(demo::DemoBackend &backend, int scale)
         return;
     demo::DemoStore &store = backend.store();
     QSet<QString> ids;
-    for (const DemoCollection &collection : scaledCollections) {
+    for (const DemoCollection &collection : scaledCollections()) {
         for (const QJsonObject &record : store.collection(QLatin1String(collection.name)))
             ids.insert(idOf(record));
     }
-    for (const DemoCollection &collection : scaledCollections) {
+    for (const DemoCollection &collection : scaledCollections()) {
         QList<QJsonObject> &records = store.collection(QLatin1String(collection.name));
         const QList<QJsonObject> originals = records;
         records.reserve(originals.size() * scale);

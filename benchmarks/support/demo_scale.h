@@ -20,14 +20,20 @@
 // The bookings are seeded first, at every scale (1 included), so that the seed draws over one
 // business and every scale starts from the same state; the bookings' routes find them made.
 
+#include <span>
+
 namespace velmora::demo {
 class DemoBackend;
-}
+struct DemoCollection;
+} // namespace velmora::demo
 
 namespace velmora::bench {
 
 // Multiplies the demo business of `backend` `scale` times (1: nothing changes). Call once, before
 // the backend answers its first request.
 void multiplyDemoData(demo::DemoBackend &backend, int scale);
+
+// The collections whose records `multiplyDemoData` copies.
+std::span<const demo::DemoCollection> scaledCollections();
 
 } // namespace velmora::bench

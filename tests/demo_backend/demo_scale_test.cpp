@@ -16,16 +16,6 @@ using namespace velmora::demo;
 
 namespace {
 
-const DemoCollection scaleChecked[] = {
-    collections::halls,          collections::combinedSpaces,       collections::catalogItems,
-    collections::resources,      collections::resourceReservations, collections::resourceMaintenance,
-    collections::stockItems,     collections::stockMovements,       collections::blockedTimes,
-    collections::customers,      collections::staff,                collections::workSchedules,
-    collections::timeOff,        collections::staffCompensation,    collections::staffBonuses,
-    collections::staffDeductions, collections::notifications,       collections::bookings,
-    collections::ledgerEntries,  collections::contracts,            collections::invoices,
-    collections::tasks};
-
 std::unique_ptr<DemoBackend> scaledBackend(int scale)
 {
     DemoBackend::Options options;
@@ -68,8 +58,11 @@ private Q_SLOTS:
     {
         const std::unique_ptr<DemoBackend> single = scaledBackend(1);
         const std::unique_ptr<DemoBackend> backend = scaledBackend(10);
-        for (const DemoCollection &collection : scaleChecked) {
+        for (const DemoCollection &collection : bench::scaledCollections()) {
             const QString name = QLatin1String(collection.name);
+            // The demo makes a booking's event when the booking is first read: none stand yet.
+            if (name == QLatin1String(collections::events.name))
+                continue;
             const QList<QJsonObject> originals = single->store().collection(name);
             const QList<QJsonObject> records = backend->store().collection(name);
             QVERIFY2(!originals.isEmpty(), qPrintable(name));
@@ -96,7 +89,7 @@ private Q_SLOTS:
         DemoStore &store = backend->store();
         QSet<QString> copiedOriginals;
         QSet<QString> allIds;
-        for (const DemoCollection &collection : scaleChecked) {
+        for (const DemoCollection &collection : bench::scaledCollections()) {
             for (const QJsonObject &record : store.collection(QLatin1String(collection.name))) {
                 const QString id = record.value(QStringLiteral("id")).toString();
                 allIds.insert(id);
@@ -105,7 +98,7 @@ private Q_SLOTS:
             }
         }
         int references = 0;
-        for (const DemoCollection &collection : scaleChecked) {
+        for (const DemoCollection &collection : bench::scaledCollections()) {
             for (const QJsonObject &record : store.collection(QLatin1String(collection.name))) {
                 const QRegularExpressionMatch own = copySuffix().match(record.value(QStringLiteral("id")).toString());
                 if (!own.hasMatch())

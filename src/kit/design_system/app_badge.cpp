@@ -21,18 +21,64 @@ enum class DrawnTextChange { none, layout, theme };
 
 DrawnTextChange drawnTextChangeOf(const QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::StyleChange:
-        return DrawnTextChange::theme;
-    case QEvent::FontChange:
-    case QEvent::LayoutDirectionChange:
-    case QEvent::ApplicationFontChange:
-        return DrawnTextChange::layout;
-    default:
+    if (!AppTextRun::isOutdatedBy(event))
         return DrawnTextChange::none;
-    }
+    return event->type() == QEvent::StyleChange ? DrawnTextChange::theme : DrawnTextChange::layout;
 }
 } // namespace
+
+// A pill's content: an optional icon at the start of the content box, then its one-line label,
+// mirrored in right-to-left.
+struct PillContent {
+    const AppIcon &icon;
+    const AppTextRun &text;
+    int iconSize;
+    int iconGap;
+
+    int iconSpace() const { return icon.isNull() ? 0 : iconSize + iconGap; }
+    // The label's height on its one line.
+    int labelHeight(Qt::LayoutDirection direction) const
+    {
+        return text.height(int(text.naturalWidth(direction)), direction);
+    }
+    // The content's width: the label at its natural width in whole pixels, as a text widget of its
+    // own had, or at the least a little of it.
+    int naturalWidth(Qt::LayoutDirection direction) const
+    {
+        return iconSpace() + int(text.naturalWidth(direction));
+    }
+    int minimumWidth(Qt::LayoutDirection direction) const
+    {
+        return iconSpace() + int(std::min(text.naturalWidth(direction), 24.0));
+    }
+    QRect iconRect(const QWidget *pill, const QRect &content) const
+    {
+        if (icon.isNull())
+            return {};
+        const QRect box(content.left(), content.top() + (content.height() - iconSize) / 2, iconSize, iconSize);
+        return QStyle::visualRect(pill->layoutDirection(), pill->rect(), box);
+    }
+    QRect labelRect(const QWidget *pill, const QRect &content) const
+    {
+        const int left = content.left() + iconSpace();
+        const int height = std::min(labelHeight(pill->layoutDirection()), content.height());
+        const QRect box(left, content.top() + (content.height() - height) / 2, std::max(0, content.right() + 1 - left),
+                        height);
+        return QStyle::visualRect(pill->layoutDirection(), pill->rect(), box);
+    }
+    void paint(QPainter &p, const QWidget *pill, const QRect &content, const QColor &iconColor) const
+    {
+        if (!icon.isNull())
+            icon.paint(p, QRectF(iconRect(pill, content)), iconSize, iconColor, pill);
+        if (!text.text().isEmpty()) {
+            const QRect box = labelRect(pill, content);
+            p.save();
+            p.setClipRect(box);
+            text.draw(p, box.topLeft(), box.width(), pill->layoutDirection());
+            p.restore();
+        }
+    }
+};
 
 // ---- AppBadge --------------------------------------------------------------------------------
 
@@ -43,6 +89,16 @@ constexpr int badgePadY = 3;
 constexpr int badgeIconSize = 13;
 constexpr int badgeIconGap = 4;
 } // namespace
+
+PillContent AppBadge::content() const
+{
+    return {m_icon, m_text, badgeIconSize, badgeIconGap};
+}
+
+QRect AppBadge::contentRect() const
+{
+    return rect().adjusted(badgePadX, badgePadY, -badgePadX, -badgePadY);
+}
 
 AppBadge::AppBadge(const QString &label, AppTone tone, const AppIcon &icon, QWidget *parent)
     : QWidget(parent), m_tone(tone), m_icon(icon), m_text(label, AppTextStyle::labelMedium)
@@ -100,49 +156,30 @@ void AppBadge::relayout()
     update();
 }
 
-int AppBadge::labelHeight() const
-{
-    return m_text.height(int(m_text.naturalWidth(layoutDirection())), layoutDirection());
-}
-
 int AppBadge::contentHeight() const
 {
-    return m_icon.isNull() ? labelHeight() : std::max(labelHeight(), badgeIconSize);
+    const int label = content().labelHeight(layoutDirection());
+    return m_icon.isNull() ? label : std::max(label, badgeIconSize);
 }
 
 QSize AppBadge::sizeHint() const
 {
-    // The label takes its natural width in whole pixels, as a text widget of its own did.
-    const int iconWidth = m_icon.isNull() ? 0 : badgeIconSize + badgeIconGap;
-    const int labelWidth = int(m_text.naturalWidth(layoutDirection()));
-    return {2 * badgePadX + iconWidth + labelWidth, 2 * badgePadY + contentHeight()};
+    return {2 * badgePadX + content().naturalWidth(layoutDirection()), 2 * badgePadY + contentHeight()};
 }
 
 QSize AppBadge::minimumSizeHint() const
 {
-    const int iconWidth = m_icon.isNull() ? 0 : badgeIconSize + badgeIconGap;
-    const int labelWidth = int(std::min(m_text.naturalWidth(layoutDirection()), 24.0));
-    return {2 * badgePadX + iconWidth + labelWidth, 2 * badgePadY + contentHeight()};
+    return {2 * badgePadX + content().minimumWidth(layoutDirection()), 2 * badgePadY + contentHeight()};
 }
 
 QRect AppBadge::iconRect() const
 {
-    if (m_icon.isNull())
-        return {};
-    const QRect content = rect().adjusted(badgePadX, badgePadY, -badgePadX, -badgePadY);
-    const QRect box(content.left(), content.top() + (content.height() - badgeIconSize) / 2, badgeIconSize,
-                    badgeIconSize);
-    return QStyle::visualRect(layoutDirection(), rect(), box);
+    return content().iconRect(this, contentRect());
 }
 
 QRect AppBadge::labelRect() const
 {
-    const QRect content = rect().adjusted(badgePadX, badgePadY, -badgePadX, -badgePadY);
-    const int left = content.left() + (m_icon.isNull() ? 0 : badgeIconSize + badgeIconGap);
-    const int height = std::min(labelHeight(), content.height());
-    const QRect box(left, content.top() + (content.height() - height) / 2, std::max(0, content.right() + 1 - left),
-                    height);
-    return QStyle::visualRect(layoutDirection(), rect(), box);
+    return content().labelRect(this, contentRect());
 }
 
 QString AppBadge::shownLabel() const
@@ -164,16 +201,7 @@ void AppBadge::paintEvent(QPaintEvent *)
     const double r = height() / 2.0;
     p.drawRoundedRect(QRectF(rect()), r, r);
     p.setRenderHint(QPainter::Antialiasing, false);
-    if (!m_icon.isNull()) {
-        m_icon.paint(p, QRectF(iconRect()), badgeIconSize, m_foreground, this);
-    }
-    if (!m_text.text().isEmpty()) {
-        const QRect box = labelRect();
-        p.save();
-        p.setClipRect(box);
-        m_text.draw(p, box.topLeft(), box.width(), layoutDirection());
-        p.restore();
-    }
+    content().paint(p, this, contentRect(), m_foreground);
 }
 
 void AppBadge::changeEvent(QEvent *event)
@@ -197,6 +225,16 @@ constexpr int chipPadX = 12;
 constexpr int chipIconSize = 16;
 constexpr int chipIconGap = 6;
 } // namespace
+
+PillContent AppChip::content() const
+{
+    return {m_icon, m_text, chipIconSize, chipIconGap};
+}
+
+QRect AppChip::contentRect() const
+{
+    return rect().adjusted(chipPadX, 0, -chipPadX, 0);
+}
 
 AppChip::AppChip(const QString &label, bool selected, const AppIcon &icon, QWidget *parent)
     : AppTapArea(parent), m_selected(selected), m_icon(icon), m_text(label, AppTextStyle::labelMedium)
@@ -271,40 +309,24 @@ void AppChip::relayout()
     update();
 }
 
-int AppChip::labelHeight() const
-{
-    return m_text.height(int(m_text.naturalWidth(layoutDirection())), layoutDirection());
-}
-
 QSize AppChip::sizeHint() const
 {
-    // The label takes its natural width in whole pixels, as a text widget of its own did.
-    const int iconWidth = m_icon.isNull() ? 0 : chipIconSize + chipIconGap;
-    const int labelWidth = int(m_text.naturalWidth(layoutDirection()));
-    return {2 * chipPadX + iconWidth + labelWidth, chipHeight};
+    return {2 * chipPadX + content().naturalWidth(layoutDirection()), chipHeight};
 }
 
 QSize AppChip::minimumSizeHint() const
 {
-    const int iconWidth = m_icon.isNull() ? 0 : chipIconSize + chipIconGap;
-    const int labelWidth = int(std::min(m_text.naturalWidth(layoutDirection()), 24.0));
-    return {2 * chipPadX + iconWidth + labelWidth, chipHeight};
+    return {2 * chipPadX + content().minimumWidth(layoutDirection()), chipHeight};
 }
 
 QRect AppChip::iconRect() const
 {
-    if (m_icon.isNull())
-        return {};
-    const QRect box(chipPadX, (height() - chipIconSize) / 2, chipIconSize, chipIconSize);
-    return QStyle::visualRect(layoutDirection(), rect(), box);
+    return content().iconRect(this, contentRect());
 }
 
 QRect AppChip::labelRect() const
 {
-    const int left = chipPadX + (m_icon.isNull() ? 0 : chipIconSize + chipIconGap);
-    const int labelHeightNow = std::min(labelHeight(), height());
-    const QRect box(left, (height() - labelHeightNow) / 2, std::max(0, width() - chipPadX - left), labelHeightNow);
-    return QStyle::visualRect(layoutDirection(), rect(), box);
+    return content().labelRect(this, contentRect());
 }
 
 QString AppChip::shownLabel() const
@@ -330,15 +352,7 @@ void AppChip::paintEvent(QPaintEvent *)
     // The hover, press and focus marks lie under the icon and the label.
     paintTapMarks(p, box, r);
     p.setRenderHint(QPainter::Antialiasing, false);
-    if (!m_icon.isNull())
-        m_icon.paint(p, QRectF(iconRect()), chipIconSize, c.icon, this);
-    if (!m_text.text().isEmpty()) {
-        const QRect labelBox = labelRect();
-        p.save();
-        p.setClipRect(labelBox);
-        m_text.draw(p, labelBox.topLeft(), labelBox.width(), layoutDirection());
-        p.restore();
-    }
+    content().paint(p, this, contentRect(), c.icon);
 }
 
 void AppChip::changeEvent(QEvent *event)

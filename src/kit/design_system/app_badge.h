@@ -9,6 +9,8 @@
 
 namespace velmora {
 
+struct PillContent;
+
 // A status pill: the tone's background, an optional 13-pixel icon and the label (label medium,
 // weight 600, one line cut with an ellipsis) in the tone's foreground. As narrow as its content;
 // add it to a layout with Qt::AlignLeading so it sits at the start of its space. One widget paints
@@ -45,8 +47,9 @@ protected:
 private:
     void refreshColors();
     void relayout();
-    // The label's height on its one line, and the content's height (label or icon).
-    int labelHeight() const;
+    // The icon and the label, where they stand inside the padding, and the content's height.
+    PillContent content() const;
+    QRect contentRect() const;
     int contentHeight() const;
     AppTone m_tone;
     AppIcon m_icon;
@@ -104,8 +107,9 @@ protected:
 private:
     void refresh();
     void relayout();
-    // The label's height on its one line.
-    int labelHeight() const;
+    // The icon and the label, and where they stand between the ends.
+    PillContent content() const;
+    QRect contentRect() const;
     bool m_selected;
     AppIcon m_icon;
     AppTextRun m_text;

@@ -177,16 +177,8 @@ void AppText::paintEvent(QPaintEvent *)
 
 void AppText::changeEvent(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::StyleChange:
-    case QEvent::FontChange:
-    case QEvent::LayoutDirectionChange:
-    case QEvent::ApplicationFontChange:
+    if (AppTextRun::isOutdatedBy(event))
         invalidate();
-        break;
-    default:
-        break;
-    }
     QWidget::changeEvent(event);
 }
 

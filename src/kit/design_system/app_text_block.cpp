@@ -243,17 +243,10 @@ void AppTextBlock::resizeEvent(QResizeEvent *event)
 
 void AppTextBlock::changeEvent(QEvent *event)
 {
-    switch (event->type()) {
-    case QEvent::StyleChange:
-    case QEvent::FontChange:
-    case QEvent::LayoutDirectionChange:
-    case QEvent::ApplicationFontChange:
+    if (AppTextRun::isOutdatedBy(event)) {
         for (AppTextRun &run : m_runs)
             run.invalidate();
         changed(true);
-        break;
-    default:
-        break;
     }
     QWidget::changeEvent(event);
 }

@@ -257,6 +257,19 @@ void AppTextRun::invalidate()
     m_shaped.reset();
 }
 
+bool AppTextRun::isOutdatedBy(const QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::StyleChange:
+    case QEvent::FontChange:
+    case QEvent::LayoutDirectionChange:
+    case QEvent::ApplicationFontChange:
+        return true;
+    default:
+        return false;
+    }
+}
+
 AppTextRun::Shaped &AppTextRun::shaped(Qt::LayoutDirection owner) const
 {
     if (m_shaped && m_shaped->owner == owner)

@@ -3,6 +3,7 @@
 #include "kit/design_system/app_typography.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QPointF>
 #include <QStringList>
 
@@ -82,6 +83,9 @@ public:
 
     // Forgets every layout (the theme, the font or the text scale changed).
     void invalidate();
+    // Whether a change its owner receives (style, font, direction, the application's font) leaves
+    // the run's layouts out of date: the owner then calls `invalidate()`.
+    static bool isOutdatedBy(const QEvent *event);
 
 private:
     struct Shaped;

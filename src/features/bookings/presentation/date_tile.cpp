@@ -77,16 +77,9 @@ void DateTile::paintEvent(QPaintEvent *)
 void DateTile::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    switch (event->type()) {
-    case QEvent::StyleChange:
-    case QEvent::FontChange:
-    case QEvent::LayoutDirectionChange:
-    case QEvent::ApplicationFontChange:
+    if (AppTextRun::isOutdatedBy(event)) {
         m_day.invalidate();
         m_month.invalidate();
-        break;
-    default:
-        break;
     }
     if (event->type() == QEvent::LocaleChange || event->type() == QEvent::LanguageChange
         || event->type() == QEvent::StyleChange)

@@ -91,17 +91,10 @@ protected:
     }
     void changeEvent(QEvent *event) override
     {
-        switch (event->type()) {
-        case QEvent::StyleChange:
-        case QEvent::FontChange:
-        case QEvent::LayoutDirectionChange:
-        case QEvent::ApplicationFontChange:
+        if (AppTextRun::isOutdatedBy(event)) {
             for (AppTextRun &run : m_runs)
                 run.invalidate();
             relayout();
-            break;
-        default:
-            break;
         }
         QWidget::changeEvent(event);
     }

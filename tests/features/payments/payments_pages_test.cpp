@@ -98,7 +98,7 @@ bool settledList(const PagedListView *list)
 }
 
 // No instalment due, no payment, no invoice: what an organization without bookings sees.
-class NothingOwed final : public PaymentRepository {
+class NothingOwed : public PaymentRepository {
 public:
     QCoro::Task<Result<Paged<DueItem>>> dues(DuesFilter filter, PageRequest) override
     {
@@ -119,13 +119,14 @@ public:
     QList<DuesFilter> asked;
 };
 
-// `count` overdue instalments and nothing else due, answered a page at a time as asked.
-class ManyOverdue final : public PaymentRepository {
+// `count` overdue instalments and nothing else due, answered a page at a time as asked; no
+// payment and no invoice.
+class ManyOverdue final : public NothingOwed {
 public:
     explicit ManyOverdue(int count) : m_count(count) {}
     QCoro::Task<Result<Paged<DueItem>>> dues(DuesFilter filter, PageRequest request) override
     {
-        asked.append(request);
+        pagesAsked.append(request);
         const int total = filter.overdue ? m_count : 0;
         const Currency riyal{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
         QList<DueItem> items;
@@ -142,18 +143,8 @@ public:
         const int pages = (total + request.perPage - 1) / request.perPage;
         co_return Ok{Paged<DueItem>{items, PageMeta{request.page, total, pages}}};
     }
-    QCoro::Task<Result<Paged<PaymentRecord>>> ledger(LedgerFilter, PageRequest) override
-    {
-        co_return Ok{Paged<PaymentRecord>{{}, PageMeta{1, 0, 0}}};
-    }
-    QCoro::Task<Result<LedgerTotals>> ledgerTotals(LedgerFilter) override
-    {
-        const Currency riyal{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
-        co_return Ok{LedgerTotals{Money::zero(riyal), Money::zero(riyal), Money::zero(riyal), 0}};
-    }
-    QCoro::Task<Result<Receipt>> receipt(QString) override { co_return Err{UnknownFailure::make()}; }
 
-    QList<PageRequest> asked;
+    QList<PageRequest> pagesAsked;
 
 private:
     int m_count;
@@ -296,7 +287,7 @@ private Q_SLOTS:
         auto *page = m_world->page<PaymentsPage>();
         PAGES_TRY_COMPARE(page->overdueList()->shown(), PagedListView::Shown::items);
         QCOMPARE(page->overdueList()->itemCount(), 30);
-        QCOMPARE(many->asked, (QList<PageRequest>{{1, 30}}));
+        QCOMPARE(many->pagesAsked, (QList<PageRequest>{{1, 30}}));
         QCOMPARE(page->overdueSection()->subtitleText()->text(), QStringLiteral("70 installments"));
         const auto *first = qobject_cast<DueCard *>(page->overdueList()->itemView(0));
 
@@ -310,7 +301,7 @@ private Q_SLOTS:
                  QStringLiteral("Customer 59"));
         settle(container.read(dueListProvider(true).notifier()).loadMore());
         PAGES_TRY_COMPARE(page->overdueList()->itemCount(), 70);
-        QCOMPARE(many->asked, (QList<PageRequest>{{1, 30}, {2, 30}, {3, 30}}));
+        QCOMPARE(many->pagesAsked, (QList<PageRequest>{{1, 30}, {2, 30}, {3, 30}}));
     }
 
     // A ledger row and an invoice row: their texts in each language, drawn at the start side of

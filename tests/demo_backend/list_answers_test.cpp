@@ -7,7 +7,7 @@
 // the digests of the current answers, and check the change before taking them.
 //
 // The indexes are kept while nothing changes: a write between two reads (through the routes, the
-// store or a collection handed out to change) is seen by the next read.
+// store or a collection changed in place) is seen by the next read.
 
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_collections.h"
@@ -245,8 +245,9 @@ private Q_SLOTS:
         };
         const int counted = countOf();
         QVERIFY(counted >= 1);
-        QList<QJsonObject> &bookings = backend->store().collection(QLatin1String(collections::bookings.name));
-        bookings.removeIf([&](const QJsonObject &record) { return record.value("id").toString() == booking; });
+        backend->store().change(QLatin1String(collections::bookings.name), [&](QList<QJsonObject> &bookings) {
+            bookings.removeIf([&](const QJsonObject &record) { return record.value("id").toString() == booking; });
+        });
         QCOMPARE(countOf(), counted - 1);
     }
 
@@ -361,7 +362,7 @@ private Q_SLOTS:
             QVERIFY2(after.value(name) != before.value(name), qPrintable(name + " did not change"));
     }
 
-    // Reading a collection counts no change; the list handed out to change, and every write, do.
+    // Reading a collection counts no change; a change in place, and every write, do.
     void onlyWritesCountAsChanges()
     {
         const std::unique_ptr<DemoBackend> backend = answersBackend();
@@ -377,8 +378,48 @@ private Q_SLOTS:
         askAs(*backend, token, "GET", QStringLiteral("/payments/dues"));
         askAs(*backend, token, "GET", QStringLiteral("/payments"));
         QCOMPARE(store.changeCount(), afterRead);
-        store.collection(name);
+        store.change(name, [](QList<QJsonObject> &) {});
         QVERIFY(store.changeCount() > afterRead);
+    }
+
+    // A collection changed in place after a read made its indexes, and read again while the
+    // change runs and after it: every read sees the list as it stands (the positions and the
+    // groupings made before the change are never used for it).
+    void aChangeInPlaceIsSeenDuringAndAfterIt()
+    {
+        DemoStore store;
+        const DemoCollection checks{"index_checks", "chk"};
+        DemoRecords records = store.records(checks, DemoStore::seedOrganization());
+        for (int i = 0; i < 4; ++i)
+            records.insert(QJsonObject{{"id", QStringLiteral("r%1").arg(i)}, {"group", "all"}});
+        QVERIFY(records.find("r0"));
+        QCOMPARE(records.where("group", "all").size(), 4);
+        const auto idOf = [](const std::optional<QJsonObject> &record) {
+            return record ? record->value("id").toString() : QString();
+        };
+        store.change(QStringLiteral("index_checks"), [&](QList<QJsonObject> &list) {
+            list.removeFirst();
+            QCOMPARE(idOf(records.find("r0")), QString());
+            QCOMPARE(idOf(records.find("r2")), QStringLiteral("r2"));
+            QCOMPARE(records.where("group", "all").size(), 3);
+            list.removeFirst();
+            list[0].insert("group", "some");
+            QCOMPARE(idOf(records.find("r1")), QString());
+            QCOMPARE(idOf(records.find("r3")), QStringLiteral("r3"));
+            QCOMPARE(records.where("group", "all").size(), 1);
+        });
+        QCOMPARE(idOf(records.find("r0")), QString());
+        QCOMPARE(idOf(records.find("r3")), QStringLiteral("r3"));
+        QCOMPARE(records.where("group", "some").size(), 1);
+        QVERIFY(records.replace(QJsonObject{{"id", "r3"}, {"group", "some"}}));
+        QCOMPARE(store.readCollection(QStringLiteral("index_checks")).last().value("group").toString(),
+                 QStringLiteral("some"));
+        // A list read stays put while other collections are seeded.
+        const QList<QJsonObject> &kept = store.readCollection(QStringLiteral("index_checks"));
+        for (int i = 0; i < 64; ++i)
+            store.readCollection(QStringLiteral("scratch_%1").arg(i));
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(kept.first().value("id").toString(), QStringLiteral("r2"));
     }
 
     // The store's indexes against a scan of the collection after each kind of change.
@@ -390,7 +431,7 @@ private Q_SLOTS:
         DemoRecords records = store.records(checks, DemoStore::seedOrganization());
         const auto scanned = [&](const QString &key, const QString &value) {
             QStringList ids;
-            for (const QJsonObject &record : store.collection(name)) {
+            for (const QJsonObject &record : store.readCollection(name)) {
                 if (record.value(key).toString() == value)
                     ids.append(record.value("id").toString());
             }
@@ -415,9 +456,10 @@ private Q_SLOTS:
         QCOMPARE(indexed("group", "odd"), (QStringList{"r5", "r6"}));
         QCOMPARE(records.find("r5")->value("group").toString(), QStringLiteral("odd"));
         // Changed behind the records' back: reordered, changed in place.
-        QList<QJsonObject> &list = store.collection(name);
-        std::reverse(list.begin(), list.end());
-        list[0].insert("group", "even");
+        store.change(name, [](QList<QJsonObject> &list) {
+            std::reverse(list.begin(), list.end());
+            list[0].insert("group", "even");
+        });
         QCOMPARE(indexed("group", "odd"), scanned("group", "odd"));
         QCOMPARE(indexed("group", "even"), scanned("group", "even"));
         QCOMPARE(records.find("r6")->value("group").toString(), QStringLiteral("even"));

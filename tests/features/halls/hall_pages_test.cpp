@@ -102,7 +102,7 @@ void clearAndType(AppTextField *field, const QString &text)
 
 QJsonObject onlyNewHall(HallPagesWorld &world, const QString &name)
 {
-    for (const QJsonObject &hall : world.demo->backend->store().collection(QStringLiteral("halls"))) {
+    for (const QJsonObject &hall : world.demo->backend->store().readCollection(QStringLiteral("halls"))) {
         const QJsonValue stored = hall.value(QStringLiteral("name"));
         if (stored.toString() == name || stored.toObject().value(QStringLiteral("en")).toString() == name)
             return hall;
@@ -215,7 +215,7 @@ private Q_SLOTS:
         for (int i = 0; i < 42; ++i) {
             copied.insert(QStringLiteral("id"), QStringLiteral("hall-copy-%1").arg(i));
             copied.insert(QStringLiteral("name"), QStringLiteral("Copy %1").arg(i));
-            world.demo->backend->store().collection(QStringLiteral("halls")).append(copied);
+            world.demo->backend->store().change(QStringLiteral("halls"), [&](QList<QJsonObject> &halls) { halls.append(copied); });
         }
         VenueHallsSection *section = placeSection(world, QStringLiteral("ven-palace"));
         QCOMPARE(section->hallsSection()->subtitleText()->text(), QStringLiteral("45 halls"));
@@ -244,7 +244,8 @@ private Q_SLOTS:
         for (int i = 0; i < 41; ++i) {
             copied.insert(QStringLiteral("id"), QStringLiteral("cs-copy-%1").arg(i));
             copied.insert(QStringLiteral("name"), QStringLiteral("Joined %1").arg(i));
-            world.demo->backend->store().collection(QStringLiteral("combined_spaces")).append(copied);
+            world.demo->backend->store().change(QStringLiteral("combined_spaces"),
+                                                [&](QList<QJsonObject> &spaces) { spaces.append(copied); });
         }
         VenueHallsSection *section = placeSection(world, QStringLiteral("ven-palace"));
         QCOMPARE(section->combinedTiles().size(), VenueHallsSection::combinedPageSize);

@@ -14,6 +14,7 @@
 #include "kit/design_system/render_support.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "support/test_support.h"
+#include "support/overlays.h"
 #include "kit/design_system/app_badge.h"
 #include "shared/widgets/velmora_listing.h"
 #include "kit/design_system/app_button.h"
@@ -774,8 +775,7 @@ private Q_SLOTS:
         // Confirmed: gone, the sheet closes and says so.
         QTest::mouseClick(form->deleteControl(), Qt::LeftButton);
         settle();
-        dialog = world.topRoute();
-        QTest::mouseClick(dialog->content()->findChild<AppButton *>(QStringLiteral("confirm")), Qt::LeftButton);
+        QVERIFY(answerConfirmation(world.window.get(), true));
         QVERIFY(waitUntil([&] { return !world.topRoute(); }));
         QVERIFY(!world.stored(QStringLiteral("combined_spaces"), QStringLiteral("cs-crystal-pearl")));
         AppSnackBar *snack = AppSnackBar::shownOn(AppSnackBar::hostFor(section));
@@ -890,7 +890,7 @@ private Q_SLOTS:
         const QString message = shown.filter(QStringLiteral("Combined spaces left with one hall")).value(0);
         QVERIFY2(message.contains(QStringLiteral("Crystal & Pearl")), qPrintable(shown.join('|')));
         QVERIFY(!writePicture(world.window->grab().toImage(), QStringLiteral("halls"), QStringLiteral("hall_delete_en")).isEmpty());
-        QTest::mouseClick(dialog->content()->findChild<AppButton *>(QStringLiteral("confirm")), Qt::LeftButton);
+        QVERIFY(answerConfirmation(world.window.get(), true));
         QVERIFY(waitUntil([&] { return !world.visited->isEmpty(); }));
         QCOMPARE(*world.visited, QStringList{"/venues/ven-palace"});
         QVERIFY(!world.stored(QStringLiteral("halls"), QStringLiteral("hall-pearl")));

@@ -229,7 +229,7 @@ std::optional<QJsonObject> ContractRules::draftOf(const QJsonObject &booking, co
             {"space", contractTextIn(row.value(QStringLiteral("space_name")), language)},
             {"venue", venue ? contractTextIn(venue->value(QStringLiteral("name")), language) : QString()},
             {"guests", formats.integer(row.value(QStringLiteral("guests")).toInteger())},
-            {"total", formats.money(Money::fromMajor(row.value(QStringLiteral("total")).toDouble(), currency))},
+            {"total", formats.money(Money(booking.value(QStringLiteral("total_minor")).toInteger(), currency))},
             {"deposit", formats.money(Money(booking.value(QStringLiteral("deposit_minor")).toInteger(), currency))},
             {"booking_reference", row.value(QStringLiteral("reference")).toString()},
         };

@@ -40,7 +40,7 @@ private Q_SLOTS:
         m_demo = std::make_unique<Demo>(backend, std::make_shared<TestPipeline>(backend));
         QVERIFY(m_demo->signIn().isOk());
         m_context = std::make_shared<OrganizationContext>();
-        m_context->setCurrency(Currency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2});
+        m_context->setCurrency(Currency{QStringLiteral("SAR"), QStringLiteral("ر.س"), 2});
         m_context->setTimeZone(QStringLiteral("Asia/Riyadh"));
         m_context->setVenueZoneLoader(std::make_shared<RestVenueRemoteDataSource>(m_demo->net->pipeline->api()));
         m_repository = std::make_shared<ContractRepositoryImpl>(
@@ -189,12 +189,15 @@ private Q_SLOTS:
         m_demo->net->language = QStringLiteral("ar");
         const Contract arabic = valueOf(GetContract(m_repository).call(id));
 
+        // Amounts in the organization's currency as its settings write it (the summary's total
+        // carries the symbol it was read with).
         const AppFormatters &formats = AppFormatters::forLanguage(QStringLiteral("ar"));
         for (const QString &expected :
              {QStringLiteral("بتاريخ ") + formats.date(free->window.date),
               QStringLiteral("الساعة ") + formats.timeOfDay(free->window.range.start),
               QStringLiteral("لعدد ") + formats.integer(free->guests) + QStringLiteral(" من الضيوف"),
-              QStringLiteral("الإجمالي: ") + formats.money(free->total)})
+              QStringLiteral("الإجمالي: ")
+                  + formats.money(Money(free->total.amount(), Currency{QStringLiteral("SAR"), QStringLiteral("ر.س"), 2}))})
             QVERIFY2(arabic.terms.contains(expected), qPrintable(expected + QStringLiteral("\n") + arabic.terms));
         QVERIFY2(!arabic.terms.contains(free->window.date.toString(Qt::ISODate)), qPrintable(arabic.terms));
 

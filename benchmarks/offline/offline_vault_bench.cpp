@@ -1,9 +1,9 @@
-// The offline vault with a 20 MB copy. Sealing (the check that the text is one JSON object, gzip
-// and AES-256-GCM) is compared with a bare deflate of the same bytes, opening (AES-256-GCM, gunzip,
-// the UTF-8 and object checks) with a bare inflate and parse, both measured in this run. Apart, a
-// whole save through the vault (key, worker, file written and flushed) with a timer ticking on the
-// UI thread every millisecond: the longest gap between two ticks is how long the UI thread was
-// blocked.
+// The offline vault with a 20 MB copy. Sealing as a save does it (the check that the text is
+// one JSON object, on a second worker beside gzip and AES-256-GCM) is compared with a bare deflate
+// of the same bytes; opening (AES-256-GCM, gunzip, the UTF-8 and object checks) with a bare
+// inflate and parse; both measured in this run. Apart, a whole save through the vault (key,
+// worker, file written and flushed) with a timer ticking on the UI thread every millisecond: the
+// longest gap between two ticks is how long the UI thread was blocked.
 
 #include "benchmarks/support/baseline_report.h"
 #include "network/offline/encrypted_file_vault.h"
@@ -16,11 +16,15 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <QCoro/QCoroFuture>
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 using namespace velmora;
 
@@ -81,51 +85,83 @@ QByteArray bareInflate(const QByteArray &gzip, qsizetype size)
     return out;
 }
 
-void BM_Seal(benchmark::State &state)
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Times `measured` and `baseline` alternately, each once an iteration, so that the machine's drift
+// and the heap's state fall on both alike; counters: the medians in milliseconds and their ratio.
+template <typename Measured, typename Baseline>
+void alternate(benchmark::State &state, Measured measured, Baseline baseline)
+{
+    std::vector<double> measuredMs;
+    std::vector<double> baselineMs;
+    for (auto _ : state) {
+        QElapsedTimer timer;
+        timer.start();
+        baseline();
+        baselineMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+        timer.restart();
+        measured();
+        measuredMs.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    const double measuredMedian = medianOf(measuredMs);
+    const double baselineMedian = medianOf(baselineMs);
+    state.counters["measured_ms"] = measuredMedian;
+    state.counters["baseline_ms"] = baselineMedian;
+    state.counters["ratio"] = baselineMedian > 0 ? measuredMedian / baselineMedian : 0;
+}
+
+// Sealing as a save does it against a bare deflate of the same bytes.
+void BM_SealAgainstBareDeflate(benchmark::State &state)
 {
     const Aes256Gcm aead;
-    for (auto _ : state) {
-        if (vault_format::objectTextDamage(copyJson()))
-            state.SkipWithError("the copy is not an object");
-        benchmark::DoNotOptimize(vault_format::seal(aead, copyKey(), copyJson()));
-    }
-    state.counters["megabytes"] = double(copyJson().size()) / (1024 * 1024);
+    alternate(
+        state,
+        [&] {
+            const vault_format::Sealed sealed = vault_format::sealObject(aead, copyKey(), copyJson());
+            if (sealed.damage)
+                state.SkipWithError("the copy is not an object");
+            benchmark::DoNotOptimize(sealed.file.size());
+        },
+        [] { benchmark::DoNotOptimize(bareDeflate(copyJson()).size()); });
 }
-BENCHMARK(BM_Seal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SealAgainstBareDeflate)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
-void BM_BareDeflate(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(bareDeflate(copyJson()));
-}
-BENCHMARK(BM_BareDeflate)->Unit(benchmark::kMillisecond);
-
-void BM_Open(benchmark::State &state)
+// Opening against a bare inflate and parse of the same copy.
+void BM_OpenAgainstBareInflateAndParse(benchmark::State &state)
 {
     const Aes256Gcm aead;
     const QByteArray file = vault_format::seal(aead, copyKey(), copyJson());
-    for (auto _ : state) {
-        const vault_format::Opened opened = vault_format::open(aead, copyKey(), file);
-        if (opened.damage)
-            state.SkipWithError("the vault did not open");
-        benchmark::DoNotOptimize(opened.json.size());
-    }
+    const QByteArray gzip = bareDeflate(copyJson());
+    alternate(
+        state,
+        [&] {
+            const vault_format::Opened opened = vault_format::open(aead, copyKey(), file);
+            if (opened.damage)
+                state.SkipWithError("the vault did not open");
+            benchmark::DoNotOptimize(opened.json.size());
+        },
+        [&] {
+            const QByteArray json = bareInflate(gzip, copyJson().size());
+            const QJsonDocument document = QJsonDocument::fromJson(json);
+            if (!document.isObject())
+                state.SkipWithError("not an object");
+            benchmark::DoNotOptimize(document);
+        });
     state.counters["file_megabytes"] = double(file.size()) / (1024 * 1024);
 }
-BENCHMARK(BM_Open)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAgainstBareInflateAndParse)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(9);
 
-void BM_BareInflateAndParse(benchmark::State &state)
+// The longest gap seen in any run of each ticking benchmark (the goal is about every save, not
+// the median run).
+double &longestGapOfAllRuns(bool save)
 {
-    const QByteArray gzip = bareDeflate(copyJson());
-    for (auto _ : state) {
-        const QByteArray json = bareInflate(gzip, copyJson().size());
-        const QJsonDocument document = QJsonDocument::fromJson(json);
-        if (!document.isObject())
-            state.SkipWithError("not an object");
-        benchmark::DoNotOptimize(document);
-    }
+    static double gaps[2] = {0, 0};
+    return gaps[save ? 1 : 0];
 }
-BENCHMARK(BM_BareInflateAndParse)->Unit(benchmark::kMillisecond);
 
 QCoro::Task<void> saveAndMark(QCoro::Task<Result<Unit>> task, bool *done, bool *failed)
 {
@@ -134,15 +170,18 @@ QCoro::Task<void> saveAndMark(QCoro::Task<Result<Unit>> task, bool *done, bool *
     *done = true;
 }
 
-// A whole save through the vault while a 1 ms timer ticks on this (the UI) thread; counter
-// `ui_gap_ms` is the longest gap between two ticks, or between the call and the first tick.
-void BM_SaveWhileTicking(benchmark::State &state)
+QCoro::Task<void> deflateAndMark(bool *done)
 {
-    QTemporaryDir folder;
-    const QString path = folder.path();
-    EncryptedFileVault vault(QStringLiteral("velmora_events"),
-                             std::make_shared<SecureVaultKeys>(std::make_shared<InMemorySecureStorage>()),
-                             [path] { return path; });
+    QFuture<QByteArray> deflating = QtConcurrent::run(&bareDeflate, copyJson());
+    co_await deflating;
+    *done = true;
+}
+
+// A 1 ms timer ticks on this (the UI) thread while `start` runs its work to the end; counter
+// `ui_gap_ms` is the longest gap between two ticks, or between the call and the first tick.
+template <typename Start>
+void tickWhile(benchmark::State &state, bool save, Start start)
+{
     double longestGap = 0;
     for (auto _ : state) {
         QTimer ticks;
@@ -158,7 +197,7 @@ void BM_SaveWhileTicking(benchmark::State &state)
         bool done = false;
         bool failed = false;
         sinceTick.start();
-        saveAndMark(vault.write(copyJson()), &done, &failed);
+        start(&done, &failed);
         gap = std::max(gap, double(sinceTick.nsecsElapsed()) / 1e6); // the call itself
         while (!done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -167,8 +206,28 @@ void BM_SaveWhileTicking(benchmark::State &state)
         longestGap = std::max(longestGap, gap);
     }
     state.counters["ui_gap_ms"] = longestGap;
+    longestGapOfAllRuns(save) = std::max(longestGapOfAllRuns(save), longestGap);
 }
-BENCHMARK(BM_SaveWhileTicking)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole save through the vault: key, worker, file written, flushed and moved into place.
+void BM_SaveWhileTicking(benchmark::State &state)
+{
+    QTemporaryDir folder;
+    const QString path = folder.path();
+    EncryptedFileVault vault(QStringLiteral("velmora_events"),
+                             std::make_shared<SecureVaultKeys>(std::make_shared<InMemorySecureStorage>()),
+                             [path] { return path; });
+    tickWhile(state, true, [&vault](bool *done, bool *failed) { saveAndMark(vault.write(copyJson()), done, failed); });
+}
+BENCHMARK(BM_SaveWhileTicking)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The baseline of the gaps: a bare deflate of the same bytes on a worker, so the gaps this busy
+// machine gives any thread show beside the save's.
+void BM_BareDeflateWhileTicking(benchmark::State &state)
+{
+    tickWhile(state, false, [](bool *done, bool *) { deflateAndMark(done); });
+}
+BENCHMARK(BM_BareDeflateWhileTicking)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace
 
@@ -176,17 +235,31 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // The copy and the key are made before any timing starts.
+    std::printf("copy: %.1f MB of JSON\n", double(copyJson().size()) / (1024 * 1024));
+    copyKey();
     velmora::bench::BaselineReport report;
     benchmark::RunSpecifiedBenchmarks(&report);
-    const auto verdict = [](std::optional<double> ratio, double goal) {
-        if (ratio)
-            std::printf("  %s (goal <= %.1fx)\n", *ratio <= goal ? "PASS" : "FAIL", goal);
+    const auto verdict = [&report](const char *label, const std::string &name, double goal) {
+        const auto measured = report.counter(name, "measured_ms");
+        const auto baseline = report.counter(name, "baseline_ms");
+        if (!measured || !baseline || *baseline <= 0)
+            return;
+        const double ratio = *measured / *baseline;
+        std::printf("%s: %.1f ms / %.1f ms = %.2fx %s (goal <= %.1fx)\n", label, *measured, *baseline, ratio,
+                    ratio <= goal ? "PASS" : "FAIL", goal);
     };
-    verdict(report.printRatio("sealing against a bare deflate", "BM_Seal", "BM_BareDeflate"), 1.5);
-    verdict(report.printRatio("opening against a bare inflate and parse", "BM_Open", "BM_BareInflateAndParse"), 1.5);
-    if (const auto gap = report.counter("BM_SaveWhileTicking/real_time", "ui_gap_ms"))
-        std::printf("longest UI-thread gap during a save: %.1f ms %s (goal <= 16 ms)\n", *gap,
-                    *gap <= 16 ? "PASS" : "FAIL");
+    verdict("sealing against a bare deflate", "BM_SealAgainstBareDeflate/iterations:9/real_time", 1.5);
+    verdict("opening against a bare inflate and parse", "BM_OpenAgainstBareInflateAndParse/iterations:9/real_time",
+            1.5);
+    if (report.seconds("BM_SaveWhileTicking/iterations:10/real_time")) {
+        const double gap = longestGapOfAllRuns(true);
+        std::printf("longest UI-thread gap during any save: %.1f ms %s (goal <= 16 ms)", gap,
+                    gap <= 16 ? "PASS" : "FAIL");
+        if (report.seconds("BM_BareDeflateWhileTicking/iterations:10/real_time"))
+            std::printf("; while a bare deflate runs on a worker: %.1f ms", longestGapOfAllRuns(false));
+        std::printf("\n");
+    }
     benchmark::Shutdown();
     return 0;
 }

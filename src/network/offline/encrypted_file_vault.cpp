@@ -64,12 +64,13 @@ FailurePtr keyFailure(std::exception_ptr error)
 Result<Unit> sealVaultFile(std::shared_ptr<const Aead> aead, QByteArray key, QByteArray json, QString path)
 {
     try {
-        if (const std::optional<vault_format::Damage> damage = vault_format::objectTextDamage(json)) {
+        const vault_format::Sealed sealed = vault_format::sealObject(*aead, key, json);
+        if (sealed.damage) {
             return Err{vaultFailure("OFFLINE_VAULT_NOT_AN_OBJECT",
                                     QStringLiteral("The offline copy to store is not one JSON object (")
-                                        + vault_format::describe(*damage) + QStringLiteral(")."))};
+                                        + vault_format::describe(*sealed.damage) + QStringLiteral(")."))};
         }
-        replaceFileAtomically(path, vault_format::seal(*aead, key, json));
+        replaceFileAtomically(path, sealed.file);
         return ok();
     } catch (const std::exception &e) {
         return Err{vaultFailure("OFFLINE_VAULT_FILE", QString::fromUtf8(e.what()))};

@@ -92,7 +92,8 @@ std::optional<QByteArray> gzipDecompress(QByteArrayView gzip)
         const auto *tail = reinterpret_cast<const unsigned char *>(gzip.data() + gzip.size() - 4);
         const qsizetype stated = qsizetype(tail[0]) | qsizetype(tail[1]) << 8 | qsizetype(tail[2]) << 16
                                  | qsizetype(tail[3]) << 24;
-        guess = std::clamp<qsizetype>(stated, 4096, std::max<qsizetype>(4096, gzip.size() * 64));
+        // One byte more than stated, so the end of the member is read without growing the buffer.
+        guess = std::clamp<qsizetype>(stated + 1, 4096, std::max<qsizetype>(4096, gzip.size() * 64));
     }
     QByteArray out;
     qsizetype fed = 0;

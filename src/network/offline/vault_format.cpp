@@ -2,8 +2,10 @@
 
 #include "network/offline/gzip_codec.h"
 
+#include <QFuture>
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QtConcurrent/QtConcurrentRun>
 
 namespace velmora::vault_format {
 
@@ -21,14 +23,13 @@ QString describe(Damage damage)
     return QString();
 }
 
-std::optional<Damage> objectTextDamage(QByteArrayView json)
+std::optional<Damage> objectTextDamage(const QByteArray &json)
 {
     // The whole text must be UTF-8, inside strings and out, before it is read as JSON.
     if (!json.isValidUtf8())
         return Damage::notUtf8;
     QJsonParseError error{};
-    const QJsonDocument document =
-        QJsonDocument::fromJson(QByteArray::fromRawData(json.data(), json.size()), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
         return Damage::notJson;
     if (!document.isObject())
@@ -41,6 +42,16 @@ QByteArray seal(const Aead &aead, QByteArrayView key, QByteArrayView json)
     const QByteArray nonce = secureRandomBytes(Aead::nonceSize);
     const QByteArray sealed = aead.seal(key, nonce, gzipCompress(json, 6));
     return nonce + sealed;
+}
+
+Sealed sealObject(const Aead &aead, QByteArrayView key, const QByteArray &json)
+{
+    QFuture<std::optional<Damage>> checking = QtConcurrent::run(&objectTextDamage, json);
+    QByteArray file = seal(aead, key, json);
+    // Waiting here cannot starve: a check that no pool thread has started yet runs on this one.
+    if (const std::optional<Damage> damage = checking.result())
+        return {QByteArray(), damage};
+    return {std::move(file), std::nullopt};
 }
 
 Opened open(const Aead &aead, QByteArrayView key, QByteArrayView file)

@@ -37,10 +37,20 @@ enum class Damage {
 QString describe(Damage damage);
 
 // Why `json` is not the UTF-8 text of one JSON object, or nothing when it is.
-std::optional<Damage> objectTextDamage(QByteArrayView json);
+std::optional<Damage> objectTextDamage(const QByteArray &json);
 
-// The file's bytes for `json` (checked by the caller) under `key`, with a fresh random nonce.
+// The file's bytes for `json` under `key`, with a fresh random nonce; `json` is not checked.
 QByteArray seal(const Aead &aead, QByteArrayView key, QByteArrayView json);
+
+// What sealing an object's text gives: the file's bytes, or why the text is not one object.
+struct Sealed {
+    QByteArray file;
+    std::optional<Damage> damage;
+};
+// Checks `json` and seals it. The check (a whole JSON parse) runs on a second worker beside the
+// compression, which takes about as long, so a save waits for the longer of the two instead of
+// both; nothing is given back unless the check passed.
+Sealed sealObject(const Aead &aead, QByteArrayView key, const QByteArray &json);
 
 // What opening a vault file gives: the object's JSON text, or why there is none.
 struct Opened {

@@ -79,7 +79,7 @@ QList<AppTabBar::Tab> BookingsPage::tabs() const
 
 QList<BookingCard *> BookingsPage::cards() const
 {
-    return m_list->findChildren<BookingCard *>();
+    return m_control->list()->findChildren<BookingCard *>();
 }
 
 QWidget *BookingsPage::cardFor(const BookingSummary &summary)

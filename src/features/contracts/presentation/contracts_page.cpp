@@ -149,7 +149,7 @@ QString ContractsPage::contractTabLabel(ContractTab tab) const
 
 QList<ContractCard *> ContractsPage::cards() const
 {
-    return m_list->findChildren<ContractCard *>();
+    return m_control->list()->findChildren<ContractCard *>();
 }
 
 QWidget *ContractsPage::cardFor(const ContractSummary &summary)

@@ -84,7 +84,9 @@ public:
     QString label() const;
     // Empty: none.
     void setError(const QString &error);
-    QString error() const { return m_error; }
+    // The error shown now: the field's own (a number field's "Enter a number.") before the one
+    // set from outside.
+    QString error() const { return m_ownError.isEmpty() ? m_error : m_ownError; }
     void setHelpText(const QString &help);
 
     AppText *labelText() const { return m_label; }
@@ -98,6 +100,9 @@ protected:
     void setControl(QWidget *control, QWidget *speaker = nullptr);
     // The view that speaks for the field now (a text field's editor can be rebuilt).
     void setSpeaker(QWidget *speaker);
+    // The field's own error about what was typed, shown in place of the one set from outside
+    // while it lasts; empty: none.
+    void setOwnError(const QString &error);
     // Called after the label, the error or the help changes.
     virtual void frameChanged() {}
     // A click, Space, Enter or Down on `target` calls `activate` (fields that open a picker).
@@ -115,6 +120,7 @@ private:
     QPointer<QWidget> m_speaker;
     QPointer<QWidget> m_activation;
     QString m_error;
+    QString m_ownError;
     QString m_help;
 };
 

@@ -575,7 +575,7 @@ DiscountSection::DiscountSection(BookingFormAccess access, Currency currency, QW
     connect(m_percent, &AppTextField::changed, this, [this](const QString &text) {
         m_typedAsAmount = false;
         BookingRequest next = m_access.draft();
-        next.discount = Rate::fromPercent(NumberReader::readDecimal(text).value_or(0));
+        next.discount = NumberReader::rateOf(NumberReader::readDecimal(text).value_or(0));
         m_access.update(next, true);
     });
     connect(m_amount, &AppTextField::changed, this, &DiscountSection::amountChanged);
@@ -633,7 +633,7 @@ void DiscountSection::refresh()
     m_vendors->setValue(draft.outsideVendors);
     if (!m_typedAsAmount && !m_percent->hasFocus()) {
         const std::optional<double> shown = NumberReader::readDecimal(m_percent->text());
-        if (Rate::fromPercent(shown.value_or(0)) != draft.discount)
+        if (NumberReader::rateOf(shown.value_or(0)) != draft.discount)
             m_percent->setText(draft.discount.hundredths == 0 ? QString() : percentInput(draft.discount));
     }
     showFieldText(m_reason, draft.discountReason);

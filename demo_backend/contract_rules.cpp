@@ -5,6 +5,7 @@
 #include "demo_backend/demo_collections.h"
 #include "demo_backend/demo_http.h"
 #include "demo_backend/demo_store.h"
+#include "i18n/localization/app_formatters.h"
 
 #include <QJsonArray>
 #include <QTimeZone>
@@ -196,10 +197,8 @@ std::optional<QJsonObject> ContractRules::draftOf(const QJsonObject &booking, co
     const QJsonValue template_ = settings ? settings->value(QStringLiteral("contract_template")) : QJsonValue();
 
     const int decimals = bookings->policyOf(request).decimals;
-    const QString currency = settings ? settings->value(QStringLiteral("currency_code")).toString() : QString();
-    const auto amountText = [&](double major) {
-        return (currency + QLatin1Char(' ') + QString::number(major, 'f', decimals)).trimmed();
-    };
+    const QString currencyCode = settings ? settings->value(QStringLiteral("currency_code")).toString() : QString();
+    const Currency currency{currencyCode, currencyCode, decimals};
     // The template in both languages, its placeholders filled from the booking.
     QJsonObject terms;
     for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
@@ -208,20 +207,22 @@ std::optional<QJsonObject> ContractRules::draftOf(const QJsonObject &booking, co
             text = language == QLatin1String("en") ? QStringLiteral("Booking reference: {booking_reference}")
                                                    : QStringLiteral("رقم الحجز: {booking_reference}");
         const QDateTime start = contractInstantAt(row.value(QStringLiteral("starts_at"))).toTimeZone(demoZone());
+        // Dates, times, counts and amounts written as the program writes them in that language.
+        const AppFormatters &formats = AppFormatters::forLanguage(language);
         const QList<std::pair<const char *, QString>> values{
             {"organization", settings ? contractTextIn(settings->value(QStringLiteral("name")), language) : QString()},
             {"customer_name", contractTextIn(row.value(QStringLiteral("customer_name")), language)},
             {"customer_phone", phone.toString()},
             {"event_type",
              contractTextIn(row.value(QStringLiteral("event_type")).toObject().value(QStringLiteral("name")), language)},
-            {"event_date", row.value(QStringLiteral("event_date")).toString()},
-            {"event_time", start.time().toString(QStringLiteral("HH:mm"))},
+            {"event_date",
+             formats.date(QDate::fromString(row.value(QStringLiteral("event_date")).toString(), Qt::ISODate))},
+            {"event_time", formats.time(start.time())},
             {"space", contractTextIn(row.value(QStringLiteral("space_name")), language)},
             {"venue", venue ? contractTextIn(venue->value(QStringLiteral("name")), language) : QString()},
-            {"guests", contractTextIn(row.value(QStringLiteral("guests")), language)},
-            {"total", amountText(row.value(QStringLiteral("total")).toDouble())},
-            {"deposit", amountText(double(booking.value(QStringLiteral("deposit_minor")).toInteger()) /
-                                   std::pow(10.0, decimals))},
+            {"guests", formats.number(row.value(QStringLiteral("guests")).toInt())},
+            {"total", formats.money(Money(booking.value(QStringLiteral("total_minor")).toInteger(), currency))},
+            {"deposit", formats.money(Money(booking.value(QStringLiteral("deposit_minor")).toInteger(), currency))},
             {"booking_reference", row.value(QStringLiteral("reference")).toString()},
         };
         for (const auto &[key, value] : values)

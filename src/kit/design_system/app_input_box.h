@@ -86,6 +86,7 @@ public:
     void setError(const QString &error);
     QString error() const { return m_error; }
     void setHelpText(const QString &help);
+    QString helpText() const { return m_help; }
 
     AppText *labelText() const { return m_label; }
     AppText *subText() const { return m_sub; }

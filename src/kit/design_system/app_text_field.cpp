@@ -108,10 +108,14 @@ QString AppTextField::text() const
 
 void AppTextField::setText(const QString &text)
 {
+    // The same text again leaves the caret and the selection where the person has them.
+    if (text == this->text())
+        return;
     m_settingText = true;
     if (m_line) {
         m_line->setText(text);
-        m_line->setCursorPosition(0);
+        // Shown from its start; while typed in, the caret stays after the text.
+        m_line->setCursorPosition(m_line->hasFocus() ? int(text.size()) : 0);
     } else {
         m_multi->setPlainText(text);
     }
@@ -258,6 +262,9 @@ void AppTextField::buildEditor()
         m_box->setEditor(m_multi);
     }
     setSpeaker(editor());
+    // The field has the focus while its editor has: `hasFocus()` says so, and `setFocus()` gives
+    // it to the editor.
+    setFocusProxy(editor());
     refreshInputHints();
     refreshDirection();
     refreshLines();

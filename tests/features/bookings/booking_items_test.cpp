@@ -322,6 +322,59 @@ private Q_SLOTS:
         QVERIFY(picker->choiceChips(CatalogKind::food).isEmpty());
     }
 
+    // The chips quote what the booking will be charged: with a space chosen, its halls' price of
+    // the item and of its extras (a combined space at its dearest hall's); without one, or where
+    // no hall prices the item, the item's own price.
+    void chipsShowTheSpacesPrice_data()
+    {
+        QTest::addColumn<QStringList>("halls");
+        QTest::addColumn<QString>("buffet");
+        QTest::addColumn<QString>("dessert");
+        QTest::addColumn<QString>("chairs");
+        QTest::newRow("no space") << QStringList{} << "SAR 240 / guest"
+                                  << "SAR 15 / guest"
+                                  << "SAR 5 / unit";
+        QTest::newRow("the cheaper hall") << QStringList{"hall-a"} << "SAR 240 / guest"
+                                          << "SAR 15 / guest"
+                                          << "SAR 5 / unit";
+        QTest::newRow("the dearer hall") << QStringList{"hall-b"} << "SAR 285 / guest"
+                                         << "SAR 18 / guest"
+                                         << "SAR 6 / unit";
+        QTest::newRow("both halls combined") << QStringList{"hall-a", "hall-b"} << "SAR 285 / guest"
+                                             << "SAR 18 / guest"
+                                             << "SAR 6 / unit";
+        QTest::newRow("a hall pricing nothing") << QStringList{"hall-c"} << "SAR 240 / guest"
+                                                << "SAR 15 / guest"
+                                                << "SAR 5 / unit";
+    }
+    void chipsShowTheSpacesPrice()
+    {
+        QFETCH(QStringList, halls);
+        QFETCH(QString, buffet);
+        QFETCH(QString, dessert);
+        QFETCH(QString, chairs);
+        VenueCatalog catalog = sampleCatalog();
+        QList<CatalogItem> food = catalog.value(CatalogKind::food);
+        food[0].details.price = {sarOf(24000), PricingUnit::perGuest};
+        food[0].details.hallPrices = {HallPrice{QStringLiteral("hall-a"), sarOf(24000), {{QStringLiteral("Dessert table"), sarOf(1500)}}},
+                                      HallPrice{QStringLiteral("hall-b"), sarOf(28500), {{QStringLiteral("Dessert table"), sarOf(1800)}}}};
+        catalog.insert(CatalogKind::food, food);
+        QList<CatalogItem> equipment = catalog.value(CatalogKind::equipment);
+        equipment[0].details.hallPrices = {HallPrice{QStringLiteral("hall-a"), sarOf(500), {}},
+                                           HallPrice{QStringLiteral("hall-b"), sarOf(600), {}}};
+        catalog.insert(CatalogKind::equipment, equipment);
+
+        auto window = makeWindow(640, 900);
+        auto *picker = new MenuPicker;
+        (new QVBoxLayout(window.get()))->addWidget(picker);
+        picker->setInputs({catalog, {pick(QStringLiteral("f1"))}, {}, true, halls});
+        settle();
+        QCOMPARE(picker->choiceChips(CatalogKind::food)[1]->label(), QStringLiteral("Royal buffet · ") + buffet);
+        QCOMPARE(picker->extraChips(CatalogKind::food)[0]->label(), QStringLiteral("Dessert table · ") + dessert);
+        QVERIFY2(picker->detailText(QStringLiteral("e1"))->text().startsWith(chairs),
+                 qPrintable(picker->detailText(QStringLiteral("e1"))->text()));
+    }
+
     void venueCatalogKeepsWhatTheBookingHolds()
     {
         auto repository = std::make_shared<KindCatalog>();

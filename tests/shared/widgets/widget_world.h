@@ -47,6 +47,13 @@ inline std::shared_ptr<demo::DemoBackend> stoppedDemo(const QDateTime &at)
         .today = at.toTimeZone(QTimeZone(QByteArrayLiteral("Asia/Riyadh"))).date(), .now = [at] { return at; }});
 }
 
+// The instant the kept pictures of pages over the demo's data show: their dates are counted from
+// it, so a picture is the same whatever the day or hour it is taken.
+inline QDateTime pictureInstant()
+{
+    return QDateTime(QDate(2026, 12, 15), QTime(12, 0), Qt::UTC);
+}
+
 // The signed-in session as the test sets it.
 inline const StateProvider<std::optional<AuthSession>> widgetSessionForTest{std::optional<AuthSession>(demoSession())};
 

@@ -17,6 +17,7 @@
 #include "features/bookings/providers/booking_providers.h"
 #include "features/customers/presentation/widgets/customer_picker.h"
 #include "features/customers/presentation/widgets/customer_tile.h"
+#include "i18n/localization/app_formatters.h"
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_dropdown_field.h"

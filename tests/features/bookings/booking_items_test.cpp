@@ -259,7 +259,7 @@ private Q_SLOTS:
         (new QVBoxLayout(window.get()))->addWidget(picker);
         QSignalSpy changes(picker, &MenuPicker::changed);
         MenuPicker::Inputs inputs{sampleCatalog(), {pick(QStringLiteral("f1")), pick(QStringLiteral("e2"), 5)},
-                                  {{QStringLiteral("Stage lights"), 2}}, true};
+                                  {{QStringLiteral("Stage lights"), 2}}, true, {}};
         picker->setInputs(inputs);
         settle();
 
@@ -310,14 +310,14 @@ private Q_SLOTS:
         QVERIFY(!MenuSelections::selectedOf(changes.takeLast().at(0).value<QList<ItemSelection>>(), QStringLiteral("s1")));
 
         // The public flow: no owned counts, counted items by one up to 9999.
-        picker->setInputs({sampleCatalog(), {}, {}, false});
+        picker->setInputs({sampleCatalog(), {}, {}, false, {}});
         QVERIFY(!picker->detailText(QStringLiteral("e1"))->text().contains(QStringLiteral("owned")));
         QVERIFY(picker->quantityStepper(QStringLiteral("e1"))->increaseButton()->isEnabled());
         QTest::mouseClick(picker->quantityStepper(QStringLiteral("e1"))->increaseButton(), Qt::LeftButton);
         QCOMPARE(changes.takeLast().at(0).value<QList<ItemSelection>>(), QList<ItemSelection>({pick(QStringLiteral("e1"), 1)}));
 
         // Nothing in the catalog: only the empty text.
-        picker->setInputs({VenueCatalog{{CatalogKind::food, {}}}, {}, {}, true});
+        picker->setInputs({VenueCatalog{{CatalogKind::food, {}}}, {}, {}, true, {}});
         QVERIFY(picker->emptyText()->isVisible());
         QVERIFY(picker->choiceChips(CatalogKind::food).isEmpty());
     }
@@ -333,19 +333,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("chairs");
         QTest::newRow("no space") << QStringList{} << "SAR 240 / guest"
                                   << "SAR 15 / guest"
-                                  << "SAR 5 / unit";
+                                  << "SAR 5 / item";
         QTest::newRow("the cheaper hall") << QStringList{"hall-a"} << "SAR 240 / guest"
                                           << "SAR 15 / guest"
-                                          << "SAR 5 / unit";
+                                          << "SAR 5 / item";
         QTest::newRow("the dearer hall") << QStringList{"hall-b"} << "SAR 285 / guest"
                                          << "SAR 18 / guest"
-                                         << "SAR 6 / unit";
+                                         << "SAR 6 / item";
         QTest::newRow("both halls combined") << QStringList{"hall-a", "hall-b"} << "SAR 285 / guest"
                                              << "SAR 18 / guest"
-                                             << "SAR 6 / unit";
+                                             << "SAR 6 / item";
         QTest::newRow("a hall pricing nothing") << QStringList{"hall-c"} << "SAR 240 / guest"
                                                 << "SAR 15 / guest"
-                                                << "SAR 5 / unit";
+                                                << "SAR 5 / item";
     }
     void chipsShowTheSpacesPrice()
     {
@@ -543,7 +543,8 @@ private Q_SLOTS:
                            {pick(QStringLiteral("f1"), 1, std::nullopt, {QStringLiteral("Dessert table")}),
                             pick(QStringLiteral("e1"), 120), pick(QStringLiteral("e2"), 5), pick(QStringLiteral("s1"), 1, 3)},
                            {{QStringLiteral("Stage lights"), 2}},
-                           true});
+                           true,
+                           {}});
         picker->setFixedWidth(560);
         row->addWidget(picker, 0, Qt::AlignTop);
         auto *cards = new QVBoxLayout;

@@ -101,6 +101,12 @@ QWidget *AppTextField::editor() const
     return m_line ? static_cast<QWidget *>(m_line) : static_cast<QWidget *>(m_multi);
 }
 
+bool AppTextField::isEditing() const
+{
+    const QWidget *edit = editor();
+    return edit && edit->hasFocus();
+}
+
 QString AppTextField::text() const
 {
     return m_line ? m_line->text() : m_multi->toPlainText();
@@ -262,9 +268,6 @@ void AppTextField::buildEditor()
         m_box->setEditor(m_multi);
     }
     setSpeaker(editor());
-    // The field has the focus while its editor has: `hasFocus()` says so, and `setFocus()` gives
-    // it to the editor.
-    setFocusProxy(editor());
     refreshInputHints();
     refreshDirection();
     refreshLines();

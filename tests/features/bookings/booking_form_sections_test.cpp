@@ -231,10 +231,15 @@ private Q_SLOTS:
                  QStringLiteral("The nearest a percentage gives: %1.").arg(formatters.money(priced.totals.discountAmount)));
         QCOMPARE(discount->amountField()->error(), QString());
 
-        const Rate kept = form()->draft().discount;
+        // Typed key by key, every shorter amount is a fair discount; the last key makes it more than
+        // the subtotal, and that one is refused while the discount stays what it was.
         QLineEdit *amount = discount->amountField()->lineEdit();
         amount->selectAll();
-        QTest::keyClicks(amount, QString::number(priced.totals.subtotal.amount() / 100 + 1));
+        const QString tooMuch = QString::number(priced.totals.subtotal.amount() / 1000 + 1) + QLatin1Char('0');
+        QTest::keyClicks(amount, tooMuch.chopped(1));
+        QCOMPARE(discount->amountField()->error(), QString());
+        const Rate kept = form()->draft().discount;
+        QTest::keyClicks(amount, tooMuch.right(1));
         QCOMPARE(discount->amountField()->error(),
                  QStringLiteral("More than the subtotal of %1.").arg(formatters.money(priced.totals.subtotal)));
         QCOMPARE(discount->amountField()->helpText(), QString());

@@ -248,8 +248,9 @@ private Q_SLOTS:
         booking.history = {BookingEvent{BookingEventKind::created, std::nullopt,
                                         QDateTime(QDate(2026, 5, 14), QTime(15, 0), Qt::UTC),
                                         QStringLiteral("Layla"), std::nullopt}};
-        BookingHistoryCard card(booking);
-        QCOMPARE(card.entryDetails().at(0)->text(), QStringLiteral("15 May, 3:00 AM · Layla"));
+        open(QStringLiteral("en"));
+        auto *card = show<BookingHistoryCard>(booking);
+        QCOMPARE(card->entryDetails().at(0)->text(), QStringLiteral("15 May, 3:00 AM · Layla"));
     }
 
     // A report link is read only with "show=booked" and a whole period; "all" means every venue.

@@ -368,7 +368,7 @@ void BookingForm::refresh()
     m_occasion->setError(fieldError(QStringLiteral("eventType")).value_or(QString()));
     // The guests field keeps what is typed; it is set from the draft only when it says another
     // number (a reload of the draft), never while the member types.
-    if (!m_guests->hasFocus()) {
+    if (!m_guests->isEditing()) {
         const std::optional<qint64> shown = NumberReader::readInteger(m_guests->text());
         if (shown.value_or(0) != m_draft.guests)
             m_guests->setText(m_draft.guests >= 1 ? QString::number(m_draft.guests) : QString());

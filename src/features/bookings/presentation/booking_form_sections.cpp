@@ -39,7 +39,7 @@ constexpr int formMaxVendors = 20;
 // Writes the draft's text into a field unless the member is typing in it or it already says so.
 void showFieldText(AppTextField *field, const QString &text)
 {
-    if (!field->hasFocus() && field->text() != text)
+    if (!field->isEditing() && field->text() != text)
         field->setText(text);
 }
 
@@ -642,7 +642,7 @@ void DiscountSection::quoteArrived(const Quote &quote)
     m_quotedRate = quote.totals.discount;
     if (!m_typedAsAmount) {
         const Money amount = quote.totals.discountAmount;
-        if (!m_amount->hasFocus())
+        if (!m_amount->isEditing())
             m_amount->setText(amount.isZero() ? QString() : AppMoneyField::format(amount));
         showAmountNote();
         return;
@@ -656,7 +656,7 @@ void DiscountSection::refresh()
 {
     const BookingRequest &draft = m_access.draft();
     m_vendors->setValue(draft.outsideVendors);
-    if (!m_typedAsAmount && !m_percent->hasFocus()) {
+    if (!m_typedAsAmount && !m_percent->isEditing()) {
         const std::optional<double> shown = NumberReader::readDecimal(m_percent->text());
         if (Rate::fromPercent(shown.value_or(0)) != draft.discount)
             m_percent->setText(draft.discount.hundredths == 0 ? QString() : percentInput(draft.discount));

@@ -88,6 +88,7 @@ public:
     // set from outside.
     QString error() const { return m_ownError.isEmpty() ? m_error : m_ownError; }
     void setHelpText(const QString &help);
+    QString helpText() const { return m_help; }
 
     AppText *labelText() const { return m_label; }
     AppText *subText() const { return m_sub; }

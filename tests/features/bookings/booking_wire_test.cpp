@@ -556,14 +556,26 @@ private Q_SLOTS:
         QCOMPARE(sent, body);
     }
 
+    // No customer goes out as none, never as an empty identifier, in every body.
+    void updateNeverSendsAnEmptyCustomerOrEventType_data()
+    {
+        QTest::addColumn<std::optional<QString>>("customer");
+        QTest::addColumn<bool>("update");
+        QTest::newRow("none, update") << std::optional<QString>() << true;
+        QTest::newRow("empty, update") << std::optional<QString>(QString()) << true;
+        QTest::newRow("empty, quote") << std::optional<QString>(QString()) << false;
+        QTest::newRow("blank, update") << std::optional<QString>(QStringLiteral("  ")) << true;
+    }
     void updateNeverSendsAnEmptyCustomerOrEventType()
     {
+        QFETCH(std::optional<QString>, customer);
+        QFETCH(bool, update);
         BookingRequest draft = draftToSend();
-        draft.customerId.reset();
+        draft.customerId = customer;
         draft.eventTypeId.reset();
         draft.sourceId = QStringLiteral("web");
         draft.salespersonId = QStringLiteral("stf-2");
-        const QJsonObject sent = BookingMapper::requestToJson(draft, WireZone(), false, true);
+        const QJsonObject sent = BookingMapper::requestToJson(draft, WireZone(), false, update);
         QVERIFY(!sent.contains("customer_id"));
         QVERIFY(!sent.contains("event_type"));
         QCOMPARE(sent["source"], QJsonValue("web"));

@@ -410,7 +410,7 @@ private Q_SLOTS:
         QTest::newRow("English") << "en"
                                  << QStringList{"To do", "In progress", "Done", "Blocked", "Unknown", "Low", "High", "Mine"};
         QTest::newRow("Arabic") << "ar"
-                                << QStringList{"للإنجاز", "قيد التنفيذ", "منجزة", "Blocked", "غير معروف", "منخفضة", "عالية",
+                                << QStringList{"للتنفيذ", "قيد التنفيذ", "منجزة", "Blocked", "غير معروف", "منخفضة", "عالية",
                                                "مهامي"};
     }
     void theLabels()

@@ -114,7 +114,8 @@ QJsonObject BookingMapper::requestToJson(const BookingRequest &request, const Wi
     body.insert(QStringLiteral("custom_additions"), additions);
     body.insert(QStringLiteral("discount_pct"), request.discount.hundredths / 100.0);
     putText(body, QStringLiteral("discount_reason"), request.discountReason, update);
-    if (request.customerId)
+    // An identifier is never empty on the wire: a draft without a customer sends none.
+    if (request.customerId && !request.customerId->trimmed().isEmpty())
         body.insert(QStringLiteral("customer_id"), *request.customerId);
     if (request.eventTypeId)
         body.insert(QStringLiteral("event_type"), WireValues::lookupToWire(*request.eventTypeId));

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -37,7 +36,9 @@ void writePartFile(const QString &part, QByteArrayView bytes)
         failedStep("creating the part file", int(GetLastError()));
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const DWORD piece = DWORD(std::min<qsizetype>(bytes.size() - done, 1 << 30));
+        // Pieces of at most 1 GB (a DWORD count); <windows.h> makes min a macro, so no std::min here.
+        const qsizetype left = bytes.size() - done;
+        const DWORD piece = DWORD(left < qsizetype(1) << 30 ? left : qsizetype(1) << 30);
         DWORD written = 0;
         if (!WriteFile(file, bytes.data() + done, piece, &written, nullptr)) {
             const int code = int(GetLastError());

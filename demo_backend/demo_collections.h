@@ -68,6 +68,8 @@ inline constexpr DemoCollection invoices{"invoices", "inv"};
 inline constexpr DemoCollection events{"events", "evt"};
 // Tasks: each for a staff member or nobody, tied to an event (a booking's id) or a venue.
 inline constexpr DemoCollection tasks{"tasks", "tsk"};
+// Booking links: general ones and personal ones for one contractor (the status is derived).
+inline constexpr DemoCollection bookingLinks{"booking_links", "lnk"};
 // The version policy: one record for every build that asks.
 inline constexpr DemoCollection appVersion{"app_version", "ver", DemoScope::shared};
 

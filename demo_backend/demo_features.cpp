@@ -29,6 +29,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerEventRoutes(backend);
     // Tasks.
     registerTaskRoutes(backend);
+    // Booking links.
+    registerBookingLinkRoutes(backend);
 }
 
 } // namespace velmora::demo

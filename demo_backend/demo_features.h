@@ -78,6 +78,9 @@ void registerEventRoutes(DemoBackend &backend);
 // Tasks: the team's to-dos, for a member or nobody, tied to an event or a venue (task_rules.h).
 void registerTaskRoutes(DemoBackend &backend);
 
+// Booking links: list, create, on and off, delete (booking_link_rules.h).
+void registerBookingLinkRoutes(DemoBackend &backend);
+
 void registerDemoFeatures(DemoBackend &backend);
 
 } // namespace velmora::demo

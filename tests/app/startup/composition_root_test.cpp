@@ -24,6 +24,7 @@
 #include "features/contracts/providers/contract_providers.h"
 #include "features/invoices/providers/invoice_providers.h"
 #include "features/payments/providers/payment_providers.h"
+#include "features/booking_links/providers/booking_link_providers.h"
 #include "features/customers/providers/customer_providers.h"
 #include "features/tasks/providers/task_providers.h"
 #include "network/interceptors.h"
@@ -125,6 +126,7 @@ private Q_SLOTS:
             &staffRepositoryProvider, &workScheduleRepositoryProvider, &compensationRepositoryProvider,
             &contractRepositoryProvider,
             &invoiceRepositoryProvider, &paymentRepositoryProvider,
+            &bookingLinkRepositoryProvider,
             &customerRepositoryProvider,
             &calendarRepositoryProvider,
             &taskRepositoryProvider,

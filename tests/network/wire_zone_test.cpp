@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 
 using namespace velmora;
@@ -167,6 +168,7 @@ private Q_SLOTS:
 
     void fractionsOfASecond()
     {
+        const DeviceZone utcDevice("UTC");
         const QDateTime instant = utc(2024, 3, 14, 12, 0, 5, 500);
         QCOMPARE(instantToWire(instant), QStringLiteral("2024-03-14T12:00:05Z"));
         QCOMPARE(instantToWire(instant.toOffsetFromUtc(3 * 3600)), QStringLiteral("2024-03-14T12:00:05Z"));
@@ -216,7 +218,9 @@ private Q_SLOTS:
 
     void deviceZoneFollowsTheDevice()
     {
+        std::optional<DeviceZone> device(std::in_place, "UTC");
         QCOMPARE(WireZone::device().toWire(at(2024, 7, 1, 12, 0)), QStringLiteral("2024-07-01T12:00:00Z"));
+        device.reset();
         DeviceZone london("Europe/London");
         QCOMPARE(WireZone::device().toWire(at(2024, 7, 1, 12, 0)), QStringLiteral("2024-07-01T11:00:00Z"));
         // The device zone mends skipped and repeated times as named zones do.

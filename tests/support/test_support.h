@@ -42,8 +42,8 @@ QString builtFile(const char *variable);
 int patience(int baseMs);
 
 // Sets the device's time zone (an IANA name) for as long as it lives, then puts the zone the test
-// ran in back. The suite runs far from UTC already; this pins a zone a test's figures are written
-// for.
+// ran in back. The suite runs in a zone far from UTC with daylight saving (Pacific/Chatham,
+// 12:45 or 13:45 ahead); this pins the zone a test's figures are written for.
 class DeviceZone {
 public:
     explicit DeviceZone(const char *name);

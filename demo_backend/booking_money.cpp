@@ -4,6 +4,8 @@
 #include "demo_backend/booking_rules.h"
 #include "demo_backend/booking_rules_detail.h"
 
+#include "i18n/localization/app_formatters.h"
+
 namespace velmora::demo {
 
 using namespace booking_detail;
@@ -295,9 +297,10 @@ DemoReply BookingRules::replacePlan(const DemoRequest &request)
         const QString english = QStringLiteral("The installments add up to %1, not the total of %2.")
                                     .arg(majorOf(sum, policy.decimals), 0, 'f', policy.decimals)
                                     .arg(majorOf(total, policy.decimals), 0, 'f', policy.decimals);
+        const AppFormatters &arabicFormats = AppFormatters::forLanguage(QStringLiteral("ar"));
         const QString arabic = QStringLiteral("مجموع الأقساط %1 وليس الإجمالي %2.")
-                                   .arg(majorOf(sum, policy.decimals), 0, 'f', policy.decimals)
-                                   .arg(majorOf(total, policy.decimals), 0, 'f', policy.decimals);
+                                   .arg(arabicFormats.number(majorOf(sum, policy.decimals)),
+                                        arabicFormats.number(majorOf(total, policy.decimals)));
         return DemoReply::invalid(QStringLiteral("installments"),
                                   request.language() == QStringLiteral("ar") ? arabic : english);
     }

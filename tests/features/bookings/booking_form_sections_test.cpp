@@ -38,6 +38,7 @@
 #include "support/test_support.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -312,8 +313,11 @@ private Q_SLOTS:
         start(language);
         fillEvening(QDate::currentDate().addDays(130), QStringLiteral("5000"));
         const QString quoted = form()->guestsField()->error();
-        const QString range = language == QLatin1String("ar") ? QStringLiteral("تتسع هذه المساحة لـ") : QStringLiteral("This space takes");
+        const QString range = language == QLatin1String("ar") ? QStringLiteral("تتسع هذه المساحة لعدد من ") : QStringLiteral("This space takes");
         QVERIFY2(quoted.startsWith(range), qPrintable(quoted));
+        // The server's Arabic counts in the digits the program writes Arabic with.
+        if (language == QLatin1String("ar"))
+            QVERIFY2(!quoted.contains(QRegularExpression(QStringLiteral("[0-9]"))), qPrintable(quoted));
         QTest::mouseClick(form()->holdButton(), Qt::LeftButton);
         VELMORA_TRY_VERIFY(m_container->read(bookingEditorProvider).failure != nullptr);
         QCOMPARE(form()->guestsField()->error(), quoted);

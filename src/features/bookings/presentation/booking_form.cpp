@@ -11,6 +11,7 @@
 #include "features/lookups/presentation/lookup_providers.h"
 #include "features/settings/presentation/settings_state.h"
 #include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/app_formatters.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_button.h"
@@ -290,7 +291,8 @@ std::optional<QString> BookingForm::fieldError(const QString &key) const
             if (m_draft.space && space.ref == *m_draft.space)
                 messages.insert(ValidationReason::outOfRange,
                                 AppLocalizations::of(this).bookingGuestsRange(
-                                    QString::number(space.guests.minGuests), QString::number(space.guests.maxGuests)));
+                                    AppFormatters::of(this).integer(space.guests.minGuests),
+                                    AppFormatters::of(this).integer(space.guests.maxGuests)));
         }
     }
     return bookingFieldError(VelmoraKitLocalizations::of(this), m_saveState.failure, m_quote.failure, key, messages);

@@ -302,7 +302,8 @@ private Q_SLOTS:
         QVERIFY(m_world->app.requests("GET", QStringLiteral("/staff")) >= 6);
     }
 
-    // A row opens the member's page, by a click and by the keyboard.
+    // A row opens the member's page, by a click and by the keyboard; Space toggles a chip and F5
+    // asks for the list again.
     void aRowOpensTheMember()
     {
         open(QStringLiteral("en"));
@@ -320,6 +321,42 @@ private Q_SLOTS:
         QTest::keyClick(page->onLeaveChip(), Qt::Key_Space);
         QTRY_VERIFY(page->onLeaveChip()->isSelected());
         QTRY_COMPARE(page->list()->itemCount(), 1);
+
+        const int before = m_world->app.requests("GET", QStringLiteral("/staff"));
+        page->setFocus();
+        QTest::keyClick(page, Qt::Key_F5);
+        QTRY_COMPARE(m_world->app.requests("GET", QStringLiteral("/staff")), before + 1);
+        QTRY_VERIFY(!page->isRefreshing());
+        QCOMPARE(page->list()->itemCount(), 1);
+    }
+
+    // A photo the upload refuses keeps the photo held before and says why in the banner; the
+    // next good one replaces it and the banner goes.
+    void aRefusedUploadKeepsThePhoto()
+    {
+        open(QStringLiteral("en"));
+        StaffPage *page = showPage();
+        waitForItems(page);
+        clickOn(page->addButton());
+        StaffForm *form = topForm();
+        QVERIFY(form);
+        m_picker->next.append(PickedImages{{PickedImage{pngPhoto(), QStringLiteral("one.png"), QStringLiteral("image/png")}}, {}});
+        clickOn(form->photoButton());
+        QTRY_VERIFY(!form->avatar()->photoUrl().isEmpty());
+        const QString first = form->avatar()->photoUrl();
+
+        m_picker->next.append(PickedImages{
+            {PickedImage{QByteArrayLiteral("not a picture"), QStringLiteral("two.png"), QStringLiteral("image/png")}}, {}});
+        clickOn(form->photoButton());
+        QTRY_VERIFY(!form->error().isEmpty());
+        QCOMPARE(form->avatar()->photoUrl(), first);
+        QVERIFY(form->submitButton()->isEnabled());
+        QCOMPARE(form->details().photo->url, first);
+
+        m_picker->next.append(PickedImages{{PickedImage{pngPhoto(), QStringLiteral("three.png"), QStringLiteral("image/png")}}, {}});
+        clickOn(form->photoButton());
+        QTRY_VERIFY(form->avatar()->photoUrl() != first && !form->avatar()->photoUrl().isEmpty());
+        QCOMPARE(form->error(), QString());
     }
 
     // A new member with a photo and two venues is saved, found in the list and edited: a new job,

@@ -4,7 +4,6 @@
 // date, gender, photo cleared) and read back from the server; a refusal of the server marked at its
 // field; the birth date's range on every clock; pictures of the page and the form in both languages.
 
-#include "shared/widgets/widget_world.h"
 #include "features/staff/presentation/staff_page.h"
 #include "features/staff/presentation/staff_state.h"
 #include "features/staff/presentation/widgets/staff_forms.h"
@@ -34,6 +33,7 @@
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/snack_bar.h"
 #include "platform/async/fire_and_forget.h"
+#include "shared/widgets/widget_world.h"
 #include "support/network/settle.h"
 
 #include <QApplication>
@@ -81,7 +81,10 @@ QByteArray pngPhoto()
 class LinedUpPicker final : public MediaPicker {
 public:
     QList<PickedImages> next;
-    QCoro::Task<PickedImages> pickImages(bool) override { co_return next.isEmpty() ? PickedImages{} : next.takeFirst(); }
+    QCoro::Task<PickedImages> pickImages(bool) override
+    {
+        co_return next.isEmpty() ? PickedImages{} : next.takeFirst();
+    }
 };
 
 QList<StaffTile *> tilesOf(const StaffPage *page)
@@ -216,8 +219,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("search");
-        QTest::newRow("English") << "en" << "Lina";
-        QTest::newRow("Arabic") << "ar" << "لينا";
+        QTest::newRow("English") << "en"
+                                 << "Lina";
+        QTest::newRow("Arabic") << "ar"
+                                << "لينا";
     }
     void thePageInBothLanguages()
     {
@@ -244,7 +249,8 @@ private Q_SLOTS:
         QVERIFY(khalid->badgeLabels().contains(VelmoraKitLocalizations::of(page).roleSales()));
         QVERIFY(khalid->detailText().contains(khalid->member().venueNames.first()));
         QVERIFY(!khalid->payText().isEmpty()); // the owner sees pay
-        QVERIFY(!savePngIn(QStringLiteral("staff"), m_window.get(), QStringLiteral("staff_page_") + language).isEmpty());
+        QVERIFY(
+            !savePngIn(QStringLiteral("staff"), m_window.get(), QStringLiteral("staff_page_") + language).isEmpty());
 
         page->searchField()->setWait(0);
         typeText(page->searchField()->lineEdit(), search);
@@ -265,7 +271,8 @@ private Q_SLOTS:
         QTRY_VERIFY(form->jobField()->field()->entries().size() == 8);
         QCOMPARE(form->maleChip()->label(), texts.staffGenderMale());
         QCOMPARE(form->birthDateField()->button()->label(), texts.staffDateNotSet());
-        QVERIFY(!savePngIn(QStringLiteral("staff"), m_window.get(), QStringLiteral("staff_form_new_") + language).isEmpty());
+        QVERIFY(!savePngIn(QStringLiteral("staff"), m_window.get(), QStringLiteral("staff_form_new_") + language)
+                     .isEmpty());
     }
 
     // The tabs and chips narrow the list as the server does; an empty list says "No matches".
@@ -340,20 +347,23 @@ private Q_SLOTS:
         clickOn(page->addButton());
         StaffForm *form = topForm();
         QVERIFY(form);
-        m_picker->next.append(PickedImages{{PickedImage{pngPhoto(), QStringLiteral("one.png"), QStringLiteral("image/png")}}, {}});
+        m_picker->next.append(
+            PickedImages{{PickedImage{pngPhoto(), QStringLiteral("one.png"), QStringLiteral("image/png")}}, {}});
         clickOn(form->photoButton());
         QTRY_VERIFY(!form->avatar()->photoUrl().isEmpty());
         const QString first = form->avatar()->photoUrl();
 
         m_picker->next.append(PickedImages{
-            {PickedImage{QByteArrayLiteral("not a picture"), QStringLiteral("two.png"), QStringLiteral("image/png")}}, {}});
+            {PickedImage{QByteArrayLiteral("not a picture"), QStringLiteral("two.png"), QStringLiteral("image/png")}},
+            {}});
         clickOn(form->photoButton());
         QTRY_VERIFY(!form->error().isEmpty());
         QCOMPARE(form->avatar()->photoUrl(), first);
         QVERIFY(form->submitButton()->isEnabled());
         QCOMPARE(form->details().photo->url, first);
 
-        m_picker->next.append(PickedImages{{PickedImage{pngPhoto(), QStringLiteral("three.png"), QStringLiteral("image/png")}}, {}});
+        m_picker->next.append(
+            PickedImages{{PickedImage{pngPhoto(), QStringLiteral("three.png"), QStringLiteral("image/png")}}, {}});
         clickOn(form->photoButton());
         QTRY_VERIFY(form->avatar()->photoUrl() != first && !form->avatar()->photoUrl().isEmpty());
         QCOMPARE(form->error(), QString());
@@ -386,7 +396,8 @@ private Q_SLOTS:
         chooseEntry(form->jobField()->field(), 2); // the third position: waiter
         const QString waiter = form->jobField()->field()->currentText();
 
-        m_picker->next.append(PickedImages{{PickedImage{pngPhoto(), QStringLiteral("fahad.png"), QStringLiteral("image/png")}}, {}});
+        m_picker->next.append(
+            PickedImages{{PickedImage{pngPhoto(), QStringLiteral("fahad.png"), QStringLiteral("image/png")}}, {}});
         clickOn(form->photoButton());
         QTRY_VERIFY(!form->avatar()->photoUrl().isEmpty());
         QTRY_COMPARE(form->avatar()->shows(), AppAvatar::Shows::photo);
@@ -437,7 +448,8 @@ private Q_SLOTS:
         QTRY_VERIFY(form->venueChips().size() == 3 && form->venueChips().at(2)->isSelected());
         QTRY_COMPARE(form->avatar()->shows(), AppAvatar::Shows::photo);
         QTRY_VERIFY(tilesOf(page).size() == 1 && tilesOf(page).first()->avatar()->shows() == AppAvatar::Shows::photo);
-        QVERIFY(!savePngIn(QStringLiteral("staff"), m_window.get(), QStringLiteral("staff_form_edit_") + language).isEmpty());
+        QVERIFY(!savePngIn(QStringLiteral("staff"), m_window.get(), QStringLiteral("staff_form_edit_") + language)
+                     .isEmpty());
 
         QTRY_COMPARE(form->jobField()->field()->entries().size(), 8);
         chooseEntry(form->jobField()->field(), 3); // chef
@@ -520,7 +532,8 @@ private Q_SLOTS:
         QCOMPARE(form->birthDateField()->error(), QString());
         clickOn(form->submitButton());
         QTRY_VERIFY(!topForm());
-        QCOMPARE(memberNamed(QStringLiteral("Lina"))->details.birthDate, std::optional<QDate>(serverToday.addYears(-30)));
+        QCOMPARE(memberNamed(QStringLiteral("Lina"))->details.birthDate,
+                 std::optional<QDate>(serverToday.addYears(-30)));
     }
 
     // The birth date's range is never empty nor inverted, whatever day the clock says; the hire
@@ -531,14 +544,16 @@ private Q_SLOTS:
         QTest::addColumn<QDate>("earliest");
         QTest::addColumn<QDate>("latest");
         QTest::addColumn<QDate>("lastHire");
-        QTest::newRow("a usual day") << QDate(2026, 12, 15) << QDate(1920, 1, 1) << QDate(2026, 12, 14) << QDate(2027, 12, 31);
-        QTest::newRow("New Year's Day") << QDate(2027, 1, 1) << QDate(1920, 1, 1) << QDate(2026, 12, 31) << QDate(2028, 12, 31);
-        QTest::newRow("the day after the earliest") << QDate(1920, 1, 2) << QDate(1920, 1, 1) << QDate(1920, 1, 1)
-                                                    << QDate(1921, 12, 31);
-        QTest::newRow("the earliest itself") << QDate(1920, 1, 1) << QDate(1919, 12, 31) << QDate(1919, 12, 31)
-                                             << QDate(1921, 12, 31);
-        QTest::newRow("a clock far behind") << QDate(1900, 6, 1) << QDate(1900, 5, 31) << QDate(1900, 5, 31)
-                                            << QDate(1901, 12, 31);
+        QTest::newRow("a usual day") << QDate(2026, 12, 15) << QDate(1920, 1, 1) << QDate(2026, 12, 14)
+                                     << QDate(2027, 12, 31);
+        QTest::newRow("New Year's Day") << QDate(2027, 1, 1) << QDate(1920, 1, 1) << QDate(2026, 12, 31)
+                                        << QDate(2028, 12, 31);
+        QTest::newRow("the day after the earliest")
+            << QDate(1920, 1, 2) << QDate(1920, 1, 1) << QDate(1920, 1, 1) << QDate(1921, 12, 31);
+        QTest::newRow("the earliest itself")
+            << QDate(1920, 1, 1) << QDate(1919, 12, 31) << QDate(1919, 12, 31) << QDate(1921, 12, 31);
+        QTest::newRow("a clock far behind")
+            << QDate(1900, 6, 1) << QDate(1900, 5, 31) << QDate(1900, 5, 31) << QDate(1901, 12, 31);
     }
     void theDateRanges()
     {

@@ -47,11 +47,20 @@ constexpr int staffFormRowWidth = 420;
 
 // Every key the form shows an error for; a failure naming one of them makes the banner say
 // "Check the fields marked below." ("venueIds" has no field of its own and shows only so).
-const QStringList staffFormKeys{StaffFields::firstName,  StaffFields::lastName,  StaffFields::phone,
-                                StaffFields::email,      StaffFields::position,  StaffFields::venueIds,
-                                StaffFields::notes,      StaffFields::hireDate,  StaffFields::birthDate,
-                                StaffFields::gender,     StaffFields::photoId,   StaffFields::emergencyContactName,
-                                StaffFields::emergencyContactPhone, StaffFields::address};
+const QStringList staffFormKeys{StaffFields::firstName,
+                                StaffFields::lastName,
+                                StaffFields::phone,
+                                StaffFields::email,
+                                StaffFields::position,
+                                StaffFields::venueIds,
+                                StaffFields::notes,
+                                StaffFields::hireDate,
+                                StaffFields::birthDate,
+                                StaffFields::gender,
+                                StaffFields::photoId,
+                                StaffFields::emergencyContactName,
+                                StaffFields::emergencyContactPhone,
+                                StaffFields::address};
 
 std::optional<QString> optionalText(const QString &text)
 {
@@ -111,9 +120,10 @@ StaffForm::StaffForm(std::optional<StaffMember> member, QDate today, QWidget *pa
       m_photoButton(new AppButton(QString(), AppButtonVariant::outline, AppButtonSize::small)),
       m_removePhoto(new AppButton(QString(), AppButtonVariant::ghost, AppButtonSize::small)), m_photoError(errorText()),
       m_firstName(new AppTextField(QString())), m_lastName(new AppTextField(QString())),
-      m_job(new AsyncDropdownField(QString())), m_phone(new AppTextField(QString())), m_email(new AppTextField(QString())),
-      m_worksAt(secondaryText(AppTextStyle::labelLarge)), m_worksAtNote(secondaryText(AppTextStyle::bodySmall)),
-      m_notes(new AppTextField(QString())), m_personal(new AppText(QString(), AppTextStyle::titleSmall)),
+      m_job(new AsyncDropdownField(QString())), m_phone(new AppTextField(QString())),
+      m_email(new AppTextField(QString())), m_worksAt(secondaryText(AppTextStyle::labelLarge)),
+      m_worksAtNote(secondaryText(AppTextStyle::bodySmall)), m_notes(new AppTextField(QString())),
+      m_personal(new AppText(QString(), AppTextStyle::titleSmall)),
       m_hireDate(new AppDateField(QString(), QDate(1970, 1, 1), staffLatestHireDate(today))),
       m_birthDate(new AppDateField(QString(), staffBirthDateRange(today).first, staffBirthDateRange(today).second)),
       m_genderLabel(secondaryText(AppTextStyle::labelLarge)), m_male(new AppChip(QString())),
@@ -227,10 +237,10 @@ StaffForm::StaffForm(std::optional<StaffMember> member, QDate today, QWidget *pa
     m_fields->bind(StaffFields::emergencyContactName, m_emergencyName, &T::staffEmergencyName);
     m_fields->bind(StaffFields::emergencyContactPhone, m_emergencyPhone, &T::staffEmergencyPhone);
     m_fields->bind(StaffFields::address, m_address, &T::staffAddress);
-    m_fields->bindError(StaffFields::photoId, [this](const QString &error) { showErrorText(m_photoError, error); },
-                        m_photoButton);
-    m_fields->bindError(StaffFields::gender, [this](const QString &error) { showErrorText(m_genderError, error); },
-                        m_male);
+    m_fields->bindError(
+        StaffFields::photoId, [this](const QString &error) { showErrorText(m_photoError, error); }, m_photoButton);
+    m_fields->bindError(
+        StaffFields::gender, [this](const QString &error) { showErrorText(m_genderError, error); }, m_male);
     m_fields->setOnEdited([this](const QStringList &keys) {
         if (ProviderContainer *scope = findContainer(this))
             scope->read(staffActionsProvider.notifier()).edited(keys);
@@ -239,7 +249,8 @@ StaffForm::StaffForm(std::optional<StaffMember> member, QDate today, QWidget *pa
     // The avatar's initials follow the names as they are typed.
     connect(m_firstName, &AppTextField::changed, this, &StaffForm::refreshPhoto);
     connect(m_lastName, &AppTextField::changed, this, &StaffForm::refreshPhoto);
-    connect(m_photoButton, &AppButton::clicked, this, [this] { fireAndForget(pickPhoto(), "picking a member's photo"); });
+    connect(m_photoButton, &AppButton::clicked, this,
+            [this] { fireAndForget(pickPhoto(), "picking a member's photo"); });
     connect(m_removePhoto, &AppButton::clicked, this, &StaffForm::removePhoto);
     connect(m_hireDate, &AppDateField::changed, this, [this](QDate day) { chooseHireDate(day); });
     connect(m_hireDate, &AppDateField::cleared, this, [this] { chooseHireDate(std::nullopt); });
@@ -348,9 +359,8 @@ void StaffForm::refreshJob()
             ids.append(position.id);
     }
     const AsyncValue<QList<QString>> options = m_positions.hasValue() ? AsyncValue<QList<QString>>::data(ids)
-                                               : m_positions.hasError()
-                                                   ? AsyncValue<QList<QString>>::error(m_positions.error())
-                                                   : AsyncValue<QList<QString>>::loading();
+        : m_positions.hasError() ? AsyncValue<QList<QString>>::error(m_positions.error())
+                                 : AsyncValue<QList<QString>>::loading();
     m_job->showOptions<QString>(
         options, m_positionId,
         [this](const QString &id) {
@@ -401,9 +411,9 @@ void StaffForm::showState()
     std::optional<QString> banner = FailureText::formError(kit, m_staffState.failure, staffFormKeys);
     if (!m_staffState.failure) {
         // The upload's failure shows here only when this form started the batch that failed.
-        const FailurePtr upload =
-            findContainer(this) ? findContainer(this)->read(photoUploaderProvider.notifier()).failureOf(m_uploadOwner)
-                                : nullptr;
+        const FailurePtr upload = findContainer(this)
+            ? findContainer(this)->read(photoUploaderProvider.notifier()).failureOf(m_uploadOwner)
+            : nullptr;
         if (upload)
             banner = FailureText::formError(kit, upload, {});
     }

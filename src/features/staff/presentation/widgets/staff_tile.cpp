@@ -61,17 +61,14 @@ StaffTile::StaffTile(StaffMember member, QWidget *parent)
     m_lines->setColor(staffPayRun, AppColors::color(AppColors::mutedInk));
 
     switch (statusOf(m_member)) {
-    case StaffTileStatus::inactive:
-        m_status = new AppBadge(QString(), AppTone::neutral);
-        break;
+    case StaffTileStatus::inactive: m_status = new AppBadge(QString(), AppTone::neutral); break;
     case StaffTileStatus::onLeave:
         m_status = new AppBadge(QString(), AppTone::warning, AppIcon::named(QStringLiteral("beach_access")));
         break;
     case StaffTileStatus::dayOff:
         m_status = new AppBadge(QString(), AppTone::info, AppIcon::named(QStringLiteral("weekend")));
         break;
-    case StaffTileStatus::none:
-        break;
+    case StaffTileStatus::none: break;
     }
     if (m_member.access)
         m_role = new AppBadge(QString(), AppTone::brand, AppIcon::named(QStringLiteral("key")));
@@ -124,29 +121,22 @@ void StaffTile::retranslate()
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
     const QString venues = m_member.venueNames.isEmpty()
-                               ? texts.staffAllVenues()
-                               : m_member.venueNames.join(formatters.comma() + QLatin1Char(' '));
+        ? texts.staffAllVenues()
+        : m_member.venueNames.join(formatters.comma() + QLatin1Char(' '));
     m_lines->setText(staffDetailRun, formatters.details({m_member.position.name, venues}));
     QString pay;
     if (m_member.payVisible && m_member.compensation) {
         const Compensation &current = *m_member.compensation;
-        pay = formatters.details({StaffLabels::payType(texts, kit, current.payType, current.payTypeName),
-                                  formatters.money(current.rate)});
+        pay = formatters.details(
+            {StaffLabels::payType(texts, kit, current.payType, current.payTypeName), formatters.money(current.rate)});
     }
     m_lines->setText(staffPayRun, pay);
 
     switch (statusOf(m_member)) {
-    case StaffTileStatus::inactive:
-        m_status->setLabel(texts.staffInactive());
-        break;
-    case StaffTileStatus::onLeave:
-        m_status->setLabel(texts.staffWarningOnLeave());
-        break;
-    case StaffTileStatus::dayOff:
-        m_status->setLabel(texts.staffDayOff());
-        break;
-    case StaffTileStatus::none:
-        break;
+    case StaffTileStatus::inactive: m_status->setLabel(texts.staffInactive()); break;
+    case StaffTileStatus::onLeave: m_status->setLabel(texts.staffWarningOnLeave()); break;
+    case StaffTileStatus::dayOff: m_status->setLabel(texts.staffDayOff()); break;
+    case StaffTileStatus::none: break;
     }
     if (m_role)
         m_role->setLabel(AccessLabels::roleLabel(kit, m_member.access->role, m_member.access->roleName));

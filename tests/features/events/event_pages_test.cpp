@@ -8,6 +8,7 @@
 #include "features/events/presentation/event_card.h"
 #include "features/events/presentation/event_details_page.h"
 #include "features/events/presentation/event_labels.h"
+#include "features/staff/presentation/widgets/crew_warning_badges.h"
 #include "features/events/presentation/event_state.h"
 #include "features/events/presentation/events_page.h"
 #include "features/events/presentation/widgets/event_forms.h"

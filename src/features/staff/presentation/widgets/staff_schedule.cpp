@@ -2,6 +2,7 @@
 
 #include "features/staff/presentation/staff_labels.h"
 #include "features/staff/presentation/staff_pay_state.h"
+#include "features/staff/presentation/widgets/staff_sheet_closing.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/failure_text.h"
@@ -61,22 +62,6 @@ const QList<int> sheetWeekdays{7, 1, 2, 3, 4, 5, 6};
 QDate dateOnWeekday(int weekday)
 {
     return QDate(2026, 1, 5).addDays(weekday - 1); // a Monday
-}
-
-
-QCoro::Task<void> untilClosed(QCoro::Task<std::optional<bool>> closing)
-{
-    co_await std::move(closing);
-}
-
-// Closes the sheet with a value and says `message` on the page that opened it.
-void closeAndTell(AppFormSheet *form, QString (AppLocalizations::*message)() const)
-{
-    const QPointer<QWidget> page = form->opener();
-    if (AppOverlayRoute *route = AppOverlayRoute::of(form))
-        route->close(std::any(true));
-    if (page)
-        showAppSnackBar(page, (AppLocalizations::of(page).*message)());
 }
 
 } // namespace
@@ -257,12 +242,12 @@ QCoro::Task<void> ScheduleForm::save()
     const Outcome<WorkSchedule> saved = co_await std::move(saving);
     if (!saved.isOk() || !self)
         co_return;
-    closeAndTell(self, &AppLocalizations::staffScheduleSaved);
+    closeStaffSheetAndTell(self, &AppLocalizations::staffScheduleSaved);
 }
 
 QCoro::Task<void> showScheduleForm(QWidget *context, QString staffId, WorkSchedule schedule)
 {
-    return untilClosed(showAppSheet<bool>(context, new ScheduleForm(std::move(staffId), std::move(schedule))));
+    return untilStaffSheetCloses(showAppSheet<bool>(context, new ScheduleForm(std::move(staffId), std::move(schedule))));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -390,7 +375,7 @@ QCoro::Task<void> TimeOffForm::save()
     const Outcome<TimeOff> saved = co_await std::move(saving);
     if (!saved.isOk() || !self)
         co_return;
-    closeAndTell(self, &AppLocalizations::staffTimeOffSaved);
+    closeStaffSheetAndTell(self, &AppLocalizations::staffTimeOffSaved);
 }
 
 QCoro::Task<void> TimeOffForm::remove()
@@ -421,7 +406,7 @@ QCoro::Task<void> TimeOffForm::remove()
 QCoro::Task<void> showTimeOffForm(QWidget *context, QString staffId, std::optional<TimeOff> existing)
 {
     const QDate today = containerOf(context).read(clockProvider)->today();
-    return untilClosed(
+    return untilStaffSheetCloses(
         showAppSheet<bool>(context, new TimeOffForm(std::move(staffId), std::move(existing), today)));
 }
 

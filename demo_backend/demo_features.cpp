@@ -29,6 +29,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerEventRoutes(backend);
     // Tasks.
     registerTaskRoutes(backend);
+    // Expenses.
+    registerExpenseRoutes(backend);
 }
 
 } // namespace velmora::demo

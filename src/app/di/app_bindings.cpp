@@ -42,6 +42,8 @@
 #include "features/invoices/providers/invoice_providers.h"
 #include "features/payments/data/payment_repository_impl.h"
 #include "features/payments/providers/payment_providers.h"
+#include "features/expenses/data/expense_repository_impl.h"
+#include "features/expenses/providers/expense_providers.h"
 #include "network/security/device_id.h"
 #include "network/security/token_store.h"
 #include "kit/di/kit_providers.h"
@@ -132,6 +134,8 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             make_shared<RestCalendarRemoteDataSource>(api), ctx, CalendarMapper{}))),
         taskRepositoryProvider.overrideWithValue(std::shared_ptr<TaskRepository>(
             make_shared<TaskRepositoryImpl>(make_shared<RestTaskRemoteDataSource>(api), TaskMapper{}))),
+        expenseRepositoryProvider.overrideWithValue(std::shared_ptr<ExpenseRepository>(make_shared<ExpenseRepositoryImpl>(
+            make_shared<RestExpenseRemoteDataSource>(api), ctx, ExpenseMapper{}))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

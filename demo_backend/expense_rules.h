@@ -31,6 +31,8 @@ public:
     // organization's zone), "reason", "search", "status" ("0,1"), "booking_id"; newest day first;
     // the page under "expenses" and the selection's "summary" beside it.
     DemoReply list(const DemoRequest &request);
+    // POST /expenses: the details body; paid unless it says "status" 1 (what the server itself
+    // records as still to pay).
     DemoReply create(const DemoRequest &request);
     // PATCH /expenses/{id}: a body with "status" marks a planned expense paid; any other body
     // changes the details it names ("" clears a venue, space, method, vendor or reference).

@@ -4,8 +4,8 @@
 // staff pay month). Each page declares its own provider, released when no view shows it, so a page
 // opened again starts from the current month:
 //
-//     inline const NotifierProvider<MonthCursor> expensesMonthProvider{
-//         {.name = "expensesMonthProvider", .autoDispose = true}};
+//     inline const NotifierProvider<MonthCursor> ledgerMonthProvider{
+//         {.name = "ledgerMonthProvider", .autoDispose = true}};
 //
 // The cursor holds a year and a month, never a local midnight: some days of the zones this program
 // serves begin at 01:00.

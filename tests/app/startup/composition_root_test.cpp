@@ -26,6 +26,7 @@
 #include "features/payments/providers/payment_providers.h"
 #include "features/customers/providers/customer_providers.h"
 #include "features/tasks/providers/task_providers.h"
+#include "features/expenses/providers/expense_providers.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
 #include "kit/di/kit_providers.h"
@@ -128,6 +129,7 @@ private Q_SLOTS:
             &customerRepositoryProvider,
             &calendarRepositoryProvider,
             &taskRepositoryProvider,
+            &expenseRepositoryProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)

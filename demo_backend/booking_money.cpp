@@ -72,8 +72,13 @@ int BookingRules::paymentStatusOf(const QJsonObject &booking, const DemoLedger::
     if (totals.refunded > 0)
         return totals.paid() <= 0 ? 5 : 6;
     const int status = statusOf(booking);
-    if (status == cancelled || status == expired)
-        return totals.paid() > 0 ? 3 : 0;
+    // Cancelling writes off the unpaid rest of the price: a closed booking is paid in full only
+    // when its whole price was paid before that.
+    if (status == cancelled || status == expired) {
+        if (totals.paid() <= 0)
+            return 0;
+        return totals.paid() >= booking.value(QStringLiteral("total_minor")).toInteger() ? 3 : 2;
+    }
     if (totals.balance() <= 0 && totals.paid() > 0)
         return 3;
     for (const QJsonValue &installment : plan) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 using namespace velmora;
+using velmora::test::DeviceZone;
 
 namespace {
 
@@ -26,21 +27,6 @@ WireZone zone(const char *name)
         qFatal("zone %s is missing from the zone database", name);
     return z;
 }
-
-// Sets the device's zone for one test and puts UTC back afterwards.
-class DeviceZone {
-public:
-    explicit DeviceZone(const char *name)
-    {
-        qputenv("TZ", name);
-        tzset();
-    }
-    ~DeviceZone()
-    {
-        qputenv("TZ", "UTC");
-        tzset();
-    }
-};
 
 } // namespace
 

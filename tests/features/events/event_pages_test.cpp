@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPlainTextEdit>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 using namespace velmora;
@@ -101,7 +102,10 @@ private:
     void openWorld(const QString &language, int width = 1280, int height = 900)
     {
         m_language = language;
-        m_world = std::make_unique<WidgetWorld>(language);
+        // The afternoon in the venues' zone, whatever the hour of the run: today's live event is
+        // today's there.
+        const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(QByteArrayLiteral("Asia/Riyadh"))).date();
+        m_world = std::make_unique<WidgetWorld>(language, QDateTime(today, QTime(11, 0), Qt::UTC));
         m_container = std::make_unique<ProviderContainer>(m_world->overrides());
         m_window = windowWith(*m_container, language, width, height);
         m_column = new QVBoxLayout(m_window.get());

@@ -13,6 +13,7 @@
 #include "network/data_exception.h"
 #include "shared/state/revision.h"
 #include "support/network/settle.h"
+#include "support/network/hostile_answers.h"
 #include "support/network/settled_result.h"
 #include "support/network/test_pipeline.h"
 #include "support/test_support.h"
@@ -158,6 +159,23 @@ private Q_SLOTS:
         m_container.reset();
         m_repository.reset();
         m_net.reset();
+    }
+
+    // Whatever value a hostile server puts in place of any of an expense's or of the summary's,
+    // the repository gives the expenses (or the totals) or a typed failure.
+    void hostileExpenseAnswer_data() { addHostileAnswerRows(expenseJson()); }
+    void hostileExpenseAnswer()
+    {
+        QFETCH(QJsonObject, answer);
+        m_net->transport->reply("GET", "/expenses", 200, expenseListAnswer(QJsonArray{answer}, 1));
+        QVERIFY(isTypedOutcome(settle(m_repository->listExpenses(ExpenseFilter{}, PageRequest{1, 30}))));
+    }
+    void hostileSummaryAnswer_data() { addHostileAnswerRows(summaryJson()); }
+    void hostileSummaryAnswer()
+    {
+        QFETCH(QJsonObject, answer);
+        m_net->transport->reply("GET", "/expenses", 200, envelope(QJsonObject{{"summary", answer}}));
+        QVERIFY(isTypedOutcome(settle(m_repository->totals(ExpenseFilter{}))));
     }
 
     // The details' rules, in order, one reason a key; today passes and tomorrow does not.
@@ -336,6 +354,13 @@ private Q_SLOTS:
                  qPrintable(notObjects->as<UnknownFailure>()->cause()->message()));
         m_net->transport->reply("GET", "/expenses", 200, envelope(QJsonArray{}));
         QCOMPARE(failureOf(m_repository->listExpenses(ExpenseFilter{}, PageRequest{1, 30}))->kind(), FailureKind::unknown);
+
+        QJsonObject negative = expenseJson();
+        negative.insert("amount", -5);
+        m_net->transport->reply("GET", "/expenses", 200, expenseListAnswer(QJsonArray{negative}, 1));
+        const FailurePtr belowZero = failureOf(m_repository->listExpenses(ExpenseFilter{}, PageRequest{1, 30}));
+        QVERIFY2(belowZero->as<UnknownFailure>()->cause()->message().contains("\"amount\""),
+                 qPrintable(belowZero->as<UnknownFailure>()->cause()->message()));
 
         m_context->setCurrency(std::nullopt);
         m_net->transport->reply("GET", "/expenses", 200, expenseListAnswer());

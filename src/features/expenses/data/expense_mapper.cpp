@@ -57,7 +57,7 @@ Expense ExpenseMapper::toDomain(const ExpenseModel &model, const Currency &curre
     expense.details.spaceId = model.spaceId;
     expense.details.reasonId = model.reason.id;
     expense.details.description = model.description;
-    expense.details.amount = WireValues::moneyFromMajor(model.amount, u"amount", currency);
+    expense.details.amount = WireValues::priceFromMajor(model.amount, u"amount", currency);
     expense.details.spentOn = zone.day(model.spentAt);
     expense.details.vendor = model.vendor;
     if (model.paymentMethod)
@@ -125,14 +125,14 @@ ExpenseTotals ExpenseMapper::totalsToDomain(const ExpenseSummaryModel &model, co
 {
     ExpenseTotals totals;
     if (model.plannedTotal)
-        totals.plannedTotal = WireValues::moneyFromMajor(*model.plannedTotal, u"planned_total", currency);
+        totals.plannedTotal = WireValues::priceFromMajor(*model.plannedTotal, u"planned_total", currency);
     totals.plannedCount = model.plannedCount;
-    totals.totalSpent = WireValues::moneyFromMajor(model.totalSpent, u"total_spent", currency);
+    totals.totalSpent = WireValues::priceFromMajor(model.totalSpent, u"total_spent", currency);
     totals.totalCount = model.totalCount;
-    totals.averageExpense = WireValues::moneyFromMajor(model.averageExpense, u"average_expense", currency);
+    totals.averageExpense = WireValues::priceFromMajor(model.averageExpense, u"average_expense", currency);
     totals.byReason.reserve(model.byReason.size());
     for (const ExpenseReasonTotalModel &row : model.byReason)
-        totals.byReason.append(ExpenseReasonTotal{WireValues::moneyFromMajor(row.total, u"total", currency), row.reason});
+        totals.byReason.append(ExpenseReasonTotal{WireValues::priceFromMajor(row.total, u"total", currency), row.reason});
     return totals;
 }
 

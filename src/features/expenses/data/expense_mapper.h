@@ -13,7 +13,8 @@ namespace velmora {
 // belongs to.
 class ExpenseMapper {
 public:
-    // The amount from major units in `currency` (half away from zero); `spentOn` the day of
+    // The amount from major units in `currency` (half away from zero; below zero, or too large, is
+    // a broken answer); `spentOn` the day of
     // "spent_at" in `zone`; the reason's and the payment method's ids as the details' ids. The
     // creator's name and an unknown status's name are not kept.
     Expense toDomain(const ExpenseModel &model, const Currency &currency, const WireZone &zone) const;
@@ -31,7 +32,8 @@ public:
     // statuses' positions sorted and joined by ","; none when every status is asked for),
     // "booking_id"; absent values are null (dropped by the API client).
     ApiQuery filterToQuery(const ExpenseFilter &filter) const;
-    // Every amount from major units in `currency`; the planned total only when sent.
+    // Every amount from major units in `currency` (none may be below zero); the planned total only
+    // when sent.
     ExpenseTotals totalsToDomain(const ExpenseSummaryModel &model, const Currency &currency) const;
 };
 

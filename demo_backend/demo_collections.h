@@ -70,6 +70,9 @@ inline constexpr DemoCollection events{"events", "evt"};
 inline constexpr DemoCollection tasks{"tasks", "tsk"};
 // Booking links: general ones and personal ones for one contractor (the status is derived).
 inline constexpr DemoCollection bookingLinks{"booking_links", "lnk"};
+// Expenses: what the organization spent or still has to pay ("amount_minor" in minor units,
+// "spent_at" an instant, "status" 0 paid or 1 planned), the demo organization's made on first use.
+inline constexpr DemoCollection expenses{"expenses", "exp"};
 // The version policy: one record for every build that asks.
 inline constexpr DemoCollection appVersion{"app_version", "ver", DemoScope::shared};
 

@@ -31,6 +31,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerTaskRoutes(backend);
     // Booking links.
     registerBookingLinkRoutes(backend);
+    // Expenses.
+    registerExpenseRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -44,6 +44,8 @@
 #include "features/payments/providers/payment_providers.h"
 #include "features/booking_links/data/booking_link_repository_impl.h"
 #include "features/booking_links/providers/booking_link_providers.h"
+#include "features/expenses/data/expense_repository_impl.h"
+#include "features/expenses/providers/expense_providers.h"
 #include "network/security/device_id.h"
 #include "network/security/token_store.h"
 #include "kit/di/kit_providers.h"
@@ -137,6 +139,8 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             make_shared<RestCalendarRemoteDataSource>(api), ctx, CalendarMapper{}))),
         taskRepositoryProvider.overrideWithValue(std::shared_ptr<TaskRepository>(
             make_shared<TaskRepositoryImpl>(make_shared<RestTaskRemoteDataSource>(api), TaskMapper{}))),
+        expenseRepositoryProvider.overrideWithValue(std::shared_ptr<ExpenseRepository>(make_shared<ExpenseRepositoryImpl>(
+            make_shared<RestExpenseRemoteDataSource>(api), ctx, ExpenseMapper{}))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

@@ -27,6 +27,7 @@
 #include "features/booking_links/providers/booking_link_providers.h"
 #include "features/customers/providers/customer_providers.h"
 #include "features/tasks/providers/task_providers.h"
+#include "features/expenses/providers/expense_providers.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
 #include "kit/di/kit_providers.h"
@@ -130,6 +131,7 @@ private Q_SLOTS:
             &customerRepositoryProvider,
             &calendarRepositoryProvider,
             &taskRepositoryProvider,
+            &expenseRepositoryProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)

@@ -151,6 +151,8 @@ void FormBinder::show(const FailurePtr &failure, bool busy)
     const bool ended = m_busy && !busy;
     m_failure = failure;
     m_busy = busy;
+    if (m_sheet)
+        m_sheet->showSubmitState(busy, formError(failure));
     refresh();
     if (ended && failure)
         focusFirstError();
@@ -170,6 +172,8 @@ void FormBinder::retranslate()
         if (entry.applyLabel)
             entry.applyLabel();
     }
+    if (m_sheet)
+        m_sheet->showSubmitState(m_busy, formError(m_failure));
     refresh();
 }
 

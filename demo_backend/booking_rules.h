@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <variant>
@@ -135,6 +136,12 @@ public:
     };
     const ByStart &byStart(const DemoRequest &request);
 
+    // The day of a booking's event.
+    static QDate dayOf(const QJsonObject &booking);
+    // What a search of bookings (or of their events) reads of a booking: its reference, title and
+    // couple, its customer's name and, `withPhones`, the couple's and the customer's phones.
+    static QStringList searchTextsOf(const QJsonObject &booking, DemoRecords &customers, bool withPhones);
+
 private:
     // A hall or combined space as a booking prices it.
     struct Space {
@@ -154,7 +161,7 @@ private:
         bool active = true;
     };
     struct Checked;
-    friend void seedDemoBookings(BookingRules &rules, DemoBackend &backend);
+    friend class BookingSeed;
 
     DemoStore &store() { return m_backend.store(); }
     QDateTime now() const { return m_backend.now(); }
@@ -163,8 +170,23 @@ private:
 
     std::optional<Space> spaceOf(int kind, const QString &id, const DemoRequest &request);
     QList<Space> spacesOf(const QString &venueId, const DemoRequest &request);
+    // What a check of a draft holds it to. A saved draft (not a quote) needs a reason for its
+    // discount. A draft whose slot changed (its day, space, session or hours) must meet the notice
+    // and the horizon and book a space and items that take bookings; one whose slot stayed keeps
+    // what it booked even when that was since switched off.
+    struct CheckMode {
+        bool saving = false;
+        bool windowChanged = true;
+    };
     std::variant<Checked, DemoReply> check(const QJsonObject &draft, const DemoRequest &request, const QDateTime &at,
-                                           const QString &bookingId, bool saving, bool windowChanged);
+                                           const QString &bookingId, CheckMode mode);
+    // The steps of `check`, each filling `checked` or refusing.
+    std::optional<DemoReply> checkSlot(const QJsonObject &draft, const DemoRequest &request, const QDateTime &at,
+                                       CheckMode mode, const Policy &policy, Checked &checked);
+    std::optional<DemoReply> priceItems(const QJsonObject &draft, const DemoRequest &request, CheckMode mode,
+                                        const Policy &policy, Checked &checked);
+    std::optional<DemoReply> priceRest(const QJsonObject &draft, const DemoRequest &request, CheckMode mode,
+                                       const Policy &policy, Checked &checked);
     QJsonArray conflictsOf(const Checked &checked, const QJsonArray &items, const DemoRequest &request,
                            const QString &bookingId);
 

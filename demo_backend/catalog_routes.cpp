@@ -5,6 +5,7 @@
 // answers leave both keys out for anyone else, and their writes cannot change them.
 
 #include "demo_backend/demo_features.h"
+#include "demo_backend/demo_query.h"
 #include "demo_backend/demo_members.h"
 #include "demo_backend/demo_store.h"
 #include "demo_backend/venue_records.h"
@@ -560,7 +561,7 @@ public:
                                                u"لا توجد قاعة أو مساحة مدمجة بهذا المعرّف."));
         }
         const bool activeOnly = request.queryValue(QStringLiteral("is_active")) == QStringLiteral("true");
-        const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
+        const DemoQuery query(request);
         const bool costs = withCosts(request);
 
         QList<QJsonObject> items;
@@ -573,11 +574,11 @@ public:
                 continue;
             if (spaceHalls && !offeredIn(item, *spaceHalls))
                 continue;
-            if (!search.isEmpty() && !nameMatches(item.value(QStringLiteral("name")), search))
+            if (!query.search().isEmpty() && !nameMatches(item.value(QStringLiteral("name")), query.search()))
                 continue;
             items.append(itemAnswer(store, item, costs, request));
         }
-        return DemoReply::page(QStringLiteral("catalog_items"), items, request);
+        return query.page(QStringLiteral("catalog_items"), items);
     }
 
     DemoReply create(const DemoRequest &request)

@@ -1,4 +1,5 @@
 #include "demo_backend/contract_rules.h"
+#include "demo_backend/demo_query.h"
 
 #include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_collections.h"
@@ -297,7 +298,7 @@ DemoReply ContractRules::list(const DemoRequest &request)
         for (const QString &part : wanted->split(QLatin1Char(','), Qt::SkipEmptyParts))
             statuses.append(part.trimmed().toInt());
     }
-    const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
+    const DemoQuery query(request);
     const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
     QList<QJsonObject> kept;
     for (const QJsonObject &contract : contracts(request).all()) {
@@ -305,14 +306,13 @@ DemoReply ContractRules::list(const DemoRequest &request)
             continue;
         if (venueId && contract.value(QStringLiteral("venue_id")).toString() != *venueId)
             continue;
-        if (!search.isEmpty()) {
+        if (!query.search().isEmpty()) {
             const QJsonObject row = rowOf(contract, request);
-            const QString haystack = row.value(QStringLiteral("contract_number")).toString() + QLatin1Char(' ') +
-                                     row.value(QStringLiteral("booking_reference")).toString() + QLatin1Char(' ') +
-                                     contractTextIn(contract.value(QStringLiteral("customer_name")), QStringLiteral("en")) +
-                                     QLatin1Char(' ') +
-                                     contractTextIn(contract.value(QStringLiteral("customer_name")), QStringLiteral("ar"));
-            if (!haystack.contains(search, Qt::CaseInsensitive))
+            if (!query.found({row.value(QStringLiteral("contract_number")).toString() + QLatin1Char(' ') +
+                              row.value(QStringLiteral("booking_reference")).toString() + QLatin1Char(' ') +
+                              contractTextIn(contract.value(QStringLiteral("customer_name")), QStringLiteral("en")) +
+                              QLatin1Char(' ') +
+                              contractTextIn(contract.value(QStringLiteral("customer_name")), QStringLiteral("ar"))}))
                 continue;
         }
         kept.append(contract);
@@ -324,9 +324,8 @@ DemoReply ContractRules::list(const DemoRequest &request)
     for (qsizetype i = 0; i < kept.size(); ++i)
         made.append({contractInstantAt(kept.at(i).value(QStringLiteral("created_at"))), i});
     std::stable_sort(made.begin(), made.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    return DemoReply::page(
-        QStringLiteral("contracts"), made.size(), [&](qsizetype i) { return rowOf(kept.at(made.at(i).second), request); },
-        request);
+    return query.page(QStringLiteral("contracts"), made.size(),
+                      [&](qsizetype i) { return rowOf(kept.at(made.at(i).second), request); });
 }
 
 DemoReply ContractRules::one(const DemoRequest &request)

@@ -1,4 +1,5 @@
 #include "demo_backend/customer_rules.h"
+#include "demo_backend/demo_query.h"
 
 #include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_collections.h"
@@ -170,10 +171,10 @@ DemoReply CustomerRules::list(const DemoRequest &request)
 {
     if (std::optional<DemoReply> refused = refusal(request))
         return *refused;
-    const QString search = request.queryValue(QStringLiteral("search")).value_or(QString());
+    const DemoQuery query(request);
     QList<QJsonObject> found;
     for (const QJsonObject &customer : customers(request).all()) {
-        if (matches(customer, search))
+        if (matches(customer, query.search()))
             found.append(customer);
     }
     // By name in the request's language.
@@ -184,8 +185,7 @@ DemoReply CustomerRules::list(const DemoRequest &request)
         return nameOf(a).localeAwareCompare(nameOf(b)) < 0;
     });
     // A row counts the customer's bookings: only the page's rows are made.
-    return DemoReply::page(
-        QStringLiteral("customers"), found.size(), [&](qsizetype i) { return answer(found.at(i), request); }, request);
+    return query.page(QStringLiteral("customers"), found.size(), [&](qsizetype i) { return answer(found.at(i), request); });
 }
 
 DemoReply CustomerRules::one(const DemoRequest &request)

@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QMutex>
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -105,7 +106,7 @@ const QList<QJsonObject> &DemoStore::read(const QString &name)
 {
     auto it = m_collections.find(name);
     if (it != m_collections.end())
-        return *it;
+        return it->second;
     QList<QJsonObject> records;
     if (QFile::exists(QStringLiteral(":/demo_backend/data/") + name + QStringLiteral(".json"))) {
         const QJsonValue data = readDemoData(name + QStringLiteral(".json"));
@@ -117,23 +118,40 @@ const QList<QJsonObject> &DemoStore::read(const QString &name)
             records.append(resolveDemoDates(item, m_today).toObject());
         }
     }
-    return *m_collections.insert(name, records);
+    return m_collections.emplace(name, std::move(records)).first->second;
 }
 
-QList<QJsonObject> &DemoStore::collection(const QString &name)
+void DemoStore::countChange(const QString &name)
 {
-    read(name);
-    // The caller may change anything: every index of the collection is made again when next used.
     Changes &changes = m_changes[name];
     ++changes.shape;
     ++changes.content;
     ++m_changeCount;
-    return m_collections[name];
 }
 
-std::optional<QJsonObject> DemoStore::find(const QString &name, const QString &id)
+void DemoStore::change(const QString &name, const std::function<void(QList<QJsonObject> &)> &change)
+{
+    read(name);
+    ++m_changing[name];
+    // Counted however `change` ends: the indexes made before it are made again when next used.
+    const auto done = qScopeGuard([&] {
+        if (--m_changing[name] == 0)
+            m_changing.remove(name);
+        countChange(name);
+    });
+    change(m_collections.at(name));
+}
+
+std::optional<qsizetype> DemoStore::positionOf(const QString &name, const QString &id)
 {
     const QList<QJsonObject> &records = read(name);
+    if (m_changing.contains(name)) {
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            if (idOf(records.at(i)) == id)
+                return i;
+        }
+        return std::nullopt;
+    }
     Positions &positions = m_positions[name];
     const quint64 shape = m_changes.value(name).shape;
     if (positions.shape != shape) {
@@ -146,13 +164,29 @@ std::optional<QJsonObject> DemoStore::find(const QString &name, const QString &i
     const auto at = positions.at.constFind(id);
     if (at == positions.at.cend())
         return std::nullopt;
-    return records.at(*at);
+    return *at;
 }
 
-const QList<qsizetype> &DemoStore::positionsWhere(const QString &name, const QString &key, const QString &value)
+std::optional<QJsonObject> DemoStore::find(const QString &name, const QString &id)
 {
-    static const QList<qsizetype> none;
+    const std::optional<qsizetype> position = positionOf(name, id);
+    if (!position)
+        return std::nullopt;
+    return read(name).at(*position);
+}
+
+QList<qsizetype> DemoStore::positionsWhere(const QString &name, const QString &key, const QString &value)
+{
     const QList<QJsonObject> &records = read(name);
+    if (m_changing.contains(name)) {
+        QList<qsizetype> found;
+        for (qsizetype i = 0; i < records.size(); ++i) {
+            const QJsonValue field = records.at(i).value(key);
+            if (field.isString() && field.toString() == value)
+                found.append(i);
+        }
+        return found;
+    }
     Grouping &grouping = m_groupings[name][key];
     const quint64 content = m_changes.value(name).content;
     if (grouping.content != content) {
@@ -164,8 +198,7 @@ const QList<qsizetype> &DemoStore::positionsWhere(const QString &name, const QSt
         }
         grouping.content = content;
     }
-    const auto at = grouping.at.constFind(value);
-    return at == grouping.at.cend() ? none : *at;
+    return grouping.at.value(value);
 }
 
 QJsonObject DemoStore::insert(const QString &name, QJsonObject record, const QString &prefix)
@@ -173,7 +206,7 @@ QJsonObject DemoStore::insert(const QString &name, QJsonObject record, const QSt
     if (idOf(record).isEmpty())
         record.insert(QStringLiteral("id"), prefix + QLatin1Char('-') + QString::number(m_nextId++));
     read(name);
-    QList<QJsonObject> &records = m_collections[name];
+    QList<QJsonObject> &records = m_collections.at(name);
     records.append(record);
     // An index that was up to date takes the new record; any other is made again when next used.
     Changes &changes = m_changes[name];
@@ -201,10 +234,10 @@ QJsonObject DemoStore::insert(const QString &name, QJsonObject record, const QSt
 
 bool DemoStore::replace(const QString &name, const QJsonObject &record)
 {
-    if (!find(name, idOf(record)))
+    const std::optional<qsizetype> position = positionOf(name, idOf(record));
+    if (!position)
         return false;
-    const qsizetype position = m_positions[name].at.value(idOf(record));
-    m_collections[name][position] = record;
+    m_collections.at(name)[*position] = record;
     // Same ids in the same places: the positions stay, the groupings are made again.
     ++m_changes[name].content;
     ++m_changeCount;
@@ -213,7 +246,11 @@ bool DemoStore::replace(const QString &name, const QJsonObject &record)
 
 bool DemoStore::remove(const QString &name, const QString &id)
 {
-    return collection(name).removeIf([&](const QJsonObject &record) { return idOf(record) == id; }) > 0;
+    qsizetype removed = 0;
+    change(name, [&](QList<QJsonObject> &records) {
+        removed = records.removeIf([&](const QJsonObject &record) { return idOf(record) == id; });
+    });
+    return removed > 0;
 }
 
 QString DemoStore::ownerOf(const DemoCollection &collection, const QJsonObject &record) const
@@ -281,17 +318,21 @@ bool DemoRecords::remove(const QString &id)
 
 qsizetype DemoRecords::removeIf(const std::function<bool(const QJsonObject &)> &drop)
 {
-    return m_store->collection(QLatin1String(m_collection.name)).removeIf([&](const QJsonObject &record) {
-        return visible(record) && drop(record);
+    qsizetype removed = 0;
+    m_store->change(QLatin1String(m_collection.name), [&](QList<QJsonObject> &records) {
+        removed = records.removeIf([&](const QJsonObject &record) { return visible(record) && drop(record); });
     });
+    return removed;
 }
 
 void DemoRecords::update(const std::function<void(QJsonObject &)> &change)
 {
-    for (QJsonObject &record : m_store->collection(QLatin1String(m_collection.name))) {
-        if (visible(record))
-            change(record);
-    }
+    m_store->change(QLatin1String(m_collection.name), [&](QList<QJsonObject> &records) {
+        for (QJsonObject &record : records) {
+            if (visible(record))
+                change(record);
+        }
+    });
 }
 
 } // namespace velmora::demo

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 
 namespace velmora::demo {
 
@@ -102,11 +103,14 @@ public:
     // The organization a record of `collection` belongs to.
     QString ownerOf(const DemoCollection &collection, const QJsonObject &record) const;
 
-    // The list to change in place: counts as a change of the collection (and of the store), so
-    // read through `readCollection` where nothing is changed.
-    QList<QJsonObject> &collection(const QString &name);
+    // Changes the list of collection `name` in place (tests and fixtures setting up what no route
+    // makes). The change is counted when `change` returns, and while it runs a lookup of the
+    // collection reads the list as it stands, never an index: no index is made from a list still
+    // being changed, and every one made before is made again after, so none can be stale.
+    void change(const QString &name, const std::function<void(QList<QJsonObject> &)> &change);
     // The collection to read (seeded on first use); no change is counted, so the indexes and what
-    // the rules keep derived from the records stay.
+    // the rules keep derived from the records stay. The list stays where it is while other
+    // collections are read and added.
     const QList<QJsonObject> &readCollection(const QString &name) { return read(name); }
     // How many changes the store has taken, every collection together: what rules derive from
     // records (the bookings' money, the calendar's order) is kept while this stays the same.
@@ -123,13 +127,22 @@ private:
 
     // A collection to read (seeded on first use); reading leaves the indexes as they are.
     const QList<QJsonObject> &read(const QString &name);
-    // The positions of `value` in the index of collection `name` by field `key`.
-    const QList<qsizetype> &positionsWhere(const QString &name, const QString &key, const QString &value);
+    // Where the record `id` stands in collection `name` (the first of equal ids).
+    std::optional<qsizetype> positionOf(const QString &name, const QString &id);
+    // The positions of the records of collection `name` whose field `key` is `value`.
+    QList<qsizetype> positionsWhere(const QString &name, const QString &key, const QString &value);
+    // Counts a change of every kind of collection `name`.
+    void countChange(const QString &name);
 
-    QHash<QString, QList<QJsonObject>> m_collections;
+    // Node-based: a list handed out (to read, or to `change`) stays where it is while another
+    // collection is seeded.
+    std::unordered_map<QString, QList<QJsonObject>> m_collections;
+    // The collections being changed in place now (how many changes of each are open): their
+    // lookups scan the list.
+    QHash<QString, int> m_changing;
     // How often each collection changed: its order or ids (`shape`), and anything (`content`).
-    // Every change counts, through the store, through DemoRecords and through `collection()`,
-    // which hands out the list to change: an index made at another count is made again.
+    // Every change counts, through the store, through DemoRecords and through `change()`, when the
+    // change is done: an index made at another count is made again.
     struct Changes {
         quint64 shape = 0;
         quint64 content = 0;

@@ -5,6 +5,7 @@
 #include "demo_backend/demo_collections.h"
 #include "demo_backend/demo_http.h"
 #include "demo_backend/demo_members.h"
+#include "demo_backend/demo_query.h"
 #include "demo_backend/demo_store.h"
 #include "demo_backend/venue_records.h"
 
@@ -546,10 +547,7 @@ DemoReply EventRules::list(const DemoRequest &request)
         }
     }
     const QString venueId = request.queryValue(QStringLiteral("venue_id")).value_or(QString());
-    const QDate from =
-        QDate::fromString(request.queryValue(QStringLiteral("date_from")).value_or(QString()), Qt::ISODate);
-    const QDate to = QDate::fromString(request.queryValue(QStringLiteral("date_to")).value_or(QString()), Qt::ISODate);
-    const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
+    const DemoQuery query(request);
     DemoRecords customers = store().records(collections::customers, request.organizationId);
 
     // The bookings by start, kept by the bookings' rules; what the filters keep stays in that order.
@@ -562,22 +560,10 @@ DemoReply EventRules::list(const DemoRequest &request)
             continue;
         if (!venueId.isEmpty() && booking.value(QStringLiteral("venue_id")).toString() != venueId)
             continue;
-        if (from.isValid() || to.isValid()) {
-            const QDate day = QDate::fromString(booking.value(QStringLiteral("event_date")).toString(), Qt::ISODate);
-            if ((from.isValid() && day < from) || (to.isValid() && day > to))
-                continue;
-        }
-        if (!search.isEmpty()) {
-            QStringList texts{booking.value(QStringLiteral("reference")).toString()};
-            for (const char *key : {"title", "groom_name", "bride_name"})
-                texts += venues::textsOf(booking.value(QLatin1String(key)));
-            if (const std::optional<QJsonObject> customer =
-                    customers.find(booking.value(QStringLiteral("customer_id")).toString()))
-                texts += venues::textsOf(customer->value(QStringLiteral("name")));
-            if (!std::any_of(texts.cbegin(), texts.cend(),
-                             [&](const QString &text) { return text.contains(search, Qt::CaseInsensitive); }))
-                continue;
-        }
+        if (query.dated() && !query.covers(BookingRules::dayOf(booking)))
+            continue;
+        if (!query.search().isEmpty() && !query.found(BookingRules::searchTextsOf(booking, customers, false)))
+            continue;
         matched.append(i);
     }
     // The events not yet stored are made as the bookings are stored (their lines are numbered in
@@ -608,15 +594,12 @@ DemoReply EventRules::list(const DemoRequest &request)
                          [&sorted](qsizetype a, qsizetype b) { return sorted.starts.at(b) < sorted.starts.at(a); });
     // A summary reads the event's record, the booking's row and the event's tasks: only the page's
     // are made.
-    return DemoReply::page(
-        QStringLiteral("events"), matched.size(),
-        [&](qsizetype i) {
-            const qsizetype at = matched.at(i);
-            const Event event = eventOf(sorted.bookings.at(at), *stageFor(sorted.statuses.at(at), sorted.bookings.at(at)),
-                                        request, &crews);
-            return summaryOf(event, openTasksOf(event.booking.value(eventIdKey).toString(), request), request);
-        },
-        request);
+    return query.page(QStringLiteral("events"), matched.size(), [&](qsizetype i) {
+        const qsizetype at = matched.at(i);
+        const Event event =
+            eventOf(sorted.bookings.at(at), *stageFor(sorted.statuses.at(at), sorted.bookings.at(at)), request, &crews);
+        return summaryOf(event, openTasksOf(event.booking.value(eventIdKey).toString(), request), request);
+    });
 }
 
 DemoReply EventRules::one(const DemoRequest &request)

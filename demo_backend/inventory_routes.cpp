@@ -6,6 +6,7 @@
 // recorded here; stock that events use arrives with the events.
 
 #include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_query.h"
 #include "demo_backend/demo_features.h"
 #include "demo_backend/demo_members.h"
 #include "demo_backend/demo_store.h"
@@ -352,7 +353,7 @@ DemoReply Inventory::list(const DemoRequest &request)
     const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
     const std::optional<QString> category = request.queryValue(QStringLiteral("category"));
     const bool lowOnly = request.queryValue(QStringLiteral("is_low")) == QStringLiteral("true");
-    const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
+    const DemoQuery query(request);
     const QHash<QString, double> onHands = onHandOfEvery(request);
     QList<QJsonObject> found;
     for (const QJsonObject &item : items(request).all()) {
@@ -360,7 +361,7 @@ DemoReply Inventory::list(const DemoRequest &request)
             continue;
         if (category && idOf(item.value(QStringLiteral("category"))) != *category)
             continue;
-        if (!search.isEmpty() && !nameMatches(item.value(QStringLiteral("name")), search))
+        if (!query.search().isEmpty() && !nameMatches(item.value(QStringLiteral("name")), query.search()))
             continue;
         const QJsonObject answered = answer(item, request, onHands.value(item.value(QStringLiteral("id")).toString()));
         if (lowOnly && !answered.value(QStringLiteral("is_low")).toBool())
@@ -374,7 +375,7 @@ DemoReply Inventory::list(const DemoRequest &request)
                    .compare(b.value(QStringLiteral("name")).toString(), Qt::CaseInsensitive)
             < 0;
     });
-    return DemoReply::page(QStringLiteral("items"), found, request);
+    return query.page(QStringLiteral("items"), found);
 }
 
 DemoReply Inventory::one(const DemoRequest &request)
@@ -427,7 +428,7 @@ DemoReply Inventory::movements(const DemoRequest &request)
     std::reverse(found.begin(), found.end()); // newest first
     for (QJsonObject &movement : found)
         movement = movementAnswer(movement, request);
-    return DemoReply::page(QStringLiteral("movements"), found, request);
+    return DemoQuery(request).page(QStringLiteral("movements"), found);
 }
 
 DemoReply Inventory::recordMovement(const DemoRequest &request)

@@ -1,4 +1,5 @@
 #include "demo_backend/invoice_rules.h"
+#include "demo_backend/demo_query.h"
 
 #include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_collections.h"
@@ -202,7 +203,7 @@ QJsonObject InvoiceRules::answerOf(const QJsonObject &invoice, const DemoRequest
 DemoReply InvoiceRules::list(const DemoRequest &request)
 {
     const QString venueId = request.queryValue(QStringLiteral("venue_id")).value_or(QString());
-    const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
+    const DemoQuery query(request);
     QList<QJsonObject> stored = invoices(request).all();
     std::reverse(stored.begin(), stored.end()); // of two issued at once, the later first
     // Newest first, each issue time read once rather than at every comparison.
@@ -216,7 +217,7 @@ DemoReply InvoiceRules::list(const DemoRequest &request)
         const QJsonObject &invoice = stored.at(position);
         if (!venueId.isEmpty() && invoice.value(QStringLiteral("venue_id")).toString() != venueId)
             continue;
-        if (!invoiceMatches(invoice, search, request.language()))
+        if (!invoiceMatches(invoice, query.search(), request.language()))
             continue;
         listed.append(position);
     }
@@ -229,7 +230,7 @@ DemoReply InvoiceRules::list(const DemoRequest &request)
         row.insert(QStringLiteral("status"), invoiceStatusOf(invoice.value(QStringLiteral("status")).toInt()));
         return request.localized(row);
     };
-    return DemoReply::page(QStringLiteral("invoices"), listed.size(), rowAt, request);
+    return query.page(QStringLiteral("invoices"), listed.size(), rowAt);
 }
 
 DemoReply InvoiceRules::one(const DemoRequest &request)

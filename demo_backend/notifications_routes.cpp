@@ -3,6 +3,7 @@
 // marks only their own notifications: another member's id answers 404 as an unknown one does.
 
 #include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_query.h"
 #include "demo_backend/demo_features.h"
 #include "demo_backend/demo_store.h"
 
@@ -36,9 +37,8 @@ public:
     DemoReply list(const DemoRequest &request)
     {
         const QList<QJsonObject> own = ownNotifications(request);
-        return DemoReply::page(
-            QStringLiteral("notifications"), own.size(),
-            [&](qsizetype i) { return answeredNotification(own.at(i), request); }, request);
+        return DemoQuery(request).page(QStringLiteral("notifications"), own.size(),
+                                       [&](qsizetype i) { return answeredNotification(own.at(i), request); });
     }
 
     DemoReply unreadCount(const DemoRequest &request)

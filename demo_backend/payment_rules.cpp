@@ -1,4 +1,5 @@
 #include "demo_backend/payment_rules.h"
+#include "demo_backend/demo_query.h"
 
 #include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_collections.h"
@@ -162,10 +163,11 @@ DemoReply PaymentRules::dues(const DemoRequest &request)
         if (number && QString::number(id) == status)
             wanted.insert(id);
     }
-    const QDate until = dayOf(request.queryValue(QStringLiteral("date_to")).value_or(QString()));
+    const DemoQuery query(request);
+    const QDate until = query.to();
     BookingRules *rules = m_backend.bookingRules();
     if (!rules)
-        return DemoReply::page(QStringLiteral("dues"), 0, [](qsizetype) { return QJsonObject(); }, request);
+        return query.page(QStringLiteral("dues"), 0, [](qsizetype) { return QJsonObject(); });
     // Each instalment due of the owing bookings, from the kept plans; a booking is answered only
     // when one of its instalments is on the page asked.
     const Derived &figures = derived(request);
@@ -199,13 +201,12 @@ DemoReply PaymentRules::dues(const DemoRequest &request)
         };
         return coupleKeysOf(*head, row);
     };
-    return DemoReply::page(QStringLiteral("dues"), rows.size(), rowAt, request);
+    return query.page(QStringLiteral("dues"), rows.size(), rowAt);
 }
 
 DemoReply PaymentRules::ledger(const DemoRequest &request)
 {
-    const QDate from = dayOf(request.queryValue(QStringLiteral("date_from")).value_or(QString()));
-    const QDate to = dayOf(request.queryValue(QStringLiteral("date_to")).value_or(QString()));
+    const DemoQuery query(request);
     const QString bookingId = request.queryValue(QStringLiteral("booking_id")).value_or(QString());
     const QSet<QString> types = positionsOf(request.queryValue(QStringLiteral("type")));
     BookingRules *rules = m_backend.bookingRules();
@@ -218,7 +219,7 @@ DemoReply PaymentRules::ledger(const DemoRequest &request)
     static const Derived none;
     const Derived &figures = rules ? derived(request) : none;
     // Unfiltered, every row is listed and the kept sums are the summary; else one pass picks.
-    const bool everything = !from.isValid() && !to.isValid() && bookingId.isEmpty() && types.isEmpty()
+    const bool everything = !query.dated() && bookingId.isEmpty() && types.isEmpty()
         && request.queryValue(QStringLiteral("venue_id")).value_or(QString()).isEmpty()
         && request.queryValue(QStringLiteral("space_id")).value_or(QString()).isEmpty();
     QList<qsizetype> rows;
@@ -230,7 +231,7 @@ DemoReply PaymentRules::ledger(const DemoRequest &request)
         QList<qint8> placed(figures.bookings.size(), -1); // unknown, no, yes
         for (qsizetype i = 0; i < figures.movements.size(); ++i) {
             const Movement &paid = figures.movements.at(i);
-            if ((from.isValid() && paid.day < from) || (to.isValid() && paid.day > to))
+            if (!query.covers(paid.day))
                 continue;
             if (!types.isEmpty() && !types.contains(paid.type))
                 continue;
@@ -265,7 +266,7 @@ DemoReply PaymentRules::ledger(const DemoRequest &request)
         row.insert(QStringLiteral("space_name"), head.value(QStringLiteral("space_name")));
         return coupleKeysOf(head, row);
     };
-    const DemoReply page = DemoReply::page(QStringLiteral("payments"), count, rowAt, request);
+    const DemoReply page = query.page(QStringLiteral("payments"), count, rowAt);
     QJsonObject envelope = QJsonDocument::fromJson(page.body).object();
     QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
     data.insert(QStringLiteral("summary"),

@@ -1,4 +1,5 @@
 #include "demo_backend/task_rules.h"
+#include "demo_backend/demo_query.h"
 
 #include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_collections.h"
@@ -49,7 +50,7 @@ DemoReply TaskRules::list(const DemoRequest &request)
     const std::optional<QString> eventId = request.queryValue(QStringLiteral("event_id"));
     const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
     const std::optional<QString> statusText = request.queryValue(QStringLiteral("status"));
-    const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
+    const DemoQuery query(request);
 
     std::optional<QString> assigneeId = assignee;
     if (assignee && *assignee == QLatin1String("me"))
@@ -76,12 +77,9 @@ DemoReply TaskRules::list(const DemoRequest &request)
         if (!statuses.isEmpty() && !statuses.contains(task.value(QStringLiteral("status")).toInt()))
             continue;
         const QJsonObject shown = answer(task, request);
-        if (!search.isEmpty()) {
-            const QString haystack = shown.value(QStringLiteral("title")).toString() + QLatin1Char('\n')
-                + shown.value(QStringLiteral("notes")).toString();
-            if (!haystack.contains(search, Qt::CaseInsensitive))
-                continue;
-        }
+        if (!query.found({shown.value(QStringLiteral("title")).toString() + QLatin1Char('\n')
+                          + shown.value(QStringLiteral("notes")).toString()}))
+            continue;
         rows.append(shown);
     }
     // Soonest due first, those without a due time after them, then the newest.
@@ -103,8 +101,7 @@ DemoReply TaskRules::list(const DemoRequest &request)
             return a.due < b.due;
         return a.created > b.created;
     });
-    return DemoReply::page(
-        QStringLiteral("tasks"), order.size(), [&](qsizetype i) { return rows.at(order.at(i).row); }, request);
+    return query.page(QStringLiteral("tasks"), order.size(), [&](qsizetype i) { return rows.at(order.at(i).row); });
 }
 
 DemoReply TaskRules::create(const DemoRequest &request)

@@ -4,6 +4,7 @@
 // halls, as the server does.
 
 #include "demo_backend/demo_features.h"
+#include "demo_backend/demo_query.h"
 #include "demo_backend/venue_records.h"
 
 #include <QTimeZone>
@@ -198,14 +199,14 @@ public:
 
     DemoReply list(const DemoRequest &request)
     {
-        const QString search = request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed();
+        const DemoQuery query(request);
         const QHash<QString, QList<QJsonObject>> halls = hallsByVenue(store(), request);
         QList<QJsonObject> found;
         for (const QJsonObject &venue : venues(request).all()) {
-            if (search.isEmpty() || matches(venue, search))
+            if (query.search().isEmpty() || matches(venue, query.search()))
                 found.append(venueAnswer(store(), venue, halls.value(venue.value(QStringLiteral("id")).toString()), request));
         }
-        return DemoReply::page(QStringLiteral("venues"), found, request);
+        return query.page(QStringLiteral("venues"), found);
     }
 
     DemoReply one(const DemoRequest &request)

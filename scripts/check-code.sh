@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Static checks of the C++ tree.
-#   bash scripts/check-code.sh            the coroutine rules and the layers of src/ over every file (a few
+#   bash scripts/check-code.sh            the coroutine rules, the layers of src/ and the paths of navigation
+#                                         calls (scripts/check_routes.py) over every file (a few
 #                                         seconds; CI runs this)
 #   bash scripts/check-code.sh --tidy [files...]
 #                                         also clang-tidy with .clang-tidy (version 17 or newer, for the
@@ -17,6 +18,7 @@ if [ "${1:-}" = "--tidy" ]; then tidy=1; shift; fi
 status=0
 python3 scripts/check_coroutines.py || status=1
 python3 scripts/check_layers.py || status=1
+python3 scripts/check_routes.py || status=1
 
 if [ "$tidy" = 1 ]; then
   clang_tidy=""

@@ -180,7 +180,7 @@ void afterWriteBenchmark(benchmark::State &state, const AskOf &ask)
     const HttpRequest request = requestOf(at, ask(at));
     answerOrFail(state, at.backend, request);
     for (auto _ : state) {
-        at.backend.store().collection(QStringLiteral("bench_writes")); // counts as a change, changes nothing
+        at.backend.store().change(QStringLiteral("bench_writes"), [](QList<QJsonObject> &) {}); // counts as a change, changes nothing
         answerOrFail(state, at.backend, request);
     }
 }

@@ -116,18 +116,19 @@ int visitLimitSeconds = 30;
 // the same photos.
 void multiplyVenues(demo::DemoStore &store, int scale)
 {
-    QList<QJsonObject> &venues = store.collection(QLatin1String(demo::collections::venues.name));
-    const QList<QJsonObject> seeded = venues;
-    for (int round = 1; round < scale; ++round) {
-        for (QJsonObject copy : seeded) {
-            copy.insert(QStringLiteral("id"), copy.value(QStringLiteral("id")).toString() + QStringLiteral("-x%1").arg(round));
-            QJsonObject names = copy.value(QStringLiteral("name")).toObject();
-            for (auto it = names.begin(); it != names.end(); ++it)
-                it.value() = it.value().toString() + QStringLiteral(" %1").arg(round + 1);
-            copy.insert(QStringLiteral("name"), names);
-            venues.append(copy);
+    store.change(QLatin1String(demo::collections::venues.name), [scale](QList<QJsonObject> &venues) {
+        const QList<QJsonObject> seeded = venues;
+        for (int round = 1; round < scale; ++round) {
+            for (QJsonObject copy : seeded) {
+                copy.insert(QStringLiteral("id"), copy.value(QStringLiteral("id")).toString() + QStringLiteral("-x%1").arg(round));
+                QJsonObject names = copy.value(QStringLiteral("name")).toObject();
+                for (auto it = names.begin(); it != names.end(); ++it)
+                    it.value() = it.value().toString() + QStringLiteral(" %1").arg(round + 1);
+                copy.insert(QStringLiteral("name"), names);
+                venues.append(copy);
+            }
         }
-    }
+    });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -278,7 +279,7 @@ struct World {
         bench::multiplyDemoData(*backend, scale);
         multiplyVenues(store, scale);
         QHash<QString, int> hallsOf;
-        for (const QJsonObject &hall : store.collection(QStringLiteral("halls")))
+        for (const QJsonObject &hall : store.readCollection(QStringLiteral("halls")))
             ++hallsOf[hall.value(QStringLiteral("venue_id")).toString()];
         for (auto it = hallsOf.cbegin(); it != hallsOf.cend(); ++it) {
             if (it.value() > busiestHalls) {

@@ -105,17 +105,18 @@ void multiplyDemoData(demo::DemoBackend &backend, int scale)
     demo::DemoStore &store = backend.store();
     QSet<QString> ids;
     for (const DemoCollection &collection : scaledCollections()) {
-        for (const QJsonObject &record : store.collection(QLatin1String(collection.name)))
+        for (const QJsonObject &record : store.readCollection(QLatin1String(collection.name)))
             ids.insert(idOf(record));
     }
     for (const DemoCollection &collection : scaledCollections()) {
-        QList<QJsonObject> &records = store.collection(QLatin1String(collection.name));
-        const QList<QJsonObject> originals = records;
-        records.reserve(originals.size() * scale);
-        for (int round = 1; round < scale; ++round) {
-            for (const QJsonObject &record : originals)
-                records.append(scaledRecord(collection, record, ids, round));
-        }
+        store.change(QLatin1String(collection.name), [&](QList<QJsonObject> &records) {
+            const QList<QJsonObject> originals = records;
+            records.reserve(originals.size() * scale);
+            for (int round = 1; round < scale; ++round) {
+                for (const QJsonObject &record : originals)
+                    records.append(scaledRecord(collection, record, ids, round));
+            }
+        });
     }
 }
 

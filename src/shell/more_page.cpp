@@ -43,15 +43,9 @@ AppCard *moreRowsCard(const QList<QWidget *> &rows)
     layout->setSpacing(0);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (i > 0) {
-            auto *divider = new QWidget;
-            divider->setFixedHeight(1);
-            divider->setAutoFillBackground(true);
-            QPalette palette = divider->palette();
-            palette.setColor(QPalette::Window, QColor::fromRgba(AppColors::divider));
-            divider->setPalette(palette);
             auto *indent = new QHBoxLayout;
             indent->setContentsMargins(56, 0, 0, 0);
-            indent->addWidget(divider);
+            indent->addWidget(new AppDivider);
             layout->addLayout(indent);
         }
         layout->addWidget(rows.at(i));

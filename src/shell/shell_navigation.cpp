@@ -10,6 +10,7 @@
 #include "features/notifications/presentation/notification_bell.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "platform/state/view_binding.h"
+#include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_nav_tile.h"
 #include "kit/design_system/app_start_end_margins.h"
@@ -259,7 +260,7 @@ void ShellSidebar::rebuild(const ShellNavState &state, bool collapsed)
         switcherRow->addWidget(m_switcher);
         column->addLayout(switcherRow);
     }
-    column->addSpacing(8);
+    column->addSpacing(AppGaps::m);
 
     auto *list = new AppNavScrollView({}, m);
     list->setAccessibleName(texts.shellNavigation());
@@ -276,13 +277,7 @@ void ShellSidebar::rebuild(const ShellNavState &state, bool collapsed)
             divider->setFixedHeight(9);
             auto *dividerLayout = new QVBoxLayout(divider);
             dividerLayout->setContentsMargins(0, 4, 0, 4);
-            auto *line = new QWidget;
-            line->setFixedHeight(1);
-            line->setAutoFillBackground(true);
-            QPalette palette = line->palette();
-            palette.setColor(QPalette::Window, QColor::fromRgba(AppColors::divider));
-            line->setPalette(palette);
-            dividerLayout->addWidget(line);
+            dividerLayout->addWidget(new AppDivider);
             list->addChild(divider);
         } else {
             auto *title = new AppText(navSectionTitle(section, texts), AppTextStyle::labelSmall);
@@ -318,7 +313,7 @@ void ShellSidebar::rebuild(const ShellNavState &state, bool collapsed)
         m_tiles.append({settings, tile});
         foot->addWidget(tile);
     }
-    foot->addSpacing(4);
+    foot->addSpacing(AppGaps::xs);
     foot->addWidget(new AccountMenuButton(container, collapsed));
     column->addLayout(foot);
 }

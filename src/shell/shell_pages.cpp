@@ -94,7 +94,7 @@ SplashPage::SplashPage(QWidget *parent) : QWidget(parent)
     starting->addStretch();
     starting->addSpacing(54);
     starting->addWidget(new VelmoraEventsLogo(std::nullopt, 216.0, true), 0, Qt::AlignHCenter);
-    starting->addSpacing(32);
+    starting->addSpacing(AppGaps::xxxl);
     m_spinner = new AppSpinner(22, 2.5);
     m_spinner->setColor(Qt::white);
     m_spinner->hide();

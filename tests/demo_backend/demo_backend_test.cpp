@@ -185,7 +185,7 @@ private Q_SLOTS:
     void theStoreKeepsRecordsInMemory()
     {
         DemoStore store;
-        QVERIFY(store.collection(QStringLiteral("scratch")).isEmpty());
+        QVERIFY(store.readCollection(QStringLiteral("scratch")).isEmpty());
         const QJsonObject venue = store.insert(QStringLiteral("scratch"), QJsonObject{{"name", "Hall"}}, QStringLiteral("ven"));
         QCOMPARE(venue.value("id").toString(), QStringLiteral("ven-1"));
         QCOMPARE(store.find(QStringLiteral("scratch"), QStringLiteral("ven-1"))->value("name").toString(), QStringLiteral("Hall"));
@@ -195,9 +195,9 @@ private Q_SLOTS:
         QVERIFY(!store.find(QStringLiteral("scratch"), QStringLiteral("ven-1")));
         QVERIFY(!store.replace(QStringLiteral("scratch"), QJsonObject{{"id", "ven-9"}}));
         // The members file is a data file like any other.
-        QCOMPARE(store.collection(QStringLiteral("members")).size(),
+        QCOMPARE(store.readCollection(QStringLiteral("members")).size(),
                  readDemoData(QStringLiteral("members.json")).toArray().size());
-        QVERIFY(!store.collection(QStringLiteral("members")).isEmpty());
+        QVERIFY(!store.readCollection(QStringLiteral("members")).isEmpty());
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, readDemoData(QStringLiteral("absent.json")));
     }
 

@@ -63,8 +63,8 @@ private Q_SLOTS:
             // The demo makes a booking's event when the booking is first read: none stand yet.
             if (name == QLatin1String(collections::events.name))
                 continue;
-            const QList<QJsonObject> originals = single->store().collection(name);
-            const QList<QJsonObject> records = backend->store().collection(name);
+            const QList<QJsonObject> originals = single->store().readCollection(name);
+            const QList<QJsonObject> records = backend->store().readCollection(name);
             QVERIFY2(!originals.isEmpty(), qPrintable(name));
             QCOMPARE(records.size(), originals.size() * 10);
             QSet<QString> ids;
@@ -90,7 +90,7 @@ private Q_SLOTS:
         QSet<QString> copiedOriginals;
         QSet<QString> allIds;
         for (const DemoCollection &collection : bench::scaledCollections()) {
-            for (const QJsonObject &record : store.collection(QLatin1String(collection.name))) {
+            for (const QJsonObject &record : store.readCollection(QLatin1String(collection.name))) {
                 const QString id = record.value(QStringLiteral("id")).toString();
                 allIds.insert(id);
                 if (!copySuffix().match(id).hasMatch())
@@ -99,7 +99,7 @@ private Q_SLOTS:
         }
         int references = 0;
         for (const DemoCollection &collection : bench::scaledCollections()) {
-            for (const QJsonObject &record : store.collection(QLatin1String(collection.name))) {
+            for (const QJsonObject &record : store.readCollection(QLatin1String(collection.name))) {
                 const QRegularExpressionMatch own = copySuffix().match(record.value(QStringLiteral("id")).toString());
                 if (!own.hasMatch())
                     continue;
@@ -119,7 +119,7 @@ private Q_SLOTS:
         }
         QVERIFY(references > 1000);
         // The copies' bookings are on their own halls: the equipment they hold is their round's.
-        for (const QJsonObject &hold : store.collection(QLatin1String(collections::resourceReservations.name))) {
+        for (const QJsonObject &hold : store.readCollection(QLatin1String(collections::resourceReservations.name))) {
             const QString booking = hold.value(QStringLiteral("booking_id")).toString();
             QVERIFY2(store.find(QLatin1String(collections::bookings.name), booking).has_value(), qPrintable(booking));
         }

@@ -7,7 +7,7 @@
 // the digests of the current answers, and check the change before taking them.
 //
 // The indexes are kept while nothing changes: a write between two reads (through the routes, the
-// store or a collection handed out to change) is seen by the next read.
+// store or a collection changed in place) is seen by the next read.
 
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_collections.h"
@@ -100,6 +100,62 @@ const QList<AskedAnswer> &askedAnswers()
     return asked;
 }
 
+// Writes and the answers that follow them, in the order asked on a backend that read nothing
+// before: each rule of the bookings (pricing, the lifecycle, money, the answers) and of the staff
+// answers at least once, refusals included.
+struct AskedWrite {
+    const char *method;
+    const char *path;
+    const char *body; // JSON text; empty for none
+    const char *digest;
+};
+
+const QList<AskedWrite> &askedWrites()
+{
+    static const QList<AskedWrite> asked{
+        {"GET", "/bookable-spaces?venue_id=ven-palace", R"()", "d58cc99d3de7dbeb1b379e0c6cfa32965864dd36"},
+        {"POST", "/quotes", R"({"venue_id":"ven-palace","space_type":0,"space_id":"hall-pearl","event_date":"2026-09-10","session_id":"ses-pearl-evening","guests":150,"items":[{"item_id":"cat-palace-royal-dinner","quantity":1,"extras":["Live kunafa station"]},{"item_id":"cat-palace-chiavari","quantity":150}],"custom_additions":[{"title":"Welcome signage","amount":750,"cost":300}],"discount_pct":5})", "ad49294f5be9c748537528faa5588b36a08ddbba"},
+        {"POST", "/quotes", R"({"venue_id":"ven-palace","space_type":0,"space_id":"hall-pearl","event_date":"2026-06-18","session_id":"ses-pearl-evening","guests":150,"items":[{"item_id":"cat-palace-led-screen","quantity":9}]})", "b7e38863006e0c00a78c1d7a6b82941926291983"},
+        {"POST", "/quotes", R"({"venue_id":"ven-palace","space_type":0,"space_id":"hall-terrace","event_date":"2026-07-02","starts_at":"2026-07-02T14:00:00.000Z","ends_at":"2026-07-02T17:30:00.000Z","guests":60})", "dea40c2d380e7136c1ba44b387d305b2404d14e9"},
+        {"POST", "/quotes", R"({"venue_id":"ven-palace","space_type":0,"space_id":"hall-pearl","event_date":"2026-09-10","session_id":"ses-pearl-evening","guests":900})", "b15e5eab5b77a82d8cd0cd6e760c3762bbb820b7"},
+        {"POST", "/bookings", R"({"venue_id":"ven-palace","space_type":0,"space_id":"hall-pearl","event_date":"2026-09-10","session_id":"ses-pearl-evening","guests":150,"items":[{"item_id":"cat-palace-royal-dinner","quantity":1}],"discount_pct":5,"discount_reason":"Returning customer","customer_id":"cus-noura-otaibi","event_type":0,"title":"Otaibi wedding"})", "a99a63d762ce5e3b3dc5b2073fb3b65962331250"},
+        {"POST", "/bookings", R"({"commit":true,"venue_id":"ven-palace","space_type":0,"space_id":"hall-terrace","event_date":"2026-07-02","starts_at":"2026-07-02T14:00:00.000Z","ends_at":"2026-07-02T18:00:00.000Z","guests":60,"outside_vendors":1,"customer_id":"cus-noura-otaibi","event_type":2})", "751b0c33aec491f1c15151c33bb09949ab194441"},
+        {"POST", "/bookings", R"({"venue_id":"ven-palace","space_type":0,"space_id":"hall-pearl","event_date":"2026-06-18","session_id":"ses-pearl-evening","guests":150,"customer_id":"cus-noura-otaibi","event_type":0})", "802d0ea55ce72c1d37e2a54324d9a68a27fb8fa9"},
+        {"PATCH", "/bookings/bkg-mutairi-engagement", R"({"guests":130,"notes":"  Two tables by the stage.  "})", "f01dee9a27dfb220b68356cfa01d2d0fee059caa"},
+        {"POST", "/bookings/bkg-mutairi-engagement/extend-hold", R"()", "7ce3f2bd91b166b18e79d72e7ebebf04e53330c4"},
+        {"POST", "/bookings/bkg-mutairi-engagement/extend-hold", R"()", "9d1fe4d5dc48e83f42986d737ade71cf8d2c3a58"},
+        {"POST", "/bookings/bkg-mutairi-engagement/commit", R"()", "7732caeb2cfb0b6693c912d8f716633eb90da0e7"},
+        {"POST", "/bookings/bkg-mutairi-engagement/deposit", R"({"amount":5000,"payment_method":1,"reference":"TR-88"})", "9e78714459c46de14935ecbc70284bfb877206f8"},
+        {"POST", "/bookings/bkg-shammari-engagement/payments", R"({"amount":1000,"payment_method":0,"note":"Cash at the desk"})", "6bc1a4aa6c55ccfb5359739d57a4acd200ccb3cb"},
+        {"POST", "/bookings/bkg-shammari-engagement/payments", R"({"amount":"12ab50","payment_method":0})", "e2f0455b9ac7ba84cc98ec1f476d60ee9ae0ef05"},
+        {"PATCH", "/bookings/bkg-dossari-wedding/payment-plan", R"({"installments":[{"due_date":"2026-06-16","amount":1000},{"due_date":"2026-06-20","amount":2000}]})", "80d7ba6ecd0f07eb9b5ca007942ff6b55660004d"},
+        {"GET", "/bookings/bkg-dossari-wedding/cancellation-preview", R"()", "7fc205f4df841fa0e7d511646b3a51c601246413"},
+        {"POST", "/bookings/bkg-dossari-wedding/cancel", R"({"reason":"The family moved the date abroad."})", "d880628f8c11efa885434391686d7b26d2d13f1e"},
+        {"POST", "/bookings/bkg-dossari-wedding/refunds", R"({"amount":100,"payment_method":0})", "3c9751f7484ae26ffa73efa4f145c06340cd6d55"},
+        {"GET", "/bookings/bkg-dossari-wedding", R"()", "d880628f8c11efa885434391686d7b26d2d13f1e"},
+        {"GET", "/bookings/bkg-mutairi-engagement", R"()", "9e78714459c46de14935ecbc70284bfb877206f8"},
+        {"GET", "/bookings?page=1&per_page=40", R"()", "2a74684ee82d4553da4da437a8ccde790959f322"},
+        {"GET", "/payments?page=1&per_page=40", R"()", "72a5377a012d899350fdd6d5c3cff91e488b2c5d"},
+        {"GET", "/payments/dues?page=1&per_page=40", R"()", "4bc717cc466bae7e61d3e1b69c1c9867dfdba1b2"},
+        {"GET", "/events?page=1&per_page=40", R"()", "a611db01f17a8a8ccf1d82615ecb01595e911518"},
+        {"POST", "/staff", R"({"first_name":" Fahad ","last_name":"Al-Otaibi","phone":"+966551112233","position":"2","venue_ids":["ven-seaside"],"email":"fahad@alnoorhalls.sa"})", "92b62273df74e8a7bace0ee1f7e1476832bebe41"},
+        {"PATCH", "/staff/stf-gardens-joy", R"({"notes":"Weekends only."})", "d4bd2f1fc379aa33e1f6957f92f8a6d9443767ef"},
+        {"PATCH", "/staff/stf-gardens-joy/status", R"({"is_active":false})", "1ec2e12c14c45e6597fee4beb39ede8a8932d0a1"},
+        {"PUT", "/staff/stf-gardens-joy/schedule", R"({"days":[{"day":0,"is_working":true,"start_time":"09:00","end_time":"17:00"},{"day":1,"is_working":false},{"day":2,"is_working":false},{"day":3,"is_working":false},{"day":4,"is_working":false},{"day":5,"is_working":false},{"day":6,"is_working":false}]})", "be2e482556f137047fbb073643526b3e2e1eb0c3"},
+        {"POST", "/time-off", R"({"staff_id":"stf-gardens-joy","type":0,"start_date":"2026-06-15","end_date":"2026-06-17","note":"  Visiting family.  "})", "7af3f1d4be4fd3497b213ac45af1f33e9b5dd91e"},
+        {"POST", "/time-off", R"({"staff_id":"stf-gardens-joy","type":0,"start_date":"2026-06-16","end_date":"2026-06-16"})", "8069e66d6afbd4e9af0ed6022534af1812f63207"},
+        {"POST", "/staff/stf-palace-khalid/compensation", R"({"effective_from":"2026-07-15","pay_type":0,"rate":9500,"commission_pct":2.5})", "16525d2c39810c7c6472fe39742a968bd2ab1518"},
+        {"POST", "/staff/stf-gardens-bilal/deductions", R"({"type":0,"amount":230,"date":"2026-06-14"})", "56ea9cf3d4abca57a8901a26f9dcfe0a2002805e"},
+        {"POST", "/staff/stf-gardens-bilal/bonuses", R"({"type":3,"amount":0,"date":"2026-06-15"})", "59be37d09bf8ab51104c37150f965dc1977316f7"},
+        {"DELETE", "/staff/stf-gardens-bilal/deductions/ded-bilal-late", R"()", "6bbe52e1f6d306e682591fd462aadbc52f18ec53"},
+        {"DELETE", "/time-off/tof-hassan-sick", R"()", "6bbe52e1f6d306e682591fd462aadbc52f18ec53"},
+        {"GET", "/staff/stf-gardens-joy", R"()", "acca2a97c20945f890b9260ed1606298d2d82556"},
+        {"GET", "/staff/stf-gardens-bilal/deductions?date_from=2026-05-25&date_to=2026-06-15", R"()", "a6482cc196005060dd26c61ef2a49769a82798f3"},
+        {"GET", "/time-off?staff_id=stf-gardens-joy", R"()", "16d77a16321488b1d1e1d4d87ca5e08d0a5db39b"},
+    };
+    return asked;
+}
+
 QByteArray digestOf(const DemoReply &reply)
 {
     return QCryptographicHash::hash(QByteArray::number(reply.status) + '\n' + reply.body, QCryptographicHash::Sha1)
@@ -125,6 +181,34 @@ private Q_SLOTS:
                 std::printf("        {\"%s\", \"%s\", \"%s\"},\n", asked.path, asked.query, digest.constData());
             if (digest != QByteArray(asked.digest))
                 differ.append(QLatin1String(asked.path) + QLatin1Char('?') + QLatin1String(asked.query));
+        }
+        if (!print)
+            QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("Answers changed: ") + differ.join(QStringLiteral(", "))));
+    }
+
+    // The writes of the bookings and the staff, and the reads after them, answer as before.
+    void sameWriteAnswersAsBefore()
+    {
+        const std::unique_ptr<DemoBackend> backend = answersBackend();
+        const QString token = backend->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        const bool print = qEnvironmentVariableIsSet("VELMORA_PRINT_ANSWER_DIGESTS");
+        QStringList differ;
+        for (const AskedWrite &asked : askedWrites()) {
+            const QString target = QLatin1String(asked.path);
+            QJsonObject body;
+            if (*asked.body) {
+                QJsonParseError error;
+                body = QJsonDocument::fromJson(asked.body, &error).object();
+                QVERIFY2(error.error == QJsonParseError::NoError, asked.body);
+            }
+            const DemoReply reply = askAs(*backend, token, asked.method, target.section(QLatin1Char('?'), 0, 0),
+                                          queryOf(target.section(QLatin1Char('?'), 1)), body);
+            const QByteArray digest = digestOf(reply);
+            if (print)
+                std::printf("        {\"%s\", \"%s\", R\"(%s)\", \"%s\"}, // %d\n", asked.method, asked.path,
+                            asked.body, digest.constData(), reply.status);
+            if (digest != QByteArray(asked.digest))
+                differ.append(QLatin1String(asked.method) + QLatin1Char(' ') + target);
         }
         if (!print)
             QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("Answers changed: ") + differ.join(QStringLiteral(", "))));
@@ -161,8 +245,9 @@ private Q_SLOTS:
         };
         const int counted = countOf();
         QVERIFY(counted >= 1);
-        QList<QJsonObject> &bookings = backend->store().collection(QLatin1String(collections::bookings.name));
-        bookings.removeIf([&](const QJsonObject &record) { return record.value("id").toString() == booking; });
+        backend->store().change(QLatin1String(collections::bookings.name), [&](QList<QJsonObject> &bookings) {
+            bookings.removeIf([&](const QJsonObject &record) { return record.value("id").toString() == booking; });
+        });
         QCOMPARE(countOf(), counted - 1);
     }
 
@@ -277,7 +362,7 @@ private Q_SLOTS:
             QVERIFY2(after.value(name) != before.value(name), qPrintable(name + " did not change"));
     }
 
-    // Reading a collection counts no change; the list handed out to change, and every write, do.
+    // Reading a collection counts no change; a change in place, and every write, do.
     void onlyWritesCountAsChanges()
     {
         const std::unique_ptr<DemoBackend> backend = answersBackend();
@@ -293,8 +378,48 @@ private Q_SLOTS:
         askAs(*backend, token, "GET", QStringLiteral("/payments/dues"));
         askAs(*backend, token, "GET", QStringLiteral("/payments"));
         QCOMPARE(store.changeCount(), afterRead);
-        store.collection(name);
+        store.change(name, [](QList<QJsonObject> &) {});
         QVERIFY(store.changeCount() > afterRead);
+    }
+
+    // A collection changed in place after a read made its indexes, and read again while the
+    // change runs and after it: every read sees the list as it stands (the positions and the
+    // groupings made before the change are never used for it).
+    void aChangeInPlaceIsSeenDuringAndAfterIt()
+    {
+        DemoStore store;
+        const DemoCollection checks{"index_checks", "chk"};
+        DemoRecords records = store.records(checks, DemoStore::seedOrganization());
+        for (int i = 0; i < 4; ++i)
+            records.insert(QJsonObject{{"id", QStringLiteral("r%1").arg(i)}, {"group", "all"}});
+        QVERIFY(records.find("r0"));
+        QCOMPARE(records.where("group", "all").size(), 4);
+        const auto idOf = [](const std::optional<QJsonObject> &record) {
+            return record ? record->value("id").toString() : QString();
+        };
+        store.change(QStringLiteral("index_checks"), [&](QList<QJsonObject> &list) {
+            list.removeFirst();
+            QCOMPARE(idOf(records.find("r0")), QString());
+            QCOMPARE(idOf(records.find("r2")), QStringLiteral("r2"));
+            QCOMPARE(records.where("group", "all").size(), 3);
+            list.removeFirst();
+            list[0].insert("group", "some");
+            QCOMPARE(idOf(records.find("r1")), QString());
+            QCOMPARE(idOf(records.find("r3")), QStringLiteral("r3"));
+            QCOMPARE(records.where("group", "all").size(), 1);
+        });
+        QCOMPARE(idOf(records.find("r0")), QString());
+        QCOMPARE(idOf(records.find("r3")), QStringLiteral("r3"));
+        QCOMPARE(records.where("group", "some").size(), 1);
+        QVERIFY(records.replace(QJsonObject{{"id", "r3"}, {"group", "some"}}));
+        QCOMPARE(store.readCollection(QStringLiteral("index_checks")).last().value("group").toString(),
+                 QStringLiteral("some"));
+        // A list read stays put while other collections are seeded.
+        const QList<QJsonObject> &kept = store.readCollection(QStringLiteral("index_checks"));
+        for (int i = 0; i < 64; ++i)
+            store.readCollection(QStringLiteral("scratch_%1").arg(i));
+        QCOMPARE(kept.size(), 2);
+        QCOMPARE(kept.first().value("id").toString(), QStringLiteral("r2"));
     }
 
     // The store's indexes against a scan of the collection after each kind of change.
@@ -306,7 +431,7 @@ private Q_SLOTS:
         DemoRecords records = store.records(checks, DemoStore::seedOrganization());
         const auto scanned = [&](const QString &key, const QString &value) {
             QStringList ids;
-            for (const QJsonObject &record : store.collection(name)) {
+            for (const QJsonObject &record : store.readCollection(name)) {
                 if (record.value(key).toString() == value)
                     ids.append(record.value("id").toString());
             }
@@ -331,9 +456,10 @@ private Q_SLOTS:
         QCOMPARE(indexed("group", "odd"), (QStringList{"r5", "r6"}));
         QCOMPARE(records.find("r5")->value("group").toString(), QStringLiteral("odd"));
         // Changed behind the records' back: reordered, changed in place.
-        QList<QJsonObject> &list = store.collection(name);
-        std::reverse(list.begin(), list.end());
-        list[0].insert("group", "even");
+        store.change(name, [](QList<QJsonObject> &list) {
+            std::reverse(list.begin(), list.end());
+            list[0].insert("group", "even");
+        });
         QCOMPARE(indexed("group", "odd"), scanned("group", "odd"));
         QCOMPARE(indexed("group", "even"), scanned("group", "even"));
         QCOMPARE(records.find("r6")->value("group").toString(), QStringLiteral("even"));

@@ -122,7 +122,7 @@ private Q_SLOTS:
         QCOMPARE(read.profile.hours, newVenue().hours);
         QCOMPARE(read.profile.facilityCodes, newVenue().facilityCodes);
         QCOMPARE(read.profile.publicContacts, newVenue().publicContacts);
-        QCOMPARE(m_demo->backend->store().collection("opening_hours").size(), 3 * 7 + 7);
+        QCOMPARE(m_demo->backend->store().readCollection("opening_hours").size(), 3 * 7 + 7);
         QCOMPARE(valueOf(m_venues->listVenues(PageRequest{1, 30}, QStringLiteral("khobar"))).items.size(), 1);
     }
 

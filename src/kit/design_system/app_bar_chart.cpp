@@ -94,7 +94,7 @@ void AppBarChart::rebuild()
         auto *entry = new QWidget;
         auto *row = new QHBoxLayout(entry);
         row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
+        row->setSpacing(AppGaps::xs);
         row->addWidget(new Swatch(s.color), 0, Qt::AlignVCenter);
         auto *label = new AppText(s.label, AppTextStyle::labelMedium);
         label->setColor(AppColors::color(AppColors::mutedInk));

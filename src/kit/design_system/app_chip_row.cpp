@@ -1,6 +1,7 @@
 #include "kit/design_system/app_chip_row.h"
 
 #include "kit/design_system/app_tab_bar.h"
+#include "kit/design_system/app_colors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -13,7 +14,7 @@ AppChipRow::AppChipRow(QWidget *parent)
     : QWidget(parent), m_scroll(new QScrollArea(this)), m_track(new QWidget), m_row(new QHBoxLayout(m_track))
 {
     m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(8);
+    m_row->setSpacing(AppGaps::m);
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

@@ -1,3 +1,4 @@
+#include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_date_field.h"
 
 #include "kit/design_system/app_button.h"
@@ -205,20 +206,14 @@ AppDatePicker::AppDatePicker(QDate initial, QDate first, QDate last, QWidget *pa
     auto *head = new QWidget;
     auto *headLayout = new QVBoxLayout(head);
     headLayout->setContentsMargins(24, 20, 24, 16);
-    headLayout->setSpacing(12);
+    headLayout->setSpacing(AppGaps::l);
     auto *select = new AppText(QString(), AppTextStyle::labelMedium);
     select->setObjectName(QStringLiteral("selectDate"));
     select->setColor(AppColors::color(AppColors::mutedInk));
     headLayout->addWidget(select);
     headLayout->addWidget(m_headline);
     column->addWidget(head);
-    auto *line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette pal = line->palette();
-    pal.setColor(QPalette::Window, AppColors::color(AppColors::divider));
-    line->setPalette(pal);
-    column->addWidget(line);
+    column->addWidget(new AppDivider);
 
     auto *nav = new QHBoxLayout;
     nav->setContentsMargins(12, 8, 12, 0);
@@ -243,7 +238,7 @@ AppDatePicker::AppDatePicker(QDate initial, QDate first, QDate last, QWidget *pa
     auto *yearGrid = new QWidget;
     auto *yearLayout = new QGridLayout(yearGrid);
     yearLayout->setContentsMargins(24, 4, 24, 4);
-    yearLayout->setSpacing(8);
+    yearLayout->setSpacing(AppGaps::m);
     const AppFormatters &formatters = AppFormatters::of(this);
     int index = 0;
     for (int year = first.year(); year <= last.year(); ++year, ++index) {
@@ -354,7 +349,7 @@ AppDateField::AppDateField(const QString &label, QDate first, QDate last, QWidge
     auto *control = new QWidget;
     auto *row = new QHBoxLayout(control);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    row->setSpacing(AppGaps::xs);
     m_button->setLeadingIcon(AppIcon::calendar());
     m_button->setExpand(true);
     row->addWidget(m_button, 1);

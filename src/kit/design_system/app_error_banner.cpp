@@ -17,7 +17,7 @@ AppErrorBanner::AppErrorBanner(const QString &message, QWidget *parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(12, 12, 12, 12);
-    row->setSpacing(8);
+    row->setSpacing(AppGaps::m);
     auto *icon = new AppIconView(AppIcon::errorOutline(), 18, AppColors::color(AppColors::error));
     // The icon stands in the middle of the message's first line.
     icon->setFixedSize(18, std::max(18, int(std::ceil(m_text->lineHeight()))));

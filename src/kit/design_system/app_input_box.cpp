@@ -255,7 +255,7 @@ AppFieldFrame::AppFieldFrame(const QString &label, int subInset, QWidget *parent
     m_label->setColor(AppColors::color(AppColors::mutedInk));
     m_label->setVisible(!label.isEmpty());
     m_column->addWidget(m_label);
-    m_column->addSpacing(6);
+    m_column->addSpacing(AppGaps::s);
     auto *subLayout = new QHBoxLayout(m_subRow);
     subLayout->setContentsMargins(subInset, 4, subInset, 0);
     subLayout->addWidget(m_sub);

@@ -63,11 +63,11 @@ AppMessageView::AppMessageView(const AppIcon &icon, const QString &title, const 
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_box, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
+    column->addSpacing(AppGaps::xl);
     column->addWidget(m_title);
-    column->addSpacing(8);
+    column->addSpacing(AppGaps::m);
     column->addWidget(m_message);
-    column->addSpacing(24);
+    column->addSpacing(AppGaps::xxl);
     column->addWidget(m_button, 0, Qt::AlignHCenter);
     m_content->setMaximumWidth(AppWidths::messageView);
     m_button->hide();

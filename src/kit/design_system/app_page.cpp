@@ -102,7 +102,7 @@ AppPageHeader::AppPageHeader(const QString &title, QWidget *parent)
     m_subtitle->setColor(AppColors::color(AppColors::mutedInk));
     auto *column = new QVBoxLayout(m_titleColumn);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(AppGaps::xs);
     column->addWidget(m_title);
     column->addWidget(m_subtitle);
     m_subtitle->hide();

@@ -30,7 +30,7 @@ AppDetailRow::AppDetailRow(const AppIcon &icon, const QString &label, const QStr
       m_label(new AppText(label, AppTextStyle::bodyMedium)), m_value(new AppText(value, AppTextStyle::bodyMedium))
 {
     m_row->setContentsMargins(0, 6, 0, 6);
-    m_row->setSpacing(12);
+    m_row->setSpacing(AppGaps::l);
     m_row->addWidget(m_icon, 0, Qt::AlignTop);
     m_row->addWidget(m_label, 0, Qt::AlignTop);
     m_row->addWidget(m_value, 1, Qt::AlignTop);
@@ -154,7 +154,7 @@ AppCardRow::AppCardRow(QWidget *leading, QWidget *body, QWidget *trailing, QWidg
     m_column->setSpacing(0);
     if (m_leading) {
         m_row->addWidget(m_leading, 0, Qt::AlignTop);
-        m_row->addSpacing(16);
+        m_row->addSpacing(AppGaps::xl);
     }
     m_column->addWidget(m_body);
     m_row->addLayout(m_column, 1);
@@ -179,10 +179,10 @@ void AppCardRow::arrange()
         delete layout->takeAt(at - 1); // the gap before it
     }
     if (m_stacked) {
-        m_column->addSpacing(8);
+        m_column->addSpacing(AppGaps::m);
         m_column->addWidget(m_trailing, 0, Qt::AlignLeading);
     } else {
-        m_row->addSpacing(12);
+        m_row->addSpacing(AppGaps::l);
         m_row->addWidget(m_trailing, 0, Qt::AlignTop);
     }
 }

@@ -1,3 +1,4 @@
+#include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_sheet.h"
 
 #include "platform/state/view_binding.h"
@@ -49,16 +50,6 @@ int heightOf(const QWidget *widget, int width)
     return widget->sizeHint().height();
 }
 
-QWidget *hairline(QWidget *parent)
-{
-    auto *line = new QWidget(parent);
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, AppColors::color(AppColors::divider));
-    line->setPalette(palette);
-    return line;
-}
 
 // The body of a confirm dialog: the title, the message and the two actions.
 class ConfirmDialog final : public QWidget {
@@ -73,9 +64,9 @@ public:
         m_title->setHeading(true);
         m_message->setColor(AppColors::color(AppColors::mutedInk));
         column->addWidget(m_title);
-        column->addSpacing(16);
+        column->addSpacing(AppGaps::xl);
         column->addWidget(m_message);
-        column->addSpacing(24);
+        column->addSpacing(AppGaps::xxl);
 
         auto *actions = new QWidget;
         auto *wrap = new AppWrapLayout(actions, 8, 8);
@@ -183,7 +174,7 @@ AppFormSheet::AppFormSheet(const QString &title, const QString &submitLabel, con
     m_bodyLayout->addWidget(m_bannerGap);
     m_banner->hide();
     m_bannerGap->hide();
-    m_fields->setSpacing(16);
+    m_fields->setSpacing(AppGaps::xl);
     m_bodyLayout->addLayout(m_fields);
     m_bodyLayout->addStretch(1);
     m_scroll->setWidget(m_bodyWidget);
@@ -191,11 +182,11 @@ AppFormSheet::AppFormSheet(const QString &title, const QString &submitLabel, con
     m_bodyWidget->installEventFilter(this);
     column->addWidget(m_scroll, 1);
 
-    m_divider = hairline(this);
+    m_divider = new AppDivider(this);
     column->addWidget(m_divider);
 
     m_actionsRow->setContentsMargins(sideInset, 12, sideInset, 12);
-    m_actionsRow->setSpacing(8);
+    m_actionsRow->setSpacing(AppGaps::m);
     m_endWrap->setLineAlignment(Qt::AlignTrailing);
     column->addWidget(m_actions);
 

@@ -39,9 +39,9 @@ AppStatTile::AppStatTile(const QString &label, const QString &value, const AppIc
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addLayout(top);
-    column->addSpacing(12);
+    column->addSpacing(AppGaps::l);
     column->addWidget(m_label);
-    column->addSpacing(2);
+    column->addSpacing(AppGaps::xxs);
     column->addWidget(m_value);
     column->addWidget(m_caption);
     // A tile in a taller card keeps its content at the top.
@@ -106,7 +106,7 @@ AppFact::AppFact(const AppIcon &icon, const QString &text, std::optional<AppTone
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(4);
+    row->setSpacing(AppGaps::xs);
     // The icon stands in the middle of the text's first line.
     m_icon->setFixedSize(16, std::max(16, int(std::ceil(m_text->lineHeight()))));
     row->addWidget(m_icon, 0, Qt::AlignTop);

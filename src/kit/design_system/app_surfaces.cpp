@@ -414,7 +414,7 @@ AppSection::AppSection(const QString &title, QWidget *child, QWidget *parent)
     m_headRow->addWidget(headingBlock, 1, Qt::AlignBottom);
 
     m_layout->addWidget(m_heading);
-    m_layout->addSpacing(12);
+    m_layout->addSpacing(AppGaps::l);
     if (child)
         m_layout->addWidget(child);
     arrange();
@@ -460,6 +460,19 @@ void AppSection::changeEvent(QEvent *event)
     if (event->type() == QEvent::StyleChange)
         arrange();
     QWidget::changeEvent(event);
+}
+
+// ---- AppDivider ------------------------------------------------------------------------------
+
+AppDivider::AppDivider(QWidget *parent) : QWidget(parent)
+{
+    setFixedHeight(1);
+}
+
+void AppDivider::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), AppColors::color(AppColors::divider));
 }
 
 } // namespace velmora

@@ -130,6 +130,17 @@ private:
     bool m_last;
 };
 
+// A hairline in the divider colour across the width it is given: between rows, above totals,
+// under a heading. Indent it with the layout it stands in.
+class AppDivider final : public QWidget {
+    Q_OBJECT
+public:
+    explicit AppDivider(QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
 // A titled block: the title (a heading) with an optional subtitle, an optional trailing view at
 // the end of the heading (under it when the text is large), a 12 gap and the child.
 class AppSection : public QWidget {

@@ -92,7 +92,7 @@ AppSwitchTile::AppSwitchTile(const QString &title, bool value, QWidget *parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 8, 0, 8);
-    row->setSpacing(12);
+    row->setSpacing(AppGaps::l);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     // Centred by stretches, not by aligning the column: an aligned column is given only its

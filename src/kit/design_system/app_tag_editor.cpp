@@ -19,7 +19,7 @@ AppTagChip::AppTagChip(const QString &tag, const QString &deleteTooltip, QWidget
 {
     auto *row = new QHBoxLayout(this);
     setStartEndMargins(row, QMargins(12, 0, 2, 0)); // the label side and the delete side
-    row->setSpacing(2);
+    row->setSpacing(AppGaps::xxs);
     auto *label = new AppText(tag, AppTextStyle::labelMedium);
     label->setMaxLines(1);
     row->addWidget(label, 1, Qt::AlignVCenter);
@@ -51,7 +51,7 @@ AppTagEditor::AppTagEditor(const QString &label, const QStringList &tags, QWidge
     column->setSpacing(0);
     m_label->setColor(AppColors::color(AppColors::mutedInk));
     column->addWidget(m_label);
-    column->addSpacing(6);
+    column->addSpacing(AppGaps::s);
     column->addWidget(m_chips);
     m_chipsGap->setFixedHeight(8);
     column->addWidget(m_chipsGap);

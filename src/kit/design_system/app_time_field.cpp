@@ -72,7 +72,7 @@ AppTimeUnit::AppTimeUnit(int value, int min, int max, int step, QWidget *parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(AppGaps::xs);
     m_up->setFocusPolicy(Qt::NoFocus);
     m_down->setFocusPolicy(Qt::NoFocus);
     column->addWidget(m_up, 0, Qt::AlignHCenter);
@@ -162,21 +162,21 @@ AppTimePicker::AppTimePicker(LocalTime initial, QWidget *parent)
     select->setObjectName(QStringLiteral("selectTime"));
     select->setColor(AppColors::color(AppColors::mutedInk));
     column->addWidget(select);
-    column->addSpacing(16);
+    column->addSpacing(AppGaps::xl);
 
     // Hours and minutes read left to right in both languages, as clocks do.
     auto *clock = new QWidget;
     clock->setLayoutDirection(Qt::LeftToRight);
     auto *row = new QHBoxLayout(clock);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(AppGaps::m);
     row->addWidget(m_hour);
     auto *colon = new AppText(QStringLiteral(":"), AppTextStyle::displayLarge);
     colon->setMaxLines(1);
     row->addWidget(colon, 0, Qt::AlignVCenter);
     row->addWidget(m_minute);
     auto *half = new QVBoxLayout;
-    half->setSpacing(8);
+    half->setSpacing(AppGaps::m);
     half->addStretch(1);
     m_am->setExpand(true);
     m_pm->setExpand(true);
@@ -185,10 +185,10 @@ AppTimePicker::AppTimePicker(LocalTime initial, QWidget *parent)
     half->addWidget(m_am);
     half->addWidget(m_pm);
     half->addStretch(1);
-    row->addSpacing(8);
+    row->addSpacing(AppGaps::m);
     row->addLayout(half);
     column->addWidget(clock, 0, Qt::AlignHCenter);
-    column->addSpacing(16);
+    column->addSpacing(AppGaps::xl);
 
     auto *actions = new QWidget;
     auto *wrap = new AppWrapLayout(actions, 8, 8);

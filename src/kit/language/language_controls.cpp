@@ -1,6 +1,7 @@
 #include "kit/language/language_controls.h"
 
 #include "platform/state/view_binding.h"
+#include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_icon.h"
 #include "kit/design_system/app_theme.h"
@@ -114,13 +115,7 @@ LanguageSelector::LanguageSelector(QWidget *parent) : AppCard(nullptr, parent), 
     for (int i = 0; i < languages.size(); ++i) {
         const QString &code = languages[i];
         if (i > 0) {
-            auto *divider = new QWidget(rows);
-            divider->setFixedHeight(1);
-            divider->setAutoFillBackground(true);
-            QPalette line = divider->palette();
-            line.setColor(QPalette::Window, QColor::fromRgba(AppColors::divider));
-            divider->setPalette(line);
-            layout->addWidget(divider);
+            layout->addWidget(new AppDivider(rows));
         }
         auto *row = new LanguageRow(languageName(code), rows);
         row->setObjectName(QStringLiteral("language_") + code);

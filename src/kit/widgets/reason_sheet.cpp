@@ -10,12 +10,12 @@
 
 namespace velmora {
 
-ReasonSheet::ReasonSheet(const QString &title, const QString &message, const QString &submitLabel, bool destructive,
-                         QWidget *parent)
-    : AppFormSheet(title, submitLabel, QString(), parent), m_message(new AppText(message, AppTextStyle::bodyMedium)),
+ReasonSheet::ReasonSheet(const ReasonTexts &texts, QWidget *parent)
+    : AppFormSheet(texts.title, texts.submitLabel, QString(), parent),
+      m_message(new AppText(texts.message, AppTextStyle::bodyMedium)),
       m_field(new AppTextField(QString()))
 {
-    setSubmitVariant(destructive ? AppButtonVariant::destructive : AppButtonVariant::primary);
+    setSubmitVariant(texts.destructive ? AppButtonVariant::destructive : AppButtonVariant::primary);
     m_message->setColor(AppColors::color(AppColors::mutedInk));
     m_field->setMaxLines(3);
     m_field->setAutofocus(true);

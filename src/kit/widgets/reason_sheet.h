@@ -3,12 +3,12 @@
 // A write that needs a reason (declining a request, voiding an invoice, cancelling a booking):
 //
 //     const AppLocalizations &texts = AppLocalizations::of(this);
+//     const ReasonTexts question{.title = texts.voidInvoiceTitle(), .message = texts.voidInvoiceMessage(),
+//                                .submitLabel = texts.voidInvoice(), .destructive = true};
 //     const std::optional<Invoice> voided = co_await showReasonSheet(
-//         this, texts.voidInvoiceMessage(), voidInvoiceControllerProvider,
-//         [id](ProviderContainer &container, QString reason) {
+//         this, question, voidInvoiceControllerProvider, [id](ProviderContainer &container, QString reason) {
 //             return container.read(voidInvoiceControllerProvider.notifier()).voidInvoice(id, reason);
-//         },
-//         texts.voidInvoice(), texts.voidInvoiceTitle(), /*destructive*/ true);
+//         });
 //
 // `save` runs the write through the controller (a `SubmitController`), whose busy flag and failure
 // the sheet shows: a validation failure of "reason" under the field, any other failure in the
@@ -36,13 +36,21 @@ namespace velmora {
 class AppText;
 class AppTextField;
 
+// What a reason sheet says, in the order of `ConfirmTexts`: its title, its message, the label of
+// its submit button, and whether that button is drawn as destructive.
+struct ReasonTexts {
+    QString title;
+    QString message;
+    QString submitLabel;
+    bool destructive = false;
+};
+
 // The sheet of `showReasonSheet`: the message (body, muted), 16, and the "Reason" field (3 lines,
 // focused when shown).
 class ReasonSheet final : public AppFormSheet {
     Q_OBJECT
 public:
-    ReasonSheet(const QString &title, const QString &message, const QString &submitLabel, bool destructive,
-                QWidget *parent = nullptr);
+    explicit ReasonSheet(const ReasonTexts &texts, QWidget *parent = nullptr);
 
     // The field key of the reason in validation failures.
     static QString fieldKey() { return QStringLiteral("reason"); }
@@ -97,10 +105,9 @@ QCoro::Task<void> saveReason(QPointer<ReasonSheet> sheet, Save save, QString rea
 // returns, and only the wait for its value is a coroutine.
 template <typename P, typename Save,
           typename R = detail::WriteValue<std::invoke_result_t<Save &, ProviderContainer &, QString>>>
-QCoro::Task<std::optional<R>> showReasonSheet(QWidget *context, const QString &message, const P &controller, Save save,
-                                              const QString &submitLabel, const QString &title, bool destructive = false)
+QCoro::Task<std::optional<R>> showReasonSheet(QWidget *context, const ReasonTexts &texts, const P &controller, Save save)
 {
-    auto *sheet = new ReasonSheet(title, message, submitLabel, destructive);
+    auto *sheet = new ReasonSheet(texts);
     QCoro::Task<std::optional<R>> closing = showAppSheet<R>(context, sheet);
     // Inside its overlay the sheet finds the scope of `context`; callbacks look it up when they
     // run, so none of them can reach a scope that has closed.

@@ -5,6 +5,8 @@
 #include "kit/design_system/app_text.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -131,6 +133,13 @@ void showAppSnackBar(QWidget *context, const QString &message)
         QAccessibleEvent event(bar, QAccessible::Alert);
         QAccessible::updateAccessibility(&event);
     }
+}
+
+void copyToClipboard(QWidget *context, const QString &text, const QString &done)
+{
+    QGuiApplication::clipboard()->setText(text);
+    if (!done.isEmpty())
+        showAppSnackBar(context, done);
 }
 
 } // namespace velmora

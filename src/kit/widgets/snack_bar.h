@@ -15,6 +15,10 @@ class AppText;
 // nearest `AppPage` at or above `context`, else its window.
 void showAppSnackBar(QWidget *context, const QString &message);
 
+// Puts `text` on the clipboard as plain text, exactly as given, and says `done` ("Link copied") in
+// the snack bar of `context`'s page; an empty `done` says nothing.
+void copyToClipboard(QWidget *context, const QString &text, const QString &done);
+
 // The snack bar: the message (body medium, white, wrapping) on ink, radius 12, floating 16 above
 // the bottom of its page, at most 560 wide and centred. Assistive technology announces it.
 class AppSnackBar final : public QWidget {

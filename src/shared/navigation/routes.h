@@ -44,6 +44,10 @@ struct Routes {
     static inline const QString noAccess = QStringLiteral("/no-access");
     static inline const QString payments = QStringLiteral("/payments");
     static inline const QString paymentsReceived = QStringLiteral("/payments?tab=received");
+    static inline const QString bookingLinks = QStringLiteral("/bookings/links");
+
+    // A module's own page ("/bookings", "/events").
+    static QString module(AppModule module) { return module.path(); }
 
     // "/bookings/<id>", "/bookings/<id>/edit", "/bookings/<id>/invoices/<invoiceId>".
     static QString booking(const QString &id);

@@ -23,8 +23,8 @@ ReportLinkBanner::ReportLinkBanner(const QString &text, std::function<void()> on
     auto *content = new QWidget;
     m_grid = new QGridLayout(content);
     m_grid->setContentsMargins(0, 0, 0, 0);
-    m_grid->setHorizontalSpacing(8);
-    m_grid->setVerticalSpacing(4);
+    m_grid->setHorizontalSpacing(AppGaps::m);
+    m_grid->setVerticalSpacing(AppGaps::xs);
     setChild(content);
     connect(m_showAll, &AppButton::clicked, this, [onShowAll = std::move(onShowAll)] {
         if (onShowAll)

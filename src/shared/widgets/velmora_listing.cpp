@@ -122,7 +122,7 @@ VelmoraNote::VelmoraNote(ProviderContainer &container, const QString &text, bool
     m_text->setColor(color);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(AppGaps::m);
     row->addWidget(m_icon, 0, Qt::AlignTop);
     row->addWidget(m_text, 1, Qt::AlignTop);
 }
@@ -148,7 +148,7 @@ VelmoraListingCard::VelmoraListingCard(ProviderContainer &container, VelmoraList
     if (shown) {
         m_badge = new VelmoraBadge(container);
         column->addWidget(m_badge);
-        column->addSpacing(8);
+        column->addSpacing(AppGaps::m);
     }
     m_status->setColor(AppColors::color(AppColors::mutedInk));
     column->addWidget(m_status);
@@ -160,7 +160,7 @@ VelmoraListingCard::VelmoraListingCard(ProviderContainer &container, VelmoraList
     for (QWidget *detail : details)
         column->addWidget(detail);
     if (shown) {
-        column->addSpacing(12);
+        column->addSpacing(AppGaps::l);
         m_view = new AppButton(QString(), AppButtonVariant::outline, AppButtonSize::small);
         m_view->setLeadingIcon(AppIcon::openInNew());
         connect(m_view, &AppButton::clicked, this, [this] { containerOf(this).read(linkServiceProvider)->open(m_page); });

@@ -28,9 +28,9 @@ VenueSwitcherButton::VenueSwitcherButton(QWidget *parent)
     row->setContentsMargins(4, 8, 4, 8);
     row->setSpacing(0);
     row->addWidget(m_icon);
-    row->addSpacing(8);
+    row->addSpacing(AppGaps::m);
     row->addWidget(m_name, 1, Qt::AlignVCenter);
-    row->addSpacing(4);
+    row->addSpacing(AppGaps::xs);
     row->addWidget(m_chevron);
     m_name->setColor(AppColors::color(AppColors::ink));
     m_name->setWeight(600);

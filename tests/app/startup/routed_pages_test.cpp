@@ -468,7 +468,7 @@ private Q_SLOTS:
         QTest::mouseClick(form->submitButton(), Qt::LeftButton);
         QString id;
         QTRY_VERIFY([&] {
-            for (const QJsonObject &hall : program.machine.backend->store().collection(QStringLiteral("halls"))) {
+            for (const QJsonObject &hall : program.machine.backend->store().readCollection(QStringLiteral("halls"))) {
                 const QJsonValue stored = hall.value(QStringLiteral("name"));
                 if (stored.toString() == QLatin1String("Diamond Hall")
                     || stored.toObject().value(QStringLiteral("en")).toString() == QLatin1String("Diamond Hall"))
@@ -499,7 +499,7 @@ private Q_SLOTS:
         QVERIFY(program.start(width, 860));
         program.chooseLanguage(language);
         const auto firstId = [&](const char *collection) {
-            const auto records = program.machine.backend->store().collection(QString::fromLatin1(collection));
+            const auto records = program.machine.backend->store().readCollection(QString::fromLatin1(collection));
             return records.isEmpty() ? QString() : records.first().value(QStringLiteral("id")).toString();
         };
         const auto failures = [&] {

@@ -28,6 +28,7 @@
 #include "platform/async/fire_and_forget.h"
 #include "shared/widgets/widget_world.h"
 #include "support/network/settle.h"
+#include "support/overlays.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -87,16 +88,11 @@ struct LifecycleWorld {
         return read.value->value();
     }
 
-    AppOverlayRoute *topRoute() const
-    {
-        const QList<AppOverlayRoute *> open = AppOverlayRoute::openIn(window.get());
-        return open.isEmpty() ? nullptr : open.last();
-    }
+    AppOverlayRoute *topRoute() const { return velmora::topRoute(window.get()); }
     template <typename T>
     T *top() const
     {
-        AppOverlayRoute *route = topRoute();
-        return route && route->isOpen() ? qobject_cast<T *>(route->content()) : nullptr;
+        return topContent<T>(window.get());
     }
 
     QString snack(QWidget *on) const
@@ -164,14 +160,10 @@ void press(AppButton *button)
     settle();
 }
 
-// Answers the confirmation dialog on top with its confirming button.
+// Confirms the question on top.
 void confirm(LifecycleWorld &w)
 {
-    AppOverlayRoute *dialog = nullptr;
-    VELMORA_TRY_VERIFY((dialog = w.topRoute()) != nullptr);
-    AppButton *yes = dialog->content()->findChild<AppButton *>(QStringLiteral("confirm"));
-    QVERIFY(yes);
-    QTest::mouseClick(yes, Qt::LeftButton);
+    QVERIFY(answerConfirmation(w.window.get(), true));
 }
 
 } // namespace

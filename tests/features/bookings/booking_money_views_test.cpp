@@ -27,6 +27,7 @@
 #include "platform/async/fire_and_forget.h"
 #include "shared/state/revision.h"
 #include "shared/widgets/widget_world.h"
+#include "support/overlays.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -102,16 +103,12 @@ struct ViewsWorld {
         return shown ? shown->message() : QString();
     }
 
-    // Answers the confirmation dialog on top with its confirming button; false when there is none.
+    // Confirms the question on top; false when none came.
     bool confirm() const
     {
-        const QList<AppOverlayRoute *> open = AppOverlayRoute::openIn(window.get());
-        AppButton *yes = open.isEmpty() ? nullptr : open.last()->content()->findChild<AppButton *>(QStringLiteral("confirm"));
-        if (!yes)
-            return false;
-        QTest::mouseClick(yes, Qt::LeftButton);
+        const bool answered = answerConfirmation(window.get(), true);
         settle();
-        return true;
+        return answered;
     }
 
     PlanEditor *openEditor(const Booking &booking)

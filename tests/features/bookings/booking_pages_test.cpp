@@ -38,6 +38,7 @@
 #include "shared/widgets/report_link_banner.h"
 #include "shared/widgets/widget_world.h"
 #include "support/network/settled_result.h"
+#include "support/recording_sharer.h"
 
 #include <QBuffer>
 #include <QLineEdit>
@@ -53,16 +54,6 @@ bool bookingPagesWait(const std::function<bool()> &done)
 {
     return QTest::qWaitFor(done, 10000);
 }
-
-class RecordingReceiptSharer final : public DocumentSharer {
-public:
-    QList<std::pair<QByteArray, QString>> shared;
-    QCoro::Task<void> share(QByteArray pdf, QString fileName) override
-    {
-        shared.append({pdf, fileName});
-        co_return;
-    }
-};
 
 // Every page's text, as Qt PDF reads it, with the Arabic presentation forms folded back to
 // their letters (what the documents' Arabic joining made of them).
@@ -138,7 +129,7 @@ private:
     void open(const QString &language, int width = 1280, int height = 900)
     {
         m_world = std::make_unique<WidgetWorld>(language);
-        m_sharer = std::make_shared<RecordingReceiptSharer>();
+        m_sharer = std::make_shared<RecordingDocumentSharer>();
         m_container = std::make_unique<ProviderContainer>(
             m_world->overrides({documentSharerProvider.overrideWithValue(std::shared_ptr<DocumentSharer>(m_sharer))}));
         m_window = windowWith(*m_container, language, width, height);
@@ -522,8 +513,8 @@ private Q_SLOTS:
         QVERIFY(row->shareButton()->toolTip().contains(*payment.receiptNumber));
         QTest::mouseClick(row->shareButton(), Qt::LeftButton);
         QVERIFY(bookingPagesWait([this] { return !m_sharer->shared.isEmpty(); }));
-        QCOMPARE(m_sharer->shared.first().second, shareableFileName(*payment.receiptNumber + QStringLiteral(".pdf")));
-        const QString text = pdfPlainText(m_sharer->shared.first().first);
+        QCOMPARE(m_sharer->shared.first().fileName, shareableFileName(*payment.receiptNumber + QStringLiteral(".pdf")));
+        const QString text = pdfPlainText(m_sharer->shared.first().pdf);
         const AppFormatters &formatters = AppFormatters::of(page);
         QVERIFY2(text.contains(asInDocument(formatters.money(payment.amount))), qPrintable(text));
         QVERIFY2(text.contains(asInDocument(*payment.receiptNumber)), qPrintable(text));
@@ -600,7 +591,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<WidgetWorld> m_world;
-    std::shared_ptr<RecordingReceiptSharer> m_sharer;
+    std::shared_ptr<RecordingDocumentSharer> m_sharer;
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<QWidget> m_window;
     QVBoxLayout *m_column = nullptr;

@@ -22,6 +22,7 @@
 #include "kit/widgets/snack_bar.h"
 #include "shared/navigation/routes.h"
 #include "shared/widgets/widget_world.h"
+#include "support/overlays.h"
 
 #include <QLineEdit>
 #include <QUrlQuery>
@@ -447,7 +448,7 @@ private Q_SLOTS:
         clickOn(blockTiles().first());
         routes = AppOverlayRoute::openIn(m_window.get());
         QCOMPARE(routes.size(), 1);
-        clickOn(routes.first()->content()->findChild<AppButton *>(QStringLiteral("confirm")));
+        QVERIFY(answerConfirmation(m_window.get(), true));
         QTRY_VERIFY(AppSnackBar::shownOn(page)
                     && AppSnackBar::shownOn(page)->message()
                            == (arabic(language) ? QStringLiteral("أُتيح الوقت") : QStringLiteral("Time opened up")));

@@ -210,8 +210,10 @@ private Q_SLOTS:
         QFETCH(bool, mayEdit);
         CatalogWorld w;
         w.signInAs(memberWith(mayEdit ? QSet<PermissionKey>{PermissionKey::catalog} : QSet<PermissionKey>{}));
-        w.items().removeIf([](const QJsonObject &item) {
-            return item.value("venue_id") == "ven-palace" && item.value("kind") == int(CatalogKind::packages);
+        w.changeItems([](QList<QJsonObject> &items) {
+            items.removeIf([](const QJsonObject &item) {
+                return item.value("venue_id") == "ven-palace" && item.value("kind") == int(CatalogKind::packages);
+            });
         });
         auto *page = new CatalogPage(w.window.get());
         page->resize(w.window->size());
@@ -269,7 +271,7 @@ private Q_SLOTS:
         for (int i = 0; i < 35; ++i) {
             chairs.insert("id", QStringLiteral("cat-gardens-extra-%1").arg(i));
             chairs.insert("name", QStringLiteral("Spare chair set %1").arg(i, 2, 10, QLatin1Char('0')));
-            w.items().append(chairs);
+            w.changeItems([&](QList<QJsonObject> &items) { items.append(chairs); });
         }
         w.selectVenue(QStringLiteral("ven-gardens"));
         auto *page = new CatalogPage(w.window.get());
@@ -341,7 +343,9 @@ private Q_SLOTS:
         page->show();
         QTRY_VERIFY(showsItems(page));
         const int before = w.writes("GET", QStringLiteral("/catalog-items"));
-        w.items().removeIf([](const QJsonObject &item) { return item.value("id") == "cat-palace-iftar"; });
+        w.changeItems([](QList<QJsonObject> &items) {
+            items.removeIf([](const QJsonObject &item) { return item.value("id") == "cat-palace-iftar"; });
+        });
         page->refresh();
         QVERIFY(page->isRefreshing());
         QTRY_VERIFY(!page->isRefreshing());
@@ -354,7 +358,7 @@ private Q_SLOTS:
     void noVenueYet()
     {
         CatalogWorld w;
-        w.world.demo->backend->store().collection(QStringLiteral("venues")).clear();
+        w.world.demo->backend->store().change(QStringLiteral("venues"), [](QList<QJsonObject> &venues) { venues.clear(); });
         auto *page = new CatalogPage(w.window.get());
         page->resize(w.window->size());
         page->show();

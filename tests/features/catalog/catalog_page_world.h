@@ -11,6 +11,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <functional>
+
 namespace velmora::test {
 
 // A member of the demo organization who is neither owner nor admin, with `permissions`.
@@ -43,7 +45,12 @@ struct CatalogWorld {
     void signInAs(const AuthSession &session) { container->read(widgetSessionForTest.notifier()).set(session); }
     void selectVenue(const QString &venueId) { container->read(selectedVenueIdProvider.notifier()).select(venueId); }
 
-    QList<QJsonObject> &items() { return world.demo->backend->store().collection(QStringLiteral("catalog_items")); }
+    const QList<QJsonObject> &items() { return world.demo->backend->store().readCollection(QStringLiteral("catalog_items")); }
+    // Changes the stored catalog in place, behind the routes' back.
+    void changeItems(const std::function<void(QList<QJsonObject> &)> &change)
+    {
+        world.demo->backend->store().change(QStringLiteral("catalog_items"), change);
+    }
     // The stored item whose name (in either language) is `name`.
     std::optional<QJsonObject> storedNamed(const QString &name)
     {

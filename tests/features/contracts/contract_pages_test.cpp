@@ -28,6 +28,8 @@
 #include "shared/state/revision.h"
 #include "shared/widgets/widget_world.h"
 #include "support/network/settled_result.h"
+#include "support/overlays.h"
+#include "support/recording_sharer.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -43,16 +45,6 @@ bool contractsWaitUntil(const std::function<bool()> &done)
 {
     return QTest::qWaitFor(done, 10000);
 }
-
-class RecordingContractSharer final : public DocumentSharer {
-public:
-    QList<std::pair<QByteArray, QString>> shared;
-    QCoro::Task<void> share(QByteArray pdf, QString fileName) override
-    {
-        shared.append({pdf, fileName});
-        co_return;
-    }
-};
 
 QStringList labelsOf(const QList<AppButton *> &buttons)
 {
@@ -88,7 +80,7 @@ private:
     void open(const QString &language, int width = 1200, int height = 900)
     {
         m_world = std::make_unique<WidgetWorld>(language);
-        m_sharer = std::make_shared<RecordingContractSharer>();
+        m_sharer = std::make_shared<RecordingDocumentSharer>();
         m_container = std::make_unique<ProviderContainer>(m_world->overrides(
             {documentSharerProvider.overrideWithValue(std::shared_ptr<DocumentSharer>(m_sharer))}));
         m_window = windowWith(*m_container, language, width, height);
@@ -105,16 +97,11 @@ private:
         return page;
     }
 
-    AppOverlayRoute *topRoute() const
-    {
-        const QList<AppOverlayRoute *> open = AppOverlayRoute::openIn(m_window.get());
-        return open.isEmpty() ? nullptr : open.last();
-    }
+    AppOverlayRoute *topRoute() const { return velmora::topRoute(m_window.get()); }
     template <typename T>
     T *topContent() const
     {
-        AppOverlayRoute *route = topRoute();
-        return route ? qobject_cast<T *>(route->content()) : nullptr;
+        return velmora::topContent<T>(m_window.get());
     }
 
     QString snackOn(QWidget *page) const
@@ -261,9 +248,7 @@ private Q_SLOTS:
         // Marked as sent after the question.
         QTest::mouseClick(page->sendButton(), Qt::LeftButton);
         settle();
-        AppOverlayRoute *question = topRoute();
-        QVERIFY(question);
-        QTest::mouseClick(question->content()->findChild<AppButton *>(QStringLiteral("confirm")), Qt::LeftButton);
+        QVERIFY(answerConfirmation(m_window.get(), true));
         QVERIFY(contractsWaitUntil([page] { return page->contract()->status == ContractStatus::sent; }));
         QCOMPARE(labelsOf(page->shownActions()),
                  (QStringList{"Record signature", "Share PDF", "Open booking", "Void contract"}));
@@ -332,7 +317,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->sendButton(), Qt::LeftButton);
         settle();
         QVERIFY(!savePngIn(QStringLiteral("contracts"), m_window.get(), QStringLiteral("mark_sent_ar")).isEmpty());
-        QTest::mouseClick(topRoute()->content()->findChild<AppButton *>(QStringLiteral("confirm")), Qt::LeftButton);
+        QVERIFY(answerConfirmation(m_window.get(), true));
         QVERIFY(contractsWaitUntil([page] { return page->contract()->status == ContractStatus::sent; }));
 
         QTest::mouseClick(page->signButton(), Qt::LeftButton);
@@ -438,8 +423,8 @@ private Q_SLOTS:
         const Contract contract = *page->contract();
         QTest::mouseClick(page->shareButton(), Qt::LeftButton);
         QVERIFY(contractsWaitUntil([this] { return !m_sharer->shared.isEmpty(); }));
-        QCOMPARE(m_sharer->shared.first().second, contract.number + QStringLiteral(".pdf"));
-        PdfProbe probe(m_sharer->shared.first().first, QStringLiteral("shared_contract_") + language);
+        QCOMPARE(m_sharer->shared.first().fileName, contract.number + QStringLiteral(".pdf"));
+        PdfProbe probe(m_sharer->shared.first().pdf, QStringLiteral("shared_contract_") + language);
         QVERIFY2(probe.ok(), qPrintable(probe.error()));
         const QString text = probe.allText();
         for (const QString &word : title.split(QLatin1Char(' ')) + QStringList{contract.number})
@@ -535,7 +520,7 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<WidgetWorld> m_world;
-    std::shared_ptr<RecordingContractSharer> m_sharer;
+    std::shared_ptr<RecordingDocumentSharer> m_sharer;
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<QWidget> m_window;
     QVBoxLayout *m_column = nullptr;

@@ -25,6 +25,7 @@
 #include "kit/media_picker/media_picker.h"
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/snack_bar.h"
+#include "support/overlays.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -349,8 +350,7 @@ private Q_SLOTS:
             .insert(QJsonObject{{QStringLiteral("customer_id"), id}, {QStringLiteral("created_at"), QStringLiteral("2026-01-05T10:00:00Z")}});
 
         clickOn(details->deleteButton());
-        AppOverlayRoute *dialog = AppOverlayRoute::openIn(m_window.get()).last();
-        QTest::mouseClick(dialog->content()->findChild<AppButton *>(QStringLiteral("confirm")), Qt::LeftButton);
+        QVERIFY(answerConfirmation(m_window.get(), true));
         QTRY_VERIFY(AppSnackBar::shownOn(details));
         QCOMPARE(AppSnackBar::shownOn(details)->message(), QStringLiteral("This contractor has bookings, so they can’t be deleted."));
         QVERIFY(!visited().contains(QStringLiteral("/customers")));
@@ -438,8 +438,7 @@ private Q_SLOTS:
         QCOMPARE(m_world->app.requests("PUT", QStringLiteral("/customers/") + faisal + QStringLiteral("/id-photo")), 1);
 
         clickOn(details->pictureCard()->removeButton());
-        AppOverlayRoute *dialog = AppOverlayRoute::openIn(m_window.get()).last();
-        QTest::mouseClick(dialog->content()->findChild<AppButton *>(QStringLiteral("confirm")), Qt::LeftButton);
+        QVERIFY(answerConfirmation(m_window.get(), true));
         QTRY_COMPARE(AppSnackBar::shownOn(details)->message(), QStringLiteral("ID picture removed"));
         QTRY_VERIFY(!details->pictureCard()->viewButton()->isVisible());
         QCOMPARE(details->pictureCard()->statusText()->text(), QStringLiteral("No ID picture yet"));

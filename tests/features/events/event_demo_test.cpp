@@ -141,7 +141,7 @@ private Q_SLOTS:
         every.stages = {EventStage::upcoming, EventStage::live, EventStage::done, EventStage::cancelled};
         const QList<EventSummary> events = valueOf(ListEvents(m_events).call(every, PageRequest{1, 100})).items;
         QHash<QString, int> open;
-        for (const QJsonObject &task : m_backend->store().collection(QStringLiteral("tasks"))) {
+        for (const QJsonObject &task : m_backend->store().readCollection(QStringLiteral("tasks"))) {
             if (task.value(QStringLiteral("status")).toInt() != 2 && !task.value(QStringLiteral("event_id")).toString().isEmpty())
                 ++open[task.value(QStringLiteral("event_id")).toString()];
         }

@@ -14,6 +14,7 @@
 #include "kit/design_system/render_support.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "support/test_support.h"
+#include "support/overlays.h"
 #include "kit/design_system/app_badge.h"
 #include "shared/widgets/velmora_listing.h"
 #include "kit/design_system/app_button.h"
@@ -102,7 +103,7 @@ void clearAndType(AppTextField *field, const QString &text)
 
 QJsonObject onlyNewHall(HallPagesWorld &world, const QString &name)
 {
-    for (const QJsonObject &hall : world.demo->backend->store().collection(QStringLiteral("halls"))) {
+    for (const QJsonObject &hall : world.demo->backend->store().readCollection(QStringLiteral("halls"))) {
         const QJsonValue stored = hall.value(QStringLiteral("name"));
         if (stored.toString() == name || stored.toObject().value(QStringLiteral("en")).toString() == name)
             return hall;
@@ -215,7 +216,7 @@ private Q_SLOTS:
         for (int i = 0; i < 42; ++i) {
             copied.insert(QStringLiteral("id"), QStringLiteral("hall-copy-%1").arg(i));
             copied.insert(QStringLiteral("name"), QStringLiteral("Copy %1").arg(i));
-            world.demo->backend->store().collection(QStringLiteral("halls")).append(copied);
+            world.demo->backend->store().change(QStringLiteral("halls"), [&](QList<QJsonObject> &halls) { halls.append(copied); });
         }
         VenueHallsSection *section = placeSection(world, QStringLiteral("ven-palace"));
         QCOMPARE(section->hallsSection()->subtitleText()->text(), QStringLiteral("45 halls"));
@@ -244,7 +245,8 @@ private Q_SLOTS:
         for (int i = 0; i < 41; ++i) {
             copied.insert(QStringLiteral("id"), QStringLiteral("cs-copy-%1").arg(i));
             copied.insert(QStringLiteral("name"), QStringLiteral("Joined %1").arg(i));
-            world.demo->backend->store().collection(QStringLiteral("combined_spaces")).append(copied);
+            world.demo->backend->store().change(QStringLiteral("combined_spaces"),
+                                                [&](QList<QJsonObject> &spaces) { spaces.append(copied); });
         }
         VenueHallsSection *section = placeSection(world, QStringLiteral("ven-palace"));
         QCOMPARE(section->combinedTiles().size(), VenueHallsSection::combinedPageSize);
@@ -773,8 +775,7 @@ private Q_SLOTS:
         // Confirmed: gone, the sheet closes and says so.
         QTest::mouseClick(form->deleteControl(), Qt::LeftButton);
         settle();
-        dialog = world.topRoute();
-        QTest::mouseClick(dialog->content()->findChild<AppButton *>(QStringLiteral("confirm")), Qt::LeftButton);
+        QVERIFY(answerConfirmation(world.window.get(), true));
         QVERIFY(waitUntil([&] { return !world.topRoute(); }));
         QVERIFY(!world.stored(QStringLiteral("combined_spaces"), QStringLiteral("cs-crystal-pearl")));
         AppSnackBar *snack = AppSnackBar::shownOn(AppSnackBar::hostFor(section));
@@ -889,7 +890,7 @@ private Q_SLOTS:
         const QString message = shown.filter(QStringLiteral("Combined spaces left with one hall")).value(0);
         QVERIFY2(message.contains(QStringLiteral("Crystal & Pearl")), qPrintable(shown.join('|')));
         QVERIFY(!writePicture(world.window->grab().toImage(), QStringLiteral("halls"), QStringLiteral("hall_delete_en")).isEmpty());
-        QTest::mouseClick(dialog->content()->findChild<AppButton *>(QStringLiteral("confirm")), Qt::LeftButton);
+        QVERIFY(answerConfirmation(world.window.get(), true));
         QVERIFY(waitUntil([&] { return !world.visited->isEmpty(); }));
         QCOMPARE(*world.visited, QStringList{"/venues/ven-palace"});
         QVERIFY(!world.stored(QStringLiteral("halls"), QStringLiteral("hall-pearl")));

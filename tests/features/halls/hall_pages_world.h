@@ -12,6 +12,7 @@
 #include "features/venues/providers/venue_providers.h"
 #include "platform/state/view_binding.h"
 #include "support/app_world.h"
+#include "support/overlays.h"
 #include "kit/design_system/app_overlay.h"
 #include "kit/design_system/design_test_support.h"
 #include "kit/di/kit_providers.h"
@@ -82,17 +83,12 @@ struct HallPagesWorld {
         container->read(hallPagesSessionForTest.notifier()).set(std::move(session));
     }
 
-    // The overlay on top, or null.
-    AppOverlayRoute *topRoute() const
-    {
-        const QList<AppOverlayRoute *> open = AppOverlayRoute::openIn(window.get());
-        return open.isEmpty() ? nullptr : open.last();
-    }
+    // The overlay on top of the window, or null, and its view.
+    AppOverlayRoute *topRoute() const { return velmora::topRoute(window.get()); }
     template <typename T>
     T *topContent() const
     {
-        AppOverlayRoute *route = topRoute();
-        return route ? qobject_cast<T *>(route->content()) : nullptr;
+        return velmora::topContent<T>(window.get());
     }
 
     // A record of the demo's store, as the server keeps it.

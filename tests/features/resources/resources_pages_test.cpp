@@ -343,7 +343,7 @@ private Q_SLOTS:
         clickOn(sheet->submitButton());
         QTRY_VERIFY(AppOverlayRoute::openIn(m_window.get()).isEmpty());
         QCOMPARE(repairPosts(roundTables), 1);
-        const QJsonObject sent = m_world->demo->backend->store().collection(QStringLiteral("resource_maintenance")).last();
+        const QJsonObject sent = m_world->demo->backend->store().readCollection(QStringLiteral("resource_maintenance")).last();
         QCOMPARE(sent.value(QStringLiteral("reason")).toString(), QStringLiteral("Scratched tops"));
         QVERIFY(sent.value(QStringLiteral("until_date")).isNull());
     }
@@ -416,17 +416,20 @@ private Q_SLOTS:
     void manyResourcesShowAPageAtATime()
     {
         open(QStringLiteral("en"));
-        QList<QJsonObject> &catalog = m_world->demo->backend->store().collection(QStringLiteral("catalog_items"));
+        demo::DemoStore &store = m_world->demo->backend->store();
+        const QList<QJsonObject> &catalog = store.readCollection(QStringLiteral("catalog_items"));
         const auto equipment = std::find_if(catalog.cbegin(), catalog.cend(), [](const QJsonObject &item) {
             return item.value(QStringLiteral("kind")).toInt() == 4
                 && item.value(QStringLiteral("venue_id")).toString() == QStringLiteral("ven-palace");
         });
         QVERIFY(equipment != catalog.cend());
         QJsonObject copied = *equipment;
-        for (int i = 0; i < 40; ++i) {
-            copied.insert(QStringLiteral("id"), QStringLiteral("cat-copy-%1").arg(i));
-            catalog.append(copied);
-        }
+        store.change(QStringLiteral("catalog_items"), [&](QList<QJsonObject> &items) {
+            for (int i = 0; i < 40; ++i) {
+                copied.insert(QStringLiteral("id"), QStringLiteral("cat-copy-%1").arg(i));
+                items.append(copied);
+            }
+        });
         ResourcesPage *page = showList();
         QTRY_COMPARE(page->cards().size(), 30);
         QVERIFY(page->moreRow() != nullptr);

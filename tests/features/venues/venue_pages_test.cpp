@@ -223,14 +223,15 @@ private Q_SLOTS:
     void reachingTheEndLoadsTheNextPage()
     {
         VenuePagesWorld w;
-        QList<QJsonObject> &stored = w.backend().store().collection(QStringLiteral("venues"));
-        const QJsonObject model = stored.last();
-        for (int i = 1; i <= 40; ++i) {
-            QJsonObject extra = model;
-            extra[QStringLiteral("id")] = QStringLiteral("ven-extra-%1").arg(i);
-            extra[QStringLiteral("name")] = QJsonObject{{"en", QStringLiteral("Extra %1").arg(i)}, {"ar", QStringLiteral("إضافي %1").arg(i)}};
-            stored.append(extra);
-        }
+        w.backend().store().change(QStringLiteral("venues"), [](QList<QJsonObject> &stored) {
+            const QJsonObject model = stored.last();
+            for (int i = 1; i <= 40; ++i) {
+                QJsonObject extra = model;
+                extra[QStringLiteral("id")] = QStringLiteral("ven-extra-%1").arg(i);
+                extra[QStringLiteral("name")] = QJsonObject{{"en", QStringLiteral("Extra %1").arg(i)}, {"ar", QStringLiteral("إضافي %1").arg(i)}};
+                stored.append(extra);
+            }
+        });
         w.container->invalidate(venueListProvider);
         auto *page = w.page<VenuesPage>();
         QTRY_COMPARE(page->list()->itemCount(), 30);
@@ -261,7 +262,7 @@ private Q_SLOTS:
         QFETCH(bool, offersNewVenue);
         VenuePagesWorld w;
         if (search.isEmpty())
-            w.backend().store().collection(QStringLiteral("venues")).clear();
+            w.backend().store().change(QStringLiteral("venues"), [](QList<QJsonObject> &venues) { venues.clear(); });
         w.setSession(permitted ? venueSession() : viewerSession());
         w.container->read(venueSearchProvider.notifier()).set(search);
         w.container->invalidate(venueListProvider);

@@ -16,6 +16,7 @@
 #include "kit/design_system/app_text_field.h"
 #include "kit/design_system/app_time_field.h"
 #include "kit/design_system/app_sheet.h"
+#include "support/overlays.h"
 
 #include <QAccessible>
 #include <QLineEdit>
@@ -45,12 +46,6 @@ std::unique_ptr<QWidget> host(int width, const QList<QWidget *> &views, const QS
     layout->addStretch();
     settle();
     return window;
-}
-
-AppOverlayRoute *topRoute(QWidget *window)
-{
-    const auto open = AppOverlayRoute::openIn(window);
-    return open.isEmpty() ? nullptr : open.last();
 }
 } // namespace
 

@@ -49,8 +49,11 @@ struct Fixture {
 
     QCoro::Task<std::optional<QString>> open(bool destructive = true)
     {
-        return showReasonSheet(window.get(), QStringLiteral("The customer sees this reason."), declineProvider,
-                               &saveDecline, QStringLiteral("Decline"), QStringLiteral("Decline request?"), destructive);
+        const ReasonTexts question{.title = QStringLiteral("Decline request?"),
+                                   .message = QStringLiteral("The customer sees this reason."),
+                                   .submitLabel = QStringLiteral("Decline"),
+                                   .destructive = destructive};
+        return showReasonSheet(window.get(), question, declineProvider, &saveDecline);
     }
     ReasonSheet *sheet() const
     {
@@ -155,12 +158,14 @@ private Q_SLOTS:
         provideContainer(page, *scope);
         ProviderContainer *usedBySave = nullptr;
         auto task = showReasonSheet(
-            page, QStringLiteral("Why?"), declineProvider,
+            page,
+            ReasonTexts{.title = QStringLiteral("Decline request?"), .message = QStringLiteral("Why?"),
+                        .submitLabel = QStringLiteral("Decline")},
+            declineProvider,
             [&usedBySave](ProviderContainer &container, QString reason) {
                 usedBySave = &container;
                 return container.read(declineProvider.notifier()).decline(std::move(reason));
-            },
-            QStringLiteral("Decline"), QStringLiteral("Decline request?"));
+            });
         settle();
         QPointer<ReasonSheet> sheet = f.sheet();
         QVERIFY(sheet);
@@ -228,12 +233,14 @@ private Q_SLOTS:
 
         ProviderContainer *usedBySave = nullptr;
         auto task = showReasonSheet(
-            page, QStringLiteral("Why?"), declineProvider,
+            page,
+            ReasonTexts{.title = QStringLiteral("Decline request?"), .message = QStringLiteral("Why?"),
+                        .submitLabel = QStringLiteral("Decline")},
+            declineProvider,
             [&usedBySave](ProviderContainer &container, QString reason) {
                 usedBySave = &container;
                 return container.read(declineProvider.notifier()).decline(std::move(reason));
-            },
-            QStringLiteral("Decline"), QStringLiteral("Decline request?"));
+            });
         settle();
         QPointer<ReasonSheet> sheet = qobject_cast<ReasonSheet *>(AppOverlayRoute::openIn(window.get()).last()->content());
         QVERIFY(sheet);

@@ -6,7 +6,11 @@
 #include "kit/design_system/app_page.h"
 #include "kit/widgets/action_reports.h"
 #include "kit/widgets/snack_bar.h"
+#include "support/overlays.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -35,19 +39,9 @@ struct Pages {
     }
 };
 
-AppOverlayRoute *topRoute(QWidget *window)
-{
-    const QList<AppOverlayRoute *> open = AppOverlayRoute::openIn(window);
-    return open.isEmpty() ? nullptr : open.last();
-}
-
 void answer(QWidget *window, bool confirm)
 {
-    AppOverlayRoute *route = topRoute(window);
-    QVERIFY(route);
-    auto *button = route->content()->findChild<AppButton *>(confirm ? QStringLiteral("confirm") : QStringLiteral("cancel"));
-    QVERIFY(button);
-    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(answerConfirmation(window, confirm));
 }
 
 } // namespace
@@ -56,6 +50,25 @@ class SnackBarTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase() { useKitTheme(QStringLiteral("en")); }
+
+    void copiesPlainTextAndSaysSo()
+    {
+        Pages pages;
+        // Exactly what was given, markup and direction marks included, never as rich text.
+        const QString link = QStringLiteral("https://velmora.test/book/ab?c=<b>1</b>\u200F");
+        copyToClipboard(pages.button, link, QStringLiteral("Link copied"));
+        QCOMPARE(QGuiApplication::clipboard()->text(), link);
+        QVERIFY(!QGuiApplication::clipboard()->mimeData()->hasHtml());
+        AppSnackBar *bar = AppSnackBar::shownOn(pages.first);
+        QVERIFY(bar);
+        QCOMPARE(bar->message(), QStringLiteral("Link copied"));
+
+        // Without a message it only copies.
+        showAppSnackBar(pages.button, QStringLiteral("Earlier"));
+        copyToClipboard(pages.button, QStringLiteral("VB-1042"), QString());
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("VB-1042"));
+        QCOMPARE(AppSnackBar::shownOn(pages.first)->message(), QStringLiteral("Earlier"));
+    }
 
     void belongsToItsPage()
     {

@@ -176,10 +176,11 @@ private Q_SLOTS:
         {
             auto window = makeWindow(width, 700, s.language());
             provideContainer(window.get(), container);
-            auto *sheet = new ReasonSheet(s.t(u"Decline request?", u"رفض الطلب؟"),
-                                          s.t(u"The customer sees this reason on the request's status page.",
-                                              u"سيرى العميل هذا السبب في صفحة حالة الطلب."),
-                                          s.t(u"Decline", u"رفض"), true);
+            auto *sheet = new ReasonSheet({.title = s.t(u"Decline request?", u"رفض الطلب؟"),
+                                           .message = s.t(u"The customer sees this reason on the request's status page.",
+                                                          u"سيرى العميل هذا السبب في صفحة حالة الطلب."),
+                                           .submitLabel = s.t(u"Decline", u"رفض"),
+                                           .destructive = true});
             openAppSheet(window.get(), sheet);
             sheet->showState({false, ValidationFailure::make(QStringLiteral("reason"), ValidationReason::required)});
             QVERIFY(!sheet->reasonField()->error().isEmpty());

@@ -11,32 +11,12 @@
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/widgets/snack_bar.h"
+#include "support/recording_sharer.h"
 
 using namespace velmora;
 using namespace velmora::test;
 
 namespace {
-
-struct Shared {
-    QByteArray pdf;
-    QString fileName;
-};
-
-class RecordingSharer final : public DocumentSharer, public std::enable_shared_from_this<RecordingSharer> {
-public:
-    QList<Shared> shared;
-    int attempts = 0;
-    FailurePtr failure;
-    QCoro::Task<void> share(QByteArray pdf, QString fileName) override
-    {
-        const auto self = shared_from_this();
-        ++attempts;
-        co_await afterCurrentStep();
-        if (failure)
-            failure->raise();
-        shared.append({pdf, fileName});
-    }
-};
 
 FailurePtr assetFailure()
 {
@@ -71,7 +51,7 @@ private Q_SLOTS:
     {
         assetLoads = 0;
         failAssets = false;
-        m_sharer = std::make_shared<RecordingSharer>();
+        m_sharer = std::make_shared<RecordingDocumentSharer>();
         m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
             documentSharerProvider.overrideWithValue(m_sharer),
             pdfAssetsProvider.overrideWith(&assetsForTest),
@@ -240,7 +220,7 @@ private:
         return bar ? bar->message() : QString();
     }
 
-    std::shared_ptr<RecordingSharer> m_sharer;
+    std::shared_ptr<RecordingDocumentSharer> m_sharer;
     std::unique_ptr<ProviderContainer> m_container;
     std::unique_ptr<QWidget> m_window;
     AppPage *m_page = nullptr;

@@ -36,32 +36,32 @@ UpdateRequiredPage::UpdateRequiredPage(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(new VelmoraEventsLogo(40.0), 0, Qt::AlignHCenter);
-    layout->addSpacing(32);
+    layout->addSpacing(AppGaps::xxxl);
     layout->addWidget(new AppIconView(AppIcon::named(QStringLiteral("system_update_alt")), 48,
                                       AppColors::color(AppColors::primary)),
                       0, Qt::AlignHCenter);
-    layout->addSpacing(16);
+    layout->addSpacing(AppGaps::xl);
     m_title->setHeading(true);
     m_title->setAlignment(Qt::AlignHCenter);
     layout->addWidget(m_title);
-    layout->addSpacing(12);
+    layout->addSpacing(AppGaps::l);
     m_message->setAlignment(Qt::AlignHCenter);
     m_message->setColor(AppColors::color(AppColors::mutedInk));
     layout->addWidget(m_message);
-    layout->addSpacing(32);
+    layout->addSpacing(AppGaps::xxxl);
     m_update->setObjectName(QStringLiteral("updateNow"));
     m_update->setLeadingIcon(AppIcon::named(QStringLiteral("system_update_alt")));
     m_update->setExpand(true);
     layout->addWidget(m_update);
-    layout->addSpacing(8);
+    layout->addSpacing(AppGaps::m);
     m_checkAgain->setObjectName(QStringLiteral("checkAgain"));
     layout->addWidget(m_checkAgain, 0, Qt::AlignHCenter);
-    layout->addSpacing(24);
+    layout->addSpacing(AppGaps::xxl);
     for (AppText *line : {m_version, m_policy}) {
         line->setAlignment(Qt::AlignHCenter);
         line->setColor(AppColors::color(AppColors::mutedInk));
         layout->addWidget(line);
-        layout->addSpacing(4);
+        layout->addSpacing(AppGaps::xs);
     }
     outer->addStretch(1);
     outer->addWidget(column, 0, Qt::AlignHCenter);

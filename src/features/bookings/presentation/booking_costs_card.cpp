@@ -55,9 +55,9 @@ BookingCostsCard::Row costsColumnsRow(const QString &label, const QString &detai
     row.view = new QWidget;
     auto *line = new QHBoxLayout(row.view);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    line->setSpacing(AppGaps::l);
     auto *left = new QVBoxLayout;
-    left->setSpacing(2);
+    left->setSpacing(AppGaps::xxs);
     row.label = new AppText(label, textStyle);
     row.label->setVisible(!label.isEmpty());
     row.detail = new AppText(detail, AppTextStyle::bodySmall);
@@ -87,7 +87,7 @@ BookingCostsCard::BookingCostsCard(const Booking &booking, QWidget *parent)
 {
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
-    body->setSpacing(8);
+    body->setSpacing(AppGaps::m);
     m_section = new AppSection(QString(), m_body);
     auto *card = new AppCard(m_section);
     card->setInset(16);
@@ -143,12 +143,7 @@ void BookingCostsCard::rebuild()
         add(costsColumnsRow(BidiText::isolated(this, label), formatters.details(detail), formatters.money(line.amount),
                             formatters.money(ownCost), CostsRowStyle::plain));
     }
-    auto *divider = new QFrame;
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette dividerColour = divider->palette();
-    dividerColour.setColor(QPalette::Window, AppColors::color(AppColors::divider));
-    divider->setPalette(dividerColour);
+    auto *divider = new AppDivider;
     m_views << divider;
     body->addWidget(divider);
     add(costsColumnsRow(texts.quoteSubtotal(), QString(), formatters.money(m_booking.totals.subtotal),

@@ -17,6 +17,7 @@
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/navigation.h"
 #include "platform/state/view_binding.h"
+#include "shared/navigation/routes.h"
 #include "shared/widgets/documents.h"
 
 #include <QEvent>
@@ -149,7 +150,7 @@ void BookingDetailsPage::shareReceipt(const Payment &payment)
 
 void BookingDetailsPage::retranslate()
 {
-    setBack(AppLocalizations::of(this).bookingsTitle(), [this] { goToLocation(this, QStringLiteral("/bookings")); });
+    setBack(AppLocalizations::of(this).bookingsTitle(), [this] { goToLocation(this, Routes::module(AppModule::bookings)); });
 }
 
 void BookingDetailsPage::changeEvent(QEvent *event)

@@ -29,6 +29,7 @@
 #include "platform/routing/navigation.h"
 #include "platform/state/view_binding.h"
 #include "shared/navigation/routes.h"
+#include "kit/design_system/app_colors.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -161,7 +162,7 @@ QWidget *BookingForm::buildSections()
     auto *main = new QWidget;
     auto *column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(AppGaps::xl);
     bookingSectionCard(m_slots, column)->setObjectName(QStringLiteral("whenAndWhere"));
     const std::optional<AuthSession> session = containerOf(this).read(sessionProvider);
     const bool costAccess = session && session->can(PermissionKey::expenses);
@@ -198,7 +199,7 @@ QWidget *BookingForm::buildSections()
     auto *event = new QWidget;
     auto *eventColumn = new QVBoxLayout(event);
     eventColumn->setContentsMargins(0, 0, 0, 0);
-    eventColumn->setSpacing(12);
+    eventColumn->setSpacing(AppGaps::l);
     eventColumn->addWidget(new AppFieldRow({m_occasion, m_guests}));
     eventColumn->addWidget(m_eventDetails);
     bookingSectionCard(event, column)->setObjectName(QStringLiteral("event"));
@@ -273,7 +274,7 @@ QCoro::Task<void> BookingForm::leave()
         if (!self || !discard)
             co_return;
     }
-    goToLocation(self, self->isEditing() ? Routes::booking(self->m_inputs.booking->id) : QStringLiteral("/bookings"));
+    goToLocation(self, self->isEditing() ? Routes::booking(self->m_inputs.booking->id) : Routes::module(AppModule::bookings));
 }
 
 std::optional<QString> BookingForm::fieldError(const QString &key) const

@@ -153,7 +153,7 @@ CoupleSection::CoupleSection(BookingFormAccess access, QWidget *parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(AppGaps::l);
     column->addWidget(m_note);
     for (int i = 0; i < 4; ++i) {
         auto *field = new AppTextField(QString());
@@ -215,7 +215,7 @@ EventDetailsFields::EventDetailsFields(BookingFormAccess access, std::optional<B
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(AppGaps::l);
     column->addWidget(new AppFieldRow({m_title, m_source}));
     column->addWidget(m_salesperson);
     column->addWidget(m_salespersonNote);
@@ -409,9 +409,9 @@ AdditionsSection::AdditionsSection(BookingFormAccess access, Currency currency, 
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(AppGaps::l);
     column->addWidget(m_note);
-    m_rowsColumn->setSpacing(16);
+    m_rowsColumn->setSpacing(AppGaps::xl);
     column->addLayout(m_rowsColumn);
     m_add->setLeadingIcon(AppIcon::named(QStringLiteral("add")));
     column->addWidget(m_add, 0, Qt::AlignLeading);
@@ -429,9 +429,9 @@ void AdditionsSection::addRow(const AdditionTexts &texts)
     row.view = new QWidget;
     auto *line = new QHBoxLayout(row.view);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(8);
+    line->setSpacing(AppGaps::m);
     auto *fields = new QVBoxLayout;
-    fields->setSpacing(12);
+    fields->setSpacing(AppGaps::l);
     row.title = new AppTextField(QString());
     row.cost = new AppMoneyField(QString(), m_currency);
     fields->addWidget(new AppFieldRow({row.title, row.cost}));
@@ -549,11 +549,11 @@ DiscountSection::DiscountSection(BookingFormAccess access, Currency currency, QW
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(AppGaps::l);
     auto *vendors = new QHBoxLayout(m_vendorsRow);
     vendors->setContentsMargins(0, 0, 0, 0);
     auto *vendorTexts = new QVBoxLayout;
-    vendorTexts->setSpacing(2);
+    vendorTexts->setSpacing(AppGaps::xxs);
     vendorTexts->addWidget(m_vendorsTitle);
     vendorTexts->addWidget(m_vendorsNote);
     vendors->addLayout(vendorTexts, 1);

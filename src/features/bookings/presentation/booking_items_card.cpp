@@ -1,5 +1,6 @@
 #include "features/bookings/presentation/booking_items_card.h"
 
+#include "features/catalog/presentation/catalog_labels.h"
 #include "i18n/localization/bidi_text.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_icon.h"
@@ -32,35 +33,16 @@ QString bookedItemExtrasText(const BookedItem &item)
 
 namespace {
 
-AppIcon bookedItemIcon(std::optional<CatalogKind> kind)
-{
-    if (!kind)
-        return AppIcon::named(QStringLiteral("restaurant_menu"));
-    switch (*kind) {
-    case CatalogKind::food:
-        return AppIcon::named(QStringLiteral("restaurant"));
-    case CatalogKind::drinks:
-        return AppIcon::named(QStringLiteral("local_bar"));
-    case CatalogKind::services:
-        return AppIcon::named(QStringLiteral("room_service"));
-    case CatalogKind::packages:
-        return AppIcon::named(QStringLiteral("card_giftcard"));
-    case CatalogKind::equipment:
-        return AppIcon::named(QStringLiteral("chair"));
-    }
-    return AppIcon::named(QStringLiteral("restaurant_menu"));
-}
-
 BookingItemsCard::Row bookedItemRow(const AppIcon &icon, const QString &name, const QString &extras, const QString &end)
 {
     BookingItemsCard::Row row;
     row.view = new QWidget;
     auto *line = new QHBoxLayout(row.view);
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(12);
+    line->setSpacing(AppGaps::l);
     line->addWidget(new AppIconView(icon, 18, QColor::fromRgba(AppColors::mutedInk)), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(AppGaps::xxs);
     row.name = new AppText(name, AppTextStyle::bodyMedium);
     row.extras = new AppText(extras, AppTextStyle::bodySmall);
     row.extras->setColor(QColor::fromRgba(AppColors::mutedInk));
@@ -81,7 +63,7 @@ BookingItemsCard::BookingItemsCard(const Booking &booking, QWidget *parent)
 {
     new QVBoxLayout(m_body);
     m_body->layout()->setContentsMargins(0, 0, 0, 0);
-    m_body->layout()->setSpacing(12);
+    m_body->layout()->setSpacing(AppGaps::l);
     m_section = new AppSection(QString(), m_body);
     auto *card = new AppCard(m_section);
     card->setInset(16);
@@ -106,7 +88,7 @@ void BookingItemsCard::rebuild()
     const AppFormatters &formatters = AppFormatters::of(this);
     m_section->setTitle(texts.bookingItemsSection());
     for (const BookedItem &item : std::as_const(m_booking.items))
-        m_rows << bookedItemRow(bookedItemIcon(item.kind), BidiText::isolated(this, item.name),
+        m_rows << bookedItemRow(catalogKindIcon(item.kind), BidiText::isolated(this, item.name),
                                 bookedItemExtrasText(item), bookedItemEndText(texts, formatters, item));
     if (m_booking.outsideVendors > 0)
         m_rows << bookedItemRow(AppIcon::named(QStringLiteral("handshake")), texts.quoteOutsideVendors(), QString(),

@@ -5,6 +5,7 @@
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/bidi_text.h"
+#include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_text.h"
@@ -26,16 +27,6 @@ bool priceCardAboveZero(const std::optional<Money> &amount)
     return amount && amount->isPositive();
 }
 
-QWidget *priceCardDivider()
-{
-    auto *line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, AppColors::color(AppColors::divider));
-    line->setPalette(palette);
-    return line;
-}
 
 } // namespace
 
@@ -57,7 +48,7 @@ BookingPriceCard::BookingPriceCard(Booking booking, QWidget *parent)
         m_discount->setColor(AppColors::color(AppColors::mutedInk));
         layout->addWidget(m_discount);
     }
-    layout->addWidget(priceCardDivider());
+    layout->addWidget(new AppDivider);
     m_paid = new AppAmountRow(QString(), QString());
     layout->addWidget(m_paid);
     if (!closed) {

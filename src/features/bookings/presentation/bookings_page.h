@@ -6,7 +6,7 @@
 
 #include "features/bookings/domain/booking.h"
 #include "kit/design_system/app_page.h"
-#include "kit/widgets/paged_sliver_list.h"
+#include "kit/widgets/list_page.h"
 
 #include <QPointer>
 
@@ -15,10 +15,6 @@
 namespace velmora {
 
 class AppButton;
-class AppEmptyCard;
-class AppIconButton;
-class AppSearchField;
-class AppTabBar;
 class BookingCard;
 class ReportLinkBanner;
 struct BookedLink;
@@ -30,15 +26,15 @@ public:
 
     explicit BookingsPage(QWidget *parent = nullptr);
 
-    AppTabBar *tabBar() const { return m_tabs; }
+    AppTabBar *tabBar() const { return m_control->tabBar(); }
     // Shown instead of the tabs while the page lists a report link.
     ReportLinkBanner *banner() const { return m_banner; }
-    AppSearchField *searchField() const { return m_search; }
-    PagedSliverList<BookingSummary> *list() const { return m_list; }
-    AppEmptyCard *emptyCard() const { return m_empty; }
+    AppSearchField *searchField() const { return m_control->searchField(); }
+    PagedSliverList<BookingSummary> *list() const { return m_control->listOf<BookingSummary>(); }
+    AppEmptyCard *emptyCard() const { return m_control->emptyCard(); }
     AppButton *linksButton() const { return m_links; }
     AppButton *newButton() const { return m_new; }
-    AppIconButton *refreshButton() const { return m_refresh; }
+    AppIconButton *refreshButton() const { return m_control->refreshButton(); }
     QList<BookingCard *> cards() const;
 
 protected:
@@ -47,20 +43,14 @@ protected:
 private:
     QWidget *cardFor(const BookingSummary &summary);
     void showLink(const std::optional<BookedLink> &link);
-    void refreshEmpty();
+    QList<AppTabBar::Tab> tabs() const;
     void refreshSubtitle();
     void retranslate();
 
-    AppTabBar *m_tabs;
     ReportLinkBanner *m_banner;
-    AppSearchField *m_search;
-    AppEmptyCard *m_empty;
-    PagedSliverList<BookingSummary> *m_list;
     AppButton *m_links;
     AppButton *m_new;
-    AppIconButton *m_refresh;
-    QString m_searchText;
-    int m_tab = 0;
+    ListPageControl *m_control;
     bool m_linked = false;
     QDate m_linkFrom;
     QDate m_linkTo;

@@ -7,6 +7,7 @@
 #include "kit/design_system/app_surfaces.h"
 #include "kit/di/kit_providers.h"
 #include "platform/state/view_binding.h"
+#include "kit/design_system/app_colors.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -36,7 +37,7 @@ CoupleCard::CoupleCard(const EventCouple &couple, QWidget *parent) : QWidget(par
     auto *rows = new QWidget;
     auto *column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
+    column->setSpacing(AppGaps::xs);
     const auto makePerson = [this, column]() {
         Person person{new AppDetailRow(AppIcon::named(QStringLiteral("person")), QString(), QString()),
                       new AppDetailRow(AppIcon::phone(), QString(), QString(), true)};

@@ -42,7 +42,7 @@ ItemCostsEditor::ItemCostsEditor(QWidget *parent)
     : QWidget(parent), m_column(new QVBoxLayout(this)), m_hint(new AppText(QString(), AppTextStyle::bodySmall))
 {
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(12);
+    m_column->setSpacing(AppGaps::l);
     m_hint->setColor(QColor::fromRgba(AppColors::mutedInk));
     m_column->addWidget(m_hint);
     retranslate();
@@ -82,7 +82,7 @@ ItemCostsEditor::Block &ItemCostsEditor::blockFor(const ItemSelection &selection
     block.view = new QWidget;
     auto *column = new QVBoxLayout(block.view);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(AppGaps::m);
     block.name = new AppText(QString(), AppTextStyle::titleSmall);
     block.cost = new AppMoneyField(QString(), m_currency);
     block.supplier = new AppTextField(QString());

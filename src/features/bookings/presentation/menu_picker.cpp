@@ -141,23 +141,6 @@ namespace {
 
 constexpr int menuMaxHours = 24;
 
-AppIcon menuKindIcon(CatalogKind kind)
-{
-    switch (kind) {
-    case CatalogKind::food:
-        return AppIcon::named(QStringLiteral("restaurant"));
-    case CatalogKind::drinks:
-        return AppIcon::named(QStringLiteral("local_bar"));
-    case CatalogKind::services:
-        return AppIcon::named(QStringLiteral("room_service"));
-    case CatalogKind::packages:
-        return AppIcon::named(QStringLiteral("card_giftcard"));
-    case CatalogKind::equipment:
-        return AppIcon::named(QStringLiteral("chair"));
-    }
-    return AppIcon::named(QStringLiteral("restaurant_menu"));
-}
-
 bool isSingleChoiceKind(CatalogKind kind)
 {
     return kind == CatalogKind::food || kind == CatalogKind::drinks || kind == CatalogKind::packages;
@@ -169,7 +152,7 @@ MenuPicker::MenuPicker(QWidget *parent)
     : QWidget(parent), m_column(new QVBoxLayout(this)), m_empty(new AppText(QString(), AppTextStyle::bodyMedium))
 {
     m_column->setContentsMargins(0, 0, 0, 0);
-    m_column->setSpacing(24);
+    m_column->setSpacing(AppGaps::xxl);
     m_empty->setColor(QColor::fromRgba(AppColors::mutedInk));
     m_column->addWidget(m_empty);
     rebuild();
@@ -202,10 +185,10 @@ void MenuPicker::rebuild()
         auto *group = new QWidget;
         auto *groupColumn = new QVBoxLayout(group);
         groupColumn->setContentsMargins(0, 0, 0, 0);
-        groupColumn->setSpacing(8);
+        groupColumn->setSpacing(AppGaps::m);
         auto *header = new QHBoxLayout;
-        header->setSpacing(8);
-        header->addWidget(new AppIconView(menuKindIcon(kind), 18, QColor::fromRgba(AppColors::primary)));
+        header->setSpacing(AppGaps::m);
+        header->addWidget(new AppIconView(catalogKindIcon(kind), 18, QColor::fromRgba(AppColors::primary)));
         auto *title = new AppText(QString(), AppTextStyle::titleSmall);
         header->addWidget(title, 1);
         groupColumn->addLayout(header);
@@ -243,9 +226,9 @@ void MenuPicker::rebuild()
                 auto *row = new QWidget;
                 auto *line = new QHBoxLayout(row);
                 line->setContentsMargins(0, 0, 0, 0);
-                line->setSpacing(8);
+                line->setSpacing(AppGaps::m);
                 auto *texts = new QVBoxLayout;
-                texts->setSpacing(2);
+                texts->setSpacing(AppGaps::xxs);
                 counted.name = new AppText(item.name(), AppTextStyle::bodyMedium);
                 counted.detail = new AppText(QString(), AppTextStyle::bodySmall);
                 counted.detail->setColor(QColor::fromRgba(AppColors::mutedInk));

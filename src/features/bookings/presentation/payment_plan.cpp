@@ -71,19 +71,19 @@ InstallmentRow::InstallmentRow(Installment installment, QWidget *parent)
 
     auto *lead = new QVBoxLayout;
     lead->setContentsMargins(0, 0, 0, 0);
-    lead->setSpacing(2);
+    lead->setSpacing(AppGaps::xxs);
     lead->addWidget(m_lead);
     lead->addWidget(m_paid);
 
     m_trailing = new QHBoxLayout;
     m_trailing->setContentsMargins(0, 0, 0, 0);
-    m_trailing->setSpacing(8);
+    m_trailing->setSpacing(AppGaps::m);
     m_trailing->addWidget(m_amount, 0, Qt::AlignVCenter);
     m_trailing->addWidget(m_badge, 0, Qt::AlignVCenter);
 
     m_row = new QBoxLayout(QBoxLayout::LeftToRight, this);
     m_row->setContentsMargins(0, 0, 0, 0);
-    m_row->setSpacing(12);
+    m_row->setSpacing(AppGaps::l);
     m_row->addLayout(lead, 3);
     m_row->addLayout(m_trailing, 2);
     arrange();
@@ -136,7 +136,7 @@ PaymentPlanCard::PaymentPlanCard(Booking booking, Reschedule reschedule, QWidget
     auto *list = new QWidget;
     auto *rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(12);
+    rows->setSpacing(AppGaps::l);
     for (const Installment &installment : std::as_const(m_booking.plan.installments)) {
         auto *row = new InstallmentRow(installment);
         m_rows.append(row);
@@ -183,7 +183,7 @@ PlanEditor::PlanEditor(Booking booking, QWidget *parent)
 {
     m_intro->setColor(AppColors::color(AppColors::mutedInk));
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
-    m_rowsLayout->setSpacing(16);
+    m_rowsLayout->setSpacing(AppGaps::xl);
     m_add->setLeadingIcon(AppIcon::add());
     m_add->setObjectName(QStringLiteral("addInstallment"));
     m_remainder->setObjectName(QStringLiteral("planRemainder"));
@@ -191,7 +191,7 @@ PlanEditor::PlanEditor(Booking booking, QWidget *parent)
     auto *footer = new QWidget;
     auto *footerLayout = new QHBoxLayout(footer);
     footerLayout->setContentsMargins(0, 0, 0, 0);
-    footerLayout->setSpacing(12);
+    footerLayout->setSpacing(AppGaps::l);
     footerLayout->addWidget(m_add);
     footerLayout->addWidget(m_remainder, 1, Qt::AlignVCenter);
 
@@ -297,7 +297,7 @@ void PlanEditor::rebuildRows()
         view.line = new QWidget(m_rowsHost);
         auto *line = new QHBoxLayout(view.line);
         line->setContentsMargins(0, 0, 0, 0);
-        line->setSpacing(8);
+        line->setSpacing(AppGaps::m);
         view.date = new AppDateField(QString(), first, m_booking.window.date);
         view.date->setValue(m_rows.at(i).due);
         view.amount = new AppMoneyField(QString(), currency);

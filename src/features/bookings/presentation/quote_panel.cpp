@@ -34,18 +34,6 @@ constexpr int quoteDepositGap = 12;
 constexpr int quoteDimDuration = 120;
 constexpr double quoteDimmed = 0.5;
 
-// A hairline in the divider colour between the lines and the totals.
-class QuoteDivider final : public QWidget {
-public:
-    QuoteDivider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor::fromRgba(AppColors::divider));
-    }
-};
 
 bool isLanguageEvent(const QEvent *event)
 {
@@ -61,7 +49,7 @@ QuoteLineRow::QuoteLineRow(const QuoteLine &line, QWidget *parent)
     m_detail->setColor(QColor::fromRgba(AppColors::mutedInk));
     auto *column = new QVBoxLayout;
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(AppGaps::xxs);
     column->addWidget(m_title);
     column->addWidget(m_detail);
     auto *row = new QHBoxLayout(this);
@@ -111,14 +99,14 @@ QuoteBreakdown::QuoteBreakdown(const QList<QuoteLine> &lines, const QuoteTotals 
       m_deposit(new AppAmountRow(QString(), QString(), true)), m_depositCard(new AppCard(m_deposit))
 {
     m_lineColumn->setContentsMargins(0, 0, 0, 0);
-    m_lineColumn->setSpacing(8);
+    m_lineColumn->setSpacing(AppGaps::m);
     m_depositCard->setElevated(false);
     m_depositCard->setInset(12);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(AppGaps::m);
     column->addLayout(m_lineColumn);
-    column->addWidget(new QuoteDivider);
+    column->addWidget(new AppDivider);
     column->addWidget(m_subtotal);
     column->addWidget(m_discount);
     column->addWidget(m_tax);
@@ -203,14 +191,14 @@ QuotePanel::QuotePanel(QWidget *parent)
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(AppGaps::l);
     column->addLayout(header);
     column->addWidget(m_hint);
     column->addWidget(m_failure);
     column->addWidget(m_conflicts);
     column->addWidget(m_breakdown);
     column->addWidget(m_actionBox);
-    column->setSpacing(12);
+    column->setSpacing(AppGaps::l);
 
     // Flat: the dimming of the breakdown is a graphics effect, which draws nothing inside the
     // card's shadow effect.

@@ -121,7 +121,7 @@ SlotPicker::SlotPicker(QWidget *parent)
 
     auto *sessionColumn = new QVBoxLayout(m_sessionBox);
     sessionColumn->setContentsMargins(0, 0, 0, 0);
-    sessionColumn->setSpacing(8);
+    sessionColumn->setSpacing(AppGaps::m);
     sessionColumn->addWidget(m_sessionLabel);
     sessionColumn->addWidget(sessionChips);
     sessionColumn->addWidget(m_hoursBox);
@@ -130,16 +130,16 @@ SlotPicker::SlotPicker(QWidget *parent)
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(AppGaps::m);
     column->addWidget(m_spaceLabel);
     column->addWidget(m_spaceChipBox);
     column->addWidget(m_spaceError);
     column->addWidget(m_guestRange);
-    column->addSpacing(8);
+    column->addSpacing(AppGaps::m);
     column->addWidget(m_dateLabel);
     column->addWidget(m_dateButton, 0, Qt::AlignLeading);
     column->addWidget(m_dateError);
-    column->addSpacing(8);
+    column->addSpacing(AppGaps::m);
     column->addWidget(m_sessionBox);
 
     connect(m_dateButton, &AppButton::clicked, this, &SlotPicker::pickDate);

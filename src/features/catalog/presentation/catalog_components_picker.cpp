@@ -1,6 +1,7 @@
 #include "features/catalog/presentation/catalog_components_picker.h"
 
 #include "features/catalog/presentation/catalog_item_card.h"
+#include "features/catalog/presentation/catalog_labels.h"
 #include "features/catalog/presentation/catalog_state.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "kit/design_system/app_badge.h"

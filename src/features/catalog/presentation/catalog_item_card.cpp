@@ -41,23 +41,6 @@ QString thumbnailOf(const CatalogItem &item)
 
 } // namespace catalog_card_detail
 
-AppIcon catalogKindIcon(CatalogKind kind)
-{
-    switch (kind) {
-    case CatalogKind::food:
-        return AppIcon::named(QStringLiteral("restaurant"));
-    case CatalogKind::drinks:
-        return AppIcon::named(QStringLiteral("local_bar"));
-    case CatalogKind::services:
-        return AppIcon::named(QStringLiteral("room_service"));
-    case CatalogKind::packages:
-        return AppIcon::named(QStringLiteral("card_giftcard"));
-    case CatalogKind::equipment:
-        return AppIcon::named(QStringLiteral("chair"));
-    }
-    return AppIcon::named(QStringLiteral("restaurant"));
-}
-
 QList<CatalogBadge> catalogBadges(const AppLocalizations &texts, const AppFormatters &formatters,
                                   const QWidget *context, const CatalogItem &item)
 {

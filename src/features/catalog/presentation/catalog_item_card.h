@@ -25,9 +25,6 @@ class AppText;
 class AppTextBlock;
 class AppTextRun;
 
-// The icon that stands for a kind wherever a kind is shown without a photo.
-AppIcon catalogKindIcon(CatalogKind kind);
-
 // One badge of an item card.
 struct CatalogBadge {
     QString text;

@@ -96,4 +96,23 @@ QString hallsPriceText(const QWidget *context, const CatalogItemDetails &details
     return hallsPriceText(AppLocalizations::of(context), AppFormatters::of(context), details);
 }
 
+AppIcon catalogKindIcon(std::optional<CatalogKind> kind)
+{
+    if (kind) {
+        switch (*kind) {
+        case CatalogKind::food:
+            return AppIcon::named(QStringLiteral("restaurant"));
+        case CatalogKind::drinks:
+            return AppIcon::named(QStringLiteral("local_bar"));
+        case CatalogKind::services:
+            return AppIcon::named(QStringLiteral("room_service"));
+        case CatalogKind::packages:
+            return AppIcon::named(QStringLiteral("card_giftcard"));
+        case CatalogKind::equipment:
+            return AppIcon::named(QStringLiteral("chair"));
+        }
+    }
+    return AppIcon::named(QStringLiteral("restaurant_menu"));
+}
+
 } // namespace velmora

@@ -7,10 +7,12 @@
 #include "features/catalog/domain/catalog.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
+#include "kit/design_system/app_icon.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -31,6 +33,10 @@ struct CatalogLabels {
     // "/ item"; empty for a flat price.
     static QString pricingUnitSuffix(const AppLocalizations &texts, PricingUnit unit);
 };
+
+// The icon of a kind wherever an item or a kind is shown (tabs, cards, chips, booked lines, the
+// menu picker); an item whose kind is not known gets the general menu icon.
+AppIcon catalogKindIcon(std::optional<CatalogKind> kind);
 
 // `text` with the unit's ending: " / guest", " / hour", " / item" joined to it directly; a flat
 // price gets nothing (not even a space).

@@ -44,16 +44,6 @@ AppCard *contractCard(QWidget *content)
     return card;
 }
 
-QWidget *contractDivider()
-{
-    auto *line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, AppColors::color(AppColors::divider));
-    line->setPalette(palette);
-    return line;
-}
 
 AppText *contractMuted(const QString &text, AppTextStyle style = AppTextStyle::bodySmall)
 {
@@ -87,9 +77,9 @@ QCoro::Task<void> voidThroughSheet(QPointer<ContractDetailsPage> page, Contract 
     auto save = [contract](ProviderContainer &container, QString reason) {
         return container.read(contractActionsProvider.notifier()).voidContract(contract, std::move(reason));
     };
-    QCoro::Task<std::optional<Contract>> asking = showReasonSheet(
-        page, texts.contractVoidMessage(), contractActionsProvider, std::move(save), texts.contractVoid(),
-        texts.contractVoidTitle(), false);
+    const ReasonTexts question{
+        .title = texts.contractVoidTitle(), .message = texts.contractVoidMessage(), .submitLabel = texts.contractVoid()};
+    QCoro::Task<std::optional<Contract>> asking = showReasonSheet(page, question, contractActionsProvider, std::move(save));
     const std::optional<Contract> voided = co_await std::move(asking);
     if (voided && page)
         showAppSnackBar(page, AppLocalizations::of(page).contractVoided());
@@ -190,7 +180,7 @@ void ContractDetailsPage::showContract(const Contract &contract)
         m_statusLine = contractMuted(*line, AppTextStyle::bodyMedium);
         statusLayout->addWidget(m_statusLine);
     }
-    statusLayout->addWidget(contractDivider());
+    statusLayout->addWidget(new AppDivider);
     statusLayout->addWidget(contractStep(ContractIcons::document(),
                                          texts.contractDraftedOn(formatters.dateTime(contract.createdAt)), std::nullopt));
     if (contract.sentAt)

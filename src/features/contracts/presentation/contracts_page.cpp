@@ -5,17 +5,12 @@
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/bidi_text.h"
-#include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_colors.h"
-#include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_rows.h"
-#include "kit/design_system/app_search_field.h"
-#include "kit/design_system/app_tab_bar.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_text_block.h"
 #include "platform/routing/navigation.h"
-#include "platform/state/view_binding.h"
 #include "shared/navigation/routes.h"
 
 #include <QEvent>
@@ -29,7 +24,6 @@ namespace velmora {
 namespace {
 
 constexpr int contractSquareSize = 44;
-constexpr int contractSearchMaxWidth = 420;
 
 // The 44 × 44 rounded square of a card: the status tone's background with the document icon in
 // the tone's foreground, both painted here (no icon widget inside).
@@ -54,20 +48,6 @@ protected:
 private:
     AppTone m_tone;
 };
-
-// Waits for the first page of the list made again; a failure shows in the list itself.
-QCoro::Task<void> reloadContractList(WeakContainer weak)
-{
-    ProviderContainer *container = weak.get();
-    if (!container)
-        co_return;
-    container->invalidate(contractListProvider);
-    const auto firstPage = container->read(contractListProvider.future());
-    try {
-        co_await firstPage;
-    } catch (...) {
-    }
-}
 
 } // namespace
 
@@ -134,53 +114,42 @@ void ContractCard::changeEvent(QEvent *event)
 
 // ---- ContractsPage ----------------------------------------------------------------------------
 
-ContractsPage::ContractsPage(QWidget *parent)
-    : AppPage(QString(), parent), m_tabs(new AppTabBar), m_search(new AppSearchField(QString(), QString())),
-      m_empty(new AppEmptyCard(ContractIcons::document(), QString(), QString())), m_list(nullptr)
+ContractsPage::ContractsPage(QWidget *parent) : AppPage(QString(), parent)
 {
-    ProviderContainer &container = containerOf(this);
-    m_search->setMaximumWidth(contractSearchMaxWidth);
-
-    auto *header = new QWidget;
-    auto *headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
-    headerLayout->setSpacing(AppGaps::l);
-    headerLayout->addWidget(m_tabs, 0, Qt::AlignLeading);
-    headerLayout->addWidget(m_search, 0, Qt::AlignLeading);
-    setHeader(header);
-
-    m_list = new PagedSliverList<ContractSummary>(PagedListStyle::cards, m_empty);
-    m_list->setItemBuilder([this](const ContractSummary &summary) { return cardFor(summary); });
-    m_list->bind(container, contractListProvider);
-    addContent(m_list);
-
-    connect(m_tabs, &AppTabBar::activated, this, [this](int index) {
-        const QList<ContractTab> tabs = contractTabs();
-        if (index < 0 || index >= tabs.size())
-            return;
-        if (ProviderContainer *scope = findContainer(this))
-            scope->read(contractTabProvider.notifier()).set(tabs.at(index));
-    });
-    connect(m_search, &AppSearchField::changed, this, [this](const QString &text) {
-        if (ProviderContainer *scope = findContainer(this))
-            scope->read(contractSearchProvider.notifier()).set(text);
-    });
-    setOnRefresh([weak = container.weak()] { return reloadContractList(weak); });
-
-    observe(this, container, contractTabProvider, [this](ContractTab tab) {
-        m_tab = int(contractTabs().indexOf(tab));
-        m_tabs->setSelectedIndex(m_tab);
-    });
-    observe(this, container, contractSearchProvider, [this](const QString &search) {
-        m_searchText = search;
-        refreshEmpty();
-    });
+    m_control = ListPageControl::build<ContractSummary>(this, contractListProvider, PagedListStyle::cards)
+                    .items([this](const ContractSummary &summary) { return cardFor(summary); })
+                    .tabs(contractTabProvider, contractTabs(),
+                          [this](ContractTab tab) { return AppTabBar::Tab{contractTabLabel(tab), AppIcon()}; })
+                    .search(contractSearchProvider, [this] { return AppLocalizations::of(this).contractsSearchHint(); })
+                    .empty([this] {
+                        const AppLocalizations &texts = AppLocalizations::of(this);
+                        return ListEmpty{ContractIcons::document(), texts.contractsEmptyTitle(), texts.contractsEmptyMessage()};
+                    })
+                    .create();
     retranslate();
+}
+
+QString ContractsPage::contractTabLabel(ContractTab tab) const
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    switch (tab) {
+    case ContractTab::all:
+        return texts.contractTabAll();
+    case ContractTab::drafts:
+        return texts.contractTabDrafts();
+    case ContractTab::sent:
+        return texts.contractTabSent();
+    case ContractTab::signed_:
+        return texts.contractTabSigned();
+    case ContractTab::voided:
+        break;
+    }
+    return texts.contractTabVoided();
 }
 
 QList<ContractCard *> ContractsPage::cards() const
 {
-    return m_list->findChildren<ContractCard *>();
+    return m_control->list()->findChildren<ContractCard *>();
 }
 
 QWidget *ContractsPage::cardFor(const ContractSummary &summary)
@@ -190,37 +159,11 @@ QWidget *ContractsPage::cardFor(const ContractSummary &summary)
     return card;
 }
 
-void ContractsPage::refreshEmpty()
-{
-    const AppLocalizations &texts = AppLocalizations::of(this);
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    AppEmptyView *view = m_empty->view();
-    if (!m_searchText.isEmpty()) {
-        view->setIcon(AppIcon::search());
-        view->setTitle(kit.noMatches());
-        view->setMessage(kit.noMatchesHint());
-    } else {
-        view->setIcon(ContractIcons::document());
-        view->setTitle(texts.contractsEmptyTitle());
-        view->setMessage(texts.contractsEmptyMessage());
-    }
-}
-
 void ContractsPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     setTitle(texts.moduleContracts());
     setSubtitle(texts.contractsSubtitle());
-    m_tabs->setTabs({{texts.contractTabAll(), AppIcon()},
-                     {texts.contractTabDrafts(), AppIcon()},
-                     {texts.contractTabSent(), AppIcon()},
-                     {texts.contractTabSigned(), AppIcon()},
-                     {texts.contractTabVoided(), AppIcon()}});
-    m_tabs->setSelectedIndex(m_tab);
-    m_search->setHint(texts.contractsSearchHint());
-    m_search->setClearTooltip(kit.clear());
-    refreshEmpty();
 }
 
 void ContractsPage::changeEvent(QEvent *event)

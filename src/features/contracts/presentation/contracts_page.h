@@ -6,14 +6,12 @@
 #include "features/contracts/domain/contract.h"
 #include "kit/design_system/app_page.h"
 #include "kit/design_system/app_surfaces.h"
-#include "kit/widgets/paged_sliver_list.h"
+#include "kit/widgets/list_page.h"
 
 namespace velmora {
 
-class AppEmptyCard;
-class AppSearchField;
-class AppTabBar;
 class AppText;
+enum class ContractTab;
 class AppTextBlock;
 class ContractStatusBadge;
 
@@ -52,10 +50,10 @@ class ContractsPage final : public AppPage {
 public:
     explicit ContractsPage(QWidget *parent = nullptr);
 
-    AppTabBar *tabBar() const { return m_tabs; }
-    AppSearchField *searchField() const { return m_search; }
-    PagedSliverList<ContractSummary> *list() const { return m_list; }
-    AppEmptyCard *emptyCard() const { return m_empty; }
+    AppTabBar *tabBar() const { return m_control->tabBar(); }
+    AppSearchField *searchField() const { return m_control->searchField(); }
+    PagedSliverList<ContractSummary> *list() const { return m_control->listOf<ContractSummary>(); }
+    AppEmptyCard *emptyCard() const { return m_control->emptyCard(); }
     QList<ContractCard *> cards() const;
 
 protected:
@@ -63,15 +61,10 @@ protected:
 
 private:
     QWidget *cardFor(const ContractSummary &summary);
-    void refreshEmpty();
+    QString contractTabLabel(ContractTab tab) const;
     void retranslate();
 
-    AppTabBar *m_tabs;
-    AppSearchField *m_search;
-    AppEmptyCard *m_empty;
-    PagedSliverList<ContractSummary> *m_list;
-    QString m_searchText;
-    int m_tab = 0;
+    ListPageControl *m_control;
 };
 
 } // namespace velmora

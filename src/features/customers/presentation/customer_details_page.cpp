@@ -46,7 +46,7 @@ public:
         value->setTextDirection(Qt::LeftToRight);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(8, 8, 8, 8);
-        row->setSpacing(12);
+        row->setSpacing(AppGaps::l);
         row->addWidget(new AppIconView(icon, 20, AppColors::color(AppColors::mutedInk)), 0, Qt::AlignVCenter);
         row->addWidget(value, 1);
     }
@@ -86,12 +86,12 @@ CustomerBookingRow::CustomerBookingRow(BookingSummary booking, QWidget *parent)
     m_details->setColor(AppColors::color(AppColors::mutedInk));
     m_details->setMaxLines(2);
     auto *lines = new QVBoxLayout;
-    lines->setSpacing(2);
+    lines->setSpacing(AppGaps::xxs);
     lines->addWidget(m_reference);
     lines->addWidget(m_details);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(12);
+    row->setSpacing(AppGaps::l);
     row->addWidget(m_tile, 0, Qt::AlignVCenter);
     row->addLayout(lines, 1);
     row->addWidget(m_status, 0, Qt::AlignVCenter);
@@ -147,13 +147,13 @@ CustomerDetailsPage::CustomerDetailsPage(QString customerId, QWidget *parent)
     auto *contact = new QWidget;
     auto *contactColumn = new QVBoxLayout(contact);
     contactColumn->setContentsMargins(0, 0, 0, 0);
-    contactColumn->setSpacing(4);
+    contactColumn->setSpacing(AppGaps::xs);
     contactColumn->addWidget(m_phoneRow);
     contactColumn->addWidget(m_emailRow);
     auto *notes = new QWidget;
     auto *notesColumn = new QVBoxLayout(notes);
     notesColumn->setContentsMargins(8, 8, 8, 8);
-    notesColumn->setSpacing(4);
+    notesColumn->setSpacing(AppGaps::xs);
     notesColumn->addWidget(m_notesLabel);
     notesColumn->addWidget(m_notes);
     contactColumn->addWidget(notes);
@@ -165,7 +165,7 @@ CustomerDetailsPage::CustomerDetailsPage(QString customerId, QWidget *parent)
     auto *side = new QWidget;
     m_side = new QVBoxLayout(side);
     m_side->setContentsMargins(0, 0, 0, 0);
-    m_side->setSpacing(16);
+    m_side->setSpacing(AppGaps::xl);
     m_side->addWidget(m_contact);
     m_side->addWidget(m_picture);
 
@@ -250,14 +250,14 @@ void CustomerDetailsPage::askToDelete()
                                 .destructive = true};
     fireAndForget(confirmAndRun(this, std::move(action), question,
                                 {.done = [this](const Unit &) { return AppLocalizations::of(this).customerDeleted(); },
-                                 .onSuccess = [this](const Unit &) { goToLocation(this, AppModule(AppModule::customers).path()); }}),
+                                 .onSuccess = [this](const Unit &) { goToLocation(this, Routes::module(AppModule::customers)); }}),
                   QStringLiteral("deleting a customer"));
 }
 
 void CustomerDetailsPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
-    setBack(texts.moduleCustomers(), [this] { goToLocation(this, AppModule(AppModule::customers).path()); });
+    setBack(texts.moduleCustomers(), [this] { goToLocation(this, Routes::module(AppModule::customers)); });
     m_edit->setLabel(VelmoraKitLocalizations::of(this).edit());
     m_newBooking->setLabel(texts.customerNewBooking());
     m_delete->setLabel(texts.customerDelete());

@@ -6,13 +6,11 @@
 
 #include "features/customers/domain/customer.h"
 #include "kit/design_system/app_page.h"
-#include "kit/widgets/paged_sliver_list.h"
+#include "kit/widgets/list_page.h"
 
 namespace velmora {
 
 class AppButton;
-class AppEmptyCard;
-class AppSearchField;
 
 class CustomersPage final : public AppPage {
     Q_OBJECT
@@ -20,24 +18,21 @@ public:
     explicit CustomersPage(QWidget *parent = nullptr);
 
     AppButton *addButton() const { return m_add; }
-    AppSearchField *searchField() const { return m_search; }
-    AppEmptyCard *emptyCard() const { return m_empty; }
-    PagedSliverList<Customer> *list() const { return m_list; }
+    AppSearchField *searchField() const { return m_control->searchField(); }
+    AppEmptyCard *emptyCard() const { return m_control->emptyCard(); }
+    PagedSliverList<Customer> *list() const { return m_control->listOf<Customer>(); }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     void retranslate();
-    void refreshEmpty();
+    ListEmpty empty();
     QWidget *tileFor(const Customer &customer);
     void create();
 
     AppButton *m_add;
-    AppSearchField *m_search;
-    AppEmptyCard *m_empty;
-    PagedSliverList<Customer> *m_list;
-    QString m_searchText;
+    ListPageControl *m_control;
 };
 
 } // namespace velmora

@@ -171,10 +171,10 @@ EventCard::EventCard(EventSummary summary, std::function<void()> onPress, QWidge
     auto *body = new QWidget;
     auto *row = new QHBoxLayout(body);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(AppGaps::l);
     row->addWidget(m_tile, 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
-    column->setSpacing(6);
+    column->setSpacing(AppGaps::s);
     auto *head = new QWidget;
     auto *wrap = new AppWrapLayout(head, 8, 4);
     m_title->setMaxLines(2);
@@ -191,7 +191,7 @@ EventCard::EventCard(EventSummary summary, std::function<void()> onPress, QWidge
         m_bar->setTone(fraction >= 1 ? AppTone::success : AppTone::brand);
         m_ready = new AppText(QString(), AppTextStyle::labelMedium);
         auto *progress = new QHBoxLayout;
-        progress->setSpacing(8);
+        progress->setSpacing(AppGaps::m);
         progress->addWidget(m_bar, 1, Qt::AlignVCenter);
         progress->addWidget(m_ready);
         column->addLayout(progress);

@@ -48,17 +48,6 @@ constexpr int eventSideWidth = 380;
 constexpr int eventTimeColumn = 88;
 constexpr int eventAvatarSize = 36;
 
-class EventRowDivider final : public QWidget {
-public:
-    EventRowDivider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), AppColors::color(AppColors::divider));
-    }
-};
 
 AppText *eventMuted(const QString &text, AppTextStyle style = AppTextStyle::bodySmall)
 {
@@ -93,7 +82,7 @@ AppButton *eventSmallAction(const QString &label, const AppIcon &icon)
 void addEventDivider(QVBoxLayout *rows)
 {
     if (rows->count() > 0)
-        rows->addWidget(new EventRowDivider);
+        rows->addWidget(new AppDivider);
 }
 
 // A direct write of the page, its failure said in a snack bar; a press while another write runs
@@ -125,7 +114,7 @@ EventChecklistRow::EventChecklistRow(EventDetails details, ChecklistItem item, b
     m_check->setAccessibleName(m_item.title);
     row->addWidget(m_check, 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;
-    lines->setSpacing(2);
+    lines->setSpacing(AppGaps::xxs);
     m_title->setStrikeOut(m_item.isDone);
     if (m_item.isDone)
         m_title->setColor(AppColors::color(AppColors::mutedInk));
@@ -173,7 +162,7 @@ EventDetailsPage::EventDetailsPage(QString eventId, QWidget *parent)
         if (m_details)
             build();
     });
-    setBack(AppLocalizations::of(this).moduleEvents(), [this] { goToLocation(this, QStringLiteral("/events")); });
+    setBack(AppLocalizations::of(this).moduleEvents(), [this] { goToLocation(this, Routes::module(AppModule::events)); });
 }
 
 bool EventDetailsPage::holds(int permission) const
@@ -220,7 +209,7 @@ void EventDetailsPage::build()
 
     setTitle(summary.title);
     setSubtitle(formatters.details({summary.reference, summary.eventTypeName}));
-    setBack(texts.moduleEvents(), [this] { goToLocation(this, QStringLiteral("/events")); });
+    setBack(texts.moduleEvents(), [this] { goToLocation(this, Routes::module(AppModule::events)); });
 
     // The header's actions.
     QList<QWidget *> actions;
@@ -251,7 +240,7 @@ void EventDetailsPage::build()
     auto *overviewBody = new QWidget;
     auto *overview = new QVBoxLayout(overviewBody);
     overview->setContentsMargins(0, 0, 0, 0);
-    overview->setSpacing(8);
+    overview->setSpacing(AppGaps::m);
     overview->addWidget(new EventStageBadge(summary.stage, summary.stageName), 0, Qt::AlignLeading);
     overview->addWidget(new AppDetailRow(AppIcon::calendar(), QString(), whenText(this, summary.window)));
     overview->addWidget(new AppDetailRow(AppIcon::meetingRoom(), QString(),
@@ -270,7 +259,7 @@ void EventDetailsPage::build()
     const std::optional<QString> couple = coupleNames(this, summary.couple);
     if (couple && !couple->isEmpty())
         overview->addWidget(new AppDetailRow(AppIcon::favoriteBorder(), QString(), *couple));
-    overview->addWidget(new EventRowDivider);
+    overview->addWidget(new AppDivider);
     auto *notesHead = new QHBoxLayout;
     notesHead->addWidget(new AppText(texts.eventTeamNotes(), AppTextStyle::titleSmall), 1);
     if (details.can(EventAction::editNotes)) {
@@ -309,7 +298,7 @@ void EventDetailsPage::build()
         layout->setSpacing(10);
         layout->addWidget(new AppAvatar(line.staffName, QString(), eventAvatarSize), 0, Qt::AlignTop);
         auto *lines = new QVBoxLayout;
-        lines->setSpacing(2);
+        lines->setSpacing(AppGaps::xxs);
         lines->addWidget(new AppText(line.staffName, AppTextStyle::titleSmall));
         lines->addWidget(eventMuted(formatters.details(
             {line.position.name, texts.eventCallAt(formatters.time(line.callAt.time()))})));
@@ -369,7 +358,7 @@ void EventDetailsPage::build()
         timeColumn->setFixedWidth(eventTimeColumn);
         auto *times = new QVBoxLayout(timeColumn);
         times->setContentsMargins(0, 0, 0, 0);
-        times->setSpacing(2);
+        times->setSpacing(AppGaps::xxs);
         auto *time = new AppText(formatters.time(item.scheduledAt.time()), AppTextStyle::labelLarge);
         time->setColor(AppColors::color(AppColors::primary));
         times->addWidget(time);
@@ -380,7 +369,7 @@ void EventDetailsPage::build()
         }
         layout->addWidget(timeColumn, 0, Qt::AlignTop);
         auto *lines = new QVBoxLayout;
-        lines->setSpacing(2);
+        lines->setSpacing(AppGaps::xxs);
         lines->addWidget(new AppText(BidiText::isolated(this, item.title), AppTextStyle::bodyMedium));
         QStringList more;
         if (item.ownerName && !item.ownerName->isEmpty())
@@ -486,7 +475,7 @@ void EventDetailsPage::build()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
         auto *lines = new QVBoxLayout;
-        lines->setSpacing(2);
+        lines->setSpacing(AppGaps::xxs);
         lines->addWidget(new AppText(use.itemName, AppTextStyle::bodyMedium));
         QStringList more;
         if (use.recordedByName && !use.recordedByName->isEmpty())
@@ -534,7 +523,7 @@ void EventDetailsPage::changeEvent(QEvent *event)
 {
     AppPage::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) {
-        setBack(AppLocalizations::of(this).moduleEvents(), [this] { goToLocation(this, QStringLiteral("/events")); });
+        setBack(AppLocalizations::of(this).moduleEvents(), [this] { goToLocation(this, Routes::module(AppModule::events)); });
         build();
     }
 }

@@ -3,6 +3,7 @@
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/design_system/app_colors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -135,7 +136,7 @@ CrewWarningBadges::CrewWarningBadges(QSet<CrewWarning> warnings, QWidget *parent
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(6);
+    row->setSpacing(AppGaps::s);
     for (CrewWarning warning : {CrewWarning::onLeave, CrewWarning::offSchedule}) {
         auto *badge = new AppBadge(QString(), AppTone::warning, AppIcon::warningAmber());
         badge->setProperty("crewWarning", int(warning));

@@ -5,42 +5,32 @@
 
 #include "features/events/domain/event.h"
 #include "kit/design_system/app_page.h"
-
-#include <QCoro/QCoroTask>
+#include "kit/widgets/list_page.h"
 
 namespace velmora {
 
-class AppEmptyCard;
-class AppSearchField;
-class AppTabBar;
 class VenueSwitcher;
-template <typename T>
-class PagedSliverList;
 
 class EventsPage final : public AppPage {
     Q_OBJECT
 public:
     explicit EventsPage(QWidget *parent = nullptr);
 
-    AppTabBar *tabBar() const { return m_tabs; }
-    AppSearchField *searchField() const { return m_search; }
-    PagedSliverList<EventSummary> *list() const { return m_list; }
-    AppEmptyCard *emptyCard() const { return m_empty; }
+    AppTabBar *tabBar() const { return m_control->tabBar(); }
+    AppSearchField *searchField() const { return m_control->searchField(); }
+    PagedSliverList<EventSummary> *list() const { return m_control->listOf<EventSummary>(); }
+    AppEmptyCard *emptyCard() const { return m_control->emptyCard(); }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void showEmpty();
+    ListEmpty empty();
     void retranslate();
-    QCoro::Task<void> reload();
 
     QString m_venueName;
     VenueSwitcher *m_switcher;
-    AppTabBar *m_tabs;
-    AppSearchField *m_search;
-    AppEmptyCard *m_empty;
-    PagedSliverList<EventSummary> *m_list;
+    ListPageControl *m_control;
 };
 
 } // namespace velmora

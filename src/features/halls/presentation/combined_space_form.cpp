@@ -53,7 +53,7 @@ CombinedHallRow::CombinedHallRow(const Hall &hall, bool checked, QWidget *parent
     texts->addWidget(m_guests);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
-    row->setSpacing(12);
+    row->setSpacing(AppGaps::l);
     row->addWidget(m_check, 0, Qt::AlignVCenter);
     row->addLayout(texts, 1);
     connect(m_check, &QCheckBox::toggled, this, &CombinedHallRow::toggled);
@@ -102,7 +102,7 @@ CombinedSpaceForm::CombinedSpaceForm(QString venueId, QList<Hall> halls, std::op
     auto *hallsBox = new QWidget;
     auto *hallsColumn = new QVBoxLayout(hallsBox);
     hallsColumn->setContentsMargins(0, 0, 0, 0);
-    hallsColumn->setSpacing(2);
+    hallsColumn->setSpacing(AppGaps::xxs);
     hallsColumn->addWidget(m_hallsLabel);
     hallsColumn->addWidget(m_hallsError);
     for (const Hall &hall : std::as_const(m_halls)) {

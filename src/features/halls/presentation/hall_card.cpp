@@ -39,7 +39,7 @@ HallCard::HallCard(ProviderContainer &container, Hall hall, std::optional<Velmor
     auto *badgeRow = new QWidget;
     auto *badges = new QHBoxLayout(badgeRow);
     badges->setContentsMargins(12, 12, 12, 12);
-    badges->setSpacing(6);
+    badges->setSpacing(AppGaps::s);
     badges->addWidget(m_setting, 0, Qt::AlignTop);
     badges->addWidget(m_inactive, 0, Qt::AlignTop);
     badges->addWidget(m_marketplace, 0, Qt::AlignTop);
@@ -60,7 +60,7 @@ HallCard::HallCard(ProviderContainer &container, Hall hall, std::optional<Velmor
         m_factsBlock->setColor(run, AppColors::color(AppColors::mutedInk));
     auto *body = new QVBoxLayout;
     body->setContentsMargins(16, 12, 16, 16);
-    body->setSpacing(4);
+    body->setSpacing(AppGaps::xs);
     body->addWidget(m_name);
     body->addWidget(m_factsBlock);
 

@@ -40,16 +40,6 @@
 namespace velmora {
 namespace hall_page_detail {
 
-QWidget *divider()
-{
-    auto *line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, AppColors::color(AppColors::divider));
-    line->setPalette(palette);
-    return line;
-}
 
 // An icon, the label in the muted colour and the value in the title style; stacked under large
 // text, otherwise the label fills the line and the value follows it.
@@ -62,11 +52,11 @@ QWidget *keyValue(const AppIcon &icon, const QString &label, const QString &valu
     auto *valueText = new AppText(value, AppTextStyle::titleSmall);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    layout->setSpacing(AppGaps::l);
     layout->addWidget(icons, 0, Qt::AlignTop);
     if (WindowSizeContext::largeText(row)) {
         auto *column = new QVBoxLayout;
-        column->setSpacing(2);
+        column->setSpacing(AppGaps::xxs);
         column->addWidget(labelText);
         column->addWidget(valueText);
         layout->addLayout(column, 1);
@@ -158,17 +148,17 @@ HallSessionLine::HallSessionLine(const HallSession &session, QWidget *parent)
     m_times->setColor(AppColors::color(AppColors::mutedInk));
     m_nextDay->setVisible(session.range.crossesMidnight());
     auto *timesRow = new QHBoxLayout;
-    timesRow->setSpacing(8);
+    timesRow->setSpacing(AppGaps::m);
     timesRow->addWidget(m_times);
     timesRow->addWidget(m_nextDay);
     timesRow->addStretch(1);
     auto *column = new QVBoxLayout;
-    column->setSpacing(2);
+    column->setSpacing(AppGaps::xxs);
     column->addWidget(m_name);
     column->addLayout(timesRow);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 4, 0, 4);
-    row->setSpacing(12);
+    row->setSpacing(AppGaps::l);
     row->addLayout(column, 1);
     if (WindowSizeContext::largeText(this))
         column->addWidget(m_price);
@@ -368,9 +358,9 @@ QWidget *HallDetailsPage::buildCapacityCard()
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(AppGaps::l);
     column->addWidget(keyValue(AppIcon::groups(), texts.hallGuests(), HallLabels::guestRange(texts, this, details.guestRange)));
-    column->addWidget(divider());
+    column->addWidget(new AppDivider);
     column->addWidget(keyValue(AppIcon::schedule(), texts.hallSetupCleanup(),
                                texts.hallTurnoverMinutes(AppFormatters::of(this).integer(details.turnoverBufferMinutes))));
     return whiteCard(content);
@@ -384,7 +374,7 @@ QWidget *HallDetailsPage::buildPricingCard()
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(AppGaps::m);
     if (details.bookableBySession()) {
         auto *label = new AppText(texts.hallSessions(), AppTextStyle::labelMedium);
         label->setColor(AppColors::color(AppColors::mutedInk));
@@ -397,7 +387,7 @@ QWidget *HallDetailsPage::buildPricingCard()
     }
     if (details.hourly) {
         if (details.bookableBySession())
-            column->addWidget(divider());
+            column->addWidget(new AppDivider);
         column->addWidget(keyValue(AppIcon::schedule(), texts.hallHourlyBooking(),
                                    texts.hallPerHour(formatters.money(details.hourly->rate))));
         auto *range = new AppText(texts.hallHourlyRange(formatters.integer(details.hourly->minHours),

@@ -70,7 +70,7 @@ HallFormSectionTitle::HallFormSectionTitle(QWidget *parent)
     m_error->hide();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(2);
+    column->setSpacing(AppGaps::xxs);
     column->addWidget(m_title);
     column->addWidget(m_subtitle);
     column->addWidget(m_error);
@@ -105,9 +105,9 @@ HallSessionRow::HallSessionRow(const HallSession *saved, DailyTimeRange range, c
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(AppGaps::l);
     auto *nameRow = new QHBoxLayout;
-    nameRow->setSpacing(8);
+    nameRow->setSpacing(AppGaps::m);
     nameRow->addWidget(m_name, 1);
     nameRow->addWidget(m_remove, 0, Qt::AlignBottom);
     column->addLayout(nameRow);
@@ -177,7 +177,7 @@ HallForm::HallForm(QString venueId, std::optional<Hall> hall, Currency currency,
     m_addSession->setButtonSize(AppButtonSize::small);
     auto *rows = new QVBoxLayout(m_rowsBox);
     rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(12);
+    rows->setSpacing(AppGaps::l);
 
     if (m_hall) {
         const HallDetails &details = m_hall->details;
@@ -207,7 +207,7 @@ HallForm::HallForm(QString venueId, std::optional<Hall> hall, Currency currency,
     auto *setting = new QWidget;
     auto *settingColumn = new QVBoxLayout(setting);
     settingColumn->setContentsMargins(0, 0, 0, 0);
-    settingColumn->setSpacing(8);
+    settingColumn->setSpacing(AppGaps::m);
     settingColumn->addWidget(m_settingLabel);
     settingColumn->addWidget(m_settingTabs, 0, Qt::AlignLeading);
     addField(setting);

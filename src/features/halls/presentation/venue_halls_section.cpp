@@ -61,16 +61,6 @@ QCoro::Task<void> addHallThenOpen(QPointer<VenueHallsSection> section, QString v
     goToLocation(page, Routes::hall(venueId, created->id));
 }
 
-QWidget *thinDivider()
-{
-    auto *line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, AppColors::color(AppColors::divider));
-    line->setPalette(palette);
-    return line;
-}
 
 } // namespace halls_section_detail
 
@@ -151,12 +141,12 @@ CombinedSpaceTile::CombinedSpaceTile(CombinedSpace space, const QString &subtitl
     setAccessibleName(m_space.details.name);
     m_subtitle->setColor(AppColors::color(AppColors::mutedInk));
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
+    texts->setSpacing(AppGaps::xxs);
     texts->addWidget(m_name);
     texts->addWidget(m_subtitle);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(12);
+    row->setSpacing(AppGaps::l);
     row->addLayout(texts, 1);
     row->addWidget(m_inactive, 0, Qt::AlignVCenter);
     m_inactive->setVisible(!m_space.details.isActive);
@@ -399,7 +389,7 @@ void VenueHallsSection::appendTiles(qsizetype count)
         const QString subtitle = formatters.details(
             {hallNames.join(QStringLiteral(" + ")) /* alike in both languages */, HallLabels::guestRange(texts, this, space.details.guestRange)});
         if (!m_tiles.isEmpty())
-            list->addWidget(thinDivider());
+            list->addWidget(new AppDivider);
         auto *tile = new CombinedSpaceTile(space, subtitle, editable);
         list->addWidget(tile);
         m_tiles.append(tile);

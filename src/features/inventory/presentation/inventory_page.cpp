@@ -13,14 +13,10 @@
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
-#include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_rows.h"
-#include "kit/design_system/app_search_field.h"
-#include "kit/design_system/app_tab_bar.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_text_block.h"
 #include "i18n/localization/app_formatters.h"
-#include "i18n/localization/kit_localizations.h"
 #include "kit/responsive/window_size.h"
 
 #include <QEvent>
@@ -35,20 +31,6 @@ namespace inventory_page_detail {
 QColor stockQuantityColor(const QWidget *view, bool low)
 {
     return low ? AppTones::foregroundOf(AppTone::error, view) : AppColors::color(AppColors::ink);
-}
-
-// Waits for the first page of the list made again; a failure shows in the list itself.
-QCoro::Task<void> reloadStockList(WeakContainer weak)
-{
-    ProviderContainer *container = weak.get();
-    if (!container)
-        co_return;
-    container->invalidate(stockListProvider);
-    const auto firstPage = container->read(stockListProvider.future());
-    try {
-        co_await firstPage;
-    } catch (...) {
-    }
 }
 
 } // namespace inventory_page_detail
@@ -130,50 +112,27 @@ void StockTile::changeEvent(QEvent *event)
 // ---------------------------------------------------------------------------------------------
 
 InventoryPage::InventoryPage(QWidget *parent)
-    : AppPage(QString(), parent), m_switcher(new VenueSwitcher(containerOf(this))), m_add(new AppButton),
-      m_tabs(new AppTabBar), m_search(new AppSearchField(QString(), QString())),
-      m_empty(new AppEmptyCard(InventoryIcons::stock(), QString(), QString()))
+    : AppPage(QString(), parent), m_switcher(new VenueSwitcher(containerOf(this))), m_add(new AppButton)
 {
     ProviderContainer &container = containerOf(this);
     m_add->setLeadingIcon(AppIcon::add());
     m_add->setEnabled(false);
     setActions({m_switcher, m_add});
-
-    auto *header = new QWidget;
-    auto *headerLayout = new QVBoxLayout(header);
-    headerLayout->setContentsMargins(0, 0, 0, 0);
-    headerLayout->setSpacing(AppGaps::l);
-    headerLayout->addWidget(m_tabs, 0, Qt::AlignLeading);
-    headerLayout->addWidget(m_search);
-    setHeader(header);
-
-    m_list = new PagedSliverList<StockItem>(PagedListStyle::grouped, m_empty);
-    m_list->setItemBuilder([this](const StockItem &item) { return tileFor(item); });
-    m_list->bind(container, stockListProvider);
-    addContent(m_list);
-
-    connect(m_tabs, &AppTabBar::activated, this, [this](int index) {
-        if (ProviderContainer *scope = findContainer(this))
-            scope->read(stockLowOnlyProvider.notifier()).set(index == 1);
-    });
-    connect(m_search, &AppSearchField::changed, this, [this](const QString &text) {
-        if (ProviderContainer *scope = findContainer(this))
-            scope->read(stockSearchProvider.notifier()).set(text);
-    });
     connect(m_add, &AppButton::clicked, this, [this] { fireAndForget(showStockItemForm(this), "the stock item form"); });
-    setOnRefresh([weak = container.weak()] { return reloadStockList(weak); });
 
-    observe(this, container, stockLowOnlyProvider, [this](bool lowOnly) {
-        m_lowOnly = lowOnly;
-        m_tabs->setSelectedIndex(lowOnly ? 1 : 0);
-        refreshEmpty();
-    });
-    observe(this, container, stockSearchProvider, [this](const QString &search) {
-        m_searchText = search;
-        refreshEmpty();
-    });
+    m_control = ListPageControl::build<StockItem>(this, stockListProvider, PagedListStyle::grouped)
+                    .items([this](const StockItem &item) { return tileFor(item); })
+                    .tabs(stockLowOnlyProvider, QList<bool>{false, true},
+                          [this](bool lowOnly) {
+                              const AppLocalizations &texts = AppLocalizations::of(this);
+                              return lowOnly ? AppTabBar::Tab{texts.inventoryLow(), InventoryIcons::lowStock()}
+                                             : AppTabBar::Tab{texts.inventoryAllStock(), InventoryIcons::stock()};
+                          })
+                    .search(stockSearchProvider, [this] { return AppLocalizations::of(this).inventorySearchHint(); })
+                    .empty([this] { return empty(); })
+                    .create();
+
     observe(this, container, selectedVenueProvider, &InventoryPage::showVenue);
-
     // The switcher stands in the actions only while the shell's sidebar does not offer it.
     const auto placeSwitcher = [this](WindowSize size) { m_switcher->setVisible(size != WindowSize::expanded); };
     placeSwitcher(WindowSizeWatcher::watch(this, placeSwitcher)->current());
@@ -195,37 +154,19 @@ void InventoryPage::showVenue(const AsyncValue<std::optional<VenueSummary>> &ven
     m_add->setEnabled(known);
 }
 
-void InventoryPage::refreshEmpty()
+ListEmpty InventoryPage::empty()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    AppEmptyView *view = m_empty->view();
-    if (!m_searchText.isEmpty()) {
-        view->setIcon(AppIcon::search());
-        view->setTitle(kit.noMatches());
-        view->setMessage(kit.noMatchesHint());
-    } else if (m_lowOnly) {
-        view->setIcon(AppIcon::checkCircleOutline());
-        view->setTitle(texts.inventoryNothingLowTitle());
-        view->setMessage(texts.inventoryNothingLowMessage());
-    } else {
-        view->setIcon(InventoryIcons::stock());
-        view->setTitle(texts.inventoryEmptyTitle());
-        view->setMessage(texts.inventoryEmptyMessage());
-    }
+    if (containerOf(this).read(stockLowOnlyProvider))
+        return {AppIcon::checkCircleOutline(), texts.inventoryNothingLowTitle(), texts.inventoryNothingLowMessage()};
+    return {InventoryIcons::stock(), texts.inventoryEmptyTitle(), texts.inventoryEmptyMessage()};
 }
 
 void InventoryPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     setTitle(texts.moduleInventory());
     m_add->setLabel(texts.inventoryAddItem());
-    m_tabs->setTabs({{texts.inventoryAllStock(), InventoryIcons::stock()}, {texts.inventoryLow(), InventoryIcons::lowStock()}});
-    m_tabs->setSelectedIndex(m_lowOnly ? 1 : 0);
-    m_search->setHint(texts.inventorySearchHint());
-    m_search->setClearTooltip(kit.clear());
-    refreshEmpty();
 }
 
 void InventoryPage::changeEvent(QEvent *event)

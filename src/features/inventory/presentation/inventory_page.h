@@ -7,7 +7,7 @@
 #include "features/inventory/domain/inventory.h"
 #include "kit/design_system/app_page.h"
 #include "kit/design_system/app_tap_area.h"
-#include "kit/widgets/paged_sliver_list.h"
+#include "kit/widgets/list_page.h"
 
 #include <optional>
 
@@ -15,10 +15,7 @@ namespace velmora {
 
 class AppBadge;
 class AppButton;
-class AppEmptyCard;
 class AppIconView;
-class AppSearchField;
-class AppTabBar;
 class AppText;
 class AppTextBlock;
 class AppTextRun;
@@ -63,28 +60,23 @@ public:
 
     VenueSwitcher *venueSwitcher() const { return m_switcher; }
     AppButton *addButton() const { return m_add; }
-    AppTabBar *tabs() const { return m_tabs; }
-    AppSearchField *searchField() const { return m_search; }
-    AppEmptyCard *emptyCard() const { return m_empty; }
-    PagedSliverList<StockItem> *list() const { return m_list; }
+    AppTabBar *tabs() const { return m_control->tabBar(); }
+    AppSearchField *searchField() const { return m_control->searchField(); }
+    AppEmptyCard *emptyCard() const { return m_control->emptyCard(); }
+    PagedSliverList<StockItem> *list() const { return m_control->listOf<StockItem>(); }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     void retranslate();
-    void refreshEmpty();
+    ListEmpty empty();
     void showVenue(const AsyncValue<std::optional<VenueSummary>> &venue);
     QWidget *tileFor(const StockItem &item);
 
     VenueSwitcher *m_switcher;
     AppButton *m_add;
-    AppTabBar *m_tabs;
-    AppSearchField *m_search;
-    AppEmptyCard *m_empty;
-    PagedSliverList<StockItem> *m_list;
-    bool m_lowOnly = false;
-    QString m_searchText;
+    ListPageControl *m_control;
     QString m_venueName;
 };
 

@@ -44,18 +44,6 @@ AppCard *columnCard(QVBoxLayout *&column)
     return card;
 }
 
-// A hairline in the divider colour between the totals and what was paid.
-class InvoiceDivider final : public QWidget {
-public:
-    InvoiceDivider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor::fromRgba(AppColors::divider));
-    }
-};
 
 void clearColumn(QVBoxLayout *column)
 {
@@ -76,8 +64,9 @@ QCoro::Task<void> voidThroughSheet(QPointer<InvoicePage> page, Invoice invoice)
     auto save = [invoice](ProviderContainer &container, QString reason) {
         return container.read(invoiceActionsProvider.notifier()).voidInvoice(invoice, std::move(reason));
     };
-    QCoro::Task<std::optional<Invoice>> asking = showReasonSheet(
-        page.data(), texts.invoiceVoidMessage(), invoiceActionsProvider, save, texts.invoiceVoid(), texts.invoiceVoidTitle());
+    const ReasonTexts question{
+        .title = texts.invoiceVoidTitle(), .message = texts.invoiceVoidMessage(), .submitLabel = texts.invoiceVoid()};
+    QCoro::Task<std::optional<Invoice>> asking = showReasonSheet(page.data(), question, invoiceActionsProvider, save);
     const std::optional<Invoice> voided = co_await std::move(asking);
     if (voided && page)
         showAppSnackBar(page, AppLocalizations::of(page).invoiceVoided());
@@ -115,7 +104,7 @@ InvoicePage::InvoicePage(QString bookingId, QString invoiceId, QWidget *parent)
     m_linesColumn = new QVBoxLayout(lines);
     m_linesColumn->setContentsMargins(0, 0, 0, 0);
     itemsColumn->addWidget(lines);
-    itemsColumn->addWidget(new InvoiceDivider);
+    itemsColumn->addWidget(new AppDivider);
     itemsColumn->addWidget(m_paid);
     itemsColumn->addWidget(m_balance);
 

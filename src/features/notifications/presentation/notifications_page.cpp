@@ -180,23 +180,23 @@ NotificationsPage::NotificationsPage(QWidget *parent) : AppPage(QString(), paren
     setActions({m_markAll});
     connect(m_markAll, &AppButton::clicked, this, [this] { fireAndForget(markAllRead(), "marking every notification read"); });
 
-    const AppLocalizations &texts = AppLocalizations::of(this);
-    m_empty = new AppEmptyCard(AppIcon::named(QStringLiteral("notifications_none")), texts.notificationsEmptyTitle(),
-                               texts.notificationsEmptyText());
-    m_list = new PagedSliverList<AppNotification>(PagedListStyle::grouped, m_empty);
-    m_list->setItemBuilder([this](const AppNotification &notification) {
-        auto *tile = new NotificationTile(notification);
-        connect(tile, &NotificationTile::tapped, this, [this, notification] { open(notification); });
-        return tile;
-    });
-    m_list->bind(container, notificationFeedProvider);
-    addContent(m_list);
+    m_control = ListPageControl::build<AppNotification>(this, notificationFeedProvider, PagedListStyle::grouped)
+                    .items([this](const AppNotification &notification) {
+                        auto *tile = new NotificationTile(notification);
+                        connect(tile, &NotificationTile::tapped, this, [this, notification] { open(notification); });
+                        return tile;
+                    })
+                    .empty([this] {
+                        const AppLocalizations &texts = AppLocalizations::of(this);
+                        return ListEmpty{AppIcon::named(QStringLiteral("notifications_none")),
+                                         texts.notificationsEmptyTitle(), texts.notificationsEmptyText()};
+                    })
+                    .create();
 
     // The page holds the actions while it is shown; it does not react to their state.
     keepAliveWhile(this, container, notificationActionsProvider);
     observe(this, container, unreadNotificationsProvider,
             [this](const AsyncValue<int> &count) { showCount(shownCount(count)); });
-    setOnRefresh([this] { return reload(); });
     retranslate();
 }
 
@@ -220,19 +220,6 @@ QCoro::Task<void> NotificationsPage::markAllRead()
     co_await std::move(reporting);
 }
 
-QCoro::Task<void> NotificationsPage::reload()
-{
-    ProviderContainer &container = containerOf(this);
-    container.invalidate(notificationFeedProvider);
-    SharedFuture<PagedState<AppNotification>> loaded = container.read(notificationFeedProvider.future());
-    try {
-        const PagedState<AppNotification> state = co_await loaded;
-        Q_UNUSED(state);
-    } catch (...) {
-        // The list shows the failure with its retry.
-    }
-}
-
 void NotificationsPage::showCount(int count)
 {
     m_count = count;
@@ -247,8 +234,6 @@ void NotificationsPage::retranslate()
                              : texts.notificationsAllCaughtUp());
     m_markAll->setLabel(texts.notificationsMarkAllRead());
     m_markAll->setVisible(m_count > 0);
-    m_empty->view()->setTitle(texts.notificationsEmptyTitle());
-    m_empty->view()->setMessage(texts.notificationsEmptyText());
 }
 
 void NotificationsPage::changeEvent(QEvent *event)

@@ -3,6 +3,7 @@
 #include "features/notifications/domain/notification.h"
 #include "kit/design_system/app_page.h"
 #include "kit/design_system/app_tap_area.h"
+#include "kit/widgets/list_page.h"
 
 namespace velmora {
 
@@ -57,7 +58,7 @@ public:
     explicit NotificationsPage(QWidget *parent = nullptr);
 
     AppButton *markAllButton() const { return m_markAll; }
-    PagedSliverList<AppNotification> *list() const { return m_list; }
+    PagedSliverList<AppNotification> *list() const { return m_control->listOf<AppNotification>(); }
     // What a tap on `notification` does.
     void open(const AppNotification &notification);
 
@@ -68,11 +69,9 @@ private:
     void showCount(int count);
     void retranslate();
     QCoro::Task<void> markAllRead();
-    QCoro::Task<void> reload();
 
     AppButton *m_markAll;
-    PagedSliverList<AppNotification> *m_list;
-    class AppEmptyCard *m_empty;
+    ListPageControl *m_control;
     int m_count = 0;
 };
 

@@ -40,22 +40,10 @@ AppText *mutedDetailText(const QString &text, AppTextStyle style = AppTextStyle:
     return view;
 }
 
-// The thin line between two rows of a card.
-class ResourceRowDivider final : public QWidget {
-public:
-    ResourceRowDivider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), AppColors::color(AppColors::divider));
-    }
-};
 
 QWidget *rowDivider()
 {
-    return new ResourceRowDivider;
+    return new AppDivider;
 }
 
 // A line of a card with the space of a row above and below it.
@@ -105,9 +93,9 @@ MaintenanceRow::MaintenanceRow(const Resource &resource, const MaintenanceRecord
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, detailRowGap, 0, detailRowGap);
-    row->setSpacing(12);
+    row->setSpacing(AppGaps::l);
     auto *lines = new QVBoxLayout;
-    lines->setSpacing(2);
+    lines->setSpacing(AppGaps::xxs);
     lines->addWidget(m_units);
     lines->addWidget(m_details);
     row->addLayout(lines, 1);
@@ -166,10 +154,10 @@ ReservationRow::ReservationRow(const Reservation &reservation, QWidget *parent)
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, detailRowGap, 0, detailRowGap);
-    row->setSpacing(12);
+    row->setSpacing(AppGaps::l);
     row->addWidget(m_tile);
     auto *lines = new QVBoxLayout;
-    lines->setSpacing(2);
+    lines->setSpacing(AppGaps::xxs);
     m_title->setMaxLines(2);
     lines->addWidget(m_title);
     lines->addWidget(m_details);
@@ -247,9 +235,9 @@ ResourceDetailsPage::ResourceDetailsPage(QString resourceId, ResourceNavigation 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(24);
+    column->setSpacing(AppGaps::xxl);
     auto *tiles = new QHBoxLayout;
-    tiles->setSpacing(12);
+    tiles->setSpacing(AppGaps::l);
     for (AppStatTile *tile : {m_owned, m_outOfService, m_mostBooked})
         tiles->addWidget(tileCard(tile), 1);
     column->addLayout(tiles);

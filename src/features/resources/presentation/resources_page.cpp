@@ -109,7 +109,7 @@ ResourceCard::ResourceCard(const Resource &resource, QWidget *parent)
         auto *head = new QWidget;
         auto *headLayout = new QHBoxLayout(head);
         headLayout->setContentsMargins(0, 0, 0, 0);
-        headLayout->setSpacing(8);
+        headLayout->setSpacing(AppGaps::m);
         m_name = new AppText(resource.name, AppTextStyle::titleMedium);
         m_name->setMaxLines(2);
         headLayout->addWidget(m_name, 1);

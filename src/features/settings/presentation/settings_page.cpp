@@ -7,6 +7,7 @@
 #include "features/settings/presentation/widgets/settings_form.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "platform/state/view_binding.h"
+#include "shared/navigation/routes.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_icon.h"
 #include "kit/design_system/app_surfaces.h"
@@ -28,7 +29,7 @@ QString settingsTabPath(SettingsTab tab)
     case SettingsTab::general:
         break;
     }
-    return QStringLiteral("/settings");
+    return Routes::module(AppModule::settings);
 }
 
 // --- Section ----------------------------------------------------------------------------------
@@ -43,9 +44,9 @@ SettingsSection::SettingsSection(QWidget *content, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 16);
     column->setSpacing(0);
     column->addWidget(m_title);
-    column->addSpacing(2);
+    column->addSpacing(AppGaps::xxs);
     column->addWidget(m_subtitle);
-    column->addSpacing(16);
+    column->addSpacing(AppGaps::xl);
     column->addWidget(m_content);
 }
 
@@ -101,15 +102,15 @@ SettingsGeneralTab::SettingsGeneralTab(ProviderContainer &container, bool mayEdi
     auto *accountBox = new QWidget;
     auto *accountColumn = new QVBoxLayout(accountBox);
     accountColumn->setContentsMargins(0, 0, 0, 0);
-    accountColumn->setSpacing(16);
+    accountColumn->setSpacing(AppGaps::xl);
     if (hasStaffProfile) {
         auto *row = new QWidget;
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
-        rowLayout->setSpacing(12);
+        rowLayout->setSpacing(AppGaps::l);
         rowLayout->addWidget(new AppIconView(AppIcon::schedule(), 24, QColor::fromRgba(AppColors::primary)));
         auto *texts = new QVBoxLayout;
-        texts->setSpacing(2);
+        texts->setSpacing(AppGaps::xxs);
         m_myWorkTitle = new AppText(QString(), AppTextStyle::titleSmall);
         m_myWorkLine = new AppText(QString(), AppTextStyle::bodySmall);
         m_myWorkLine->setColor(QColor::fromRgba(AppColors::mutedInk));
@@ -122,7 +123,7 @@ SettingsGeneralTab::SettingsGeneralTab(ProviderContainer &container, bool mayEdi
         m_myWork->setTappable(true);
         connect(m_myWork, &AppCard::tapped, this, [this] {
             if (ProviderContainer *found = findContainer(this))
-                found->read(accountNavigatorProvider)(QStringLiteral("/my-work"));
+                found->read(accountNavigatorProvider)(Routes::myWork);
         });
         accountColumn->addWidget(m_myWork);
     }

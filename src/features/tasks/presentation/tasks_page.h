@@ -5,17 +5,11 @@
 
 #include "features/tasks/domain/task.h"
 #include "kit/design_system/app_page.h"
-
-#include <QCoro/QCoroTask>
+#include "kit/widgets/list_page.h"
 
 namespace velmora {
 
 class AppButton;
-class AppEmptyCard;
-class AppSearchField;
-class AppTabBar;
-template <typename T>
-class PagedSliverList;
 
 class TasksPage final : public AppPage {
     Q_OBJECT
@@ -23,24 +17,20 @@ public:
     explicit TasksPage(QWidget *parent = nullptr);
 
     AppButton *newButton() const { return m_new; }
-    AppTabBar *tabBar() const { return m_tabs; }
-    AppSearchField *searchField() const { return m_search; }
-    PagedSliverList<Task> *list() const { return m_list; }
-    AppEmptyCard *emptyCard() const { return m_empty; }
+    AppTabBar *tabBar() const { return m_control->tabBar(); }
+    AppSearchField *searchField() const { return m_control->searchField(); }
+    PagedSliverList<Task> *list() const { return m_control->listOf<Task>(); }
+    AppEmptyCard *emptyCard() const { return m_control->emptyCard(); }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void showEmpty();
+    ListEmpty empty();
     void retranslate();
-    QCoro::Task<void> reload();
 
     AppButton *m_new;
-    AppTabBar *m_tabs;
-    AppSearchField *m_search;
-    AppEmptyCard *m_empty;
-    PagedSliverList<Task> *m_list;
+    ListPageControl *m_control;
 };
 
 } // namespace velmora

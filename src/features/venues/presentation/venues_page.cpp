@@ -16,11 +16,9 @@
 #include "kit/design_system/app_icon.h"
 #include "kit/design_system/app_image.h"
 #include "kit/design_system/app_message_view.h"
-#include "kit/design_system/app_search_field.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_wrap_layout.h"
 #include "i18n/localization/app_formatters.h"
-#include "i18n/localization/kit_localizations.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -124,28 +122,20 @@ void VenueCard::changeEvent(QEvent *event)
 }
 
 VenuesPage::VenuesPage(QWidget *parent)
-    : AppPage(QString(), parent), m_search(new AppSearchField(QString(), QString())),
-      m_new(new AppButton(QString(), AppButtonVariant::primary)),
-      m_empty(new AppEmptyView(AppIcon::business(), QString(), QString()))
+    : AppPage(QString(), parent), m_new(new AppButton(QString(), AppButtonVariant::primary))
 {
     ProviderContainer &container = containerOf(this);
     m_new->setLeadingIcon(AppIcon::add());
     setActions({m_new});
-    setHeader(m_search);
-
-    m_list = new PagedSliverList<VenueSummary>(PagedListStyle::tiles, m_empty);
-    m_list->setTileWidth(venueTileWidth);
-    m_list->setItemBuilder([this](const VenueSummary &venue) { return new VenueCard(venue, containerOf(this)); });
-    m_list->bind(container, venueListProvider);
-    addContent(m_list);
-
-    setOnRefresh([this] { return reload(); });
-
-    connect(m_search, &AppSearchField::changed, this, [this](const QString &text) {
-        containerOf(this).read(venueSearchProvider.notifier()).set(text);
-    });
     connect(m_new, &AppButton::clicked, this, [this] { fireAndForget(createVenue(), "creating a venue"); });
-    observe(this, container, venueSearchProvider, [this](const QString &) { retranslate(); });
+
+    m_control = ListPageControl::build<VenueSummary>(this, venueListProvider, PagedListStyle::tiles)
+                    .tiles(venueTileWidth)
+                    .items([this](const VenueSummary &venue) { return new VenueCard(venue, containerOf(this)); })
+                    .search(venueSearchProvider, [this] { return AppLocalizations::of(this).venuesSearchHint(); })
+                    .empty([this] { return empty(); }, ListEmptyFrame::bare)
+                    .create();
+
     observe(this, container, sessionProvider, [this](const std::optional<AuthSession> &) {
         showAccess(canManageVenues(containerOf(this)));
     });
@@ -156,15 +146,18 @@ void VenuesPage::showAccess(bool canEdit)
 {
     m_canEdit = canEdit;
     m_new->setVisible(canEdit);
-    retranslate();
+    m_control->retranslate();
 }
 
-QCoro::Task<void> VenuesPage::reload()
+ListEmpty VenuesPage::empty()
 {
-    // The list starts again from its first page; the rows shown stay until it arrives.
-    if (ProviderContainer *open = findContainer(this))
-        open->invalidate(venueListProvider);
-    co_return;
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    ListEmpty empty{AppIcon::business(), texts.venuesEmptyTitle(), texts.venuesEmptyText()};
+    if (m_canEdit) {
+        empty.actionLabel = texts.venuesNew();
+        empty.action = [this] { fireAndForget(createVenue(), "creating a venue"); };
+    }
+    return empty;
 }
 
 QCoro::Task<void> VenuesPage::createVenue()
@@ -179,27 +172,9 @@ QCoro::Task<void> VenuesPage::createVenue()
 void VenuesPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     setTitle(texts.venuesTitle());
     setSubtitle(texts.venuesSubtitle());
     m_new->setLabel(texts.venuesNew());
-    m_search->setHint(texts.venuesSearchHint());
-    m_search->setClearTooltip(kit.clear());
-    const bool searching = !containerOf(this).read(venueSearchProvider).isEmpty();
-    if (searching) {
-        m_empty->setIcon(AppIcon::search());
-        m_empty->setTitle(kit.noMatches());
-        m_empty->setMessage(kit.noMatchesHint());
-        m_empty->setAction(QString(), {});
-    } else {
-        m_empty->setIcon(AppIcon::business());
-        m_empty->setTitle(texts.venuesEmptyTitle());
-        m_empty->setMessage(texts.venuesEmptyText());
-        if (m_canEdit)
-            m_empty->setAction(texts.venuesNew(), [this] { fireAndForget(createVenue(), "creating a venue"); });
-        else
-            m_empty->setAction(QString(), {});
-    }
 }
 
 void VenuesPage::changeEvent(QEvent *event)

@@ -6,7 +6,7 @@
 #include "features/venues/domain/venue.h"
 #include "kit/design_system/app_page.h"
 #include "kit/design_system/app_surfaces.h"
-#include "kit/widgets/paged_sliver_list.h"
+#include "kit/widgets/list_page.h"
 
 #include <QWidget>
 
@@ -14,9 +14,7 @@ namespace velmora {
 
 class AppBadge;
 class AppButton;
-class AppEmptyView;
 class AppImage;
-class AppSearchField;
 class AppText;
 class ProviderContainer;
 
@@ -62,28 +60,25 @@ class VenuesPage final : public AppPage {
 public:
     explicit VenuesPage(QWidget *parent = nullptr);
 
-    AppSearchField *searchField() const { return m_search; }
+    AppSearchField *searchField() const { return m_control->searchField(); }
     AppButton *newButton() const { return m_new; }
-    PagedSliverList<VenueSummary> *list() const { return m_list; }
-    AppEmptyView *emptyView() const { return m_empty; }
+    PagedSliverList<VenueSummary> *list() const { return m_control->listOf<VenueSummary>(); }
+    AppEmptyView *emptyView() const { return m_control->emptyView(); }
 
     // Opens the profile form for a new venue; a created venue opens its page.
     QCoro::Task<void> createVenue();
-    // Pulling past the top: the list from its first page again.
-    QCoro::Task<void> reload();
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     void retranslate();
+    ListEmpty empty();
     void showAccess(bool canEdit);
 
     bool m_canEdit = false;
-    AppSearchField *m_search;
     AppButton *m_new;
-    AppEmptyView *m_empty;
-    PagedSliverList<VenueSummary> *m_list;
+    ListPageControl *m_control;
 };
 
 } // namespace velmora

@@ -40,7 +40,7 @@ AppCard *accountActionRow(const AppIcon &icon, const QColor &color, AppText **ti
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    layout->setSpacing(AppGaps::l);
     layout->addWidget(new AppIconView(icon, 24, color));
     *title = new AppText(QString(), AppTextStyle::titleSmall);
     if (color != QColor::fromRgba(AppColors::primary))
@@ -279,10 +279,10 @@ AccountSettings::AccountSettings(ProviderContainer &container, QWidget *parent)
     auto *identity = new QWidget;
     auto *identityRow = new QHBoxLayout(identity);
     identityRow->setContentsMargins(0, 0, 0, 0);
-    identityRow->setSpacing(12);
+    identityRow->setSpacing(AppGaps::l);
     identityRow->addWidget(m_avatar, 0, Qt::AlignVCenter);
     auto *nameColumn = new QVBoxLayout;
-    nameColumn->setSpacing(2);
+    nameColumn->setSpacing(AppGaps::xxs);
     nameColumn->addWidget(m_name);
     nameColumn->addWidget(m_details);
     identityRow->addLayout(nameColumn, 1);

@@ -3,6 +3,7 @@
 #include "features/accounts/domain/auth_records.h"
 #include "kit/design_system/app_text_field.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/design_system/app_colors.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -24,7 +25,7 @@ PasswordChangeFields::PasswordChangeFields(QWidget *parent)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(AppGaps::xl);
     for (AppTextField *field : {m_current, m_new, m_confirm}) {
         makePasswordField(field);
         column->addWidget(field);

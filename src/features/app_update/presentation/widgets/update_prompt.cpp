@@ -44,15 +44,15 @@ UpdateAvailableDialog::UpdateAvailableDialog(UpdateAvailable offer, std::optiona
     column->setContentsMargins(24, 24, 24, 24);
     column->setSpacing(0);
     column->addWidget(new AppIconView(updateIcon(), 32, AppColors::color(AppColors::primary)), 0, Qt::AlignLeading);
-    column->addSpacing(16);
+    column->addSpacing(AppGaps::xl);
     m_title->setHeading(true);
     column->addWidget(m_title);
-    column->addSpacing(12);
+    column->addSpacing(AppGaps::l);
     column->addWidget(m_text);
     m_note->setColor(AppColors::color(AppColors::mutedInk));
-    column->addSpacing(8);
+    column->addSpacing(AppGaps::m);
     column->addWidget(m_note);
-    column->addSpacing(24);
+    column->addSpacing(AppGaps::xxl);
 
     auto *actions = new QWidget;
     auto *wrap = new AppWrapLayout(actions, 8, 8);

@@ -70,7 +70,7 @@ CustomerPicker::CustomerPicker(ProviderContainer &container, std::optional<QStri
 
     auto *searchColumn = new QVBoxLayout(m_searchBox);
     searchColumn->setContentsMargins(0, 0, 0, 0);
-    searchColumn->setSpacing(8);
+    searchColumn->setSpacing(AppGaps::m);
     searchColumn->addWidget(m_search);
     searchColumn->addWidget(m_error);
     searchColumn->addWidget(m_matches);

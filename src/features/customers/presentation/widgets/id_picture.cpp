@@ -121,25 +121,25 @@ IdPictureField::IdPictureField(QWidget *parent)
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
-    buttons->setSpacing(8);
+    buttons->setSpacing(AppGaps::m);
     buttons->addWidget(m_add);
     buttons->addWidget(m_replace);
     buttons->addWidget(m_remove);
     buttons->addStretch(1);
 
     auto *right = new QVBoxLayout;
-    right->setSpacing(6);
+    right->setSpacing(AppGaps::s);
     right->addWidget(m_status);
     right->addLayout(buttons);
 
     auto *row = new QHBoxLayout;
-    row->setSpacing(12);
+    row->setSpacing(AppGaps::l);
     row->addWidget(m_thumbnail, 0, Qt::AlignTop);
     row->addLayout(right, 1);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(8);
+    column->setSpacing(AppGaps::m);
     column->addWidget(m_caption);
     column->addLayout(row);
     column->addWidget(m_note);
@@ -238,7 +238,7 @@ IdPictureCard::IdPictureCard(ProviderContainer &container, Customer customer, bo
 {
     m_view->setLeadingIcon(AppIcon::visibility());
     auto *statusRow = new QHBoxLayout;
-    statusRow->setSpacing(8);
+    statusRow->setSpacing(AppGaps::m);
     statusRow->addWidget(new AppIconView(AppIcon::named(QStringLiteral("badge")), 20, AppColors::color(AppColors::mutedInk)),
                          0, Qt::AlignTop);
     statusRow->addWidget(m_status, 1);

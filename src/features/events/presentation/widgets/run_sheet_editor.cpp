@@ -4,6 +4,7 @@
 #include "features/staff/presentation/staff_state.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_field_row.h"
@@ -36,17 +37,6 @@ QCoro::Task<void> untilRunSheetClosed(QCoro::Task<std::optional<bool>> closing)
     co_await std::move(closing);
 }
 
-class RunSheetDivider final : public QWidget {
-public:
-    RunSheetDivider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), AppColors::color(AppColors::divider));
-    }
-};
 
 } // namespace
 
@@ -60,15 +50,15 @@ RunSheetRow::RunSheetRow(LocalTime time, const QString &title, const QString &no
     m_notes->setText(notes);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(12);
+    column->setSpacing(AppGaps::l);
     auto *top = new QHBoxLayout;
-    top->setSpacing(8);
+    top->setSpacing(AppGaps::m);
     top->addWidget(m_timeField, 1);
     top->addWidget(m_remove, 0, Qt::AlignBottom);
     column->addLayout(top);
     column->addWidget(m_title);
     column->addWidget(new AppFieldRow({m_owner, m_notes}, runSheetPairWidth));
-    column->addWidget(new RunSheetDivider);
+    column->addWidget(new AppDivider);
 }
 
 void RunSheetRow::setTime(LocalTime time)
@@ -91,7 +81,7 @@ RunSheetEditor::RunSheetEditor(EventDetails details, QWidget *parent)
     setSubmitVariant(AppButtonVariant::primary);
     m_note->setColor(AppColors::color(AppColors::mutedInk));
     m_listLayout->setContentsMargins(0, 0, 0, 0);
-    m_listLayout->setSpacing(16);
+    m_listLayout->setSpacing(AppGaps::xl);
     m_add->setLeadingIcon(AppIcon::add());
     addField(m_note);
     addField(m_list);

@@ -76,7 +76,7 @@ MaintenanceForm::MaintenanceForm(Resource resource, QDate today, QWidget *parent
     auto *quantity = new QWidget;
     auto *quantityColumn = new QVBoxLayout(quantity);
     quantityColumn->setContentsMargins(0, 0, 0, 0);
-    quantityColumn->setSpacing(6);
+    quantityColumn->setSpacing(AppGaps::s);
     quantityColumn->addWidget(m_quantityLabel);
     quantityColumn->addWidget(m_stepper, 0, Qt::AlignLeading);
     quantityColumn->addWidget(m_quantityError);

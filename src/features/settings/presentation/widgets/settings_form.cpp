@@ -99,10 +99,10 @@ SettingsCard::SettingsCard(const AppIcon &icon, const QList<QWidget *> &content,
     auto *head = new QWidget;
     auto *headRow = new QHBoxLayout(head);
     headRow->setContentsMargins(0, 0, 0, 0);
-    headRow->setSpacing(12);
+    headRow->setSpacing(AppGaps::l);
     headRow->addWidget(iconBox, 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
-    titles->setSpacing(2);
+    titles->setSpacing(AppGaps::xxs);
     titles->addWidget(m_title);
     titles->addWidget(m_subtitle);
     headRow->addLayout(titles, 1);
@@ -112,7 +112,7 @@ SettingsCard::SettingsCard(const AppIcon &icon, const QList<QWidget *> &content,
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(head);
-    column->addSpacing(24);
+    column->addSpacing(AppGaps::xxl);
     for (QWidget *item : content)
         column->addWidget(item);
 
@@ -181,7 +181,7 @@ SettingsForm::SettingsForm(ProviderContainer &container, OrganizationSettings re
     auto *tierBox = new QWidget;
     m_tierList = new QVBoxLayout(tierBox);
     m_tierList->setContentsMargins(0, 0, 0, 0);
-    m_tierList->setSpacing(12);
+    m_tierList->setSpacing(AppGaps::l);
     for (const RefundTier &tier : p.refundTiers)
         m_tiers.append(makeTier(QString::number(tier.daysBefore), percentInput(tier.refund)));
     auto *addRow = new QWidget;
@@ -206,7 +206,7 @@ SettingsForm::SettingsForm(ProviderContainer &container, OrganizationSettings re
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(16);
+    column->setSpacing(AppGaps::xl);
     column->addWidget(m_bannerGap);
     for (QWidget *card : {static_cast<QWidget *>(m_businessCard), static_cast<QWidget *>(m_policiesCard),
                           static_cast<QWidget *>(m_refundsCard), static_cast<QWidget *>(m_vendorsCard),
@@ -287,7 +287,7 @@ SettingsForm::TierDraft SettingsForm::makeTier(const QString &days, const QStrin
     draft.remove = new AppIconButton(AppIcon::close(), QString());
     auto *row = new QHBoxLayout(draft.row);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    row->setSpacing(AppGaps::m);
     row->addWidget(new AppFieldRow({draft.days, draft.refund}, 240), 1);
     row->addWidget(draft.remove, 0, Qt::AlignTop);
     m_tierList->addWidget(draft.row);

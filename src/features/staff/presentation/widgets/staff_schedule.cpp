@@ -6,6 +6,7 @@
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_date_field.h"
@@ -62,16 +63,6 @@ QDate dateOnWeekday(int weekday)
     return QDate(2026, 1, 5).addDays(weekday - 1); // a Monday
 }
 
-QWidget *divider()
-{
-    auto *line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, AppColors::color(AppColors::divider));
-    line->setPalette(palette);
-    return line;
-}
 
 QCoro::Task<void> untilClosed(QCoro::Task<std::optional<bool>> closing)
 {
@@ -94,7 +85,7 @@ ScheduleForm::ScheduleForm(QString staffId, WorkSchedule schedule, QWidget *pare
 
     for (const int weekday : sheetWeekdays) {
         if (weekday != sheetWeekdays.constFirst())
-            addField(divider());
+            addField(new AppDivider);
         ScheduleDayViews views;
         views.weekday = weekday;
         views.toggle = new AppSwitchTile(QString(), m_hours.contains(weekday));
@@ -105,7 +96,7 @@ ScheduleForm::ScheduleForm(QString staffId, WorkSchedule schedule, QWidget *pare
         views.nextDay = new QWidget;
         auto *nextDayRow = new QHBoxLayout(views.nextDay);
         nextDayRow->setContentsMargins(0, 0, 0, 0);
-        nextDayRow->setSpacing(6);
+        nextDayRow->setSpacing(AppGaps::s);
         nextDayRow->addWidget(new AppIconView(AppIcon::named(QStringLiteral("bedtime")), 16,
                                               AppColors::color(AppColors::primary)));
         views.nextDayText = new AppText(QString(), AppTextStyle::bodySmall);
@@ -115,7 +106,7 @@ ScheduleForm::ScheduleForm(QString staffId, WorkSchedule schedule, QWidget *pare
         auto *block = new QWidget;
         auto *column = new QVBoxLayout(block);
         column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(8);
+        column->setSpacing(AppGaps::m);
         column->addWidget(views.toggle);
         column->addWidget(views.times);
         column->addWidget(views.nextDay);

@@ -22,6 +22,7 @@
 #include "kit/widgets/snack_bar.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/state/view_binding.h"
+#include "kit/design_system/app_colors.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -116,7 +117,7 @@ TaskForm::TaskForm(std::optional<Task> task, std::optional<QString> eventId, QDa
     m_addDue->setLeadingIcon(AppIcon::calendar());
     auto *dueLine = new QHBoxLayout(m_dueRow);
     dueLine->setContentsMargins(0, 0, 0, 0);
-    dueLine->setSpacing(8);
+    dueLine->setSpacing(AppGaps::m);
     dueLine->addWidget(new AppFieldRow({m_dueDate, m_dueTime}, taskDueRowWidth), 1);
     dueLine->addWidget(m_removeDue, 0, Qt::AlignBottom);
     auto *due = new QWidget;

@@ -40,16 +40,6 @@ QCoro::Task<Outcome<Task>> settledTaskWrite(Outcome<Task> outcome)
 // The runs of a tile's text block.
 enum TaskTileRun { taskTitleRun, taskSubtitleRun };
 
-QWidget *taskRowDivider()
-{
-    auto *line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, AppColors::color(AppColors::divider));
-    line->setPalette(palette);
-    return line;
-}
 
 } // namespace
 
@@ -190,7 +180,7 @@ TaskListCard::TaskListCard(QList<Task> tasks, QString emptyText, bool showEvent,
     }
     for (const Task &task : tasks) {
         if (!m_tiles.isEmpty())
-            column->addWidget(taskRowDivider());
+            column->addWidget(new AppDivider);
         auto *tile = new TaskTile(task, showEvent);
         m_tiles.append(tile);
         column->addWidget(tile);

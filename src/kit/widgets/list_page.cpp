@@ -1,0 +1,132 @@
+#include "kit/widgets/list_page.h"
+
+#include "i18n/localization/kit_localizations.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_message_view.h"
+#include "kit/design_system/app_search_field.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace velmora {
+
+ListPageControl::ListPageControl(AppPage *page) : QObject(page), m_page(page)
+{
+    page->installEventFilter(this);
+}
+
+void ListPageControl::assemble(Parts parts)
+{
+    m_parts = std::move(parts);
+    if (m_parts.tabs) {
+        m_tabs = new AppTabBar(m_parts.tabs(), 0);
+        connect(m_tabs, &AppTabBar::activated, this, [this](int index) { m_parts.selectTab(index); });
+    }
+    if (m_parts.setSearch) {
+        m_search = new AppSearchField(QString(), QString());
+        if (m_parts.searchWait > 0)
+            m_search->setWait(m_parts.searchWait);
+        connect(m_search, &AppSearchField::changed, this, [this](const QString &text) { m_parts.setSearch(text); });
+    }
+    if (m_parts.refreshTooltip) {
+        m_refresh = new AppIconButton(AppIcon::refresh(), QString());
+        connect(m_refresh, &QAbstractButton::clicked, this, [this] {
+            if (m_page)
+                m_page->refresh();
+        });
+    }
+
+    const QList<QWidget *> header{m_tabs, m_parts.extraHeader, m_search};
+    const qsizetype pieces = std::count_if(header.cbegin(), header.cend(), [](QWidget *w) { return w != nullptr; });
+    if (pieces == 1) {
+        m_page->setHeader(m_search ? m_search : m_tabs ? static_cast<QWidget *>(m_tabs) : m_parts.extraHeader);
+    } else if (pieces > 1) {
+        auto *column = new QWidget;
+        auto *layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(AppGaps::l);
+        if (m_tabs)
+            layout->addWidget(m_tabs, 0, Qt::AlignLeading);
+        if (m_parts.extraHeader)
+            layout->addWidget(m_parts.extraHeader);
+        if (m_search)
+            layout->addWidget(m_search, 0, Qt::AlignLeading);
+        m_page->setHeader(column);
+    }
+
+    if (m_parts.emptyFrame == ListEmptyFrame::card) {
+        m_emptyCard = new AppEmptyCard(AppIcon(), QString(), QString());
+        m_emptyView = m_emptyCard->view();
+    } else {
+        m_emptyView = new AppEmptyView(AppIcon(), QString(), QString());
+    }
+}
+
+QWidget *ListPageControl::emptyWidget() const
+{
+    return m_emptyCard ? static_cast<QWidget *>(m_emptyCard) : m_emptyView;
+}
+
+void ListPageControl::showTab(int index)
+{
+    m_tab = index;
+    if (m_tabs)
+        m_tabs->setSelectedIndex(index);
+    showEmpty();
+}
+
+void ListPageControl::showSearch(const QString &text)
+{
+    m_searchText = text;
+    showEmpty();
+}
+
+void ListPageControl::showEmpty()
+{
+    if (!m_page || !m_emptyView)
+        return;
+    if (searching()) {
+        const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(m_page);
+        m_emptyView->setIcon(AppIcon::search());
+        m_emptyView->setTitle(kit.noMatches());
+        m_emptyView->setMessage(kit.noMatchesHint());
+        m_emptyView->setAction(QString(), {});
+        return;
+    }
+    if (!m_parts.empty)
+        return;
+    ListEmpty empty = m_parts.empty();
+    m_emptyView->setIcon(empty.icon);
+    m_emptyView->setTitle(empty.title);
+    m_emptyView->setMessage(empty.message);
+    m_emptyView->setAction(empty.actionLabel, std::move(empty.action));
+}
+
+void ListPageControl::retranslate()
+{
+    if (!m_page)
+        return;
+    if (m_tabs) {
+        m_tabs->setTabs(m_parts.tabs());
+        m_tabs->setSelectedIndex(m_tab);
+    }
+    if (m_search) {
+        m_search->setHint(m_parts.searchHint ? m_parts.searchHint() : QString());
+        m_search->setClearTooltip(VelmoraKitLocalizations::of(m_page).clear());
+    }
+    if (m_refresh)
+        m_refresh->setToolTip(m_parts.refreshTooltip());
+    showEmpty();
+}
+
+bool ListPageControl::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_page && (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange))
+        retranslate();
+    return QObject::eventFilter(watched, event);
+}
+
+} // namespace velmora

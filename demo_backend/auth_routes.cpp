@@ -55,7 +55,7 @@ const Text requiredText{u"This field is required.", u"هذا الحقل مطلو
 const Text invalidEmail{u"Enter a valid email address.", u"أدخل بريدًا إلكترونيًا صحيحًا."};
 const Text tooLong{u"This is too long.", u"النص طويل جدًا."};
 const Text passwordRules{u"Use at least 8 characters with a letter (A–Z) and a digit (0–9).",
-                         u"استخدم 8 أحرف على الأقل، منها حرف إنجليزي (A–Z) ورقم (0–9)."};
+                         u"استخدم ٨ أحرف على الأقل، منها حرف إنجليزي (A–Z) ورقم (0–9)."};
 const Text unknownChoice{u"Choose one of the listed options.", u"اختر أحد الخيارات المتاحة."};
 const Text emailTaken{u"An account with this email already exists.", u"يوجد حساب بهذا البريد الإلكتروني بالفعل."};
 const Text phoneTaken{u"This mobile number is used by another account.", u"رقم الجوال هذا مستخدم في حساب آخر."};

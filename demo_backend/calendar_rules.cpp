@@ -187,13 +187,13 @@ DemoReply CalendarRules::block(const DemoRequest &request)
                        u"يجب أن تكون النهاية بعد البداية.");
     if (start.secsTo(end) > blockMaxDays * 24 * 3600)
         return invalid(request, QStringLiteral("end_at"), u"A blocked time can last up to 92 days.",
-                       u"يمكن أن يستمر الوقت المحجوب حتى 92 يومًا.");
+                       u"يمكن أن يستمر الوقت المحجوب حتى ٩٢ يومًا.");
     const QString reason = body.value(QStringLiteral("reason")).toString().trimmed();
     if (reason.isEmpty())
         return invalid(request, QStringLiteral("reason"), u"Say why the time is blocked.", u"اذكر سبب حجب الوقت.");
     if (reason.size() > blockReasonMaxLength)
         return invalid(request, QStringLiteral("reason"), u"Keep the reason to 500 characters.",
-                       u"اجعل السبب في حدود 500 حرف.");
+                       u"اجعل السبب في حدود ٥٠٠ حرف.");
 
     struct Affected {
         QDateTime start;

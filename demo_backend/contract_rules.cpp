@@ -4,13 +4,14 @@
 #include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_collections.h"
 #include "demo_backend/demo_http.h"
+#include "demo_backend/demo_members.h"
 #include "demo_backend/demo_store.h"
+#include "i18n/localization/app_formatters.h"
 
 #include <QJsonArray>
 #include <QTimeZone>
 
 #include <algorithm>
-#include <cmath>
 
 namespace velmora::demo {
 
@@ -25,9 +26,9 @@ struct ContractNamed {
 };
 
 const ContractNamed contractStatusNames[] = {
-    {u"Draft", u"مسودة"}, {u"Sent", u"مُرسل"}, {u"Signed", u"موقّع"}, {u"Void", u"ملغى"}};
+    {u"Draft", u"مسودة"}, {u"Sent", u"مُرسَل"}, {u"Signed", u"موقّع"}, {u"Void", u"مُبطَل"}};
 const ContractNamed contractActionNames[] = {
-    {u"Edit", u"تعديل"}, {u"Send", u"إرسال"}, {u"Sign", u"توقيع"}, {u"Void", u"إلغاء"}};
+    {u"Edit", u"تعديل"}, {u"Send", u"إرسال"}, {u"Sign", u"توقيع"}, {u"Void", u"إبطال"}};
 
 template <std::size_t N>
 QJsonObject contractLookupOf(int position, const ContractNamed (&names)[N])
@@ -78,11 +79,11 @@ std::optional<DemoReply> ContractRules::draftRefusal(DemoBackend &backend, const
     if (status == BookingRules::hold || status == BookingRules::cancelled || status == BookingRules::expired)
         return DemoReply::error(409, QStringLiteral("CONTRACT_NOT_ALLOWED"),
                                 say(request, u"Only a committed booking gets a contract.",
-                                    u"لا يُنشأ عقد إلا لحجز مؤكَّد."));
+                                    u"لا يُنشأ عقد إلا لحجز أكّده المتعاقد."));
     if (inForce(backend, settledBooking.value(contractIdKey).toString(), request))
         return DemoReply::error(409, QStringLiteral("CONTRACT_EXISTS"),
                                 say(request, u"This booking already has a contract in force. Void it first.",
-                                    u"لهذا الحجز عقد ساري. ألغِه أولًا."));
+                                    u"لهذا الحجز عقد سارٍ. أبطِله أولًا."));
     return std::nullopt;
 }
 
@@ -150,7 +151,7 @@ void ContractRules::ensureSeeded(const DemoRequest &request)
             contract->insert(QStringLiteral("voided_at"), wireInstant(sentAt));
             contract->insert(QStringLiteral("void_reason"),
                              QJsonObject{{QStringLiteral("en"), QStringLiteral("The guest count changed; new terms.")},
-                                         {QStringLiteral("ar"), QStringLiteral("تغيّر عدد الضيوف؛ شروط جديدة.")}});
+                                         {QStringLiteral("ar"), QStringLiteral("تغيّر عدد الضيوف؛ بنود جديدة.")}});
             stored.insert(*contract);
             voidedOne = true;
             std::optional<QJsonObject> again = draftOf(booking, request, sentAt);
@@ -195,33 +196,41 @@ std::optional<QJsonObject> ContractRules::draftOf(const QJsonObject &booking, co
     const QJsonValue phone = customer ? customer->value(QStringLiteral("phone")) : QJsonValue();
     const QJsonValue template_ = settings ? settings->value(QStringLiteral("contract_template")) : QJsonValue();
 
-    const int decimals = bookings->policyOf(request).decimals;
-    const QString currency = settings ? settings->value(QStringLiteral("currency_code")).toString() : QString();
-    const auto amountText = [&](double major) {
-        return (currency + QLatin1Char(' ') + QString::number(major, 'f', decimals)).trimmed();
-    };
-    // The template in both languages, its placeholders filled from the booking.
+    const QJsonObject currencyRecord = memberIdentity(m_backend, request.memberId)
+                                           .value(QStringLiteral("organization"))
+                                           .toObject()
+                                           .value(QStringLiteral("currency"))
+                                           .toObject();
+    Currency currency;
+    currency.currencyCode = currencyRecord.value(QStringLiteral("id")).toString(
+        settings ? settings->value(QStringLiteral("currency_code")).toString() : QString());
+    currency.symbol = currencyRecord.value(QStringLiteral("symbol")).toString(currency.currencyCode);
+    currency.decimals = bookings->policyOf(request).decimals;
+    const QDate eventDay = QDate::fromString(row.value(QStringLiteral("event_date")).toString(), Qt::ISODate);
+    const QDateTime start = contractInstantAt(row.value(QStringLiteral("starts_at"))).toTimeZone(demoZone());
+    // The template in both languages, its placeholders filled from the booking and written as the
+    // program writes them in that language: its digits, its money and its dates, never the wire's
+    // ISO day or a bare decimal number inside a sentence.
     QJsonObject terms;
     for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        const AppFormatters &formats = AppFormatters::forLanguage(language);
         QString text = contractTextIn(template_, language);
         if (text.trimmed().isEmpty())
             text = language == QLatin1String("en") ? QStringLiteral("Booking reference: {booking_reference}")
                                                    : QStringLiteral("رقم الحجز: {booking_reference}");
-        const QDateTime start = contractInstantAt(row.value(QStringLiteral("starts_at"))).toTimeZone(demoZone());
         const QList<std::pair<const char *, QString>> values{
             {"organization", settings ? contractTextIn(settings->value(QStringLiteral("name")), language) : QString()},
             {"customer_name", contractTextIn(row.value(QStringLiteral("customer_name")), language)},
             {"customer_phone", phone.toString()},
             {"event_type",
              contractTextIn(row.value(QStringLiteral("event_type")).toObject().value(QStringLiteral("name")), language)},
-            {"event_date", row.value(QStringLiteral("event_date")).toString()},
-            {"event_time", start.time().toString(QStringLiteral("HH:mm"))},
+            {"event_date", eventDay.isValid() ? formats.date(eventDay) : QString()},
+            {"event_time", start.isValid() ? formats.time(start.time()) : QString()},
             {"space", contractTextIn(row.value(QStringLiteral("space_name")), language)},
             {"venue", venue ? contractTextIn(venue->value(QStringLiteral("name")), language) : QString()},
-            {"guests", contractTextIn(row.value(QStringLiteral("guests")), language)},
-            {"total", amountText(row.value(QStringLiteral("total")).toDouble())},
-            {"deposit", amountText(double(booking.value(QStringLiteral("deposit_minor")).toInteger()) /
-                                   std::pow(10.0, decimals))},
+            {"guests", formats.integer(row.value(QStringLiteral("guests")).toInteger())},
+            {"total", formats.money(Money(booking.value(QStringLiteral("total_minor")).toInteger(), currency))},
+            {"deposit", formats.money(Money(booking.value(QStringLiteral("deposit_minor")).toInteger(), currency))},
             {"booking_reference", row.value(QStringLiteral("reference")).toString()},
         };
         for (const auto &[key, value] : values)
@@ -332,7 +341,7 @@ DemoReply ContractRules::one(const DemoRequest &request)
 {
     const std::optional<QJsonObject> contract = contracts(request).find(request.param(QStringLiteral("id")));
     if (!contract)
-        return notFound(request, u"No such contract.", u"لا يوجد عقد بهذا الرقم.");
+        return notFound(request, u"No such contract.", u"هذا العقد غير موجود.");
     return DemoReply::ok(answerOf(*contract, request));
 }
 
@@ -346,14 +355,14 @@ DemoReply ContractRules::create(const DemoRequest &request)
     const std::optional<QJsonObject> booking =
         bookings ? bookings->seededBookings(request).find(bookingId) : std::nullopt;
     if (!booking)
-        return notFound(request, u"No such booking.", u"لا يوجد حجز بهذا الرقم.");
+        return notFound(request, u"No such booking.", u"هذا الحجز غير موجود.");
     const QJsonObject settled = bookings->settled(*booking, request);
     DemoRecords stored = contracts(request);
     if (std::optional<DemoReply> refusal = draftRefusal(m_backend, settled, request))
         return *refusal;
     std::optional<QJsonObject> contract = draftOf(settled, request, m_backend.now());
     if (!contract)
-        return notFound(request, u"No such booking.", u"لا يوجد حجز بهذا الرقم.");
+        return notFound(request, u"No such booking.", u"هذا الحجز غير موجود.");
     const QJsonObject made = stored.insert(*contract);
     return DemoReply::created(answerOf(made, request));
 }
@@ -362,7 +371,7 @@ std::variant<QJsonObject, DemoReply> ContractRules::actionable(const DemoRequest
 {
     const std::optional<QJsonObject> contract = contracts(request).find(request.param(QStringLiteral("id")));
     if (!contract)
-        return notFound(request, u"No such contract.", u"لا يوجد عقد بهذا الرقم.");
+        return notFound(request, u"No such contract.", u"هذا العقد غير موجود.");
     if (!actionsOf(contract->value(contractStatusKey).toInt()).contains(action))
         return DemoReply::error(409, QStringLiteral("CONTRACT_ACTION_NOT_ALLOWED"),
                                 say(request, u"The contract's status doesn't allow this.",
@@ -378,9 +387,9 @@ DemoReply ContractRules::update(const DemoRequest &request)
     QJsonObject contract = std::get<QJsonObject>(found);
     const QJsonValue terms = request.body().value(QStringLiteral("terms"));
     if (contractBlank(terms))
-        return invalid(request, QStringLiteral("terms"), u"Write the terms.", u"اكتب الشروط.");
+        return invalid(request, QStringLiteral("terms"), u"Write the terms.", u"اكتب البنود.");
     if (terms.toString().size() > termsMaxLength)
-        return invalid(request, QStringLiteral("terms"), u"The terms are too long.", u"الشروط طويلة جدًا.");
+        return invalid(request, QStringLiteral("terms"), u"The terms are too long.", u"البنود طويلة جدًا.");
     contract.insert(QStringLiteral("terms"), terms.toString());
     contracts(request).replace(contract);
     return DemoReply::ok(answerOf(contract, request));
@@ -421,7 +430,7 @@ DemoReply ContractRules::signContract(const DemoRequest &request)
                        u"لا يمكن أن يكون يوم التوقيع في المستقبل.");
     if (day < drafted)
         return invalid(request, QStringLiteral("signed_at"), u"The contract was drafted after that day.",
-                       u"صيغ العقد بعد ذلك اليوم.");
+                       u"أُعدّ العقد بعد ذلك اليوم.");
     contract.insert(contractStatusKey, int(signedStatus));
     contract.insert(QStringLiteral("signed_at"), wireInstant(signedAt));
     contract.insert(QStringLiteral("signed_by"), signer.toString().trimmed());

@@ -68,7 +68,7 @@ DemoReply forbidden(const DemoRequest &request, PermissionKey permission)
         {PermissionKey::venues, u"You don’t have access to venues.", u"ليست لديك صلاحية على الأماكن."},
         {PermissionKey::catalog, u"You don’t have access to the catalog.", u"ليست لديك صلاحية على الكتالوج."},
         {PermissionKey::resources, u"You don’t have access to resources.", u"ليست لديك صلاحية على الموارد."},
-        {PermissionKey::inventory, u"You don’t have access to stock.", u"ليس لديك صلاحية المخزون."},
+        {PermissionKey::inventory, u"You don’t have access to stock.", u"ليست لديك صلاحية على المخزون."},
         {PermissionKey::settings, u"You don’t have access to the settings.", u"ليست لديك صلاحية على الإعدادات."},
         // Staff.
         {PermissionKey::staff, u"You don’t have access to the team.", u"ليست لديك صلاحية على الفريق."},

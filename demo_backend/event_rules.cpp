@@ -728,12 +728,12 @@ DemoReply EventRules::updateCrew(const DemoRequest &request)
         if (!member || !member->value(QStringLiteral("is_active")).toBool()
             || !member->value(QStringLiteral("venue_ids")).toArray().contains(venueId))
             return invalid(request, QStringLiteral("staff_id"), u"Choose an active member of this venue’s team.",
-                           u"اختر عضوًا نشطًا من فريق هذا المكان.");
+                           u"اختر موظفًا نشطًا من فريق هذا المكان.");
         if (place >= 0)
             return DemoReply::error(409, QStringLiteral("ALREADY_ON_CREW"),
-                                    say(request, u"They are on the crew already.", u"هذا العضو ضمن الطاقم بالفعل."));
+                                    say(request, u"They are on the crew already.", u"هذا الموظف ضمن الطاقم بالفعل."));
     } else if (place < 0) {
-        return notFound(request, u"They aren’t on this event’s crew.", u"هذا العضو ليس ضمن طاقم المناسبة.");
+        return notFound(request, u"They aren’t on this event’s crew.", u"هذا الموظف ليس ضمن طاقم المناسبة.");
     }
     // The position's id as a number, or as a text that reads as one.
     QJsonValue positionId = body.value(QStringLiteral("position"));
@@ -781,7 +781,7 @@ DemoReply EventRules::removeCrew(const DemoRequest &request)
             return saved(std::move(event), request);
         }
     }
-    return notFound(request, u"They aren’t on this event’s crew.", u"هذا العضو ليس ضمن طاقم المناسبة.");
+    return notFound(request, u"They aren’t on this event’s crew.", u"هذا الموظف ليس ضمن طاقم المناسبة.");
 }
 
 DemoReply EventRules::addChecklistItem(const DemoRequest &request)

@@ -18,7 +18,7 @@ const QString invoiceIdKey = QStringLiteral("id");
 QJsonObject invoiceStatusOf(int status)
 {
     return status == InvoiceRules::voided
-        ? QJsonObject{{QStringLiteral("id"), 1}, {QStringLiteral("name"), QJsonObject{{QStringLiteral("en"), QStringLiteral("Void")}, {QStringLiteral("ar"), QStringLiteral("ملغاة")}}}}
+        ? QJsonObject{{QStringLiteral("id"), 1}, {QStringLiteral("name"), QJsonObject{{QStringLiteral("en"), QStringLiteral("Void")}, {QStringLiteral("ar"), QStringLiteral("مُبطَلة")}}}}
         : QJsonObject{{QStringLiteral("id"), 0}, {QStringLiteral("name"), QJsonObject{{QStringLiteral("en"), QStringLiteral("Issued")}, {QStringLiteral("ar"), QStringLiteral("صادرة")}}}};
 }
 
@@ -149,10 +149,10 @@ InvoiceRules::Outcome InvoiceRules::issueAt(const QString &bookingId, const Demo
 {
     BookingRules *bookings = m_backend.bookingRules();
     if (!bookings)
-        return notFound(request, u"No such booking.", u"لا يوجد حجز كهذا.");
+        return notFound(request, u"No such booking.", u"هذا الحجز غير موجود.");
     const std::optional<QJsonObject> stored = bookings->seededBookings(request).find(bookingId);
     if (bookingId.isEmpty() || !stored)
-        return notFound(request, u"No such booking.", u"لا يوجد حجز كهذا.");
+        return notFound(request, u"No such booking.", u"هذا الحجز غير موجود.");
     const QJsonObject booking = bookings->settled(*stored, request);
     if (std::optional<DemoReply> refusal = issueRefusal(m_backend, booking, request))
         return *refusal;
@@ -237,7 +237,7 @@ DemoReply InvoiceRules::one(const DemoRequest &request)
 {
     const std::optional<QJsonObject> invoice = invoices(request).find(request.param(QStringLiteral("id")));
     if (!invoice)
-        return notFound(request, u"No such invoice.", u"لا توجد فاتورة كهذه.");
+        return notFound(request, u"No such invoice.", u"هذه الفاتورة غير موجودة.");
     return DemoReply::ok(QJsonObject{{QStringLiteral("invoice"), answerOf(*invoice, request)}});
 }
 
@@ -256,19 +256,19 @@ DemoReply InvoiceRules::voidOne(const DemoRequest &request)
     DemoRecords records = invoices(request);
     std::optional<QJsonObject> invoice = records.find(request.param(QStringLiteral("id")));
     if (!invoice)
-        return notFound(request, u"No such invoice.", u"لا توجد فاتورة كهذه.");
+        return notFound(request, u"No such invoice.", u"هذه الفاتورة غير موجودة.");
     if (!memberHolds(m_backend, request.memberId, PermissionKey::payments))
         return DemoReply::error(403, QStringLiteral("FORBIDDEN"),
-                                say(request, u"You cannot void invoices.", u"لا يمكنك إلغاء الفواتير."));
+                                say(request, u"You cannot void invoices.", u"لا يمكنك إبطال الفواتير."));
     if (invoice->value(QStringLiteral("status")).toInt() != issued)
         return DemoReply::error(409, QStringLiteral("CONFLICT"),
-                                say(request, u"This invoice is already void.", u"هذه الفاتورة ملغاة من قبل."));
+                                say(request, u"This invoice is already void.", u"هذه الفاتورة مُبطَلة من قبل."));
     const QString reason = request.body().value(QStringLiteral("reason")).toString().trimmed();
     if (reason.isEmpty())
-        return invalid(request, QStringLiteral("reason"), u"Say why the invoice is voided.", u"اذكر سبب إلغاء الفاتورة.");
+        return invalid(request, QStringLiteral("reason"), u"Say why the invoice is voided.", u"اذكر سبب إبطال الفاتورة.");
     if (reason.size() > 500)
         return invalid(request, QStringLiteral("reason"), u"Keep the reason within 500 characters.",
-                       u"اجعل السبب في حدود 500 حرف.");
+                       u"اجعل السبب في حدود ٥٠٠ حرف.");
     invoice->insert(QStringLiteral("status"), int(voided));
     invoice->insert(QStringLiteral("void_reason"), reason);
     invoice->insert(QStringLiteral("voided_at"), wireInstant(m_backend.now()));

@@ -316,7 +316,7 @@ DemoReply PaymentRules::receipt(const DemoRequest &request)
             return DemoReply::ok(QJsonObject{{QStringLiteral("receipt"), request.localized(coupleKeysOf(booking, receipt))}});
         }
     }
-    return notFound(request, u"No such payment.", u"لا توجد دفعة كهذه.");
+    return notFound(request, u"No such payment.", u"هذه الدفعة غير موجودة.");
 }
 
 } // namespace velmora::demo

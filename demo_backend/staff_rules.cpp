@@ -60,14 +60,14 @@ constexpr Named weekdays[] = {{u"Sunday", u"الأحد"},       {u"Monday", u"ا
 constexpr Named payTypes[] = {{u"Monthly salary", u"راتب شهري"},
                               {u"Daily rate", u"أجر يومي"},
                               {u"Hourly rate", u"أجر بالساعة"},
-                              {u"Per event", u"لكل مناسبة"}};
+                              {u"Per event", u"أجر لكل مناسبة"}};
 constexpr Named timeOffTypes[] = {{u"Annual leave", u"إجازة سنوية"},
                                   {u"Sick leave", u"إجازة مرضية"},
-                                  {u"Emergency leave", u"إجازة طارئة"},
-                                  {u"Unpaid leave", u"إجازة بدون راتب"},
+                                  {u"Emergency leave", u"إجازة اضطرارية"},
+                                  {u"Unpaid leave", u"إجازة بدون أجر"},
                                   {u"Other leave", u"إجازة أخرى"}};
-constexpr Named bonusTypes[] = {{u"Performance", u"الأداء"},
-                                {u"Attendance", u"الحضور"},
+constexpr Named bonusTypes[] = {{u"Performance", u"أداء"},
+                                {u"Attendance", u"حضور"},
                                 {u"Achievement", u"إنجاز"},
                                 {u"Overtime", u"عمل إضافي"},
                                 {u"Other bonus", u"مكافأة أخرى"}};
@@ -300,7 +300,7 @@ DemoReply StaffRules::createTimeOff(const DemoRequest &request)
     if (!staffId.isString() || staffId.toString().trimmed().isEmpty())
         return invalid(request, staffIdKey, u"Choose a team member.", u"اختر أحد أعضاء الفريق.");
     if (!members(request).contains(staffId.toString()))
-        return invalid(request, staffIdKey, u"This team member doesn’t exist.", u"عضو الفريق هذا غير موجود.");
+        return invalid(request, staffIdKey, u"This team member doesn’t exist.", u"هذا الموظف غير موجود.");
     QJsonObject record{{staffIdKey, staffId}};
     if (std::optional<DemoReply> refusal = applyTimeOff(record, body, true, request))
         return *refusal;
@@ -430,7 +430,7 @@ AdjustmentKind StaffRules::deductionKind()
 
 DemoReply StaffRules::staffNotFound(const DemoRequest &request)
 {
-    return notFound(request, u"This team member doesn’t exist.", u"عضو الفريق هذا غير موجود.");
+    return notFound(request, u"This team member doesn’t exist.", u"هذا الموظف غير موجود.");
 }
 
 DemoReply StaffRules::timeOffNotFound(const DemoRequest &request)
@@ -440,7 +440,7 @@ DemoReply StaffRules::timeOffNotFound(const DemoRequest &request)
 
 DemoReply StaffRules::noTeamProfile(const DemoRequest &request)
 {
-    return notFound(request, u"Your sign-in isn’t linked to a team member.", u"حسابك غير مرتبط بعضو في الفريق.");
+    return notFound(request, u"Your sign-in isn’t linked to a team member.", u"حسابك غير مرتبط بموظف في الفريق.");
 }
 
 // An empty venue list means every venue.
@@ -769,7 +769,7 @@ std::optional<DemoReply> StaffRules::checkWeek(const QJsonValue &days, std::opti
         const std::optional<int> wireDay = positionIn(weekdays, day.value(QStringLiteral("day")));
         if (!list.at(i).isObject() || !wireDay)
             return invalid(request, at + QStringLiteral("day"), u"Give the day as 0 (Sunday) to 6 (Saturday).",
-                           u"اكتب اليوم من 0 (الأحد) إلى 6 (السبت).");
+                           u"اكتب اليوم من ٠ (الأحد) إلى ٦ (السبت).");
         if (!byDay[*wireDay].isEmpty())
             return invalid(request, QStringLiteral("days"), u"Each day of the week comes once.",
                            u"يأتي كل يوم من أيام الأسبوع مرة واحدة.");
@@ -920,7 +920,7 @@ std::optional<DemoReply> StaffRules::applyTimeOff(QJsonObject &record, const QJs
             && start <= *dayOf(other.value(QStringLiteral("end_date"))))
             return DemoReply::error(409, QStringLiteral("TIME_OFF_OVERLAP"),
                                     say(request, u"This member already has time off on some of these days.",
-                                        u"لدى هذا العضو إجازة في بعض هذه الأيام."));
+                                        u"لدى هذا الموظف إجازة في بعض هذه الأيام."));
     }
     record = changed;
     return std::nullopt;
@@ -990,14 +990,14 @@ std::optional<DemoReply> StaffRules::checkPayChange(const QJsonObject &body, con
                        u"اكتب اليوم بالصيغة YYYY-MM-DD.");
     if (!positionIn(payTypes, body.value(QStringLiteral("pay_type"))))
         return invalid(request, QStringLiteral("pay_type"), u"Choose how the member is paid.",
-                       u"اختر طريقة الدفع للعضو.");
+                       u"اختر طريقة الدفع للموظف.");
     const QJsonValue rate = body.value(QStringLiteral("rate"));
     if (!isAmount(rate) || rate.toDouble() < 0)
         return invalid(request, QStringLiteral("rate"), u"This value is out of range.", u"هذه القيمة خارج النطاق.");
     const QJsonValue commission = body.value(QStringLiteral("commission_pct"));
     if (!isAmount(commission) || commission.toDouble() < 0 || commission.toDouble() > 100)
         return invalid(request, QStringLiteral("commission_pct"), u"Give a percentage from 0 to 100.",
-                       u"اكتب نسبة من 0 إلى 100.");
+                       u"اكتب نسبة من ٠ إلى ١٠٠.");
     const QJsonValue allowances = body.value(QStringLiteral("allowances"));
     if (!absent(allowances) && (!isAmount(allowances) || allowances.toDouble() < 0))
         return invalid(request, QStringLiteral("allowances"), u"This value is out of range.",

@@ -262,12 +262,12 @@ std::optional<DemoReply> TaskRules::checkDetails(const QJsonObject &body, bool u
             return invalid(request, QStringLiteral("title"), u"Give the task a title.", u"أدخل عنوان المهمة.");
         if (title.toString().trimmed().size() > taskTitleLimit)
             return invalid(request, QStringLiteral("title"), u"Keep the title to 160 characters.",
-                           u"اجعل العنوان 160 حرفًا على الأكثر.");
+                           u"اجعل العنوان ١٦٠ حرفًا على الأكثر.");
     }
     const QJsonValue notes = body.value(QStringLiteral("notes"));
     if (notes.isString() && notes.toString().size() > taskNotesLimit)
         return invalid(request, QStringLiteral("notes"), u"Keep the notes to 2000 characters.",
-                       u"اجعل الملاحظات 2000 حرف على الأكثر.");
+                       u"اجعل الملاحظات ٢٠٠٠ حرف على الأكثر.");
     if (body.contains(QStringLiteral("priority"))) {
         const QJsonValue priority = body.value(QStringLiteral("priority"));
         if (!priority.isDouble() || priority.toInt() < low || priority.toInt() > high)

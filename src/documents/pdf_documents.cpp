@@ -35,12 +35,11 @@ constexpr qreal kTermsSpaceBelow = 8;
 QStringList contractTermsParagraphs(const QString &terms)
 {
     static const QRegularExpression blankLine(QStringLiteral("\\r?\\n\\s*\\n"));
+    // Every piece is a paragraph, an empty one too: blank lines a writer left at the end keep
+    // their space on the page.
     QStringList paragraphs;
-    for (const QString &piece : terms.split(blankLine)) {
-        const QString paragraph = piece.trimmed();
-        if (!paragraph.isEmpty())
-            paragraphs.append(paragraph);
-    }
+    for (const QString &piece : terms.split(blankLine))
+        paragraphs.append(piece.trimmed());
     return paragraphs;
 }
 

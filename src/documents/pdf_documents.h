@@ -77,7 +77,7 @@ struct PayslipPdf {
 };
 
 // The paragraphs of a contract's terms: cut at every line break followed (after optional white
-// space) by another, each trimmed; empty ones are left out.
+// space) by another, each trimmed; a piece left empty (trailing blank lines) is an empty paragraph.
 QStringList contractTermsParagraphs(const QString &terms);
 
 PdfDocument receiptDocument(const PdfFrame &frame, const ReceiptPdf &receipt);

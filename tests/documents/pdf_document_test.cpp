@@ -569,7 +569,9 @@ private Q_SLOTS:
         QCOMPARE(contractTermsParagraphs(QStringLiteral("  First term.\nSame paragraph.\n \t\nSecond term.\r\n\r\n\n\nThird ")),
                  (QStringList{QStringLiteral("First term.\nSame paragraph."), QStringLiteral("Second term."),
                               QStringLiteral("Third")}));
-        QCOMPARE(contractTermsParagraphs(QStringLiteral("\n\n  \n")), QStringList());
+        // A piece left empty by trailing blank lines is a paragraph of its own.
+        QCOMPARE(contractTermsParagraphs(QStringLiteral("Last term.\n\n")), (QStringList{QStringLiteral("Last term."), QString()}));
+        QCOMPARE(contractTermsParagraphs(QStringLiteral("\n\n  \n")), (QStringList{QString(), QString()}));
 
         ContractPdf contract;
         contract.title = QStringLiteral("Event contract");
@@ -595,6 +597,13 @@ private Q_SLOTS:
         const PdfWord last = probe.page(1).only(QStringLiteral("عليها"));
         QVERIFY(qAbs(last.box.left() - kLeft) < kTolerance);
         QVERIFY(probe.page(1).only(QStringLiteral("يلتزم")).box.left() > last.box.right());
+
+        // Blank lines left at the end keep an empty paragraph, and the document still builds.
+        contract.terms += QStringLiteral("\n\n");
+        const PdfDocument trailing = contractDocument(frame(false, QStringLiteral("Velmora Halls")), contract);
+        QCOMPARE(trailing.body.size(), 5);
+        QCOMPARE(std::get<PdfText>(trailing.body.at(3)).text, QString());
+        QVERIFY(buildPdf(trailing).isOk());
     }
 
     void payslipShowsPaymentsAndNoteOnlyWhenThere()

@@ -124,7 +124,10 @@ void ListPageControl::retranslate()
 
 bool ListPageControl::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_page && (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange))
+    // The page is this control's parent. Compared as a plain object, and only for the two events
+    // that matter: while the page is being destroyed it is no longer an AppPage, and reading the
+    // guarded pointer then would treat it as one.
+    if ((event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) && watched == parent())
         retranslate();
     return QObject::eventFilter(watched, event);
 }

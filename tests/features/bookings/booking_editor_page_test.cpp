@@ -27,6 +27,7 @@
 #include "kit/widgets/snack_bar.h"
 #include "platform/state/view_binding.h"
 #include "quote_test_support.h"
+#include "demo_backend/demo_store.h"
 #include "support/app_world.h"
 #include "support/test_support.h"
 
@@ -57,6 +58,10 @@ const QString editorCustomer = QStringLiteral("cus-faisal-qahtani");
 
 class BookingEditorPageTest : public QObject {
     Q_OBJECT
+
+    // The demo seeds its bookings from today in the venues' zone, which is a day ahead of the
+    // device's for three hours each evening: the days a test picks are counted from the same day.
+    static QDate venueToday() { return QDateTime::currentDateTimeUtc().toTimeZone(demo::demoZone()).date(); }
 
 private Q_SLOTS:
     void cleanup()
@@ -121,7 +126,7 @@ private Q_SLOTS:
     void aTakenSessionSaysWhoTakesIt()
     {
         start();
-        fillEvening(QDate::currentDate().addDays(6), QStringLiteral("300"));
+        fillEvening(venueToday().addDays(6), QStringLiteral("300"));
         QuotePanel *panel = form()->quotePanel();
         QVERIFY(panel->conflictsBanner()->isVisible());
         // The reference is the server's label of the booking.
@@ -142,7 +147,7 @@ private Q_SLOTS:
     void anHourlySlotAcrossMidnight()
     {
         start();
-        openAt(QDate::currentDate().addDays(200));
+        openAt(venueToday().addDays(200));
         SlotPicker *slots = form()->slotPicker();
         AppChip *terrace = slots->spaceChip(SpaceRef{SpaceKind::hall, QStringLiteral("hall-terrace")});
         QVERIFY(terrace);
@@ -219,7 +224,7 @@ private Q_SLOTS:
     void escapeLeavesAskingWhenEdited()
     {
         start();
-        openAt(QDate::currentDate().addDays(200));
+        openAt(venueToday().addDays(200));
         QTest::keyClick(form(), Qt::Key_Escape);
         VELMORA_TRY_COMPARE(m_visited->isEmpty() ? QString() : m_visited->last(), QStringLiteral("/bookings"));
         m_visited->clear();
@@ -269,7 +274,7 @@ private Q_SLOTS:
     void aPrefilledSessionIsChosenOnce()
     {
         start();
-        const QDate day = QDate::currentDate().addDays(210);
+        const QDate day = venueToday().addDays(210);
         delete m_page;
         m_page = new BookingEditorPage(
             std::nullopt,
@@ -322,7 +327,7 @@ private Q_SLOTS:
         QFETCH(QString, language);
         QFETCH(int, width);
         start(language, width);
-        fillEvening(QDate::currentDate().addDays(6), QStringLiteral("300"));
+        fillEvening(venueToday().addDays(6), QStringLiteral("300"));
         QVERIFY(!savePngIn(QStringLiteral("bookings"), m_window.get(),
                            QStringLiteral("booking_editor_%1_%2").arg(language).arg(width))
                      .isEmpty());
@@ -428,10 +433,10 @@ private:
     QDate freeEveningDay()
     {
         for (int ahead = 120; ahead < 160; ++ahead) {
-            fillEvening(QDate::currentDate().addDays(ahead), QStringLiteral("300"));
+            fillEvening(venueToday().addDays(ahead), QStringLiteral("300"));
             const QuoteState quote = containerQuote();
             if (quote.quote && quote.quote->isAvailable())
-                return QDate::currentDate().addDays(ahead);
+                return venueToday().addDays(ahead);
         }
         return {};
     }

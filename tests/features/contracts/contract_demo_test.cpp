@@ -7,8 +7,11 @@
 #include "features/contracts/data/contract_repository_impl.h"
 #include "features/contracts/domain/contract_use_cases.h"
 #include "features/venues/data/venue_remote_data_source.h"
+#include "i18n/localization/app_formatters.h"
 #include "support/network/settled_result.h"
 #include "support/test_support.h"
+
+#include <QRegularExpression>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -37,7 +40,7 @@ private Q_SLOTS:
         m_demo = std::make_unique<Demo>(backend, std::make_shared<TestPipeline>(backend));
         QVERIFY(m_demo->signIn().isOk());
         m_context = std::make_shared<OrganizationContext>();
-        m_context->setCurrency(Currency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2});
+        m_context->setCurrency(Currency{QStringLiteral("SAR"), QStringLiteral("ر.س"), 2});
         m_context->setTimeZone(QStringLiteral("Asia/Riyadh"));
         m_context->setVenueZoneLoader(std::make_shared<RestVenueRemoteDataSource>(m_demo->net->pipeline->api()));
         m_repository = std::make_shared<ContractRepositoryImpl>(
@@ -161,23 +164,7 @@ private Q_SLOTS:
     // A confirmed booking without a contract gets its first draft, filled from its booking.
     void draftFromABooking()
     {
-        BookingRepositoryImpl bookings(std::make_shared<RestBookingRemoteDataSource>(m_demo->net->pipeline->api()),
-                                       m_context);
-        BookingFilter confirmed;
-        confirmed.statuses = {BookingStatus::confirmed};
-        const Paged<BookingSummary> rows = valueOf(bookings.listBookings(confirmed, PageRequest{1, 100}));
-        const Paged<ContractSummary> contracts =
-            valueOf(ListContracts(m_repository).call(ContractFilter{}, PageRequest{1, 100}));
-        QSet<QString> withContract;
-        for (const ContractSummary &row : contracts.items)
-            withContract.insert(row.bookingReference);
-        std::optional<BookingSummary> free;
-        for (const BookingSummary &row : rows.items) {
-            if (!withContract.contains(row.reference)) {
-                free = row;
-                break;
-            }
-        }
+        const std::optional<BookingSummary> free = confirmedWithoutContract();
         QVERIFY(free.has_value());
         const Contract drafted = valueOf(CreateContract(m_repository).call(free->id));
         QCOMPARE(drafted.version, 1);
@@ -191,7 +178,58 @@ private Q_SLOTS:
                  FailureKind::notFound);
     }
 
+    // The Arabic terms are written as the program writes Arabic: the event's day, time, guests and
+    // amounts in its Arabic formats, the guests counted grammatically for any number, and no Western
+    // digit left in the sentence beyond the phone number and the booking reference.
+    void arabicTermsInTheProgramsFormats()
+    {
+        const std::optional<BookingSummary> free = confirmedWithoutContract();
+        QVERIFY(free.has_value());
+        const QString id = valueOf(CreateContract(m_repository).call(free->id)).id;
+        m_demo->net->language = QStringLiteral("ar");
+        const Contract arabic = valueOf(GetContract(m_repository).call(id));
+
+        // Amounts in the organization's currency as its settings write it (the summary's total
+        // carries the symbol it was read with).
+        const AppFormatters &formats = AppFormatters::forLanguage(QStringLiteral("ar"));
+        for (const QString &expected :
+             {QStringLiteral("بتاريخ ") + formats.date(free->window.date),
+              QStringLiteral("الساعة ") + formats.timeOfDay(free->window.range.start),
+              QStringLiteral("لعدد ") + formats.integer(free->guests) + QStringLiteral(" من الضيوف"),
+              QStringLiteral("الإجمالي: ")
+                  + formats.money(Money(free->total.amount(), Currency{QStringLiteral("SAR"), QStringLiteral("ر.س"), 2}))})
+            QVERIFY2(arabic.terms.contains(expected), qPrintable(expected + QStringLiteral("\n") + arabic.terms));
+        QVERIFY2(!arabic.terms.contains(free->window.date.toString(Qt::ISODate)), qPrintable(arabic.terms));
+
+        QString rest = arabic.terms;
+        rest.remove(arabic.bookingReference);
+        if (arabic.customerPhone)
+            rest.remove(*arabic.customerPhone);
+        static const QRegularExpression westernDigit(QStringLiteral("[0-9]"));
+        QVERIFY2(!rest.contains(westernDigit), qPrintable(rest));
+    }
+
 private:
+    // The first confirmed booking that has no contract yet.
+    std::optional<BookingSummary> confirmedWithoutContract()
+    {
+        BookingRepositoryImpl bookings(std::make_shared<RestBookingRemoteDataSource>(m_demo->net->pipeline->api()),
+                                       m_context);
+        BookingFilter confirmed;
+        confirmed.statuses = {BookingStatus::confirmed};
+        const Paged<BookingSummary> rows = valueOf(bookings.listBookings(confirmed, PageRequest{1, 100}));
+        const Paged<ContractSummary> contracts =
+            valueOf(ListContracts(m_repository).call(ContractFilter{}, PageRequest{1, 100}));
+        QSet<QString> withContract;
+        for (const ContractSummary &row : contracts.items)
+            withContract.insert(row.bookingReference);
+        for (const BookingSummary &row : rows.items) {
+            if (!withContract.contains(row.reference))
+                return row;
+        }
+        return std::nullopt;
+    }
+
     std::unique_ptr<Demo> m_demo;
     std::shared_ptr<OrganizationContext> m_context;
     std::shared_ptr<ContractRepositoryImpl> m_repository;

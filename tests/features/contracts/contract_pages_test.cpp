@@ -302,7 +302,7 @@ private Q_SLOTS:
         auto *page = show<ContractDetailsPage>(drafted.id);
         QVERIFY(contractsWaitUntil([page] { return page->contract().has_value(); }));
         QCOMPARE(labelsOf(page->shownActions()),
-                 (QStringList{"تعليم كمُرسل", "تعديل البنود", "مشاركة PDF", "فتح الحجز", "إلغاء العقد"}));
+                 (QStringList{"تسجيل الإرسال", "تعديل البنود", "مشاركة PDF", "فتح الحجز", "إبطال العقد"}));
         QVERIFY(!savePngIn(QStringLiteral("contracts"), m_window.get(), QStringLiteral("contract_draft_ar")).isEmpty());
 
         QTest::mouseClick(page->editButton(), Qt::LeftButton);
@@ -333,7 +333,7 @@ private Q_SLOTS:
         settle();
         auto *reason = topContent<ReasonSheet>();
         QVERIFY(reason);
-        QCOMPARE(reason->titleText()->text(), QStringLiteral("إلغاء هذا العقد؟"));
+        QCOMPARE(reason->titleText()->text(), QStringLiteral("إبطال هذا العقد؟"));
         QVERIFY(!savePngIn(QStringLiteral("contracts"), m_window.get(), QStringLiteral("void_sheet_ar")).isEmpty());
     }
 

@@ -2,7 +2,8 @@
 
 // What the stock pages' tests stand on: the program's rows (tests/support/app_world.h) on the demo
 // backend with the demo member signed in; the demo organization's session
-// (`widgetSessionForTest`); a clock stopped at the test's start; and a window holding a router view
+// (`widgetSessionForTest`); the demo server's clock and the program's stopped at the pictures'
+// instant; and a window holding a router view
 // with "/inventory" (a module page with its page query) and its child ":itemId", so the pages move
 // between themselves as they do in the program.
 
@@ -49,15 +50,13 @@ struct StockWorld {
 
     explicit StockWorld(const QString &language = QStringLiteral("en"), int width = 1000, int height = 900,
                         const QString &location = QStringLiteral("/inventory"))
-        : app(language)
+        : app(language, stoppedDemo(pictureInstant()))
     {
         if (!demo->signIn().isOk())
             qFatal("the demo member could not sign in");
         context->setCurrency(Currency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2});
         context->setTimeZone(QStringLiteral("Asia/Riyadh"));
-        QDateTime now = QDateTime::currentDateTime();
-        now.setTime(QTime(now.time().hour(), now.time().minute()));
-        clock = std::make_shared<FixedClock>(now);
+        clock = std::make_shared<FixedClock>(pictureInstant().toLocalTime());
 
         std::vector<RouteDef> routes{
             RouteDef::page(

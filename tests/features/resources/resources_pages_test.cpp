@@ -77,7 +77,7 @@ private:
     {
         // The program's rows: the resource repository, and the clock in the organization's zone with
         // venue zones loaded through the venue source.
-        m_world = std::make_unique<WidgetWorld>(language);
+        m_world = std::make_unique<WidgetWorld>(language, pictureInstant());
         m_container = std::make_unique<ProviderContainer>(m_world->overrides());
         m_window = windowWith(*m_container, language, width, height);
         m_column = new QVBoxLayout(m_window.get());

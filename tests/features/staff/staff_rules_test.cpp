@@ -498,10 +498,10 @@ private Q_SLOTS:
             << QStringList{"Annual leave", "Sick leave", "Emergency leave", "Unpaid leave", "Other leave", "Commission"}
             << QStringLiteral("A working day can’t start and end at the same time.");
         QTest::newRow("Arabic")
-            << "ar" << QStringList{"راتب شهري", "أجر يومي", "أجر بالساعة", "لكل مناسبة", "Commission"}
-            << QStringList{"الأداء", "الحضور", "إنجاز", "عمل إضافي", "مكافأة أخرى", "Commission"}
+            << "ar" << QStringList{"راتب شهري", "أجر يومي", "أجر بالساعة", "أجر لكل مناسبة", "Commission"}
+            << QStringList{"أداء", "حضور", "إنجاز", "عمل إضافي", "مكافأة أخرى", "Commission"}
             << QStringList{"غياب", "تأخير", "أضرار", "سلفة على الراتب", "خصم آخر", "Commission"}
-            << QStringList{"إجازة سنوية", "إجازة مرضية", "إجازة طارئة", "إجازة بدون أجر", "إجازة أخرى", "Commission"}
+            << QStringList{"إجازة سنوية", "إجازة مرضية", "إجازة اضطرارية", "إجازة بدون أجر", "إجازة أخرى", "Commission"}
             << QStringLiteral("لا يمكن أن يبدأ يوم العمل وينتهي في الوقت نفسه.");
     }
     void labels()

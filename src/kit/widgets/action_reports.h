@@ -103,8 +103,12 @@ enum class FormCloses { withValue, withTrue, withNone };
 // it, and then `how.onSuccess` runs. A failure is left to the form, whose banner shows its
 // controller's failure (`FormBinder::follow`); nothing happens when the form was closed meanwhile.
 //
-//     co_await reportResult(this, std::move(saving), closingForm<StockItem>(this, {.done = [this](const StockItem &) {
-//                                 return AppLocalizations::of(this).inventoryItemSaved(); }}));
+//     ActionReport<StockItem> closing = closingForm<StockItem>(this, {.done = [this](const StockItem &) {
+//         return AppLocalizations::of(this).inventoryItemSaved(); }});
+//     co_await reportResult(this, std::move(saving), std::move(closing));
+//
+// Keep the report in a local before the `co_await`, as above: GCC 12 destroys a temporary with a
+// destructor made inside the arguments of an awaited call twice (its captures crash then).
 template <typename T>
 ActionReport<T> closingForm(AppFormSheet *form, ActionReport<T> how = {}, FormCloses closes = FormCloses::withValue)
 {

@@ -58,7 +58,7 @@ FormBinder::FormBinder(QWidget *form) : QObject(form), m_form(form) {}
 void FormBinder::add(const QString &key, QWidget *field, ShowError show, std::function<void()> applyLabel,
                      QStringList alsoClears)
 {
-    m_entries.append(Entry{key, field, std::move(show), std::move(applyLabel), std::move(alsoClears)});
+    m_entries.append(Entry{key, field, std::move(show), std::move(applyLabel), std::move(alsoClears), nullptr, {}, {}});
     if (field) {
         // Every field reports a person's edit with a `changed` signal, whatever it carries.
         const QMetaObject *meta = field->metaObject();

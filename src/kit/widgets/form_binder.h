@@ -103,9 +103,16 @@ public:
     template <typename Field>
     void bind(const QString &key, Field *field, Label label = {}, QStringList alsoClears = {})
     {
-        add(key, field, [field](const QString &error) { field->setError(error); },
-            label ? std::function<void()>([field, label] { field->setLabel(label()); }) : std::function<void()>(),
-            std::move(alsoClears));
+        // A field without its own error line or label (a switch) still clears its key when edited.
+        ShowError show;
+        if constexpr (requires(Field *f, const QString &text) { f->setError(text); })
+            show = [field](const QString &error) { field->setError(error); };
+        std::function<void()> applyLabel;
+        if constexpr (requires(Field *f, const QString &text) { f->setLabel(text); }) {
+            if (label)
+                applyLabel = [field, label] { field->setLabel(label()); };
+        }
+        add(key, field, std::move(show), std::move(applyLabel), std::move(alsoClears));
     }
     template <typename Field, typename Texts>
     void bind(const QString &key, Field *field, QString (Texts::*label)() const, QStringList alsoClears = {})

@@ -169,7 +169,10 @@ public:
         addField(guests);
         fields->bind(QStringLiteral("name"), name, nullptr, &Party::name);
         fields->bind(QStringLiteral("guests"), guests, nullptr, recordValue(&Party::size, &Party::Size::guests));
-        fields->load(Party{.name = QStringLiteral("Garden"), .size = {.guests = 40}});
+        Party garden;
+        garden.name = QStringLiteral("Garden");
+        garden.size.guests = 40;
+        fields->load(garden);
         connect(this, &AppFormSheet::submitRequested, this,
                 [this] { fireAndForget(save(), QStringLiteral("saving a party")); });
     }
@@ -188,8 +191,8 @@ private:
         if (!fields->read(party))
             co_return;
         auto done = [](const Party &saved) { return QStringLiteral("%1 saved.").arg(saved.name); };
-        co_await reportResult(this, containerOf(this).read(partyEditorProvider.notifier()).save(party),
-                              closingForm<Party>(this, {.done = done}, m_closes));
+        ActionReport<Party> closing = closingForm<Party>(this, {.done = done}, m_closes);
+        co_await reportResult(this, containerOf(this).read(partyEditorProvider.notifier()).save(party), std::move(closing));
     }
 
     FormCloses m_closes;
@@ -436,8 +439,12 @@ private Q_SLOTS:
         QVERIFY(form.outdoor->value());
         QVERIFY(form.edited.isEmpty());
 
-        form.fields->load(Party{.note = QStringLiteral("Side gate"), .size = {.children = 12}, .hours = 0.1,
-                                .deposit = Money(50000, sar)});
+        Party loaded;
+        loaded.note = QStringLiteral("Side gate");
+        loaded.size.children = 12;
+        loaded.hours = 0.1;
+        loaded.deposit = Money(50000, sar);
+        form.fields->load(loaded);
         QCOMPARE(form.note->text(), QStringLiteral("Side gate"));
         QCOMPARE(form.children->text(), QStringLiteral("12"));
         QCOMPARE(form.hours->text(), QStringLiteral("0.1"));
@@ -495,8 +502,11 @@ private Q_SLOTS:
         QVERIFY(form.outdoor->value()); // a picked value shows at once
 
         // What was in the record before: kept where a value is refused (-1 marks those).
-        Party party{.note = QStringLiteral("old"), .size = {.guests = -1, .children = -1}, .price = Money(-1, sar),
-                    .deposit = Money(5, sar)};
+        Party party;
+        party.note = QStringLiteral("old");
+        party.size = {-1, -1};
+        party.price = Money(-1, sar);
+        party.deposit = Money(5, sar);
         QCOMPARE(form.fields->read(party), refused.isEmpty());
         QCOMPARE(party.name, QStringLiteral("Roof"));
         QCOMPARE(party.note, readNote.isNull() ? std::nullopt : std::optional<QString>(readNote.toString()));
@@ -546,6 +556,7 @@ private Q_SLOTS:
         QCOMPARE(AppSnackBar::shownOn(page), nullptr);
 
         sheet->guests->lineEdit()->setFocus();
+        sheet->guests->lineEdit()->end(false);
         QTest::keyClicks(sheet->guests->lineEdit(), QStringLiteral("0"));
         settle();
         QVERIFY(!container.read(partyEditorProvider).failure);

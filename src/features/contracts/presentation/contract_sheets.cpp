@@ -38,7 +38,8 @@ QCoro::Task<void> saveContractSheet(QPointer<AppFormSheet> sheet, Write write,
         co_return; // the page's scope has closed: the sheet is going
     QCoro::Task<Outcome<Contract>> saving = write(container->read(contractActionsProvider.notifier()));
     auto message = [sheet, done](const Contract &) { return (AppLocalizations::of(sheet).*done)(); };
-    co_await reportResult(sheet, std::move(saving), closingForm<Contract>(sheet, {.done = message}));
+    ActionReport<Contract> closing = closingForm<Contract>(sheet, {.done = message});
+    co_await reportResult(sheet, std::move(saving), std::move(closing));
 }
 
 void followContractActions(AppFormSheet *sheet, FormBinder *fields, ProviderContainer &container)

@@ -53,7 +53,8 @@ QCoro::Task<void> saveStockItemFrom(QPointer<StockItemForm> form, StockItemDetai
     QCoro::Task<Outcome<StockItem>> saving =
         container->read(inventoryActionsProvider.notifier()).save(std::move(details), std::move(id));
     auto done = [form](const StockItem &) { return AppLocalizations::of(form).inventoryItemSaved(); };
-    co_await reportResult(form, std::move(saving), closingForm<StockItem>(form, {.done = done}));
+    ActionReport<StockItem> closing = closingForm<StockItem>(form, {.done = done});
+    co_await reportResult(form, std::move(saving), std::move(closing));
 }
 
 QCoro::Task<void> recordMovementFrom(QPointer<MovementForm> form, StockItem item, MovementInput input)
@@ -64,7 +65,8 @@ QCoro::Task<void> recordMovementFrom(QPointer<MovementForm> form, StockItem item
     QCoro::Task<Outcome<StockItem>> recording =
         container->read(inventoryActionsProvider.notifier()).record(std::move(item), std::move(input));
     auto done = [form](const StockItem &) { return AppLocalizations::of(form).inventoryMovementRecorded(); };
-    co_await reportResult(form, std::move(recording), closingForm<StockItem>(form, {.done = done}));
+    ActionReport<StockItem> closing = closingForm<StockItem>(form, {.done = done});
+    co_await reportResult(form, std::move(recording), std::move(closing));
 }
 
 QDateTime toWholeMinute(const QDateTime &at)

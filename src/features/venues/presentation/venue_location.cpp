@@ -252,7 +252,8 @@ QCoro::Task<void> VenueLocationEditor::save()
         co_return;
     QCoro::Task<Outcome<Venue>> saving =
         container->read(venueEditorProvider.notifier()).save(m_venue.profile.withLocation(m_point), m_venue);
-    co_await reportResult(this, std::move(saving), closingForm<Venue>(this));
+    ActionReport<Venue> closing = closingForm<Venue>(this);
+    co_await reportResult(this, std::move(saving), std::move(closing));
 }
 
 void VenueLocationEditor::refresh()

@@ -73,7 +73,10 @@ CustomerForm::CustomerForm(std::optional<Customer> customer, std::optional<QStri
         m_fields->load(m_customer->details);
     } else {
         const auto [first, last] = splitCustomerName(initialName.value_or(QString()));
-        m_fields->load(CustomerDetails{.firstName = first, .lastName = last});
+        CustomerDetails named;
+        named.firstName = first;
+        named.lastName = last;
+        m_fields->load(named);
     }
     // A phone another customer has (a conflict) shows under the phone.
     m_fields->setErrorText([this](const FailurePtr &failure, const QString &key) -> std::optional<QString> {

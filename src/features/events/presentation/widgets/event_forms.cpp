@@ -311,8 +311,8 @@ QCoro::Task<void> CrewForm::save()
     QCoro::Task<Outcome<EventDetails>> saving =
         container->read(eventActionsProvider.notifier()).saveCrew(m_details, input(), m_crew.has_value());
     auto done = [this](const EventDetails &) { return AppLocalizations::of(this).eventCrewUpdated(); };
-    co_await reportResult(this, std::move(saving),
-                          closingForm<EventDetails>(this, {.done = done}, FormCloses::withTrue));
+    ActionReport<EventDetails> closing = closingForm<EventDetails>(this, {.done = done}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(saving), std::move(closing));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -393,7 +393,8 @@ QCoro::Task<void> ChecklistItemForm::save()
         co_return;
     QCoro::Task<Outcome<EventDetails>> adding =
         container->read(eventActionsProvider.notifier()).addChecklistItem(m_details, m_phase, m_title->text());
-    co_await reportResult(this, std::move(adding), closingForm<EventDetails>(this, {}, FormCloses::withTrue));
+    ActionReport<EventDetails> closing = closingForm<EventDetails>(this, {}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(adding), std::move(closing));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -510,8 +511,8 @@ QCoro::Task<void> StockUseForm::save()
     QCoro::Task<Outcome<EventDetails>> recording =
         container->read(eventActionsProvider.notifier()).recordUsage(m_details, input());
     auto done = [this](const EventDetails &) { return AppLocalizations::of(this).eventStockRecorded(); };
-    co_await reportResult(this, std::move(recording),
-                          closingForm<EventDetails>(this, {.done = done}, FormCloses::withTrue));
+    ActionReport<EventDetails> closing = closingForm<EventDetails>(this, {.done = done}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(recording), std::move(closing));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -561,7 +562,8 @@ QCoro::Task<void> EventNotesForm::save()
         co_return;
     QCoro::Task<Outcome<EventDetails>> saving =
         container->read(eventActionsProvider.notifier()).saveNotes(m_details, m_notes->text());
-    co_await reportResult(this, std::move(saving), closingForm<EventDetails>(this, {}, FormCloses::withTrue));
+    ActionReport<EventDetails> closing = closingForm<EventDetails>(this, {}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(saving), std::move(closing));
 }
 
 // ---------------------------------------------------------------------------------------------

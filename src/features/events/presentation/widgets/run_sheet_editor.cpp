@@ -277,8 +277,8 @@ QCoro::Task<void> RunSheetEditor::save()
     QCoro::Task<Outcome<EventDetails>> saving =
         container->read(eventActionsProvider.notifier()).saveRunSheet(m_details, entries());
     auto done = [this](const EventDetails &) { return AppLocalizations::of(this).eventRunSheetSaved(); };
-    co_await reportResult(this, std::move(saving),
-                          closingForm<EventDetails>(this, {.done = done}, FormCloses::withTrue));
+    ActionReport<EventDetails> closing = closingForm<EventDetails>(this, {.done = done}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(saving), std::move(closing));
 }
 
 QCoro::Task<void> showRunSheetEditor(QWidget *context, EventDetails details)

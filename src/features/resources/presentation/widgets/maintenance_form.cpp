@@ -46,8 +46,8 @@ QCoro::Task<void> saveMaintenance(QPointer<MaintenanceForm> form, MaintenanceInp
     QCoro::Task<Outcome<ResourceDetails>> saving =
         container->read(resourceActionsProvider.notifier()).startMaintenance(form->resource(), std::move(input));
     auto done = [form](const ResourceDetails &) { return AppLocalizations::of(form).resourcesTakenOut(); };
-    co_await reportResult(form, std::move(saving),
-                          closingForm<ResourceDetails>(form, {.done = done}, FormCloses::withTrue));
+    ActionReport<ResourceDetails> closing = closingForm<ResourceDetails>(form, {.done = done}, FormCloses::withTrue);
+    co_await reportResult(form, std::move(saving), std::move(closing));
 }
 
 QCoro::Task<void> untilClosed(QCoro::Task<std::optional<bool>> closing)
@@ -125,7 +125,9 @@ MaintenanceForm::MaintenanceForm(Resource resource, QDate today, QWidget *parent
 
 MaintenanceInput MaintenanceForm::input() const
 {
-    MaintenanceInput input{.quantity = m_quantity, .untilDate = m_until};
+    MaintenanceInput input;
+    input.quantity = m_quantity;
+    input.untilDate = m_until;
     m_fields->readInto(input);
     return input;
 }

@@ -244,8 +244,8 @@ QCoro::Task<void> ScheduleForm::save()
     QCoro::Task<Outcome<WorkSchedule>> saving =
         container->read(staffPayActionsProvider.notifier()).saveSchedule(m_staffId, schedule(), m_saved);
     auto done = [this](const WorkSchedule &) { return AppLocalizations::of(this).staffScheduleSaved(); };
-    co_await reportResult(this, std::move(saving),
-                          closingForm<WorkSchedule>(this, {.done = done}, FormCloses::withTrue));
+    ActionReport<WorkSchedule> closing = closingForm<WorkSchedule>(this, {.done = done}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(saving), std::move(closing));
 }
 
 QCoro::Task<void> showScheduleForm(QWidget *context, QString staffId, WorkSchedule schedule)
@@ -365,7 +365,8 @@ QCoro::Task<void> TimeOffForm::save()
     const std::optional<QString> id = m_existing ? std::optional<QString>(m_existing->id) : std::nullopt;
     QCoro::Task<Outcome<TimeOff>> saving = container->read(staffPayActionsProvider.notifier()).saveTimeOff(input(), id);
     auto done = [this](const TimeOff &) { return AppLocalizations::of(this).staffTimeOffSaved(); };
-    co_await reportResult(this, std::move(saving), closingForm<TimeOff>(this, {.done = done}, FormCloses::withTrue));
+    ActionReport<TimeOff> closing = closingForm<TimeOff>(this, {.done = done}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(saving), std::move(closing));
 }
 
 QCoro::Task<void> TimeOffForm::remove()

@@ -384,7 +384,8 @@ QCoro::Task<void> TaskForm::save()
     const std::optional<TaskStatus> status = m_statusBar ? std::optional<TaskStatus>(m_status) : std::nullopt;
     QCoro::Task<Outcome<Task>> saving = container->read(taskActionsProvider.notifier()).save(details(), id, status);
     auto done = [this](const Task &) { return AppLocalizations::of(this).taskFormSaved(); };
-    co_await reportResult(this, std::move(saving), closingForm<Task>(this, {.done = done}, FormCloses::withTrue));
+    ActionReport<Task> closing = closingForm<Task>(this, {.done = done}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(saving), std::move(closing));
 }
 
 QCoro::Task<void> TaskForm::remove()

@@ -139,7 +139,7 @@ function(velmora_add_test area)
   endif()
   set_tests_properties(${area} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;LC_ALL=C.UTF-8;TZ=UTC;VELMORA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;VELMORA_TEST_TIME_SCALE=${time_scale};${VELMORA_SANITIZER_ENVIRONMENT};${ARG_ENVIRONMENT}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;LC_ALL=C.UTF-8;TZ=Pacific/Chatham;VELMORA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;VELMORA_TEST_TIME_SCALE=${time_scale};${VELMORA_SANITIZER_ENVIRONMENT};${ARG_ENVIRONMENT}")
 endfunction()
 
 # velmora_add_benchmark(<name> SOURCES ... [DEPENDS ...]): a Google Benchmark program.

@@ -4,6 +4,8 @@
 #include "demo_backend/booking_rules.h"
 #include "demo_backend/booking_rules_detail.h"
 
+#include "i18n/localization/app_formatters.h"
+
 namespace velmora::demo {
 
 using namespace booking_detail;
@@ -72,8 +74,13 @@ int BookingRules::paymentStatusOf(const QJsonObject &booking, const DemoLedger::
     if (totals.refunded > 0)
         return totals.paid() <= 0 ? 5 : 6;
     const int status = statusOf(booking);
-    if (status == cancelled || status == expired)
-        return totals.paid() > 0 ? 3 : 0;
+    // Cancelling writes off the unpaid rest of the price: a closed booking is paid in full only
+    // when its whole price was paid before that.
+    if (status == cancelled || status == expired) {
+        if (totals.paid() <= 0)
+            return 0;
+        return totals.paid() >= booking.value(QStringLiteral("total_minor")).toInteger() ? 3 : 2;
+    }
     if (totals.balance() <= 0 && totals.paid() > 0)
         return 3;
     for (const QJsonValue &installment : plan) {
@@ -290,9 +297,10 @@ DemoReply BookingRules::replacePlan(const DemoRequest &request)
         const QString english = QStringLiteral("The installments add up to %1, not the total of %2.")
                                     .arg(majorOf(sum, policy.decimals), 0, 'f', policy.decimals)
                                     .arg(majorOf(total, policy.decimals), 0, 'f', policy.decimals);
+        const AppFormatters &arabicFormats = AppFormatters::forLanguage(QStringLiteral("ar"));
         const QString arabic = QStringLiteral("مجموع الأقساط %1 وليس الإجمالي %2.")
-                                   .arg(majorOf(sum, policy.decimals), 0, 'f', policy.decimals)
-                                   .arg(majorOf(total, policy.decimals), 0, 'f', policy.decimals);
+                                   .arg(arabicFormats.number(majorOf(sum, policy.decimals)),
+                                        arabicFormats.number(majorOf(total, policy.decimals)));
         return DemoReply::invalid(QStringLiteral("installments"),
                                   request.language() == QStringLiteral("ar") ? arabic : english);
     }

@@ -190,7 +190,7 @@ std::optional<DemoReply> BookingRules::checkSlot(const QJsonObject &draft, const
             const QString english =
                 QStringLiteral("Book whole hours, from %1 to %2.").arg(space->minHours).arg(space->maxHours);
             const QString arabic =
-                QStringLiteral("احجز ساعات كاملة، من %1 إلى %2.").arg(space->minHours).arg(space->maxHours);
+                QStringLiteral("احجز ساعات كاملة، من %1 إلى %2.").arg(arabicCount(space->minHours), arabicCount(space->maxHours));
             return DemoReply::invalid(QStringLiteral("ends_at"),
                                       request.language() == QStringLiteral("ar") ? arabic : english);
         }
@@ -204,13 +204,13 @@ std::optional<DemoReply> BookingRules::checkSlot(const QJsonObject &draft, const
     if (mode.windowChanged) {
         if (checked.start < at.addSecs(qint64(policy.noticeHours) * 3600)) {
             const QString english = QStringLiteral("Events need %1 hours’ notice.").arg(policy.noticeHours);
-            const QString arabic = QStringLiteral("تحتاج المناسبات إلى إشعار مسبق بـ %1 ساعة.").arg(policy.noticeHours);
+            const QString arabic = QStringLiteral("تحتاج المناسبات إلى إشعار مسبق بـ %1 ساعة.").arg(arabicCount(policy.noticeHours));
             return DemoReply::invalid(QStringLiteral("event_date"),
                                       request.language() == QStringLiteral("ar") ? arabic : english);
         }
         if (day > at.toTimeZone(zone).date().addMonths(policy.horizonMonths)) {
             const QString english = QStringLiteral("Bookings open %1 months ahead.").arg(policy.horizonMonths);
-            const QString arabic = QStringLiteral("تُفتح الحجوزات قبل %1 شهرًا.").arg(policy.horizonMonths);
+            const QString arabic = QStringLiteral("تُفتح الحجوزات قبل %1 شهرًا.").arg(arabicCount(policy.horizonMonths));
             return DemoReply::invalid(QStringLiteral("event_date"),
                                       request.language() == QStringLiteral("ar") ? arabic : english);
         }
@@ -222,7 +222,8 @@ std::optional<DemoReply> BookingRules::checkSlot(const QJsonObject &draft, const
         const QString english =
             QStringLiteral("This space takes %1 to %2 guests.").arg(space->minGuests).arg(space->maxGuests);
         const QString arabic =
-            QStringLiteral("تتسع هذه المساحة لـ %1 إلى %2 ضيف.").arg(space->minGuests).arg(space->maxGuests);
+            QStringLiteral("تتسع هذه المساحة لعدد من %1 إلى %2 من الضيوف.")
+                .arg(arabicCount(space->minGuests), arabicCount(space->maxGuests));
         return DemoReply::invalid(QStringLiteral("guests"),
                                   request.language() == QStringLiteral("ar") ? arabic : english);
     }

@@ -333,7 +333,9 @@ DemoReply CustomerRules::setIdPhoto(const DemoRequest &request)
                                 customerPicturePart);
     }
     const std::optional<QString> actual = PickedImageFiles::contentTypeOf(part->bytes);
-    if (!actual || *actual != part->contentType) {
+    // Decoded before it is stored: a signature followed by junk would be kept and then show as
+    // nothing.
+    if (!actual || *actual != part->contentType || !PickedImageFiles::decodesWithin(part->bytes, picturePixelLimit)) {
         return DemoReply::error(415, QStringLiteral("UNSUPPORTED_MEDIA_TYPE"),
                                 say(request, u"Send a JPEG, PNG or WebP picture.", u"أرسل صورة بصيغة JPEG أو PNG أو WebP."),
                                 customerPicturePart);

@@ -23,6 +23,8 @@ class CustomerRules {
 public:
     // The most bytes an ID picture may have: 8 MiB.
     static constexpr qint64 pictureLimit = 8LL * 1024 * 1024;
+    // The most a stored picture's pixels may take (width × height × 4 bytes): 64 MiB.
+    static constexpr qint64 picturePixelLimit = 64LL * 1024 * 1024;
 
     explicit CustomerRules(DemoBackend &backend) : m_backend(backend) {}
 

@@ -68,6 +68,11 @@ inline constexpr DemoCollection invoices{"invoices", "inv"};
 inline constexpr DemoCollection events{"events", "evt"};
 // Tasks: each for a staff member or nobody, tied to an event (a booking's id) or a venue.
 inline constexpr DemoCollection tasks{"tasks", "tsk"};
+// Booking links: general ones and personal ones for one contractor (the status is derived).
+inline constexpr DemoCollection bookingLinks{"booking_links", "lnk"};
+// Expenses: what the organization spent or still has to pay ("amount_minor" in minor units,
+// "spent_at" an instant, "status" 0 paid or 1 planned), the demo organization's made on first use.
+inline constexpr DemoCollection expenses{"expenses", "exp"};
 // The version policy: one record for every build that asks.
 inline constexpr DemoCollection appVersion{"app_version", "ver", DemoScope::shared};
 

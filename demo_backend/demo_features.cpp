@@ -29,6 +29,10 @@ void registerDemoFeatures(DemoBackend &backend)
     registerEventRoutes(backend);
     // Tasks.
     registerTaskRoutes(backend);
+    // Booking links.
+    registerBookingLinkRoutes(backend);
+    // Expenses.
+    registerExpenseRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -77,6 +77,11 @@ void registerPaymentRoutes(DemoBackend &backend);
 void registerEventRoutes(DemoBackend &backend);
 // Tasks: the team's to-dos, for a member or nobody, tied to an event or a venue (task_rules.h).
 void registerTaskRoutes(DemoBackend &backend);
+// Expenses: the list with its summary, create, edit or mark paid, delete (expense_rules.h).
+void registerExpenseRoutes(DemoBackend &backend);
+
+// Booking links: list, create, on and off, delete (booking_link_rules.h).
+void registerBookingLinkRoutes(DemoBackend &backend);
 
 void registerDemoFeatures(DemoBackend &backend);
 

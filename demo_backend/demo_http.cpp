@@ -1,5 +1,7 @@
 #include "demo_backend/demo_http.h"
 
+#include "i18n/localization/app_formatters.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -136,6 +138,11 @@ DemoReply DemoReply::raw(int status, QByteArray body, const QString &contentType
 QString say(const DemoRequest &request, const char16_t *english, const char16_t *arabic)
 {
     return QString::fromUtf16(request.language() == QStringLiteral("ar") ? arabic : english);
+}
+
+QString arabicCount(qint64 count)
+{
+    return AppFormatters::forLanguage(QStringLiteral("ar")).integer(count);
 }
 
 DemoReply invalid(const DemoRequest &request, const QString &field, const char16_t *english, const char16_t *arabic)

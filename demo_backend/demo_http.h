@@ -79,6 +79,8 @@ QString say(const DemoRequest &request, const char16_t *english, const char16_t 
 DemoReply invalid(const DemoRequest &request, const QString &field, const char16_t *english, const char16_t *arabic);
 // 404 "NOT_FOUND" with a message in the request's language.
 DemoReply notFound(const DemoRequest &request, const char16_t *english, const char16_t *arabic);
+// A count inside an Arabic message, in the digits the program writes Arabic with.
+QString arabicCount(qint64 count);
 
 // An instant as the server writes it: UTC, whole seconds, "Z".
 QString wireInstant(const QDateTime &instant);

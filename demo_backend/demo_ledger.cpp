@@ -114,6 +114,23 @@ DemoLedger::Totals DemoLedger::totalsOf(const QString &recordId) const
     return sum(entriesOf(recordId));
 }
 
+std::optional<DemoLedger::Totals> DemoLedger::totalsAfter(const QString &recordId, const QString &entryId) const
+{
+    QList<Entry> before;
+    for (Entry entry : entriesOf(recordId)) {
+        before.append(entry);
+        if (entry.id != entryId)
+            continue;
+        const QDateTime at = entry.at;
+        for (Entry &earlier : before) {
+            if (earlier.voidedAt && *earlier.voidedAt > at)
+                earlier.voidedAt.reset();
+        }
+        return sum(before);
+    }
+    return std::nullopt;
+}
+
 DemoLedger::Totals DemoLedger::totals(const std::function<bool(const Entry &)> &include) const
 {
     return sum(entries(include));

@@ -83,6 +83,10 @@ public:
     // included.
     QList<Entry> entriesOf(const QString &recordId) const;
     Totals totalsOf(const QString &recordId) const;
+    // The record's totals as they stood right after the entry `entryId` (a receipt's figures):
+    // later entries do not count, and entries voided later still do. None when the record has no
+    // such entry.
+    std::optional<Totals> totalsAfter(const QString &recordId, const QString &entryId) const;
     // The totals of every entry `include` picks (a period, a venue's records); voided entries never
     // count.
     Totals totals(const std::function<bool(const Entry &)> &include) const;

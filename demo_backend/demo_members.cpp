@@ -74,6 +74,8 @@ DemoReply forbidden(const DemoRequest &request, PermissionKey permission)
         {PermissionKey::staff, u"You don’t have access to the team.", u"ليست لديك صلاحية على الفريق."},
         {PermissionKey::staffCompensation, u"You don’t have access to staff pay.",
          u"ليست لديك صلاحية على رواتب الفريق."},
+        // Expenses.
+        {PermissionKey::expenses, u"You don’t have access to expenses.", u"ليست لديك صلاحية على المصروفات."},
     };
     for (const auto &module : modules) {
         if (module.permission == permission)

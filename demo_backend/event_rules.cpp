@@ -275,8 +275,12 @@ QJsonObject EventRules::defaultRecord(const QJsonObject &booking, Stage stage, c
     const bool over = stage == done;
     const bool started = stage == live || over;
     const QDateTime dayBefore = planStart.addDays(-1);
+    // The guest count is confirmed three days ahead: ticked only once that day has come, never by
+    // someone in the future.
+    const QDateTime countConfirmed = dayBefore.addDays(-2);
     QJsonArray checklist{
-        tick(eventText(u"Confirm the final guest count", u"تأكيد العدد النهائي للضيوف"), 0, true, dayBefore.addDays(-2)),
+        tick(eventText(u"Confirm the final guest count", u"تأكيد العدد النهائي للضيوف"), 0,
+             countConfirmed <= m_backend.now(), countConfirmed),
         tick(eventText(u"Confirm the menu with the kitchen", u"تأكيد قائمة الطعام مع المطبخ"), 0, started, dayBefore),
         tick(eventText(u"Set up the hall and the stage", u"تجهيز القاعة والمسرح"), 1, started, planStart),
         tick(eventText(u"Sound and lighting check", u"فحص الصوت والإضاءة"), 1, started, start.addSecs(-1800)),

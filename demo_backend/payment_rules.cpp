@@ -307,9 +307,14 @@ DemoReply PaymentRules::receipt(const DemoRequest &request)
                 {QStringLiteral("tax_number"), settings ? settings->value(QStringLiteral("tax_number")) : QJsonValue()},
                 {QStringLiteral("booking_reference"), booking.value(QStringLiteral("reference"))},
                 {QStringLiteral("total"), booking.value(QStringLiteral("quote")).toObject().value(QStringLiteral("total"))},
-                {QStringLiteral("paid_to_date"), booking.value(QStringLiteral("paid"))},
-                {QStringLiteral("balance"), booking.value(QStringLiteral("balance"))},
             };
+            // The figures as they stood when the payment was made: a reprint never changes.
+            const DemoLedger::Totals then =
+                money.totalsAfter(booking.value(QStringLiteral("id")).toString(), paymentId).value_or(DemoLedger::Totals{});
+            BookingRules *rules = m_backend.bookingRules();
+            const int decimals = rules ? rules->policyOf(request).decimals : 2;
+            receipt.insert(QStringLiteral("paid_to_date"), DemoLedger::majorUnits(then.paid(), decimals));
+            receipt.insert(QStringLiteral("balance"), DemoLedger::majorUnits(std::max<qint64>(0, then.balance()), decimals));
             for (const char *key : {"event_date", "starts_at", "ends_at", "space_name", "venue_id", "venue_name",
                                     "customer_id", "customer_name", "customer_phone", "customer_email"})
                 receipt.insert(QLatin1String(key), booking.value(QLatin1String(key)));

@@ -13,7 +13,6 @@
 #include "demo_backend/demo_members.h"
 #include "demo_backend/demo_store.h"
 #include "demo_backend/venue_records.h"
-#include "i18n/localization/app_formatters.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -426,7 +425,7 @@ private:
             const QString english =
                 QStringLiteral("Only %1 can be taken out: the rest are booked for upcoming events.").arg(free);
             const QString arabic = QStringLiteral("يمكن إخراج %1 فقط: البقية محجوزة لمناسبات قادمة.")
-                                       .arg(AppFormatters::forLanguage(QStringLiteral("ar")).integer(free));
+                                       .arg(arabicCount(free));
             return DemoReply::error(409, QStringLiteral("RESOURCE_UNITS_BOOKED"),
                                     request.language() == QStringLiteral("ar") ? arabic : english);
         }

@@ -35,7 +35,7 @@ ctest --preset ci -j "$jobs" --no-tests=error "$@" || tests=1
 PLAIN_AREAS=(
   app_startup engine linux_runner platform_backends network ui_media
   ui_design_system ui_widgets app_shell authentication_presentation venue_pages halls_pages
-  catalog_pages inventory_pages resources features_settings
+  catalog_pages inventory_pages resources features_settings staff_pages
 )
 if [ "$#" -eq 0 ]; then
   cmake --preset default >/dev/null

@@ -10,10 +10,10 @@
 //    frame painted while the page's main list shows its rows (or its empty or error view), not its
 //    loading view; photos decoded later are not part of it. Beside it, its baseline: a scroll area
 //    of as many plain labels as the page shows rows, made and shown until its first frame;
-//  - scroll frames of the venues list, the halls tab, the bookings list and the stock list: the
-//    page's scroll area moved 60 px at a time through its rows (further pages load as the end comes
-//    into view), each step timed until the frame that paints it; beside it a scroll area of as many
-//    plain labels, scrolled the same way;
+//  - scroll frames of the venues list, the halls tab, the bookings list, the stock list and the
+//    staff list: the page's scroll area moved 60 px at a time through its rows (further pages load
+//    as the end comes into view), each step timed until the frame that paints it; beside it a
+//    scroll area of as many plain labels, scrolled the same way;
 //  - the cost of a further page of the stock and bookings lists with 30 rows shown and with as
 //    many as the data gives (up to about 1,000);
 //  - the resident memory after visiting every page.
@@ -52,6 +52,7 @@
 #include "features/resources/presentation/resources_page.h"
 #include "features/tasks/presentation/task_state.h"
 #include "features/tasks/presentation/tasks_page.h"
+#include "features/staff/presentation/staff_page.h"
 #include "features/venues/presentation/venues_page.h"
 #include "kit/design_system/app_motion.h"
 #include "kit/design_system/app_theme.h"
@@ -520,6 +521,8 @@ std::vector<PageEntry> listPages()
                          return new TasksPage(host);
                      },
                      theList<TasksPage>});
+    pages.push_back({"staff", [](World &, QWidget *host) -> QWidget * { return new StaffPage(host); },
+                     theList<StaffPage>, {}, pageScroll<StaffPage>, listHasMore<StaffPage>});
     pages.push_back({"contracts", [](World &, QWidget *host) -> QWidget * { return new ContractsPage(host); },
                      theList<ContractsPage>});
     pages.push_back({"payments: due", [](World &, QWidget *host) { return paymentsTab(host, "due"); },

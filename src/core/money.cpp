@@ -60,16 +60,36 @@ void Money::requireSameCurrency(const Money &other) const
     }
 }
 
+namespace {
+[[noreturn]] void throwMoneyOverflow(const Money &a, const char *operation, const Money &b)
+{
+    throw std::overflow_error((a.toString() + QLatin1Char(' ') + QLatin1String(operation) + QLatin1Char(' ')
+                               + QString::number(b.amount()) + QStringLiteral(" does not fit 64-bit minor units."))
+                                  .toStdString());
+}
+} // namespace
+
 Money Money::operator+(const Money &other) const
 {
     requireSameCurrency(other);
-    return Money(m_amount + other.m_amount, m_currency);
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(m_amount, other.m_amount, &sum))
+        throwMoneyOverflow(*this, "+", other);
+    return Money(sum, m_currency);
 }
 
 Money Money::operator-(const Money &other) const
 {
     requireSameCurrency(other);
-    return Money(m_amount - other.m_amount, m_currency);
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(m_amount, other.m_amount, &difference))
+        throwMoneyOverflow(*this, "-", other);
+    return Money(difference, m_currency);
+}
+
+Money Money::operator-() const
+{
+    return Money::zero(m_currency) - *this;
 }
 
 int Money::compareTo(const Money &other) const

@@ -25,9 +25,17 @@ inline size_t qHash(const Currency &currency, size_t seed = 0) noexcept
 }
 
 // An exact amount in minor units of one currency. Combining or comparing amounts of two
-// currencies is a programming error and throws std::invalid_argument.
+// currencies is a programming error and throws std::invalid_argument. Adding, subtracting and
+// negating are checked: a result that does not fit 64 bits throws std::overflow_error, never a
+// wrapped figure.
 class Money {
 public:
+    // The largest amount, in minor units either side of zero, that the program takes in from a
+    // person or from the server: 10^17 - 1 (999,999,999,999,999.99 with two decimals). Ninety-two
+    // such amounts still add up inside 64 bits, so the sums the program makes (a plan's rows
+    // against its total, an instalment less what was paid) never overflow.
+    static constexpr std::int64_t largest = 99'999'999'999'999'999;
+
     Money() = default;
     Money(std::int64_t amount, Currency currency) : m_amount(amount), m_currency(std::move(currency)) {}
 
@@ -52,10 +60,12 @@ public:
     bool isPositive() const { return m_amount > 0; }
     bool isZero() const { return m_amount == 0; }
     bool isNegative() const { return m_amount < 0; }
+    // Whether the amount is within `largest` either side of zero.
+    bool isWithinLargest() const { return m_amount >= -largest && m_amount <= largest; }
 
     Money operator+(const Money &other) const;
     Money operator-(const Money &other) const;
-    Money operator-() const { return Money(-m_amount, m_currency); }
+    Money operator-() const;
     Money &operator+=(const Money &other) { return *this = *this + other; }
     Money &operator-=(const Money &other) { return *this = *this - other; }
 

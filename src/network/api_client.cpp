@@ -181,17 +181,24 @@ QJsonValue errorBodyOf(const QByteArray &bytes)
 }
 
 // An id of "." or ".." makes a dot segment, which a server or a proxy may resolve away together
-// with the segment before it ("/venues/.." is "/"): such a path is refused before anything is
-// sent. The message names the path as the logs do, without its values.
-void refuseDotSegments(const HttpRequest &request)
+// with the segment before it ("/venues/.." is "/"); an empty id makes an empty segment, which asks
+// for another resource ("/customers/" + "" is the customer list, "/staff//schedule" no member's
+// schedule). Such a path is refused before anything is sent, whichever call built it. The message
+// names the path as the logs do, without its values.
+void refuseBrokenSegments(const HttpRequest &request)
 {
     const qsizetype query = request.path.indexOf(QLatin1Char('?'));
     const QStringView path = QStringView(request.path).left(query < 0 ? request.path.size() : query);
-    for (QStringView segment : path.split(QLatin1Char('/'))) {
+    const QList<QStringView> segments = path.split(QLatin1Char('/'));
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        const QStringView segment = segments.at(i);
         if (isDotSegment(segment)) {
             throw ContractException(QStringLiteral("An id in a path cannot be \".\" or \"..\": ")
                                     + request.describe() + QLatin1Char('.'));
         }
+        // The leading "/" leaves an empty first segment; every other one holds a word or an id.
+        if (segment.isEmpty() && i > 0)
+            throw ContractException(QStringLiteral("An id in a path cannot be empty: ") + request.describe() + QLatin1Char('.'));
     }
 }
 
@@ -199,7 +206,7 @@ void refuseDotSegments(const HttpRequest &request)
 // error body of a raw download is read as JSON first).
 QCoro::Task<HttpResponse> sendOrThrow(std::shared_ptr<const HttpClient> http, HttpRequest request)
 {
-    refuseDotSegments(request);
+    refuseBrokenSegments(request);
     std::optional<HttpError> failed;
     try {
         HttpResponse response = co_await http->send(std::move(request));

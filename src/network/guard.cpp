@@ -1,9 +1,12 @@
 #include "network/guard.h"
 
+#include "core/format_error.h"
 #include "network/wire_values.h"
 
 #include <QJsonValue>
 #include <QRegularExpression>
+
+#include <stdexcept>
 
 namespace velmora {
 
@@ -107,14 +110,29 @@ std::optional<QString> fieldKey(const std::optional<QString> &field)
     return key;
 }
 
+FailurePtr failureOfCaught(const ConflictDetails &conflictDetails)
+{
+    try {
+        throw;
+    } catch (const DataException &exception) {
+        return failureFrom(exception, conflictDetails);
+    } catch (const std::out_of_range &exception) {
+        return failureFrom(ContractException(QString::fromUtf8(exception.what())));
+    } catch (const std::overflow_error &exception) {
+        return failureFrom(ContractException(QString::fromUtf8(exception.what())));
+    } catch (const FormatError &exception) {
+        return failureFrom(ContractException(exception.message()));
+    }
+}
+
 QCoro::Task<Result<Unit>> guard(QCoro::Task<void> action, ConflictDetails conflictDetails)
 {
     FailurePtr failure;
     try {
         co_await action;
         co_return ok();
-    } catch (const DataException &exception) {
-        failure = failureFrom(exception, conflictDetails);
+    } catch (...) {
+        failure = failureOfCaught(conflictDetails);
     }
     co_return Err{std::move(failure)};
 }

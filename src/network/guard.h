@@ -43,8 +43,17 @@ FailurePtr failureFrom(const DataException &exception, const ConflictDetails &co
 // that character upper-cased. Dots and indexes of a dotted path stay as they are.
 std::optional<QString> fieldKey(const std::optional<QString> &field);
 
-// Runs `action` and gives `Ok` with its value, or `Err` with the failure of the data exception it
-// threw. Any other exception passes through unchanged.
+// Inside a `catch (...)` of a guarded call: the failure of the exception being handled. A
+// `DataException` gives `failureFrom`'s; a value out of range that reading or adding up an answer
+// met — a number too large for Money or a Rate (std::out_of_range), a sum of amounts past 64 bits
+// (std::overflow_error), a text a core parser refused (FormatError) — gives an `UnknownFailure`
+// whose cause is a contract error holding the exception's message, as a broken answer does. Any
+// other exception (a programming error) is thrown on unchanged.
+FailurePtr failureOfCaught(const ConflictDetails &conflictDetails);
+
+// Runs `action` and gives `Ok` with its value, or `Err` with the failure of the data exception or
+// the value out of range it threw (`failureOfCaught`): nothing that data can cause leaves a
+// repository. Any other exception passes through unchanged.
 template <typename T>
 QCoro::Task<Result<T>> guard(QCoro::Task<T> action, ConflictDetails conflictDetails = {})
 {
@@ -53,8 +62,8 @@ QCoro::Task<Result<T>> guard(QCoro::Task<T> action, ConflictDetails conflictDeta
         // Not `Ok<T>{co_await action}`: GCC 12 destroys a value awaited inside braces twice.
         T value = co_await action;
         co_return Ok<T>{std::move(value)};
-    } catch (const DataException &exception) {
-        failure = failureFrom(exception, conflictDetails);
+    } catch (...) {
+        failure = failureOfCaught(conflictDetails);
     }
     co_return Err{std::move(failure)};
 }

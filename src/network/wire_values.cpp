@@ -23,20 +23,26 @@ namespace {
 }
 
 // An amount or a rate too large for its integer form breaks the contract like a wrong type: it is
-// never wrapped into another number.
+// never wrapped into another number. Amounts past `Money::largest` are refused too, so that what
+// the program adds up from an answer cannot overflow.
 Money moneyOf(double major, QAnyStringView key, const Currency &currency)
 {
+    std::optional<Money> read;
     try {
-        return Money::fromMajor(major, currency);
+        read = Money::fromMajor(major, currency);
     } catch (const std::out_of_range &) {
         failShape(key, QStringLiteral("an amount within range"));
     }
+    if (!read->isWithinLargest())
+        failShape(key, QStringLiteral("an amount within range"));
+    return *read;
 }
 
-// Percentages on the wire (tax, deposit, refunds) are zero or more.
-Rate rateOf(double percent, QAnyStringView key)
+// Percentages on the wire (tax, deposit, discount, refunds, commission) are zero or more; only a
+// margin may be below zero.
+Rate rateOf(double percent, QAnyStringView key, bool signedRate = false)
 {
-    if (percent < 0)
+    if (percent < 0 && !signedRate)
         failShape(key, QStringLiteral("a percentage within range"));
     try {
         return Rate::fromPercent(percent);
@@ -98,6 +104,16 @@ std::optional<Rate> percentOrNull(const QJsonObject &object, QAnyStringView key)
 {
     const std::optional<double> value = JsonRead::numberOrNull(object, key);
     return value ? std::optional<Rate>(rateOf(*value, key)) : std::nullopt;
+}
+
+Rate percentFromNumber(double percent, QAnyStringView key)
+{
+    return rateOf(percent, key);
+}
+
+Rate signedPercentFromNumber(double percent, QAnyStringView key)
+{
+    return rateOf(percent, key, true);
 }
 
 std::chrono::seconds waitOf(double seconds)

@@ -36,6 +36,11 @@ Money priceFromMajor(double major, QAnyStringView key, const Currency &currency)
 Rate percent(const QJsonObject &object, QAnyStringView key);
 // Null, or as `percent`. Fails as `numberOrNull`.
 std::optional<Rate> percentOrNull(const QJsonObject &object, QAnyStringView key);
+// A percent number already read (a wire model keeps the plain number), checked as `percent`.
+Rate percentFromNumber(double percent, QAnyStringView key);
+// The same for the one percentage that may be below zero, a booking's margin (a loss is a negative
+// margin); one too large for a Rate either way fails as `percent`.
+Rate signedPercentFromNumber(double percent, QAnyStringView key);
 // A number of seconds to wait (a cooldown): as `number`, then rounded up and kept between 0 and
 // `longestWait`, so that a huge or negative number is a wait this client can hold.
 std::chrono::seconds wait(const QJsonObject &object, QAnyStringView key);

@@ -90,6 +90,49 @@ private Q_SLOTS:
         QCOMPARE(a.toString(), QStringLiteral("SAR 1000"));
     }
 
+    // Adding, subtracting and negating past 64 bits throws rather than wrapping: an instalment of
+    // 92233720368547750 with -1000 paid once showed 0 left to pay (and aborted a sanitized build).
+    void arithmeticPastSixtyFourBits_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<qint64>("a");
+        QTest::addColumn<qint64>("b");
+        constexpr qint64 top = std::numeric_limits<qint64>::max();
+        constexpr qint64 bottom = std::numeric_limits<qint64>::min();
+        QTest::newRow("instalment less a negative paid") << "-" << qint64(9223372036854775000) << qint64(-100000);
+        QTest::newRow("two plan rows past the top") << "+" << qint64(9223372036854775807) << qint64(9223372036854775807);
+        QTest::newRow("one past the top") << "+" << top << qint64(1);
+        QTest::newRow("one below the bottom") << "-" << bottom << qint64(1);
+        QTest::newRow("negating the bottom") << "negate" << bottom << qint64(0);
+    }
+    void arithmeticPastSixtyFourBits()
+    {
+        QFETCH(QString, operation);
+        QFETCH(qint64, a);
+        QFETCH(qint64, b);
+        const Money x(a, sar), y(b, sar);
+        if (operation == "+") {
+            QVERIFY_THROWS_EXCEPTION(std::overflow_error, (void)(x + y));
+            QVERIFY_THROWS_EXCEPTION(std::overflow_error, (void)Money::sum(QList<Money>{x, y}, sar));
+        } else if (operation == "-") {
+            QVERIFY_THROWS_EXCEPTION(std::overflow_error, (void)(x - y));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(std::overflow_error, (void)(-x));
+        }
+    }
+    void arithmeticAtTheEdges()
+    {
+        constexpr qint64 top = std::numeric_limits<qint64>::max();
+        constexpr qint64 bottom = std::numeric_limits<qint64>::min();
+        QCOMPARE((Money(top - 1, sar) + Money(1, sar)).amount(), top);
+        QCOMPARE((Money(bottom + 1, sar) - Money(1, sar)).amount(), bottom);
+        QCOMPARE((-Money(top, sar)).amount(), bottom + 1);
+        // Sums of the largest amount the program takes in stay inside 64 bits.
+        QCOMPARE(Money::sum(QList<Money>(92, Money(Money::largest, sar)), sar).amount(), 92 * Money::largest);
+        QVERIFY(Money(Money::largest, sar).isWithinLargest() && Money(-Money::largest, sar).isWithinLargest());
+        QVERIFY(!Money(Money::largest + 1, sar).isWithinLargest() && !Money(-Money::largest - 1, sar).isWithinLargest());
+    }
+
     void mixingCurrenciesThrows()
     {
         const Money a(100, sar), b(100, kwd);

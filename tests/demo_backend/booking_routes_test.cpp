@@ -2,6 +2,8 @@
 // halls, catalog and policies, the conflicts that stand in a slot's way, the life of a booking
 // from hold to refund with the actions the server allows at each step, and the seeded year.
 
+#include "demo_backend/demo_collections.h"
+#include "demo_backend/demo_store.h"
 #include "demo_fixture.h"
 #include "support/test_support.h"
 
@@ -148,6 +150,23 @@ private Q_SLOTS:
         QCOMPARE(booking.value("event_date").toString(), day(6));
         QCOMPARE(statusOf(booking), 2);
         QCOMPARE(booking.value("customer_name").toString(), QStringLiteral("Abdullah Al-Dossari"));
+    }
+
+    // Stock used by an event names a seeded booking (an event's id is its booking's), never an
+    // event nobody can open.
+    void stockUsedNamesSeededBookings()
+    {
+        demo::DemoStore &store = m_demo->backend->store();
+        const QString organization = demo::DemoStore::seedOrganization();
+        int named = 0;
+        for (const QJsonObject &movement : store.records(demo::collections::stockMovements, organization).all()) {
+            const QJsonValue event = movement.value("event_id");
+            if (event.isNull() || event.isUndefined())
+                continue;
+            ++named;
+            QVERIFY2(get("/bookings/" + event.toString()).isOk(), qPrintable(event.toString()));
+        }
+        QVERIFY(named > 0);
     }
 
     // The same day gives the same bookings, whoever asks first.
@@ -399,6 +418,12 @@ private Q_SLOTS:
         QCOMPARE(instalment.value("payments").toArray().last().toObject().value("type").toObject().value("id").toInt(),
                  1);
         QCOMPARE(instalment.value("payment_status").toObject().value("id").toInt(), 2);
+        // The deposit's receipt, reprinted after the instalment, keeps the figures of its day.
+        const QString depositId = confirmed.value("payments").toArray().first().toObject().value("id").toString();
+        const Result<ApiResponse> receipt = get("/payments/" + depositId + "/receipt");
+        QVERIFY(receipt.isOk());
+        QCOMPARE(receipt.value().one("receipt").value("paid_to_date").toDouble(), deposit);
+        QCOMPARE(receipt.value().one("receipt").value("balance").toDouble(), total - deposit);
 
         // 270 days ahead: the 60-day tier gives everything back.
         const Result<ApiResponse> preview = get(path + "/cancellation-preview");
@@ -413,6 +438,9 @@ private Q_SLOTS:
                  QStringLiteral("The couple postponed."));
         QCOMPARE(cancelled.value("cancellation").toObject().value("refund_due").toDouble(), deposit + 10000);
         QCOMPARE(cancelled.value("refund_outstanding").toDouble(), deposit + 10000);
+        // The rest of the price was written off, not paid: partly paid, not paid in full.
+        QVERIFY(deposit + 10000 < total);
+        QCOMPARE(cancelled.value("payment_status").toObject().value("id").toInt(), 2);
         QCOMPARE(actionsOf(cancelled), (std::set<int>{6, 10}));
         // The slot is free again.
         QCOMPARE(

@@ -113,6 +113,8 @@ private Q_SLOTS:
         // Bookings.
         QTest::newRow("bookings") << "/bookings"
                                   << "bookings";
+        QTest::newRow("booking links") << "/booking-links"
+                                       << "booking_links";
     }
     void listsShowOnlyTheOrganizationsOwnRecords()
     {
@@ -175,6 +177,11 @@ private Q_SLOTS:
         QTest::newRow("pay for booking") << QByteArray("POST") << "/bookings/bkg-forum-dinner/deposit"
                                          << QJsonObject{{"amount", 100}, {"payment_method", 0}}
                                          << "/bookings/bkg-forum-dinner";
+        // Booking links.
+        QTest::newRow("turn a link off") << QByteArray("PATCH") << "/booking-links/lnk-faisal"
+                                         << QJsonObject{{"is_active", false}} << "/booking-links?kind=1";
+        QTest::newRow("delete a link") << QByteArray("DELETE") << "/booking-links/lnk-instagram" << QJsonObject()
+                                       << "/booking-links?kind=0";
     }
     void anotherOrganizationsIdsAreNotFound()
     {

@@ -398,6 +398,50 @@ private Q_SLOTS:
         QVERIFY(idsOf(get("/staff", "venue_id=ven-seaside&per_page=100").value().items("staff")).contains(id));
     }
 
+    // A member's photo: a photo of the organization is taken on a create and read back with its
+    // addresses; "" on an update clears it and keeps the rest; an unknown photo, one of another
+    // organization or a photo id that is not text is refused on "photoId".
+    void aMembersPhoto()
+    {
+        const QString photo = QStringLiteral("med-crystal-wide");
+        const Result<ApiResponse> made = send("POST", "/staff",
+                                              {{"first_name", "Noura"},
+                                               {"last_name", "Al-Dossari"},
+                                               {"phone", "+966551112299"},
+                                               {"position", 1},
+                                               {"photo_id", photo}});
+        QVERIFY2(made.isOk(), qPrintable(made.toString()));
+        const QJsonObject noura = made.value().one("staff");
+        const QString id = noura.value("id").toString();
+        QCOMPARE(noura.value("photo").toObject().value("id").toString(), photo);
+        QVERIFY(noura.value("photo").toObject().value("url").toString().endsWith("/media/" + photo + "/file"));
+        QVERIFY(noura.value("photo").toObject().value("thumbnail_url").toString().endsWith("/thumbnail"));
+        QCOMPARE(get("/staff/" + id).value().one("staff").value("photo"), noura.value("photo"));
+
+        for (const QJsonValue &refused : {QJsonValue("med-nowhere"), QJsonValue(7)}) {
+            const Result<ApiResponse> answer = send("PATCH", "/staff/" + id, {{"photo_id", refused}});
+            QVERIFY(answer.isErr());
+            QCOMPARE(std::static_pointer_cast<const ValidationFailure>(answer.failure())->field(), QStringLiteral("photoId"));
+        }
+        QCOMPARE(get("/staff/" + id).value().one("staff").value("photo"), noura.value("photo"));
+
+        const Result<ApiResponse> cleared = send("PATCH", "/staff/" + id, {{"photo_id", ""}});
+        QVERIFY(cleared.isOk());
+        QCOMPARE(cleared.value().one("staff").value("photo"), QJsonValue());
+        QCOMPARE(cleared.value().one("staff").value("first_name").toString(), QStringLiteral("Noura"));
+
+        // Another organization cannot use this organization's photo.
+        signUpAnotherOrganization();
+        const Result<ApiResponse> foreign = send("POST", "/staff",
+                                                 {{"first_name", "Aisha"},
+                                                  {"last_name", "Karim"},
+                                                  {"phone", "+971501112244"},
+                                                  {"position", 0},
+                                                  {"photo_id", photo}});
+        QVERIFY(foreign.isErr());
+        QCOMPARE(std::static_pointer_cast<const ValidationFailure>(foreign.failure())->field(), QStringLiteral("photoId"));
+    }
+
     void payRecordsAndAdjustments()
     {
         const QJsonObject pay = get("/staff/stf-palace-khalid/compensation").value().one("compensation");

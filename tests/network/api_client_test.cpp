@@ -1,13 +1,24 @@
+#include "core/format_error.h"
+#include "core/money.h"
 #include "network/api_client.h"
 #include "network/guard.h"
 #include "network/network_test_support.h"
 #include "support/network/test_pipeline.h"
 #include "support/test_support.h"
 
+#include <functional>
+#include <limits>
+
 using namespace velmora;
 using namespace velmora::test;
 
 Q_DECLARE_METATYPE(FailureKind)
+
+namespace {
+// Something a reader or a sum does that throws.
+using ValueFault = std::function<void()>;
+} // namespace
+Q_DECLARE_METATYPE(ValueFault)
 
 namespace {
 
@@ -316,6 +327,36 @@ private Q_SLOTS:
         QVERIFY(settle(net.api().get("/venues/" + pathSegment(".a"))).ok());
     }
 
+    // An empty id makes an empty segment, which asks for another resource: "/customers/" is the
+    // customer list, "/staff//schedule" no one's schedule. Whichever call built the path, it is
+    // refused as a broken contract and nothing is sent.
+    void emptySegmentsAreNeverSent_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shown");
+        const QString none = pathSegment(QString());
+        QTest::newRow("customer") << "/customers/" + none << "/customers/";
+        QTest::newRow("customer photo") << "/customers/" + none + "/id-photo" << "/customers//id-photo";
+        QTest::newRow("blocked time") << "/settings/blocked-times/" + none << "/settings/blocked-times/";
+        QTest::newRow("task status") << "/tasks/" + none + "/status" << "/tasks//status";
+        QTest::newRow("staff schedule") << "/staff/" + none + "/schedule" << "/staff//schedule";
+        QTest::newRow("time off") << "/time-off/" + none << "/time-off/";
+        QTest::newRow("deduction") << "/staff/stf-1/deductions/" + none << "/staff/{…}/deductions/";
+        QTest::newRow("before a query") << "/events/" + none + "?x=1" << "/events/";
+    }
+    void emptySegmentsAreNeverSent()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        SignedIn net;
+        const QString message = QStringLiteral("An id in a path cannot be empty: %1 %2.");
+        QCOMPARE(contractMessageOf(settle(net.api().get(path)).error), message.arg("GET", shown));
+        QCOMPARE(contractMessageOf(settle(net.api().put(path, QJsonObject{})).error), message.arg("PUT", shown));
+        QCOMPARE(contractMessageOf(settle(net.api().post(path, QJsonObject{})).error), message.arg("POST", shown));
+        QCOMPARE(contractMessageOf(settle(net.api().del(path)).error), message.arg("DELETE", shown));
+        QVERIFY(net.transport->requests().isEmpty());
+    }
+
     // Every header a request carries on the wire, for a member request and a public one.
     void headers()
     {
@@ -416,6 +457,44 @@ private Q_SLOTS:
         const FailurePtr failure = failureOf(net.api().getFile(QStringLiteral("/files/f1")));
         QCOMPARE(failure->kind(), FailureKind::notFound);
         QCOMPARE(failure->message().value_or(QString()), message);
+    }
+
+    // A value out of range that reading or adding up an answer meets leaves the guard as a
+    // broken answer, with and without a value, never as the raw exception.
+    void guardTurnsValuesOutOfRangeIntoFailures_data()
+    {
+        QTest::addColumn<ValueFault>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("an amount past 64 bits")
+            << ValueFault([] { (void)Money::fromMajor(1e17, Currency{"SAR", "SAR", 2}); })
+            << "1e+17 SAR does not fit 64-bit minor units.";
+        QTest::newRow("a rate past an int")
+            << ValueFault([] { (void)Rate::fromPercent(1e12); }) << "1000000000000 % does not fit a rate in hundredths.";
+        QTest::newRow("a sum past 64 bits") << ValueFault([] {
+            const Currency sar{"SAR", "SAR", 2};
+            (void)(Money(std::numeric_limits<qint64>::max(), sar) + Money(1, sar));
+        }) << "SAR 9223372036854775807 + 1 does not fit 64-bit minor units.";
+        QTest::newRow("a text a parser refused")
+            << ValueFault([] { throw FormatError(QStringLiteral("Expected HH:mm")); }) << "Expected HH:mm";
+    }
+    void guardTurnsValuesOutOfRangeIntoFailures()
+    {
+        QFETCH(ValueFault, fault);
+        QFETCH(QString, message);
+        auto withValue = [](std::function<void()> run) -> QCoro::Task<int> {
+            run();
+            co_return 1;
+        };
+        auto withoutValue = [](std::function<void()> run) -> QCoro::Task<void> {
+            run();
+            co_return;
+        };
+        for (const FailurePtr &failure : {settle(guard(withValue(fault))).value->failure(),
+                                          settle(guard(withoutValue(fault))).value->failure()}) {
+            const auto *unknown = failure ? failure->as<UnknownFailure>() : nullptr;
+            QVERIFY(unknown && unknown->cause());
+            QCOMPARE(unknown->cause()->message(), message);
+        }
     }
 
     void guardLetsOtherExceptionsThrough()

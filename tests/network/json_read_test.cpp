@@ -226,6 +226,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QString, utc);
+        const test::DeviceZone utcDevice("UTC");
         const std::optional<QDateTime> parsed = parseInstant(text);
         if (utc.isEmpty()) {
             QVERIFY2(!parsed, qPrintable(parsed ? parsed->toString(Qt::ISODateWithMs) : QString()));

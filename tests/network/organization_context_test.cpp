@@ -240,10 +240,11 @@ private Q_SLOTS:
 
     void businessDayAndClock()
     {
+        const test::DeviceZone utcDevice("UTC");
         auto context = std::make_shared<OrganizationContext>();
         auto device = std::make_shared<FixedClock>(utc(2024, 3, 14, 22, 30));
         const OrganizationClock clock(device, context);
-        // Signed out: the device zone (UTC in tests).
+        // Signed out: the device zone.
         QCOMPARE(clock.today(), QDate(2024, 3, 14));
         context->setTimeZone(QStringLiteral("Asia/Riyadh"));
         QCOMPARE(clock.today(), QDate(2024, 3, 15));

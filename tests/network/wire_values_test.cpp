@@ -4,6 +4,8 @@
 #include "network_test_support.h"
 #include "support/test_support.h"
 
+#include <limits>
+
 using namespace velmora;
 using velmora::test::contractMessage;
 using velmora::test::json;
@@ -59,6 +61,21 @@ private Q_SLOTS:
         QTest::newRow("percentOrNull -0.5") << "percentOrNull" << -0.5 << "Expected \"k\" to be a percentage within range.";
         QTest::newRow("price 0") << "price" << 0.0 << "(no error)";
         QTest::newRow("percent 0") << "percent" << 0.0 << "(no error)";
+        // Percent numbers a wire model already read go through the same check: a server's 1e12 %
+        // once left a repository as a raw std::out_of_range.
+        QTest::newRow("read percent 1e12") << "percentFromNumber" << 1e12 << "Expected \"k\" to be a percentage within range.";
+        QTest::newRow("read percent -5") << "percentFromNumber" << -5.0 << "Expected \"k\" to be a percentage within range.";
+        QTest::newRow("read percent NaN") << "percentFromNumber" << std::numeric_limits<double>::quiet_NaN()
+                                          << "Expected \"k\" to be a percentage within range.";
+        QTest::newRow("read percent 12.5") << "percentFromNumber" << 12.5 << "(no error)";
+        QTest::newRow("margin -12.5") << "signedPercentFromNumber" << -12.5 << "(no error)";
+        QTest::newRow("margin -1e12") << "signedPercentFromNumber" << -1e12 << "Expected \"k\" to be a percentage within range.";
+        // Amounts past the largest the program adds are refused though they fit 64 bits, either
+        // side of zero; the largest itself is read.
+        QTest::newRow("money past the largest") << "money" << 1e15 << "Expected \"k\" to be an amount within range.";
+        QTest::newRow("money just fits 64 bits") << "money" << 92233720368547750.0 << "Expected \"k\" to be an amount within range.";
+        QTest::newRow("money below minus the largest") << "money" << -1e15 << "Expected \"k\" to be an amount within range.";
+        QTest::newRow("money at the largest") << "money" << 999999999999999.0 << "(no error)";
     }
     void pricesAndPercentagesBelowZero()
     {
@@ -69,6 +86,12 @@ private Q_SLOTS:
         QCOMPARE(contractMessage([&] {
                      if (reader == "price")
                          WireValues::priceFromMajor(value, "k", sar);
+                     else if (reader == "money")
+                         WireValues::moneyFromMajor(value, "k", sar);
+                     else if (reader == "percentFromNumber")
+                         WireValues::percentFromNumber(value, "k");
+                     else if (reader == "signedPercentFromNumber")
+                         WireValues::signedPercentFromNumber(value, "k");
                      else if (reader == "percent")
                          WireValues::percent(o, "k");
                      else

@@ -3,9 +3,11 @@
 #include "support/test_support.h"
 
 #include <ctime>
+#include <optional>
 #include <stdexcept>
 
 using namespace velmora;
+using velmora::test::DeviceZone;
 
 namespace {
 
@@ -26,21 +28,6 @@ WireZone zone(const char *name)
         qFatal("zone %s is missing from the zone database", name);
     return z;
 }
-
-// Sets the device's zone for one test and puts UTC back afterwards.
-class DeviceZone {
-public:
-    explicit DeviceZone(const char *name)
-    {
-        qputenv("TZ", name);
-        tzset();
-    }
-    ~DeviceZone()
-    {
-        qputenv("TZ", "UTC");
-        tzset();
-    }
-};
 
 } // namespace
 
@@ -181,6 +168,7 @@ private Q_SLOTS:
 
     void fractionsOfASecond()
     {
+        const DeviceZone utcDevice("UTC");
         const QDateTime instant = utc(2024, 3, 14, 12, 0, 5, 500);
         QCOMPARE(instantToWire(instant), QStringLiteral("2024-03-14T12:00:05Z"));
         QCOMPARE(instantToWire(instant.toOffsetFromUtc(3 * 3600)), QStringLiteral("2024-03-14T12:00:05Z"));
@@ -230,7 +218,9 @@ private Q_SLOTS:
 
     void deviceZoneFollowsTheDevice()
     {
+        std::optional<DeviceZone> device(std::in_place, "UTC");
         QCOMPARE(WireZone::device().toWire(at(2024, 7, 1, 12, 0)), QStringLiteral("2024-07-01T12:00:00Z"));
+        device.reset();
         DeviceZone london("Europe/London");
         QCOMPARE(WireZone::device().toWire(at(2024, 7, 1, 12, 0)), QStringLiteral("2024-07-01T11:00:00Z"));
         // The device zone mends skipped and repeated times as named zones do.

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace velmora::test {
@@ -51,6 +52,21 @@ QString builtFile(const char *variable)
     if (path.isEmpty())
         qWarning("%s is not set: run the test through CTest, which sets it", variable);
     return path;
+}
+
+DeviceZone::DeviceZone(const char *name) : m_before(qgetenv("TZ")), m_had(qEnvironmentVariableIsSet("TZ"))
+{
+    qputenv("TZ", name);
+    tzset();
+}
+
+DeviceZone::~DeviceZone()
+{
+    if (m_had)
+        qputenv("TZ", m_before);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 int patience(int baseMs)

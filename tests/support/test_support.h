@@ -41,6 +41,21 @@ QString builtFile(const char *variable);
 // as it is.
 int patience(int baseMs);
 
+// Sets the device's time zone (an IANA name) for as long as it lives, then puts the zone the test
+// ran in back. The suite runs in a zone far from UTC with daylight saving (Pacific/Chatham,
+// 12:45 or 13:45 ahead); this pins the zone a test's figures are written for.
+class DeviceZone {
+public:
+    explicit DeviceZone(const char *name);
+    ~DeviceZone();
+    DeviceZone(const DeviceZone &) = delete;
+    DeviceZone &operator=(const DeviceZone &) = delete;
+
+private:
+    QByteArray m_before;
+    bool m_had;
+};
+
 #ifdef QT_GUI_LIB
 // Writes `picture` as "<name>.png" in `outputDir(folder)` and reads it back. Returns its path, or
 // an empty text when no usable picture is there (an empty picture, a failed write): check it,

@@ -42,6 +42,10 @@
 #include "features/invoices/providers/invoice_providers.h"
 #include "features/payments/data/payment_repository_impl.h"
 #include "features/payments/providers/payment_providers.h"
+#include "features/booking_links/data/booking_link_repository_impl.h"
+#include "features/booking_links/providers/booking_link_providers.h"
+#include "features/expenses/data/expense_repository_impl.h"
+#include "features/expenses/providers/expense_providers.h"
 #include "network/security/device_id.h"
 #include "network/security/token_store.h"
 #include "kit/di/kit_providers.h"
@@ -126,12 +130,17 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             make_shared<InvoiceRepositoryImpl>(make_shared<RestInvoiceRemoteDataSource>(api), ctx, InvoiceMapper{}))),
         paymentRepositoryProvider.overrideWithValue(std::shared_ptr<PaymentRepository>(
             make_shared<PaymentRepositoryImpl>(make_shared<RestPaymentRemoteDataSource>(api), ctx, PaymentMapper{}))),
+        // A link carries no money and no wall-clock times: no organization context.
+        bookingLinkRepositoryProvider.overrideWithValue(std::shared_ptr<BookingLinkRepository>(
+            make_shared<BookingLinkRepositoryImpl>(make_shared<RestBookingLinkRemoteDataSource>(api), BookingLinkMapper{}))),
         customerRepositoryProvider.overrideWithValue(std::shared_ptr<CustomerRepository>(
             make_shared<CustomerRepositoryImpl>(make_shared<RestCustomerRemoteDataSource>(api)))),
         calendarRepositoryProvider.overrideWithValue(std::shared_ptr<CalendarRepository>(make_shared<CalendarRepositoryImpl>(
             make_shared<RestCalendarRemoteDataSource>(api), ctx, CalendarMapper{}))),
         taskRepositoryProvider.overrideWithValue(std::shared_ptr<TaskRepository>(
             make_shared<TaskRepositoryImpl>(make_shared<RestTaskRemoteDataSource>(api), TaskMapper{}))),
+        expenseRepositoryProvider.overrideWithValue(std::shared_ptr<ExpenseRepository>(make_shared<ExpenseRepositoryImpl>(
+            make_shared<RestExpenseRemoteDataSource>(api), ctx, ExpenseMapper{}))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

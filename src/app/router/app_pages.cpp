@@ -30,6 +30,7 @@
 #include "features/bookings/presentation/bookings_page.h"
 #include "features/events/presentation/event_details_page.h"
 #include "features/events/presentation/events_page.h"
+#include "features/staff/presentation/staff_page.h"
 
 namespace velmora {
 namespace {
@@ -232,7 +233,7 @@ QWidget *stockItemPage(QWidget *host, const RouteMatch &match)
 
 QWidget *staffPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/staff"));
+    return new StaffPage(host);
 }
 
 QWidget *staffDetailsPage(QWidget *host, const RouteMatch &)

@@ -294,6 +294,14 @@ void AppFieldFrame::setError(const QString &error)
     refresh();
 }
 
+void AppFieldFrame::setOwnError(const QString &error)
+{
+    if (m_ownError == error)
+        return;
+    m_ownError = error;
+    refresh();
+}
+
 void AppFieldFrame::setHelpText(const QString &help)
 {
     m_help = help;
@@ -302,9 +310,10 @@ void AppFieldFrame::setHelpText(const QString &help)
 
 void AppFieldFrame::refresh()
 {
-    const QString shown = m_error.isEmpty() ? m_help : m_error;
+    const QString error = this->error();
+    const QString shown = error.isEmpty() ? m_help : error;
     m_sub->setText(shown);
-    m_sub->setColor(AppColors::color(m_error.isEmpty() ? AppColors::mutedInk : AppColors::error));
+    m_sub->setColor(AppColors::color(error.isEmpty() ? AppColors::mutedInk : AppColors::error));
     m_subRow->setVisible(!shown.isEmpty());
     if (m_speaker) {
         m_speaker->setAccessibleName(m_label->text());

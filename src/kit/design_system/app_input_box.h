@@ -84,8 +84,11 @@ public:
     QString label() const;
     // Empty: none.
     void setError(const QString &error);
-    QString error() const { return m_error; }
+    // The error shown now: the field's own (a number field's "Enter a number.") before the one
+    // set from outside.
+    QString error() const { return m_ownError.isEmpty() ? m_error : m_ownError; }
     void setHelpText(const QString &help);
+    QString helpText() const { return m_help; }
 
     AppText *labelText() const { return m_label; }
     AppText *subText() const { return m_sub; }
@@ -98,6 +101,9 @@ protected:
     void setControl(QWidget *control, QWidget *speaker = nullptr);
     // The view that speaks for the field now (a text field's editor can be rebuilt).
     void setSpeaker(QWidget *speaker);
+    // The field's own error about what was typed, shown in place of the one set from outside
+    // while it lasts; empty: none.
+    void setOwnError(const QString &error);
     // Called after the label, the error or the help changes.
     virtual void frameChanged() {}
     // A click, Space, Enter or Down on `target` calls `activate` (fields that open a picker).
@@ -115,6 +121,7 @@ private:
     QPointer<QWidget> m_speaker;
     QPointer<QWidget> m_activation;
     QString m_error;
+    QString m_ownError;
     QString m_help;
 };
 

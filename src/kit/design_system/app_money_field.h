@@ -31,6 +31,9 @@ public:
     // otherwise exactly the currency's decimals ("12.50"). Western digits, no grouping.
     static QString format(const std::optional<Money> &amount);
 
+protected:
+    bool reads(const QString &text) const override { return parse(text, m_currency).has_value(); }
+
 private:
     Currency m_currency;
 };

@@ -1,9 +1,14 @@
 #include "kit/design_system/app_number_field.h"
 
+#include "i18n/localization/kit_localizations.h"
+
+#include <QEvent>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 
 namespace velmora {
 
@@ -65,12 +70,21 @@ std::optional<Money> NumberReader::readMoney(const QString &text, const Currency
     qint64 minor = digits.isEmpty() ? 0 : digits.toLongLong(&ok);
     if (!digits.isEmpty() && !ok)
         return std::nullopt;
-    if (roundUp) {
-        if (minor == std::numeric_limits<qint64>::max())
-            return std::nullopt;
-        ++minor;
-    }
+    // Past the largest amount the program adds up (a plan's rows against its total) is not an
+    // amount it takes: such a figure once overflowed the plan's sum. (Checked before rounding up
+    // too, so the increment never passes 64 bits.)
+    if (minor > Money::largest || (roundUp && ++minor > Money::largest))
+        return std::nullopt;
     return Money(negative ? -minor : minor, currency);
+}
+
+Rate NumberReader::rateOf(double percent)
+{
+    try {
+        return Rate::fromPercent(percent);
+    } catch (const std::out_of_range &) {
+        return Rate{percent < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max()};
+    }
 }
 
 QString percentInput(const std::optional<Rate> &rate)
@@ -95,12 +109,62 @@ AppNumberField::AppNumberField(const QString &label, int decimals, QWidget *pare
     // reader of that language reads it; only the digits run left to right.
     setBoxFollowsField(true);
     setDecimals(decimals);
+    // Every change of the text, typed or set by the program, and leaving the field.
+    if (QLineEdit *line = lineEdit()) {
+        connect(line, &QLineEdit::textChanged, this, [this] { checkText(false); });
+        line->installEventFilter(this);
+    }
 }
 
 void AppNumberField::setDecimals(int decimals)
 {
     m_decimals = std::max(0, decimals);
     setKeyboard(m_decimals > 0 ? AppKeyboard::decimal : AppKeyboard::number);
+    checkText(false);
+}
+
+bool AppNumberField::reads(const QString &text) const
+{
+    return m_decimals > 0 ? NumberReader::readDecimal(text).has_value() : NumberReader::readInteger(text).has_value();
+}
+
+void AppNumberField::checkText(bool leaving)
+{
+    const QString typed = text();
+    if (typed.trimmed().isEmpty() || reads(typed)) {
+        showUnreadable(false);
+        return;
+    }
+    if (leaving) {
+        showUnreadable(true);
+        return;
+    }
+    // While typing, only a character that no number holds (a letter, a comma, a second sign…)
+    // is answered at once; a text on its way to a number ("-", "12.") waits for the field to be
+    // left.
+    static const QRegularExpression numberCharacters(QStringLiteral("^\\s*[+-]?[0-9.]*\\s*$"));
+    if (!numberCharacters.match(westernDigits(typed)).hasMatch())
+        showUnreadable(true);
+}
+
+void AppNumberField::showUnreadable(bool unreadable)
+{
+    m_unreadable = unreadable;
+    setOwnError(unreadable ? VelmoraKitLocalizations::of(this).enterANumber() : QString());
+}
+
+bool AppNumberField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == lineEdit() && event->type() == QEvent::FocusOut)
+        checkText(true);
+    return AppTextField::eventFilter(watched, event);
+}
+
+void AppNumberField::changeEvent(QEvent *event)
+{
+    AppTextField::changeEvent(event);
+    if ((event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) && m_unreadable)
+        showUnreadable(true);
 }
 
 } // namespace velmora

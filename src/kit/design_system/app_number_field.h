@@ -36,8 +36,12 @@ public:
     static std::optional<double> readDecimal(const QString &text);
     // The trimmed text as an amount in `currency`, read digit by digit (no detour through a binary
     // double) and rounded to the currency's minor units, halves away from zero. None when it is
-    // not a number or too large.
+    // not a number or its minor units are past `Money::largest` either side of zero.
     static std::optional<Money> readMoney(const QString &text, const Currency &currency);
+    // A percent number read from a field as a Rate. One too large for a Rate (a typed 1e12 %)
+    // becomes the largest Rate of its sign, which every check refuses as out of range: typing
+    // never throws.
+    static Rate rateOf(double percent);
 
     // The same, marking `fieldKey` when the text cannot be read.
     std::optional<qint64> integer(const QString &text, const QString &fieldKey) { return check(readInteger(text), fieldKey); }
@@ -76,6 +80,11 @@ QString percentInput(const std::optional<Rate> &rate);
 // keyboard, and an optional unit after the number ("hours", "%", a currency) at the end of the
 // line in the interface's direction — on the right in English, on the left in Arabic. Nothing
 // typed is filtered; `integer()` and `decimal()` read the text with the `NumberReader`.
+//
+// The field answers a text its reader cannot read with "Enter a number." under it, whichever form
+// holds it: at once when a character no number holds is typed ("12ab50", "1,000"), and when the
+// person leaves the field otherwise ("1.2.3", a lone "-"). Any edit that makes the text readable
+// (or empty) takes the message away; an error set from outside shows again then.
 class AppNumberField : public AppTextField {
     Q_OBJECT
 public:
@@ -90,8 +99,22 @@ public:
     std::optional<qint64> integer() const { return NumberReader::readInteger(text()); }
     std::optional<double> decimal() const { return NumberReader::readDecimal(text()); }
 
+    // Whether the field says "Enter a number." about its text now.
+    bool saysUnreadable() const { return m_unreadable; }
+
+protected:
+    // Whether `text` reads as this field's value: a whole number with no decimals, else a decimal.
+    virtual bool reads(const QString &text) const;
+    // Reads the text again (a money field whose currency changed).
+    void checkText(bool leaving);
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    void showUnreadable(bool unreadable);
+
     int m_decimals = 0;
+    bool m_unreadable = false;
 };
 
 } // namespace velmora

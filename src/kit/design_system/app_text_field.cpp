@@ -101,6 +101,12 @@ QWidget *AppTextField::editor() const
     return m_line ? static_cast<QWidget *>(m_line) : static_cast<QWidget *>(m_multi);
 }
 
+bool AppTextField::isEditing() const
+{
+    const QWidget *edit = editor();
+    return edit && edit->hasFocus();
+}
+
 QString AppTextField::text() const
 {
     return m_line ? m_line->text() : m_multi->toPlainText();
@@ -108,10 +114,14 @@ QString AppTextField::text() const
 
 void AppTextField::setText(const QString &text)
 {
+    // The same text again leaves the caret and the selection where the person has them.
+    if (text == this->text())
+        return;
     m_settingText = true;
     if (m_line) {
         m_line->setText(text);
-        m_line->setCursorPosition(0);
+        // Shown from its start; while typed in, the caret stays after the text.
+        m_line->setCursorPosition(m_line->hasFocus() ? int(text.size()) : 0);
     } else {
         m_multi->setPlainText(text);
     }

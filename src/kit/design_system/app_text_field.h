@@ -89,6 +89,8 @@ public:
     void setInputFormatters(QList<AppInputFormatter> formatters);
 
     QWidget *editor() const;
+    // True while the person types in the field: a form leaves its text alone then.
+    bool isEditing() const;
     QLineEdit *lineEdit() const { return m_line; }
     QPlainTextEdit *textEdit() const { return m_multi; }
     AppInputBox *box() const { return m_box; }

@@ -53,6 +53,9 @@ struct ActionReport {
     // A failure's sentence in a snack bar on the view. Off for a write whose form shows its
     // controller's failure in its own banner.
     bool showFailure = true;
+    // Whether another action of the same controller is running; `confirmAndRun` then neither asks
+    // nor runs (the question would be about a record that is about to change).
+    std::function<bool()> busy{};
 };
 
 namespace detail {
@@ -136,8 +139,8 @@ ActionReport<T> closingForm(AppFormSheet *form, ActionReport<T> how = {}, FormCl
         .showFailure = false};
 }
 
-// Asks with the kit's confirmation dialog; when the member confirms and `context` is still there,
-// runs `action` and reports its outcome as `reportResult` does. `action` (a callable giving
+// Asks with the kit's confirmation dialog, unless the report says another action is busy; when the
+// member confirms, `context` is still there and nothing else has started, runs `action` and reports its outcome as `reportResult` does. `action` (a callable giving
 // `QCoro::Task<Outcome<T>>` or `QCoro::Task<Result<T>>`) is kept until its task ends, so it may
 // itself be a coroutine lambda with captures.
 template <typename Action, typename T = detail::ActionValue<Action>>
@@ -145,10 +148,12 @@ QCoro::Task<void> confirmAndRun(QWidget *context, Action action, ConfirmTexts qu
                                 std::type_identity_t<ActionReport<T>> how = {})
 {
     const QPointer<QWidget> view(context);
+    if (how.busy && how.busy())
+        co_return;
     const QString cancel = VelmoraKitLocalizations::of(context).cancel();
     const bool confirmed = co_await showAppConfirmDialog(context, question.title, question.message,
                                                          question.confirmLabel, cancel, question.destructive);
-    if (!confirmed || !view)
+    if (!confirmed || !view || (how.busy && how.busy()))
         co_return;
     co_await detail::report<T>(view, action(), std::move(how));
 }

@@ -5,6 +5,7 @@
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_search_field.h"
+#include "kit/design_system/app_wrap_layout.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -39,10 +40,21 @@ void ListPageControl::assemble(Parts parts)
         });
     }
 
-    const QList<QWidget *> header{m_tabs, m_parts.extraHeader, m_search};
+    // The search and the views beside it share one row that wraps.
+    QWidget *searchRow = m_search;
+    if (!m_parts.besideSearch.isEmpty()) {
+        searchRow = new QWidget;
+        auto *row = new AppWrapLayout(searchRow, AppGaps::m, AppGaps::m);
+        row->setContentsMargins(0, 0, 0, 0);
+        if (m_search)
+            row->addWidget(m_search);
+        for (QWidget *widget : std::as_const(m_parts.besideSearch))
+            row->addWidget(widget);
+    }
+    const QList<QWidget *> header{m_tabs, m_parts.extraHeader, searchRow};
     const qsizetype pieces = std::count_if(header.cbegin(), header.cend(), [](QWidget *w) { return w != nullptr; });
     if (pieces == 1) {
-        m_page->setHeader(m_search ? m_search : m_tabs ? static_cast<QWidget *>(m_tabs) : m_parts.extraHeader);
+        m_page->setHeader(searchRow ? searchRow : m_tabs ? static_cast<QWidget *>(m_tabs) : m_parts.extraHeader);
     } else if (pieces > 1) {
         auto *column = new QWidget;
         auto *layout = new QVBoxLayout(column);
@@ -52,8 +64,10 @@ void ListPageControl::assemble(Parts parts)
             layout->addWidget(m_tabs, 0, Qt::AlignLeading);
         if (m_parts.extraHeader)
             layout->addWidget(m_parts.extraHeader);
-        if (m_search)
+        if (searchRow == m_search && m_search)
             layout->addWidget(m_search, 0, Qt::AlignLeading);
+        else if (searchRow)
+            layout->addWidget(searchRow);
         m_page->setHeader(column);
     }
 

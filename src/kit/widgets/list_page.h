@@ -15,7 +15,8 @@
 //                     .create();
 //
 // While a search is typed the empty view says the kit's "No matches" with its hint and offers no
-// action; otherwise it shows what the page's `empty` gives.
+// action; otherwise it shows what the page's `empty` gives. Filter chips may stand in the search's
+// row (`besideSearch`).
 
 #include "kit/design_system/app_icon.h"
 #include "kit/design_system/app_page.h"
@@ -84,6 +85,7 @@ private:
 
     struct Parts {
         QWidget *extraHeader = nullptr;
+        QList<QWidget *> besideSearch;
         std::function<QList<AppTabBar::Tab>()> tabs;
         std::function<void(int)> selectTab;
         std::function<QString()> searchHint;
@@ -174,6 +176,12 @@ public:
     Builder &belowTabs(QWidget *widget)
     {
         m_parts.extraHeader = widget;
+        return *this;
+    }
+    // Views after the search field in its row (filter chips); the row wraps when narrow.
+    Builder &besideSearch(QList<QWidget *> widgets)
+    {
+        m_parts.besideSearch = std::move(widgets);
         return *this;
     }
     // A search field whose text (after its wait, 300 ms unless given) goes into `provider`.

@@ -23,6 +23,8 @@ CalendarMonth MonthCursor::previous()
 
 CalendarMonth MonthCursor::next()
 {
+    if (m_limit == Limit::currentMonth && state() >= CalendarMonth::of(ref().read(clockProvider)->today()))
+        return state();
     const CalendarMonth month = state().next();
     setState(month);
     return month;

@@ -4,8 +4,8 @@
 // staff pay month). Each page declares its own provider, released when no view shows it, so a page
 // opened again starts from the current month:
 //
-//     inline const NotifierProvider<MonthCursor> expensesMonthProvider{
-//         {.name = "expensesMonthProvider", .autoDispose = true}};
+//     inline const NotifierProvider<MonthCursor> ledgerMonthProvider{
+//         {.name = "ledgerMonthProvider", .autoDispose = true}};
 //
 // The cursor holds a year and a month, never a local midnight: some days of the zones this program
 // serves begin at 01:00.
@@ -44,12 +44,22 @@ struct CalendarMonth {
 // Starts on the month of the clock's today (read when the cursor is made, not watched).
 class MonthCursor final : public Notifier<CalendarMonth> {
 public:
+    // How far forward the cursor goes: without bound, or up to the month of the clock's today (a
+    // page of what was spent has nothing to show after it).
+    enum class Limit { none, currentMonth };
+
+    explicit MonthCursor(Limit limit = Limit::none) : m_limit(limit) {}
+
     CalendarMonth build(Ref ref) override;
-    // Moves one month back or forward; gives the new month.
+    // Moves one month back or forward; gives the new month. With `Limit::currentMonth`, `next`
+    // stays where it is on the current month (or after it).
     CalendarMonth previous();
     CalendarMonth next();
     // Whether the cursor stands on the month of the clock's today, asked now.
     bool isCurrent() const;
+
+private:
+    Limit m_limit;
 };
 
 } // namespace velmora

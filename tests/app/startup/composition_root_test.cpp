@@ -24,8 +24,10 @@
 #include "features/contracts/providers/contract_providers.h"
 #include "features/invoices/providers/invoice_providers.h"
 #include "features/payments/providers/payment_providers.h"
+#include "features/booking_links/providers/booking_link_providers.h"
 #include "features/customers/providers/customer_providers.h"
 #include "features/tasks/providers/task_providers.h"
+#include "features/expenses/providers/expense_providers.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
 #include "kit/di/kit_providers.h"
@@ -125,9 +127,11 @@ private Q_SLOTS:
             &staffRepositoryProvider, &workScheduleRepositoryProvider, &compensationRepositoryProvider,
             &contractRepositoryProvider,
             &invoiceRepositoryProvider, &paymentRepositoryProvider,
+            &bookingLinkRepositoryProvider,
             &customerRepositoryProvider,
             &calendarRepositoryProvider,
             &taskRepositoryProvider,
+            &expenseRepositoryProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)

@@ -4,6 +4,7 @@
 
 #include "booking_write_fakes.h"
 #include "booking_samples.h"
+#include "features/bookings/presentation/booking_action_bar.h"
 #include "features/bookings/presentation/booking_actions.h"
 #include "features/bookings/providers/booking_providers.h"
 #include "features/contracts/providers/contract_providers.h"
@@ -13,7 +14,13 @@
 #include "platform/async/shared_future.h"
 #include "shared/state/revision.h"
 #include "support/network/settle.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_overlay.h"
+#include "shared/widgets/widget_world.h"
 #include "support/test_support.h"
+
+#include <QVBoxLayout>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -241,6 +248,41 @@ private Q_SLOTS:
         QCOMPARE(m_container->read(bookingsRevisionProvider), 1);
     }
 
+    // On the bar, a second action pressed while the first one's write waits for the server is
+    // refused before anything is asked: no question, no second write, no snack bar of its own.
+    void theBarRefusesASecondActionWhileOneRuns()
+    {
+        m_repository->gate.emplace();
+        Booking held = payableBooking();
+        held.status = BookingStatus::hold;
+        held.allowedActions = {BookingAction::commit, BookingAction::extendHold};
+        std::unique_ptr<QWidget> window = windowWith(*m_container, QStringLiteral("en"), 900, 600);
+        auto *bar = new BookingActionBar(held, window.get());
+        new QVBoxLayout(window.get());
+        window->layout()->addWidget(bar);
+        settle();
+        const AppLocalizations &texts = AppLocalizations::of(bar);
+
+        QTest::mouseClick(bar->button(texts.bookingContractorCommitted()), Qt::LeftButton);
+        AppOverlayRoute *question = nullptr;
+        VELMORA_TRY_VERIFY((question = topRoute(window.get())) != nullptr);
+        QTest::mouseClick(question->content()->findChild<AppButton *>(QStringLiteral("confirm")), Qt::LeftButton);
+        VELMORA_TRY_VERIFY(m_container->read(bookingActionsProvider).busy);
+        VELMORA_TRY_VERIFY(!topRoute(window.get()));
+
+        QTest::mouseClick(bar->button(texts.bookingExtendHold()), Qt::LeftButton);
+        settle();
+        QVERIFY(!topRoute(window.get()));
+        QCOMPARE(m_repository->writes, 1);
+
+        m_repository->gate->complete(true);
+        VELMORA_TRY_VERIFY(!m_container->read(bookingActionsProvider).busy);
+        settle();
+        QVERIFY(!topRoute(window.get()));
+        QCOMPARE(m_repository->writes, 1);
+        QCOMPARE(m_container->read(bookingsRevisionProvider), 1);
+    }
+
     // A receipt is read beside the shared state: no busy flag, no failure kept, nothing bumped.
     void aReceiptIsReadBesideTheWrites()
     {
@@ -270,6 +312,12 @@ private Q_SLOTS:
     }
 
 private:
+    static AppOverlayRoute *topRoute(QWidget *window)
+    {
+        const QList<AppOverlayRoute *> open = AppOverlayRoute::openIn(window);
+        return open.isEmpty() || !open.last()->isOpen() ? nullptr : open.last();
+    }
+
     std::shared_ptr<ScriptedBookingWrites> m_repository;
     std::shared_ptr<ScriptedContracts> m_contracts;
     std::shared_ptr<ScriptedInvoices> m_invoices;

@@ -7,6 +7,7 @@
 #include "shared/state/venue_scope.h"
 #include "features/bookings/presentation/booking_editor_page.h"
 #include "features/bookings/presentation/booking_form.h"
+#include "features/bookings/presentation/booking_editor.h"
 #include "features/bookings/presentation/quote_panel.h"
 #include "features/bookings/presentation/slot_picker.h"
 #include "kit/design_system/app_badge.h"
@@ -141,6 +142,25 @@ private Q_SLOTS:
         QVERIFY2(badgeLabels().first().startsWith(QStringLiteral("Taken by BK-1071")), qPrintable(badgeLabels().join('|')));
         QCOMPARE(slots->availabilityBadges().first()->tone(), AppTone::error);
         QCOMPARE(slots->sessionChip(QStringLiteral("ses-crystal-evening"))->icon().name(), QStringLiteral("event_busy"));
+    }
+
+    // A save the server refuses for a conflict prices the draft again at once: the fresh quote
+    // does not wait for the edits' pause, since no edit is coming.
+    void aConflictRequotesAtOnce()
+    {
+        start();
+        fillEvening(QDate::currentDate().addDays(6), QStringLiteral("300"));
+        QVERIFY(containerQuote().quote && !containerQuote().quote->isAvailable());
+        QuoteController &quotes = m_container->read(quoteControllerProvider.notifier());
+        const int asked = quotes.requestCount();
+        QTest::mouseClick(form()->holdButton(), Qt::LeftButton);
+        VELMORA_TRY_VERIFY(m_container->read(bookingEditorProvider).failure != nullptr);
+        QVERIFY(std::dynamic_pointer_cast<const ConflictFailure>(m_container->read(bookingEditorProvider).failure));
+        QCOMPARE(quotes.requestCount(), asked + 1);
+        QCOMPARE(m_time->pending(), 0); // nothing waits on the virtual clock, which stands still
+        VELMORA_TRY_VERIFY(!containerQuote().loading);
+        QVERIFY(containerQuote().quote.has_value());
+        QVERIFY(form()->quotePanel()->conflictsBanner()->isVisible());
     }
 
     // The Garden Terrace by the hour from 18:00, its end moved past midnight.

@@ -9,6 +9,7 @@
 #include "features/bookings/presentation/booking_editor_page.h"
 #include "features/bookings/presentation/booking_form.h"
 #include "features/bookings/presentation/booking_form_sections.h"
+#include "features/bookings/presentation/booking_editor.h"
 #include "features/bookings/presentation/booking_state.h"
 #include "features/bookings/presentation/menu_picker.h"
 #include "features/bookings/presentation/quote_panel.h"
@@ -16,6 +17,7 @@
 #include "features/bookings/providers/booking_providers.h"
 #include "features/customers/presentation/widgets/customer_picker.h"
 #include "features/customers/presentation/widgets/customer_tile.h"
+#include "i18n/localization/app_formatters.h"
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_dropdown_field.h"
@@ -36,6 +38,7 @@
 #include "support/test_support.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -209,6 +212,115 @@ private Q_SLOTS:
         QVERIFY(!discount->typedAsAmount());
         awaitQuote();
         QCOMPARE(discount->amountField()->text(), AppMoneyField::format(containerQuote().quote->totals.discountAmount));
+    }
+
+    // An amount no rate in hundredths of a percent gives exactly says what the quote gives
+    // instead; an amount above the subtotal is refused with the subtotal named, and the draft
+    // keeps its discount.
+    void discountAmountsARateCannotGive()
+    {
+        start();
+        fillEvening(QDate::currentDate().addDays(130), QStringLiteral("300"));
+        DiscountSection *discount = form()->discountSection();
+        typeInto(discount->amountField()->editor(), QStringLiteral("1000.01"));
+        typeInto(discount->reasonField()->editor(), QStringLiteral("Loyal"));
+        awaitQuote();
+        const Quote priced = *containerQuote().quote;
+        QVERIFY(priced.totals.discountAmount != Money(100001, formSar));
+        const AppFormatters &formatters = AppFormatters::of(form());
+        QCOMPARE(discount->amountField()->helpText(),
+                 QStringLiteral("The nearest a percentage gives: %1.").arg(formatters.money(priced.totals.discountAmount)));
+        QCOMPARE(discount->amountField()->error(), QString());
+
+        // Typed key by key, every shorter amount is a fair discount; the last key makes it more than
+        // the subtotal, and that one is refused while the discount stays what it was.
+        QLineEdit *amount = discount->amountField()->lineEdit();
+        amount->selectAll();
+        const QString tooMuch = QString::number(priced.totals.subtotal.amount() / 1000 + 1) + QLatin1Char('0');
+        QTest::keyClicks(amount, tooMuch.chopped(1));
+        QCOMPARE(discount->amountField()->error(), QString());
+        const Rate kept = form()->draft().discount;
+        QTest::keyClicks(amount, tooMuch.right(1));
+        QCOMPARE(discount->amountField()->error(),
+                 QStringLiteral("More than the subtotal of %1.").arg(formatters.money(priced.totals.subtotal)));
+        QCOMPARE(discount->amountField()->helpText(), QString());
+        awaitQuote();
+        QCOMPARE(form()->draft().discount, kept);
+        QVERIFY(containerQuote().quote->totals.discount.hundredths < 10000);
+
+        // A whole amount the rate gives exactly says nothing more.
+        amount->selectAll();
+        QTest::keyClicks(amount, QStringLiteral("0"));
+        awaitQuote();
+        QCOMPARE(discount->amountField()->error(), QString());
+        QCOMPARE(discount->amountField()->helpText(), QString());
+    }
+
+    // A number selected whole and typed over reads as typed, in every number field of the form,
+    // while the quotes each keystroke asks for come and go: the field never moves the caret.
+    void retypedNumbersReadAsTyped_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("guests") << "guests" << "150" << "160";
+        QTest::newRow("guests lower") << "guests" << "150" << "120";
+        QTest::newRow("discount percent") << "percent" << "15" << "12.5";
+        QTest::newRow("discount amount") << "amount" << "1500" << "1250";
+        QTest::newRow("addition cost") << "addition" << "800" << "950";
+    }
+    void retypedNumbersReadAsTyped()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, first);
+        QFETCH(QString, typed);
+        start();
+        fillEvening(QDate::currentDate().addDays(130), QStringLiteral("300"));
+        if (field == QLatin1String("addition"))
+            QTest::mouseClick(form()->additionsSection()->addButton(), Qt::LeftButton);
+        DiscountSection *discount = form()->discountSection();
+        QLineEdit *line = field == QLatin1String("guests")    ? form()->guestsField()->lineEdit()
+                          : field == QLatin1String("percent") ? discount->percentField()->lineEdit()
+                          : field == QLatin1String("amount")  ? discount->amountField()->lineEdit()
+                                                              : form()->additionsSection()->rows().at(0).cost->lineEdit();
+        for (const QString &text : {first, typed}) {
+            QTest::mouseClick(line, Qt::LeftButton);
+            QVERIFY(line->hasFocus());
+            QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+            for (const QChar c : text) {
+                QTest::keyClicks(line, QString(c));
+                // A quote that arrives between two keys.
+                m_time->advanceBy(QuoteController::wait);
+                QCoreApplication::processEvents();
+            }
+            awaitQuote();
+            QCOMPARE(line->text(), text);
+        }
+        if (field == QLatin1String("guests"))
+            QCOMPARE(form()->draft().guests, typed.toInt());
+    }
+
+    // Too many guests for the hall: saving says the same as the quote, naming the hall's range.
+    void tooManyGuestsNamesTheRange_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Arabic") << "ar";
+    }
+    void tooManyGuestsNamesTheRange()
+    {
+        QFETCH(QString, language);
+        start(language);
+        fillEvening(QDate::currentDate().addDays(130), QStringLiteral("5000"));
+        const QString quoted = form()->guestsField()->error();
+        const QString range = language == QLatin1String("ar") ? QStringLiteral("تتسع هذه المساحة لعدد من ") : QStringLiteral("This space takes");
+        QVERIFY2(quoted.startsWith(range), qPrintable(quoted));
+        // The server's Arabic counts in the digits the program writes Arabic with.
+        if (language == QLatin1String("ar"))
+            QVERIFY2(!quoted.contains(QRegularExpression(QStringLiteral("[0-9]"))), qPrintable(quoted));
+        QTest::mouseClick(form()->holdButton(), Qt::LeftButton);
+        VELMORA_TRY_VERIFY(m_container->read(bookingEditorProvider).failure != nullptr);
+        QCOMPARE(form()->guestsField()->error(), quoted);
     }
 
     // Another space whose catalog lacks a chosen item: the item leaves once that catalog has

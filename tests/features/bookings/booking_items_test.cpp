@@ -259,7 +259,7 @@ private Q_SLOTS:
         (new QVBoxLayout(window.get()))->addWidget(picker);
         QSignalSpy changes(picker, &MenuPicker::changed);
         MenuPicker::Inputs inputs{sampleCatalog(), {pick(QStringLiteral("f1")), pick(QStringLiteral("e2"), 5)},
-                                  {{QStringLiteral("Stage lights"), 2}}, true};
+                                  {{QStringLiteral("Stage lights"), 2}}, true, {}};
         picker->setInputs(inputs);
         settle();
 
@@ -310,16 +310,69 @@ private Q_SLOTS:
         QVERIFY(!MenuSelections::selectedOf(changes.takeLast().at(0).value<QList<ItemSelection>>(), QStringLiteral("s1")));
 
         // The public flow: no owned counts, counted items by one up to 9999.
-        picker->setInputs({sampleCatalog(), {}, {}, false});
+        picker->setInputs({sampleCatalog(), {}, {}, false, {}});
         QVERIFY(!picker->detailText(QStringLiteral("e1"))->text().contains(QStringLiteral("owned")));
         QVERIFY(picker->quantityStepper(QStringLiteral("e1"))->increaseButton()->isEnabled());
         QTest::mouseClick(picker->quantityStepper(QStringLiteral("e1"))->increaseButton(), Qt::LeftButton);
         QCOMPARE(changes.takeLast().at(0).value<QList<ItemSelection>>(), QList<ItemSelection>({pick(QStringLiteral("e1"), 1)}));
 
         // Nothing in the catalog: only the empty text.
-        picker->setInputs({VenueCatalog{{CatalogKind::food, {}}}, {}, {}, true});
+        picker->setInputs({VenueCatalog{{CatalogKind::food, {}}}, {}, {}, true, {}});
         QVERIFY(picker->emptyText()->isVisible());
         QVERIFY(picker->choiceChips(CatalogKind::food).isEmpty());
+    }
+
+    // The chips quote what the booking will be charged: with a space chosen, its halls' price of
+    // the item and of its extras (a combined space at its dearest hall's); without one, or where
+    // no hall prices the item, the item's own price.
+    void chipsShowTheSpacesPrice_data()
+    {
+        QTest::addColumn<QStringList>("halls");
+        QTest::addColumn<QString>("buffet");
+        QTest::addColumn<QString>("dessert");
+        QTest::addColumn<QString>("chairs");
+        QTest::newRow("no space") << QStringList{} << "SAR 240 / guest"
+                                  << "SAR 15 / guest"
+                                  << "SAR 5 / item";
+        QTest::newRow("the cheaper hall") << QStringList{"hall-a"} << "SAR 240 / guest"
+                                          << "SAR 15 / guest"
+                                          << "SAR 5 / item";
+        QTest::newRow("the dearer hall") << QStringList{"hall-b"} << "SAR 285 / guest"
+                                         << "SAR 18 / guest"
+                                         << "SAR 6 / item";
+        QTest::newRow("both halls combined") << QStringList{"hall-a", "hall-b"} << "SAR 285 / guest"
+                                             << "SAR 18 / guest"
+                                             << "SAR 6 / item";
+        QTest::newRow("a hall pricing nothing") << QStringList{"hall-c"} << "SAR 240 / guest"
+                                                << "SAR 15 / guest"
+                                                << "SAR 5 / item";
+    }
+    void chipsShowTheSpacesPrice()
+    {
+        QFETCH(QStringList, halls);
+        QFETCH(QString, buffet);
+        QFETCH(QString, dessert);
+        QFETCH(QString, chairs);
+        VenueCatalog catalog = sampleCatalog();
+        QList<CatalogItem> food = catalog.value(CatalogKind::food);
+        food[0].details.price = {sarOf(24000), PricingUnit::perGuest};
+        food[0].details.hallPrices = {HallPrice{QStringLiteral("hall-a"), sarOf(24000), {{QStringLiteral("Dessert table"), sarOf(1500)}}},
+                                      HallPrice{QStringLiteral("hall-b"), sarOf(28500), {{QStringLiteral("Dessert table"), sarOf(1800)}}}};
+        catalog.insert(CatalogKind::food, food);
+        QList<CatalogItem> equipment = catalog.value(CatalogKind::equipment);
+        equipment[0].details.hallPrices = {HallPrice{QStringLiteral("hall-a"), sarOf(500), {}},
+                                           HallPrice{QStringLiteral("hall-b"), sarOf(600), {}}};
+        catalog.insert(CatalogKind::equipment, equipment);
+
+        auto window = makeWindow(640, 900);
+        auto *picker = new MenuPicker;
+        (new QVBoxLayout(window.get()))->addWidget(picker);
+        picker->setInputs({catalog, {pick(QStringLiteral("f1"))}, {}, true, halls});
+        settle();
+        QCOMPARE(picker->choiceChips(CatalogKind::food)[1]->label(), QStringLiteral("Royal buffet · ") + buffet);
+        QCOMPARE(picker->extraChips(CatalogKind::food)[0]->label(), QStringLiteral("Dessert table · ") + dessert);
+        QVERIFY2(picker->detailText(QStringLiteral("e1"))->text().startsWith(chairs),
+                 qPrintable(picker->detailText(QStringLiteral("e1"))->text()));
     }
 
     void venueCatalogKeepsWhatTheBookingHolds()
@@ -490,7 +543,8 @@ private Q_SLOTS:
                            {pick(QStringLiteral("f1"), 1, std::nullopt, {QStringLiteral("Dessert table")}),
                             pick(QStringLiteral("e1"), 120), pick(QStringLiteral("e2"), 5), pick(QStringLiteral("s1"), 1, 3)},
                            {{QStringLiteral("Stage lights"), 2}},
-                           true});
+                           true,
+                           {}});
         picker->setFixedWidth(560);
         row->addWidget(picker, 0, Qt::AlignTop);
         auto *cards = new QVBoxLayout;

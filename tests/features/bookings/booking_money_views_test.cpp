@@ -235,9 +235,10 @@ private Q_SLOTS:
         settle();
         QVERIFY(w.confirm());
         QCOMPARE(writes->writes, 1);
+        // Refused before it asks: no confirmation opens for a second action while one runs.
         QTest::mouseClick(bar->button(QStringLiteral("Contractor committed")), Qt::LeftButton);
         settle();
-        QVERIFY(w.confirm());
+        QVERIFY(!w.confirm());
         settle();
         QCOMPARE(writes->writes, 1);
         QVERIFY(w.snack(bar).isEmpty());

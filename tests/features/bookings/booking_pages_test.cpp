@@ -173,50 +173,84 @@ private Q_SLOTS:
         m_sharer.reset();
     }
 
-    // The status card's line for each status; a hold's remaining time counted from `now`.
+    // The status card's line for each status, in agreement with the ledger: a balance paid off
+    // reads paid in full, a refund already given back is no longer due. A hold's end is shown in
+    // the device's time and its remaining time counted from `now`.
     void theStatusLine_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<bool>("expiry");
         QTest::addColumn<bool>("cancellation");
+        QTest::addColumn<qint64>("balance");           // minor units
+        QTest::addColumn<qint64>("refundOutstanding"); // minor units; -1: the server sent none
         QTest::addColumn<QString>("line");
-        QTest::newRow("hold with expiry") << int(BookingStatus::hold) << true << false
-                                          << "Reserved until 14 May, 6:00 PM (3 hours left). Record the SAR 5,000 "
+        QTest::newRow("hold with expiry") << int(BookingStatus::hold) << true << false << qint64(1200000) << qint64(-1)
+                                          << "Reserved until 15 May, 3:00 AM (3 hours left). Record the SAR 5,000 "
                                              "deposit to confirm.";
-        QTest::newRow("hold without expiry")
-            << int(BookingStatus::hold) << false << false << "Reserved. Record the deposit to confirm.";
-        QTest::newRow("awaiting deposit") << int(BookingStatus::pendingDeposit) << false << false
+        QTest::newRow("hold without expiry") << int(BookingStatus::hold) << false << false << qint64(1200000)
+                                             << qint64(-1) << "Reserved. Record the deposit to confirm.";
+        QTest::newRow("awaiting deposit") << int(BookingStatus::pendingDeposit) << false << false << qint64(1200000)
+                                          << qint64(-1)
                                           << "The contractor committed. Record the SAR 5,000 deposit to confirm.";
-        QTest::newRow("confirmed") << int(BookingStatus::confirmed) << false << false
+        QTest::newRow("confirmed") << int(BookingStatus::confirmed) << false << false << qint64(1200000) << qint64(-1)
                                    << "Deposit received. Balance to collect: SAR 12,000.";
-        QTest::newRow("in progress") << int(BookingStatus::inProgress) << false << false
-                                     << "The event is happening now.";
-        QTest::newRow("completed") << int(BookingStatus::completed) << false << false << "The event took place.";
-        QTest::newRow("cancelled with record")
-            << int(BookingStatus::cancelled) << false << true << "Cancelled: Date moved. Refund due: SAR 1,000.";
-        QTest::newRow("cancelled without record") << int(BookingStatus::cancelled) << false << false << "Cancelled";
-        QTest::newRow("expired") << int(BookingStatus::expired) << false << false
+        QTest::newRow("confirmed, paid off") << int(BookingStatus::confirmed) << false << false << qint64(0)
+                                             << qint64(-1) << "Deposit received. Paid in full.";
+        QTest::newRow("in progress") << int(BookingStatus::inProgress) << false << false << qint64(1200000)
+                                     << qint64(-1) << "The event is happening now.";
+        QTest::newRow("completed") << int(BookingStatus::completed) << false << false << qint64(1200000) << qint64(-1)
+                                   << "The event took place.";
+        QTest::newRow("cancelled with record") << int(BookingStatus::cancelled) << false << true << qint64(0)
+                                               << qint64(-1) << "Cancelled: Date moved. Refund due: SAR 1,000.";
+        QTest::newRow("cancelled, partly refunded") << int(BookingStatus::cancelled) << false << true << qint64(0)
+                                                    << qint64(40000) << "Cancelled: Date moved. Refund due: SAR 400.";
+        QTest::newRow("cancelled, refunded") << int(BookingStatus::cancelled) << false << true << qint64(0)
+                                             << qint64(0) << "Cancelled: Date moved.";
+        QTest::newRow("cancelled without record") << int(BookingStatus::cancelled) << false << false << qint64(0)
+                                                  << qint64(-1) << "Cancelled";
+        QTest::newRow("expired") << int(BookingStatus::expired) << false << false << qint64(1200000) << qint64(-1)
                                  << "The hold lapsed and the slot was released.";
-        QTest::newRow("unknown") << int(BookingStatus::unknown) << false << false << QString();
+        QTest::newRow("unknown") << int(BookingStatus::unknown) << false << false << qint64(1200000) << qint64(-1)
+                                 << QString();
     }
     void theStatusLine()
     {
         QFETCH(int, status);
         QFETCH(bool, expiry);
         QFETCH(bool, cancellation);
+        QFETCH(qint64, balance);
+        QFETCH(qint64, refundOutstanding);
         QFETCH(QString, line);
+        // Twelve hours ahead of UTC in May: the hold ends on the next day there.
+        const DeviceZone auckland("Pacific/Auckland");
+        const Currency sar{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
         Booking booking = statusSample(BookingStatus(status));
-        const QDateTime now(QDate(2026, 5, 14), QTime(15, 0));
+        booking.balance = Money(balance, sar);
+        if (refundOutstanding >= 0)
+            booking.refundOutstanding = Money(refundOutstanding, sar);
+        const QDateTime now(QDate(2026, 5, 14), QTime(12, 0), Qt::UTC);
         if (expiry)
-            booking.holdExpiresAt = QDateTime(QDate(2026, 5, 14), QTime(18, 0));
+            booking.holdExpiresAt = QDateTime(QDate(2026, 5, 14), QTime(15, 0), Qt::UTC);
         if (cancellation)
-            booking.cancellation = Cancellation{
-                QStringLiteral("Date moved"), Money(100000, Currency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2})};
+            booking.cancellation = Cancellation{QStringLiteral("Date moved"), Money(100000, sar)};
         const std::optional<QString> shown =
             bookingStatusLine(booking, lookupAppLocalizations(QLocale(QStringLiteral("en"))),
                               AppFormatters::forLanguage(QStringLiteral("en")), now, false);
         QCOMPARE(shown.value_or(QString()), line);
         QCOMPARE(shown.has_value(), !line.isEmpty());
+    }
+
+    // A history entry's time is the device's, not the server's UTC.
+    void historyInTheDevicesTime()
+    {
+        const DeviceZone auckland("Pacific/Auckland");
+        Booking booking = statusSample(BookingStatus::confirmed);
+        booking.history = {BookingEvent{BookingEventKind::created, std::nullopt,
+                                        QDateTime(QDate(2026, 5, 14), QTime(15, 0), Qt::UTC),
+                                        QStringLiteral("Layla"), std::nullopt}};
+        open(QStringLiteral("en"));
+        auto *card = show<BookingHistoryCard>(booking);
+        QCOMPARE(card->entryDetails().at(0)->text(), QStringLiteral("15 May, 3:00 AM · Layla"));
     }
 
     // A report link is read only with "show=booked" and a whole period; "all" means every venue.
@@ -320,19 +354,25 @@ private Q_SLOTS:
         QCOMPARE(pdf.receiptNumber, QStringLiteral("RC-2026/0042"));
     }
 
-    // The price card's rows follow the booking: a closed booking has no balance and no deposit
-    // line; refunded amounts of zero give no rows; a refund's row is negative with the exchange
-    // motif; only a payment with a receipt number can be shared.
+    // The price card's rows follow the booking: a closed booking has no balance line; the deposit
+    // that confirms it is highlighted only while it is awaited; refunded amounts of zero give no
+    // rows; a refund's row is negative with the exchange motif; only a payment with a receipt
+    // number can be shared.
     void thePriceCard_data()
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<qint64>("refunded");
         QTest::addColumn<qint64>("refundDue");
         QTest::addColumn<bool>("balance");
-        QTest::newRow("confirmed, nothing refunded") << int(BookingStatus::confirmed) << qint64(0) << qint64(0) << true;
+        QTest::addColumn<bool>("deposit");
+        QTest::newRow("held") << int(BookingStatus::hold) << qint64(0) << qint64(0) << true << true;
+        QTest::newRow("awaiting the deposit") << int(BookingStatus::pendingDeposit) << qint64(0) << qint64(0) << true
+                                              << true;
+        QTest::newRow("confirmed, nothing refunded")
+            << int(BookingStatus::confirmed) << qint64(0) << qint64(0) << true << false;
         QTest::newRow("cancelled, refund due")
-            << int(BookingStatus::cancelled) << qint64(50000) << qint64(20000) << false;
-        QTest::newRow("expired") << int(BookingStatus::expired) << qint64(0) << qint64(0) << false;
+            << int(BookingStatus::cancelled) << qint64(50000) << qint64(20000) << false << false;
+        QTest::newRow("expired") << int(BookingStatus::expired) << qint64(0) << qint64(0) << false << false;
     }
     void thePriceCard()
     {
@@ -340,6 +380,7 @@ private Q_SLOTS:
         QFETCH(qint64, refunded);
         QFETCH(qint64, refundDue);
         QFETCH(bool, balance);
+        QFETCH(bool, deposit);
         open(QStringLiteral("en"), 480);
         const Currency sar{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
         Booking booking = statusSample(BookingStatus(status));
@@ -347,23 +388,23 @@ private Q_SLOTS:
         booking.totals.depositAmount = Money(500000, sar);
         booking.refunded = Money(refunded, sar);
         booking.refundOutstanding = Money(refundDue, sar);
-        Payment deposit;
-        deposit.id = QStringLiteral("pay-1");
-        deposit.type = PaymentType::deposit;
-        deposit.amount = Money(500000, sar);
-        deposit.method = Lookup{QStringLiteral("1"), QStringLiteral("Cash")};
-        deposit.receiptNumber = QStringLiteral("RC-1");
-        Payment refund = deposit;
+        Payment paidDeposit;
+        paidDeposit.id = QStringLiteral("pay-1");
+        paidDeposit.type = PaymentType::deposit;
+        paidDeposit.amount = Money(500000, sar);
+        paidDeposit.method = Lookup{QStringLiteral("1"), QStringLiteral("Cash")};
+        paidDeposit.receiptNumber = QStringLiteral("RC-1");
+        Payment refund = paidDeposit;
         refund.id = QStringLiteral("pay-2");
         refund.type = PaymentType::refund;
         refund.amount = Money(5000, sar);
         refund.receiptNumber.reset();
-        booking.payments = {deposit, refund};
+        booking.payments = {paidDeposit, refund};
         auto *card = new BookingPriceCard(booking);
         m_column->addWidget(card);
         settle();
         QCOMPARE(bool(card->balanceRow()), balance);
-        QCOMPARE(card->breakdown()->depositCard()->isVisibleTo(card), balance);
+        QCOMPARE(card->breakdown()->depositCard()->isVisibleTo(card), deposit);
         QCOMPARE(bool(card->refundedRow()), refunded > 0);
         QCOMPARE(bool(card->refundDueRow()), refundDue > 0);
         QCOMPARE(card->paymentRows().size(), 2);

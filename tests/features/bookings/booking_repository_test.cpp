@@ -6,6 +6,7 @@
 #include "features/bookings/data/booking_repository_impl.h"
 #include "features/bookings/domain/booking_use_cases.h"
 #include "network/network_test_support.h"
+#include "support/network/hostile_answers.h"
 #include "support/network/settled_result.h"
 #include "support/network/test_pipeline.h"
 #include "support/test_support.h"
@@ -73,6 +74,23 @@ private Q_SLOTS:
         QVERIFY2(m_net->transport->unscripted().isEmpty(), qPrintable(m_net->transport->unscripted().join(", ")));
         m_repository.reset();
         m_net.reset();
+    }
+
+    // Whatever value a hostile server puts in place of any of a booking's or a quote's, the
+    // repository gives the booking or a typed failure: no reader lets another exception out.
+    void hostileBookingAnswer_data() { addHostileAnswerRows(bookingJson()); }
+    void hostileBookingAnswer()
+    {
+        QFETCH(QJsonObject, answer);
+        m_net->transport->reply("GET", "/bookings/bkg-1", 200, bookingAnswer(answer));
+        QVERIFY(isTypedOutcome(settle(m_repository->getBooking(QStringLiteral("bkg-1")))));
+    }
+    void hostileQuoteAnswer_data() { addHostileAnswerRows(quoteJson()); }
+    void hostileQuoteAnswer()
+    {
+        QFETCH(QJsonObject, answer);
+        m_net->transport->reply("POST", "/quotes", 200, envelope(QJsonObject{{"quote", answer}}));
+        QVERIFY(isTypedOutcome(settle(m_repository->quote(hourlyDraft(QDate(2026, 3, 14)), std::nullopt))));
     }
 
     // A booking across midnight: the draft's times go out as instants of the venue's zone, the

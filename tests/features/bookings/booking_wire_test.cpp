@@ -257,6 +257,28 @@ private Q_SLOTS:
         }) << "Expected \"starts_at\" to be an ISO 8601 date, got string.";
         QTest::newRow("conflicts not a list") << JsonChange([](QJsonObject &q) { q["conflicts"] = 3; })
                                               << "Expected \"conflicts\" to be a list, got number.";
+        // Percentages too large for a rate once left the repository as a raw std::out_of_range,
+        // and negative ones were read as they came.
+        const auto percent = [](const char *key, double value) {
+            return JsonChange([key, value](QJsonObject &q) { q[QLatin1String(key)] = value; });
+        };
+        const QString rate = QStringLiteral("Expected \"%1\" to be a percentage within range.");
+        QTest::newRow("discount 1e12 %") << percent("discount_pct", 1e12) << rate.arg("discount_pct");
+        QTest::newRow("tax 3e7 %") << percent("tax_pct", 3e7) << rate.arg("tax_pct");
+        QTest::newRow("deposit -30 %") << percent("deposit_pct", -30) << rate.arg("deposit_pct");
+        QTest::newRow("discount -0.01 %") << percent("discount_pct", -0.01) << rate.arg("discount_pct");
+        // No figure of a quote is below zero.
+        const QString amount = QStringLiteral("Expected \"%1\" to be an amount of zero or more.");
+        QTest::newRow("total below zero") << percent("total", -1) << amount.arg("total");
+        QTest::newRow("tax amount below zero") << percent("tax_amount", -0.01) << amount.arg("tax_amount");
+        QTest::newRow("line price below zero") << JsonChange([](QJsonObject &q) {
+            QJsonArray lines = q["lines"].toArray();
+            QJsonObject line = lines[1].toObject();
+            line["unit_price"] = -19.99;
+            lines[1] = line;
+            q["lines"] = lines;
+        }) << amount.arg("unit_price");
+        QTest::newRow("total past the largest") << percent("total", 1e16) << "Expected \"total\" to be an amount within range.";
     }
     void quoteOfTheWrongShape()
     {
@@ -264,7 +286,10 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QJsonObject json = quoteJson();
         change(json);
-        QCOMPARE(contractFailure([&json] { QuoteModel::fromJson(json); }), message);
+        QCOMPARE(contractFailure([&json] {
+                     BookingMapper::quoteToDomain(QuoteModel::fromJson(json), sar, WireZone::named("Asia/Riyadh"));
+                 }),
+                 message);
     }
 
     void readsABookingWhole()
@@ -392,7 +417,46 @@ private Q_SLOTS:
         }, "Expected \"reason\" to be a string, got number.");
         row("no created_at", [](QJsonObject &b) { b.remove("created_at"); },
             "Expected \"created_at\" to be a string, got null.");
+        row("margin past a rate", [](QJsonObject &b) { b["margin_pct"] = 1e12; },
+            "Expected \"margin_pct\" to be a percentage within range.");
+        row("quote's deposit past a rate", [](QJsonObject &b) {
+            QJsonObject quote = b["quote"].toObject();
+            quote["deposit_pct"] = 21474837;
+            b["quote"] = quote;
+        }, "Expected \"deposit_pct\" to be a percentage within range.");
+        // An instalment near the 64-bit edge with -1000 paid once overflowed what is left to pay.
+        row("instalment paid below zero", [](QJsonObject &b) {
+            b["payment_plan"] = QJsonObject{{"installments", QJsonArray{QJsonObject{
+                {"id", "ins-1"}, {"due_date", "2026-02-01"}, {"amount", 999999999999999.0}, {"paid", -1000},
+                {"status", lookupJson(1, "Partly paid")}, {"is_deposit", false}}}}};
+        }, "Expected \"paid\" to be an amount of zero or more.");
+        row("instalment near 64 bits", [](QJsonObject &b) {
+            b["payment_plan"] = QJsonObject{{"installments", QJsonArray{QJsonObject{
+                {"id", "ins-1"}, {"due_date", "2026-02-01"}, {"amount", 92233720368547750.0}, {"paid", 0},
+                {"status", lookupJson(0, "Due")}, {"is_deposit", false}}}}};
+        }, "Expected \"amount\" to be an amount within range.");
+        row("paid below zero", [](QJsonObject &b) { b["paid"] = -1; }, "Expected \"paid\" to be an amount of zero or more.");
+        row("refund outstanding below zero", [](QJsonObject &b) { b["refund_outstanding"] = -5; },
+            "Expected \"refund_outstanding\" to be an amount of zero or more.");
+        row("payment below zero", [](QJsonObject &b) {
+            QJsonObject payment = paymentJson();
+            payment["amount"] = -3000;
+            b["payments"] = QJsonArray{payment};
+        }, "Expected \"amount\" to be an amount of zero or more.");
+        row("own cost below zero", [](QJsonObject &b) { b["costs_total"] = -1; },
+            "Expected \"costs_total\" to be an amount of zero or more.");
     }
+    // A loss and an overpayment keep their sign: the profit, the margin and the balance are the
+    // figures of a booking that may be below zero.
+    void lossAndOverpaymentKeepTheirSign()
+    {
+        const Booking booking = readBooking(with(bookingJson(), {{"profit", -500.25}, {"margin_pct", -12.5}, {"balance", -100}}));
+        QVERIFY(booking.costs);
+        QCOMPARE(booking.costs->profit, sr(-50025));
+        QCOMPARE(booking.costs->margin, std::optional<Rate>(Rate{-1250}));
+        QCOMPARE(booking.balance, sr(-10000));
+    }
+
     void bookingOfTheWrongShape()
     {
         QFETCH(JsonChange, change);
@@ -492,14 +556,26 @@ private Q_SLOTS:
         QCOMPARE(sent, body);
     }
 
+    // No customer goes out as none, never as an empty identifier, in every body.
+    void updateNeverSendsAnEmptyCustomerOrEventType_data()
+    {
+        QTest::addColumn<std::optional<QString>>("customer");
+        QTest::addColumn<bool>("update");
+        QTest::newRow("none, update") << std::optional<QString>() << true;
+        QTest::newRow("empty, update") << std::optional<QString>(QString()) << true;
+        QTest::newRow("empty, quote") << std::optional<QString>(QString()) << false;
+        QTest::newRow("blank, update") << std::optional<QString>(QStringLiteral("  ")) << true;
+    }
     void updateNeverSendsAnEmptyCustomerOrEventType()
     {
+        QFETCH(std::optional<QString>, customer);
+        QFETCH(bool, update);
         BookingRequest draft = draftToSend();
-        draft.customerId.reset();
+        draft.customerId = customer;
         draft.eventTypeId.reset();
         draft.sourceId = QStringLiteral("web");
         draft.salespersonId = QStringLiteral("stf-2");
-        const QJsonObject sent = BookingMapper::requestToJson(draft, WireZone(), false, true);
+        const QJsonObject sent = BookingMapper::requestToJson(draft, WireZone(), false, update);
         QVERIFY(!sent.contains("customer_id"));
         QVERIFY(!sent.contains("event_type"));
         QCOMPARE(sent["source"], QJsonValue("web"));

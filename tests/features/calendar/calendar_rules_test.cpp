@@ -5,7 +5,10 @@
 
 #include "features/calendar/domain/calendar.h"
 #include "features/calendar/presentation/calendar_state.h"
+#include "features/calendar/domain/calendar_repository.h"
+#include "features/calendar/providers/calendar_providers.h"
 #include "kit/di/kit_providers.h"
+#include "shared/state/venue_scope.h"
 #include "support/test_support.h"
 
 #include <QLocale>
@@ -15,6 +18,25 @@ using namespace velmora;
 namespace {
 
 const QDate day1(2026, 6, 2);
+
+// Counts the reads of the entries; writes are not asked of it.
+class CountingCalendar final : public CalendarRepository {
+public:
+    int reads = 0;
+    QCoro::Task<Result<QList<CalendarEntry>>> entries(QString, QDate, QDate) override
+    {
+        ++reads;
+        co_return Ok{QList<CalendarEntry>{}};
+    }
+    QCoro::Task<Result<BlockEntry>> blockTime(BlockTimeRequest) override
+    {
+        co_return Err{UnknownFailure::make(QStringLiteral("NOT_USED"))};
+    }
+    QCoro::Task<Result<Unit>> removeBlock(QString) override { co_return Err{UnknownFailure::make(QStringLiteral("NOT_USED"))}; }
+};
+
+// The signed-in user as the test moves it.
+const StateProvider<std::optional<QString>> calendarTestUserProvider{std::optional<QString>(QStringLiteral("usr-1"))};
 
 BookingEntry bookingOn(const QString &id, QStringList halls, QDate day, DailyTimeRange range,
                        BookingStatus status = BookingStatus::confirmed)
@@ -259,6 +281,25 @@ private Q_SLOTS:
         // No view listens any more: the focus is still the one left.
         auto again = container.listen(calendarFocusProvider, [](const CalendarFocus &) {});
         QCOMPARE(container.read(calendarFocusProvider), (CalendarFocus{CalendarView::month, QDate(2026, 12, 1)}));
+    }
+
+    // The entries a member saw are not kept past their sign-out: whoever signs in next has them
+    // read again for their own organization.
+    void entriesAreReadAgainAfterSignOut()
+    {
+        auto repository = std::make_shared<CountingCalendar>();
+        ProviderContainer container(std::vector<Override>{
+            calendarRepositoryProvider.overrideWithValue(std::shared_ptr<CalendarRepository>(repository)),
+            signedInUserIdProvider.overrideWith([](Ref ref) { return ref.watch(calendarTestUserProvider); }),
+        });
+        const CalendarEntriesKey key{day1, day1.addDays(6), QStringLiteral("ven-1")};
+        auto page = container.listen(calendarEntriesProvider(key), [](const AsyncValue<QList<CalendarEntry>> &) {});
+        QTRY_VERIFY(container.read(calendarEntriesProvider(key)).hasValue());
+        QCOMPARE(repository->reads, 1);
+        container.read(calendarTestUserProvider.notifier()).set(std::nullopt);
+        QTRY_COMPARE(repository->reads, 2);
+        container.read(calendarTestUserProvider.notifier()).set(QStringLiteral("usr-2"));
+        QTRY_COMPARE(repository->reads, 3);
     }
 };
 

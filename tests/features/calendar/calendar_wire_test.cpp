@@ -7,6 +7,7 @@
 #include "network/network_test_support.h"
 #include "support/network/settled_result.h"
 #include "support/network/test_pipeline.h"
+#include "support/network/hostile_answers.h"
 #include "support/test_support.h"
 
 #include <QJsonArray>
@@ -92,6 +93,25 @@ private Q_SLOTS:
         QVERIFY2(m_net->transport->unscripted().isEmpty(), qPrintable(m_net->transport->unscripted().join(", ")));
         m_repository.reset();
         m_net.reset();
+    }
+
+    // Whatever value a hostile server puts in place of any of a booking's or a block's entry, the
+    // repository gives the entries or a typed failure.
+    void hostileEntryAnswer_data()
+    {
+        QTest::addColumn<QJsonObject>("answer");
+        const QList<std::pair<QString, QJsonObject>> entries{{"booking", bookingEntryJson()}, {"block", blockEntryJson()}};
+        for (const auto &[kind, entry] : entries) {
+            for (const HostileAnswer &hostile : hostileAnswers(entry))
+                QTest::newRow(qPrintable(kind + ": " + hostile.name)) << hostile.answer;
+        }
+    }
+    void hostileEntryAnswer()
+    {
+        QFETCH(QJsonObject, answer);
+        m_net->transport->reply("GET", "/calendar", 200, entriesAnswer(QJsonArray{answer}));
+        QVERIFY(isTypedOutcome(
+            settle(m_repository->entries(QStringLiteral("ven-seaside"), QDate(2026, 3, 13), QDate(2026, 3, 14)))));
     }
 
     // Both kinds read in the venue's zone, in the answer's order; an unknown kind is skipped.

@@ -9,6 +9,7 @@
 #include "network/data_exception.h"
 #include "support/network/settled_result.h"
 #include "support/network/test_pipeline.h"
+#include "support/network/hostile_answers.h"
 #include "support/test_support.h"
 
 #include <QTimeZone>
@@ -55,6 +56,16 @@ private Q_SLOTS:
         QVERIFY2(m_net->transport->unscripted().isEmpty(), qPrintable(m_net->transport->unscripted().join(", ")));
         m_repository.reset();
         m_net.reset();
+    }
+
+    // Whatever value a hostile server puts in place of any of a contract's, the repository gives
+    // the contract or a typed failure.
+    void hostileContractAnswer_data() { addHostileAnswerRows(contractJson()); }
+    void hostileContractAnswer()
+    {
+        QFETCH(QJsonObject, answer);
+        m_net->transport->reply("GET", "/contracts/con-1", 200, contractAnswer(answer));
+        QVERIFY(isTypedOutcome(settle(m_repository->getContract(QStringLiteral("con-1")))));
     }
 
     // Every key of a contract, into the record.

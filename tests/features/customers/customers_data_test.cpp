@@ -5,8 +5,11 @@
 #include "features/customers/data/customer_repository_impl.h"
 #include "network/data_exception.h"
 #include "support/network/test_pipeline.h"
+#include "support/network/hostile_answers.h"
 #include "support/test_support.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -54,6 +57,20 @@ QByteArray imageBytes(const QByteArray &signature, qint64 size)
     bytes.append(QByteArray(size - signature.size(), '\0'));
     return bytes;
 }
+// A real picture of `size` pixels in `format` ("PNG", "JPEG"), padded with zeros to `padTo` bytes
+// (a decoder stops at the picture's end marker, so the padding only makes the file larger).
+QByteArray pictureBytes(const char *format, QSize size = QSize(24, 16), qint64 padTo = 0)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    if (padTo > bytes.size())
+        bytes.append(QByteArray(padTo - bytes.size(), '\0'));
+    return bytes;
+}
 const QByteArray pngSignature = QByteArray::fromHex("89504e470d0a1a0a0000000d49484452");
 const QByteArray jpegSignature = QByteArray::fromHex("ffd8ffe000104a464946");
 const QByteArray gifSignature = QByteArrayLiteral("GIF89a");
@@ -75,6 +92,16 @@ private Q_SLOTS:
         QVERIFY2(m_net->transport->unscripted().isEmpty(), qPrintable(m_net->transport->unscripted().join(", ")));
         m_repository.reset();
         m_net.reset();
+    }
+
+    // Whatever value a hostile server puts in place of any of a customer's, the repository gives
+    // the customer or a typed failure.
+    void hostileCustomerAnswer_data() { addHostileAnswerRows(customerJson()); }
+    void hostileCustomerAnswer()
+    {
+        QFETCH(QJsonObject, answer);
+        m_net->transport->reply("GET", "/customers/cus-1", 200, customerAnswer(answer));
+        QVERIFY(isTypedOutcome(settle(m_repository->getCustomer(QStringLiteral("cus-1")))));
     }
 
     // The search goes into the query encoded, so a phone's plus reaches the server as a plus; an
@@ -258,7 +285,7 @@ private Q_SLOTS:
     {
         m_net->transport->reply("PUT", "/customers/cus-1/id-photo", 200, customerAnswer());
         const SetCustomerIdPhoto set(m_repository);
-        const QByteArray bytes = imageBytes(pngSignature, 64);
+        const QByteArray bytes = pictureBytes("PNG");
         const auto result = settle(set.call(QStringLiteral("cus-1"),
                                             MediaUpload{bytes, QStringLiteral("id card.jpg"), QStringLiteral("image/jpeg")}));
         QVERIFY(result.ok() && result.value->isOk());
@@ -276,7 +303,8 @@ private Q_SLOTS:
         QVERIFY(sent.body.encode().contains("Content-Disposition: form-data; name=\"file\"; filename=\"id card.jpg\""));
     }
 
-    // Checked before any request: the type read from the bytes, then at most 8 MiB.
+    // Checked before any request: the type read from the bytes, then at most 8 MiB, then the
+    // picture decoded within 64 MiB of pixels.
     void pictureChecks_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -286,7 +314,15 @@ private Q_SLOTS:
         QTest::newRow("text named .png") << QByteArray("not a picture") << std::optional(ValidationReason::invalidFormat);
         QTest::newRow("JPEG of 8 MiB + 1") << imageBytes(jpegSignature, limit + 1) << std::optional(ValidationReason::tooLong);
         QTest::newRow("JPEG of 9 MiB") << imageBytes(jpegSignature, 9 * 1024 * 1024) << std::optional(ValidationReason::tooLong);
-        QTest::newRow("JPEG of 8 MiB") << imageBytes(jpegSignature, limit) << std::optional<ValidationReason>();
+        QTest::newRow("JPEG of 8 MiB") << pictureBytes("JPEG", QSize(24, 16), limit) << std::optional<ValidationReason>();
+        QTest::newRow("PNG") << pictureBytes("PNG") << std::optional<ValidationReason>();
+        // A signature followed by junk was once taken, stored, and then showed as nothing.
+        QTest::newRow("PNG signature, then junk") << imageBytes(pngSignature, 64) << std::optional(ValidationReason::invalidFormat);
+        QTest::newRow("JPEG signature, then junk") << imageBytes(jpegSignature, 300) << std::optional(ValidationReason::invalidFormat);
+        QTest::newRow("PNG cut short") << pictureBytes("PNG").left(60) << std::optional(ValidationReason::invalidFormat);
+        // 4100 × 4100 × 4 bytes is past 64 MiB, though the file is small.
+        QTest::newRow("pixels past 64 MiB") << pictureBytes("PNG", QSize(4100, 4100)) << std::optional(ValidationReason::invalidFormat);
+        QTest::newRow("pixels within 64 MiB") << pictureBytes("PNG", QSize(4096, 4096)) << std::optional<ValidationReason>();
     }
     void pictureChecks()
     {

@@ -158,6 +158,31 @@ private Q_SLOTS:
         QCOMPARE(none.value->failure()->kind(), FailureKind::notFound);
     }
 
+    // The demo server decodes a picture before it stores it, as the real one does: bytes that
+    // only begin like a picture are refused, whatever the client checked, and nothing is kept.
+    void pictureThatDoesNotDecodeIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("PNG signature, then junk")
+            << QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(200, 'x') << "image/png";
+        QTest::newRow("JPEG cut short") << jpegPicture().left(40) << "image/jpeg";
+    }
+    void pictureThatDoesNotDecodeIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, type);
+        const auto created = settle(m_repository->createCustomer(newDetails(QStringLiteral("0557654322"))));
+        QVERIFY(created.ok() && created.value->isOk());
+        const QString id = created.value->value().id;
+        const auto stored = settle(m_repository->setIdPhoto(id, MediaUpload{bytes, QStringLiteral("id"), type}));
+        QVERIFY(stored.ok() && stored.value->isErr());
+        QCOMPARE(stored.value->failure()->message(), std::optional<QString>(QStringLiteral("Send a JPEG, PNG or WebP picture.")));
+        const auto none = settle(m_repository->idPhoto(id));
+        QVERIFY(none.ok() && none.value->isErr());
+        QCOMPARE(none.value->failure()->kind(), FailureKind::notFound);
+    }
+
     // A seeded customer with a picture on file has one to show.
     void seededPictureIsAnImage()
     {

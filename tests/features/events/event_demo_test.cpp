@@ -93,6 +93,11 @@ private Q_SLOTS:
         QCOMPARE(event.summary.readiness.crewCount, int(event.crew.size()));
         QVERIFY(!event.crew.isEmpty());
         QCOMPARE(event.summary.readiness.checklistTotal, int(event.checklist.size()));
+        // Nothing of an event months ahead is done yet, let alone by someone in the future.
+        for (const ChecklistItem &item : event.checklist) {
+            QVERIFY2(!item.isDone, qPrintable(item.title));
+            QVERIFY(!item.doneAt);
+        }
         QVERIFY(event.can(EventAction::manageCrew));
         QVERIFY(!event.can(EventAction::recordUsage)); // not before the day
 

@@ -8,6 +8,7 @@
 #include "features/events/presentation/event_card.h"
 #include "features/events/presentation/event_details_page.h"
 #include "features/events/presentation/event_labels.h"
+#include "features/staff/presentation/widgets/crew_warning_badges.h"
 #include "features/events/presentation/event_state.h"
 #include "features/events/presentation/events_page.h"
 #include "features/events/presentation/widgets/event_forms.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPlainTextEdit>
+#include <QTimeZone>
 #include <QVBoxLayout>
 
 using namespace velmora;
@@ -101,7 +103,10 @@ private:
     void openWorld(const QString &language, int width = 1280, int height = 900)
     {
         m_language = language;
-        m_world = std::make_unique<WidgetWorld>(language);
+        // The afternoon in the venues' zone, whatever the hour of the run: today's live event is
+        // today's there.
+        const QDate today = QDateTime::currentDateTimeUtc().toTimeZone(QTimeZone(QByteArrayLiteral("Asia/Riyadh"))).date();
+        m_world = std::make_unique<WidgetWorld>(language, QDateTime(today, QTime(11, 0), Qt::UTC));
         m_container = std::make_unique<ProviderContainer>(m_world->overrides());
         m_window = windowWith(*m_container, language, width, height);
         m_column = new QVBoxLayout(m_window.get());

@@ -9,6 +9,7 @@
 #include "network/network_test_support.h"
 #include "support/network/settled_result.h"
 #include "support/network/test_pipeline.h"
+#include "support/network/hostile_answers.h"
 #include "support/test_support.h"
 
 using namespace velmora;
@@ -54,6 +55,16 @@ private Q_SLOTS:
         QVERIFY2(m_net->transport->unscripted().isEmpty(), qPrintable(m_net->transport->unscripted().join(", ")));
         m_repository.reset();
         m_net.reset();
+    }
+
+    // Whatever value a hostile server puts in place of any of an event's, the repository gives
+    // the event or a typed failure.
+    void hostileEventAnswer_data() { addHostileAnswerRows(eventJson()); }
+    void hostileEventAnswer()
+    {
+        QFETCH(QJsonObject, answer);
+        m_net->transport->reply("GET", "/events/bkg-1", 200, eventAnswer(answer));
+        QVERIFY(isTypedOutcome(settle(m_repository->getEvent(QStringLiteral("bkg-1")))));
     }
 
     // An event 20:00–03:00 planned 18:00–04:00 on the venue's clock, three hours ahead of UTC.

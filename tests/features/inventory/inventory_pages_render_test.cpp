@@ -42,6 +42,8 @@ private Q_SLOTS:
     void stockItemPage()
     {
         const RenderRow row = renderRow();
+        // The movements' times are the device's: the picture is taken on a device in UTC.
+        const DeviceZone utcDevice("UTC");
         m_world = std::make_unique<StockWorld>(row.language, row.width, 1000, QStringLiteral("/inventory/stk-palace-water"));
         auto *page = m_world->page<StockItemPage>();
         QTRY_COMPARE(page->itemView()->shown(), AsyncView::Shown::content);

@@ -614,6 +614,20 @@ private Q_SLOTS:
         QCOMPARE(tile->changeText()->text(), QStringLiteral("-1"));
     }
 
+    // When a movement happened is said in the device's time, not the server's UTC.
+    void aMovementsTimeIsTheDevices()
+    {
+        const DeviceZone auckland("Pacific/Auckland"); // 13 hours ahead in December
+        useKitTheme(QStringLiteral("en"));
+        auto window = makeWindow(400, 120);
+        StockMovement movement;
+        movement.type = MovementType::waste;
+        movement.change = -1;
+        movement.occurredAt = QDateTime(QDate(2026, 12, 1), QTime(15, 30), Qt::UTC);
+        auto *tile = new MovementTile(movement, window.get());
+        QVERIFY2(tile->detailsText()->text().startsWith(QStringLiteral("2 Dec, 4:30 AM")), qPrintable(tile->detailsText()->text()));
+    }
+
 private:
     std::unique_ptr<StockWorld> m_world;
 };

@@ -7,6 +7,7 @@
 #include "network/data_exception.h"
 #include "support/network/settled_result.h"
 #include "support/network/test_pipeline.h"
+#include "support/network/hostile_answers.h"
 #include "support/test_support.h"
 
 #include <QJsonArray>
@@ -200,6 +201,16 @@ private Q_SLOTS:
         QVERIFY(!invoice.can(InvoiceAction::voidInvoice));
     }
 
+    // Whatever value a hostile server puts in place of any of an invoice's, the repository gives
+    // the invoice or a typed failure.
+    void hostileInvoiceAnswer_data() { addHostileAnswerRows(invoiceJson()); }
+    void hostileInvoiceAnswer()
+    {
+        QFETCH(QJsonObject, answer);
+        m_net->transport->reply("GET", "/invoices/inv-1", 200, invoiceAnswer(answer));
+        QVERIFY(isTypedOutcome(settle(m_repository->getInvoice(QStringLiteral("inv-1")))));
+    }
+
     // A missing required key or one of the wrong type fails the whole answer with the reader's
     // message.
     void badAnswersFail_data()
@@ -212,6 +223,13 @@ private Q_SLOTS:
         QTest::newRow("paid as text") << "paid" << QJsonValue("5000") << "Expected \"paid\" to be a number, got string.";
         QTest::newRow("no venue") << "venue_id" << QJsonValue(QJsonValue::Undefined)
                                   << "Expected \"venue_id\" to be a string, got null.";
+        // The invoice's figures come through the booking's readers: a percentage past a rate
+        // once escaped as a raw std::out_of_range.
+        QTest::newRow("discount 1e12 %") << "discount_pct" << QJsonValue(1e12)
+                                         << "Expected \"discount_pct\" to be a percentage within range.";
+        QTest::newRow("tax below zero") << "tax_pct" << QJsonValue(-15) << "Expected \"tax_pct\" to be a percentage within range.";
+        QTest::newRow("paid below zero") << "paid" << QJsonValue(-1) << "Expected \"paid\" to be an amount of zero or more.";
+        QTest::newRow("total below zero") << "total" << QJsonValue(-17250) << "Expected \"total\" to be an amount of zero or more.";
     }
     void badAnswersFail()
     {

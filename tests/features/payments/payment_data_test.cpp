@@ -7,6 +7,7 @@
 #include "network/data_exception.h"
 #include "support/network/settled_result.h"
 #include "support/network/test_pipeline.h"
+#include "support/network/hostile_answers.h"
 #include "support/test_support.h"
 
 #include <QJsonArray>
@@ -169,17 +170,97 @@ private Q_SLOTS:
         QFETCH(InstallmentStatus, read);
         QFETCH(std::optional<QString>, name);
         QFETCH(bool, deposit);
-        QJsonObject due = dueJson();
-        QJsonObject installment = due["installment"].toObject();
-        installment["status"] = status;
-        installment["is_deposit"] = isDeposit;
-        due["installment"] = installment;
-        m_net->transport->reply("GET", "/payments/dues", 200,
-                                envelope(QJsonObject{{"dues", QJsonArray{due}}}, pageMetaJson(1, 1, 1)));
+        replyDueWith({{"status", status}, {"is_deposit", isDeposit}});
         const DueItem item = valueOf(m_repository->dues(DuesFilter{}, PageRequest{})).items.first();
         QCOMPARE(item.installment.status, read);
         QCOMPARE(item.installment.unknownStatusName, name);
         QCOMPARE(item.installment.isDeposit, deposit);
+    }
+
+    // An instalment's amount and what was paid of it are zero or more and within the largest
+    // amount the program adds: an instalment of 92233720368547750 with -1000 paid once overflowed
+    // what is left to pay, on the dues list and the payment sheet.
+    void brokenInstallmentFails_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("paid");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("near 64 bits, paid below zero")
+            << 92233720368547750.0 << -1000.0 << "Expected \"amount\" to be an amount within range.";
+        QTest::newRow("paid below zero") << 1000.0 << -1000.0 << "Expected \"paid\" to be an amount of zero or more.";
+        QTest::newRow("amount below zero") << -1.0 << 0.0 << "Expected \"amount\" to be an amount of zero or more.";
+    }
+    void brokenInstallmentFails()
+    {
+        QFETCH(double, amount);
+        QFETCH(double, paid);
+        QFETCH(QString, message);
+        replyDueWith({{"amount", amount}, {"paid", paid}});
+        const FailurePtr failure = failureOf(m_repository->dues(DuesFilter{}, PageRequest{}));
+        QCOMPARE(failure->as<UnknownFailure>()->cause()->message(), message);
+    }
+
+    // The ledger's totals are zero or more but the net, which refunds can take below zero.
+    void ledgerTotalsSigns_data()
+    {
+        QTest::addColumn<double>("collected");
+        QTest::addColumn<double>("refunded");
+        QTest::addColumn<double>("net");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("net below zero") << 100.0 << 250.0 << -150.0 << QString();
+        QTest::newRow("refunded below zero") << 100.0 << -250.0 << 350.0
+                                             << "Expected \"total_refunded\" to be an amount of zero or more.";
+        QTest::newRow("collected below zero") << -100.0 << 0.0 << -100.0
+                                              << "Expected \"total_collected\" to be an amount of zero or more.";
+    }
+    void ledgerTotalsSigns()
+    {
+        QFETCH(double, collected);
+        QFETCH(double, refunded);
+        QFETCH(double, net);
+        QFETCH(QString, message);
+        m_net->transport->reply(
+            "GET", "/payments", 200,
+            envelope(QJsonObject{{"payments", QJsonArray{}},
+                                 {"summary", QJsonObject{{"total_collected", collected}, {"total_refunded", refunded},
+                                                         {"net_collected", net}, {"total_count", 1}}}},
+                     pageMetaJson(1, 1, 1, 1)));
+        const auto result = settle(m_repository->ledgerTotals(march));
+        QVERIFY(result.ok());
+        if (message.isEmpty()) {
+            QVERIFY(result.value->isOk());
+            QCOMPARE(result.value->value().net, Money::fromMajor(net, riyals));
+        } else {
+            QVERIFY(result.value->isErr());
+            QCOMPARE(result.value->failure()->as<UnknownFailure>()->cause()->message(), message);
+        }
+    }
+
+    // Whatever value a hostile server puts in place of any of a due's, a ledger row's or a
+    // receipt's, the repository gives its value or a typed failure.
+    void hostileDueAnswer_data() { addHostileAnswerRows(dueJson()); }
+    void hostileDueAnswer()
+    {
+        QFETCH(QJsonObject, answer);
+        m_net->transport->reply("GET", "/payments/dues", 200,
+                                envelope(QJsonObject{{"dues", QJsonArray{answer}}}, pageMetaJson(1, 1, 1)));
+        QVERIFY(isTypedOutcome(settle(m_repository->dues(DuesFilter{}, PageRequest{}))));
+    }
+    void hostileLedgerAnswer_data() { addHostileAnswerRows(ledgerRowJson()); }
+    void hostileLedgerAnswer()
+    {
+        QFETCH(QJsonObject, answer);
+        m_net->transport->reply("GET", "/payments", 200,
+                                envelope(QJsonObject{{"payments", QJsonArray{answer}}}, pageMetaJson(1, 1, 1)));
+        QVERIFY(isTypedOutcome(settle(m_repository->ledger(march, PageRequest{}))));
+    }
+    void hostileReceiptAnswer_data() { addHostileAnswerRows(receiptJson()); }
+    void hostileReceiptAnswer()
+    {
+        QFETCH(QJsonObject, answer);
+        m_context->venueZone(QStringLiteral("ven-seaside"), QStringLiteral("Asia/Riyadh"));
+        m_net->transport->reply("GET", "/payments/pay-1/receipt", 200, envelope(QJsonObject{{"receipt", answer}}));
+        QVERIFY(isTypedOutcome(settle(m_repository->receipt(QStringLiteral("pay-1")))));
     }
 
     void ledgerQuery_data()
@@ -278,6 +359,18 @@ private Q_SLOTS:
     }
 
 private:
+    // Answers the dues list with one due whose instalment has `changes` in place of its keys.
+    void replyDueWith(const QJsonObject &changes)
+    {
+        QJsonObject due = dueJson();
+        QJsonObject installment = due["installment"].toObject();
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            installment[it.key()] = it.value();
+        due["installment"] = installment;
+        m_net->transport->reply("GET", "/payments/dues", 200,
+                                envelope(QJsonObject{{"dues", QJsonArray{due}}}, pageMetaJson(1, 1, 1)));
+    }
+
     std::unique_ptr<TestPipeline> m_net;
     std::shared_ptr<OrganizationContext> m_context;
     std::shared_ptr<PaymentRepositoryImpl> m_repository;

@@ -62,6 +62,25 @@ QList<Tile *> rowsOf(const PagedListView *list)
     return tiles;
 }
 
+// Clicks the first row of a list that has just changed, once that row is shown and placed: the
+// list shows and lays out new rows over the next frames, and a click before then lands nowhere.
+template <typename Tile>
+void clickFirstRow(const PagedListView *list)
+{
+    const auto firstRow = [list]() -> QWidget * {
+        const QList<Tile *> tiles = rowsOf<Tile>(list);
+        return tiles.isEmpty() ? nullptr : tiles.first();
+    };
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            QWidget *row = firstRow();
+            return row && row->isVisible() && !row->visibleRegion().isEmpty()
+                && row->visibleRegion().contains(row->rect().center());
+        },
+        patience(5000)));
+    click(firstRow());
+}
+
 // The first and last columns of a widget's picture that hold a pixel other than its most common
 // colour (the ground); -1, -1 when it is all ground.
 std::pair<int, int> inkColumns(QWidget *widget)
@@ -495,7 +514,7 @@ private Q_SLOTS:
         typeText(page->searchField()->lineEdit(), first.number);
         PAGES_TRY_COMPARE(page->invoiceList()->itemCount(), 1);
 
-        click(rowsOf<InvoiceTile>(page->invoiceList()).first());
+        clickFirstRow<InvoiceTile>(page->invoiceList());
         PAGES_TRY_COMPARE(m_world->router->location(), Routes::invoice(first.bookingId, first.id));
         auto *invoicePage = m_world->page<InvoicePage>();
         QVERIFY(invoicePage);
@@ -610,7 +629,7 @@ private Q_SLOTS:
         click(page->tabBar()->tabAt(2));
         PAGES_TRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::items);
         QVERIFY(!savePngIn(pictureFolder, m_world->window.get(), QStringLiteral("invoices") + suffix).isEmpty());
-        click(rowsOf<InvoiceTile>(page->invoiceList()).first());
+        clickFirstRow<InvoiceTile>(page->invoiceList());
         auto *invoicePage = m_world->page<InvoicePage>();
         QVERIFY(invoicePage);
         PAGES_TRY_COMPARE(invoicePage->view()->shown(), AsyncView::Shown::content);

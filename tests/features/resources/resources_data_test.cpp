@@ -5,6 +5,7 @@
 #include "features/resources/data/resource_repository_impl.h"
 #include "network/data_exception.h"
 #include "support/network/test_pipeline.h"
+#include "support/network/hostile_answers.h"
 #include "support/test_support.h"
 
 #include <QJsonArray>
@@ -178,6 +179,10 @@ private Q_SLOTS:
         // With 2147483647 owned, one of -1 out of service once overflowed the count in service.
         QTest::newRow("out of service -1") << "out_of_service" << QJsonValue(-1)
                                            << "Expected \"out_of_service\" to be a count, got number.";
+        // 2147483647 out of service of 0 owned once showed -2,147,483,647 in service.
+        QTest::newRow("more out of service than owned")
+            << "out_of_service" << QJsonValue(2147483647)
+            << "Expected \"out_of_service\" to be at most \"quantity_owned\".";
         QTest::newRow("owned 2^31") << "quantity_owned" << QJsonValue(2147483648.0)
                                     << "Expected \"quantity_owned\" to be a count, got number.";
         QTest::newRow("repair of -1")
@@ -208,6 +213,16 @@ private Q_SLOTS:
         QVERIFY(result.ok() && result.value->isErr());
         QCOMPARE(result.value->failure()->kind(), FailureKind::unknown);
         QCOMPARE(contractMessage(result.value->failure()), message);
+    }
+
+    // Whatever value a hostile server puts in place of any of a resource's, the repository gives
+    // the resource or a typed failure.
+    void hostileResourceAnswer_data() { addHostileAnswerRows(detailsJson()); }
+    void hostileResourceAnswer()
+    {
+        QFETCH(QJsonObject, answer);
+        m_net->transport->reply("GET", "/resources/res-1", 200, envelope(QJsonObject{{"resource", answer}}));
+        QVERIFY(isTypedOutcome(settle(m_repository->getResource(QStringLiteral("res-1")))));
     }
 
     // Without the lists the details hold none; with them, the server's order.

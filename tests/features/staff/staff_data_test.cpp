@@ -7,6 +7,7 @@
 #include "features/staff/data/staff_repository_impl.h"
 #include "network/data_exception.h"
 #include "support/network/test_pipeline.h"
+#include "support/network/hostile_answers.h"
 #include "support/test_support.h"
 
 #include <QJsonArray>
@@ -539,14 +540,79 @@ private Q_SLOTS:
         QCOMPARE(contractMessage(noCurrency.value->failure()), QStringLiteral("No organization currency: not signed in."));
     }
 
+    // Whatever value a hostile server puts in place of any of a pay record's or an adjustment's,
+    // the repository gives its value or a typed failure.
+    void hostilePayAnswer_data() { addHostileAnswerRows(payJson()); }
+    void hostilePayAnswer()
+    {
+        QFETCH(QJsonObject, answer);
+        m_net->transport->reply("POST", "/staff/stf-sara/compensation", 200,
+                                envelope(QJsonObject{{"compensation", QJsonObject{{"current", answer}}}}));
+        CompensationInput input;
+        input.payType = PayType::monthly;
+        input.rate = Money(100, riyal);
+        QVERIFY(isTypedOutcome(settle(m_pay->addCompensation(QStringLiteral("stf-sara"), input))));
+    }
+    void hostileDeductionAnswer_data() { addHostileAnswerRows(adjustmentJson(lookupJson(3, "Advance"))); }
+    void hostileDeductionAnswer()
+    {
+        QFETCH(QJsonObject, answer);
+        m_net->transport->reply("POST", "/staff/stf-sara/deductions", 200, envelope(QJsonObject{{"deduction", answer}}));
+        QVERIFY(isTypedOutcome(settle(m_pay->addDeduction(
+            QStringLiteral("stf-sara"), DeductionInput{DeductionType::advance, Money(15000, riyal), QDate(2026, 3, 5), QString()}))));
+    }
+
+    // A bonus or deduction is a positive amount (a deduction shows negated, but travels as what
+    // is taken off).
+    void brokenAdjustmentFails_data()
+    {
+        QTest::addColumn<QJsonValue>("amount");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("a text") << QJsonValue("150") << "Expected \"amount\" to be a number, got string.";
+        QTest::newRow("below zero") << QJsonValue(-150) << "Expected \"amount\" to be an amount of zero or more.";
+        QTest::newRow("past the largest") << QJsonValue(1e300) << "Expected \"amount\" to be an amount within range.";
+    }
     void brokenAdjustmentFails()
     {
+        QFETCH(QJsonValue, amount);
+        QFETCH(QString, message);
         m_net->transport->reply("POST", "/staff/stf-sara/bonuses", 200,
-                                envelope(QJsonObject{{"bonus", withKey(adjustmentJson(lookupJson(0)), "amount", "150")}}));
+                                envelope(QJsonObject{{"bonus", withKey(adjustmentJson(lookupJson(0)), "amount", amount)}}));
         const auto result = settle(m_pay->addBonus(QStringLiteral("stf-sara"),
                                                    BonusInput{BonusType::performance, Money(1, riyal), QDate(2026, 3, 5), QString()}));
         QVERIFY(result.ok() && result.value->isErr());
-        QCOMPARE(contractMessage(result.value->failure()), QStringLiteral("Expected \"amount\" to be a number, got string."));
+        QCOMPARE(contractMessage(result.value->failure()), message);
+    }
+
+    // A pay record's rate, allowances and bonus figures are zero or more and its commission a
+    // percentage within range: a commission of 1e12 % once left the repository as a raw
+    // std::out_of_range.
+    void brokenPayFails_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QJsonValue>("value");
+        QTest::addColumn<QString>("message");
+        const QString rate = QStringLiteral("Expected \"commission_pct\" to be a percentage within range.");
+        QTest::newRow("commission 1e12 %") << "commission_pct" << QJsonValue(1e12) << rate;
+        QTest::newRow("commission -5 %") << "commission_pct" << QJsonValue(-5) << rate;
+        QTest::newRow("rate below zero") << "rate" << QJsonValue(-1) << "Expected \"rate\" to be an amount of zero or more.";
+        QTest::newRow("allowances below zero")
+            << "allowances" << QJsonValue(-0.5) << "Expected \"allowances\" to be an amount of zero or more.";
+        QTest::newRow("bonus 1e300") << "bonus_amount" << QJsonValue(1e300) << "Expected \"bonus_amount\" to be an amount within range.";
+    }
+    void brokenPayFails()
+    {
+        QFETCH(QString, key);
+        QFETCH(QJsonValue, value);
+        QFETCH(QString, message);
+        m_net->transport->reply("POST", "/staff/stf-sara/compensation", 200,
+                                envelope(QJsonObject{{"compensation", QJsonObject{{"current", withKey(payJson(), key, value)}}}}));
+        CompensationInput input;
+        input.payType = PayType::monthly;
+        input.rate = Money(100, riyal);
+        const auto result = settle(m_pay->addCompensation(QStringLiteral("stf-sara"), input));
+        QVERIFY(result.ok() && result.value->isErr());
+        QCOMPARE(contractMessage(result.value->failure()), message);
     }
 
 private:

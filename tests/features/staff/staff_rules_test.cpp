@@ -1,6 +1,7 @@
 // The staff rules without a request: the details rule and name, which spans a week's schedule
 // covers and which schedules save, the time-off and pay input rules, the bodies and queries the
-// mappers write, and the labels in both languages.
+// mappers write, and the labels (pay, bonus, deduction, time off, gender, tabs, crew warnings) in
+// both languages.
 
 #include "features/staff/data/staff_mapper.h"
 #include "features/staff/domain/staff.h"
@@ -491,18 +492,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("deductionTypes");
         QTest::addColumn<QStringList>("timeOffTypes");
         QTest::addColumn<QString>("emptyDay");
+        QTest::addColumn<QStringList>("genderTabsWarnings");
         QTest::newRow("English")
             << "en" << QStringList{"Monthly salary", "Daily rate", "Hourly rate", "Per event", "Commission"}
             << QStringList{"Performance", "Attendance", "Achievement", "Overtime", "Other bonus", "Commission"}
             << QStringList{"Absence", "Lateness", "Damage", "Salary advance", "Other deduction", "Commission"}
             << QStringList{"Annual leave", "Sick leave", "Emergency leave", "Unpaid leave", "Other leave", "Commission"}
-            << QStringLiteral("A working day can’t start and end at the same time.");
+            << QStringLiteral("A working day can’t start and end at the same time.")
+            << QStringList{"Male", "Female", "Everyone", "Sign in", "Crew", "On leave", "Off schedule"};
         QTest::newRow("Arabic")
             << "ar" << QStringList{"راتب شهري", "أجر يومي", "أجر بالساعة", "أجر لكل مناسبة", "Commission"}
             << QStringList{"أداء", "حضور", "إنجاز", "عمل إضافي", "مكافأة أخرى", "Commission"}
             << QStringList{"غياب", "تأخير", "أضرار", "سلفة على الراتب", "خصم آخر", "Commission"}
             << QStringList{"إجازة سنوية", "إجازة مرضية", "إجازة اضطرارية", "إجازة بدون أجر", "إجازة أخرى", "Commission"}
-            << QStringLiteral("لا يمكن أن يبدأ يوم العمل وينتهي في الوقت نفسه.");
+            << QStringLiteral("لا يمكن أن يبدأ يوم العمل وينتهي في الوقت نفسه.")
+            << QStringList{"ذكر", "أنثى", "الجميع", "يسجّلون الدخول", "الطاقم", "في إجازة", "خارج الجدول"};
     }
     void labels()
     {
@@ -512,6 +516,7 @@ private Q_SLOTS:
         QFETCH(QStringList, deductionTypes);
         QFETCH(QStringList, timeOffTypes);
         QFETCH(QString, emptyDay);
+        QFETCH(QStringList, genderTabsWarnings);
         const AppLocalizations &texts = lookupAppLocalizations(QLocale(language));
         const VelmoraKitLocalizations &kit = lookupVelmoraKitLocalizations(QLocale(language));
         const QString name = QStringLiteral(" Commission ");
@@ -524,6 +529,14 @@ private Q_SLOTS:
         for (int i = 0; i < timeOffTypes.size(); ++i)
             QCOMPARE(StaffLabels::timeOffType(texts, kit, TimeOffType(i), name), timeOffTypes.at(i));
         QCOMPARE(StaffLabels::timeOffType(texts, kit, TimeOffType::unknown, QStringLiteral("  ")), kit.unknown());
+        const QStringList others{StaffLabels::gender(texts, Gender::male),
+                                 StaffLabels::gender(texts, Gender::female),
+                                 StaffLabels::tab(texts, StaffTab::everyone),
+                                 StaffLabels::tab(texts, StaffTab::withAccess),
+                                 StaffLabels::tab(texts, StaffTab::crew),
+                                 StaffLabels::crewWarning(texts, CrewWarning::onLeave),
+                                 StaffLabels::crewWarning(texts, CrewWarning::offSchedule)};
+        QCOMPARE(others, genderTabsWarnings);
 
         // The empty day's sentence replaces the kit's minimum-above-maximum text under its field.
         const WorkSchedule emptyMonday = weekOf({{1, hoursOf(10, 10)}});

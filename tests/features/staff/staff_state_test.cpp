@@ -1,8 +1,11 @@
 // The staff state over fake repositories: the team of a venue (every page, kept, reloaded on the
-// operations revision, dropped when the session changes) and the one submit controller of schedule,
-// time-off and pay writes with the revisions it bumps.
+// operations revision, dropped when the session changes), the staff page's list (its query per tab,
+// chip and search, and what reloads it), the controller of member writes and the one submit
+// controller of schedule, time-off and pay writes with the revisions each bumps.
 
 #include "features/accounts/providers/auth_providers.h"
+#include "features/staff/data/staff_mapper.h"
+#include "network/api_client.h"
 #include "platform/async/event_loop.h"
 #include "features/staff/presentation/staff_pay_state.h"
 #include "features/staff/presentation/staff_state.h"
@@ -43,9 +46,23 @@ public:
         paged.meta = PageMeta{page.page, total, std::max(1, (total + page.perPage - 1) / page.perPage)};
         co_return Ok{std::move(paged)};
     }
-    QCoro::Task<Result<StaffMember>> createStaff(StaffDetails) override { co_return Ok{memberOf(0)}; }
-    QCoro::Task<Result<StaffMember>> updateStaff(QString, StaffDetails) override { co_return Ok{memberOf(0)}; }
-    QCoro::Task<Result<StaffMember>> setActive(QString, bool) override { co_return Ok{memberOf(0)}; }
+    QStringList writes;
+    QCoro::Task<Result<StaffMember>> createStaff(StaffDetails details) override
+    {
+        writes.append("create " + details.name());
+        co_await afterCurrentStep();
+        co_return Ok{memberOf(0)};
+    }
+    QCoro::Task<Result<StaffMember>> updateStaff(QString id, StaffDetails) override
+    {
+        writes.append("update " + id);
+        co_return Ok{memberOf(0)};
+    }
+    QCoro::Task<Result<StaffMember>> setActive(QString id, bool active) override
+    {
+        writes.append(QStringLiteral("active %1 %2").arg(id, active ? "true" : "false"));
+        co_return Ok{memberOf(0)};
+    }
 };
 
 // Schedules and time off that answer after an event-loop step, so a second write can meet a busy one.
@@ -97,6 +114,8 @@ AuthSession sessionOf(const QString &userId, const QString &organizationId)
 const StateProvider<std::optional<AuthSession>> testSessionProvider{std::optional<AuthSession>()};
 
 } // namespace
+
+Q_DECLARE_METATYPE(velmora::StaffTab)
 
 class StaffStateTest : public QObject {
     Q_OBJECT
@@ -255,6 +274,115 @@ private Q_SLOTS:
                  (QStringList{"create time off stf-1", "update time off tof-1", "delete time off tof-1"}));
         QCOMPARE(m_container->read(payrollRevisionProvider), 5);
         QCOMPARE(m_container->read(operationsRevisionProvider), 5);
+    }
+
+    // The staff page's query as it goes on the wire, for each tab with each chip and search: the
+    // tab's sign-in value, "is_active" unless inactive members are included, "on_leave" only when on,
+    // and a search of only spaces sends none.
+    void theStaffListsQuery_data()
+    {
+        QTest::addColumn<StaffTab>("tab");
+        QTest::addColumn<QString>("search");
+        QTest::addColumn<bool>("onLeave");
+        QTest::addColumn<bool>("inactive");
+        QTest::addColumn<QStringList>("sent");
+        QTest::newRow("everyone") << StaffTab::everyone << QString() << false << false << QStringList{"is_active=true"};
+        QTest::newRow("sign in") << StaffTab::withAccess << QString() << false << false
+                                 << QStringList{"has_account=true", "is_active=true"};
+        QTest::newRow("crew") << StaffTab::crew << QString() << false << false
+                              << QStringList{"has_account=false", "is_active=true"};
+        QTest::newRow("everyone, inactive too") << StaffTab::everyone << QString() << false << true << QStringList{};
+        QTest::newRow("crew, inactive too") << StaffTab::crew << QString() << false << true
+                                            << QStringList{"has_account=false"};
+        QTest::newRow("everyone on leave") << StaffTab::everyone << QString() << true << false
+                                           << QStringList{"is_active=true", "on_leave=true"};
+        QTest::newRow("sign in, on leave, inactive too, searched")
+            << StaffTab::withAccess << QStringLiteral("  Omar ") << true << true
+            << QStringList{"search=Omar", "has_account=true", "on_leave=true"};
+        QTest::newRow("only spaces") << StaffTab::crew << QStringLiteral("   ") << false << false
+                                     << QStringList{"has_account=false", "is_active=true"};
+    }
+    void theStaffListsQuery()
+    {
+        QFETCH(StaffTab, tab);
+        QFETCH(QString, search);
+        QFETCH(bool, onLeave);
+        QFETCH(bool, inactive);
+        QFETCH(QStringList, sent);
+        show(staffListProvider);
+        QTRY_VERIFY(m_container->read(staffListProvider).hasValue());
+        m_container->read(staffTabProvider.notifier()).set(tab);
+        m_container->read(staffSearchProvider.notifier()).set(search);
+        m_container->read(staffOnLeaveProvider.notifier()).set(onLeave);
+        m_container->read(staffIncludeInactiveProvider.notifier()).set(inactive);
+        QTRY_VERIFY(m_container->read(staffListProvider).hasValue() && !m_container->read(staffListProvider).isLoading());
+        const auto [filter, page] = m_staff->calls.last();
+        QCOMPARE(page, (PageRequest{1, 30}));
+        QCOMPARE(filter, staffListFilter(tab, search, onLeave, inactive));
+        QStringList present;
+        for (const auto &item : cleanQuery(StaffMapper().filterToQuery(filter)))
+            present.append(item.first + QLatin1Char('=') + item.second);
+        QCOMPARE(present, sent);
+    }
+
+    // The list starts again from page 1 on a chip and on either revision; a further page follows
+    // on demand with the same query.
+    void theStaffListReloads()
+    {
+        m_staff->total = 45;
+        show(staffListProvider);
+        QTRY_VERIFY(m_container->read(staffListProvider).hasValue());
+        QCOMPARE(m_container->read(staffListProvider).value().items.size(), 30);
+        settle(m_container->read(staffListProvider.notifier()).loadMore());
+        QCOMPARE(m_container->read(staffListProvider).value().items.size(), 45);
+        QCOMPARE(m_staff->calls.last().second, (PageRequest{2, 30}));
+
+        const qsizetype before = m_staff->calls.size();
+        m_container->read(payrollRevisionProvider.notifier()).bump();
+        QTRY_COMPARE(m_staff->calls.size(), before + 1);
+        QCOMPARE(m_staff->calls.last().second, (PageRequest{1, 30}));
+        m_container->read(operationsRevisionProvider.notifier()).bump();
+        QTRY_COMPARE(m_staff->calls.size(), before + 2);
+        m_container->read(staffOnLeaveProvider.notifier()).set(true);
+        QTRY_COMPARE(m_staff->calls.size(), before + 3);
+        QCOMPARE(m_staff->calls.last().first.onLeave, std::optional<bool>(true));
+        QTRY_COMPARE(m_container->read(staffListProvider).value().items.size(), 30);
+    }
+
+    // A member write bumps the operations revision once and nothing else; a second write while one
+    // runs is not run; the details rule refuses without a request and bumps nothing.
+    void memberWritesBumpTheOperationsRevision()
+    {
+        show(staffActionsProvider);
+        StaffActions &actions = m_container->read(staffActionsProvider.notifier());
+        StaffDetails details;
+        details.firstName = QStringLiteral("Fahad");
+        details.lastName = QStringLiteral("Al-Otaibi");
+        details.phone = QStringLiteral("+966551112233");
+        details.positionId = QStringLiteral("2");
+
+        QCoro::Task<Outcome<StaffMember>> first = actions.save(details);
+        QVERIFY(m_container->read(staffActionsProvider).busy);
+        const auto second = settle(actions.save(details, QStringLiteral("stf-1")));
+        QVERIFY(second.ok() && !second.value->ran());
+        const auto created = settle(std::move(first));
+        QVERIFY(created.ok() && created.value->isOk());
+        QCOMPARE(m_container->read(operationsRevisionProvider), 1);
+        QCOMPARE(m_container->read(payrollRevisionProvider), 0);
+
+        StaffDetails unnamed = details;
+        unnamed.firstName = QStringLiteral("  ");
+        const auto refused = settle(actions.save(unnamed, QStringLiteral("stf-1")));
+        QVERIFY(refused.ok() && refused.value->isErr());
+        QCOMPARE(m_container->read(staffActionsProvider).failure->kind(), FailureKind::validation);
+        QCOMPARE(m_container->read(operationsRevisionProvider), 1);
+
+        QVERIFY(settle(actions.save(details, QStringLiteral("stf-1"))).value->isOk());
+        QVERIFY(!m_container->read(staffActionsProvider).failure);
+        QVERIFY(settle(actions.setActive(memberOf(4), false)).value->isOk());
+        QCOMPARE(m_staff->writes, (QStringList{"create Fahad Al-Otaibi", "update stf-1", "active stf-4 false"}));
+        QCOMPARE(m_container->read(operationsRevisionProvider), 3);
+        QCOMPARE(m_container->read(payrollRevisionProvider), 0);
     }
 
 private:

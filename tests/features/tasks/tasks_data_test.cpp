@@ -15,6 +15,7 @@
 #include "support/network/settle.h"
 #include "support/network/settled_result.h"
 #include "support/network/test_pipeline.h"
+#include "support/network/hostile_answers.h"
 #include "support/test_support.h"
 
 #include <QJsonArray>
@@ -106,6 +107,17 @@ private Q_SLOTS:
         m_container.reset();
         m_repository.reset();
         m_net.reset();
+    }
+
+    // Whatever value a hostile server puts in place of any of a task's, the repository gives the
+    // tasks or a typed failure.
+    void hostileTaskAnswer_data() { addHostileAnswerRows(taskJson()); }
+    void hostileTaskAnswer()
+    {
+        QFETCH(QJsonObject, answer);
+        m_net->transport->reply("GET", "/tasks", 200,
+                                envelope(QJsonObject{{"tasks", QJsonArray{answer}}}, pageMetaJson(1, 1, 1)));
+        QVERIFY(isTypedOutcome(settle(m_repository->listTasks(TaskFilter{}, PageRequest{1, 30}))));
     }
 
     // The task rules: one reason a field, the title trimmed for its checks, the notes counted as typed.
@@ -398,7 +410,7 @@ private Q_SLOTS:
         QTest::newRow("English") << "en"
                                  << QStringList{"To do", "In progress", "Done", "Blocked", "Unknown", "Low", "High", "Mine"};
         QTest::newRow("Arabic") << "ar"
-                                << QStringList{"للإنجاز", "قيد التنفيذ", "منجزة", "Blocked", "غير معروف", "منخفضة", "عالية",
+                                << QStringList{"للتنفيذ", "قيد التنفيذ", "منجزة", "Blocked", "غير معروف", "منخفضة", "عالية",
                                                "مهامي"};
     }
     void theLabels()

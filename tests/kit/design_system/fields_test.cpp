@@ -25,6 +25,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <limits>
+
 using namespace velmora;
 using namespace velmora::test;
 
@@ -275,6 +277,79 @@ private Q_SLOTS:
         QVERIFY(money->box()->suffixText()->x() < money->lineEdit()->x());
     }
 
+    // A number or money field answers a text its reader cannot read with "Enter a number.",
+    // whichever form holds it ("12ab50" in a money field once went to the server as no amount and
+    // came back "Give an amount above zero."): at once for a character no number holds, on
+    // leaving the field for a text on its way to a number, and not at all for a number.
+    void unreadableTextIsAnswered_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("atOnce");
+        QTest::addColumn<bool>("onLeaving");
+        QTest::newRow("money with letters") << "money" << "en" << "12ab50" << true << true;
+        QTest::newRow("money with letters, Arabic") << "money" << "ar" << "12ab50" << true << true;
+        QTest::newRow("money with a comma") << "money" << "en" << "1,000" << true << true;
+        QTest::newRow("money with two points") << "money" << "en" << "1.2.3" << false << true;
+        QTest::newRow("money, a lone minus") << "money" << "en" << "-" << false << true;
+        QTest::newRow("money past the largest") << "money" << "en" << "92233720368547758.07" << false << true;
+        QTest::newRow("money in Arabic digits") << "money" << "ar" << QStringLiteral("١٥٠٠٫٥") << false << false;
+        QTest::newRow("money") << "money" << "en" << "12.50" << false << false;
+        QTest::newRow("whole number with letters") << "whole" << "en" << "15o" << true << true;
+        QTest::newRow("whole number with a fraction") << "whole" << "en" << "4.5" << false << true;
+        QTest::newRow("whole number") << "whole" << "en" << "150" << false << false;
+    }
+    void unreadableTextIsAnswered()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, language);
+        QFETCH(QString, typed);
+        QFETCH(bool, atOnce);
+        QFETCH(bool, onLeaving);
+        useKitTheme(language);
+        AppNumberField *number = field == "money" ? new AppMoneyField(QStringLiteral("Amount"), egp)
+                                                  : new AppNumberField(QStringLiteral("Guests"));
+        auto *next = new AppTextField(QStringLiteral("Note"));
+        auto window = host(400, {number, next}, language);
+        const QString message = language == "ar" ? QStringLiteral("أدخل رقمًا.") : QStringLiteral("Enter a number.");
+        number->setError(QStringLiteral("From the form."));
+        number->lineEdit()->setFocus();
+        QVERIFY(number->lineEdit()->hasFocus());
+        typeText(number->lineEdit(), typed);
+        QCOMPARE(number->text(), typed);
+        QCOMPARE(number->saysUnreadable(), atOnce);
+        QCOMPARE(number->subText()->text(), atOnce ? message : QStringLiteral("From the form."));
+        QTest::keyClick(number->lineEdit(), Qt::Key_Tab);
+        QVERIFY(!number->lineEdit()->hasFocus());
+        QCOMPARE(number->saysUnreadable(), onLeaving);
+        QCOMPARE(number->error(), onLeaving ? message : QStringLiteral("From the form."));
+        QCOMPARE(number->subText()->text(), number->error());
+        // Emptying the field takes the answer away and the form's error shows again.
+        number->lineEdit()->setFocus();
+        number->lineEdit()->selectAll();
+        QTest::keyClick(number->lineEdit(), Qt::Key_Backspace);
+        QVERIFY(!number->saysUnreadable());
+        QCOMPARE(number->subText()->text(), QStringLiteral("From the form."));
+    }
+
+    // A percent typed past what a rate holds is the largest rate of its sign, which every check
+    // refuses as out of range; it once ended the program from the booking editor's discount.
+    void typedPercentAsARate_data()
+    {
+        QTest::addColumn<double>("percent");
+        QTest::addColumn<int>("hundredths");
+        QTest::newRow("12.5 %") << 12.5 << 1250;
+        QTest::newRow("1e11 %") << 1e11 << std::numeric_limits<int>::max();
+        QTest::newRow("-1e11 %") << -1e11 << std::numeric_limits<int>::min();
+    }
+    void typedPercentAsARate()
+    {
+        QFETCH(double, percent);
+        QFETCH(int, hundredths);
+        QCOMPARE(NumberReader::rateOf(percent), Rate{hundredths});
+    }
+
     // In English the unit is after the number, on the right.
     void aNumbersUnitEndsTheEnglishLine()
     {
@@ -302,6 +377,13 @@ private Q_SLOTS:
         QTest::newRow("Arabic-Indic digits") << QStringLiteral("١٢٫٥") << egp << std::optional<qint64>(1250);
         QTest::newRow("long amounts stay exact") << "90071992547409.99" << egp << std::optional<qint64>(9007199254740999);
         QTest::newRow("too large") << "999999999999999999999" << egp << std::optional<qint64>();
+        // Two plan rows of this amount, which fits 64 bits, once overflowed the plan's sum: an
+        // amount past the largest the program adds is not taken, either side of zero.
+        QTest::newRow("fits 64 bits, past the largest") << "92233720368547758.07" << egp << std::optional<qint64>();
+        QTest::newRow("minus past the largest") << "-1000000000000000" << egp << std::optional<qint64>();
+        QTest::newRow("rounds up past the largest") << "999999999999999.995" << egp << std::optional<qint64>();
+        QTest::newRow("the largest") << "999999999999999.99" << egp << std::optional<qint64>(Money::largest);
+        QTest::newRow("the largest without decimals") << "99999999999999999" << jpy << std::optional<qint64>(Money::largest);
     }
     void moneyParse()
     {

@@ -28,14 +28,23 @@ void putCost(QJsonObject &entry, const std::optional<LineCost> &cost)
     entry.insert(QStringLiteral("supplier"), cost->supplier.trimmed());
 }
 
+// A booking's prices, totals, costs and payments are never below zero (a refund travels as a
+// positive amount of its own type); only the profit and the balance may be.
 Money money(double major, QAnyStringView key, const Currency &currency)
 {
-    return WireValues::moneyFromMajor(major, key, currency);
+    return WireValues::priceFromMajor(major, key, currency);
 }
 
 std::optional<Money> moneyOrNull(const std::optional<double> &major, QAnyStringView key, const Currency &currency)
 {
     return major ? std::optional<Money>(money(*major, key, currency)) : std::nullopt;
+}
+
+// The profit (a loss is below zero) and the balance (below zero when more was paid than the
+// booking now costs).
+Money signedMoney(double major, QAnyStringView key, const Currency &currency)
+{
+    return WireValues::moneyFromMajor(major, key, currency);
 }
 
 std::optional<LineCost> lineCost(const LineCostModel &model, const Currency &currency)
@@ -105,7 +114,8 @@ QJsonObject BookingMapper::requestToJson(const BookingRequest &request, const Wi
     body.insert(QStringLiteral("custom_additions"), additions);
     body.insert(QStringLiteral("discount_pct"), request.discount.hundredths / 100.0);
     putText(body, QStringLiteral("discount_reason"), request.discountReason, update);
-    if (request.customerId)
+    // An identifier is never empty on the wire: a draft without a customer sends none.
+    if (request.customerId && !request.customerId->trimmed().isEmpty())
         body.insert(QStringLiteral("customer_id"), *request.customerId);
     if (request.eventTypeId)
         body.insert(QStringLiteral("event_type"), WireValues::lookupToWire(*request.eventTypeId));
@@ -187,12 +197,12 @@ QuoteTotals BookingMapper::totalsToDomain(const QuoteModel &model, const Currenc
 {
     QuoteTotals totals;
     totals.subtotal = money(model.subtotal, u"subtotal", currency);
-    totals.discount = Rate::fromPercent(model.discountPct);
+    totals.discount = WireValues::percentFromNumber(model.discountPct, u"discount_pct");
     totals.discountAmount = money(model.discountAmount, u"discount_amount", currency);
-    totals.tax = Rate::fromPercent(model.taxPct);
+    totals.tax = WireValues::percentFromNumber(model.taxPct, u"tax_pct");
     totals.taxAmount = money(model.taxAmount, u"tax_amount", currency);
     totals.total = money(model.total, u"total", currency);
-    totals.deposit = Rate::fromPercent(model.depositPct);
+    totals.deposit = WireValues::percentFromNumber(model.depositPct, u"deposit_pct");
     totals.depositAmount = money(model.depositAmount, u"deposit_amount", currency);
     return totals;
 }
@@ -268,7 +278,7 @@ Booking BookingMapper::toDomain(const BookingModel &model, const Currency &curre
     booking.lines = linesToDomain(model.quote, currency);
     booking.totals = totalsToDomain(model.quote, currency);
     booking.paid = money(model.paid, u"paid", currency);
-    booking.balance = money(model.balance, u"balance", currency);
+    booking.balance = signedMoney(model.balance, u"balance", currency);
     booking.depositOutstanding = money(model.depositOutstanding, u"deposit_outstanding", currency);
     booking.holdExpiresAt = model.holdExpiresAt;
     booking.allowedActions = model.allowedActions;
@@ -280,7 +290,7 @@ Booking BookingMapper::toDomain(const BookingModel &model, const Currency &curre
         const QJsonObject &cancellation = *model.cancellation;
         Cancellation read;
         read.reason = JsonRead::str(cancellation, u"reason");
-        read.refundDue = WireValues::money(cancellation, u"refund_due", currency);
+        read.refundDue = money(JsonRead::number(cancellation, u"refund_due"), u"refund_due", currency);
         JsonRead::dateTime(cancellation, u"cancelled_at"); // checked, not kept
         booking.cancellation = read;
     }
@@ -300,8 +310,8 @@ Booking BookingMapper::toDomain(const BookingModel &model, const Currency &curre
         booking.contract = DocumentRef{model.contract->id, model.contract->number};
     if (model.costsTotal && model.profit) {
         booking.costs = BookingCosts{money(*model.costsTotal, u"costs_total", currency),
-                                     money(*model.profit, u"profit", currency),
-                                     model.marginPct ? std::optional<Rate>(Rate::fromPercent(*model.marginPct))
+                                     signedMoney(*model.profit, u"profit", currency),
+                                     model.marginPct ? std::optional<Rate>(WireValues::signedPercentFromNumber(*model.marginPct, u"margin_pct"))
                                                      : std::nullopt};
     }
     return booking;
@@ -365,9 +375,9 @@ BookableSpace BookingMapper::spaceToDomain(const BookableSpaceModel &model, cons
 CancellationPreview BookingMapper::previewToDomain(const QJsonObject &preview, const Currency &currency)
 {
     CancellationPreview read;
-    read.paid = WireValues::money(preview, u"paid", currency);
+    read.paid = money(JsonRead::number(preview, u"paid"), u"paid", currency);
     read.refund = WireValues::percent(preview, u"refund_pct");
-    read.refundDue = WireValues::money(preview, u"refund_due", currency);
+    read.refundDue = money(JsonRead::number(preview, u"refund_due"), u"refund_due", currency);
     JsonRead::number(preview, u"days_before_event"); // checked, not kept
     return read;
 }

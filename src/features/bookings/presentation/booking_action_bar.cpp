@@ -73,12 +73,22 @@ void BookingActionBar::showEvent(QShowEvent *event)
     }
 }
 
+bool BookingActionBar::writeRunning() const
+{
+    ProviderContainer *container = findContainer(this);
+    return container && container->exists(bookingActionsProvider) && container->read(bookingActionsProvider).busy;
+}
+
 AppButton *BookingActionBar::add(const QString &label, AppButtonVariant variant, const QString &icon,
                                  void (BookingActionBar::*onPress)())
 {
     auto *button = new AppButton(label, variant, AppButtonSize::medium, this);
     button->setLeadingIcon(AppIcon::named(icon));
-    connect(button, &AppButton::clicked, this, onPress);
+    // One action at a time: a press while a write of the page runs is refused.
+    connect(button, &AppButton::clicked, this, [this, onPress] {
+        if (!writeRunning())
+            (this->*onPress)();
+    });
     m_layout->addWidget(button);
     m_buttons.append(button);
     return button;
@@ -156,7 +166,8 @@ void BookingActionBar::commit()
                                 ConfirmTexts{.title = texts.bookingCommitTitle(),
                                              .message = texts.bookingCommitMessage(),
                                              .confirmLabel = texts.bookingContractorCommitted()},
-                                {.done = [this](const Booking &) { return AppLocalizations::of(this).bookingCommitted(); }}),
+                                {.done = [this](const Booking &) { return AppLocalizations::of(this).bookingCommitted(); },
+                                 .busy = [this] { return writeRunning(); }}),
                   "committing a booking");
 }
 
@@ -174,7 +185,8 @@ void BookingActionBar::extendHold()
                                         return now.bookingReservedRecordDeposit();
                                     return now.bookingHoldExtendedUntil(
                                         AppFormatters::of(this).dateTime(extended.holdExpiresAt->toLocalTime()));
-                                }}),
+                                },
+                                 .busy = [this] { return writeRunning(); }}),
                   "extending a hold");
 }
 

@@ -41,6 +41,8 @@ protected:
 
 private:
     void rebuild();
+    // Whether a write of the page's actions is running.
+    bool writeRunning() const;
     AppButton *add(const QString &label, AppButtonVariant variant, const QString &icon, void (BookingActionBar::*onPress)());
 
     void recordDeposit();

@@ -71,19 +71,28 @@ std::optional<QString> bookingStatusLine(const Booking &booking, const AppLocali
     switch (booking.status) {
     case BookingStatus::hold:
         if (booking.holdExpiresAt)
-            return texts.bookingLineReservedUntil(formatters.dateTime(*booking.holdExpiresAt),
+            // The instant in the device's own time, as the hold's other messages give it.
+            return texts.bookingLineReservedUntil(formatters.dateTime(booking.holdExpiresAt->toLocalTime()),
                                                   holdRemainingText(texts, formatters, *booking.holdExpiresAt, now))
                 + texts.bookingLineRecordDeposit(formatters.money(booking.depositOutstanding));
         return texts.bookingReservedRecordDeposit();
     case BookingStatus::pendingDeposit: return texts.bookingLineCommitted(formatters.money(booking.depositOutstanding));
-    case BookingStatus::confirmed: return texts.bookingLineConfirmed(formatters.money(booking.balance));
+    case BookingStatus::confirmed:
+        if (!booking.balance.isPositive())
+            return texts.bookingLinePaidInFull();
+        return texts.bookingLineConfirmed(formatters.money(booking.balance));
     case BookingStatus::inProgress: return texts.bookingLineInProgress();
     case BookingStatus::completed: return texts.bookingLineCompleted();
     case BookingStatus::cancelled:
-        if (booking.cancellation)
-            return texts.bookingLineCancelled(
-                BidiText::isolated(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, booking.cancellation->reason),
-                formatters.money(booking.cancellation->refundDue));
+        if (booking.cancellation) {
+            const QString reason =
+                BidiText::isolated(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight, booking.cancellation->reason);
+            // What is still owed back, as the ledger has it now: refunds already made count.
+            const Money due = booking.refundOutstanding.value_or(booking.cancellation->refundDue);
+            if (!due.isPositive())
+                return texts.bookingLineCancelledSettled(reason);
+            return texts.bookingLineCancelled(reason, formatters.money(due));
+        }
         return texts.bookingLineCancelledPlain();
     case BookingStatus::expired: return texts.bookingLineExpired();
     case BookingStatus::unknown: break;
@@ -332,9 +341,7 @@ void BookingHistoryCard::retranslate()
     for (qsizetype shown = 0; shown < count; ++shown) {
         const BookingEvent &item = m_booking.history.at(count - 1 - shown);
         m_labels.at(shown)->setText(BookingLabels::bookingEvent(texts, item.kind, item.unknownKindName));
-        const QString when = item.at.isValid() ? formatters.dateShort(item.at.date()) + formatters.comma()
-                + QLatin1Char(' ') + formatters.time(item.at.time())
-                                               : QString();
+        const QString when = item.at.isValid() ? formatters.dateTime(item.at.toLocalTime()) : QString();
         QString note;
         if (item.note && !item.note->isEmpty())
             note = BidiText::isolated(this, *item.note);

@@ -67,11 +67,12 @@ StaleKeys staleKeys(const BookingRequest &before, const BookingRequest &after)
 }
 
 std::optional<QString> bookingFieldError(const VelmoraKitLocalizations &kit, const FailurePtr &saveFailure,
-                                         const FailurePtr &quoteFailure, const QString &key)
+                                         const FailurePtr &quoteFailure, const QString &key,
+                                         const ReasonMessages &messages)
 {
-    if (std::optional<QString> error = FailureText::fieldError(kit, saveFailure, key))
+    if (std::optional<QString> error = FailureText::fieldError(kit, saveFailure, key, messages))
         return error;
-    return FailureText::fieldError(kit, quoteFailure, key);
+    return FailureText::fieldError(kit, quoteFailure, key, messages);
 }
 
 BookingLanding bookingLanding(const AppLocalizations &texts, const Booking &saved, bool editing)

@@ -8,6 +8,7 @@
 #include "features/bookings/domain/booking.h"
 #include "features/bookings/domain/booking_request.h"
 #include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/state/submit_controller.h"
 #include "platform/state/providers.h"
@@ -46,9 +47,10 @@ struct StaleKeys {
 StaleKeys staleKeys(const BookingRequest &before, const BookingRequest &after);
 
 // The error under the field `key`: the save's error first, else the quote's; none when neither
-// has one.
+// has one. `messages` word the reasons the form says in its own way.
 std::optional<QString> bookingFieldError(const VelmoraKitLocalizations &kit, const FailurePtr &saveFailure,
-                                         const FailurePtr &quoteFailure, const QString &key);
+                                         const FailurePtr &quoteFailure, const QString &key,
+                                         const ReasonMessages &messages = {});
 
 // Where a save lands and what the snack bar says there: the booking's page, with "Booking
 // updated" after an edit, else "Hold placed: <ref>" for a hold, else "Booked <ref> — awaiting the

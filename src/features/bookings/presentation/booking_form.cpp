@@ -11,6 +11,7 @@
 #include "features/lookups/presentation/lookup_providers.h"
 #include "features/settings/presentation/settings_state.h"
 #include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/app_formatters.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_button.h"
@@ -152,7 +153,7 @@ BookingForm::BookingForm(BookingFormInputs inputs, QWidget *parent)
     refresh();
     // The first price once the first frame is drawn: an existing booking at once, a prefilled one
     // as soon as it is complete.
-    QTimer::singleShot(0, this, &BookingForm::requote);
+    QTimer::singleShot(0, this, [this] { requote(); });
 }
 
 BookingForm::~BookingForm() = default;
@@ -227,13 +228,17 @@ void BookingForm::update(BookingRequest next, bool reprice)
         requote();
 }
 
-void BookingForm::requote()
+void BookingForm::requote(bool now)
 {
     ProviderContainer *container = findContainer(this);
     if (!container)
         return;
-    container->read(quoteControllerProvider.notifier())
-        .request(m_draft, isEditing() ? std::optional<QString>(m_inputs.booking->id) : std::nullopt);
+    QuoteController &quotes = container->read(quoteControllerProvider.notifier());
+    const std::optional<QString> bookingId = isEditing() ? std::optional<QString>(m_inputs.booking->id) : std::nullopt;
+    if (now)
+        quotes.requestNow(m_draft, bookingId);
+    else
+        quotes.request(m_draft, bookingId);
 }
 
 QCoro::Task<void> BookingForm::save(bool commit)
@@ -252,7 +257,7 @@ QCoro::Task<void> BookingForm::save(bool commit)
     if (!saved.isOk()) {
         // A slot taken meanwhile: a fresh quote shows what takes it.
         if (std::dynamic_pointer_cast<const ConflictFailure>(saved.failure()))
-            self->requote();
+            self->requote(true);
         co_return;
     }
     const BookingLanding landing = bookingLanding(AppLocalizations::of(self), saved.value(), editing);
@@ -279,7 +284,18 @@ QCoro::Task<void> BookingForm::leave()
 
 std::optional<QString> BookingForm::fieldError(const QString &key) const
 {
-    return bookingFieldError(VelmoraKitLocalizations::of(this), m_saveState.failure, m_quote.failure, key);
+    // Too many or too few guests for the chosen space says the range, as the quote does.
+    ReasonMessages messages;
+    if (key == QLatin1String("guests")) {
+        for (const BookableSpace &space : m_spaces) {
+            if (m_draft.space && space.ref == *m_draft.space)
+                messages.insert(ValidationReason::outOfRange,
+                                AppLocalizations::of(this).bookingGuestsRange(
+                                    AppFormatters::of(this).integer(space.guests.minGuests),
+                                    AppFormatters::of(this).integer(space.guests.maxGuests)));
+        }
+    }
+    return bookingFieldError(VelmoraKitLocalizations::of(this), m_saveState.failure, m_quote.failure, key, messages);
 }
 
 void BookingForm::watchDayEntries()
@@ -354,7 +370,7 @@ void BookingForm::refresh()
     m_occasion->setError(fieldError(BookingFields::eventType).value_or(QString()));
     // The guests field keeps what is typed; it is set from the draft only when it says another
     // number (a reload of the draft), never while the member types.
-    if (!m_guests->hasFocus()) {
+    if (!m_guests->isEditing()) {
         const std::optional<qint64> shown = NumberReader::readInteger(m_guests->text());
         if (shown.value_or(0) != m_draft.guests)
             m_guests->setText(m_draft.guests >= 1 ? QString::number(m_draft.guests) : QString());
@@ -363,7 +379,12 @@ void BookingForm::refresh()
     m_contractor->setErrorText(fieldError(BookingFields::customerId).value_or(QString()));
     m_couple->refresh();
     m_eventDetails->refresh();
-    m_menu->refresh(m_quote.quote);
+    QStringList hallIds;
+    for (const BookableSpace &space : std::as_const(m_spaces)) {
+        if (m_draft.space && space.ref == *m_draft.space)
+            hallIds = space.hallIds;
+    }
+    m_menu->refresh(m_quote.quote, hallIds);
     m_additions->refresh();
     m_discountSection->refresh();
     m_notes->refresh();

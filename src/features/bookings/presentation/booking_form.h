@@ -62,8 +62,8 @@ public:
 
     // The one way a section changes the draft.
     void update(BookingRequest next, bool reprice = true);
-    // Hands the current draft to the quote controller.
-    void requote();
+    // Asks for a fresh price of the draft: after the quote's wait, or `now`.
+    void requote(bool now = false);
     // Saves; after a success goes to the booking with its snack bar.
     QCoro::Task<void> save(bool commit);
     // Leaves for the bookings (new) or the booking (editing), asking first when the draft was

@@ -39,7 +39,7 @@ constexpr int formMaxVendors = 20;
 // Writes the draft's text into a field unless the member is typing in it or it already says so.
 void showFieldText(AppTextField *field, const QString &text)
 {
-    if (!field->hasFocus() && field->text() != text)
+    if (!field->isEditing() && field->text() != text)
         field->setText(text);
 }
 
@@ -327,15 +327,16 @@ MenuSections::MenuSections(BookingFormAccess access, QString venueId, QString ke
     });
 }
 
-void MenuSections::refresh(const std::optional<Quote> &quote)
+void MenuSections::refresh(const std::optional<Quote> &quote, const QStringList &hallIds)
 {
     m_quote = quote;
+    m_hallIds = hallIds;
     const BookingRequest &draft = m_access.draft();
     const VenueCatalogKey key{m_keep, draft.space ? draft.space->id : QString(), m_venueId};
     if (key != m_key)
         watchCatalog(key);
     if (m_catalog) {
-        m_picker->setInputs({*m_catalog, draft.items, equipmentShortages(m_quote), true});
+        m_picker->setInputs({*m_catalog, draft.items, equipmentShortages(m_quote), true, m_hallIds});
         // Items the chosen space does not offer leave the draft once its catalog is here.
         if (draft.space) {
             const QHash<QString, CatalogItem> offered = catalogItemsById(*m_catalog);
@@ -376,7 +377,7 @@ void MenuSections::showCatalog(const AsyncValue<VenueCatalog> &catalog)
                 m_itemNames.insert(item.id, item.name());
     });
     if (catalog.hasValue())
-        refresh(m_quote);
+        refresh(m_quote, m_hallIds);
 }
 
 void MenuSections::dropOthers(const QSet<QString> &offered)
@@ -574,8 +575,10 @@ DiscountSection::DiscountSection(BookingFormAccess access, Currency currency, QW
     });
     connect(m_percent, &AppTextField::changed, this, [this](const QString &text) {
         m_typedAsAmount = false;
+        m_amountRefused = false;
+        showAmountNote();
         BookingRequest next = m_access.draft();
-        next.discount = Rate::fromPercent(NumberReader::readDecimal(text).value_or(0));
+        next.discount = NumberReader::rateOf(NumberReader::readDecimal(text).value_or(0));
         m_access.update(next, true);
     });
     connect(m_amount, &AppTextField::changed, this, &DiscountSection::amountChanged);
@@ -597,8 +600,28 @@ DiscountSection::DiscountSection(BookingFormAccess access, Currency currency, QW
 void DiscountSection::amountChanged(const QString &text)
 {
     m_typedAsAmount = true;
-    if (const std::optional<Rate> rate = discountRateForAmount(text, m_subtotal))
-        applyRate(*rate);
+    // More than the subtotal is refused, not turned into a whole discount.
+    const std::optional<Money> typed = NumberReader::readMoney(text, m_currency);
+    m_amountRefused = typed && m_subtotal && *typed > *m_subtotal;
+    if (!m_amountRefused) {
+        if (const std::optional<Rate> rate = discountRateForAmount(text, m_subtotal))
+            applyRate(*rate);
+    }
+    showAmountNote();
+}
+
+void DiscountSection::showAmountNote()
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    const bool refused = m_typedAsAmount && m_amountRefused && m_subtotal;
+    m_amount->setError(refused ? texts.formDiscountAboveSubtotal(formatters.money(*m_subtotal)) : QString());
+    // A rate in hundredths of a percent cannot give every amount: the quote's nearest one is said.
+    const std::optional<Money> typed =
+        m_typedAsAmount ? NumberReader::readMoney(m_amount->text(), m_currency) : std::nullopt;
+    const bool inexact = !refused && typed && m_quotedDiscount && m_quotedRate == m_access.draft().discount
+        && m_quotedDiscount->amount() != typed->amount();
+    m_amount->setHelpText(inexact ? texts.formDiscountNearest(formatters.money(*m_quotedDiscount)) : QString());
 }
 
 void DiscountSection::applyRate(Rate rate)
@@ -615,25 +638,27 @@ void DiscountSection::applyRate(Rate rate)
 void DiscountSection::quoteArrived(const Quote &quote)
 {
     m_subtotal = quote.totals.subtotal;
+    m_quotedDiscount = quote.totals.discountAmount;
+    m_quotedRate = quote.totals.discount;
     if (!m_typedAsAmount) {
         const Money amount = quote.totals.discountAmount;
-        if (!m_amount->hasFocus())
+        if (!m_amount->isEditing())
             m_amount->setText(amount.isZero() ? QString() : AppMoneyField::format(amount));
+        showAmountNote();
         return;
     }
     // The amount typed keeps meaning that amount: against another subtotal it is another rate,
     // and the quote that follows agrees with the field.
-    if (const std::optional<Rate> rate = discountRateForAmount(m_amount->text(), m_subtotal))
-        applyRate(*rate);
+    amountChanged(m_amount->text());
 }
 
 void DiscountSection::refresh()
 {
     const BookingRequest &draft = m_access.draft();
     m_vendors->setValue(draft.outsideVendors);
-    if (!m_typedAsAmount && !m_percent->hasFocus()) {
+    if (!m_typedAsAmount && !m_percent->isEditing()) {
         const std::optional<double> shown = NumberReader::readDecimal(m_percent->text());
-        if (Rate::fromPercent(shown.value_or(0)) != draft.discount)
+        if (NumberReader::rateOf(shown.value_or(0)) != draft.discount)
             m_percent->setText(draft.discount.hundredths == 0 ? QString() : percentInput(draft.discount));
     }
     showFieldText(m_reason, draft.discountReason);
@@ -654,6 +679,7 @@ void DiscountSection::retranslate()
     m_percent->setLabel(texts.formDiscount());
     m_amount->setLabel(texts.formDiscountAmount());
     m_reason->setLabel(texts.formDiscountReason());
+    showAmountNote();
 }
 
 void DiscountSection::changeEvent(QEvent *event)

@@ -156,8 +156,9 @@ public:
 
     // The card that holds the costs, shown only with cost access and at least one item.
     void setCostsCard(QWidget *card) { m_costsCard = card; }
-    // Shows the draft; a new space fetches its catalog.
-    void refresh(const std::optional<Quote> &quote);
+    // Shows the draft; a new space fetches its catalog. `hallIds`: the halls of the chosen space,
+    // whose prices the items show.
+    void refresh(const std::optional<Quote> &quote, const QStringList &hallIds);
 
 private:
     void watchCatalog(const VenueCatalogKey &key);
@@ -175,6 +176,7 @@ private:
     QObject *m_watch = nullptr;
     std::optional<VenueCatalog> m_catalog;
     std::optional<Quote> m_quote;
+    QStringList m_hallIds;
     bool m_dropScheduled = false;
     MenuPicker *m_picker;
     AsyncView *m_menuView;
@@ -246,12 +248,18 @@ protected:
 private:
     void amountChanged(const QString &text);
     void applyRate(Rate rate);
+    // Under the amount: why it was refused, or the nearest amount the rate gives.
+    void showAmountNote();
     void retranslate();
 
     BookingFormAccess m_access;
     Currency m_currency;
     bool m_typedAsAmount = false;
+    bool m_amountRefused = false;
     std::optional<Money> m_subtotal;
+    // The last quote's discount and the rate it was priced at.
+    std::optional<Money> m_quotedDiscount;
+    Rate m_quotedRate;
     std::optional<Money> m_vendorFee;
     bool m_vendorsAllowed = false;
     QWidget *m_vendorsRow;

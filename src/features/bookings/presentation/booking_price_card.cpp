@@ -41,7 +41,9 @@ BookingPriceCard::BookingPriceCard(Booking booking, QWidget *parent)
     auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(AppGaps::l);
-    m_breakdown = new QuoteBreakdown(m_booking.lines, m_booking.totals, !closed);
+    // The deposit that confirms the booking is highlighted only while it is still awaited.
+    const bool awaitsDeposit = m_booking.status == BookingStatus::hold || m_booking.status == BookingStatus::pendingDeposit;
+    m_breakdown = new QuoteBreakdown(m_booking.lines, m_booking.totals, awaitsDeposit);
     layout->addWidget(m_breakdown);
     if (!m_booking.discountReason.isEmpty()) {
         m_discount = new AppText(QString(), AppTextStyle::bodySmall);

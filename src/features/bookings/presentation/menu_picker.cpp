@@ -112,6 +112,36 @@ QList<ItemSelection> setHours(const QList<ItemSelection> &selected, const QStrin
 
 } // namespace MenuSelections
 
+namespace {
+
+const HallPrice *dearestHallPrice(const CatalogItem &item, const QStringList &hallIds)
+{
+    const HallPrice *dearest = nullptr;
+    for (const HallPrice &price : item.details.hallPrices) {
+        if (hallIds.contains(price.hallId) && (!dearest || price.money > dearest->money))
+            dearest = &price;
+    }
+    return dearest;
+}
+
+} // namespace
+
+Price itemPriceIn(const CatalogItem &item, const QStringList &hallIds)
+{
+    if (const HallPrice *hall = dearestHallPrice(item, hallIds))
+        return Price{hall->money, item.details.price.unit};
+    return item.details.price;
+}
+
+Price extraPriceIn(const CatalogItem &item, const CatalogExtra &extra, const QStringList &hallIds)
+{
+    if (const HallPrice *hall = dearestHallPrice(item, hallIds)) {
+        if (const std::optional<Money> money = hall->extras.value(extra.name))
+            return Price{*money, extra.price.unit};
+    }
+    return extra.price;
+}
+
 bool isCountedItem(const CatalogItem &item)
 {
     return item.kind() == CatalogKind::equipment || item.details.price.unit == PricingUnit::perUnit;
@@ -293,7 +323,7 @@ void MenuPicker::refreshChoice(Choice &choice)
     choice.none->setLabel(texts.menuNone());
     choice.none->setSelected(!chosen);
     for (qsizetype i = 0; i < items.size() && i < choice.chips.size(); ++i) {
-        QStringList parts{items[i].name(), priceText(texts, formatters, items[i].details.price)};
+        QStringList parts{items[i].name(), priceText(texts, formatters, itemPriceIn(items[i], m_inputs.hallIds))};
         if (!items[i].details.isActive)
             parts << texts.menuNoLongerOffered();
         choice.chips[i]->setLabel(formatters.details(parts));
@@ -319,7 +349,8 @@ void MenuPicker::refreshChoice(Choice &choice)
     const std::optional<ItemSelection> selection =
         chosen ? MenuSelections::selectedOf(m_inputs.selected, chosen->id) : std::nullopt;
     for (qsizetype i = 0; i < extras.size(); ++i) {
-        choice.extras[i]->setLabel(formatters.details({extras[i].name, priceText(texts, formatters, extras[i].price)}));
+        choice.extras[i]->setLabel(formatters.details(
+            {extras[i].name, priceText(texts, formatters, extraPriceIn(*chosen, extras[i], m_inputs.hallIds))}));
         choice.extras[i]->setSelected(selection && selection->extras.contains(extras[i].name));
     }
 }
@@ -335,7 +366,7 @@ void MenuPicker::refreshCounted(Counted &counted)
     const std::optional<int> free =
         m_inputs.freeCounts.contains(item.name()) ? std::optional<int>(m_inputs.freeCounts.value(item.name())) : std::nullopt;
 
-    QStringList parts{priceText(texts, formatters, item.details.price)};
+    QStringList parts{priceText(texts, formatters, itemPriceIn(item, m_inputs.hallIds))};
     if (owned)
         parts << texts.menuOwned(formatters.number(*owned));
     if (!item.details.isActive)

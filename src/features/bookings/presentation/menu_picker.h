@@ -51,6 +51,13 @@ QList<ItemSelection> switchItem(const QList<ItemSelection> &selected, const Cata
 QList<ItemSelection> setHours(const QList<ItemSelection> &selected, const QString &itemId, int hours);
 } // namespace MenuSelections
 
+// What an item costs in the chosen space, as the quote charges it: the hall price of the space's
+// halls (the dearest of them for a combined space), per the item's unit; the item's own price
+// without a space or a hall price there.
+Price itemPriceIn(const CatalogItem &item, const QStringList &hallIds);
+// The same for one of its extras: the hall's price of the extra, per the extra's unit.
+Price extraPriceIn(const CatalogItem &item, const CatalogExtra &extra, const QStringList &hallIds);
+
 // Whether an item is counted with a quantity stepper: equipment, or priced per unit.
 bool isCountedItem(const CatalogItem &item);
 // The quantity the venue owns of an equipment item, when owned counts are shown; else none.
@@ -77,6 +84,7 @@ public:
         QList<ItemSelection> selected;
         QHash<QString, int> freeCounts; // by item name; empty when not known
         bool showOwned = false;
+        QStringList hallIds; // the halls of the chosen space; empty without one
     };
 
     explicit MenuPicker(QWidget *parent = nullptr);

@@ -61,6 +61,16 @@ QuoteState QuoteController::build(Ref ref)
 
 void QuoteController::request(BookingRequest draft, std::optional<QString> bookingId)
 {
+    ask(std::move(draft), std::move(bookingId), true);
+}
+
+void QuoteController::requestNow(BookingRequest draft, std::optional<QString> bookingId)
+{
+    ask(std::move(draft), std::move(bookingId), false);
+}
+
+void QuoteController::ask(BookingRequest draft, std::optional<QString> bookingId, bool afterEdits)
+{
     m_timer->cancel();
     const int number = ++m_counter;
     if (!draft.isQuotable()) {
@@ -68,6 +78,10 @@ void QuoteController::request(BookingRequest draft, std::optional<QString> booki
         return;
     }
     setState({state().quote, true, nullptr});
+    if (!afterEdits) {
+        fireAndForget(send(number, std::move(draft), std::move(bookingId)), QStringLiteral("the booking quote"));
+        return;
+    }
     m_timer->start(wait, [this, number, draft = std::move(draft), bookingId = std::move(bookingId)] {
         fireAndForget(send(number, draft, bookingId), QStringLiteral("the booking quote"));
     });

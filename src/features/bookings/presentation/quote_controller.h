@@ -59,11 +59,15 @@ public:
     // nothing; a complete one keeps the last quote on screen marked as loading and is priced once
     // the edits have stopped. An answer to an earlier call is dropped when it arrives.
     void request(BookingRequest draft, std::optional<QString> bookingId);
+    // The same without the wait: a write refused for a conflict needs the fresh quote on screen
+    // at once, since no edit is coming that a wait would gather.
+    void requestNow(BookingRequest draft, std::optional<QString> bookingId);
 
     // The number of the latest call (tests).
     int requestCount() const { return m_counter; }
 
 private:
+    void ask(BookingRequest draft, std::optional<QString> bookingId, bool afterEdits);
     QCoro::Task<void> send(int number, BookingRequest draft, std::optional<QString> bookingId);
 
     std::unique_ptr<QuoteTimer> m_timer;

@@ -3,6 +3,7 @@
 #include "features/calendar/providers/calendar_providers.h"
 #include "kit/di/kit_providers.h"
 #include "shared/state/revision.h"
+#include "shared/state/venue_scope.h"
 
 #include <QLocale>
 
@@ -90,6 +91,8 @@ CalendarRange visibleRange(const CalendarFocus &focus, int firstWeekday)
 const FutureProviderFamily<QList<CalendarEntry>, CalendarEntriesKey> calendarEntriesProvider{
     [](Ref ref, CalendarEntriesKey key) -> QCoro::Task<QList<CalendarEntry>> {
         ref.watch(bookingsRevisionProvider);
+        // Nothing of one member's calendar outlives their sign-out.
+        ref.watch(signedInUserIdProvider);
         const LoadCalendar load = ref.watch(loadCalendarProvider);
         Result<QList<CalendarEntry>> entries = co_await load.call(key.venueId, key.from, key.to);
         co_return valueOrRaise(std::move(entries));

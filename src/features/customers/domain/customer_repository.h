@@ -93,6 +93,9 @@ class SetCustomerIdPhoto : public CustomerUseCase {
 public:
     // 8 MiB: 8,388,608 bytes pass, one more fails.
     static constexpr qint64 maxBytes = 8LL * 1024 * 1024;
+    // The most a picture's pixels may take (width × height × 4 bytes): 64 MiB. A picture is
+    // decoded within it before it is taken, so what is stored can be shown.
+    static constexpr qint64 maxPixelBytes = 64LL * 1024 * 1024;
 
     using CustomerUseCase::CustomerUseCase;
     QCoro::Task<Result<Customer>> call(QString id, MediaUpload upload) const;

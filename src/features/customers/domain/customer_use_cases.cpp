@@ -23,6 +23,9 @@ Result<MediaUpload> SetCustomerIdPhoto::checked(MediaUpload upload)
         return Err{ValidationFailure::make(CustomerFields::file, ValidationReason::invalidFormat)};
     if (upload.bytes.size() > maxBytes)
         return Err{ValidationFailure::make(CustomerFields::file, ValidationReason::tooLong)};
+    // A signature followed by junk would be stored and then show as nothing.
+    if (!PickedImageFiles::decodesWithin(upload.bytes, maxPixelBytes))
+        return Err{ValidationFailure::make(CustomerFields::file, ValidationReason::invalidFormat)};
     upload.contentType = *type;
     return Ok{std::move(upload)};
 }

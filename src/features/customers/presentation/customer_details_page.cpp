@@ -1,6 +1,7 @@
 #include "features/customers/presentation/customer_details_page.h"
 
 #include "features/accounts/providers/auth_providers.h"
+#include "features/booking_links/presentation/widgets/booking_link_sheet.h"
 #include "features/bookings/presentation/booking_labels.h"
 #include "features/bookings/presentation/booking_status_badge.h"
 #include "features/bookings/presentation/date_tile.h"
@@ -21,6 +22,7 @@
 #include "kit/di/kit_providers.h"
 #include "kit/widgets/action_reports.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/snack_bar.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/navigation.h"
 #include "platform/state/view_binding.h"
@@ -128,6 +130,7 @@ void CustomerBookingRow::changeEvent(QEvent *event)
 CustomerDetailsPage::CustomerDetailsPage(QString customerId, QWidget *parent)
     : AppPage(QString(), parent), m_customerId(std::move(customerId)),
       m_edit(new AppButton(QString(), AppButtonVariant::outline)), m_newBooking(new AppButton),
+      m_sendLink(new AppButton(QString(), AppButtonVariant::outline)),
       m_delete(new AppButton(QString(), AppButtonVariant::ghost)), m_phone(new AppText(QString(), AppTextStyle::bodyMedium)),
       m_email(new AppText(QString(), AppTextStyle::bodyMedium)), m_notesLabel(new AppText(QString(), AppTextStyle::labelLarge)),
       m_notes(new AppText(QString(), AppTextStyle::bodyMedium))
@@ -135,9 +138,10 @@ CustomerDetailsPage::CustomerDetailsPage(QString customerId, QWidget *parent)
     ProviderContainer &container = containerOf(this);
     m_edit->setLeadingIcon(AppIcon::named(QStringLiteral("edit")));
     m_newBooking->setLeadingIcon(AppIcon::add());
+    m_sendLink->setLeadingIcon(AppIcon::named(QStringLiteral("link")));
     m_delete->setLeadingIcon(AppIcon::deleteOutline());
-    setActions({m_edit, m_newBooking, m_delete});
-    for (AppButton *button : {m_edit, m_newBooking, m_delete})
+    setActions({m_edit, m_newBooking, m_sendLink, m_delete});
+    for (AppButton *button : {m_edit, m_newBooking, m_sendLink, m_delete})
         button->hide();
 
     // The contact card.
@@ -208,6 +212,8 @@ CustomerDetailsPage::CustomerDetailsPage(QString customerId, QWidget *parent)
     connect(m_newBooking, &AppButton::clicked, this, [this] {
         goToLocation(this, Routes::newBooking(NewBookingPrefill{.customerId = m_customerId}));
     });
+    connect(m_sendLink, &AppButton::clicked, this,
+            [this] { fireAndForget(sendBookingLink(), QStringLiteral("making a booking link")); });
     connect(m_delete, &AppButton::clicked, this, &CustomerDetailsPage::askToDelete);
     // Pulling reloads the bookings; the customer reloads only after its own writes or a retry.
     setOnRefresh([weak = container.weak(), id = m_customerId] { return reloadCustomerBookings(weak, id); });
@@ -233,9 +239,20 @@ void CustomerDetailsPage::showActions()
 {
     m_edit->setVisible(m_customer && m_canEdit);
     m_newBooking->setVisible(m_customer && m_canBook);
+    m_sendLink->setVisible(m_customer && m_canBook);
     m_delete->setVisible(m_customer && m_canEdit && m_customer->bookingCount == 0);
     if (m_customer)
         m_picture->setCustomer(*m_customer, m_canEdit);
+}
+
+// A personal link for this customer; the page says it was made while it is still shown.
+QCoro::Task<void> CustomerDetailsPage::sendBookingLink()
+{
+    QPointer<CustomerDetailsPage> page(this);
+    QCoro::Task<std::optional<BookingLink>> making = newBookingLink(this, m_customerId);
+    const std::optional<BookingLink> made = co_await std::move(making);
+    if (made && page)
+        showAppSnackBar(page, AppLocalizations::of(page).bookingLinkMade());
 }
 
 void CustomerDetailsPage::askToDelete()
@@ -260,6 +277,7 @@ void CustomerDetailsPage::retranslate()
     setBack(texts.moduleCustomers(), [this] { goToLocation(this, Routes::module(AppModule::customers)); });
     m_edit->setLabel(VelmoraKitLocalizations::of(this).edit());
     m_newBooking->setLabel(texts.customerNewBooking());
+    m_sendLink->setLabel(texts.customerSendBookingLink());
     m_delete->setLabel(texts.customerDelete());
     m_contact->setTitle(texts.customerContact());
     m_notesLabel->setText(texts.customerNotes());

@@ -1,13 +1,16 @@
 #pragma once
 
 // The customer details page ("/customers/<id>"): the customer's contact card, ID picture card and
-// bookings, with "Edit", "New booking" and "Delete contractor" by the member's permissions.
+// bookings, with "Edit", "New booking", "Send booking link" and "Delete contractor" by the member's
+// permissions.
 
 #include "features/bookings/domain/booking.h"
 #include "features/customers/domain/customer.h"
 #include "kit/design_system/app_page.h"
 #include "kit/design_system/app_tap_area.h"
 #include "kit/widgets/paged_sliver_list.h"
+
+#include <QCoro/QCoroTask>
 
 #include <optional>
 
@@ -56,6 +59,7 @@ public:
     const QString &customerId() const { return m_customerId; }
     AppButton *editButton() const { return m_edit; }
     AppButton *newBookingButton() const { return m_newBooking; }
+    AppButton *sendLinkButton() const { return m_sendLink; }
     AppButton *deleteButton() const { return m_delete; }
     AppSection *contactSection() const { return m_contact; }
     AppText *phoneText() const { return m_phone; }
@@ -72,6 +76,7 @@ private:
     void showActions();
     void retranslate();
     void askToDelete();
+    QCoro::Task<void> sendBookingLink();
 
     QString m_customerId;
     std::optional<Customer> m_customer;
@@ -80,6 +85,7 @@ private:
     AsyncView *m_async;
     AppButton *m_edit;
     AppButton *m_newBooking;
+    AppButton *m_sendLink;
     AppButton *m_delete;
     AppSection *m_contact;
     AppTapArea *m_phoneRow;

@@ -48,14 +48,6 @@ const WireEnum<EventAction> &eventActionWire()
     return table;
 }
 
-const WireEnum<CrewWarning> &crewWarningWire()
-{
-    static const WireEnum<CrewWarning> table(QStringLiteral("CrewWarning"), QStringLiteral("CrewWarning"),
-                                             {QStringLiteral("onLeave"), QStringLiteral("offSchedule")},
-                                             {CrewWarning::onLeave, CrewWarning::offSchedule});
-    return table;
-}
-
 EventSummaryModel EventSummaryModel::fromJson(const QJsonObject &json)
 {
     EventSummaryModel model;

@@ -8,6 +8,7 @@
 
 #include "features/bookings/data/booking_models.h"
 #include "features/events/domain/event.h"
+#include "features/staff/data/staff_models.h"
 #include "network/wire_enum.h"
 
 #include <QDateTime>
@@ -25,8 +26,6 @@ const WireEnum<EventStage> &eventStageWire();
 const WireEnum<ChecklistPhase> &checklistPhaseWire();
 // "EventAction": editRunSheet 0 … addTask 5; no fallback.
 const WireEnum<EventAction> &eventActionWire();
-// "CrewWarning": onLeave 0, offSchedule 1; no fallback.
-const WireEnum<CrewWarning> &crewWarningWire();
 
 // One element of "events", and the top of an event object.
 struct EventSummaryModel {

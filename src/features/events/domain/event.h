@@ -13,6 +13,7 @@
 #include "core/time_spans.h"
 #include "features/bookings/domain/booking_request.h"
 #include "features/resources/domain/resource.h"
+#include "features/staff/domain/crew_warning.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -29,13 +30,9 @@ enum class EventStage { upcoming, live, done, cancelled, unknown };
 enum class ChecklistPhase { before, dayOf, after, unknown };
 // An action the server may allow on an event; one this client does not know is dropped when read.
 enum class EventAction { editRunSheet, manageCrew, updateChecklist, recordUsage, editNotes, addTask };
-// Why a crew member may not be free for a shift, as the server computes it; an unknown one is
-// dropped when read.
-enum class CrewWarning { onLeave, offSchedule };
 
 inline size_t qHash(EventStage stage, size_t seed = 0) noexcept { return ::qHash(int(stage), seed); }
 inline size_t qHash(EventAction action, size_t seed = 0) noexcept { return ::qHash(int(action), seed); }
-inline size_t qHash(CrewWarning warning, size_t seed = 0) noexcept { return ::qHash(int(warning), seed); }
 
 // What event cards count: checklist lines ticked and in all, crew members, tasks not done.
 struct Readiness {

@@ -5,6 +5,7 @@
 #include "features/bookings/presentation/booking_labels.h"
 #include "features/bookings/presentation/couple_card.h"
 #include "features/events/presentation/event_labels.h"
+#include "features/staff/presentation/widgets/crew_warning_badges.h"
 #include "features/events/presentation/event_state.h"
 #include "features/events/presentation/widgets/event_forms.h"
 #include "features/events/presentation/widgets/run_sheet_editor.h"

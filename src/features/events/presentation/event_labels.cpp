@@ -6,7 +6,6 @@
 #include "kit/design_system/app_colors.h"
 
 #include <QEvent>
-#include <QHBoxLayout>
 
 namespace velmora {
 
@@ -74,11 +73,6 @@ AppTone EventLabels::equipmentTone(ResourceState state)
     return AppTone::neutral;
 }
 
-QString EventLabels::crewWarning(const AppLocalizations &texts, CrewWarning warning)
-{
-    return warning == CrewWarning::onLeave ? texts.eventWarningOnLeave() : texts.eventWarningOffSchedule();
-}
-
 AppTone EventStageStyle::tone(EventStage stage)
 {
     switch (stage) {
@@ -128,55 +122,6 @@ void EventStageBadge::retranslate()
 void EventStageBadge::changeEvent(QEvent *event)
 {
     AppBadge::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        retranslate();
-}
-
-CrewWarningBadges::CrewWarningBadges(QSet<CrewWarning> warnings, QWidget *parent) : QWidget(parent)
-{
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(AppGaps::s);
-    for (CrewWarning warning : {CrewWarning::onLeave, CrewWarning::offSchedule}) {
-        auto *badge = new AppBadge(QString(), AppTone::warning, AppIcon::warningAmber());
-        badge->setProperty("crewWarning", int(warning));
-        m_badges.append(badge);
-        row->addWidget(badge);
-    }
-    row->addStretch(1);
-    setWarnings(warnings);
-}
-
-void CrewWarningBadges::setWarnings(const QSet<CrewWarning> &warnings)
-{
-    m_warnings = warnings;
-    for (AppBadge *badge : m_badges)
-        badge->setVisible(m_warnings.contains(CrewWarning(badge->property("crewWarning").toInt())));
-    setVisible(!m_warnings.isEmpty());
-    retranslate();
-}
-
-QStringList CrewWarningBadges::labels() const
-{
-    QStringList shown;
-    const AppLocalizations &texts = AppLocalizations::of(this);
-    for (CrewWarning warning : {CrewWarning::onLeave, CrewWarning::offSchedule}) {
-        if (m_warnings.contains(warning))
-            shown.append(EventLabels::crewWarning(texts, warning));
-    }
-    return shown;
-}
-
-void CrewWarningBadges::retranslate()
-{
-    const AppLocalizations &texts = AppLocalizations::of(this);
-    for (AppBadge *badge : m_badges)
-        badge->setLabel(EventLabels::crewWarning(texts, CrewWarning(badge->property("crewWarning").toInt())));
-}
-
-void CrewWarningBadges::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
         retranslate();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-// How events read: their stages (text, tone, badge), checklist phases, equipment states and the
-// crew warnings, in both languages.
+// How events read: their stages (text, tone, badge), checklist phases and equipment states, in both
+// languages. The crew warnings and their badges are the staff feature's (crew_warning_badges.h).
 
 #include "features/events/domain/event.h"
 #include "kit/design_system/app_badge.h"
@@ -30,8 +30,6 @@ struct EventLabels {
     static QString equipmentState(const AppLocalizations &texts, const VelmoraKitLocalizations &kit,
                                   ResourceState state, const std::optional<QString> &stateName = std::nullopt);
     static AppTone equipmentTone(ResourceState state);
-    // "On leave", "Off schedule".
-    static QString crewWarning(const AppLocalizations &texts, CrewWarning warning);
 };
 
 struct EventStageStyle {
@@ -54,26 +52,6 @@ private:
 
     EventStage m_stage;
     std::optional<QString> m_stageName;
-};
-
-// The warning badges of a crew member (on leave first), in the warning tone; nothing for none.
-class CrewWarningBadges final : public QWidget {
-    Q_OBJECT
-public:
-    explicit CrewWarningBadges(QSet<CrewWarning> warnings = {}, QWidget *parent = nullptr);
-
-    void setWarnings(const QSet<CrewWarning> &warnings);
-    const QSet<CrewWarning> &warnings() const { return m_warnings; }
-    QStringList labels() const;
-
-protected:
-    void changeEvent(QEvent *event) override;
-
-private:
-    void retranslate();
-
-    QSet<CrewWarning> m_warnings;
-    QList<AppBadge *> m_badges;
 };
 
 } // namespace velmora

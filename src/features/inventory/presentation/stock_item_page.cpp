@@ -91,7 +91,7 @@ void MovementTile::refresh()
     m_icon->setColor(AppTones::foregroundOf(movementTypeTone(m_movement.type), this));
     m_title->setText(InventoryLabels::movementType(texts, m_movement.type, m_movement.unknownTypeName));
     const QString note = m_movement.note.value_or(QString());
-    m_details->setText(formatters.details({formatters.dateTime(m_movement.occurredAt),
+    m_details->setText(formatters.details({formatters.dateTime(m_movement.occurredAt.toLocalTime()),
                                            m_movement.eventReference.value_or(QString()),
                                            note.isEmpty() ? QString() : BidiText::isolated(this, note),
                                            m_movement.recordedByName.value_or(QString())}));

@@ -35,7 +35,7 @@ Invoice InvoiceMapper::toDomain(const InvoiceModel &model, const Currency &curre
     invoice.totals = BookingMapper::totalsToDomain(model.quote, currency);
     invoice.totals.deposit = Rate{};
     invoice.totals.depositAmount = Money::zero(currency);
-    invoice.paid = WireValues::moneyFromMajor(model.paid, u"paid", currency);
+    invoice.paid = WireValues::priceFromMajor(model.paid, u"paid", currency);
     invoice.balance = WireValues::moneyFromMajor(model.balance, u"balance", currency);
     invoice.voidReason = model.voidReason;
     invoice.allowedActions = model.allowedActions;
@@ -53,7 +53,7 @@ InvoiceSummary InvoiceMapper::summaryToDomain(const InvoiceSummaryModel &model, 
     summary.bookingId = model.bookingId;
     summary.bookingReference = model.bookingReference;
     summary.customerName = model.customerName;
-    summary.total = WireValues::moneyFromMajor(model.total, u"total", currency);
+    summary.total = WireValues::priceFromMajor(model.total, u"total", currency);
     return summary;
 }
 

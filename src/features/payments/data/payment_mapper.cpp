@@ -24,7 +24,14 @@ QString positionsJoined(QList<int> positions)
     return written.join(QLatin1Char(','));
 }
 
+// Payments, instalments and the ledger's totals are never below zero (a refund travels as a
+// positive amount of its own type); only the net collected and a balance may be.
 Money major(double amount, QAnyStringView key, const Currency &currency)
+{
+    return WireValues::priceFromMajor(amount, key, currency);
+}
+
+Money signedMajor(double amount, QAnyStringView key, const Currency &currency)
 {
     return WireValues::moneyFromMajor(amount, key, currency);
 }
@@ -94,7 +101,7 @@ PaymentRecord PaymentMapper::recordToDomain(const PaymentRecordModel &model, con
 LedgerTotals PaymentMapper::totalsToDomain(const LedgerTotalsModel &model, const Currency &currency)
 {
     return LedgerTotals{major(model.collected, u"total_collected", currency),
-                        major(model.refunded, u"total_refunded", currency), major(model.net, u"net_collected", currency),
+                        major(model.refunded, u"total_refunded", currency), signedMajor(model.net, u"net_collected", currency),
                         model.count};
 }
 
@@ -114,7 +121,7 @@ Receipt PaymentMapper::receiptToDomain(const ReceiptModel &model, const Currency
     receipt.venueName = model.venueName;
     receipt.total = major(model.total, u"total", currency);
     receipt.paidToDate = major(model.paidToDate, u"paid_to_date", currency);
-    receipt.balance = major(model.balance, u"balance", currency);
+    receipt.balance = signedMajor(model.balance, u"balance", currency);
     return receipt;
 }
 

@@ -1,5 +1,6 @@
 #include "features/resources/data/resource_models.h"
 
+#include "network/data_exception.h"
 #include "network/json_read.h"
 #include "network/wire_values.h"
 
@@ -23,6 +24,9 @@ ResourceModel ResourceModel::fromJson(const QJsonObject &json)
     model.venueName = JsonRead::str(json, "venue_name");
     model.quantityOwned = JsonRead::count(json, "quantity_owned");
     model.outOfService = JsonRead::count(json, "out_of_service");
+    // More out of service than owned would show a negative count in service.
+    if (model.outOfService > model.quantityOwned)
+        throw ContractException(QStringLiteral("Expected \"out_of_service\" to be at most \"quantity_owned\"."));
     model.inUseNow = JsonRead::count(json, "in_use_now");
     model.peakReserved = JsonRead::count(json, "peak_reserved");
     model.peakDate = WireValues::dateOrNull(json, "peak_date");

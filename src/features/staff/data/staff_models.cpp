@@ -14,6 +14,14 @@ const WireEnum<Gender> &genderWire()
     return table;
 }
 
+const WireEnum<CrewWarning> &crewWarningWire()
+{
+    static const WireEnum<CrewWarning> table(QStringLiteral("CrewWarning"), QStringLiteral("CrewWarning"),
+                                             {QStringLiteral("onLeave"), QStringLiteral("offSchedule")},
+                                             {CrewWarning::onLeave, CrewWarning::offSchedule});
+    return table;
+}
+
 const WireEnum<StaffAction> &staffActionWire()
 {
     static const WireEnum<StaffAction> table(

@@ -6,6 +6,7 @@
 #include "core/lookup.h"
 #include "core/media_item.h"
 #include "features/staff/data/staff_pay_models.h"
+#include "features/staff/domain/crew_warning.h"
 #include "features/staff/domain/staff.h"
 #include "network/wire_enum.h"
 
@@ -24,6 +25,8 @@ namespace velmora {
 const WireEnum<Gender> &genderWire();
 // "StaffAction": edit 0 … resetPassword 6; no fallback (another number is skipped).
 const WireEnum<StaffAction> &staffActionWire();
+// "CrewWarning": onLeave 0, offSchedule 1; no fallback.
+const WireEnum<CrewWarning> &crewWarningWire();
 
 // An account under a member's "account".
 struct StaffAccessModel {

@@ -111,13 +111,13 @@ Compensation StaffPayMapper::compensationToDomain(const CompensationModel &model
     pay.effectiveFrom = model.effectiveFrom;
     pay.payType = model.payType;
     pay.payTypeName = model.payTypeName;
-    pay.rate = WireValues::moneyFromMajor(model.rate, "rate", currency);
-    pay.commission = Rate::fromPercent(model.commissionPct);
-    pay.allowances = WireValues::moneyFromMajor(model.allowances, "allowances", currency);
+    pay.rate = WireValues::priceFromMajor(model.rate, "rate", currency);
+    pay.commission = WireValues::percentFromNumber(model.commissionPct, "commission_pct");
+    pay.allowances = WireValues::priceFromMajor(model.allowances, "allowances", currency);
     if (model.bonusTarget)
-        pay.bonusTarget = WireValues::moneyFromMajor(*model.bonusTarget, "bonus_target", currency);
+        pay.bonusTarget = WireValues::priceFromMajor(*model.bonusTarget, "bonus_target", currency);
     if (model.bonusAmount)
-        pay.bonusAmount = WireValues::moneyFromMajor(*model.bonusAmount, "bonus_amount", currency);
+        pay.bonusAmount = WireValues::priceFromMajor(*model.bonusAmount, "bonus_amount", currency);
     pay.note = model.note;
     pay.current = model.isCurrent;
     pay.changedBy = model.changedByName;

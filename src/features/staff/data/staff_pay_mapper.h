@@ -43,7 +43,7 @@ struct StaffPayMapper {
         adjustment.staffId = model.staffId;
         adjustment.type = model.type;
         adjustment.typeName = model.typeName;
-        adjustment.amount = WireValues::moneyFromMajor(model.amount, "amount", currency);
+        adjustment.amount = WireValues::priceFromMajor(model.amount, "amount", currency);
         adjustment.date = model.date;
         adjustment.note = model.note;
         adjustment.payslipId = model.payslipId;

@@ -50,24 +50,24 @@ ValidationFailurePtr StaffDetails::validate(std::optional<QDate> today) const
     const QString first = firstName.trimmed();
     const QString last = lastName.trimmed();
     const QString phoneText = phone.trimmed();
-    v.required(first, QStringLiteral("firstName"));
-    v.maxLength(first, 100, QStringLiteral("firstName"));
-    v.required(last, QStringLiteral("lastName"));
-    v.maxLength(last, 100, QStringLiteral("lastName"));
-    v.required(phoneText, QStringLiteral("phone"));
+    v.required(first, StaffFields::firstName);
+    v.maxLength(first, 100, StaffFields::firstName);
+    v.required(last, StaffFields::lastName);
+    v.maxLength(last, 100, StaffFields::lastName);
+    v.required(phoneText, StaffFields::phone);
     if (!phoneText.isEmpty())
-        v.check(isPhoneNumber(phoneText), QStringLiteral("phone"), ValidationReason::invalidFormat);
-    v.email(trimmedOf(email), QStringLiteral("email"));
-    v.maxLength(trimmedOf(email), 200, QStringLiteral("email"));
-    v.required(positionId, QStringLiteral("position"));
-    v.maxLength(trimmedOf(notes), 1000, QStringLiteral("notes"));
+        v.check(isPhoneNumber(phoneText), StaffFields::phone, ValidationReason::invalidFormat);
+    v.email(trimmedOf(email), StaffFields::email);
+    v.maxLength(trimmedOf(email), 200, StaffFields::email);
+    v.required(positionId, StaffFields::position);
+    v.maxLength(trimmedOf(notes), 1000, StaffFields::notes);
     if (today && birthDate)
-        v.check(*birthDate < *today, QStringLiteral("birthDate"), ValidationReason::outOfRange);
-    v.maxLength(trimmedOf(emergencyContactName), 120, QStringLiteral("emergencyContactName"));
+        v.check(*birthDate < *today, StaffFields::birthDate, ValidationReason::outOfRange);
+    v.maxLength(trimmedOf(emergencyContactName), 120, StaffFields::emergencyContactName);
     const std::optional<QString> emergencyPhone = trimmedOf(emergencyContactPhone);
     if (emergencyPhone && !emergencyPhone->isEmpty())
-        v.check(isPhoneNumber(*emergencyPhone), QStringLiteral("emergencyContactPhone"), ValidationReason::invalidFormat);
-    v.maxLength(trimmedOf(address), 300, QStringLiteral("address"));
+        v.check(isPhoneNumber(*emergencyPhone), StaffFields::emergencyContactPhone, ValidationReason::invalidFormat);
+    v.maxLength(trimmedOf(address), 300, StaffFields::address);
     return v.failure();
 }
 

@@ -33,6 +33,25 @@ enum class StaffAction { edit, deactivate, activate, grantAccess, changeAccess, 
 
 inline size_t qHash(StaffAction action, size_t seed = 0) noexcept { return ::qHash(static_cast<int>(action), seed); }
 
+// The validation keys of a member's details: the details rule, the server's 422 answers and the
+// staff form all name the fields so.
+namespace StaffFields {
+inline const QString firstName = QStringLiteral("firstName");
+inline const QString lastName = QStringLiteral("lastName");
+inline const QString phone = QStringLiteral("phone");
+inline const QString email = QStringLiteral("email");
+inline const QString position = QStringLiteral("position");
+inline const QString venueIds = QStringLiteral("venueIds");
+inline const QString notes = QStringLiteral("notes");
+inline const QString hireDate = QStringLiteral("hireDate");
+inline const QString birthDate = QStringLiteral("birthDate");
+inline const QString gender = QStringLiteral("gender");
+inline const QString photoId = QStringLiteral("photoId");
+inline const QString emergencyContactName = QStringLiteral("emergencyContactName");
+inline const QString emergencyContactPhone = QStringLiteral("emergencyContactPhone");
+inline const QString address = QStringLiteral("address");
+} // namespace StaffFields
+
 // The editable part of a member: what the staff form builds and every member carries.
 struct StaffDetails {
     QString firstName;

@@ -5,6 +5,29 @@
 
 namespace velmora {
 
+QString StaffLabels::gender(const AppLocalizations &texts, Gender gender)
+{
+    return gender == Gender::male ? texts.staffGenderMale() : texts.staffGenderFemale();
+}
+
+QString StaffLabels::tab(const AppLocalizations &texts, StaffTab tab)
+{
+    switch (tab) {
+    case StaffTab::withAccess:
+        return texts.staffTabWithAccess();
+    case StaffTab::crew:
+        return texts.staffTabCrew();
+    case StaffTab::everyone:
+        break;
+    }
+    return texts.staffTabEveryone();
+}
+
+QString StaffLabels::crewWarning(const AppLocalizations &texts, CrewWarning warning)
+{
+    return warning == CrewWarning::onLeave ? texts.staffWarningOnLeave() : texts.staffWarningOffSchedule();
+}
+
 QString StaffLabels::payType(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, PayType type,
                              const std::optional<QString> &typeName)
 {

@@ -6,6 +6,21 @@
 
 namespace velmora {
 
+namespace {
+
+// The step after every successful write on a member: the staff list, the team and the member's
+// page reload.
+struct StaffChanged {
+    Ref ref;
+    template <typename T>
+    void operator()(const T &) const
+    {
+        ref.read(operationsRevisionProvider.notifier()).bump();
+    }
+};
+
+} // namespace
+
 StaffFilter teamFilter(std::optional<QString> venueId)
 {
     StaffFilter filter;
@@ -31,5 +46,89 @@ const FutureProviderFamily<QList<StaffMember>, std::optional<QString>> teamProvi
         co_return valueOrRaise(std::move(members));
     },
     {.name = "teamProvider"}};
+
+// Each write hands `execute` an action that holds its inputs by value and returns its task
+// without awaiting it: GCC 12 destroys twice a temporary made inside a `co_await` expression.
+QCoro::Task<Outcome<StaffMember>> StaffActions::save(StaffDetails details, std::optional<QString> id)
+{
+    const SaveStaff saveStaff = ref().read(saveStaffProvider);
+    return execute([saveStaff, details = std::move(details), id = std::move(id)] { return saveStaff.call(details, id); },
+                   StaffChanged{ref()});
+}
+
+QCoro::Task<Outcome<StaffMember>> StaffActions::setActive(StaffMember member, bool active)
+{
+    const SetStaffActive setStaffActive = ref().read(setStaffActiveProvider);
+    return execute([setStaffActive, id = member.id, active] { return setStaffActive.call(id, active); },
+                   StaffChanged{ref()});
+}
+
+const NotifierProvider<StaffActions> staffActionsProvider{{.name = "staffActionsProvider", .autoDispose = true}};
+
+QList<StaffTab> allStaffTabs()
+{
+    return {StaffTab::everyone, StaffTab::withAccess, StaffTab::crew};
+}
+
+std::optional<bool> staffTabHasAccount(StaffTab tab)
+{
+    switch (tab) {
+    case StaffTab::withAccess:
+        return true;
+    case StaffTab::crew:
+        return false;
+    case StaffTab::everyone:
+        break;
+    }
+    return std::nullopt;
+}
+
+QString staffTabName(StaffTab tab)
+{
+    switch (tab) {
+    case StaffTab::withAccess:
+        return QStringLiteral("StaffTab.withAccess");
+    case StaffTab::crew:
+        return QStringLiteral("StaffTab.crew");
+    case StaffTab::everyone:
+        break;
+    }
+    return QStringLiteral("StaffTab.everyone");
+}
+
+StaffFilter staffListFilter(StaffTab tab, const QString &search, bool onLeave, bool includeInactive)
+{
+    StaffFilter filter;
+    const QString words = search.trimmed();
+    if (!words.isEmpty())
+        filter.search = words;
+    filter.hasAccount = staffTabHasAccount(tab);
+    filter.includeInactive = includeInactive;
+    if (onLeave)
+        filter.onLeave = true;
+    return filter;
+}
+
+QCoro::Task<Result<Paged<StaffMember>>> StaffList::fetch(Ref ref, PageRequest request)
+{
+    ref.watch(operationsRevisionProvider);
+    ref.watch(payrollRevisionProvider);
+    const StaffTab tab = ref.watch(staffTabProvider);
+    const QString search = ref.watch(staffSearchProvider);
+    const bool onLeave = ref.watch(staffOnLeaveProvider);
+    const bool includeInactive = ref.watch(staffIncludeInactiveProvider);
+    const ListStaff list = ref.read(listStaffProvider);
+    return list.call(staffListFilter(tab, search, onLeave, includeInactive), request);
+}
+
+const NotifierProvider<Choice<StaffTab>> staffTabProvider{
+    [] { return std::make_unique<Choice<StaffTab>>(StaffTab::everyone); },
+    {.name = "staffTabProvider", .autoDispose = true}};
+const NotifierProvider<SearchText> staffSearchProvider{{.name = "staffSearchProvider", .autoDispose = true}};
+const NotifierProvider<Choice<bool>> staffOnLeaveProvider{[] { return std::make_unique<Choice<bool>>(false); },
+                                                         {.name = "staffOnLeaveProvider", .autoDispose = true}};
+const NotifierProvider<Choice<bool>> staffIncludeInactiveProvider{
+    [] { return std::make_unique<Choice<bool>>(false); }, {.name = "staffIncludeInactiveProvider", .autoDispose = true}};
+const AsyncNotifierProvider<StaffList> staffListProvider{{.name = "staffListProvider", .autoDispose = true}};
 
 } // namespace velmora

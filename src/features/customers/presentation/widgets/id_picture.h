@@ -7,6 +7,7 @@
 // through the image loader and its disk cache) or put on a document.
 
 #include "features/customers/domain/customer.h"
+#include "features/customers/domain/customer_repository.h"
 #include "kit/media_picker/picked_image.h"
 #include "kit/state/submit_controller.h"
 
@@ -25,9 +26,9 @@ class AppText;
 class IdPictureThumbnail;
 class ProviderContainer;
 
-// The most pixels a picture's decoding may allocate for (width × height × 4 bytes): 64 MiB. The
-// size is read from the picture's header before any pixel is decoded.
-inline constexpr qint64 idPictureDecodeLimit = 64LL * 1024 * 1024;
+// The most pixels a picture's decoding may allocate for (width × height × 4 bytes): 64 MiB, the
+// limit a picture is taken within. The size is read from the header before any pixel is decoded.
+inline constexpr qint64 idPictureDecodeLimit = SetCustomerIdPhoto::maxPixelBytes;
 
 // Decodes a picture's bytes in memory, scaled down to fit `fit` (keeping its shape; an empty size
 // keeps its own). Null when the bytes are not a picture or their size would need more than the

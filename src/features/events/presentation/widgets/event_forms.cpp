@@ -2,6 +2,7 @@
 
 #include "features/accounts/providers/auth_providers.h"
 #include "features/events/presentation/event_labels.h"
+#include "features/staff/presentation/widgets/crew_warning_badges.h"
 #include "features/events/presentation/event_state.h"
 #include "features/inventory/presentation/inventory_state.h"
 #include "features/lookups/presentation/lookup_providers.h"
@@ -206,7 +207,7 @@ QString CrewForm::memberLabel(const QString &id) const
                 continue;
             QStringList parts{member.name(), member.position.name};
             if (m_onLeave.contains(id))
-                parts.append(AppLocalizations::of(this).eventWarningOnLeave());
+                parts.append(AppLocalizations::of(this).staffWarningOnLeave());
             return formatters.details(parts);
         }
     }

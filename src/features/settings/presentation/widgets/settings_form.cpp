@@ -73,13 +73,7 @@ int clampedInt(std::optional<qint64> value)
 // A percentage typed in a field; one too large for a rate becomes the largest rate (out of range).
 Rate typedRate(std::optional<double> percent)
 {
-    if (!percent)
-        return Rate{};
-    try {
-        return Rate::fromPercent(*percent);
-    } catch (const std::out_of_range &) {
-        return Rate{*percent < 0 ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max()};
-    }
+    return percent ? NumberReader::rateOf(*percent) : Rate{};
 }
 
 } // namespace

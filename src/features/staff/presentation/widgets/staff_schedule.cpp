@@ -2,6 +2,7 @@
 
 #include "features/staff/presentation/staff_labels.h"
 #include "features/staff/presentation/staff_pay_state.h"
+#include "features/staff/presentation/widgets/staff_sheet_closing.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/failure_text.h"
@@ -61,12 +62,6 @@ const QList<int> sheetWeekdays{7, 1, 2, 3, 4, 5, 6};
 QDate dateOnWeekday(int weekday)
 {
     return QDate(2026, 1, 5).addDays(weekday - 1); // a Monday
-}
-
-
-QCoro::Task<void> untilClosed(QCoro::Task<std::optional<bool>> closing)
-{
-    co_await std::move(closing);
 }
 
 } // namespace
@@ -250,7 +245,7 @@ QCoro::Task<void> ScheduleForm::save()
 
 QCoro::Task<void> showScheduleForm(QWidget *context, QString staffId, WorkSchedule schedule)
 {
-    return untilClosed(showAppSheet<bool>(context, new ScheduleForm(std::move(staffId), std::move(schedule))));
+    return untilStaffSheetCloses(showAppSheet<bool>(context, new ScheduleForm(std::move(staffId), std::move(schedule))));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -398,7 +393,7 @@ QCoro::Task<void> TimeOffForm::remove()
 QCoro::Task<void> showTimeOffForm(QWidget *context, QString staffId, std::optional<TimeOff> existing)
 {
     const QDate today = containerOf(context).read(clockProvider)->today();
-    return untilClosed(
+    return untilStaffSheetCloses(
         showAppSheet<bool>(context, new TimeOffForm(std::move(staffId), std::move(existing), today)));
 }
 

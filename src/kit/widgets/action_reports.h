@@ -97,15 +97,46 @@ QCoro::Task<void> reportResult(QWidget *context, QCoro::Task<Result<T>> task,
     return detail::report<T>(QPointer<QWidget>(context), std::move(task), std::move(how));
 }
 
-// The success step of a delete offered inside a form: the form closes (with none) and the page
-// that opened it says so in its snack bar (`message` gets that page, for its language).
-inline void closeFormAndTell(AppFormSheet *form, const std::function<QString(QWidget *page)> &message)
+// What a form closes with once its write succeeded: the written value, `true` (a sheet awaited as
+// `showAppSheet<bool>`: "it was written"), or none (a delete).
+enum class FormCloses { withValue, withTrue, withNone };
+
+// The report of a write made from a form, for `reportResult` and `confirmAndRun`: on a success
+// the form closes (as `closes` says), `done` is shown in the snack bar of the page that opened
+// it, and then `how.onSuccess` runs. A failure is left to the form, whose banner shows its
+// controller's failure (`FormBinder::follow`); nothing happens when the form was closed meanwhile.
+//
+//     ActionReport<StockItem> closing = closingForm<StockItem>(this, {.done = [this](const StockItem &) {
+//         return AppLocalizations::of(this).inventoryItemSaved(); }});
+//     co_await reportResult(this, std::move(saving), std::move(closing));
+//
+// Keep the report in a local before the `co_await`, as above: GCC 12 destroys a temporary with a
+// destructor made inside the arguments of an awaited call twice (its captures crash then).
+template <typename T>
+ActionReport<T> closingForm(AppFormSheet *form, ActionReport<T> how = {}, FormCloses closes = FormCloses::withValue)
 {
-    const QPointer<QWidget> page = form->opener();
-    if (AppOverlayRoute *route = AppOverlayRoute::of(form))
-        route->close(std::any());
-    if (page)
-        showAppSnackBar(page, message(page));
+    const QPointer<AppFormSheet> sheet(form);
+    return ActionReport<T>{
+        .done = {},
+        .onSuccess =
+            [sheet, how = std::move(how), closes](const T &value) {
+                AppOverlayRoute *route = sheet ? AppOverlayRoute::of(sheet) : nullptr;
+                if (!route || !route->isOpen())
+                    return;
+                // The message is made while the form is there, in the language the page shows too.
+                const QString message = how.done ? how.done(value) : QString();
+                const QPointer<QWidget> page = sheet->opener();
+                switch (closes) {
+                case FormCloses::withValue: route->close(std::any(value)); break;
+                case FormCloses::withTrue: route->close(std::any(true)); break;
+                case FormCloses::withNone: route->dismiss(); break;
+                }
+                if (page && how.done)
+                    showAppSnackBar(page, message);
+                if (how.onSuccess)
+                    how.onSuccess(value);
+            },
+        .showFailure = false};
 }
 
 // Asks with the kit's confirmation dialog, unless the report says another action is busy; when the

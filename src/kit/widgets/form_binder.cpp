@@ -58,7 +58,7 @@ FormBinder::FormBinder(QWidget *form) : QObject(form), m_form(form) {}
 void FormBinder::add(const QString &key, QWidget *field, ShowError show, std::function<void()> applyLabel,
                      QStringList alsoClears)
 {
-    m_entries.append(Entry{key, field, std::move(show), std::move(applyLabel), std::move(alsoClears)});
+    m_entries.append(Entry{key, field, std::move(show), std::move(applyLabel), std::move(alsoClears), nullptr, {}, {}});
     if (field) {
         // Every field reports a person's edit with a `changed` signal, whatever it carries.
         const QMetaObject *meta = field->metaObject();
@@ -151,6 +151,8 @@ void FormBinder::show(const FailurePtr &failure, bool busy)
     const bool ended = m_busy && !busy;
     m_failure = failure;
     m_busy = busy;
+    if (m_sheet)
+        m_sheet->showSubmitState(busy, formError(failure));
     refresh();
     if (ended && failure)
         focusFirstError();
@@ -170,6 +172,8 @@ void FormBinder::retranslate()
         if (entry.applyLabel)
             entry.applyLabel();
     }
+    if (m_sheet)
+        m_sheet->showSubmitState(m_busy, formError(m_failure));
     refresh();
 }
 

@@ -1,45 +1,92 @@
 #pragma once
 
-// The one way a form connects its fields to its write: each field is declared once, with the
-// domain's key for it, and the binder shows the write's validation errors under the fields,
-// clears a field's error when the person edits it, reads the number fields back, and after a
-// failed save focuses the first field in error, scrolled into view in every scroll area around it.
+// The one way a form connects its fields to its record and its write: each field is declared
+// once, with the domain's key for it and the value of the record it shows, and from that the
+// binder sets the label, starts the field at the record's value, reads it back (numbers through
+// the one number reader), shows the write's validation errors under the fields, clears a field's
+// error when the person edits it, and after a failed save focuses the first field in error,
+// scrolled into view in every scroll area around it.
 //
-//     m_fields.bind(HallFields::name, m_name, &AppLocalizations::hallName);
-//     m_fields.bind(HallFields::minGuests, m_minGuests, &AppLocalizations::hallMinGuests,
-//                   {HallFields::maxGuests});              // editing it clears the maximum too
-//     m_fields.setOnEdited([this](const QStringList &keys) {
-//         containerOf(this).read(hallEditorProvider.notifier()).edited(keys);
-//     });
-//     observe(this, container, hallEditorProvider, [this](const SubmitState &s) {
-//         showSubmitState(s.busy, m_fields.formError(s.failure));
-//         m_fields.show(s.failure, s.busy);
-//     });
+//     m_fields->bind(CustomerFields::firstName, m_firstName, &T::customerFirstName, &CustomerDetails::firstName);
+//     m_fields->bind(HallFields::minGuests, m_minGuests, &T::hallMinGuests,
+//                    recordValue(&HallDetails::guestRange, &GuestRange::min),
+//                    {HallFields::maxGuests});         // editing it clears the maximum too
+//     m_fields->load(details);                         // every bound field shows its value
 //     …
-//     m_fields.startReading();                     // on save
-//     const auto guests = m_fields.integer(m_minGuests);
-//     if (!m_fields.finishReading()) return;       // "Enter a number." shown, first one focused
+//     m_fields->follow(this, container, hallEditorProvider);   // once open: busy, errors, edits
+//     …
+//     HallDetails details = m_saved;                   // on save
+//     if (!m_fields->read(details)) return;            // "Enter a number." shown, first one focused
 //
 // The keys are the domain's (camelCase; list items as dotted paths, "sessions.2.price"); the
 // field keys of a record live in one table beside the record, never in a view.
 
 #include "core/failure.h"
 #include "core/money.h"
+#include "kit/design_system/app_money_field.h"
 #include "kit/design_system/app_number_field.h"
+#include "kit/design_system/app_sheet.h"
+#include "kit/design_system/app_text_field.h"
+#include "kit/state/submit_controller.h"
 #include "i18n/localization/failure_text.h"
+#include "platform/state/view_binding.h"
 
 #include <QList>
+#include <QLocale>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+#include <algorithm>
+#include <concepts>
 #include <functional>
+#include <limits>
 #include <optional>
+#include <type_traits>
+#include <typeinfo>
 
 namespace velmora {
 
-class AppMoneyField;
+// The value of a record `R` that one field shows: how to get it from the record and how to put
+// it back. Made with `recordValue` from a member, a member of a member, or a getter and a setter.
+template <typename R, typename V>
+struct RecordValue {
+    std::function<V(const R &)> get;
+    std::function<void(R &, V)> set;
+};
+
+template <typename R, typename V>
+RecordValue<R, V> recordValue(V R::*member)
+{
+    return {[member](const R &record) { return record.*member; },
+            [member](R &record, V value) { record.*member = std::move(value); }};
+}
+template <typename R, typename M, typename V>
+RecordValue<R, V> recordValue(M R::*outer, V M::*inner)
+{
+    return {[outer, inner](const R &record) { return record.*outer.*inner; },
+            [outer, inner](R &record, V value) { record.*outer.*inner = std::move(value); }};
+}
+template <typename R, typename V>
+RecordValue<R, V> recordValue(std::function<V(const R &)> get, std::function<void(R &, V)> set)
+{
+    return {std::move(get), std::move(set)};
+}
+
+namespace detail {
+// (`IsOptional` is the state layer's.)
+template <typename V>
+struct UnwrapValue {
+    using type = V;
+};
+template <typename V>
+struct UnwrapValue<std::optional<V>> {
+    using type = V;
+};
+template <typename V>
+using Plain = typename UnwrapValue<V>::type;
+} // namespace detail
 
 class FormBinder final : public QObject {
     Q_OBJECT
@@ -56,15 +103,38 @@ public:
     template <typename Field>
     void bind(const QString &key, Field *field, Label label = {}, QStringList alsoClears = {})
     {
-        add(key, field, [field](const QString &error) { field->setError(error); },
-            label ? std::function<void()>([field, label] { field->setLabel(label()); }) : std::function<void()>(),
-            std::move(alsoClears));
+        // A field without its own error line or label (a switch) still clears its key when edited.
+        ShowError show;
+        if constexpr (requires(Field *f, const QString &text) { f->setError(text); })
+            show = [field](const QString &error) { field->setError(error); };
+        std::function<void()> applyLabel;
+        if constexpr (requires(Field *f, const QString &text) { f->setLabel(text); }) {
+            if (label)
+                applyLabel = [field, label] { field->setLabel(label()); };
+        }
+        add(key, field, std::move(show), std::move(applyLabel), std::move(alsoClears));
     }
     template <typename Field, typename Texts>
     void bind(const QString &key, Field *field, QString (Texts::*label)() const, QStringList alsoClears = {})
     {
-        QWidget *form = m_form;
-        bind(key, field, Label([form, label] { return (Texts::of(form).*label)(); }), std::move(alsoClears));
+        bind(key, field, labelOf(label), std::move(alsoClears));
+    }
+    // The same, and the field shows `value` of a record `R` (a member pointer or a `recordValue`):
+    // `load(record)` starts it there and `read(record)` puts what it holds back. A text field holds
+    // a text (an optional one is none when left empty); a number field an integer, a decimal or,
+    // as a money field, an amount — optional ones none when left empty, the others "Enter a
+    // number." when empty or not a number; a switch, a date or a time field its value, which it
+    // shows as soon as the person picks it.
+    template <typename Field, typename L, typename R, typename V>
+    void bind(const QString &key, Field *field, L label, RecordValue<R, V> value, QStringList alsoClears = {})
+    {
+        bind(key, field, labelOf(label), std::move(alsoClears));
+        bindValue(field, std::move(value));
+    }
+    template <typename Field, typename L, typename R, typename V>
+    void bind(const QString &key, Field *field, L label, V R::*member, QStringList alsoClears = {})
+    {
+        bind(key, field, std::move(label), recordValue(member), std::move(alsoClears));
     }
     // A key whose error shows elsewhere than under one field (a section's title): `show` gets the
     // text (empty: none) and `focus` takes the focus when it is the first error.
@@ -84,6 +154,54 @@ public:
     // A person changed what `keys` hold by other means than typing (a choice, a removed row).
     void edited(const QStringList &keys);
 
+    // Every field bound to a value of `R` shows that value of `record` (no edit is reported).
+    template <typename R>
+    void load(const R &record)
+    {
+        for (const Entry &entry : std::as_const(m_entries)) {
+            if (entry.load && entry.widget && *entry.record == typeid(R))
+                entry.load(&record);
+        }
+    }
+    // Puts what every field bound to a value of `R` holds into `record` and says whether every
+    // number was read; otherwise "Enter a number." shows under each field that was not, the first
+    // one takes the focus, and the values that did not read are left as they were.
+    template <typename R>
+    bool read(R &record)
+    {
+        startReading();
+        readInto(record);
+        return finishReading();
+    }
+    // The same between a form's own `startReading` and `finishReading`, when it reads other
+    // numbers too (a list's rows).
+    template <typename R>
+    void readInto(R &record)
+    {
+        for (const Entry &entry : std::as_const(m_entries)) {
+            if (entry.store && entry.widget && *entry.record == typeid(R))
+                entry.store(&record);
+        }
+    }
+
+    // Shows the write of a submit controller in `sheet` for as long as the binder lives: the busy
+    // flag and the banner over the declared keys (again on `retranslate`), the errors under the
+    // fields (the first focused after a failed save), and every edit told to the controller's
+    // `edited`. `controller` is a
+    // provider (a global) of a `SubmitController`.
+    template <typename Provider>
+    void follow(AppFormSheet *sheet, ProviderContainer &container, const Provider &controller)
+    {
+        m_sheet = sheet;
+        const QPointer<AppFormSheet> shown(sheet);
+        observe(this, container, controller, [this](const SubmitState &state) { show(state.failure, state.busy); });
+        const Provider *provider = &controller;
+        setOnEdited([shown, provider](const QStringList &keys) {
+            if (ProviderContainer *scope = shown ? findContainer(shown) : nullptr)
+                scope->read(provider->notifier()).edited(keys);
+        });
+    }
+
     // Reading the number fields when the form submits: `startReading` forgets every mark; each
     // reader gives the field's value or none and marks the field; `finishReading` is whether all
     // were read, and otherwise shows "Enter a number." under the marked fields and focuses the
@@ -102,7 +220,8 @@ public:
     void show(const FailurePtr &failure, bool busy = false);
     // Shows the errors again (a language change, a mark cleared).
     void refresh();
-    // Sets every label and shows the errors in the form's language now.
+    // Sets every label and shows the errors (and the banner of a followed write) in the form's
+    // language now.
     void retranslate();
 
     // The error under `key` now: "Enter a number." when its number was not read, else the field
@@ -128,7 +247,27 @@ private:
         ShowError show;
         std::function<void()> applyLabel;
         QStringList clears;
+        // The record type of a field bound to a value, and how it loads and stores it.
+        const std::type_info *record = nullptr;
+        std::function<void(const void *)> load;
+        std::function<void(void *)> store;
     };
+
+    Label labelOf(Label label) const { return label; }
+    Label labelOf(std::nullptr_t) const { return {}; }
+    template <typename Texts>
+    Label labelOf(QString (Texts::*label)() const) const
+    {
+        QWidget *form = m_form;
+        return [form, label] { return (Texts::of(form).*label)(); };
+    }
+
+    template <typename Field, typename R, typename V>
+    void bindValue(Field *field, RecordValue<R, V> value);
+    template <typename Field, typename V>
+    static void showValue(Field *field, const V &value);
+    template <typename Field, typename V>
+    std::optional<V> readValue(Field *field, const QString &key);
 
     void add(const QString &key, QWidget *field, ShowError show, std::function<void()> applyLabel,
              QStringList alsoClears);
@@ -136,6 +275,8 @@ private:
     ReasonMessages messagesFor(const QString &key) const;
 
     QWidget *m_form;
+    // The sheet whose busy flag and banner show the followed write; null: none.
+    QPointer<AppFormSheet> m_sheet;
     QList<Entry> m_entries;
     NumberReader m_numbers;
     FailurePtr m_failure;
@@ -144,6 +285,83 @@ private:
     ErrorText m_errorText;
     std::function<void(const QStringList &)> m_onEdited;
 };
+
+template <typename Field, typename R, typename V>
+void FormBinder::bindValue(Field *field, RecordValue<R, V> value)
+{
+    Entry &entry = m_entries.last();
+    entry.record = &typeid(R);
+    const QString key = entry.key;
+    entry.load = [field, get = value.get](const void *record) {
+        showValue(field, get(*static_cast<const R *>(record)));
+    };
+    entry.store = [this, field, key, set = value.set](void *record) {
+        if (std::optional<V> read = readValue<Field, V>(field, key))
+            set(*static_cast<R *>(record), std::move(*read));
+    };
+    if constexpr (!std::derived_from<Field, AppTextField>) {
+        // A picked value is shown once its owner sets it: the binder is that owner here.
+        connect(field, &Field::changed, field, [field](const detail::Plain<V> &picked) { field->setValue(picked); });
+    }
+}
+
+template <typename Field, typename V>
+void FormBinder::showValue(Field *field, const V &value)
+{
+    using Plain = detail::Plain<V>;
+    if constexpr (std::derived_from<Field, AppMoneyField>) {
+        field->setAmount(std::optional<Money>(value));
+    } else if constexpr (std::derived_from<Field, AppNumberField>) {
+        std::optional<Plain> number(value);
+        if (!number)
+            field->setText(QString());
+        else if constexpr (std::is_integral_v<Plain>)
+            field->setText(QString::number(*number));
+        else
+            field->setText(QString::number(*number, 'g', QLocale::FloatingPointShortest));
+    } else if constexpr (std::derived_from<Field, AppTextField>) {
+        field->setText(std::optional<QString>(value).value_or(QString()));
+    } else {
+        field->setValue(value);
+    }
+}
+
+template <typename Field, typename V>
+std::optional<V> FormBinder::readValue(Field *field, const QString &key)
+{
+    using Plain = detail::Plain<V>;
+    constexpr bool optional = detail::IsOptional<V>::value;
+    if constexpr (std::derived_from<Field, AppNumberField>) {
+        // Left empty, an optional number is none; anything else must read as a number.
+        if constexpr (optional) {
+            if (field->text().trimmed().isEmpty())
+                return V(std::nullopt);
+        }
+        std::optional<Plain> number;
+        if constexpr (std::derived_from<Field, AppMoneyField>) {
+            number = m_numbers.money(field->text(), field->currency(), key);
+        } else if constexpr (std::is_integral_v<Plain>) {
+            // A number beyond the member's range stays beyond every valid range, never wrapped into it.
+            using Limits = std::numeric_limits<Plain>;
+            if (const std::optional<qint64> whole = m_numbers.integer(field->text(), key))
+                number = Plain(std::clamp<qint64>(*whole, Limits::min(), Limits::max()));
+        } else {
+            number = m_numbers.decimal(field->text(), key);
+        }
+        if (!number)
+            return std::nullopt;
+        return V(std::move(*number));
+    } else if constexpr (std::derived_from<Field, AppTextField>) {
+        const QString text = field->text();
+        if constexpr (optional) {
+            if (text.trimmed().isEmpty())
+                return V(std::nullopt);
+        }
+        return V(text);
+    } else {
+        return V(field->value());
+    }
+}
 
 // Scrolls every scroll area around `view` so that it is visible (innermost first).
 void scrollIntoView(QWidget *view);

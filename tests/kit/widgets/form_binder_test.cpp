@@ -1,15 +1,25 @@
 // The form binder and the one number reader: what reads as a number and what is refused, what a
 // number field shows while typed into (in English and Arabic), the errors under the fields, an
-// edit clearing its own, reading back, and the first error focused and scrolled into view.
+// edit clearing its own, reading back, the first error focused and scrolled into view, fields
+// bound to a record's values both ways, and a form sheet following its controller and closing
+// after its write.
 
 #include "kit/design_system/design_test_support.h"
 
+#include "support/network/settle.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_error_banner.h"
 #include "kit/design_system/app_money_field.h"
 #include "kit/design_system/app_number_field.h"
+#include "kit/design_system/app_page.h"
+#include "kit/design_system/app_switch_tile.h"
 #include "kit/design_system/app_text_field.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/widgets/action_reports.h"
 #include "kit/widgets/form_binder.h"
+#include "kit/widgets/snack_bar.h"
+#include "platform/async/fire_and_forget.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -18,6 +28,8 @@
 
 using namespace velmora;
 using namespace velmora::test;
+
+Q_DECLARE_METATYPE(velmora::FormCloses)
 
 namespace {
 
@@ -76,6 +88,115 @@ FailurePtr failureOf(FieldReasons reasons)
 {
     return ValidationFailure::of(std::move(reasons));
 }
+
+// A record with a value of every kind a field holds, one of them inside a part of it.
+struct Party {
+    struct Size {
+        int guests = 0;
+        std::optional<qint64> children;
+    };
+    QString name;
+    std::optional<QString> note;
+    Size size;
+    double hours = 0;
+    Money price = Money::zero(sar);
+    std::optional<Money> deposit;
+    bool outdoor = false;
+};
+
+// A form of those fields, each bound once to its value.
+struct PartyForm {
+    std::unique_ptr<QWidget> window;
+    AppTextField *name = new AppTextField(QString());
+    AppTextField *note = new AppTextField(QString());
+    AppNumberField *guests = new AppNumberField(QString());
+    AppNumberField *children = new AppNumberField(QString());
+    AppNumberField *hours = new AppNumberField(QString(), 2);
+    AppMoneyField *price = new AppMoneyField(QString(), sar);
+    AppMoneyField *deposit = new AppMoneyField(QString(), sar);
+    AppSwitchTile *outdoor = new AppSwitchTile(QStringLiteral("Outdoor"), false);
+    FormBinder *fields = nullptr;
+    QStringList edited;
+
+    PartyForm()
+    {
+        useKitTheme(QStringLiteral("en"));
+        window = makeWindow(400, 900);
+        auto *column = new QVBoxLayout(window.get());
+        for (QWidget *field : std::initializer_list<QWidget *>{name, note, guests, children, hours, price, deposit})
+            column->addWidget(field);
+        column->addWidget(outdoor);
+        fields = new FormBinder(window.get());
+        fields->bind(QStringLiteral("name"), name, nullptr, &Party::name);
+        fields->bind(QStringLiteral("note"), note, nullptr, &Party::note);
+        fields->bind(QStringLiteral("guests"), guests, nullptr, recordValue(&Party::size, &Party::Size::guests));
+        fields->bind(QStringLiteral("children"), children, nullptr, recordValue(&Party::size, &Party::Size::children));
+        fields->bind(QStringLiteral("hours"), hours, nullptr, &Party::hours);
+        fields->bind(QStringLiteral("price"), price, nullptr, &Party::price);
+        fields->bind(QStringLiteral("deposit"), deposit, nullptr, &Party::deposit);
+        fields->bind(QStringLiteral("outdoor"), outdoor, nullptr, &Party::outdoor);
+        fields->setOnEdited([this](const QStringList &keys) { edited += keys; });
+        settle();
+    }
+};
+
+// Saves the guests of a party; the test decides what the server answers.
+class PartyEditor final : public SubmitController {
+public:
+    QCoro::Task<Outcome<Party>> save(Party party)
+    {
+        // NOLINTNEXTLINE(cppcoreguidelines-avoid-capturing-lambda-coroutines): held by value until the task ends
+        return execute([this, party]() -> QCoro::Task<Result<Party>> {
+            ++writes;
+            if (refuse)
+                co_return Err{failureOf({{QStringLiteral("guests"), ValidationReason::outOfRange}})};
+            co_return Ok{party};
+        });
+    }
+    bool refuse = false;
+    int writes = 0;
+};
+const NotifierProvider<PartyEditor> partyEditorProvider{{.autoDispose = true}};
+
+// A form sheet on the steps a feature form uses: fields bound once, the controller followed once
+// open, and the write closing the sheet and reporting on the page.
+class PartySheet final : public AppFormSheet {
+public:
+    explicit PartySheet(FormCloses closes)
+        : AppFormSheet(QStringLiteral("Party"), QStringLiteral("Save"), QStringLiteral("Cancel")), m_closes(closes)
+    {
+        addField(name);
+        addField(guests);
+        fields->bind(QStringLiteral("name"), name, nullptr, &Party::name);
+        fields->bind(QStringLiteral("guests"), guests, nullptr, recordValue(&Party::size, &Party::Size::guests));
+        Party garden;
+        garden.name = QStringLiteral("Garden");
+        garden.size.guests = 40;
+        fields->load(garden);
+        connect(this, &AppFormSheet::submitRequested, this,
+                [this] { fireAndForget(save(), QStringLiteral("saving a party")); });
+    }
+
+    AppTextField *name = new AppTextField(QString());
+    AppNumberField *guests = new AppNumberField(QString());
+    FormBinder *fields = new FormBinder(this);
+
+protected:
+    void opened(ProviderContainer &container) override { fields->follow(this, container, partyEditorProvider); }
+
+private:
+    QCoro::Task<void> save()
+    {
+        Party party;
+        if (!fields->read(party))
+            co_return;
+        auto done = [](const Party &saved) { return QStringLiteral("%1 saved.").arg(saved.name); };
+        ActionReport<Party> closing = closingForm<Party>(this, {.done = done}, m_closes);
+        co_await reportResult(this, containerOf(this).read(partyEditorProvider.notifier()).save(party), std::move(closing));
+    }
+
+    FormCloses m_closes;
+};
 
 } // namespace
 
@@ -294,6 +415,169 @@ private Q_SLOTS:
         form.fields->bind(QStringLiteral("extras.0.price"), form.price);
         form.fields->show(failureOf({{QStringLiteral("extras.0.price"), ValidationReason::outOfRange}}));
         QCOMPARE(form.price->error(), QStringLiteral("This value is out of range."));
+    }
+
+    // Loading a record starts every bound field at its value, in the form's own writing of it, and
+    // is no edit.
+    void fieldsStartAtTheRecord()
+    {
+        PartyForm form;
+        form.fields->load(Party{.name = QStringLiteral("Garden"),
+                                .note = std::nullopt,
+                                .size = {.guests = 120, .children = std::nullopt},
+                                .hours = 4.5,
+                                .price = Money(150050, sar),
+                                .deposit = std::nullopt,
+                                .outdoor = true});
+        QCOMPARE(form.name->text(), QStringLiteral("Garden"));
+        QCOMPARE(form.note->text(), QString());
+        QCOMPARE(form.guests->text(), QStringLiteral("120"));
+        QCOMPARE(form.children->text(), QString());
+        QCOMPARE(form.hours->text(), QStringLiteral("4.5"));
+        QCOMPARE(form.price->text(), QStringLiteral("1500.50"));
+        QCOMPARE(form.deposit->text(), QString());
+        QVERIFY(form.outdoor->value());
+        QVERIFY(form.edited.isEmpty());
+
+        Party loaded;
+        loaded.note = QStringLiteral("Side gate");
+        loaded.size.children = 12;
+        loaded.hours = 0.1;
+        loaded.deposit = Money(50000, sar);
+        form.fields->load(loaded);
+        QCOMPARE(form.note->text(), QStringLiteral("Side gate"));
+        QCOMPARE(form.children->text(), QStringLiteral("12"));
+        QCOMPARE(form.hours->text(), QStringLiteral("0.1"));
+        QCOMPARE(form.deposit->text(), QStringLiteral("500"));
+        QVERIFY(!form.outdoor->value());
+    }
+
+    // Reading back puts every readable value into the record: an optional value left empty is
+    // none, a required number left empty or any text that is no number is refused under its
+    // field and leaves the record's value as it was, and a number beyond the member's range is
+    // kept beyond it rather than wrapped into it.
+    void valuesReadBack_data()
+    {
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QString>("guests");
+        QTest::addColumn<QString>("children");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<QVariant>("readNote");     // null: none
+        QTest::addColumn<int>("readGuests");
+        QTest::addColumn<QVariant>("readChildren"); // null: none
+        QTest::addColumn<qint64>("readPrice");      // in minor units
+        const QVariant none;
+        QTest::newRow("all given") << " Side gate " << QStringLiteral("٣٠") << "4" << "99.999" << QStringList{}
+                                   << QVariant(" Side gate ") << 30 << QVariant(qint64(4)) << qint64(10000);
+        QTest::newRow("optional ones empty") << "   " << "30" << " " << "10" << QStringList{} << none << 30 << none
+                                             << qint64(1000);
+        QTest::newRow("a required number empty")
+            << "" << "" << "" << "10" << QStringList{"guests"} << none << -1 << none << qint64(1000);
+        QTest::newRow("no numbers") << "" << "12,5" << "x" << "1e3" << QStringList{"guests", "children", "price"}
+                                    << none << -1 << QVariant(qint64(-1)) << qint64(-1);
+        QTest::newRow("beyond an int") << "" << "99999999999" << "" << "0" << QStringList{} << none
+                                       << std::numeric_limits<int>::max() << none << qint64(0);
+    }
+    void valuesReadBack()
+    {
+        QFETCH(QString, note);
+        QFETCH(QString, guests);
+        QFETCH(QString, children);
+        QFETCH(QString, price);
+        QFETCH(QStringList, refused);
+        QFETCH(QVariant, readNote);
+        QFETCH(int, readGuests);
+        QFETCH(QVariant, readChildren);
+        QFETCH(qint64, readPrice);
+        PartyForm form;
+        form.name->setText(QStringLiteral("Roof"));
+        form.note->setText(note);
+        form.guests->setText(guests);
+        form.children->setText(children);
+        form.hours->setText(QStringLiteral("2.5"));
+        form.price->setText(price);
+        form.deposit->setText(QString());
+        QTest::mouseClick(form.outdoor, Qt::LeftButton);
+        QVERIFY(form.outdoor->value()); // a picked value shows at once
+
+        // What was in the record before: kept where a value is refused (-1 marks those).
+        Party party;
+        party.note = QStringLiteral("old");
+        party.size = {-1, -1};
+        party.price = Money(-1, sar);
+        party.deposit = Money(5, sar);
+        QCOMPARE(form.fields->read(party), refused.isEmpty());
+        QCOMPARE(party.name, QStringLiteral("Roof"));
+        QCOMPARE(party.note, readNote.isNull() ? std::nullopt : std::optional<QString>(readNote.toString()));
+        QCOMPARE(party.size.guests, readGuests);
+        QCOMPARE(party.size.children,
+                 readChildren.isNull() ? std::nullopt : std::optional<qint64>(readChildren.toLongLong()));
+        QCOMPARE(party.hours, 2.5);
+        QCOMPARE(party.price, Money(readPrice, sar));
+        QCOMPARE(party.deposit, std::nullopt);
+        QVERIFY(party.outdoor);
+        for (const QString &key : form.fields->keys())
+            QCOMPARE(form.fields->error(key), refused.contains(key) ? QStringLiteral("Enter a number.") : QString());
+    }
+
+    // The sheet follows its controller once open: a refused write shows in the banner and under
+    // its field, and an edit of that field clears both in the controller; a write that succeeds
+    // closes the sheet with what the form asks for and says so on the page that opened it.
+    void aSheetFollowsItsWriteAndClosesAfterIt_data()
+    {
+        QTest::addColumn<FormCloses>("closes");
+        QTest::newRow("with the value") << FormCloses::withValue;
+        QTest::newRow("with true") << FormCloses::withTrue;
+        QTest::newRow("with none") << FormCloses::withNone;
+    }
+    void aSheetFollowsItsWriteAndClosesAfterIt()
+    {
+        QFETCH(FormCloses, closes);
+        useKitTheme(QStringLiteral("en"));
+        ProviderContainer container; // outlives the window
+        auto window = makeWindow(900, 700);
+        provideContainer(window.get(), container);
+        auto *page = new AppPage(QStringLiteral("Parties"));
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(page);
+        auto *sheet = new PartySheet(closes);
+        const QPointer<AppOverlayRoute> route = openAppSheet(page, sheet);
+        settle();
+        PartyEditor &editor = container.read(partyEditorProvider.notifier());
+
+        editor.refuse = true;
+        QTest::mouseClick(sheet->submitButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(editor.writes, 1);
+        QVERIFY(route->isOpen());
+        QCOMPARE(sheet->error(), QStringLiteral("Check the fields marked below."));
+        QCOMPARE(sheet->guests->error(), QStringLiteral("This value is out of range."));
+        QCOMPARE(AppSnackBar::shownOn(page), nullptr);
+
+        sheet->guests->lineEdit()->setFocus();
+        sheet->guests->lineEdit()->end(false);
+        QTest::keyClicks(sheet->guests->lineEdit(), QStringLiteral("0"));
+        settle();
+        QVERIFY(!container.read(partyEditorProvider).failure);
+        QCOMPARE(sheet->guests->error(), QString());
+        QCOMPARE(sheet->error(), QString());
+
+        editor.refuse = false;
+        QTest::mouseClick(sheet->submitButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(editor.writes, 2);
+        QVERIFY(route && !route->isOpen());
+        switch (closes) {
+        case FormCloses::withValue:
+            QCOMPARE(std::any_cast<Party>(route->value()).size.guests, 400);
+            break;
+        case FormCloses::withTrue: QCOMPARE(std::any_cast<bool>(route->value()), true); break;
+        case FormCloses::withNone: QVERIFY(!route->value().has_value()); break;
+        }
+        AppSnackBar *bar = AppSnackBar::shownOn(page);
+        QVERIFY(bar);
+        QCOMPARE(bar->message(), QStringLiteral("Garden saved."));
     }
 
     void percentInputs_data()

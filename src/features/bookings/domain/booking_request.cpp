@@ -14,10 +14,25 @@ bool isBlank(const std::optional<QString> &text)
     return !text || text->trimmed().isEmpty();
 }
 
-const QString itemsKey = QStringLiteral("items");
-const QString additionsKey = QStringLiteral("customAdditions");
+const QString &itemsKey = BookingFields::items;
+const QString &additionsKey = BookingFields::customAdditions;
 
 } // namespace
+
+QString BookingFields::customAddition(qsizetype index, const QString &part)
+{
+    return customAdditions + QLatin1Char('.') + QString::number(index) + QLatin1Char('.') + part;
+}
+
+const QStringList &BookingFields::editorKeys()
+{
+    static const QStringList keys{spaceType,  spaceId,    eventDate,  sessionId,          startsAt,
+                                  endsAt,     guests,     customerId, eventType,          title,
+                                  source,     salespersonStaffId,     notes,              groomName,
+                                  groomPhone, brideName,  bridePhone, outsideVendors,     customAdditions,
+                                  discountPct, discountReason};
+    return keys;
+}
 
 HourlySlot HourlySlot::defaultFor(const HourlyPricing &pricing)
 {
@@ -44,14 +59,14 @@ bool EventCouple::isNotEmpty() const
 
 void EventCouple::validateInto(Validator &validator) const
 {
-    validator.maxLength(groomName, 100, QStringLiteral("groomName"));
-    validator.maxLength(brideName, 100, QStringLiteral("brideName"));
+    validator.maxLength(groomName, 100, BookingFields::groomName);
+    validator.maxLength(brideName, 100, BookingFields::brideName);
     const auto phoneOk = [](const QString &phone) {
         const QString trimmed = phone.trimmed();
         return trimmed.isEmpty() || CustomerDetails::isPhone(trimmed);
     };
-    validator.check(phoneOk(groomPhone), QStringLiteral("groomPhone"), ValidationReason::invalidFormat);
-    validator.check(phoneOk(bridePhone), QStringLiteral("bridePhone"), ValidationReason::invalidFormat);
+    validator.check(phoneOk(groomPhone), BookingFields::groomPhone, ValidationReason::invalidFormat);
+    validator.check(phoneOk(bridePhone), BookingFields::bridePhone, ValidationReason::invalidFormat);
 }
 
 std::optional<SpaceSession> BookableSpace::session(const QString &id) const
@@ -79,28 +94,28 @@ ValidationFailurePtr BookingRequest::quoteFailure() const
 {
     if (isQuotable())
         return nullptr;
-    return ValidationFailure::make(QStringLiteral("sessionId"), ValidationReason::required);
+    return ValidationFailure::make(BookingFields::sessionId, ValidationReason::required);
 }
 
 ValidationFailurePtr BookingRequest::validate(const std::optional<BookableSpace> &chosen,
                                               const std::optional<BookingLimits> &limits) const
 {
     Validator v;
-    v.check(space.has_value(), QStringLiteral("spaceId"), ValidationReason::required);
-    v.check(date.has_value(), QStringLiteral("eventDate"), ValidationReason::required);
-    v.check(slot.has_value(), QStringLiteral("sessionId"), ValidationReason::required);
-    v.check(guests >= 1, QStringLiteral("guests"), ValidationReason::required);
-    v.check(!isBlank(customerId), QStringLiteral("customerId"), ValidationReason::required);
-    v.check(!isBlank(eventTypeId), QStringLiteral("eventType"), ValidationReason::required);
-    v.maxLength(title, 120, QStringLiteral("title"));
-    v.maxLength(notes, 2000, QStringLiteral("notes"));
-    v.check(outsideVendors >= 0 && outsideVendors <= 20, QStringLiteral("outsideVendors"), ValidationReason::outOfRange);
+    v.check(space.has_value(), BookingFields::spaceId, ValidationReason::required);
+    v.check(date.has_value(), BookingFields::eventDate, ValidationReason::required);
+    v.check(slot.has_value(), BookingFields::sessionId, ValidationReason::required);
+    v.check(guests >= 1, BookingFields::guests, ValidationReason::required);
+    v.check(!isBlank(customerId), BookingFields::customerId, ValidationReason::required);
+    v.check(!isBlank(eventTypeId), BookingFields::eventType, ValidationReason::required);
+    v.maxLength(title, 120, BookingFields::title);
+    v.maxLength(notes, 2000, BookingFields::notes);
+    v.check(outsideVendors >= 0 && outsideVendors <= 20, BookingFields::outsideVendors, ValidationReason::outOfRange);
     v.check(customAdditions.size() <= 20, additionsKey, ValidationReason::tooMany);
-    v.check(discount.hundredths >= 0 && discount.hundredths <= 10000, QStringLiteral("discountPct"),
+    v.check(discount.hundredths >= 0 && discount.hundredths <= 10000, BookingFields::discountPct,
             ValidationReason::outOfRange);
-    v.check(discount.hundredths == 0 || !isBlank(discountReason), QStringLiteral("discountReason"),
+    v.check(discount.hundredths == 0 || !isBlank(discountReason), BookingFields::discountReason,
             ValidationReason::required);
-    v.maxLength(discountReason, 200, QStringLiteral("discountReason"));
+    v.maxLength(discountReason, 200, BookingFields::discountReason);
     couple.validateInto(v);
     // An hourly slot whose start equals its end is the whole day, not an empty range: only a space
     // that does not take 24 hours refuses it (below).
@@ -130,20 +145,20 @@ ValidationFailurePtr BookingRequest::validate(const std::optional<BookableSpace>
 
     if (chosen) {
         if (guests >= 1) {
-            v.check(guests >= chosen->guests.minGuests && guests <= chosen->guests.maxGuests, QStringLiteral("guests"),
+            v.check(guests >= chosen->guests.minGuests && guests <= chosen->guests.maxGuests, BookingFields::guests,
                     ValidationReason::outOfRange);
         }
         if (slot) {
             if (const auto *session = std::get_if<SessionSlot>(&*slot)) {
-                v.check(chosen->session(session->sessionId).has_value(), QStringLiteral("sessionId"),
+                v.check(chosen->session(session->sessionId).has_value(), BookingFields::sessionId,
                         ValidationReason::invalidFormat);
             } else {
                 const HourlySlot &hourly = std::get<HourlySlot>(*slot);
-                v.check(chosen->hourly.has_value(), QStringLiteral("sessionId"), ValidationReason::required);
+                v.check(chosen->hourly.has_value(), BookingFields::sessionId, ValidationReason::required);
                 if (chosen->hourly) {
                     const bool inRange = hourly.isWholeHours() && hourly.hours() >= chosen->hourly->minHours &&
                                          hourly.hours() <= chosen->hourly->maxHours;
-                    v.check(inRange, QStringLiteral("endsAt"), ValidationReason::outOfRange);
+                    v.check(inRange, BookingFields::endsAt, ValidationReason::outOfRange);
                 }
             }
         }
@@ -152,10 +167,10 @@ ValidationFailurePtr BookingRequest::validate(const std::optional<BookableSpace>
     if (limits) {
         if (const std::optional<EventWindow> when = window()) {
             const WallClock earliest = limits->now.addMinutes(qint64(limits->minimumNoticeHours) * 60);
-            v.check(when->start() >= earliest, QStringLiteral("eventDate"), ValidationReason::outOfRange);
+            v.check(when->start() >= earliest, BookingFields::eventDate, ValidationReason::outOfRange);
         }
         if (date && limits->lastBookableDay)
-            v.check(*date <= *limits->lastBookableDay, QStringLiteral("eventDate"), ValidationReason::outOfRange);
+            v.check(*date <= *limits->lastBookableDay, BookingFields::eventDate, ValidationReason::outOfRange);
     }
     return v.failure();
 }

@@ -25,6 +25,38 @@ namespace velmora {
 
 class Validator;
 
+// The keys of a booking draft's fields in validation failures: the editor shows each under its
+// field, its banner counts them as its own, and an edit of a value drops the errors of its keys.
+namespace BookingFields {
+inline const QString spaceType = QStringLiteral("spaceType");
+inline const QString spaceId = QStringLiteral("spaceId");
+inline const QString eventDate = QStringLiteral("eventDate");
+inline const QString sessionId = QStringLiteral("sessionId");
+inline const QString startsAt = QStringLiteral("startsAt");
+inline const QString endsAt = QStringLiteral("endsAt");
+inline const QString guests = QStringLiteral("guests");
+inline const QString customerId = QStringLiteral("customerId");
+inline const QString eventType = QStringLiteral("eventType");
+inline const QString title = QStringLiteral("title");
+inline const QString source = QStringLiteral("source");
+inline const QString salespersonStaffId = QStringLiteral("salespersonStaffId");
+inline const QString notes = QStringLiteral("notes");
+inline const QString groomName = QStringLiteral("groomName");
+inline const QString groomPhone = QStringLiteral("groomPhone");
+inline const QString brideName = QStringLiteral("brideName");
+inline const QString bridePhone = QStringLiteral("bridePhone");
+inline const QString outsideVendors = QStringLiteral("outsideVendors");
+inline const QString customAdditions = QStringLiteral("customAdditions");
+inline const QString discountPct = QStringLiteral("discountPct");
+inline const QString discountReason = QStringLiteral("discountReason");
+inline const QString items = QStringLiteral("items");
+// A custom addition's part ("title", "amount", …) at its index among the draft's additions:
+// "customAdditions.2.title".
+QString customAddition(qsizetype index, const QString &part);
+// The fields the editor shows, in its order (the items are a list of their own).
+const QStringList &editorKeys();
+} // namespace BookingFields
+
 // Which space is meant: a hall or a combined space.
 struct SpaceRef {
     SpaceKind kind = SpaceKind::hall;

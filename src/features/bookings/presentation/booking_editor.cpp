@@ -27,50 +27,41 @@ QCoro::Task<Outcome<Booking>> BookingEditor::save(BookingRequest draft, bool com
 
 const QStringList &bookingEditorFieldKeys()
 {
-    static const QStringList keys{
-        QStringLiteral("spaceType"),     QStringLiteral("spaceId"),     QStringLiteral("eventDate"),
-        QStringLiteral("sessionId"),     QStringLiteral("startsAt"),    QStringLiteral("endsAt"),
-        QStringLiteral("guests"),        QStringLiteral("customerId"),  QStringLiteral("eventType"),
-        QStringLiteral("title"),         QStringLiteral("source"),      QStringLiteral("salespersonStaffId"),
-        QStringLiteral("notes"),         QStringLiteral("groomName"),   QStringLiteral("groomPhone"),
-        QStringLiteral("brideName"),     QStringLiteral("bridePhone"),  QStringLiteral("outsideVendors"),
-        QStringLiteral("customAdditions"), QStringLiteral("discountPct"), QStringLiteral("discountReason"),
-    };
-    return keys;
+    return BookingFields::editorKeys();
 }
 
 StaleKeys staleKeys(const BookingRequest &before, const BookingRequest &after)
 {
+    namespace F = BookingFields;
     StaleKeys stale;
     QStringList &keys = stale.keys;
-    const auto touch = [&keys](bool changed, std::initializer_list<const char *> names) {
+    const auto touch = [&keys](bool changed, std::initializer_list<QString> names) {
         if (changed)
-            for (const char *name : names)
-                keys << QString::fromLatin1(name);
+            keys << names;
     };
     const bool space = before.space != after.space;
     const bool date = before.date != after.date;
     const bool slot = before.slot != after.slot;
     const bool items = before.items != after.items;
-    touch(space, {"spaceId", "spaceType"});
-    touch(date, {"eventDate"});
-    touch(space || date || slot, {"sessionId", "startsAt", "endsAt"});
-    touch(before.guests != after.guests, {"guests"});
-    touch(before.customerId != after.customerId, {"customerId"});
-    touch(before.eventTypeId != after.eventTypeId, {"eventType"});
-    touch(before.title != after.title, {"title"});
-    touch(before.sourceId != after.sourceId, {"source"});
-    touch(before.salespersonId != after.salespersonId, {"salespersonStaffId"});
-    touch(before.notes != after.notes, {"notes"});
-    touch(before.couple.groomName != after.couple.groomName, {"groomName"});
-    touch(before.couple.groomPhone != after.couple.groomPhone, {"groomPhone"});
-    touch(before.couple.brideName != after.couple.brideName, {"brideName"});
-    touch(before.couple.bridePhone != after.couple.bridePhone, {"bridePhone"});
-    touch(items, {"items"});
-    touch(before.outsideVendors != after.outsideVendors, {"outsideVendors"});
-    touch(before.customAdditions != after.customAdditions, {"customAdditions"});
-    touch(before.discount != after.discount, {"discountPct", "discountReason"});
-    touch(before.discountReason != after.discountReason && before.discount == after.discount, {"discountReason"});
+    touch(space, {F::spaceId, F::spaceType});
+    touch(date, {F::eventDate});
+    touch(space || date || slot, {F::sessionId, F::startsAt, F::endsAt});
+    touch(before.guests != after.guests, {F::guests});
+    touch(before.customerId != after.customerId, {F::customerId});
+    touch(before.eventTypeId != after.eventTypeId, {F::eventType});
+    touch(before.title != after.title, {F::title});
+    touch(before.sourceId != after.sourceId, {F::source});
+    touch(before.salespersonId != after.salespersonId, {F::salespersonStaffId});
+    touch(before.notes != after.notes, {F::notes});
+    touch(before.couple.groomName != after.couple.groomName, {F::groomName});
+    touch(before.couple.groomPhone != after.couple.groomPhone, {F::groomPhone});
+    touch(before.couple.brideName != after.couple.brideName, {F::brideName});
+    touch(before.couple.bridePhone != after.couple.bridePhone, {F::bridePhone});
+    touch(items, {F::items});
+    touch(before.outsideVendors != after.outsideVendors, {F::outsideVendors});
+    touch(before.customAdditions != after.customAdditions, {F::customAdditions});
+    touch(before.discount != after.discount, {F::discountPct, F::discountReason});
+    touch(before.discountReason != after.discountReason && before.discount == after.discount, {F::discountReason});
     stale.conflict = space || date || slot || items;
     return stale;
 }

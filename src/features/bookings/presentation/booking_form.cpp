@@ -366,8 +366,8 @@ void BookingForm::refresh()
 {
     const auto error = [this](const QString &key) { return fieldError(key); };
     m_slots->showDraft(m_draft, error);
-    m_guests->setError(fieldError(QStringLiteral("guests")).value_or(QString()));
-    m_occasion->setError(fieldError(QStringLiteral("eventType")).value_or(QString()));
+    m_guests->setError(fieldError(BookingFields::guests).value_or(QString()));
+    m_occasion->setError(fieldError(BookingFields::eventType).value_or(QString()));
     // The guests field keeps what is typed; it is set from the draft only when it says another
     // number (a reload of the draft), never while the member types.
     if (!m_guests->isEditing()) {
@@ -376,7 +376,7 @@ void BookingForm::refresh()
             m_guests->setText(m_draft.guests >= 1 ? QString::number(m_draft.guests) : QString());
     }
     m_contractor->setCustomerId(m_draft.customerId);
-    m_contractor->setErrorText(fieldError(QStringLiteral("customerId")).value_or(QString()));
+    m_contractor->setErrorText(fieldError(BookingFields::customerId).value_or(QString()));
     m_couple->refresh();
     m_eventDetails->refresh();
     QStringList hallIds;

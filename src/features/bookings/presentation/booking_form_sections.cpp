@@ -109,7 +109,7 @@ std::optional<QString> additionFieldKey(const QList<AdditionTexts> &rows, qsizet
     qsizetype index = 0;
     for (qsizetype i = 0; i < row; ++i)
         index += rows[i].isBlank() ? 0 : 1;
-    return QStringLiteral("customAdditions.%1.%2").arg(index).arg(suffix);
+    return BookingFields::customAddition(index, suffix);
 }
 
 SalespersonChoices salespersonChoices(const QList<StaffMember> &salespeople, const std::optional<Booking> &booking,
@@ -180,8 +180,8 @@ void CoupleSection::refresh()
 {
     const EventCouple &couple = m_access.draft().couple;
     const QString values[] = {couple.groomName, couple.groomPhone, couple.brideName, couple.bridePhone};
-    static const QString keys[] = {QStringLiteral("groomName"), QStringLiteral("groomPhone"), QStringLiteral("brideName"),
-                                   QStringLiteral("bridePhone")};
+    static const QString keys[] = {BookingFields::groomName, BookingFields::groomPhone, BookingFields::brideName,
+                                   BookingFields::bridePhone};
     for (int i = 0; i < 4; ++i) {
         showFieldText(m_fields[i], values[i]);
         showFieldError(m_fields[i], m_access, keys[i]);
@@ -279,9 +279,9 @@ void EventDetailsFields::showSalespeople()
 void EventDetailsFields::refresh()
 {
     showFieldText(m_title, m_access.draft().title);
-    showFieldError(m_title, m_access, QStringLiteral("title"));
-    m_source->setError(m_access.fieldError(QStringLiteral("source")).value_or(QString()));
-    m_salesperson->setError(m_access.fieldError(QStringLiteral("salespersonStaffId")).value_or(QString()));
+    showFieldError(m_title, m_access, BookingFields::title);
+    m_source->setError(m_access.fieldError(BookingFields::source).value_or(QString()));
+    m_salesperson->setError(m_access.fieldError(BookingFields::salespersonStaffId).value_or(QString()));
 }
 
 void EventDetailsFields::retranslate()
@@ -662,9 +662,9 @@ void DiscountSection::refresh()
             m_percent->setText(draft.discount.hundredths == 0 ? QString() : percentInput(draft.discount));
     }
     showFieldText(m_reason, draft.discountReason);
-    showFieldError(m_percent, m_access, QStringLiteral("discountPct"));
-    showFieldError(m_reason, m_access, QStringLiteral("discountReason"));
-    m_vendors->setToolTip(m_access.fieldError(QStringLiteral("outsideVendors")).value_or(QString()));
+    showFieldError(m_percent, m_access, BookingFields::discountPct);
+    showFieldError(m_reason, m_access, BookingFields::discountReason);
+    m_vendors->setToolTip(m_access.fieldError(BookingFields::outsideVendors).value_or(QString()));
 }
 
 void DiscountSection::retranslate()
@@ -709,7 +709,7 @@ NotesSection::NotesSection(BookingFormAccess access, QWidget *parent)
 void NotesSection::refresh()
 {
     showFieldText(m_notes, m_access.draft().notes);
-    showFieldError(m_notes, m_access, QStringLiteral("notes"));
+    showFieldError(m_notes, m_access, BookingFields::notes);
 }
 
 void NotesSection::retranslate()

@@ -68,10 +68,6 @@ CancellationForm::CancellationForm(Booking booking, QWidget *parent)
     addField(m_reason);
 
     m_fields->bind(BookingMoneyFields::reason, m_reason, &AppLocalizations::bookingReason);
-    m_fields->setOnEdited([this](const QStringList &keys) {
-        if (ProviderContainer *container = findContainer(this))
-            container->read(bookingActionsProvider.notifier()).edited(keys);
-    });
     connect(this, &AppFormSheet::submitRequested, this, &CancellationForm::save);
     retranslate();
 }
@@ -87,7 +83,7 @@ void CancellationForm::opened(ProviderContainer &container)
     // day): ask again each time.
     container.invalidate(cancellationPreviewProvider(m_booking.id));
     observe(this, container, cancellationPreviewProvider(m_booking.id), &CancellationForm::showPreview);
-    observe(this, container, bookingActionsProvider, &CancellationForm::showState);
+    m_fields->follow(this, container, bookingActionsProvider);
 }
 
 QString CancellationForm::previewSentence(const QWidget *context, const CancellationPreview &preview)
@@ -117,13 +113,6 @@ void CancellationForm::save()
     fireAndForget(cancelBookingFrom(QPointer<CancellationForm>(this), m_booking, m_reason->text()), "cancelling a booking");
 }
 
-void CancellationForm::showState(const SubmitState &state)
-{
-    m_state = state;
-    showSubmitState(state.busy, m_fields->formError(state.failure));
-    m_fields->show(state.failure, state.busy);
-}
-
 void CancellationForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
@@ -134,7 +123,6 @@ void CancellationForm::retranslate()
     m_previewCard->setColor(AppTones::backgroundOf(AppTone::info, this));
     if (m_preview)
         m_previewText->setText(previewSentence(this, *m_preview));
-    showSubmitState(m_state.busy, m_fields->formError(m_state.failure));
     m_fields->retranslate();
 }
 

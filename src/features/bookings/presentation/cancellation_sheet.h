@@ -44,12 +44,10 @@ protected:
 
 private:
     void retranslate();
-    void showState(const SubmitState &state);
     void showPreview(const AsyncValue<CancellationPreview> &preview);
     void save();
 
     Booking m_booking;
-    SubmitState m_state;
     std::optional<CancellationPreview> m_preview;
 
     QWidget *m_loading;

@@ -122,10 +122,6 @@ BookingMoneyForm::BookingMoneyForm(Booking booking, MoneySheetKind kind, QWidget
         }
         return messages;
     });
-    m_fields->setOnEdited([this](const QStringList &keys) {
-        if (ProviderContainer *container = findContainer(this))
-            container->read(bookingActionsProvider.notifier()).edited(keys);
-    });
     connect(m_date, &AppDateField::changed, this, [this](QDate day) {
         if (!day.isValid())
             return;
@@ -144,7 +140,7 @@ void BookingMoneyForm::opened(ProviderContainer &container)
     m_date->setValue(today);
     m_method->setOnRetry(invalidating(container, paymentMethodsProvider));
     observe(this, container, paymentMethodsProvider, [this](const AsyncValue<QList<Lookup>> &) { showMethods(); });
-    observe(this, container, bookingActionsProvider, &BookingMoneyForm::showState);
+    m_fields->follow(this, container, bookingActionsProvider);
 }
 
 void BookingMoneyForm::showMethods()
@@ -183,13 +179,6 @@ void BookingMoneyForm::save()
                   "recording a booking's money");
 }
 
-void BookingMoneyForm::showState(const SubmitState &state)
-{
-    m_state = state;
-    showSubmitState(state.busy, m_fields->formError(state.failure));
-    m_fields->show(state.failure, state.busy);
-}
-
 void BookingMoneyForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
@@ -215,7 +204,6 @@ void BookingMoneyForm::retranslate()
     }
     setCancelLabel(kit.cancel());
     m_reference->setHint(texts.bookingOptional());
-    showSubmitState(m_state.busy, m_fields->formError(m_state.failure));
     m_fields->retranslate();
 }
 

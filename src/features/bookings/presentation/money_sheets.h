@@ -57,7 +57,6 @@ protected:
 
 private:
     void retranslate();
-    void showState(const SubmitState &state);
     void showMethods();
     void save();
 
@@ -65,7 +64,6 @@ private:
     MoneySheetKind m_kind;
     std::optional<QString> m_methodId;
     QDate m_paidAt;
-    SubmitState m_state;
 
     AppText *m_intro;
     AppMoneyField *m_amount;

@@ -136,10 +136,6 @@ void CatalogItemForm::build(const AuthSession &session)
 
     using T = AppLocalizations;
     m_fields = new FormBinder(this);
-    m_fields->setOnEdited([this](const QStringList &keys) {
-        if (ProviderContainer *scope = findContainer(this))
-            scope->read(catalogEditorProvider.notifier()).edited(keys);
-    });
 
     m_name = new AppTextField(QString());
     m_name->setText(m_initial ? m_initial->name : QString());
@@ -218,7 +214,7 @@ void CatalogItemForm::build(const AuthSession &session)
     setSubmitVariant(AppButtonVariant::primary);
 
     retranslate();
-    observe(this, container, catalogEditorProvider, &CatalogItemForm::showState);
+    m_fields->follow(this, container, catalogEditorProvider);
 }
 
 void CatalogItemForm::buildKindFields()
@@ -332,12 +328,6 @@ void CatalogItemForm::showHalls(const QList<Hall> &halls)
     m_hallsView->hide();
     m_hallsHost->layout()->addWidget(m_hallsEditor);
     bindPrices();
-}
-
-void CatalogItemForm::showState(const SubmitState &state)
-{
-    showSubmitState(state.busy, m_fields->formError(state.failure));
-    m_fields->show(state.failure, state.busy);
 }
 
 void CatalogItemForm::bindPrices()
@@ -538,13 +528,9 @@ QCoro::Task<void> CatalogItemForm::deleteItem()
                                 .destructive = true};
     // The form shows the editor's failure in its banner. A deleted item closes the form; the
     // message stands on the page beneath.
-    const ActionReport<Unit> report{.onSuccess =
-                                        [this](const Unit &) {
-                                            closeFormAndTell(this, [](QWidget *page) {
-                                                return AppLocalizations::of(page).catalogItemDeleted();
-                                            });
-                                        },
-                                    .showFailure = false};
+    const ActionReport<Unit> report = closingForm<Unit>(
+        this, {.done = [this](const Unit &) { return AppLocalizations::of(this).catalogItemDeleted(); }},
+        FormCloses::withNone);
     QCoro::Task<void> asking = confirmAndRun(this, std::move(action), question, report);
     co_await std::move(asking);
 }

@@ -94,7 +94,6 @@ private:
     void buildKindFields();
     void buildGuestFields(QWidget *host);
     void showHalls(const QList<struct Hall> &halls);
-    void showState(const SubmitState &state);
     void bindPrices();
     void retranslate();
 

@@ -69,15 +69,6 @@ QWidget *contractStep(const AppIcon &icon, const QString &text, const std::optio
     return row;
 }
 
-// After the sheet: a message on the page when it answered a contract and the page is still there.
-QCoro::Task<void> contractSheetDone(QPointer<ContractDetailsPage> page, QCoro::Task<std::optional<Contract>> sheet,
-                                    QString (AppLocalizations::*message)() const)
-{
-    const std::optional<Contract> saved = co_await std::move(sheet);
-    if (saved && page)
-        showAppSnackBar(page, (AppLocalizations::of(page).*message)());
-}
-
 QCoro::Task<void> voidThroughSheet(QPointer<ContractDetailsPage> page, Contract contract)
 {
     if (!page)
@@ -240,16 +231,14 @@ void ContractDetailsPage::recordSignature()
 {
     if (!m_contract)
         return;
-    fireAndForget(contractSheetDone(this, showSignForm(this, *m_contract), &AppLocalizations::contractSignatureRecorded),
-                  "recording a contract's signature");
+    fireAndForget(showSignForm(this, *m_contract), "recording a contract's signature");
 }
 
 void ContractDetailsPage::editTerms()
 {
     if (!m_contract)
         return;
-    fireAndForget(contractSheetDone(this, showTermsEditor(this, *m_contract), &AppLocalizations::contractTermsSaved),
-                  "editing a contract's terms");
+    fireAndForget(showTermsEditor(this, *m_contract), "editing a contract's terms");
 }
 
 void ContractDetailsPage::markAsSent()

@@ -11,6 +11,7 @@
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_text_field.h"
 #include "kit/di/kit_providers.h"
+#include "kit/widgets/action_reports.h"
 #include "kit/widgets/form_binder.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/state/view_binding.h"
@@ -27,32 +28,24 @@ namespace {
 constexpr int termsVisibleLines = 14;
 
 // Runs one write of the sheet through the controller of its scope; with a contract back and the
-// sheet still open, closes it with the contract.
+// sheet still open, closes it with the contract and says `done` on the page that opened it.
 template <typename Write>
-QCoro::Task<void> saveContractSheet(QPointer<AppFormSheet> sheet, Write write)
+QCoro::Task<void> saveContractSheet(QPointer<AppFormSheet> sheet, Write write,
+                                    QString (AppLocalizations::*done)() const)
 {
     ProviderContainer *container = sheet ? findContainer(sheet) : nullptr;
     if (!container)
         co_return; // the page's scope has closed: the sheet is going
     QCoro::Task<Outcome<Contract>> saving = write(container->read(contractActionsProvider.notifier()));
-    const Outcome<Contract> saved = co_await std::move(saving);
-    if (!saved.isOk() || !sheet)
-        co_return;
-    if (AppOverlayRoute *route = AppOverlayRoute::of(sheet))
-        route->close(std::any(saved.value()));
+    auto message = [sheet, done](const Contract &) { return (AppLocalizations::of(sheet).*done)(); };
+    ActionReport<Contract> closing = closingForm<Contract>(sheet, {.done = message});
+    co_await reportResult(sheet, std::move(saving), std::move(closing));
 }
 
 void followContractActions(AppFormSheet *sheet, FormBinder *fields, ProviderContainer &container)
 {
     container.read(contractActionsProvider.notifier()).formOpened();
-    observe(sheet, container, contractActionsProvider, [sheet, fields](const SubmitState &state) {
-        sheet->showSubmitState(state.busy, fields->formError(state.failure));
-        fields->show(state.failure, state.busy);
-    });
-    fields->setOnEdited([sheet](const QStringList &keys) {
-        if (ProviderContainer *scope = findContainer(sheet))
-            scope->read(contractActionsProvider.notifier()).edited(keys);
-    });
+    fields->follow(sheet, container, contractActionsProvider);
 }
 
 } // namespace
@@ -80,7 +73,8 @@ void ContractTermsEditor::opened(ProviderContainer &container)
         auto write = [contract = m_contract, terms = m_terms->text()](ContractActions &actions) {
             return actions.updateTerms(contract, terms);
         };
-        fireAndForget(saveContractSheet(QPointer<AppFormSheet>(this), std::move(write)),
+        fireAndForget(saveContractSheet(QPointer<AppFormSheet>(this), std::move(write),
+                                        &AppLocalizations::contractTermsSaved),
                       QStringLiteral("saving a contract's terms"));
     });
 }
@@ -141,7 +135,8 @@ void ContractSignForm::opened(ProviderContainer &container)
         auto write = [contract = m_contract, signer = m_signer->text(), day = m_signedOn](ContractActions &actions) {
             return actions.sign(contract, signer, day);
         };
-        fireAndForget(saveContractSheet(QPointer<AppFormSheet>(this), std::move(write)),
+        fireAndForget(saveContractSheet(QPointer<AppFormSheet>(this), std::move(write),
+                                        &AppLocalizations::contractSignatureRecorded),
                       QStringLiteral("recording a contract's signature"));
     });
 }

@@ -2,7 +2,8 @@
 
 // The two sheets of a contract: the terms editor and the signature form. Each writes through
 // `ContractActions` of the page's scope, shows its busy state and failure (validation under the
-// fields, anything else at the head of the form) and closes with the saved contract.
+// fields, anything else at the head of the form) and closes with the saved contract, saying so
+// ("Terms saved.", "Signature recorded.") on the page that opened it.
 
 #include "features/contracts/domain/contract.h"
 #include "kit/design_system/app_sheet.h"

@@ -137,10 +137,6 @@ CombinedSpaceForm::CombinedSpaceForm(QString venueId, QList<Hall> halls, std::op
     m_fields->setMessages([this](const QString &) {
         return ReasonMessages{{ValidationReason::notEnough, AppLocalizations::of(this).combinedSpaceChooseTwo()}};
     });
-    m_fields->setOnEdited([this](const QStringList &keys) {
-        if (ProviderContainer *scope = findContainer(this))
-            scope->read(hallEditorProvider.notifier()).edited(keys);
-    });
     connect(m_useCapacity, &AppButton::clicked, this, &CombinedSpaceForm::useCombinedCapacity);
     connect(m_available, &AppSwitchTile::changed, this, [this](bool on) {
         m_active = on;
@@ -155,7 +151,7 @@ CombinedSpaceForm::CombinedSpaceForm(QString venueId, QList<Hall> halls, std::op
 
 void CombinedSpaceForm::opened(ProviderContainer &container)
 {
-    observe(this, container, hallEditorProvider, &CombinedSpaceForm::showState);
+    m_fields->follow(this, container, hallEditorProvider);
 }
 
 void CombinedSpaceForm::useCombinedCapacity()
@@ -171,12 +167,6 @@ void CombinedSpaceForm::useCombinedCapacity()
     m_min->setText(QString::number(suggested.minGuests));
     m_max->setText(QString::number(suggested.maxGuests));
     m_fields->edited({CombinedSpaceFields::minGuests, CombinedSpaceFields::maxGuests});
-}
-
-void CombinedSpaceForm::showState(const SubmitState &state)
-{
-    showSubmitState(state.busy, m_fields->formError(state.failure));
-    m_fields->show(state.failure, state.busy);
 }
 
 void CombinedSpaceForm::refreshCapacity()
@@ -257,13 +247,9 @@ QCoro::Task<void> CombinedSpaceForm::remove()
                                 .destructive = true};
     // The form shows the editor's failure in its banner. A deleted space closes the form; the
     // message stands on the section that opened it.
-    const ActionReport<Unit> report{.onSuccess =
-                                        [this](const Unit &) {
-                                            closeFormAndTell(this, [](QWidget *page) {
-                                                return AppLocalizations::of(page).combinedSpaceDeleted();
-                                            });
-                                        },
-                                    .showFailure = false};
+    const ActionReport<Unit> report = closingForm<Unit>(
+        this, {.done = [this](const Unit &) { return AppLocalizations::of(this).combinedSpaceDeleted(); }},
+        FormCloses::withNone);
     QCoro::Task<void> asking = confirmAndRun(this, std::move(action), question, report);
     co_await std::move(asking);
 }

@@ -71,7 +71,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void showState(const SubmitState &state);
     void refreshCapacity();
     void retranslate();
     void useCombinedCapacity();

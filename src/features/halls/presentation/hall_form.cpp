@@ -242,10 +242,6 @@ HallForm::HallForm(QString venueId, std::optional<Hall> hall, Currency currency,
             messages.insert(ValidationReason::invalidRange, texts.hallEndDiffersFromStart());
         return messages;
     });
-    m_fields->setOnEdited([this](const QStringList &keys) {
-        if (ProviderContainer *scope = findContainer(this))
-            scope->read(hallEditorProvider.notifier()).edited(keys);
-    });
     if (m_hall) {
         for (const HallSession &session : m_hall->details.sessions)
             appendRow(&session, session.range);
@@ -277,7 +273,7 @@ void HallForm::opened(ProviderContainer &container)
         buildMarketplace(container);
         retranslateMarketplace();
     }
-    observe(this, container, hallEditorProvider, &HallForm::showState);
+    m_fields->follow(this, container, hallEditorProvider);
 }
 
 HallSessionRow *HallForm::appendRow(const HallSession *saved, DailyTimeRange range)
@@ -330,12 +326,6 @@ void HallForm::removeRow(HallSessionRow *row)
     m_rowsBox->setVisible(!m_rows.isEmpty());
     bindRows();
     m_fields->edited({HallFields::sessions});
-}
-
-void HallForm::showState(const SubmitState &state)
-{
-    showSubmitState(state.busy, m_fields->formError(state.failure));
-    m_fields->show(state.failure, state.busy);
 }
 
 void HallForm::refreshHourly()

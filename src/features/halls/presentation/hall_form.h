@@ -141,7 +141,6 @@ private:
     void retranslateMarketplace();
     void removeRow(HallSessionRow *row);
     void bindRows();
-    void showState(const SubmitState &state);
     void retranslate();
     void refreshHourly();
     void refreshMarketplace();

@@ -22,6 +22,7 @@
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/action_reports.h"
 #include "kit/widgets/form_binder.h"
 #include "kit/widgets/snack_bar.h"
 #include "i18n/localization/failure_text.h"
@@ -42,12 +43,6 @@ double orNotANumber(const std::optional<double> &value)
     return value.value_or(std::numeric_limits<double>::quiet_NaN());
 }
 
-// The snack bar of a write that closed its sheet: on the page that opened it while that is there.
-void tellStockSaved(QWidget *opener, QWidget *sheet, const QString &message)
-{
-    showAppSnackBar(opener ? opener : sheet->window(), message);
-}
-
 // Each save awaits its write and closes the sheet with the result when the sheet is still open;
 // a write that failed (or was ignored) leaves it open with the failure the controller holds.
 QCoro::Task<void> saveStockItemFrom(QPointer<StockItemForm> form, StockItemDetails details, std::optional<QString> id)
@@ -57,14 +52,9 @@ QCoro::Task<void> saveStockItemFrom(QPointer<StockItemForm> form, StockItemDetai
         co_return;
     QCoro::Task<Outcome<StockItem>> saving =
         container->read(inventoryActionsProvider.notifier()).save(std::move(details), std::move(id));
-    Outcome<StockItem> saved = co_await std::move(saving);
-    if (!saved.isOk() || !form)
-        co_return;
-    AppOverlayRoute *route = AppOverlayRoute::of(form);
-    if (!route || !route->isOpen())
-        co_return;
-    tellStockSaved(form->opener(), form, AppLocalizations::of(form).inventoryItemSaved());
-    route->close(saved.value());
+    auto done = [form](const StockItem &) { return AppLocalizations::of(form).inventoryItemSaved(); };
+    ActionReport<StockItem> closing = closingForm<StockItem>(form, {.done = done});
+    co_await reportResult(form, std::move(saving), std::move(closing));
 }
 
 QCoro::Task<void> recordMovementFrom(QPointer<MovementForm> form, StockItem item, MovementInput input)
@@ -74,15 +64,9 @@ QCoro::Task<void> recordMovementFrom(QPointer<MovementForm> form, StockItem item
         co_return;
     QCoro::Task<Outcome<StockItem>> recording =
         container->read(inventoryActionsProvider.notifier()).record(std::move(item), std::move(input));
-    Outcome<StockItem> updated = co_await std::move(recording);
-    if (!updated.isOk() || !form)
-        co_return;
-    AppOverlayRoute *route = AppOverlayRoute::of(form);
-    if (!route || !route->isOpen())
-        co_return;
-    tellStockSaved(form->opener(), form,
-              AppLocalizations::of(form).inventoryMovementRecorded());
-    route->close(updated.value());
+    auto done = [form](const StockItem &) { return AppLocalizations::of(form).inventoryMovementRecorded(); };
+    ActionReport<StockItem> closing = closingForm<StockItem>(form, {.done = done});
+    co_await reportResult(form, std::move(recording), std::move(closing));
 }
 
 QDateTime toWholeMinute(const QDateTime &at)
@@ -134,10 +118,6 @@ StockItemForm::StockItemForm(std::optional<StockItem> item, QWidget *parent)
     m_fields->bind(StockItemFields::unit, m_unit, &T::inventoryCountedIn);
     m_fields->bind(StockItemFields::reorderLevel, m_reorder, &T::inventoryReorderLevel);
     m_fields->bind(StockItemFields::notes, m_notes, &T::inventoryNotesOptional);
-    m_fields->setOnEdited([this](const QStringList &keys) {
-        if (ProviderContainer *container = findContainer(this))
-            container->read(inventoryActionsProvider.notifier()).edited(keys);
-    });
     connect(this, &AppFormSheet::submitRequested, this, &StockItemForm::save);
     retranslate();
 }
@@ -145,7 +125,7 @@ StockItemForm::StockItemForm(std::optional<StockItem> item, QWidget *parent)
 void StockItemForm::opened(ProviderContainer &container)
 {
     container.read(inventoryActionsProvider.notifier()).formOpened();
-    observe(this, container, inventoryActionsProvider, &StockItemForm::showState);
+    m_fields->follow(this, container, inventoryActionsProvider);
     observe(this, container, stockCategoriesProvider, [this](const AsyncValue<QList<Lookup>> &) { showCategories(); });
     observe(this, container, stockUnitsProvider, [this](const AsyncValue<QList<Lookup>> &) { showUnits(); });
     m_category->setOnRetry(invalidating(container, stockCategoriesProvider));
@@ -214,13 +194,6 @@ void StockItemForm::save()
     fireAndForget(saveStockItemFrom(QPointer<StockItemForm>(this), details(), std::move(id)), "saving a stock item");
 }
 
-void StockItemForm::showState(const SubmitState &state)
-{
-    m_state = state;
-    showSubmitState(state.busy, m_fields->formError(state.failure));
-    m_fields->show(state.failure, state.busy);
-}
-
 void StockItemForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
@@ -231,7 +204,6 @@ void StockItemForm::retranslate()
     m_name->setHint(texts.inventoryNameHint());
     m_reorder->setHelpText(texts.inventoryReorderLevelHelp());
     showKeptAt();
-    showSubmitState(m_state.busy, m_fields->formError(m_state.failure));
     m_fields->retranslate();
 }
 
@@ -277,10 +249,6 @@ MovementForm::MovementForm(StockItem item, MovementType initialType, QWidget *pa
     m_fields->bind(M::quantity, m_quantity, &AppLocalizations::inventoryQuantity);
     m_fields->bind(M::occurredAt, m_date, &AppLocalizations::inventoryDate);
     m_fields->bind(M::note, m_note); // its label follows the kind
-    m_fields->setOnEdited([this](const QStringList &keys) {
-        if (ProviderContainer *container = findContainer(this))
-            container->read(inventoryActionsProvider.notifier()).edited(keys);
-    });
     connect(m_date, &AppDateField::changed, this, [this](QDate day) {
         if (day.isValid())
             setAt(QDateTime(day, m_at.time()));
@@ -308,7 +276,7 @@ void MovementForm::opened(ProviderContainer &container)
     m_date->setRange(today.addDays(-365), today);
     setAt(toWholeMinute(clock->now()));
     container.read(inventoryActionsProvider.notifier()).formOpened();
-    observe(this, container, inventoryActionsProvider, &MovementForm::showState);
+    m_fields->follow(this, container, inventoryActionsProvider);
 }
 
 MovementInput MovementForm::input() const
@@ -359,13 +327,6 @@ void MovementForm::setAt(const QDateTime &at)
     m_time->setValue(LocalTime(at.time().hour(), at.time().minute()));
 }
 
-void MovementForm::showState(const SubmitState &state)
-{
-    m_state = state;
-    showSubmitState(state.busy, m_fields->formError(state.failure));
-    m_fields->show(state.failure, state.busy);
-}
-
 void MovementForm::refreshTypeTexts()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
@@ -403,7 +364,6 @@ void MovementForm::retranslate()
     m_date->setFormat([this](QDate day) { return AppFormatters::of(this).date(day); });
     m_time->setLabel(texts.inventoryTime());
     refreshTypeTexts();
-    showSubmitState(m_state.busy, m_fields->formError(m_state.failure));
     m_fields->retranslate();
 }
 

@@ -60,7 +60,6 @@ protected:
 
 private:
     void retranslate();
-    void showState(const SubmitState &state);
     void showKeptAt();
     void showCategories();
     void showUnits();
@@ -73,7 +72,6 @@ private:
     std::optional<QString> m_unitId;
     std::optional<QString> m_selectedVenueId;
     QString m_selectedVenueName;
-    SubmitState m_state;
 
     AppText *m_keptAt;
     AppTextField *m_name;
@@ -120,7 +118,6 @@ protected:
 private:
     void retranslate();
     void refreshTypeTexts();
-    void showState(const SubmitState &state);
     void chooseType(MovementType type);
     void chooseFoundMore(bool more);
     void setAt(const QDateTime &at);
@@ -130,7 +127,6 @@ private:
     MovementType m_type;
     bool m_foundMore = false;
     QDateTime m_at;
-    SubmitState m_state;
 
     AppText *m_onHand;
     AppTabBar *m_tabs;

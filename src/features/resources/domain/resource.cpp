@@ -39,12 +39,12 @@ QString resourceStateText(ResourceState state)
 ValidationFailurePtr MaintenanceInput::validate(int available, QDate today) const
 {
     Validator validator;
-    validator.check(quantity >= 1 && quantity <= available, QStringLiteral("quantity"), ValidationReason::outOfRange);
-    validator.required(reason, QStringLiteral("reason"));
-    validator.check(reason.trimmed().size() <= maintenanceReasonMaxLength, QStringLiteral("reason"),
+    validator.check(quantity >= 1 && quantity <= available, MaintenanceFields::quantity, ValidationReason::outOfRange);
+    validator.required(reason, MaintenanceFields::reason);
+    validator.check(reason.trimmed().size() <= maintenanceReasonMaxLength, MaintenanceFields::reason,
                     ValidationReason::tooLong);
     if (untilDate)
-        validator.check(CalendarDates::daysSince(*untilDate, today) >= 0, QStringLiteral("untilDate"),
+        validator.check(CalendarDates::daysSince(*untilDate, today) >= 0, MaintenanceFields::untilDate,
                         ValidationReason::outOfRange);
     return validator.failure();
 }

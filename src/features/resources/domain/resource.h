@@ -91,6 +91,13 @@ struct ResourceDetails {
     friend bool operator==(const ResourceDetails &, const ResourceDetails &) = default;
 };
 
+// The keys of the maintenance form's fields in validation failures.
+namespace MaintenanceFields {
+inline const QString quantity = QStringLiteral("quantity");
+inline const QString reason = QStringLiteral("reason");
+inline const QString untilDate = QStringLiteral("untilDate");
+} // namespace MaintenanceFields
+
 // What the maintenance form sends.
 struct MaintenanceInput {
     int quantity = 1;

@@ -3,6 +3,8 @@
 #include "shared/state/venue_scope.h"
 #include "features/venues/presentation/venue_state.h"
 #include "i18n/app_texts/app_localizations.h"
+#include "kit/widgets/action_reports.h"
+#include "kit/widgets/form_binder.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/state/view_binding.h"
 #include "kit/design_system/app_button.h"
@@ -176,7 +178,8 @@ void VenueLocationSection::changeEvent(QEvent *event)
 VenueLocationEditor::VenueLocationEditor(Venue venue, QWidget *parent)
     : AppFormSheet(QString(), QString(), QString(), parent), m_venue(std::move(venue)), m_point(m_venue.profile.location),
       m_paste(new AppTextField(QString())), m_pointText(new AppText(QString(), AppTextStyle::bodyMedium)),
-      m_check(new AppButton(QString(), AppButtonVariant::outline)), m_clear(new AppButton(QString(), AppButtonVariant::ghost))
+      m_check(new AppButton(QString(), AppButtonVariant::outline)),
+      m_clear(new AppButton(QString(), AppButtonVariant::ghost)), m_fields(new FormBinder(this))
 {
     m_paste->setIcon(AppIcon::named(QStringLiteral("link")));
     m_paste->setTextDirection(Qt::LeftToRight);
@@ -218,13 +221,9 @@ void VenueLocationEditor::opened(ProviderContainer &container)
                 route->dismiss();
         }
     });
-    observe(this, container, venueEditorProvider, [this](const SubmitState &state) {
-        const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-        std::optional<QString> error;
-        if (state.failure)
-            error = FailureText::failureMessage(kit, state.failure);
-        showSubmitState(state.busy, error);
-    });
+    // The pasted text is the editor's own to read (its error is not the write's): no field is
+    // declared, so every failure of the write stands in the banner.
+    m_fields->follow(this, container, venueEditorProvider);
 }
 
 void VenueLocationEditor::parse(const QString &text)
@@ -251,14 +250,10 @@ QCoro::Task<void> VenueLocationEditor::save()
     ProviderContainer *container = findContainer(this);
     if (!container)
         co_return;
-    const QPointer<VenueLocationEditor> sheet(this);
     QCoro::Task<Outcome<Venue>> saving =
         container->read(venueEditorProvider.notifier()).save(m_venue.profile.withLocation(m_point), m_venue);
-    Outcome<Venue> saved = co_await std::move(saving);
-    if (!saved.isOk() || !sheet)
-        co_return;
-    if (AppOverlayRoute *route = AppOverlayRoute::of(sheet))
-        route->close(saved.value());
+    ActionReport<Venue> closing = closingForm<Venue>(this);
+    co_await reportResult(this, std::move(saving), std::move(closing));
 }
 
 void VenueLocationEditor::refresh()
@@ -283,6 +278,7 @@ void VenueLocationEditor::refresh()
     m_check->setVisible(m_point.has_value());
     m_clear->setLabel(texts.venueClearLocation());
     m_clear->setVisible(m_point.has_value());
+    m_fields->retranslate();
 }
 
 void VenueLocationEditor::changeEvent(QEvent *event)

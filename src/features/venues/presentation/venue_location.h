@@ -15,6 +15,7 @@
 namespace velmora {
 
 class AppButton;
+class FormBinder;
 class AppEmptyCard;
 class AppText;
 class AppTextField;
@@ -93,6 +94,7 @@ private:
     AppText *m_pointText;
     AppButton *m_check;
     AppButton *m_clear;
+    FormBinder *m_fields;
 };
 
 // Opens the location sheet over the page of `context`; ends when it closes.

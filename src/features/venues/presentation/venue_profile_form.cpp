@@ -240,10 +240,6 @@ VenueProfileForm::VenueProfileForm(std::optional<Venue> venue, std::optional<QSt
             ? ReasonMessages{{ValidationReason::invalidRange, AppLocalizations::of(this).venueHoursSameTimes()}}
             : ReasonMessages{};
     });
-    m_fields->setOnEdited([this](const QStringList &keys) {
-        if (ProviderContainer *scope = findContainer(this))
-            scope->read(venueEditorProvider.notifier()).edited(keys);
-    });
     addField(m_hoursEditor);
 
     m_guestHeading = formHeading();
@@ -338,10 +334,7 @@ void VenueProfileForm::opened(ProviderContainer &container)
                 route->dismiss();
         }
     });
-    observe(this, container, venueEditorProvider, [this](const SubmitState &state) {
-        showSubmitState(state.busy, m_fields->formError(state.failure));
-        m_fields->show(state.failure, state.busy);
-    });
+    m_fields->follow(this, container, venueEditorProvider);
     m_countryField->setOnRetry(invalidating(container, countriesProvider));
     observe(this, container, countriesProvider, [this](const AsyncValue<QList<CountryOption>> &countries) {
         std::optional<CountryOption> chosen;

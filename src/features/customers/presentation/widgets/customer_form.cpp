@@ -58,29 +58,26 @@ CustomerForm::CustomerForm(std::optional<Customer> customer, std::optional<QStri
     m_notes->setMinLines(3);
     m_firstName->setAutofocus(true);
 
-    if (m_customer) {
-        const CustomerDetails &initial = m_customer->details;
-        m_firstName->setText(initial.firstName);
-        m_lastName->setText(initial.lastName);
-        m_phone->setText(initial.phone);
-        m_email->setText(initial.email.value_or(QString()));
-        m_notes->setText(initial.notes.value_or(QString()));
-    } else {
-        const auto [first, last] = splitCustomerName(initialName.value_or(QString()));
-        m_firstName->setText(first);
-        m_lastName->setText(last);
-    }
-
     addField(new AppFieldRow({m_firstName, m_lastName}));
     addField(new AppFieldRow({m_phone, m_email}));
     addField(m_notes);
     addField(m_picture);
 
-    m_fields->bind(CustomerFields::firstName, m_firstName, &AppLocalizations::customerFirstName);
-    m_fields->bind(CustomerFields::lastName, m_lastName, &AppLocalizations::customerLastName);
-    m_fields->bind(CustomerFields::phone, m_phone, &AppLocalizations::customerPhone);
-    m_fields->bind(CustomerFields::email, m_email, &AppLocalizations::customerEmail);
-    m_fields->bind(CustomerFields::notes, m_notes, &AppLocalizations::customerNotes);
+    using T = AppLocalizations;
+    m_fields->bind(CustomerFields::firstName, m_firstName, &T::customerFirstName, &CustomerDetails::firstName);
+    m_fields->bind(CustomerFields::lastName, m_lastName, &T::customerLastName, &CustomerDetails::lastName);
+    m_fields->bind(CustomerFields::phone, m_phone, &T::customerPhone, &CustomerDetails::phone);
+    m_fields->bind(CustomerFields::email, m_email, &T::customerEmail, &CustomerDetails::email);
+    m_fields->bind(CustomerFields::notes, m_notes, &T::customerNotes, &CustomerDetails::notes);
+    if (m_customer) {
+        m_fields->load(m_customer->details);
+    } else {
+        const auto [first, last] = splitCustomerName(initialName.value_or(QString()));
+        CustomerDetails named;
+        named.firstName = first;
+        named.lastName = last;
+        m_fields->load(named);
+    }
     // A phone another customer has (a conflict) shows under the phone.
     m_fields->setErrorText([this](const FailurePtr &failure, const QString &key) -> std::optional<QString> {
         if (key != CustomerFields::phone || !failure || !failure->is<ConflictFailure>())
@@ -150,7 +147,10 @@ void CustomerForm::showState()
 
 CustomerDetails CustomerForm::details() const
 {
-    return CustomerDetails{m_firstName->text(), m_lastName->text(), m_phone->text(), m_email->text(), m_notes->text()};
+    // Text fields only: every value reads.
+    CustomerDetails details;
+    m_fields->readInto(details);
+    return details;
 }
 
 QCoro::Task<void> CustomerForm::save()

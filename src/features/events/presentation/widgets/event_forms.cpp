@@ -50,31 +50,6 @@ AppText *eventFormMuted()
     return text;
 }
 
-void forwardEventEdits(FormBinder *fields, QWidget *form)
-{
-    fields->setOnEdited([form](const QStringList &keys) {
-        if (ProviderContainer *scope = findContainer(form))
-            scope->read(eventActionsProvider.notifier()).edited(keys);
-    });
-}
-
-void showEventFormState(AppFormSheet *form, FormBinder *fields, const SubmitState &state)
-{
-    form->showSubmitState(state.busy, fields->formError(state.failure));
-    fields->show(state.failure, state.busy);
-}
-
-// Closes the sheet after a write that came back with the event, saying `message` on the page when
-// one is given.
-void closeEventForm(AppFormSheet *form, std::function<QString(QWidget *)> message)
-{
-    const QPointer<QWidget> page = form->opener();
-    if (AppOverlayRoute *route = AppOverlayRoute::of(form))
-        route->close(std::any(true));
-    if (page && message)
-        showAppSnackBar(page, message(page));
-}
-
 template <typename T>
 AsyncValue<QList<QString>> eventOptionIds(const AsyncValue<T> &loaded, const QStringList &ids)
 {
@@ -126,7 +101,6 @@ CrewForm::CrewForm(EventDetails details, std::optional<CrewAssignment> crew, QWi
     m_fields->bind(EventFields::position, m_position, &T::eventCrewJob);
     m_fields->bind(EventFields::callAt, m_call, &T::eventCrewCallTime);
     m_fields->bind(EventFields::notes, m_notes, &T::eventNotesOptional);
-    forwardEventEdits(m_fields, this);
     connect(m_call, &AppTimeField::changed, this, &CrewForm::chooseCall);
     connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "saving a crew place"); });
     retranslate();
@@ -312,8 +286,7 @@ void CrewForm::changeEvent(QEvent *event)
 
 void CrewForm::opened(ProviderContainer &container)
 {
-    observe(this, container, eventActionsProvider,
-            [this](const SubmitState &state) { showEventFormState(this, m_fields, state); });
+    m_fields->follow(this, container, eventActionsProvider);
     if (m_member) {
         observe(this, container, teamProvider(m_details.summary.venueId),
                 [this](const AsyncValue<QList<StaffMember>> &team) {
@@ -333,16 +306,14 @@ void CrewForm::opened(ProviderContainer &container)
 
 QCoro::Task<void> CrewForm::save()
 {
-    const QPointer<CrewForm> self(this);
     ProviderContainer *container = findContainer(this);
     if (!container)
         co_return;
     QCoro::Task<Outcome<EventDetails>> saving =
         container->read(eventActionsProvider.notifier()).saveCrew(m_details, input(), m_crew.has_value());
-    const Outcome<EventDetails> saved = co_await std::move(saving);
-    if (!saved.isOk() || !self)
-        co_return;
-    closeEventForm(this, [](QWidget *page) { return AppLocalizations::of(page).eventCrewUpdated(); });
+    auto done = [this](const EventDetails &) { return AppLocalizations::of(this).eventCrewUpdated(); };
+    ActionReport<EventDetails> closing = closingForm<EventDetails>(this, {.done = done}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(saving), std::move(closing));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -377,7 +348,6 @@ ChecklistItemForm::ChecklistItemForm(EventDetails details, QWidget *parent)
     addField(m_title);
     addField(m_phaseBar);
     m_fields->bind(EventFields::title, m_title, &AppLocalizations::eventChecklistToCheck);
-    forwardEventEdits(m_fields, this);
     connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "adding a checklist line"); });
     retranslate();
 }
@@ -414,21 +384,18 @@ void ChecklistItemForm::changeEvent(QEvent *event)
 
 void ChecklistItemForm::opened(ProviderContainer &container)
 {
-    observe(this, container, eventActionsProvider,
-            [this](const SubmitState &state) { showEventFormState(this, m_fields, state); });
+    m_fields->follow(this, container, eventActionsProvider);
 }
 
 QCoro::Task<void> ChecklistItemForm::save()
 {
-    const QPointer<ChecklistItemForm> self(this);
     ProviderContainer *container = findContainer(this);
     if (!container)
         co_return;
     QCoro::Task<Outcome<EventDetails>> adding =
         container->read(eventActionsProvider.notifier()).addChecklistItem(m_details, m_phase, m_title->text());
-    const Outcome<EventDetails> added = co_await std::move(adding);
-    if (added.isOk() && self)
-        closeEventForm(this, {});
+    ActionReport<EventDetails> closing = closingForm<EventDetails>(this, {}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(adding), std::move(closing));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -446,7 +413,6 @@ StockUseForm::StockUseForm(EventDetails details, QWidget *parent)
     m_fields->bind(EventFields::itemId, m_item, &T::eventStockItem);
     m_fields->bind(EventFields::quantity, m_quantity, &T::eventStockQuantity);
     m_fields->bind(EventFields::note, m_note, &T::eventStockNote);
-    forwardEventEdits(m_fields, this);
     connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "recording stock used"); });
     retranslate();
 }
@@ -530,8 +496,7 @@ void StockUseForm::changeEvent(QEvent *event)
 
 void StockUseForm::opened(ProviderContainer &container)
 {
-    observe(this, container, eventActionsProvider,
-            [this](const SubmitState &state) { showEventFormState(this, m_fields, state); });
+    m_fields->follow(this, container, eventActionsProvider);
     observe(this, container, venueStockProvider(m_details.summary.venueId),
             [this](const AsyncValue<QList<StockItem>> &stock) {
                 m_stock = stock;
@@ -541,15 +506,14 @@ void StockUseForm::opened(ProviderContainer &container)
 
 QCoro::Task<void> StockUseForm::save()
 {
-    const QPointer<StockUseForm> self(this);
     ProviderContainer *container = findContainer(this);
     if (!container)
         co_return;
     QCoro::Task<Outcome<EventDetails>> recording =
         container->read(eventActionsProvider.notifier()).recordUsage(m_details, input());
-    const Outcome<EventDetails> recorded = co_await std::move(recording);
-    if (recorded.isOk() && self)
-        closeEventForm(this, [](QWidget *page) { return AppLocalizations::of(page).eventStockRecorded(); });
+    auto done = [this](const EventDetails &) { return AppLocalizations::of(this).eventStockRecorded(); };
+    ActionReport<EventDetails> closing = closingForm<EventDetails>(this, {.done = done}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(recording), std::move(closing));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -565,7 +529,6 @@ EventNotesForm::EventNotesForm(EventDetails details, QWidget *parent)
     m_notes->setAutofocus(true);
     addField(m_notes);
     m_fields->bind(EventFields::notes, m_notes, &AppLocalizations::eventTeamNotes);
-    forwardEventEdits(m_fields, this);
     connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "saving team notes"); });
     retranslate();
 }
@@ -590,21 +553,18 @@ void EventNotesForm::changeEvent(QEvent *event)
 
 void EventNotesForm::opened(ProviderContainer &container)
 {
-    observe(this, container, eventActionsProvider,
-            [this](const SubmitState &state) { showEventFormState(this, m_fields, state); });
+    m_fields->follow(this, container, eventActionsProvider);
 }
 
 QCoro::Task<void> EventNotesForm::save()
 {
-    const QPointer<EventNotesForm> self(this);
     ProviderContainer *container = findContainer(this);
     if (!container)
         co_return;
     QCoro::Task<Outcome<EventDetails>> saving =
         container->read(eventActionsProvider.notifier()).saveNotes(m_details, m_notes->text());
-    const Outcome<EventDetails> saved = co_await std::move(saving);
-    if (saved.isOk() && self)
-        closeEventForm(this, {});
+    ActionReport<EventDetails> closing = closingForm<EventDetails>(this, {}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(saving), std::move(closing));
 }
 
 // ---------------------------------------------------------------------------------------------

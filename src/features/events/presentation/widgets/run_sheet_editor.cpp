@@ -14,6 +14,7 @@
 #include "kit/design_system/app_text_field.h"
 #include "kit/design_system/app_time_field.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/action_reports.h"
 #include "kit/widgets/form_binder.h"
 #include "kit/widgets/snack_bar.h"
 #include "platform/async/fire_and_forget.h"
@@ -88,10 +89,6 @@ RunSheetEditor::RunSheetEditor(EventDetails details, QWidget *parent)
     for (const RunSheetItem &item : m_details.runSheet)
         appendRow(item.scheduledAt.localTime(), item.title, item.notes.value_or(QString()), item.ownerStaffId);
     // "items" itself (too many lines) is no field's: the banner says it in full.
-    m_fields->setOnEdited([this](const QStringList &keys) {
-        if (ProviderContainer *scope = findContainer(this))
-            scope->read(eventActionsProvider.notifier()).edited(keys);
-    });
     connect(m_add, &AppButton::clicked, this, [this] { addLine(); });
     connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "saving a run sheet"); });
     rebind();
@@ -264,10 +261,7 @@ void RunSheetEditor::changeEvent(QEvent *event)
 
 void RunSheetEditor::opened(ProviderContainer &container)
 {
-    observe(this, container, eventActionsProvider, [this](const SubmitState &state) {
-        showSubmitState(state.busy, m_fields->formError(state.failure));
-        m_fields->show(state.failure, state.busy);
-    });
+    m_fields->follow(this, container, eventActionsProvider);
     observe(this, container, teamProvider(m_details.summary.venueId),
             [this](const AsyncValue<QList<StaffMember>> &team) {
                 m_team = team;
@@ -277,20 +271,14 @@ void RunSheetEditor::opened(ProviderContainer &container)
 
 QCoro::Task<void> RunSheetEditor::save()
 {
-    const QPointer<RunSheetEditor> self(this);
     ProviderContainer *container = findContainer(this);
     if (!container)
         co_return;
     QCoro::Task<Outcome<EventDetails>> saving =
         container->read(eventActionsProvider.notifier()).saveRunSheet(m_details, entries());
-    const Outcome<EventDetails> saved = co_await std::move(saving);
-    if (!saved.isOk() || !self)
-        co_return;
-    const QPointer<QWidget> page = opener();
-    if (AppOverlayRoute *route = AppOverlayRoute::of(this))
-        route->close(std::any(true));
-    if (page)
-        showAppSnackBar(page, AppLocalizations::of(page).eventRunSheetSaved());
+    auto done = [this](const EventDetails &) { return AppLocalizations::of(this).eventRunSheetSaved(); };
+    ActionReport<EventDetails> closing = closingForm<EventDetails>(this, {.done = done}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(saving), std::move(closing));
 }
 
 QCoro::Task<void> showRunSheetEditor(QWidget *context, EventDetails details)

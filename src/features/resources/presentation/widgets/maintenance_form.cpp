@@ -15,9 +15,9 @@
 #include "kit/di/kit_providers.h"
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/bidi_text.h"
-#include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
-#include "kit/widgets/snack_bar.h"
+#include "kit/widgets/action_reports.h"
+#include "kit/widgets/form_binder.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -30,9 +30,6 @@ namespace {
 constexpr int defaultReturnDays = 7;
 constexpr int latestReturnDays = 365;
 
-const QString quantityKey = QStringLiteral("quantity");
-const QString reasonKey = QStringLiteral("reason");
-const QString untilDateKey = QStringLiteral("untilDate");
 
 QDate daysAfter(QDate day, int days)
 {
@@ -40,21 +37,17 @@ QDate daysAfter(QDate day, int days)
 }
 
 // Saves through the controller of the sheet's scope; with details back and the sheet still open,
-// tells the page and closes the sheet.
-QCoro::Task<void> saveMaintenance(QPointer<MaintenanceForm> form, QPointer<QWidget> page, MaintenanceInput input)
+// closes the sheet and tells the page.
+QCoro::Task<void> saveMaintenance(QPointer<MaintenanceForm> form, MaintenanceInput input)
 {
     ProviderContainer *container = form ? findContainer(form) : nullptr;
     if (!container)
         co_return; // the page's scope has closed: the sheet is going
     QCoro::Task<Outcome<ResourceDetails>> saving =
         container->read(resourceActionsProvider.notifier()).startMaintenance(form->resource(), std::move(input));
-    const Outcome<ResourceDetails> details = co_await std::move(saving);
-    if (!details.isOk() || !form)
-        co_return;
-    if (page)
-        showAppSnackBar(page, AppLocalizations::of(page).resourcesTakenOut());
-    if (AppOverlayRoute *route = AppOverlayRoute::of(form))
-        route->close(std::any(true));
+    auto done = [form](const ResourceDetails &) { return AppLocalizations::of(form).resourcesTakenOut(); };
+    ActionReport<ResourceDetails> closing = closingForm<ResourceDetails>(form, {.done = done}, FormCloses::withTrue);
+    co_await reportResult(form, std::move(saving), std::move(closing));
 }
 
 QCoro::Task<void> untilClosed(QCoro::Task<std::optional<bool>> closing)
@@ -71,7 +64,8 @@ MaintenanceForm::MaintenanceForm(Resource resource, QDate today, QWidget *parent
       m_stepper(new AppQuantityStepper(1, 1, std::max(1, m_resource.inService()))),
       m_quantityError(new AppText(QString(), AppTextStyle::bodySmall)), m_reason(new AppTextField(QString())),
       m_addReturn(new AppButton(QString(), AppButtonVariant::outline)),
-      m_returnField(new AppDateField(QString(), today, daysAfter(today, latestReturnDays)))
+      m_returnField(new AppDateField(QString(), today, daysAfter(today, latestReturnDays))),
+      m_fields(new FormBinder(this))
 {
     setSubmitVariant(AppButtonVariant::primary);
     m_explanation->setColor(AppColors::color(AppColors::mutedInk));
@@ -101,35 +95,41 @@ MaintenanceForm::MaintenanceForm(Resource resource, QDate today, QWidget *parent
     m_returnField->hide();
     addField(expected);
 
+    using T = AppLocalizations;
+    m_fields->bindError(MaintenanceFields::quantity, [this](const QString &error) {
+        m_quantityError->setText(error);
+        m_quantityError->setVisible(!error.isEmpty());
+    }, m_stepper);
+    m_fields->bind(MaintenanceFields::reason, m_reason, &T::resourcesWhy, &MaintenanceInput::reason);
+    m_fields->bind(MaintenanceFields::untilDate, m_returnField, &T::resourcesExpectedBack); // a picked day is set below
+
     connect(m_stepper, &AppQuantityStepper::changed, this, [this](int value) {
         setQuantity(value);
-        Q_EMIT fieldEdited(quantityKey);
+        m_fields->edited({MaintenanceFields::quantity});
     });
-    connect(m_reason, &AppTextField::changed, this, [this] { Q_EMIT fieldEdited(reasonKey); });
     connect(m_addReturn, &AppButton::clicked, this, [this] {
         setReturn(daysAfter(m_today, defaultReturnDays));
-        Q_EMIT fieldEdited(untilDateKey);
+        m_fields->edited({MaintenanceFields::untilDate});
     });
-    connect(m_returnField, &AppDateField::changed, this, [this](QDate day) {
-        setReturn(day);
-        Q_EMIT fieldEdited(untilDateKey);
-    });
+    connect(m_returnField, &AppDateField::changed, this, [this](QDate day) { setReturn(day); });
     connect(m_returnField, &AppDateField::cleared, this, [this] {
         setReturn(std::nullopt);
-        Q_EMIT fieldEdited(untilDateKey);
+        m_fields->edited({MaintenanceFields::untilDate});
     });
-    connect(this, &AppFormSheet::submitRequested, this, [this] { Q_EMIT saveRequested(input()); });
+    connect(this, &AppFormSheet::submitRequested, this, [this] {
+        fireAndForget(saveMaintenance(QPointer<MaintenanceForm>(this), input()),
+                      QStringLiteral("taking units out of service"));
+    });
     retranslate();
-}
-
-QStringList MaintenanceForm::fieldKeys()
-{
-    return {quantityKey, reasonKey, untilDateKey};
 }
 
 MaintenanceInput MaintenanceForm::input() const
 {
-    return MaintenanceInput{m_quantity, m_reason->text(), m_until};
+    MaintenanceInput input;
+    input.quantity = m_quantity;
+    input.untilDate = m_until;
+    m_fields->readInto(input);
+    return input;
 }
 
 void MaintenanceForm::setQuantity(int quantity)
@@ -146,18 +146,6 @@ void MaintenanceForm::setReturn(std::optional<QDate> day)
     m_returnField->setValue(day.value_or(QDate()));
 }
 
-void MaintenanceForm::showState(const SubmitState &state)
-{
-    m_state = state;
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    showSubmitState(state.busy, FailureText::formError(kit, state.failure, fieldKeys()));
-    const std::optional<QString> quantityMessage = FailureText::fieldError(kit, state.failure, quantityKey);
-    m_quantityError->setText(quantityMessage.value_or(QString()));
-    m_quantityError->setVisible(quantityMessage.has_value());
-    m_reason->setError(FailureText::fieldError(kit, state.failure, reasonKey).value_or(QString()));
-    m_returnField->setError(FailureText::fieldError(kit, state.failure, untilDateKey).value_or(QString()));
-}
-
 void MaintenanceForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
@@ -170,13 +158,11 @@ void MaintenanceForm::retranslate()
     m_quantityLabel->setText(texts.resourcesHowMany());
     m_stepper->setTooltips(texts.resourcesDecrease(), texts.resourcesIncrease());
     m_stepper->setFormat([&formatters](int value) { return formatters.number(value); });
-    m_reason->setLabel(texts.resourcesWhy());
     m_reason->setHint(texts.resourcesWhyHint());
     m_addReturn->setLabel(texts.resourcesAddExpectedReturn());
-    m_returnField->setLabel(texts.resourcesExpectedBack());
     m_returnField->setFormat([&formatters](QDate day) { return formatters.date(day); });
     m_returnField->setClearable(kit.clear());
-    showState(m_state);
+    m_fields->retranslate();
 }
 
 void MaintenanceForm::changeEvent(QEvent *event)
@@ -196,15 +182,7 @@ void MaintenanceForm::opened(ProviderContainer &container)
 {
     // Callbacks look the scope up when they run: none of them can reach a scope that has closed.
     container.read(resourceActionsProvider.notifier()).formOpened();
-    observe(this, container, resourceActionsProvider, [this](const SubmitState &state) { showState(state); });
-    connect(this, &MaintenanceForm::fieldEdited, this, [this](const QString &key) {
-        if (ProviderContainer *found = findContainer(this))
-            found->read(resourceActionsProvider.notifier()).edited({key});
-    });
-    connect(this, &MaintenanceForm::saveRequested, this, [this](const MaintenanceInput &input) {
-        fireAndForget(saveMaintenance(QPointer<MaintenanceForm>(this), QPointer<QWidget>(opener()), input),
-                      QStringLiteral("taking units out of service"));
-    });
+    m_fields->follow(this, container, resourceActionsProvider);
 }
 
 } // namespace velmora

@@ -20,6 +20,7 @@ class AppDateField;
 class AppQuantityStepper;
 class AppText;
 class AppTextField;
+class FormBinder;
 
 class MaintenanceForm final : public AppFormSheet {
     Q_OBJECT
@@ -30,7 +31,6 @@ public:
     const Resource &resource() const { return m_resource; }
     // What a save sends: the quantity, the reason as typed, the day or none.
     MaintenanceInput input() const;
-    void showState(const SubmitState &state);
 
     AppText *explanationText() const { return m_explanation; }
     AppQuantityStepper *quantityStepper() const { return m_stepper; }
@@ -38,14 +38,6 @@ public:
     AppTextField *reasonField() const { return m_reason; }
     AppButton *addReturnButton() const { return m_addReturn; }
     AppDateField *returnField() const { return m_returnField; }
-
-    // The form's own field keys.
-    static QStringList fieldKeys();
-
-Q_SIGNALS:
-    void saveRequested(const velmora::MaintenanceInput &input);
-    // A field changed: its validation message is dropped.
-    void fieldEdited(const QString &key);
 
 protected:
     // Follows the resource actions of the page's scope and saves through them.
@@ -61,7 +53,6 @@ private:
     QDate m_today;
     int m_quantity = 1;
     std::optional<QDate> m_until;
-    SubmitState m_state;
     AppText *m_explanation;
     AppText *m_quantityLabel;
     AppQuantityStepper *m_stepper;
@@ -69,6 +60,7 @@ private:
     AppTextField *m_reason;
     AppButton *m_addReturn;
     AppDateField *m_returnField;
+    FormBinder *m_fields;
 };
 
 // Opens the sheet over the page of `context` for `resource`; completes when the sheet closes.

@@ -25,6 +25,7 @@
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/form_binder.h"
 #include "kit/widgets/picked_image_text.h"
+#include "kit/widgets/action_reports.h"
 #include "kit/widgets/snack_bar.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/state/view_binding.h"
@@ -514,17 +515,15 @@ QCoro::Task<void> StaffForm::pickPhoto()
 
 QCoro::Task<void> StaffForm::save()
 {
-    const QPointer<StaffForm> self(this);
     ProviderContainer *container = findContainer(this);
     // A photo on its way is not in the details yet: Save waits for it (the sheet shows busy).
     if (!container || m_uploadState.busy)
         co_return;
     const std::optional<QString> id = m_member ? std::optional<QString>(m_member->id) : std::nullopt;
     QCoro::Task<Outcome<StaffMember>> saving = container->read(staffActionsProvider.notifier()).save(details(), id);
-    const Outcome<StaffMember> saved = co_await std::move(saving);
-    if (!saved.isOk() || !self)
-        co_return;
-    closeStaffSheetAndTell(self, &AppLocalizations::staffSaved);
+    auto done = [this](const StaffMember &) { return AppLocalizations::of(this).staffSaved(); };
+    ActionReport<StaffMember> closing = closingForm<StaffMember>(this, {.done = done}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(saving), std::move(closing));
 }
 
 QCoro::Task<void> showStaffForm(QWidget *context, std::optional<StaffMember> member)

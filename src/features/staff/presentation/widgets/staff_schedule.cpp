@@ -233,16 +233,14 @@ void ScheduleForm::opened(ProviderContainer &container)
 
 QCoro::Task<void> ScheduleForm::save()
 {
-    const QPointer<ScheduleForm> self(this);
     ProviderContainer *container = findContainer(this);
     if (!container)
         co_return;
     QCoro::Task<Outcome<WorkSchedule>> saving =
         container->read(staffPayActionsProvider.notifier()).saveSchedule(m_staffId, schedule(), m_saved);
-    const Outcome<WorkSchedule> saved = co_await std::move(saving);
-    if (!saved.isOk() || !self)
-        co_return;
-    closeStaffSheetAndTell(self, &AppLocalizations::staffScheduleSaved);
+    auto done = [this](const WorkSchedule &) { return AppLocalizations::of(this).staffScheduleSaved(); };
+    ActionReport<WorkSchedule> closing = closingForm<WorkSchedule>(this, {.done = done}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(saving), std::move(closing));
 }
 
 QCoro::Task<void> showScheduleForm(QWidget *context, QString staffId, WorkSchedule schedule)
@@ -280,10 +278,6 @@ TimeOffForm::TimeOffForm(QString staffId, std::optional<TimeOff> existing, QDate
     m_fields->bind(startDateKey, m_first, &T::staffTimeOffFirstDay, {endDateKey});
     m_fields->bind(endDateKey, m_last, &T::staffTimeOffLastDay);
     m_fields->bind(noteKey, m_note, &T::staffTimeOffNote);
-    m_fields->setOnEdited([this](const QStringList &keys) {
-        if (ProviderContainer *scope = findContainer(this))
-            scope->read(staffPayActionsProvider.notifier()).edited(keys);
-    });
     connect(m_first, &AppDateField::changed, this, &TimeOffForm::chooseFirstDay);
     connect(m_last, &AppDateField::changed, this, &TimeOffForm::chooseLastDay);
     connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "saving time off"); });
@@ -324,12 +318,6 @@ void TimeOffForm::chooseLastDay(QDate day)
     setEdited(true);
 }
 
-void TimeOffForm::showState(const SubmitState &state)
-{
-    showSubmitState(state.busy, m_fields->formError(state.failure));
-    m_fields->show(state.failure, state.busy);
-}
-
 void TimeOffForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
@@ -361,21 +349,19 @@ void TimeOffForm::changeEvent(QEvent *event)
 
 void TimeOffForm::opened(ProviderContainer &container)
 {
-    observe(this, container, staffPayActionsProvider, [this](const SubmitState &state) { showState(state); });
+    m_fields->follow(this, container, staffPayActionsProvider);
 }
 
 QCoro::Task<void> TimeOffForm::save()
 {
-    const QPointer<TimeOffForm> self(this);
     ProviderContainer *container = findContainer(this);
     if (!container)
         co_return;
     const std::optional<QString> id = m_existing ? std::optional<QString>(m_existing->id) : std::nullopt;
     QCoro::Task<Outcome<TimeOff>> saving = container->read(staffPayActionsProvider.notifier()).saveTimeOff(input(), id);
-    const Outcome<TimeOff> saved = co_await std::move(saving);
-    if (!saved.isOk() || !self)
-        co_return;
-    closeStaffSheetAndTell(self, &AppLocalizations::staffTimeOffSaved);
+    auto done = [this](const TimeOff &) { return AppLocalizations::of(this).staffTimeOffSaved(); };
+    ActionReport<TimeOff> closing = closingForm<TimeOff>(this, {.done = done}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(saving), std::move(closing));
 }
 
 QCoro::Task<void> TimeOffForm::remove()
@@ -396,9 +382,10 @@ QCoro::Task<void> TimeOffForm::remove()
     auto action = [this, record] { return containerOf(this).read(staffPayActionsProvider.notifier()).deleteTimeOff(record); };
     // A removed record closes the sheet and the page that opened it says so; a failure is said in
     // a snack bar and the sheet stays.
-    const ActionReport<Unit> report{.onSuccess = [this](const Unit &) {
-        closeFormAndTell(this, [](QWidget *page) { return AppLocalizations::of(page).staffTimeOffRemoved(); });
-    }};
+    ActionReport<Unit> report = closingForm<Unit>(
+        this, {.done = [this](const Unit &) { return AppLocalizations::of(this).staffTimeOffRemoved(); }},
+        FormCloses::withNone);
+    report.showFailure = true;
     QCoro::Task<void> asking = confirmAndRun(this, std::move(action), question, report);
     co_await std::move(asking);
 }

@@ -98,7 +98,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void showState(const SubmitState &state);
     void retranslate();
     QCoro::Task<void> save();
     QCoro::Task<void> remove();

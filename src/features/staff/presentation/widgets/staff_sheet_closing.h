@@ -1,17 +1,10 @@
 #pragma once
 
-// How every staff sheet ends: a successful write closes the sheet and says so on the page that
-// opened it; the opener's call completes when the sheet is gone, however it closed.
-
-#include "i18n/app_texts/app_localizations.h"
-#include "kit/design_system/app_overlay.h"
-#include "kit/design_system/app_sheet.h"
-#include "kit/widgets/snack_bar.h"
+// How the opener of a staff sheet waits: its call completes when the sheet is gone, however it
+// closed (a write closes it through the kit's `closingForm`).
 
 #include <QCoro/QCoroTask>
-#include <QPointer>
 
-#include <any>
 #include <optional>
 
 namespace velmora {
@@ -20,16 +13,6 @@ namespace velmora {
 inline QCoro::Task<void> untilStaffSheetCloses(QCoro::Task<std::optional<bool>> closing)
 {
     co_await std::move(closing);
-}
-
-// Closes the sheet with a value and says `message` on the page that opened it.
-inline void closeStaffSheetAndTell(AppFormSheet *form, QString (AppLocalizations::*message)() const)
-{
-    const QPointer<QWidget> page = form->opener();
-    if (AppOverlayRoute *route = AppOverlayRoute::of(form))
-        route->close(std::any(true));
-    if (page)
-        showAppSnackBar(page, (AppLocalizations::of(page).*message)());
 }
 
 } // namespace velmora

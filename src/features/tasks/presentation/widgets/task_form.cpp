@@ -134,10 +134,6 @@ TaskForm::TaskForm(std::optional<Task> task, std::optional<QString> eventId, QDa
     m_fields->bind(TaskFields::eventId, m_event, &T::taskFormEvent);
     m_fields->bind(TaskFields::dueAt, m_dueDate, &T::taskFormDueOn);
     m_fields->bind(TaskFields::notes, m_notes, &T::taskFormNotes);
-    m_fields->setOnEdited([this](const QStringList &keys) {
-        if (ProviderContainer *scope = findContainer(this))
-            scope->read(taskActionsProvider.notifier()).edited(keys);
-    });
     connect(m_addDue, &AppButton::clicked, this, [this] {
         addDueDate();
         // The button hides itself: the focus goes on to the date it brought, not past it.
@@ -320,12 +316,6 @@ void TaskForm::refreshPickers()
         [this](const QString &id) { chooseEvent(id); });
 }
 
-void TaskForm::showState(const SubmitState &state)
-{
-    showSubmitState(state.busy, m_fields->formError(state.failure));
-    m_fields->show(state.failure, state.busy);
-}
-
 void TaskForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
@@ -370,7 +360,7 @@ void TaskForm::changeEvent(QEvent *event)
 
 void TaskForm::opened(ProviderContainer &container)
 {
-    observe(this, container, taskActionsProvider, [this](const SubmitState &state) { showState(state); });
+    m_fields->follow(this, container, taskActionsProvider);
     observe(this, container, teamProvider(std::nullopt),
             [this](const AsyncValue<QList<StaffMember>> &team) { showTeam(team); });
     m_assignee->setOnRetry([this] {
@@ -387,21 +377,15 @@ void TaskForm::opened(ProviderContainer &container)
 
 QCoro::Task<void> TaskForm::save()
 {
-    const QPointer<TaskForm> self(this);
     ProviderContainer *container = findContainer(this);
     if (!container)
         co_return;
     const std::optional<QString> id = m_task ? std::optional<QString>(m_task->id) : std::nullopt;
     const std::optional<TaskStatus> status = m_statusBar ? std::optional<TaskStatus>(m_status) : std::nullopt;
     QCoro::Task<Outcome<Task>> saving = container->read(taskActionsProvider.notifier()).save(details(), id, status);
-    const Outcome<Task> saved = co_await std::move(saving);
-    if (!saved.isOk() || !self)
-        co_return;
-    const QPointer<QWidget> page = opener();
-    if (AppOverlayRoute *route = AppOverlayRoute::of(this))
-        route->close(std::any(true));
-    if (page)
-        showAppSnackBar(page, AppLocalizations::of(page).taskFormSaved());
+    auto done = [this](const Task &) { return AppLocalizations::of(this).taskFormSaved(); };
+    ActionReport<Task> closing = closingForm<Task>(this, {.done = done}, FormCloses::withTrue);
+    co_await reportResult(this, std::move(saving), std::move(closing));
 }
 
 QCoro::Task<void> TaskForm::remove()
@@ -416,12 +400,8 @@ QCoro::Task<void> TaskForm::remove()
                                 .destructive = true};
     auto action = [this, task] { return containerOf(this).read(taskActionsProvider.notifier()).remove(task); };
     // The sheet's banner shows a failure; a deleted task closes the sheet and the page says so.
-    const ActionReport<Unit> report{
-        .onSuccess =
-            [this](const Unit &) {
-                closeFormAndTell(this, [](QWidget *page) { return AppLocalizations::of(page).taskFormDeleted(); });
-            },
-        .showFailure = false};
+    auto done = [this](const Unit &) { return AppLocalizations::of(this).taskFormDeleted(); };
+    const ActionReport<Unit> report = closingForm<Unit>(this, {.done = done}, FormCloses::withNone);
     QCoro::Task<void> asking = confirmAndRun(this, std::move(action), question, report);
     co_await std::move(asking);
 }

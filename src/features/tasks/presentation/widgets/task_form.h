@@ -71,7 +71,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void showState(const SubmitState &state);
     void showTeam(const AsyncValue<QList<StaffMember>> &team);
     void showEvents(const AsyncValue<QList<EventSummary>> &events);
     void refreshPickers();

@@ -141,8 +141,8 @@ QString phoneKey(const QString &phone)
     return digits;
 }
 
-// The accounts' state, shared by the handlers.
-class Accounts {
+// The accounts' state, shared by the handlers and reached by the staff access rules.
+class Accounts final : public DemoSignIns {
 public:
     explicit Accounts(DemoBackend &backend) : m_backend(backend)
     {
@@ -203,6 +203,41 @@ public:
     {
         return passwordHash(account.salt, password) == account.passwordHash;
     }
+
+    // ---- DemoSignIns ----
+
+    bool emailTaken(const QString &email, const QString &memberId) const override { return emailUsed(email, memberId); }
+    void open(const QString &email, const QJsonObject &identity, const QString &password) override
+    {
+        Account account;
+        account.memberId = identity.value(QStringLiteral("user")).toObject().value(QStringLiteral("id")).toString();
+        account.email = email;
+        account.identity = identity;
+        setPassword(account, password);
+        add(std::move(account));
+    }
+    bool setIdentity(const QString &memberId, const QJsonObject &identity) override
+    {
+        Account *account = byMember(memberId);
+        if (!account)
+            return false;
+        account->identity = identity;
+        published(*account);
+        return true;
+    }
+    bool setOneTimePassword(const QString &memberId, const QString &password) override
+    {
+        Account *account = byMember(memberId);
+        if (!account)
+            return false;
+        setPassword(*account, password);
+        QJsonObject user = account->user();
+        user.insert(QStringLiteral("must_change_password"), true);
+        account->setUser(user);
+        published(*account);
+        return true;
+    }
+    void close(const QString &memberId) override { remove(memberId); }
 
     Account &add(Account account)
     {
@@ -786,6 +821,7 @@ DemoReply refresh(DemoSessions &sessions, const DemoRequest &request)
 void registerAuthRoutes(DemoBackend &backend)
 {
     const auto accounts = std::make_shared<Accounts>(backend);
+    backend.setSignIns(accounts);
     using Handler = DemoReply (*)(Accounts &, const DemoRequest &);
     const struct {
         const char *method;

@@ -7,6 +7,7 @@
 
 #include "core/access_keys.h"
 #include "demo_backend/demo_http.h"
+#include "demo_backend/demo_sign_ins.h"
 #include "demo_backend/demo_sessions.h"
 #include "demo_backend/demo_store.h"
 #include "network/http_client.h"
@@ -125,6 +126,11 @@ public:
     }
     void bookingsSeeded(const DemoRequest &request);
 
+    // The sign-in accounts (the authentication routes keep them); null while those routes are not
+    // registered.
+    DemoSignIns *signIns() const { return m_signIns.get(); }
+    void setSignIns(std::shared_ptr<DemoSignIns> signIns) { m_signIns = std::move(signIns); }
+
     // Answers one request at once (the transport's work without the wait).
     DemoReply handle(const HttpRequest &request);
     QCoro::Task<TransportResponse> send(HttpRequest request) override;
@@ -156,6 +162,7 @@ private:
     QList<QJsonObject> m_members;
     std::shared_ptr<BookingRules> m_bookingRules;
     QList<std::function<void(const DemoRequest &request)>> m_afterBookingsSeeded;
+    std::shared_ptr<DemoSignIns> m_signIns;
     Generation m_alive;
 };
 

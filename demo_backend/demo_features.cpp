@@ -33,6 +33,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerBookingLinkRoutes(backend);
     // Expenses.
     registerExpenseRoutes(backend);
+    // Staff sign-in access.
+    registerStaffAccessRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -79,6 +79,8 @@ void registerEventRoutes(DemoBackend &backend);
 void registerTaskRoutes(DemoBackend &backend);
 // Expenses: the list with its summary, create, edit or mark paid, delete (expense_rules.h).
 void registerExpenseRoutes(DemoBackend &backend);
+// Staff sign-in: the role presets and the team members' accounts (staff_access_routes.cpp).
+void registerStaffAccessRoutes(DemoBackend &backend);
 
 // Booking links: list, create, on and off, delete (booking_link_rules.h).
 void registerBookingLinkRoutes(DemoBackend &backend);

@@ -482,6 +482,11 @@ std::optional<QJsonObject> StaffRules::account(const QJsonObject &member, const 
     const QJsonObject identity = memberIdentity(m_backend, memberId);
     if (identity.value(QStringLiteral("organization")).toObject().value(idKey).toString() != request.organizationId)
         return std::nullopt;
+    return accountAnswer(identity);
+}
+
+QJsonObject accountAnswer(const QJsonObject &identity)
+{
     const QJsonObject user = identity.value(QStringLiteral("user")).toObject();
     // The member's grants as lookups, each named as the server names the permission.
     QJsonArray permissions;
@@ -490,7 +495,7 @@ std::optional<QJsonObject> StaffRules::account(const QJsonObject &member, const 
         if (const std::optional<PermissionKey> key = permissionWire().at(wire))
             permissions.append(QJsonObject{{idKey, wire}, {QStringLiteral("name"), permissionKeyName(*key)}});
     }
-    return QJsonObject{{idKey, memberId},
+    return QJsonObject{{idKey, user.value(idKey)},
                        {QStringLiteral("email"), user.value(QStringLiteral("email"))},
                        {QStringLiteral("role"), user.value(QStringLiteral("role"))},
                        {QStringLiteral("permissions"), permissions},
@@ -510,9 +515,16 @@ QJsonArray StaffRules::allowedActions(const QJsonObject &member, const std::opti
     }
     if (!access) {
         actions.append(StaffAction::grantAccess);
-    } else if (!self && access->value(QStringLiteral("role")).toObject().value(idKey).toInt(-1) != 0) {
-        // The owner's own account is the owner's to change.
-        actions.append({StaffAction::changeAccess, StaffAction::revokeAccess, StaffAction::resetPassword});
+    } else {
+        // The owner's own account is the owner's to change, and an admin's is changed only by an
+        // owner or an admin (anyone may see the staff list with the staff permission).
+        const int role = access->value(QStringLiteral("role")).toObject().value(idKey).toInt(-1);
+        const int askerRole = memberIdentity(m_backend, request.memberId)
+                                  .value(QStringLiteral("user")).toObject()
+                                  .value(QStringLiteral("role")).toObject().value(idKey).toInt(-1);
+        const bool askerOpensEverything = askerRole == 0 || askerRole == 1;
+        if (!self && role != 0 && (role != 1 || askerOpensEverything))
+            actions.append({StaffAction::changeAccess, StaffAction::revokeAccess, StaffAction::resetPassword});
     }
     QJsonArray answer;
     for (StaffAction action : actions)

@@ -26,6 +26,10 @@ namespace velmora::demo::staff {
 // One kind of pay adjustment (bonuses, deductions): where its records live and how answers name it.
 struct AdjustmentKind;
 
+// A sign-in account as a member's answer carries it under "account", from the demo member's
+// identity {"user", "organization", "permissions"}: the account's id is the user's.
+QJsonObject accountAnswer(const QJsonObject &identity);
+
 class StaffRules {
 public:
     explicit StaffRules(DemoBackend &backend) : m_backend(backend) {}

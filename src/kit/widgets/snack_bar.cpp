@@ -6,6 +6,9 @@
 
 #include <QAccessible>
 #include <QClipboard>
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QEvent>
 #include <QPainter>
@@ -138,6 +141,36 @@ void showAppSnackBar(QWidget *context, const QString &message)
 void copyToClipboard(QWidget *context, const QString &text, const QString &done)
 {
     QGuiApplication::clipboard()->setText(text);
+    if (!done.isEmpty())
+        showAppSnackBar(context, done);
+}
+
+namespace {
+
+QByteArray secretDigest(const QString &text)
+{
+    return QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256);
+}
+
+} // namespace
+
+void copySecretToClipboard(QWidget *context, const QString &secret, const QString &done, int clearAfterMilliseconds)
+{
+    auto *data = new QMimeData;
+    data->setText(secret);
+    // Windows reads these registered formats: no clipboard history, no cloud clipboard, and
+    // clipboard monitors are asked to leave it alone. Other systems ignore them.
+    const QByteArray no(4, '\0');
+    data->setData(QStringLiteral("application/x-qt-windows-mime;value=\"CanIncludeInClipboardHistory\""), no);
+    data->setData(QStringLiteral("application/x-qt-windows-mime;value=\"CanUploadToCloudClipboard\""), no);
+    data->setData(QStringLiteral("application/x-qt-windows-mime;value=\"ExcludeClipboardContentFromMonitorProcessing\""),
+                  QByteArray(1, '\0'));
+    QGuiApplication::clipboard()->setMimeData(data);
+    QTimer::singleShot(clearAfterMilliseconds, QCoreApplication::instance(), [digest = secretDigest(secret)] {
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        if (secretDigest(clipboard->text()) == digest)
+            clipboard->clear();
+    });
     if (!done.isEmpty())
         showAppSnackBar(context, done);
 }

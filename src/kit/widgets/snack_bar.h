@@ -19,6 +19,12 @@ void showAppSnackBar(QWidget *context, const QString &message);
 // the snack bar of `context`'s page; an empty `done` says nothing.
 void copyToClipboard(QWidget *context, const QString &text, const QString &done);
 
+// As `copyToClipboard`, for a secret someone copies to hand over (a one-time password): marked to
+// stay out of the clipboard's history and cloud sync on Windows, and taken off the clipboard after
+// `clearAfter` if the clipboard still holds it then. Only a digest of it is kept meanwhile.
+void copySecretToClipboard(QWidget *context, const QString &secret, const QString &done,
+                           int clearAfterMilliseconds = 60000);
+
 // The snack bar: the message (body medium, white, wrapping) on ink, radius 12, floating 16 above
 // the bottom of its page, at most 560 wide and centred. Assistive technology announces it.
 class AppSnackBar final : public QWidget {

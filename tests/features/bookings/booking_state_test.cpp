@@ -57,9 +57,15 @@ public:
     QCoro::Task<Result<StaffMember>> createStaff(StaffDetails) override { co_return unused(); }
     QCoro::Task<Result<StaffMember>> updateStaff(QString, StaffDetails) override { co_return unused(); }
     QCoro::Task<Result<StaffMember>> setActive(QString, bool) override { co_return unused(); }
+    QCoro::Task<Result<QList<RolePreset>>> rolePresets() override { co_return Err{notUsed()}; }
+    QCoro::Task<Result<AccessGranted>> grantAccess(QString, AccessInput) override { co_return Err{notUsed()}; }
+    QCoro::Task<Result<StaffAccess>> changeAccess(QString, AccessInput) override { co_return Err{notUsed()}; }
+    QCoro::Task<Result<Unit>> revokeAccess(QString) override { co_return Err{notUsed()}; }
+    QCoro::Task<Result<AccessGranted>> resetPassword(QString) override { co_return Err{notUsed()}; }
 
 private:
-    static Result<StaffMember> unused() { return Err{UnknownFailure::make(QStringLiteral("NOT_USED"))}; }
+    static FailurePtr notUsed() { return UnknownFailure::make(QStringLiteral("NOT_USED")); }
+    static Result<StaffMember> unused() { return Err{notUsed()}; }
 };
 
 // The signed-in user as the test moves it.

@@ -5,6 +5,7 @@
 
 #include "features/staff/data/staff_pay_repository_impl.h"
 #include "features/staff/data/staff_repository_impl.h"
+#include "features/staff/domain/staff_access.h"
 #include "network/data_exception.h"
 #include "support/network/test_pipeline.h"
 #include "support/network/hostile_answers.h"
@@ -251,6 +252,123 @@ private Q_SLOTS:
         QCOMPARE(result.value->failure()->kind(), FailureKind::unknown);
         QVERIFY2(contractMessage(result.value->failure()).startsWith(message),
                  qPrintable(contractMessage(result.value->failure())));
+    }
+
+    // The presets in the server's order: positions outside the role list skipped, owner kept,
+    // absent or null permissions none, unknown permissions skipped, non-objects skipped.
+    void readsRolePresets()
+    {
+        m_net->transport->reply(
+            "GET", "/staff-roles", 200,
+            envelope(QJsonArray{
+                QJsonObject{{"id", 3}, {"default_permissions", QJsonArray{lookupJson(17), lookupJson(12), lookupJson(40)}}},
+                QJsonObject{{"id", 6}, {"default_permissions", QJsonArray{lookupJson(1)}}},
+                QJsonObject{{"id", -1}},
+                QJsonObject{{"id", 0}, {"default_permissions", QJsonValue()}},
+                "not an object",
+                QJsonObject{{"id", 5}},
+            }));
+        const auto presets = settle(m_staff->rolePresets());
+        QVERIFY(presets.ok() && presets.value->isOk());
+        QCOMPARE(presets.value->value(),
+                 (QList<RolePreset>{{UserRole::finance, {PermissionKey::payroll, PermissionKey::payments}},
+                                    {UserRole::owner, {}},
+                                    {UserRole::staff, {}}}));
+
+        m_net->transport->reply("GET", "/staff-roles", 200, envelope(QJsonArray{QJsonObject{{"id", "2"}}}));
+        const auto broken = settle(m_staff->rolePresets());
+        QCOMPARE(broken.value->failure()->kind(), FailureKind::unknown);
+        QCOMPARE(contractMessage(broken.value->failure()), QStringLiteral("Expected \"id\" to be a number, got string."));
+    }
+
+    // A grant posts the body and reads the account with its password; a change, a removal and a
+    // reset go to the account's id as one path segment, never the member's.
+    void accessWrites()
+    {
+        const QJsonObject account{{"id", "usr/9"},
+                                  {"email", "sara@example.com"},
+                                  {"role", lookupJson(2, "Sales")},
+                                  {"permissions", QJsonArray{lookupJson(2)}},
+                                  {"last_sign_in_at", QJsonValue()}};
+        StaffMember sara;
+        sara.id = QStringLiteral("stf-sara");
+        sara.details.email = QStringLiteral("sara@example.com");
+        const AccessInput input{UserRole::sales, {PermissionKey::bookings}, std::nullopt};
+
+        m_net->transport->reply("POST", "/accounts", 201,
+                                envelope(QJsonObject{{"account", account}, {"password", "Kp7wQ2xr9TzM"}}));
+        const auto granted = settle(GrantAccess(m_staff).call(sara, input));
+        QVERIFY(granted.ok() && granted.value->isOk());
+        QCOMPARE(granted.value->value().password, QStringLiteral("Kp7wQ2xr9TzM"));
+        QCOMPARE(granted.value->value().access.accountId, QStringLiteral("usr/9"));
+        QCOMPARE(granted.value->value().access.permissions, QSet<PermissionKey>{PermissionKey::bookings});
+        // The member's own e-mail signs in: the body names none.
+        QCOMPARE(sentBody(m_net->transport->requests("POST", "/accounts").first()),
+                 (QJsonObject{{"staff_id", "stf-sara"}, {"role", 2}, {"permissions", QJsonArray{2}}}));
+
+        sara.access = granted.value->value().access;
+        m_net->transport->reply("PATCH", "/accounts/usr%2F9", 200, envelope(QJsonObject{{"account", account}}));
+        m_net->transport->reply("POST", "/accounts/usr%2F9/reset-password", 200,
+                                envelope(QJsonObject{{"account", account}, {"password", "N3wOneTime45"}}));
+        m_net->transport->reply("DELETE", "/accounts/usr%2F9", 200, envelope());
+        QVERIFY(settle(ChangeAccess(m_staff).call(sara, AccessInput{UserRole::admin, {}, QStringLiteral("x@y.z")}))
+                    .value->isOk());
+        QCOMPARE(sentBody(m_net->transport->requests("PATCH", "/accounts/usr%2F9").first()),
+                 (QJsonObject{{"role", 1}, {"permissions", QJsonArray{}}}));
+        const auto reset = settle(ResetAccessPassword(m_staff).call(sara));
+        QCOMPARE(reset.value->value().password, QStringLiteral("N3wOneTime45"));
+        QVERIFY(m_net->transport->requests("POST", "/accounts/usr%2F9/reset-password").first().body.isEmpty());
+        QVERIFY(settle(RevokeAccess(m_staff).call(sara)).value->isOk());
+        QCOMPARE(m_net->transport->requests().size(), 4);
+    }
+
+    // What the use cases settle without a request.
+    void accessRefusedBeforeAnyRequest()
+    {
+        StaffMember crew;
+        crew.id = QStringLiteral("stf-crew");
+        crew.details.email = QStringLiteral("  ");
+        const AccessInput staff{UserRole::staff, {PermissionKey::tasks}, QStringLiteral("   ")};
+
+        const auto noEmail = settle(GrantAccess(m_staff).call(crew, staff));
+        const auto *invalid = noEmail.value->failure()->as<ValidationFailure>();
+        QVERIFY(invalid);
+        QCOMPARE(invalid->field(), std::optional<QString>("email"));
+        QCOMPARE(invalid->reason(), std::optional<ValidationReason>(ValidationReason::required));
+        const auto owner = settle(GrantAccess(m_staff).call(crew, AccessInput{UserRole::owner, {}, std::nullopt}));
+        QCOMPARE(owner.value->failure()->as<ValidationFailure>()->reason(),
+                 std::optional<ValidationReason>(ValidationReason::outOfRange));
+        QCOMPARE(settle(ChangeAccess(m_staff).call(crew, staff)).value->failure()->kind(), FailureKind::notFound);
+        QCOMPARE(settle(ResetAccessPassword(m_staff).call(crew)).value->failure()->kind(), FailureKind::notFound);
+        QVERIFY(settle(RevokeAccess(m_staff).call(crew)).value->isOk());
+        QVERIFY(m_net->transport->requests().isEmpty());
+    }
+
+    // A grant or reset answer without its account or password fails as a contract break whose
+    // message never holds a password.
+    void brokenPasswordAnswersFail_data()
+    {
+        QTest::addColumn<QJsonValue>("data");
+        QTest::addColumn<QString>("message");
+        const QJsonObject account{{"id", "usr-9"}, {"email", "s@x.io"}, {"role", lookupJson(5)}, {"permissions", QJsonArray{}}};
+        QTest::newRow("data a list") << QJsonValue(QJsonArray{}) << "Expected \"data\" to be an object.";
+        QTest::newRow("no password") << QJsonValue(QJsonObject{{"account", account}})
+                                     << "Expected \"password\" to be a string, got null.";
+        QTest::newRow("a password that is a number")
+            << QJsonValue(QJsonObject{{"account", account}, {"password", 12345678}})
+            << "Expected \"password\" to be a string, got number.";
+        QTest::newRow("no account") << QJsonValue(QJsonObject{{"password", "Kp7wQ2xr9TzM"}})
+                                    << "Expected \"account\" to be an object, got null.";
+    }
+    void brokenPasswordAnswersFail()
+    {
+        QFETCH(QJsonValue, data);
+        QFETCH(QString, message);
+        m_net->transport->reply("POST", "/accounts/usr-9/reset-password", 200, envelope(data));
+        const auto reset = settle(m_staff->resetPassword(QStringLiteral("usr-9")));
+        QCOMPARE(reset.value->failure()->kind(), FailureKind::unknown);
+        QCOMPARE(contractMessage(reset.value->failure()), message);
+        QVERIFY(!reset.value->failure()->toString().contains(QStringLiteral("Kp7wQ2xr9TzM")));
     }
 
     // Without an organization currency a member cannot be read; an empty page needs none.

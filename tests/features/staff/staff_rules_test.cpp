@@ -6,6 +6,7 @@
 #include "features/staff/data/staff_mapper.h"
 #include "features/staff/domain/staff.h"
 #include "features/staff/presentation/staff_labels.h"
+#include "network/data_exception.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/kit_localizations.h"
 #include "support/test_support.h"
@@ -34,6 +35,15 @@ const Currency sar{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
 Money sr(double major)
 {
     return Money::fromMajor(major, sar);
+}
+
+AccessInput accessOf(UserRole role, QSet<PermissionKey> permissions, std::optional<QString> email = std::nullopt)
+{
+    AccessInput input;
+    input.role = role;
+    input.permissions = std::move(permissions);
+    input.email = std::move(email);
+    return input;
 }
 
 StaffDetails validDetails()
@@ -81,6 +91,7 @@ Q_DECLARE_METATYPE(velmora::WorkSchedule)
 Q_DECLARE_METATYPE(velmora::WallClockSpan)
 Q_DECLARE_METATYPE(velmora::CompensationInput)
 Q_DECLARE_METATYPE(velmora::StaffFilter)
+Q_DECLARE_METATYPE(velmora::AccessInput)
 
 class StaffRulesTest : public QObject {
     Q_OBJECT
@@ -179,6 +190,90 @@ private Q_SLOTS:
         QFETCH(StaffDetails, details);
         QFETCH(Reasons, reasons);
         QCOMPARE(reasonsOf(details.validate(QDate(2026, 3, 10))), reasons);
+    }
+
+    // The access rule: a role, never owner; permissions unless the role opens everything; an
+    // e-mail that is one, at most 200 characters once trimmed.
+    void accessRule_data()
+    {
+        QTest::addColumn<AccessInput>("input");
+        QTest::addColumn<Reasons>("reasons");
+        QTest::newRow("staff with a permission") << accessOf(UserRole::staff, {PermissionKey::tasks}) << Reasons{};
+        QTest::newRow("admin without permissions") << accessOf(UserRole::admin, {}) << Reasons{};
+        QTest::newRow("staff without permissions")
+            << accessOf(UserRole::staff, {}) << Reasons{{"permissions", ValidationReason::notEnough}};
+        QTest::newRow("owner: refused, permissions not asked")
+            << accessOf(UserRole::owner, {}) << Reasons{{"role", ValidationReason::outOfRange}};
+        QTest::newRow("no role: required, and permissions")
+            << accessOf(UserRole::unknown, {})
+            << Reasons{{"role", ValidationReason::required}, {"permissions", ValidationReason::notEnough}};
+        const QString at188 = QString(188, QLatin1Char('a')) + QStringLiteral("@example.com");
+        QTest::newRow("e-mail of 200 with spaces around")
+            << accessOf(UserRole::sales, {PermissionKey::bookings}, "  " + at188 + "  ") << Reasons{};
+        QTest::newRow("e-mail of 201")
+            << accessOf(UserRole::sales, {PermissionKey::bookings}, "a" + at188)
+            << Reasons{{"email", ValidationReason::tooLong}};
+        QTest::newRow("not an e-mail")
+            << accessOf(UserRole::sales, {PermissionKey::bookings}, QStringLiteral("sara@"))
+            << Reasons{{"email", ValidationReason::invalidEmail}};
+        QTest::newRow("blank e-mail passes")
+            << accessOf(UserRole::sales, {PermissionKey::bookings}, QStringLiteral("  ")) << Reasons{};
+    }
+    void accessRule()
+    {
+        QFETCH(AccessInput, input);
+        QFETCH(Reasons, reasons);
+        QCOMPARE(reasonsOf(input.validate()), reasons);
+    }
+
+    // The grant and change bodies of each role: the role's number, the permissions ascending as
+    // numbers, the trimmed e-mail only when there is one; a change sends no member and no e-mail.
+    void accessBodies_data()
+    {
+        QTest::addColumn<AccessInput>("input");
+        QTest::addColumn<QJsonObject>("grant");
+        QTest::addColumn<QJsonObject>("change");
+        const AccessInput sales{UserRole::sales,
+                                {PermissionKey::payroll, PermissionKey::dashboard, PermissionKey::staff},
+                                QStringLiteral("  sara@example.com ")};
+        QTest::newRow("sales")
+            << sales
+            << QJsonObject{{"staff_id", "stf-1"}, {"email", "sara@example.com"}, {"role", 2},
+                           {"permissions", QJsonArray{0, 11, 17}}}
+            << QJsonObject{{"role", 2}, {"permissions", QJsonArray{0, 11, 17}}};
+        QTest::newRow("admin, nothing ticked, no e-mail")
+            << accessOf(UserRole::admin, {}, std::nullopt)
+            << QJsonObject{{"staff_id", "stf-1"}, {"role", 1}, {"permissions", QJsonArray{}}}
+            << QJsonObject{{"role", 1}, {"permissions", QJsonArray{}}};
+        QTest::newRow("finance with the last areas, blank e-mail")
+            << accessOf(UserRole::finance, {PermissionKey::galleries, PermissionKey::staffCompensation}, QStringLiteral("  "))
+            << QJsonObject{{"staff_id", "stf-1"}, {"role", 3}, {"permissions", QJsonArray{16, 20}}}
+            << QJsonObject{{"role", 3}, {"permissions", QJsonArray{16, 20}}};
+        QTest::newRow("operations") << accessOf(UserRole::operations, {PermissionKey::tasks})
+                                    << QJsonObject{{"staff_id", "stf-1"}, {"role", 4}, {"permissions", QJsonArray{8}}}
+                                    << QJsonObject{{"role", 4}, {"permissions", QJsonArray{8}}};
+        QTest::newRow("staff") << accessOf(UserRole::staff, {PermissionKey::calendar})
+                               << QJsonObject{{"staff_id", "stf-1"}, {"role", 5}, {"permissions", QJsonArray{1}}}
+                               << QJsonObject{{"role", 5}, {"permissions", QJsonArray{1}}};
+    }
+    void accessBodies()
+    {
+        QFETCH(AccessInput, input);
+        QFETCH(QJsonObject, grant);
+        QFETCH(QJsonObject, change);
+        const StaffMapper mapper;
+        QCOMPARE(mapper.newAccessToJson(QStringLiteral("stf-1"), input), grant);
+        QCOMPARE(mapper.accessToJson(input), change);
+    }
+
+    void anUnknownRoleCannotBeWritten()
+    {
+        try {
+            (void)StaffMapper().accessToJson(accessOf(UserRole::unknown, {PermissionKey::tasks}));
+            QFAIL("an unknown role was written");
+        } catch (const ContractException &error) {
+            QCOMPARE(error.message(), QStringLiteral("UserRole.unknown has no number in UserRole."));
+        }
     }
 
     void birthDateNeedsToday()

@@ -3,6 +3,7 @@
 // and Arabic, with pictures of each.
 
 #include "shared/widgets/widget_world.h"
+#include "features/staff/presentation/widgets/staff_access_sheets.h"
 #include "features/staff/presentation/widgets/staff_schedule.h"
 #include "features/staff/providers/staff_providers.h"
 #include "i18n/app_texts/app_localizations.h"
@@ -22,6 +23,8 @@
 #include "support/network/settle.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -327,6 +330,71 @@ private Q_SLOTS:
     }
 
     // A removal the server refuses (the record is gone) is said in a snack bar; the sheet stays.
+    // The one-time password: who gets it and where they sign in, the password left to right in
+    // both languages; each copy puts it on the clipboard and says so while the sheet stays; Done
+    // closes it and nothing of the password stays in the sheet's place.
+    void theOneTimePasswordSheet_data() { languages_data(); }
+    void theOneTimePasswordSheet()
+    {
+        QFETCH(QString, language);
+        open(language);
+        const AppLocalizations &texts = AppLocalizations::of(m_window.get());
+        StaffMember rania;
+        rania.id = QStringLiteral("stf-palace-rania");
+        rania.details.firstName = QStringLiteral("Rania");
+        rania.details.lastName = QStringLiteral("Mansour");
+        AccessGranted granted;
+        granted.access.accountId = QStringLiteral("usr-team-1");
+        granted.access.email = QStringLiteral("rania@alnoorhalls.sa");
+        granted.password = QStringLiteral("Kp7wQ2xr9TzM");
+        fireAndForget(showOneTimePassword(m_page, rania, granted), "the password sheet");
+        settle();
+        OneTimePasswordSheet *sheet = openedSheet<OneTimePasswordSheet>();
+        QVERIFY(sheet);
+        QCOMPARE(sheet->titleText()->text(), texts.staffOneTimePassword());
+        QCOMPARE(sheet->message()->text(),
+                 texts.staffOneTimePasswordMessage(QStringLiteral("Rania Mansour"), QStringLiteral("rania@alnoorhalls.sa")));
+        QVERIFY(sheet->message()->text().contains(QStringLiteral("rania@alnoorhalls.sa")));
+        QCOMPARE(sheet->passwordText()->text(), QStringLiteral("Kp7wQ2xr9TzM"));
+        QCOMPARE(sheet->passwordText()->textFormat(), Qt::PlainText);
+        QCOMPARE(sheet->passwordText()->layoutDirection(), Qt::LeftToRight);
+        QCOMPARE(sheet->layoutDirection(), language == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+        QCOMPARE(sheet->passwordText()->accessibleName(), texts.staffOneTimePassword());
+        QVERIFY(sheet->passwordText()->textInteractionFlags() & Qt::TextSelectableByMouse);
+        QVERIFY(!savePngIn(QStringLiteral("staff"), m_window.get(), QStringLiteral("staff_one_time_password_") + language)
+                     .isEmpty());
+
+        for (int copy = 0; copy < 2; ++copy) {
+            QGuiApplication::clipboard()->clear();
+            clickOn(sheet->submitButton());
+            QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Kp7wQ2xr9TzM"));
+            QVERIFY(AppSnackBar::shownOn(m_window.get()));
+            QCOMPARE(AppSnackBar::shownOn(m_window.get())->message(), texts.staffPasswordCopied());
+            QCOMPARE(openedSheet<OneTimePasswordSheet>(), sheet);
+        }
+        QPointer<OneTimePasswordSheet> gone = sheet;
+        clickOn(sheet->cancelButton());
+        QTRY_VERIFY(!gone);
+        QVERIFY(!openedSheet<OneTimePasswordSheet>());
+        QGuiApplication::clipboard()->clear();
+    }
+
+    // A copied secret leaves the clipboard after its time, unless something else was copied since.
+    void aCopiedSecretIsCleared()
+    {
+        open(QStringLiteral("en"));
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        copySecretToClipboard(m_page, QStringLiteral("Kp7wQ2xr9TzM"), QString(), 20);
+        QCOMPARE(clipboard->text(), QStringLiteral("Kp7wQ2xr9TzM"));
+        QTRY_VERIFY(clipboard->text().isEmpty());
+
+        copySecretToClipboard(m_page, QStringLiteral("N3wOneTime45"), QString(), 20);
+        clipboard->setText(QStringLiteral("an address copied since"));
+        QTest::qWait(60);
+        QCOMPARE(clipboard->text(), QStringLiteral("an address copied since"));
+        clipboard->clear();
+    }
+
     void aRefusedRemovalKeepsTheSheet()
     {
         open(QStringLiteral("en"));

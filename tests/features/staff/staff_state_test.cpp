@@ -27,6 +27,13 @@ StaffMember memberOf(int n)
     return member;
 }
 
+StaffAccess accountOf(const QString &id)
+{
+    StaffAccess access;
+    access.accountId = id;
+    return access;
+}
+
 // A team of `total` members in pages; records each request.
 class FakeStaff final : public StaffRepository {
 public:
@@ -62,6 +69,36 @@ public:
     {
         writes.append(QStringLiteral("active %1 %2").arg(id, active ? "true" : "false"));
         co_return Ok{memberOf(0)};
+    }
+    QCoro::Task<Result<QList<RolePreset>>> rolePresets() override
+    {
+        writes.append(QStringLiteral("presets"));
+        if (failure)
+            co_return Err{failure};
+        co_return Ok{QList<RolePreset>{{UserRole::sales, {PermissionKey::bookings}}}};
+    }
+    QCoro::Task<Result<AccessGranted>> grantAccess(QString memberId, AccessInput) override
+    {
+        writes.append("grant " + memberId);
+        co_await afterCurrentStep();
+        co_return Ok{AccessGranted{.access = accountOf(QStringLiteral("acc-new")), .password = QStringLiteral("Temp1234")}};
+    }
+    QCoro::Task<Result<StaffAccess>> changeAccess(QString accountId, AccessInput) override
+    {
+        writes.append("change " + accountId);
+        co_return Ok{accountOf(accountId)};
+    }
+    QCoro::Task<Result<Unit>> revokeAccess(QString accountId) override
+    {
+        writes.append("revoke " + accountId);
+        co_return Ok{Unit{}};
+    }
+    QCoro::Task<Result<AccessGranted>> resetPassword(QString accountId) override
+    {
+        writes.append("reset " + accountId);
+        if (failure)
+            co_return Err{failure};
+        co_return Ok{AccessGranted{.access = accountOf(accountId), .password = QStringLiteral("Temp5678")}};
     }
 };
 
@@ -383,6 +420,54 @@ private Q_SLOTS:
         QCOMPARE(m_staff->writes, (QStringList{"create Fahad Al-Otaibi", "update stf-1", "active stf-4 false"}));
         QCOMPARE(m_container->read(operationsRevisionProvider), 3);
         QCOMPARE(m_container->read(payrollRevisionProvider), 0);
+    }
+
+    // The access writes address the account, never the member; a member without an account is
+    // answered without a request (a removal succeeds, a reset is not found and bumps nothing); a
+    // second write while a grant runs is not run.
+    void accessWritesGoByTheAccount()
+    {
+        show(staffActionsProvider);
+        StaffActions &actions = m_container->read(staffActionsProvider.notifier());
+        StaffMember crew = memberOf(1);
+        crew.details.email = QStringLiteral("crew@example.com");
+        StaffMember signedIn = memberOf(2);
+        signedIn.access = accountOf(QStringLiteral("acc-2"));
+        const AccessInput sales{UserRole::sales, {PermissionKey::bookings}, std::nullopt};
+
+        QCoro::Task<Outcome<AccessGranted>> granting = actions.grantAccess(crew, sales);
+        const auto blocked = settle(actions.resetPassword(signedIn));
+        QVERIFY(blocked.ok() && !blocked.value->ran());
+        const auto granted = settle(std::move(granting));
+        QVERIFY(granted.ok() && granted.value->isOk());
+        QCOMPARE(granted.value->value().password, QStringLiteral("Temp1234"));
+
+        QVERIFY(settle(actions.changeAccess(signedIn, sales)).value->isOk());
+        QVERIFY(settle(actions.resetPassword(signedIn)).value->isOk());
+        QVERIFY(settle(actions.revokeAccess(signedIn)).value->isOk());
+        QCOMPARE(m_container->read(operationsRevisionProvider), 4);
+
+        QVERIFY(settle(actions.revokeAccess(crew)).value->isOk());
+        QCOMPARE(m_container->read(operationsRevisionProvider), 5);
+        const auto notFound = settle(actions.resetPassword(crew));
+        QVERIFY(notFound.ok() && notFound.value->isErr());
+        QCOMPARE(notFound.value->failure()->kind(), FailureKind::notFound);
+        QCOMPARE(m_container->read(operationsRevisionProvider), 5);
+
+        QCOMPARE(m_staff->writes, (QStringList{"grant " + crew.id, "change acc-2", "reset acc-2", "revoke acc-2"}));
+    }
+
+    // The presets are read while a form listens and read again by the next one.
+    void rolePresetsAreReadForEachForm()
+    {
+        auto first = m_container->listen(rolePresetsProvider, [](const auto &) {});
+        QTRY_VERIFY(m_container->read(rolePresetsProvider).hasValue());
+        QCOMPARE(m_container->read(rolePresetsProvider).value().first().role, UserRole::sales);
+        first = {};
+        m_container->disposeUnused();
+        auto second = m_container->listen(rolePresetsProvider, [](const auto &) {});
+        QTRY_VERIFY(m_container->read(rolePresetsProvider).hasValue());
+        QTRY_COMPARE(m_staff->writes, (QStringList{"presets", "presets"}));
     }
 
 private:

@@ -3,7 +3,11 @@
 #include "core/calendar_dates.h"
 #include "network/wire_values.h"
 
+#include "network/wire_tables.h"
+
 #include <QJsonArray>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -102,6 +106,50 @@ ApiQuery StaffMapper::filterToQuery(const StaffFilter &filter) const
         {QStringLiteral("is_active"), filter.includeInactive ? QVariant() : QVariant(QStringLiteral("true"))},
         {QStringLiteral("on_leave"), flag(filter.onLeave)},
     };
+}
+
+namespace {
+
+QJsonArray permissionNumbers(const QSet<PermissionKey> &permissions)
+{
+    QList<int> numbers;
+    numbers.reserve(permissions.size());
+    for (PermissionKey key : permissions)
+        numbers.append(permissionWire().toWire(key));
+    std::sort(numbers.begin(), numbers.end());
+    QJsonArray array;
+    for (int number : numbers)
+        array.append(number);
+    return array;
+}
+
+} // namespace
+
+QJsonObject StaffMapper::newAccessToJson(const QString &memberId, const AccessInput &input) const
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("staff_id"), memberId);
+    const QString email = input.email ? input.email->trimmed() : QString();
+    if (!email.isEmpty())
+        body.insert(QStringLiteral("email"), email);
+    const QJsonObject change = accessToJson(input);
+    for (auto it = change.constBegin(); it != change.constEnd(); ++it)
+        body.insert(it.key(), it.value());
+    return body;
+}
+
+QJsonObject StaffMapper::accessToJson(const AccessInput &input) const
+{
+    QJsonObject body;
+    body.insert(QStringLiteral("role"), userRoleWire().toWire(input.role));
+    body.insert(QStringLiteral("permissions"), permissionNumbers(input.permissions));
+    return body;
+}
+
+RolePreset StaffMapper::presetToDomain(const RolePresetModel &model) const
+{
+    return RolePreset{model.role,
+                      QSet<PermissionKey>(model.defaultPermissions.cbegin(), model.defaultPermissions.cend())};
 }
 
 QJsonObject StaffMapper::detailsToJson(const StaffDetails &details, bool update) const

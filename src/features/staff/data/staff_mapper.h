@@ -28,6 +28,14 @@ struct StaffMapper {
     // always (sorted). Every other key is sent trimmed when set; when cleared (none, or blank text)
     // an update sends "" and a create leaves it out.
     QJsonObject detailsToJson(const StaffDetails &details, bool update = false) const;
+
+    // The body of a grant: "staff_id", "email" (trimmed, only when not empty), "role" (its wire
+    // number), "permissions" (wire numbers, ascending). A role or permission
+    // without a number fails with the wire table's contract message.
+    QJsonObject newAccessToJson(const QString &memberId, const AccessInput &input) const;
+    // The body of a change: "role" and "permissions" as above.
+    QJsonObject accessToJson(const AccessInput &input) const;
+    RolePreset presetToDomain(const RolePresetModel &model) const;
 };
 
 } // namespace velmora

@@ -45,6 +45,18 @@ StaffAccessModel StaffAccessModel::fromJson(const QJsonObject &json)
     return model;
 }
 
+std::optional<RolePresetModel> RolePresetModel::fromJson(const QJsonObject &json)
+{
+    const qint64 position = JsonRead::integer(json, "id");
+    if (position < 0 || position > qint64(UserRole::staff))
+        return std::nullopt;
+    RolePresetModel model;
+    model.role = UserRole(position);
+    if (!JsonRead::isNull(JsonRead::value(json, "default_permissions")))
+        model.defaultPermissions = JsonRead::wireList(json, "default_permissions", permissionWire());
+    return model;
+}
+
 StaffMemberModel StaffMemberModel::fromJson(const QJsonObject &json)
 {
     StaffMemberModel model;

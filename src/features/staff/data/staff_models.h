@@ -41,6 +41,17 @@ struct StaffAccessModel {
     static StaffAccessModel fromJson(const QJsonObject &json);
 };
 
+// One role the server offers: an item of the list of "/staff-roles".
+struct RolePresetModel {
+    UserRole role = UserRole::unknown;
+    QList<PermissionKey> defaultPermissions;
+
+    // The role of "id" (a number: anything else fails the read); none when it is outside the role
+    // list, so the list skips it. "default_permissions": lookups; absent or null gives none,
+    // unknown positions are skipped.
+    static std::optional<RolePresetModel> fromJson(const QJsonObject &json);
+};
+
 // One member: each item of the list under "staff" and the object under "staff".
 struct StaffMemberModel {
     std::optional<StaffAccessModel> account;

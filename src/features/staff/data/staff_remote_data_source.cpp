@@ -1,5 +1,7 @@
 #include "features/staff/data/staff_remote_data_source.h"
 
+#include "network/json_read.h"
+
 namespace velmora {
 
 namespace {
@@ -14,6 +16,20 @@ QString memberPath(const QString &id)
 StaffMemberModel memberOf(const ApiResponse &response)
 {
     return StaffMemberModel::fromJson(response.one("staff"));
+}
+
+const QString accountsPath = QStringLiteral("/accounts");
+
+QString accountPath(const QString &id)
+{
+    return accountsPath + QLatin1Char('/') + pathSegment(id);
+}
+
+// The password is read only as a text: no message of a failed read carries it.
+RestStaffRemoteDataSource::AccountWithPassword withPassword(const ApiResponse &response)
+{
+    const StaffAccessModel account = StaffAccessModel::fromJson(response.one("account"));
+    return {account, JsonRead::str(response.data().toObject(), "password")};
 }
 
 } // namespace
@@ -48,6 +64,41 @@ QCoro::Task<StaffMemberModel> RestStaffRemoteDataSource::setStatus(QString id, b
     const QJsonObject body{{QStringLiteral("is_active"), active}};
     const ApiResponse response = co_await m_api->patch(memberPath(id) + QStringLiteral("/status"), body);
     co_return memberOf(response);
+}
+
+QCoro::Task<QList<RolePresetModel>> RestStaffRemoteDataSource::roles() const
+{
+    const ApiResponse response = co_await m_api->get(QStringLiteral("/staff-roles"));
+    QList<RolePresetModel> presets;
+    for (const QJsonObject &item : response.list()) {
+        if (std::optional<RolePresetModel> preset = RolePresetModel::fromJson(item))
+            presets.append(std::move(*preset));
+    }
+    co_return presets;
+}
+
+QCoro::Task<RestStaffRemoteDataSource::AccountWithPassword> RestStaffRemoteDataSource::createAccount(QJsonObject body) const
+{
+    const ApiResponse response = co_await m_api->post(accountsPath, body);
+    co_return withPassword(response);
+}
+
+QCoro::Task<StaffAccessModel> RestStaffRemoteDataSource::updateAccount(QString accountId, QJsonObject body) const
+{
+    const ApiResponse response = co_await m_api->patch(accountPath(accountId), body);
+    co_return StaffAccessModel::fromJson(response.one("account"));
+}
+
+QCoro::Task<void> RestStaffRemoteDataSource::deleteAccount(QString accountId) const
+{
+    const ApiResponse response = co_await m_api->del(accountPath(accountId));
+    Q_UNUSED(response);
+}
+
+QCoro::Task<RestStaffRemoteDataSource::AccountWithPassword> RestStaffRemoteDataSource::resetPassword(QString accountId) const
+{
+    const ApiResponse response = co_await m_api->post(accountPath(accountId) + QStringLiteral("/reset-password"));
+    co_return withPassword(response);
 }
 
 } // namespace velmora

@@ -30,6 +30,21 @@ public:
     // PATCH "/staff/{id}/status" with {"is_active": active}.
     QCoro::Task<StaffMemberModel> setStatus(QString id, bool active) const;
 
+    // A new or reset sign-in: the account under "account" and the one-time password under
+    // "password" of an object "data".
+    using AccountWithPassword = std::pair<StaffAccessModel, QString>;
+
+    // GET "/staff-roles": the presets in the server's order, those outside the role list skipped.
+    QCoro::Task<QList<RolePresetModel>> roles() const;
+    // POST "/accounts" with the grant body.
+    QCoro::Task<AccountWithPassword> createAccount(QJsonObject body) const;
+    // PATCH "/accounts/{id}" with the change body: the account under "account".
+    QCoro::Task<StaffAccessModel> updateAccount(QString accountId, QJsonObject body) const;
+    // DELETE "/accounts/{id}"; the answer's data is not read.
+    QCoro::Task<void> deleteAccount(QString accountId) const;
+    // POST "/accounts/{id}/reset-password" without a body.
+    QCoro::Task<AccountWithPassword> resetPassword(QString accountId) const;
+
 private:
     std::shared_ptr<const ApiClient> m_api;
 };

@@ -43,6 +43,51 @@ QCoro::Task<StaffMember> statusSet(Remote remote, Context context, StaffMapper m
     co_return mapper.memberToDomain(model, context->requireCurrency());
 }
 
+QCoro::Task<QList<RolePreset>> presetsRead(Remote remote, StaffMapper mapper)
+{
+    QCoro::Task<QList<RolePresetModel>> reading = remote->roles();
+    const QList<RolePresetModel> models = co_await std::move(reading);
+    QList<RolePreset> presets;
+    presets.reserve(models.size());
+    for (const RolePresetModel &model : models)
+        presets.append(mapper.presetToDomain(model));
+    co_return presets;
+}
+
+AccessGranted grantedOf(const StaffMapper &mapper, const RestStaffRemoteDataSource::AccountWithPassword &answer)
+{
+    return AccessGranted{mapper.accessToDomain(answer.first), answer.second};
+}
+
+QCoro::Task<AccessGranted> accessGranted(Remote remote, StaffMapper mapper, QString memberId, AccessInput input)
+{
+    QCoro::Task<RestStaffRemoteDataSource::AccountWithPassword> writing =
+        remote->createAccount(mapper.newAccessToJson(memberId, input));
+    const RestStaffRemoteDataSource::AccountWithPassword answer = co_await std::move(writing);
+    co_return grantedOf(mapper, answer);
+}
+
+QCoro::Task<StaffAccess> accessChanged(Remote remote, StaffMapper mapper, QString accountId, AccessInput input)
+{
+    QCoro::Task<StaffAccessModel> writing = remote->updateAccount(std::move(accountId), mapper.accessToJson(input));
+    const StaffAccessModel model = co_await std::move(writing);
+    co_return mapper.accessToDomain(model);
+}
+
+QCoro::Task<Unit> accessRevoked(Remote remote, QString accountId)
+{
+    QCoro::Task<void> removing = remote->deleteAccount(std::move(accountId));
+    co_await std::move(removing);
+    co_return Unit{};
+}
+
+QCoro::Task<AccessGranted> passwordReset(Remote remote, StaffMapper mapper, QString accountId)
+{
+    QCoro::Task<RestStaffRemoteDataSource::AccountWithPassword> writing = remote->resetPassword(std::move(accountId));
+    const RestStaffRemoteDataSource::AccountWithPassword answer = co_await std::move(writing);
+    co_return grantedOf(mapper, answer);
+}
+
 } // namespace
 
 StaffRepositoryImpl::StaffRepositoryImpl(std::shared_ptr<const RestStaffRemoteDataSource> remote,
@@ -69,6 +114,31 @@ QCoro::Task<Result<StaffMember>> StaffRepositoryImpl::updateStaff(QString id, St
 QCoro::Task<Result<StaffMember>> StaffRepositoryImpl::setActive(QString id, bool active)
 {
     return guard(statusSet(m_remote, m_context, m_mapper, std::move(id), active));
+}
+
+QCoro::Task<Result<QList<RolePreset>>> StaffRepositoryImpl::rolePresets()
+{
+    return guard(presetsRead(m_remote, m_mapper));
+}
+
+QCoro::Task<Result<AccessGranted>> StaffRepositoryImpl::grantAccess(QString memberId, AccessInput input)
+{
+    return guard(accessGranted(m_remote, m_mapper, std::move(memberId), std::move(input)));
+}
+
+QCoro::Task<Result<StaffAccess>> StaffRepositoryImpl::changeAccess(QString accountId, AccessInput input)
+{
+    return guard(accessChanged(m_remote, m_mapper, std::move(accountId), std::move(input)));
+}
+
+QCoro::Task<Result<Unit>> StaffRepositoryImpl::revokeAccess(QString accountId)
+{
+    return guard(accessRevoked(m_remote, std::move(accountId)));
+}
+
+QCoro::Task<Result<AccessGranted>> StaffRepositoryImpl::resetPassword(QString accountId)
+{
+    return guard(passwordReset(m_remote, m_mapper, std::move(accountId)));
 }
 
 } // namespace velmora

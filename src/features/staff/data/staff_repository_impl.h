@@ -20,6 +20,11 @@ public:
     QCoro::Task<Result<StaffMember>> createStaff(StaffDetails details) override;
     QCoro::Task<Result<StaffMember>> updateStaff(QString id, StaffDetails details) override;
     QCoro::Task<Result<StaffMember>> setActive(QString id, bool active) override;
+    QCoro::Task<Result<QList<RolePreset>>> rolePresets() override;
+    QCoro::Task<Result<AccessGranted>> grantAccess(QString memberId, AccessInput input) override;
+    QCoro::Task<Result<StaffAccess>> changeAccess(QString accountId, AccessInput input) override;
+    QCoro::Task<Result<Unit>> revokeAccess(QString accountId) override;
+    QCoro::Task<Result<AccessGranted>> resetPassword(QString accountId) override;
 
 private:
     std::shared_ptr<const RestStaffRemoteDataSource> m_remote;

@@ -71,6 +71,19 @@ ValidationFailurePtr StaffDetails::validate(std::optional<QDate> today) const
     return v.failure();
 }
 
+ValidationFailurePtr AccessInput::validate() const
+{
+    Validator v;
+    v.check(role != UserRole::unknown, AccessFields::role, ValidationReason::required);
+    v.check(role != UserRole::owner, AccessFields::role, ValidationReason::outOfRange);
+    const bool opensEverything = role == UserRole::owner || role == UserRole::admin;
+    v.check(opensEverything || !permissions.isEmpty(), AccessFields::permissions, ValidationReason::notEnough);
+    const std::optional<QString> address = trimmedOf(email);
+    v.email(address, AccessFields::email);
+    v.maxLength(address, 200, AccessFields::email);
+    return v.failure();
+}
+
 QCoro::Task<Result<StaffMember>> SaveStaff::call(StaffDetails details, std::optional<QString> id) const
 {
     return saving(m_repository, m_clock, std::move(details), std::move(id));

@@ -98,6 +98,46 @@ struct StaffAccess {
     friend bool operator==(const StaffAccess &, const StaffAccess &) = default;
 };
 
+// The validation keys of a sign-in grant or change; "staffId" is the server's key of the member.
+namespace AccessFields {
+inline const QString role = QStringLiteral("role");
+inline const QString permissions = QStringLiteral("permissions");
+inline const QString email = QStringLiteral("email");
+inline const QString staffId = QStringLiteral("staffId");
+} // namespace AccessFields
+
+// What a grant or a change of sign-in sends.
+struct AccessInput {
+    UserRole role = UserRole::unknown;
+    QSet<PermissionKey> permissions;
+    // Only a grant carries it; empty or absent: the member's own e-mail.
+    std::optional<QString> email;
+
+    // "role" required (not unknown) and never owner (`outOfRange`); "permissions" at least one
+    // unless the role opens everything (owner, admin: `notEnough`); "email" a valid address and at
+    // most 200 characters after trimming. The first reason per key; null when valid.
+    ValidationFailurePtr validate() const;
+
+    friend bool operator==(const AccessInput &, const AccessInput &) = default;
+};
+
+// A new sign-in or a reset one: the account and the one-time password the member signs in with
+// the first time. The password is handed to the person once and kept nowhere.
+struct AccessGranted {
+    StaffAccess access;
+    QString password;
+
+    friend bool operator==(const AccessGranted &, const AccessGranted &) = default;
+};
+
+// A role the server offers, with the permissions it starts with.
+struct RolePreset {
+    UserRole role = UserRole::unknown;
+    QSet<PermissionKey> defaultPermissions;
+
+    friend bool operator==(const RolePreset &, const RolePreset &) = default;
+};
+
 // A member as the server lists it.
 struct StaffMember {
     QString id;
@@ -146,6 +186,15 @@ public:
     virtual QCoro::Task<Result<StaffMember>> createStaff(StaffDetails details) = 0;
     virtual QCoro::Task<Result<StaffMember>> updateStaff(QString id, StaffDetails details) = 0;
     virtual QCoro::Task<Result<StaffMember>> setActive(QString id, bool active) = 0;
+
+    // Sign-in accounts: the server's role presets in its order, a new account for a member (with
+    // its one-time password), a change of role and permissions, the account's removal and a new
+    // one-time password. The last three take the account's id, never the member's.
+    virtual QCoro::Task<Result<QList<RolePreset>>> rolePresets() = 0;
+    virtual QCoro::Task<Result<AccessGranted>> grantAccess(QString memberId, AccessInput input) = 0;
+    virtual QCoro::Task<Result<StaffAccess>> changeAccess(QString accountId, AccessInput input) = 0;
+    virtual QCoro::Task<Result<Unit>> revokeAccess(QString accountId) = 0;
+    virtual QCoro::Task<Result<AccessGranted>> resetPassword(QString accountId) = 0;
 };
 
 class ListStaff {

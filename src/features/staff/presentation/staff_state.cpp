@@ -63,7 +63,42 @@ QCoro::Task<Outcome<StaffMember>> StaffActions::setActive(StaffMember member, bo
                    StaffChanged{ref()});
 }
 
+QCoro::Task<Outcome<AccessGranted>> StaffActions::grantAccess(StaffMember member, AccessInput input)
+{
+    const GrantAccess grant = ref().read(grantAccessProvider);
+    return execute([grant, member = std::move(member), input = std::move(input)] { return grant.call(member, input); },
+                   StaffChanged{ref()});
+}
+
+QCoro::Task<Outcome<StaffAccess>> StaffActions::changeAccess(StaffMember member, AccessInput input)
+{
+    const ChangeAccess change = ref().read(changeAccessProvider);
+    return execute([change, member = std::move(member), input = std::move(input)] { return change.call(member, input); },
+                   StaffChanged{ref()});
+}
+
+QCoro::Task<Outcome<Unit>> StaffActions::revokeAccess(StaffMember member)
+{
+    const RevokeAccess revoke = ref().read(revokeAccessProvider);
+    return execute([revoke, member = std::move(member)] { return revoke.call(member); }, StaffChanged{ref()});
+}
+
+QCoro::Task<Outcome<AccessGranted>> StaffActions::resetPassword(StaffMember member)
+{
+    const ResetAccessPassword reset = ref().read(resetAccessPasswordProvider);
+    return execute([reset, member = std::move(member)] { return reset.call(member); }, StaffChanged{ref()});
+}
+
 const NotifierProvider<StaffActions> staffActionsProvider{{.name = "staffActionsProvider", .autoDispose = true}};
+
+const FutureProvider<QList<RolePreset>> rolePresetsProvider{
+    [](Ref ref) -> QCoro::Task<QList<RolePreset>> {
+        const LoadRolePresets load = ref.watch(loadRolePresetsProvider);
+        QCoro::Task<Result<QList<RolePreset>>> loading = load.call();
+        Result<QList<RolePreset>> presets = co_await std::move(loading);
+        co_return valueOrRaise(std::move(presets));
+    },
+    {.name = "rolePresetsProvider", .autoDispose = true}};
 
 QList<StaffTab> allStaffTabs()
 {

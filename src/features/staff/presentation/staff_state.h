@@ -37,10 +37,22 @@ public:
     QCoro::Task<Outcome<StaffMember>> save(StaffDetails details, std::optional<QString> id = std::nullopt);
     // Switches the member active or inactive.
     QCoro::Task<Outcome<StaffMember>> setActive(StaffMember member, bool active);
+    // Gives the member a sign-in: the new account and its one-time password.
+    QCoro::Task<Outcome<AccessGranted>> grantAccess(StaffMember member, AccessInput input);
+    // Changes the role and permissions of the member's account.
+    QCoro::Task<Outcome<StaffAccess>> changeAccess(StaffMember member, AccessInput input);
+    // Removes the member's sign-in (the member stays on the team).
+    QCoro::Task<Outcome<Unit>> revokeAccess(StaffMember member);
+    // A new one-time password for the member's account.
+    QCoro::Task<Outcome<AccessGranted>> resetPassword(StaffMember member);
 };
 
 // Made on first use; released when no view listens (the staff page keeps it while shown).
 extern const NotifierProvider<StaffActions> staffActionsProvider;
+
+// The roles the server offers for a sign-in, in its order, or the failure that kept them. Released
+// when no form listens, so every access form reads them anew.
+extern const FutureProvider<QList<RolePreset>> rolePresetsProvider;
 
 // The staff page's tabs, in their order: everyone, members who sign in, crew who do not.
 enum class StaffTab { everyone, withAccess, crew };

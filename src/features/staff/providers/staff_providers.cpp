@@ -18,6 +18,18 @@ const Provider<SaveStaff> saveStaffProvider{
 const Provider<SetStaffActive> setStaffActiveProvider{
     [](Ref ref) { return SetStaffActive(ref.watch(staffRepositoryProvider)); }, {.name = "setStaffActiveProvider"}};
 
+const Provider<LoadRolePresets> loadRolePresetsProvider{
+    [](Ref ref) { return LoadRolePresets(ref.watch(staffRepositoryProvider)); }, {.name = "loadRolePresetsProvider"}};
+const Provider<GrantAccess> grantAccessProvider{
+    [](Ref ref) { return GrantAccess(ref.watch(staffRepositoryProvider)); }, {.name = "grantAccessProvider"}};
+const Provider<ChangeAccess> changeAccessProvider{
+    [](Ref ref) { return ChangeAccess(ref.watch(staffRepositoryProvider)); }, {.name = "changeAccessProvider"}};
+const Provider<RevokeAccess> revokeAccessProvider{
+    [](Ref ref) { return RevokeAccess(ref.watch(staffRepositoryProvider)); }, {.name = "revokeAccessProvider"}};
+const Provider<ResetAccessPassword> resetAccessPasswordProvider{
+    [](Ref ref) { return ResetAccessPassword(ref.watch(staffRepositoryProvider)); },
+    {.name = "resetAccessPasswordProvider"}};
+
 const Provider<LoadWorkSchedule> loadWorkScheduleProvider{
     [](Ref ref) { return LoadWorkSchedule(ref.watch(workScheduleRepositoryProvider)); },
     {.name = "loadWorkScheduleProvider"}};

@@ -7,6 +7,7 @@
 // over them on first use.
 
 #include "features/staff/domain/staff.h"
+#include "features/staff/domain/staff_access.h"
 #include "features/staff/domain/staff_pay.h"
 #include "platform/state/providers.h"
 
@@ -24,6 +25,12 @@ extern const Provider<ListStaff> listStaffProvider;
 // With `clockProvider`'s today for the birth-date rule.
 extern const Provider<SaveStaff> saveStaffProvider;
 extern const Provider<SetStaffActive> setStaffActiveProvider;
+
+extern const Provider<LoadRolePresets> loadRolePresetsProvider;
+extern const Provider<GrantAccess> grantAccessProvider;
+extern const Provider<ChangeAccess> changeAccessProvider;
+extern const Provider<RevokeAccess> revokeAccessProvider;
+extern const Provider<ResetAccessPassword> resetAccessPasswordProvider;
 
 extern const Provider<LoadWorkSchedule> loadWorkScheduleProvider;
 extern const Provider<SaveWorkSchedule> saveWorkScheduleProvider;

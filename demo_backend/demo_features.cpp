@@ -33,6 +33,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerBookingLinkRoutes(backend);
     // Expenses.
     registerExpenseRoutes(backend);
+    // The offline snapshot.
+    registerOfflineSnapshotRoutes(backend);
 }
 
 } // namespace velmora::demo

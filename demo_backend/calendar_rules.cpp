@@ -237,14 +237,17 @@ DemoReply CalendarRules::block(const DemoRequest &request)
                                                        {QStringLiteral("starts_at"), wireInstant(start)},
                                                        {QStringLiteral("ends_at"), wireInstant(end)},
                                                        {QStringLiteral("reason"), reason}});
-    return DemoReply::created(QJsonObject{
-        {QStringLiteral("blocked_time"),
-         QJsonObject{{calendarIdKey, stored.value(calendarIdKey)},
-                     {QStringLiteral("venue_id"), venueId},
-                     {QStringLiteral("hall_ids"), hallIds},
-                     {QStringLiteral("start_at"), stored.value(QStringLiteral("starts_at"))},
-                     {QStringLiteral("end_at"), stored.value(QStringLiteral("ends_at"))},
-                     {QStringLiteral("reason"), reason}}}});
+    return DemoReply::created(QJsonObject{{QStringLiteral("blocked_time"), blockedTimeAnswer(stored)}});
+}
+
+QJsonObject CalendarRules::blockedTimeAnswer(const QJsonObject &stored)
+{
+    return QJsonObject{{calendarIdKey, stored.value(calendarIdKey)},
+                       {QStringLiteral("venue_id"), stored.value(QStringLiteral("venue_id"))},
+                       {QStringLiteral("hall_ids"), stored.value(QStringLiteral("hall_ids"))},
+                       {QStringLiteral("start_at"), stored.value(QStringLiteral("starts_at"))},
+                       {QStringLiteral("end_at"), stored.value(QStringLiteral("ends_at"))},
+                       {QStringLiteral("reason"), stored.value(QStringLiteral("reason"))}};
 }
 
 DemoReply CalendarRules::unblock(const DemoRequest &request)

@@ -27,6 +27,9 @@ public:
     DemoReply block(const DemoRequest &request);
     // DELETE "/settings/blocked-times/{id}".
     DemoReply unblock(const DemoRequest &request);
+    // A stored block as the server answers it: {"id", "venue_id", "hall_ids", "start_at",
+    // "end_at", "reason"}.
+    static QJsonObject blockedTimeAnswer(const QJsonObject &stored);
 
 private:
     DemoStore &store() { return m_backend.store(); }

@@ -212,6 +212,21 @@ DemoReply DemoBackend::handle(const HttpRequest &request)
         }
     }
 
+    return dispatch(request, segments);
+}
+
+DemoReply DemoBackend::answerWithin(const DemoRequest &asking, const QString &path, const QueryItems &query)
+{
+    HttpRequest inner;
+    inner.method = "GET";
+    inner.path = path;
+    inner.query = query;
+    inner.headers = asking.headers;
+    return dispatch(inner, segmentsOf(path));
+}
+
+DemoReply DemoBackend::dispatch(const HttpRequest &request, const QStringList &segments)
+{
     bool pathKnown = false;
     for (const Route &route : std::as_const(m_routes)) {
         DemoRequest demoRequest;

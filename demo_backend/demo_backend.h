@@ -133,6 +133,10 @@ public:
 
     // Answers one request at once (the transport's work without the wait).
     DemoReply handle(const HttpRequest &request);
+    // Answers a GET of `path` that the server makes for itself while it answers `asking` (the
+    // offline snapshot gathers what the member may read): as the same member, in the same
+    // language, past the faults and screens, and not counted.
+    DemoReply answerWithin(const DemoRequest &asking, const QString &path, const QueryItems &query = {});
     QCoro::Task<TransportResponse> send(HttpRequest request) override;
 
 private:
@@ -151,6 +155,8 @@ private:
         int remaining;
     };
     std::optional<DemoFault> takeFault(const QByteArray &method, const QStringList &segments);
+    // The endpoint's answer: the route that matches, its access and permission checked.
+    DemoReply dispatch(const HttpRequest &request, const QStringList &segments);
 
     Options m_options;
     QList<Route> m_routes;

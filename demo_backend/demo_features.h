@@ -85,6 +85,10 @@ void registerStaffAccessRoutes(DemoBackend &backend);
 // Booking links: list, create, on and off, delete (booking_link_rules.h).
 void registerBookingLinkRoutes(DemoBackend &backend);
 
+// The offline snapshot: everything the member may read, gathered from the other endpoints, with
+// an entity tag per data state (offline_snapshot_routes.cpp). Registered last.
+void registerOfflineSnapshotRoutes(DemoBackend &backend);
+
 void registerDemoFeatures(DemoBackend &backend);
 
 } // namespace velmora::demo

@@ -656,8 +656,8 @@ private Q_SLOTS:
                                 [&](const BookingCostsCard::ExpenseRow &r) { return r.expense.id == id && !r.markPaid; }));
     }
 
-    // A salary opens its payslip for a member who sees payroll; a planned one's booking chip opens the
-    // booking.
+    // A salary opens its payslip for a member who sees payroll and nothing for one who does not; a
+    // planned one's booking chip opens the booking.
     void rowsLeadToTheirPages()
     {
         open(QStringLiteral("/expenses"));
@@ -682,6 +682,24 @@ private Q_SLOTS:
         Expense salary = expenses->tiles().isEmpty() ? Expense{} : expenses->tiles().first()->expense();
         salary.payslipId = QStringLiteral("ps-1");
         salary.status = ExpenseStatus::paid;
+        auto *tile = new ExpenseTile(salary);
+        QVERIFY(tile->salaryBadge() && tile->isSalary());
+        QVERIFY(tile->salaryBadge()->label().startsWith(QStringLiteral("Salary")));
+        delete tile;
+
+        // A member with the expenses permission only: the tap opens nothing.
+        AuthSession financeOnly = demoSession();
+        financeOnly.role = UserRole::sales;
+        financeOnly.permissions = {PermissionKey::expenses};
+        m_container->read(widgetSessionForTest.notifier()).set(financeOnly);
+        settle();
+        expenses->open(salary);
+        settle();
+        QVERIFY(page() == expenses);
+        QVERIFY(!topSheet<QWidget>(m_window.get()));
+
+        m_container->read(widgetSessionForTest.notifier()).set(demoSession());
+        settle();
         expenses->open(salary);
         QTRY_COMPARE(shownPath(), QStringLiteral("/payroll/ps-1"));
     }

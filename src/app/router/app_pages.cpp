@@ -31,6 +31,7 @@
 #include "features/events/presentation/event_details_page.h"
 #include "features/events/presentation/events_page.h"
 #include "features/staff/presentation/staff_page.h"
+#include "features/expenses/presentation/expenses_page.h"
 
 namespace velmora {
 namespace {
@@ -248,7 +249,7 @@ QWidget *paymentsPage(QWidget *host, const RouteMatch &)
 
 QWidget *expensesPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/expenses"));
+    return new ExpensesPage(host);
 }
 
 QWidget *payrollPage(QWidget *host, const RouteMatch &)

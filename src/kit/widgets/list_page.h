@@ -16,7 +16,7 @@
 //
 // While a search is typed the empty view says the kit's "No matches" with its hint and offers no
 // action; otherwise it shows what the page's `empty` gives. Filter chips may stand in the search's
-// row (`besideSearch`).
+// row (`besideSearch`), and a card beside the list (`beside`).
 
 #include "kit/design_system/app_icon.h"
 #include "kit/design_system/app_page.h"
@@ -206,6 +206,14 @@ public:
         m_parts.refreshTooltip = std::move(tooltip);
         return *this;
     }
+    // A view beside the list (a card of totals): side by side from 960 wide, `width` wide at the
+    // end; above the list on narrower windows.
+    Builder &beside(QWidget *side, int width = 380)
+    {
+        m_side = side;
+        m_sideWidth = width;
+        return *this;
+    }
     Builder &empty(std::function<ListEmpty()> empty, ListEmptyFrame frame = ListEmptyFrame::card)
     {
         m_parts.empty = std::move(empty);
@@ -223,7 +231,10 @@ public:
         list->setTileWidth(m_tileWidth);
         list->setItemBuilder(std::move(m_items));
         list->bind(container, m_list.get());
-        m_page->addContent(list);
+        if (m_side)
+            m_page->addContent(new AppDetailSlivers(list, m_side, m_sideWidth));
+        else
+            m_page->addContent(list);
         control->m_list = list;
         m_page->setOnRefresh([weak = container.weak(), held = m_list] {
             return reloadPagedList(weak, held);
@@ -241,6 +252,8 @@ private:
     HeldProvider<ListProvider> m_list;
     PagedListStyle m_style;
     int m_tileWidth = 320;
+    QWidget *m_side = nullptr;
+    int m_sideWidth = 380;
     std::function<QWidget *(const T &)> m_items;
     Parts m_parts;
     std::function<void(ListPageControl *, ProviderContainer &)> m_observeTab;

@@ -1,14 +1,20 @@
 #include "features/bookings/presentation/booking_costs_card.h"
 
 #include "features/catalog/presentation/catalog_labels.h"
+#include "features/expenses/presentation/expense_labels.h"
+#include "features/expenses/presentation/expense_state.h"
+#include "features/expenses/presentation/widgets/expense_sheets.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/bidi_text.h"
+#include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_tone.h"
+#include "platform/async/fire_and_forget.h"
+#include "platform/state/view_binding.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -100,7 +106,79 @@ BookingCostsCard::BookingCostsCard(const Booking &booking, QWidget *parent)
 void BookingCostsCard::setBooking(const Booking &booking)
 {
     m_booking = booking;
+    watchExpenses();
     rebuild();
+}
+
+void BookingCostsCard::followExpenses(ProviderContainer &container)
+{
+    m_container = &container;
+    watchExpenses();
+    rebuild();
+}
+
+void BookingCostsCard::watchExpenses()
+{
+    const QString id = m_container && m_booking.costs ? m_booking.id : QString();
+    if (id == m_watchedId)
+        return;
+    delete m_expensesWatch;
+    m_expensesWatch = nullptr;
+    m_expenses.reset();
+    m_watchedId = id;
+    if (id.isEmpty())
+        return;
+    m_expensesWatch = new QObject(this);
+    observe(m_expensesWatch, *m_container, bookingExpensesProvider(id), [this](const AsyncValue<QList<Expense>> &expenses) {
+        // The latest list stays through a reload and after a failed one.
+        if (const QList<Expense> *list = expenses.valueOrNull()) {
+            m_expenses = *list;
+            rebuild();
+        }
+    });
+}
+
+void BookingCostsCard::addExpenses(QVBoxLayout *body)
+{
+    if (!m_expenses || m_expenses->isEmpty())
+        return;
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    auto *gap = new QWidget;
+    gap->setFixedHeight(16 - AppGaps::m);
+    m_views << gap;
+    body->addWidget(gap);
+    m_expensesTitle = new AppText(texts.bookingCostsAsExpenses(), AppTextStyle::titleSmall);
+    m_views << m_expensesTitle;
+    body->addWidget(m_expensesTitle);
+    for (const Expense &expense : std::as_const(*m_expenses)) {
+        ExpenseRow row;
+        row.expense = expense;
+        auto *view = new QWidget;
+        auto *line = new QHBoxLayout(view);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(AppGaps::l);
+        auto *text = new QVBoxLayout;
+        text->setSpacing(AppGaps::xxs);
+        row.description = new AppText(BidiText::isolated(this, expense.details.description), AppTextStyle::bodyMedium);
+        row.details = new AppText(formatters.details({formatters.money(expense.details.amount),
+                                                      ExpenseLabels::expenseStatus(texts, expense.status)}),
+                                  AppTextStyle::bodySmall);
+        row.details->setColor(QColor::fromRgba(AppColors::mutedInk));
+        text->addWidget(row.description);
+        text->addWidget(row.details);
+        line->addLayout(text, 1);
+        if (expense.isPlanned()) {
+            row.markPaid = new AppButton(texts.expenseMarkPaid(), AppButtonVariant::secondary, AppButtonSize::medium);
+            connect(row.markPaid, &AppButton::clicked, this, [this, expense] {
+                fireAndForget(showMarkPaidSheet(this, expense), "the mark-paid sheet");
+            });
+            line->addWidget(row.markPaid, 0, Qt::AlignTop);
+        }
+        m_views << view;
+        body->addWidget(view);
+        m_expenseRows << row;
+    }
 }
 
 void BookingCostsCard::rebuild()
@@ -110,6 +188,8 @@ void BookingCostsCard::rebuild()
     m_rows.clear();
     m_profit = nullptr;
     m_margin = nullptr;
+    m_expensesTitle = nullptr;
+    m_expenseRows.clear();
     // No cost figures: nothing shown, no space taken.
     setVisible(m_booking.costs.has_value());
     if (!m_booking.costs)
@@ -165,6 +245,7 @@ void BookingCostsCard::rebuild()
         m_views << m_margin;
         body->addWidget(m_margin);
     }
+    addExpenses(body);
 }
 
 void BookingCostsCard::changeEvent(QEvent *event)

@@ -4,20 +4,27 @@
 // then the cost total, the profit and the margin the server worked out. The server sends the
 // cost figures only to members who may see them; without them the card shows nothing and takes
 // no space. It places figures side by side (each line's own cost matched by name, the discount
-// negated) and computes nothing else.
+// negated) and computes nothing else. Under them, once it follows the booking's expenses, the costs
+// recorded as expenses, each planned one with "Mark as paid".
 
 #include "features/bookings/domain/booking.h"
+#include "features/expenses/domain/expense.h"
 
 #include <QList>
 #include <QWidget>
 
+#include <optional>
 #include <utility>
+
+class QVBoxLayout;
 
 namespace velmora {
 
 class AppAmountRow;
+class AppButton;
 class AppSection;
 class AppText;
+class ProviderContainer;
 
 // A quote line's own cost and supplier: zero for the space and for extras; for a custom addition
 // the first addition of that title; for every other line the first booked item of that name
@@ -30,6 +37,9 @@ public:
     explicit BookingCostsCard(const Booking &booking, QWidget *parent = nullptr);
 
     void setBooking(const Booking &booking);
+    // Shows the booking's expenses (their latest list) while the card lives; nothing is asked for a
+    // booking without cost figures.
+    void followExpenses(ProviderContainer &container);
 
     // One row of a label column and the two amount columns.
     struct Row {
@@ -44,11 +54,25 @@ public:
     AppAmountRow *profitRow() const { return m_profit; }
     AppAmountRow *marginRow() const { return m_margin; }
 
+    // One expense of the booking: its description, its amount and status, and "Mark as paid" for a
+    // planned one (null otherwise).
+    struct ExpenseRow {
+        Expense expense;
+        AppText *description = nullptr;
+        AppText *details = nullptr;
+        AppButton *markPaid = nullptr;
+    };
+    // The title "Costs as expenses"; null when the part is not shown.
+    AppText *expensesTitle() const { return m_expensesTitle; }
+    const QList<ExpenseRow> &expenseRows() const { return m_expenseRows; }
+
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     void rebuild();
+    void addExpenses(QVBoxLayout *body);
+    void watchExpenses();
 
     Booking m_booking;
     AppSection *m_section = nullptr;
@@ -57,6 +81,14 @@ private:
     QList<QWidget *> m_views;
     AppAmountRow *m_profit = nullptr;
     AppAmountRow *m_margin = nullptr;
+    // The last list of the booking's expenses that arrived; none before the first.
+    std::optional<QList<Expense>> m_expenses;
+    QString m_watchedId;
+    QObject *m_expensesWatch = nullptr;
+    // The scope of the page that shows the card (it outlives the card); none until followed.
+    ProviderContainer *m_container = nullptr;
+    AppText *m_expensesTitle = nullptr;
+    QList<ExpenseRow> m_expenseRows;
 };
 
 } // namespace velmora

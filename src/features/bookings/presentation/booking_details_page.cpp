@@ -116,6 +116,8 @@ void BookingDetailsPage::showBooking(const Booking &booking)
     side.append(m_price);
     // Always placed: without cost figures it shows nothing and takes no space.
     m_costs = new BookingCostsCard(booking);
+    if (ProviderContainer *scope = findContainer(this))
+        m_costs->followExpenses(*scope);
     side.append(m_costs);
     m_plan = nullptr;
     if (!booking.plan.installments.isEmpty()) {

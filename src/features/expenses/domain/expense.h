@@ -37,6 +37,10 @@ inline const QString spentAt = QStringLiteral("spentAt");
 inline const QString vendor = QStringLiteral("vendor");
 inline const QString reference = QStringLiteral("reference");
 inline const QString mediaIds = QStringLiteral("mediaIds");
+// Named only by the server's refusals (a venue or space not of the organization, an unknown method).
+inline const QString venueId = QStringLiteral("venueId");
+inline const QString spaceId = QStringLiteral("spaceId");
+inline const QString paymentMethod = QStringLiteral("paymentMethod");
 } // namespace ExpenseFields
 
 inline constexpr int expenseDescriptionMaxLength = 200;

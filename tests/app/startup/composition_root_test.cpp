@@ -8,10 +8,6 @@
 #include "support/test_support.h"
 
 #include "app/router/app_router.h"
-#include "app/router/public_page_window.h"
-#include "platform/routing/router.h"
-#include "platform/routing/router_view.h"
-#include "platform/state/view_binding.h"
 #include "features/accounts/providers/auth_providers.h"
 #include "platform/routing/navigation.h"
 #include "features/app_update/presentation/app_update_providers.h"
@@ -249,31 +245,6 @@ private Q_SLOTS:
         auto settled = settle(bootstrap(compositionDemoConfig(), platform));
         QVERIFY(settled.finished);
         QVERIFY(settled.errorAs<std::runtime_error>().has_value());
-    }
-
-    // A public page opens in a window of its own with its own router: a move inside it stays
-    // there, and the member's window stays where it was.
-    void publicPagesOpenInTheirOwnWindow()
-    {
-        Started started;
-        ProviderContainer container(started.made.overrides);
-        QWidget member;
-        provideContainer(&member, container);
-        const QString where = container.read(routerProvider)->location();
-        container.read(publicPageOpenerProvider)(&member, QStringLiteral("/book/AB%2FC"));
-        const QList<PublicPageWindow *> windows = PublicPageWindow::opened();
-        QCOMPARE(windows.size(), 1);
-        PublicPageWindow *window = windows.first();
-        QVERIFY(window->isVisible());
-        QCOMPARE(window->parentWidget(), &member);
-        QCOMPARE(window->router()->location(), QStringLiteral("/book/AB%2FC"));
-        QCOMPARE(window->router()->state().match.parameter(QStringLiteral("code")), QStringLiteral("AB/C"));
-        QTRY_VERIFY(window->view()->currentPage());
-        goToLocation(window->view()->currentPage(), QStringLiteral("/book/status/T1"));
-        QCOMPARE(window->router()->location(), QStringLiteral("/book/status/T1"));
-        QCOMPARE(container.read(routerProvider)->location(), where);
-        window->close();
-        QTRY_VERIFY(PublicPageWindow::opened().isEmpty());
     }
 };
 

@@ -62,6 +62,9 @@ std::vector<Override> AppWorld::overrides(std::vector<Override> more) const
     services.accountNavigator = [places](Ref) -> AccountNavigator {
         return [places](const QString &location) { places->append(location); };
     };
+    services.publicPageOpener = [pages = publicPages](const QObject *, const QString &location) {
+        pages->append(location);
+    };
     std::vector<Override> rows = bindingRows(made, services);
     auto opens = opened;
     auto open = linksOpen;

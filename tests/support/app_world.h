@@ -50,6 +50,8 @@ struct AppWorld {
     std::shared_ptr<bool> linksOpen = std::make_shared<bool>(true);
     // Where the account navigator was asked to go.
     std::shared_ptr<QStringList> visited = std::make_shared<QStringList>();
+    // The public pages asked to open in a window of their own.
+    std::shared_ptr<QStringList> publicPages = std::make_shared<QStringList>();
 
     // The program's rows with the stand-ins, then `more`: a row of `more` replaces the row of the
     // same provider, the others are added in their order.

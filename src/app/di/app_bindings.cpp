@@ -144,6 +144,8 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));
+    if (services.publicPageOpener)
+        rows.push_back(publicPageOpenerProvider.overrideWithValue(services.publicPageOpener));
     return rows;
 }
 

@@ -74,6 +74,8 @@ struct ProgramServices {
     std::shared_ptr<DocumentSharer> documentSharer;
     // The row is left out when none.
     std::function<AccountNavigator(Ref)> accountNavigator;
+    // Where public pages open; the row is left out when none.
+    PublicPageOpener publicPageOpener;
 };
 
 // Builds every long-lived object, in this order: the preferences store; the installed program (at

@@ -2,6 +2,7 @@
 
 #include "app/di/printing_document_sharer.h"
 #include "app/router/app_router.h"
+#include "app/router/public_page_window.h"
 #include "core/clock.h"
 
 namespace velmora {
@@ -19,6 +20,8 @@ ProgramServices programServices()
                 alive->go(location);
         };
     };
+    // "Open" on a booking link shows its public page beside the member's window.
+    services.publicPageOpener = &openPublicPageWindow;
     return services;
 }
 

@@ -32,6 +32,7 @@
 #include "features/events/presentation/events_page.h"
 #include "features/staff/presentation/staff_page.h"
 #include "features/expenses/presentation/expenses_page.h"
+#include "features/booking_links/presentation/booking_links_page.h"
 
 namespace velmora {
 namespace {
@@ -115,7 +116,7 @@ QWidget *bookingsPage(QWidget *host, const RouteMatch &)
 
 QWidget *bookingLinksPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/bookings/links"));
+    return new BookingLinksPage(host);
 }
 
 QWidget *newBookingPage(QWidget *host, const RouteMatch &match)

@@ -1,7 +1,5 @@
 #include "kit/browser/link_service.h"
 
-#include <QRegularExpression>
-
 #include <exception>
 
 namespace velmora {
@@ -17,9 +15,15 @@ bool UrlLauncherLinkService::isAllowed(const QUrl &address)
 
 QUrl UrlLauncherLinkService::telAddress(const QString &phone)
 {
-    static const QRegularExpression separators(QStringLiteral("[\\s\\-().]"));
-    QString number = phone;
-    number.remove(separators);
+    // Only what a dialler dials: a leading "+" and the digits (Arabic-Indic ones written as
+    // 0-9). Anything else a person typed ("*", "#", ",", ";", "?", "%", letters) could dial a
+    // service code or add parameters.
+    const QString trimmed = phone.trimmed();
+    QString number = trimmed.startsWith(QLatin1Char('+')) ? QStringLiteral("+") : QString();
+    for (const QChar c : trimmed) {
+        if (c.isDigit())
+            number.append(QChar(u'0' + c.digitValue()));
+    }
     QUrl url;
     url.setScheme(QStringLiteral("tel"));
     url.setPath(number, QUrl::DecodedMode);

@@ -17,8 +17,7 @@ public:
 
     // Opens an address whose scheme is http, https, tel or mailto (in any case).
     virtual bool open(const QUrl &address) const = 0;
-    // Calls a phone number: white space, "-", "(", ")" and "." are dropped, the rest is the
-    // tel: address's number.
+    // Calls a phone number: the tel: address keeps a leading "+" and the digits, nothing else.
     virtual bool dial(const QString &phone) const = 0;
     // Writes to an e-mail address (trimmed) with a mailto: address.
     virtual bool email(const QString &address) const = 0;
@@ -39,7 +38,7 @@ public:
     // Whether `open` lets an address through: its scheme, in lower case, is http, https, tel or
     // mailto.
     static bool isAllowed(const QUrl &address);
-    // The tel: address of a phone number, the number written as data (never as address syntax).
+    // The tel: address of a phone number: a leading "+" and its digits only.
     static QUrl telAddress(const QString &phone);
     // The mailto: address of an e-mail address, written as data: a "?" or "&" in the text cannot
     // add headers or recipients.

@@ -12,4 +12,12 @@ void goToLocation(const QObject *from, const QString &location)
     navigate(location);
 }
 
+const Provider<PublicPageOpener> publicPageOpenerProvider{Unbound{"PublicPageOpener"}};
+
+void openPublicPage(const QObject *from, const QString &location)
+{
+    const PublicPageOpener open = containerOf(from).read(publicPageOpenerProvider);
+    open(from, location);
+}
+
 } // namespace velmora

@@ -78,6 +78,7 @@ QString Routes::payslip(const QString &id) { return withSegment(QStringLiteral("
 QString Routes::myPayslip(const QString &id) { return withSegment(QStringLiteral("/my-work/payslips"), id); }
 
 QString Routes::bookStatus(const QString &token) { return withSegment(QStringLiteral("/book/status"), token); }
+QString Routes::book(const QString &code) { return withSegment(QStringLiteral("/book"), code); }
 
 QString Routes::verifyEmailFor(const QString &email, std::chrono::milliseconds resend)
 {

@@ -74,6 +74,8 @@ struct Routes {
     static QString myPayslip(const QString &id);
     // "/book/status/<token>": the public status page of a booking request.
     static QString bookStatus(const QString &token);
+    // "/book/<code>": the public page of a booking link.
+    static QString book(const QString &code);
     // "/verify-email?email=…&resend=<whole seconds of resend, rounded down>".
     static QString verifyEmailFor(const QString &email, std::chrono::milliseconds resend);
     // "/expenses?from=…&to=…".

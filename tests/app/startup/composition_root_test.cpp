@@ -132,6 +132,7 @@ private Q_SLOTS:
             &calendarRepositoryProvider,
             &taskRepositoryProvider,
             &expenseRepositoryProvider,
+            &publicPageOpenerProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)

@@ -521,6 +521,7 @@ private Q_SLOTS:
                          .isEmpty());
         };
         check(QStringLiteral("/bookings"), QStringLiteral("bookings"));
+        check(Routes::bookingLinks, QStringLiteral("booking_links"));
         check(Routes::newBooking(), QStringLiteral("new_booking"));
         check(Routes::booking(QStringLiteral("bkg-shammari-engagement")), QStringLiteral("booking"));
         check(QStringLiteral("/calendar"), QStringLiteral("calendar"));

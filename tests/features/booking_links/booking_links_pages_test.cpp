@@ -1,11 +1,12 @@
 // The new-link sheet on real widgets against the demo backend, driven as a member would: from the
 // customer page a personal link for that customer (venue, hall, days, "Make link"), the links
-// revision bumped; from the personal tab the typed contact, the days refused unread or out of range,
+// revision bumped and the link shown ready to send; from the personal tab the typed contact, the days refused unread or out of range,
 // and the picker marked when nobody is picked; a general link's venue and halls. In English and
 // Arabic, with pictures of both kinds.
 
 #include "demo_backend/demo_collections.h"
 #include "demo_backend/demo_store.h"
+#include "features/booking_links/presentation/widgets/booking_link_card.h"
 #include "features/booking_links/presentation/widgets/booking_link_sheet.h"
 #include "features/customers/presentation/customer_details_page.h"
 #include "features/customers/presentation/widgets/customer_tile.h"
@@ -23,9 +24,11 @@
 #include "kit/widgets/snack_bar.h"
 #include "platform/async/fire_and_forget.h"
 #include "shared/state/revision.h"
-#include "shared/widgets/widget_world.h"
+#include "booking_link_views.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -37,25 +40,6 @@ using namespace velmora::test;
 namespace {
 
 const QString faisal = QStringLiteral("cus-faisal-qahtani");
-
-void clickOn(QWidget *widget)
-{
-    QVERIFY2(widget && widget->isVisible(), widget ? qPrintable(widget->objectName()) : "no widget");
-    QVERIFY(widget->isEnabled());
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    settle();
-}
-
-void scrollTo(QWidget *widget)
-{
-    for (QWidget *above = widget->parentWidget(); above; above = above->parentWidget()) {
-        if (auto *scroll = qobject_cast<QScrollArea *>(above)) {
-            scroll->ensureWidgetVisible(widget);
-            break;
-        }
-    }
-    settle();
-}
 
 // Opens the drop-down's list with a click and picks `name` with the keys.
 void chooseIn(AsyncDropdownField *dropdown, const QString &name)
@@ -110,7 +94,8 @@ struct SheetTexts {
     QString gardens;
     QString jasmine;
     QString everyHall;
-    QString made;
+    QString ready;
+    QString faisal;
     QString required;
     QString enterANumber;
     QString outOfRange;
@@ -121,10 +106,10 @@ SheetTexts textsIn(const QString &language)
 {
     if (language == QLatin1String("ar"))
         return {"كل الأماكن (يختار المتعاقد)", "قصر النور", "قاعة الكريستال", "حدائق النور", "قاعة الياسمين",
-                "كل قاعات المكان (يختار المتعاقد)", "تم إنشاء رابط الحجز", "هذا الحقل مطلوب.", "أدخل رقمًا.",
+                "كل قاعات المكان (يختار المتعاقد)", "رابطك جاهز", "فيصل", "هذا الحقل مطلوب.", "أدخل رقمًا.",
                 QString(), "راجِع الحقول المشار إليها أدناه."};
     return {"Every venue (the contractor chooses)", "Al Noor Palace", "Crystal Hall", "Al Noor Gardens", "Jasmine Hall",
-            "Every hall of the venue (the contractor chooses)", "Booking link made", "This field is required.",
+            "Every hall of the venue (the contractor chooses)", "Your link is ready", "Faisal", "This field is required.",
             "Enter a number.", "This value is out of range.", "Check the fields marked below."};
 }
 
@@ -133,31 +118,21 @@ SheetTexts textsIn(const QString &language)
 class BookingLinksPagesTest : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<WidgetWorld> m_world;
-    std::unique_ptr<ProviderContainer> m_container;
-    std::unique_ptr<QWidget> m_window;
+    LinkPageWorld m_links;
+    std::unique_ptr<WidgetWorld> &m_world = m_links.world;
+    std::unique_ptr<ProviderContainer> &m_container = m_links.container;
+    std::unique_ptr<QWidget> &m_window = m_links.window;
     CustomerDetailsPage *m_page = nullptr;
 
     // The customer page of Faisal Al-Qahtani, in a window as wide as a desktop's.
     void open(const QString &language, int width = 1100, int height = 900)
     {
-        m_world = std::make_unique<WidgetWorld>(language, pictureInstant());
-        m_container = std::make_unique<ProviderContainer>(m_world->overrides());
-        m_window = windowWith(*m_container, language, width, height);
-        auto *column = new QVBoxLayout(m_window.get());
-        column->setContentsMargins(0, 0, 0, 0);
-        m_page = new CustomerDetailsPage(faisal, m_window.get());
-        column->addWidget(m_page);
-        settle();
+        m_page = m_links.open<CustomerDetailsPage>(language, width, height, faisal);
         VELMORA_TRY_VERIFY(m_page->sendLinkButton()->isVisible());
     }
 
-    BookingLinkSheet *openedSheet() const
-    {
-        const QList<AppOverlayRoute *> routes = AppOverlayRoute::openIn(m_window.get());
-        return routes.isEmpty() || !routes.last()->isOpen() ? nullptr
-                                                            : qobject_cast<BookingLinkSheet *>(routes.last()->content());
-    }
+    BookingLinkSheet *openedSheet() const { return openedOverlay<BookingLinkSheet>(m_window.get()); }
+    LinkReady *openedReady() const { return openedOverlay<LinkReady>(m_window.get()); }
 
     BookingLinkSheet *openFromThePage(BookingLinkKind kind)
     {
@@ -187,9 +162,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_page = nullptr;
-        m_window.reset();
-        m_container.reset();
-        m_world.reset();
+        m_links.reset();
     }
 
     // From the customer page: a personal link for that customer, picked, for the Crystal Hall and
@@ -234,10 +207,24 @@ private Q_SLOTS:
         VELMORA_TRY_VERIFY(!openedSheet());
         QCOMPARE(revision(), before + 1);
         QCOMPARE(posts(), 1);
-        VELMORA_TRY_VERIFY(AppSnackBar::shownOn(m_page));
-        QCOMPARE(AppSnackBar::shownOn(m_page)->message(), texts.made);
         const QList<QJsonObject> made = madeLinks();
         QCOMPARE(made.size(), 1);
+
+        // The made link is shown ready to send, with its address and the contractor's name.
+        VELMORA_TRY_VERIFY(openedReady());
+        LinkReady *ready = openedReady();
+        QCOMPARE(ready->link().id, made.first().value("id").toString());
+        QCOMPARE(ready->titleText()->text(), texts.ready);
+        QVERIFY2(ready->messageText()->text().contains(texts.faisal), qPrintable(ready->messageText()->text()));
+        VELMORA_TRY_COMPARE(ready->addressLabel()->text(),
+                            QStringLiteral("https://velmoraevents.com/book/") + made.first().value("code").toString());
+        QVERIFY(!savePngIn(QStringLiteral("booking_links"), m_window.get(), QStringLiteral("ready_personal_") + language)
+                     .isEmpty());
+        clickOn(ready->copyButton());
+        QCOMPARE(QGuiApplication::clipboard()->text(), ready->addressLabel()->text());
+        QVERIFY(openedReady()); // copying leaves it open
+        clickOn(ready->doneButton());
+        VELMORA_TRY_VERIFY(!openedReady());
         QCOMPARE(made.first().value("customer_id").toString(), faisal);
         QCOMPARE(made.first().value("venue_id").toString(), "ven-palace");
         QCOMPARE(made.first().value("hall_id").toString(), "hall-crystal");

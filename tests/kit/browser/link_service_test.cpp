@@ -93,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(tel.scheme(), QStringLiteral("tel"));
         QVERIFY(!tel.hasQuery());
         QVERIFY(!tel.hasFragment());
-        QCOMPARE(tel.toString(QUrl::FullyEncoded), QStringLiteral("tel:123%3Fbody=x%23y"));
+        QCOMPARE(tel.toString(QUrl::FullyEncoded), QStringLiteral("tel:123"));
 
         const QUrl mail = UrlLauncherLinkService::mailtoAddress(QStringLiteral("  a@b.com?cc=all@corp.com&subject=x  "));
         QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
@@ -105,6 +105,26 @@ private Q_SLOTS:
         const UrlLauncherLinkService links(launches.launcher());
         QVERIFY(links.email(QStringLiteral(" events@velmoraevents.com ")));
         QCOMPARE(launches.urls[0].toString(QUrl::FullyEncoded), QStringLiteral("mailto:events@velmoraevents.com"));
+    }
+
+    // A tel: address holds a leading "+" and the digits (0-9), whatever else was typed: no
+    // service codes, pauses, extensions or escapes reach the dialler.
+    void telKeepsOnlyThePlusAndDigits_data()
+    {
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("service code") << "*21*0501234567#" << "tel:210501234567";
+        QTest::newRow("pause and extension marks") << "+966 50 123,4567;ext=9" << "tel:+9665012345679";
+        QTest::newRow("escape and letters") << "0501%23abc234" << "tel:050123234";
+        QTest::newRow("plus inside is dropped") << "050+123" << "tel:050123";
+        QTest::newRow("Arabic-Indic digits") << QStringLiteral("+٩٦٦ ٥٠") << "tel:+96650";
+        QTest::newRow("nothing to dial") << "call me" << "tel:";
+    }
+    void telKeepsOnlyThePlusAndDigits()
+    {
+        QFETCH(QString, phone);
+        QFETCH(QString, address);
+        QCOMPARE(UrlLauncherLinkService::telAddress(phone).toString(QUrl::FullyEncoded), address);
     }
 
     void website_data()

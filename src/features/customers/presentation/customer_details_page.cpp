@@ -2,6 +2,7 @@
 
 #include "features/accounts/providers/auth_providers.h"
 #include "features/booking_links/presentation/widgets/booking_link_sheet.h"
+#include "features/booking_links/presentation/widgets/booking_link_card.h"
 #include "features/bookings/presentation/booking_labels.h"
 #include "features/bookings/presentation/booking_status_badge.h"
 #include "features/bookings/presentation/date_tile.h"
@@ -245,14 +246,16 @@ void CustomerDetailsPage::showActions()
         m_picture->setCustomer(*m_customer, m_canEdit);
 }
 
-// A personal link for this customer; the page says it was made while it is still shown.
+// A personal link for this customer, shown ready to send while the page is still shown.
 QCoro::Task<void> CustomerDetailsPage::sendBookingLink()
 {
     QPointer<CustomerDetailsPage> page(this);
     QCoro::Task<std::optional<BookingLink>> making = newBookingLink(this, m_customerId);
     const std::optional<BookingLink> made = co_await std::move(making);
-    if (made && page)
-        showAppSnackBar(page, AppLocalizations::of(page).bookingLinkMade());
+    if (!made || !page)
+        co_return;
+    QCoro::Task<void> showing = showLinkReady(page, *made);
+    co_await std::move(showing);
 }
 
 void CustomerDetailsPage::askToDelete()

@@ -33,6 +33,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerBookingLinkRoutes(backend);
     // Expenses.
     registerExpenseRoutes(backend);
+    // Payroll.
+    registerPayrollRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -83,6 +83,11 @@ void registerExpenseRoutes(DemoBackend &backend);
 // Booking links: list, create, on and off, delete (booking_link_rules.h).
 void registerBookingLinkRoutes(DemoBackend &backend);
 
+// Pay slips: one slip (any member's or the member's own), approval, payments (with their salary
+// expenses) and their voiding, cancel and note (payroll_rules.h). Registered after the bookings,
+// whose collected money commissions count.
+void registerPayrollRoutes(DemoBackend &backend);
+
 void registerDemoFeatures(DemoBackend &backend);
 
 } // namespace velmora::demo

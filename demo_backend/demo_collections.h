@@ -73,6 +73,10 @@ inline constexpr DemoCollection bookingLinks{"booking_links", "lnk"};
 // Expenses: what the organization spent or still has to pay ("amount_minor" in minor units,
 // "spent_at" an instant, "status" 0 paid or 1 planned), the demo organization's made on first use.
 inline constexpr DemoCollection expenses{"expenses", "exp"};
+// Pay slips: one member's pay for one month ("status" 0 draft, 1 approved, 4 cancelled; partly paid
+// and paid are read from the ledger), the lines and net fixed once approved; the demo
+// organization's made on first use.
+inline constexpr DemoCollection payslips{"payslips", "psl"};
 // The version policy: one record for every build that asks.
 inline constexpr DemoCollection appVersion{"app_version", "ver", DemoScope::shared};
 

@@ -35,6 +35,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerExpenseRoutes(backend);
     // Staff sign-in access.
     registerStaffAccessRoutes(backend);
+    // Payroll.
+    registerPayrollRoutes(backend);
     // The offline snapshot.
     registerOfflineSnapshotRoutes(backend);
 }

@@ -85,6 +85,11 @@ void registerStaffAccessRoutes(DemoBackend &backend);
 // Booking links: list, create, on and off, delete (booking_link_rules.h).
 void registerBookingLinkRoutes(DemoBackend &backend);
 
+// Pay slips: one slip (any member's or the member's own), approval, payments (with their salary
+// expenses) and their voiding, cancel and note (payroll_rules.h). Registered after the bookings,
+// whose collected money commissions count.
+void registerPayrollRoutes(DemoBackend &backend);
+
 // The offline snapshot: everything the member may read, gathered from the other endpoints, with
 // an entity tag per data state (offline_snapshot_routes.cpp). Registered last.
 void registerOfflineSnapshotRoutes(DemoBackend &backend);

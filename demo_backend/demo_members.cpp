@@ -1,6 +1,8 @@
 #include "demo_backend/demo_members.h"
 
 #include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_collections.h"
+#include "demo_backend/demo_store.h"
 #include "network/wire_tables.h"
 
 #include <QJsonArray>
@@ -56,6 +58,32 @@ QJsonValue memberFullName(const DemoBackend &backend, const QString &memberId)
         + user.value(QStringLiteral("last_name")).toString();
 }
 
+QTimeZone organizationZone(DemoBackend &backend, const DemoRequest &request)
+{
+    const std::optional<QJsonObject> settings =
+        backend.store().records(collections::organizationSettings, request.organizationId).find(request.organizationId);
+    QString name = settings ? settings->value(QStringLiteral("timezone")).toString() : QString();
+    if (name.isEmpty())
+        name = memberIdentity(backend, request.memberId)
+                   .value(QStringLiteral("organization"))
+                   .toObject()
+                   .value(QStringLiteral("default_timezone"))
+                   .toString();
+    const QTimeZone zone(name.toUtf8());
+    return zone.isValid() ? zone : demoZone();
+}
+
+int organizationDecimals(const DemoBackend &backend, const DemoRequest &request)
+{
+    return memberIdentity(backend, request.memberId)
+        .value(QStringLiteral("organization"))
+        .toObject()
+        .value(QStringLiteral("currency"))
+        .toObject()
+        .value(QStringLiteral("decimal_places"))
+        .toInt(2);
+}
+
 DemoReply forbidden(const DemoRequest &request, PermissionKey permission)
 {
     // The module each permission opens, as the refusal names it.
@@ -76,6 +104,8 @@ DemoReply forbidden(const DemoRequest &request, PermissionKey permission)
          u"ليست لديك صلاحية على رواتب الفريق."},
         // Expenses.
         {PermissionKey::expenses, u"You don’t have access to expenses.", u"ليست لديك صلاحية على المصروفات."},
+        // Payroll.
+        {PermissionKey::payroll, u"You don’t have access to payroll.", u"ليست لديك صلاحية على الرواتب."},
     };
     for (const auto &module : modules) {
         if (module.permission == permission)

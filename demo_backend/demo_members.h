@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+#include <QTimeZone>
 
 namespace velmora::demo {
 
@@ -27,6 +28,12 @@ QString memberOrganization(const DemoBackend &backend, const QString &memberId);
 bool memberHolds(const DemoBackend &backend, const QString &memberId, PermissionKey permission);
 // A member's first and last name, as records show who made them; null when the member is unknown.
 QJsonValue memberFullName(const DemoBackend &backend, const QString &memberId);
+
+// The zone of the request's organization: its saved settings, else the one its members' identity
+// names, else the demo's.
+QTimeZone organizationZone(DemoBackend &backend, const DemoRequest &request);
+// The decimal places of the currency of the request member's organization (2 when unknown).
+int organizationDecimals(const DemoBackend &backend, const DemoRequest &request);
 
 // 403 "FORBIDDEN" in the request's language, naming the module the permission opens.
 DemoReply forbidden(const DemoRequest &request, PermissionKey permission);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/calendar_dates.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -21,6 +23,13 @@ public:
     virtual QDateTime now() const = 0;
     // The current calendar day.
     virtual QDate today() const = 0;
+    // What the clock on the wall shows now: the device-local time, or the organization's clock for
+    // a clock that knows the organization (finance times are written on that clock).
+    virtual WallClock wallNow() const
+    {
+        const QDateTime local = now();
+        return WallClock(local.date(), local.time());
+    }
 };
 
 // The device clock: today is the date part of the device-local now.

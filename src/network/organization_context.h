@@ -92,7 +92,7 @@ private:
 };
 
 // The program's clock once the composition root binds it: now is the device's; today is the
-// business day of now in the organization's zone.
+// business day of now in the organization's zone, and the wall clock is the organization's.
 class OrganizationClock final : public Clock {
 public:
     OrganizationClock(std::shared_ptr<const Clock> device, std::shared_ptr<const OrganizationContext> context)
@@ -101,6 +101,7 @@ public:
     }
     QDateTime now() const override { return m_device->now(); }
     QDate today() const override { return m_context->businessDay(m_device->now()); }
+    WallClock wallNow() const override { return m_context->zone().wall(m_device->now()); }
 
 private:
     std::shared_ptr<const Clock> m_device;

@@ -1,0 +1,28 @@
+// Pay slips: one slip, the member's own, approval, payments and their voiding, cancel and note.
+
+#include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_features.h"
+#include "demo_backend/payroll_rules.h"
+
+#include <memory>
+
+namespace velmora::demo {
+
+void registerPayrollRoutes(DemoBackend &backend)
+{
+    auto payroll = std::make_shared<PayrollRules>(backend);
+    backend.route("GET", QStringLiteral("/payslips/{id}"), PermissionKey::payroll, handledBy(payroll, &PayrollRules::one));
+    backend.route("PATCH", QStringLiteral("/payslips/{id}"), PermissionKey::payroll,
+                  handledBy(payroll, &PayrollRules::update));
+    backend.route("POST", QStringLiteral("/payslips/{id}/approve"), PermissionKey::payroll,
+                  handledBy(payroll, &PayrollRules::approveSlip));
+    backend.route("POST", QStringLiteral("/payslips/{id}/payments"), PermissionKey::payroll,
+                  handledBy(payroll, &PayrollRules::recordPaymentOf));
+    backend.route("POST", QStringLiteral("/payslips/{id}/payments/{paymentId}/void"), PermissionKey::payroll,
+                  handledBy(payroll, &PayrollRules::voidPaymentOf));
+    backend.route("POST", QStringLiteral("/payslips/{id}/cancel"), PermissionKey::payroll,
+                  handledBy(payroll, &PayrollRules::cancelSlip));
+    backend.route("GET", QStringLiteral("/me/payslips/{id}"), handledBy(payroll, &PayrollRules::mine), DemoAccess::member);
+}
+
+} // namespace velmora::demo

@@ -1,0 +1,101 @@
+#pragma once
+
+// Pay slips of the demo server: one staff member's pay for one month, worked out like a server
+// from the demo team's data. The lines come from the pay record in effect at the month's end
+// (staff_compensation): the monthly rate, or the daily, hourly or per-event rate times the days
+// and hours of the member's weekly schedule (days on leave left out) and crew calls, or the crew
+// calls themselves; commission on the money collected in the month on the bookings of the
+// member's venues, and the productivity bonus when that money reaches the target; the
+// allowances; the month's bonuses and deductions; unpaid leave taken off a monthly salary. Days
+// and hours count only what has come by today. A draft is worked out again on every read;
+// approval fixes its lines and net, charges the net to the slip in the `DemoLedger` and ties the
+// bonuses and deductions to it. Payments are ledger payments against the slip (never beyond what
+// is still to pay), so partly paid and paid are read from the ledger; voiding one steps the status
+// back. A payment recorded as an expense makes a salary expense (reason Salaries, with the slip's
+// id), which voiding the payment removes. Cancelling frees the bonuses and deductions again.
+//
+// What the server allows on a slip follows its status (the member needs the payroll permission):
+// draft {edit, approve, cancel}, approved {edit, recordPayment, cancel}, partly paid
+// {recordPayment, voidPayment}, paid {voidPayment}, cancelled nothing.
+//
+// The demo organization's slips of the last four months are made on first use, in every status.
+
+#include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_http.h"
+#include "demo_backend/demo_ledger.h"
+#include "demo_backend/demo_store.h"
+
+#include <QDate>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+#include <QTimeZone>
+
+#include <optional>
+#include <variant>
+
+namespace velmora::demo {
+
+class PayrollRules {
+public:
+    // As the wire numbers them.
+    enum Status { draft = 0, approved, partiallyPaid, paid, cancelled };
+    enum Action { edit = 0, approve, cancel, recordPayment, voidPayment };
+    enum LineKind { baseKind = 0, commissionKind, allowancesKind, productivityKind, bonusKind, deductionKind };
+
+    explicit PayrollRules(DemoBackend &backend) : m_backend(backend) {}
+
+    // GET /payslips/{id}.
+    DemoReply one(const DemoRequest &request);
+    // GET /me/payslips/{id}: only a slip of the team member the sign-in is linked to.
+    DemoReply mine(const DemoRequest &request);
+    DemoReply approveSlip(const DemoRequest &request);
+    DemoReply recordPaymentOf(const DemoRequest &request);
+    DemoReply voidPaymentOf(const DemoRequest &request);
+    DemoReply cancelSlip(const DemoRequest &request);
+    // PATCH /payslips/{id}: {"note"} ("" clears it).
+    DemoReply update(const DemoRequest &request);
+
+    // Makes a draft slip of `staffId` for the month of `monthStart` (stored; its lines worked out
+    // on every read). The seed and tests use it; none for an unknown member.
+    std::optional<QJsonObject> makeDraft(const QString &staffId, QDate monthStart, const DemoRequest &request);
+    // The lines of a member's pay for the days `first` to `last` (both included), as a draft shows
+    // them, with the pay type the pay record in effect names (null without one).
+    struct Worked {
+        QJsonArray lines;
+        QJsonValue payType;
+    };
+    Worked work(const QString &staffId, QDate first, QDate last, const DemoRequest &request);
+
+private:
+    DemoStore &store() { return m_backend.store(); }
+    DemoRecords slips(const DemoRequest &request);
+    QTimeZone zoneOf(const DemoRequest &request);
+    int decimalsOf(const DemoRequest &request);
+    QDate todayOf(const DemoRequest &request);
+    void ensureSeeded(const DemoRequest &request);
+
+    // The stored status with partly paid and paid read from the ledger.
+    int statusOf(const QJsonObject &slip, const DemoLedger::Totals &money) const;
+    QJsonArray actionsOf(int status, const DemoRequest &request) const;
+    // The slip as the server answers it, in the request's language.
+    QJsonObject answer(const QJsonObject &slip, const DemoRequest &request);
+    DemoReply answered(const QJsonObject &slip, const DemoRequest &request);
+    // Why the member may not take `action` on the slip now; none when they may.
+    std::optional<DemoReply> refusal(const QJsonObject &slip, Action action, const DemoRequest &request);
+    // The slip of the path (the demo's seeded first) when the member may take `action` on it now
+    // (any when none); else the reply that refuses.
+    std::variant<QJsonObject, DemoReply> slipFor(const DemoRequest &request, std::optional<Action> action);
+    // Fixes a draft: its lines and net stored, the net charged, its adjustments tied to it.
+    void approveStored(QJsonObject &slip, const QDateTime &at, const QString &memberId, const DemoRequest &request);
+    // Records a payment; the refusal (422) when the rules refuse it.
+    std::optional<DemoReply> pay(const QJsonObject &slip, const QJsonObject &body, const QString &memberId,
+                                 const DemoRequest &request);
+    // Ties (or with an empty slip, frees) the bonuses and deductions a slip's lines name.
+    void tieAdjustments(const QJsonObject &slip, const QJsonArray &lines, bool tie, const DemoRequest &request);
+
+    DemoBackend &m_backend;
+    bool m_seeded = false;
+};
+
+} // namespace velmora::demo

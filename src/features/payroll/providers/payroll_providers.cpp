@@ -1,0 +1,27 @@
+#include "features/payroll/providers/payroll_providers.h"
+
+#include "kit/di/kit_providers.h"
+
+namespace velmora {
+
+const Provider<std::shared_ptr<PayrollRepository>> payrollRepositoryProvider{Unbound{"PayrollRepository"}};
+
+const Provider<GetPayslip> getPayslipProvider{[](Ref ref) { return GetPayslip(ref.watch(payrollRepositoryProvider)); },
+                                              {.name = "getPayslipProvider"}};
+const Provider<GetMyPayslip> getMyPayslipProvider{
+    [](Ref ref) { return GetMyPayslip(ref.watch(payrollRepositoryProvider)); }, {.name = "getMyPayslipProvider"}};
+const Provider<ApprovePayslip> approvePayslipProvider{
+    [](Ref ref) { return ApprovePayslip(ref.watch(payrollRepositoryProvider)); }, {.name = "approvePayslipProvider"}};
+const Provider<RecordPayslipPayment> recordPayslipPaymentProvider{
+    [](Ref ref) { return RecordPayslipPayment(ref.watch(payrollRepositoryProvider), ref.watch(clockProvider)); },
+    {.name = "recordPayslipPaymentProvider"}};
+const Provider<VoidPayslipPayment> voidPayslipPaymentProvider{
+    [](Ref ref) { return VoidPayslipPayment(ref.watch(payrollRepositoryProvider)); },
+    {.name = "voidPayslipPaymentProvider"}};
+const Provider<CancelPayslip> cancelPayslipProvider{
+    [](Ref ref) { return CancelPayslip(ref.watch(payrollRepositoryProvider)); }, {.name = "cancelPayslipProvider"}};
+const Provider<UpdatePayslipNote> updatePayslipNoteProvider{
+    [](Ref ref) { return UpdatePayslipNote(ref.watch(payrollRepositoryProvider)); },
+    {.name = "updatePayslipNoteProvider"}};
+
+} // namespace velmora

@@ -73,6 +73,9 @@ inline constexpr DemoCollection bookingLinks{"booking_links", "lnk"};
 // Expenses: what the organization spent or still has to pay ("amount_minor" in minor units,
 // "spent_at" an instant, "status" 0 paid or 1 planned), the demo organization's made on first use.
 inline constexpr DemoCollection expenses{"expenses", "exp"};
+// Booking requests sent through the booking links or the marketplace; "status" is stored waiting,
+// accepted, declined or cancelled (expired is read from the clock).
+inline constexpr DemoCollection bookingRequests{"booking_requests", "req"};
 // The version policy: one record for every build that asks.
 inline constexpr DemoCollection appVersion{"app_version", "ver", DemoScope::shared};
 

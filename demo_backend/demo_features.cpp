@@ -33,6 +33,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerBookingLinkRoutes(backend);
     // Expenses.
     registerExpenseRoutes(backend);
+    // Booking requests.
+    registerBookingRequestRoutes(backend);
 }
 
 } // namespace velmora::demo

@@ -82,6 +82,9 @@ void registerExpenseRoutes(DemoBackend &backend);
 
 // Booking links: list, create, on and off, delete (booking_link_rules.h).
 void registerBookingLinkRoutes(DemoBackend &backend);
+// Booking requests: list, one, accept, decline, the number waiting (booking_request_rules.h).
+// Registered after the bookings, whose rules accepting books through.
+void registerBookingRequestRoutes(DemoBackend &backend);
 
 void registerDemoFeatures(DemoBackend &backend);
 

@@ -46,6 +46,8 @@
 #include "features/booking_links/providers/booking_link_providers.h"
 #include "features/expenses/data/expense_repository_impl.h"
 #include "features/expenses/providers/expense_providers.h"
+#include "features/booking_requests/data/market_request_repository_impl.h"
+#include "features/booking_requests/providers/market_request_providers.h"
 #include "network/security/device_id.h"
 #include "network/security/token_store.h"
 #include "kit/di/kit_providers.h"
@@ -141,6 +143,9 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             make_shared<TaskRepositoryImpl>(make_shared<RestTaskRemoteDataSource>(api), TaskMapper{}))),
         expenseRepositoryProvider.overrideWithValue(std::shared_ptr<ExpenseRepository>(make_shared<ExpenseRepositoryImpl>(
             make_shared<RestExpenseRemoteDataSource>(api), ctx, ExpenseMapper{}))),
+        marketRequestRepositoryProvider.overrideWithValue(std::shared_ptr<MarketRequestRepository>(
+            make_shared<MarketRequestRepositoryImpl>(make_shared<RestMarketRequestRemoteDataSource>(api), ctx,
+                                                     MarketRequestMapper{}))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

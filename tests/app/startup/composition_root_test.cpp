@@ -28,6 +28,7 @@
 #include "features/customers/providers/customer_providers.h"
 #include "features/tasks/providers/task_providers.h"
 #include "features/expenses/providers/expense_providers.h"
+#include "features/booking_requests/providers/market_request_providers.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
 #include "kit/di/kit_providers.h"
@@ -132,6 +133,7 @@ private Q_SLOTS:
             &calendarRepositoryProvider,
             &taskRepositoryProvider,
             &expenseRepositoryProvider,
+            &marketRequestRepositoryProvider,
         };
         QStringList bound;
         for (const Override &row : started.made.overrides)

@@ -49,22 +49,6 @@ QJsonValue linkTextOrNull(const QJsonValue &value)
     return isBlankLinkValue(value) ? QJsonValue() : QJsonValue(value.toString().trimmed());
 }
 
-// The numbers of a comma-separated query value ("0,2"); none asked: every value.
-QSet<int> linkQueryNumbers(const DemoRequest &request, const QString &key)
-{
-    QSet<int> numbers;
-    const std::optional<QString> text = request.queryValue(key);
-    if (!text)
-        return numbers;
-    for (const QString &part : text->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        bool read = false;
-        const int number = part.trimmed().toInt(&read);
-        if (read)
-            numbers.insert(number);
-    }
-    return numbers;
-}
-
 QJsonObject linkLookup(int id, const DemoRequest &request, const char16_t *const english[],
                        const char16_t *const arabic[])
 {
@@ -126,8 +110,8 @@ BookingLinkRules::Status BookingLinkRules::statusOf(const QJsonObject &link, con
 DemoReply BookingLinkRules::list(const DemoRequest &request)
 {
     const DemoQuery query(request);
-    const QSet<int> kinds = linkQueryNumbers(request, QStringLiteral("kind"));
-    const QSet<int> statuses = linkQueryNumbers(request, QStringLiteral("status"));
+    const QSet<int> kinds = queryNumbers(request, QStringLiteral("kind"));
+    const QSet<int> statuses = queryNumbers(request, QStringLiteral("status"));
     const QDateTime now = m_backend.now();
     QList<QJsonObject> links;
     for (const QJsonObject &link : linksOf(m_backend, request).all()) {

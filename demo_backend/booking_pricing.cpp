@@ -543,6 +543,17 @@ DemoReply BookingRules::quote(const DemoRequest &request)
         {QStringLiteral("quote"), request.localized(quoteObject(checked, policyOf(request), checked.conflicts))}});
 }
 
+std::variant<BookingRules::Priced, DemoReply> BookingRules::priceDraft(const QJsonObject &draft,
+                                                                       const DemoRequest &request)
+{
+    ensureSeeded(request);
+    std::variant<Checked, DemoReply> result = check(draft, request, now(), QString(), CheckMode{});
+    if (auto *refused = std::get_if<DemoReply>(&result))
+        return *refused;
+    const Checked &checked = std::get<Checked>(result);
+    return Priced{checked.total, checked.conflicts};
+}
+
 DemoReply BookingRules::bookableSpaces(const DemoRequest &request)
 {
     ensureSeeded(request);

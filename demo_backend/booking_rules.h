@@ -69,6 +69,15 @@ public:
                   const QDateTime &at);
     Outcome cancelAt(const QString &id, const QString &reason, const DemoRequest &request, const QDateTime &at);
 
+    // A draft checked as a quote checks it, at now: its total in minor units and what takes its
+    // slot (the quote's conflicts), or the reply that refuses it. The booking requests read the
+    // clashes of a requested time with it.
+    struct Priced {
+        qint64 total = 0;
+        QJsonArray conflicts;
+    };
+    std::variant<Priced, DemoReply> priceDraft(const QJsonObject &draft, const DemoRequest &request);
+
     // The organization's policies of bookings, and the minor units of its currency.
     struct Policy {
         double taxPct = 15;

@@ -77,6 +77,9 @@ inline constexpr DemoCollection expenses{"expenses", "exp"};
 // and paid are read from the ledger), the lines and net fixed once approved; the demo
 // organization's made on first use.
 inline constexpr DemoCollection payslips{"payslips", "psl"};
+// Booking requests sent through the booking links or the marketplace; "status" is stored waiting,
+// accepted, declined or cancelled (expired is read from the clock).
+inline constexpr DemoCollection bookingRequests{"booking_requests", "req"};
 // The version policy: one record for every build that asks.
 inline constexpr DemoCollection appVersion{"app_version", "ver", DemoScope::shared};
 

@@ -37,6 +37,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerStaffAccessRoutes(backend);
     // Payroll.
     registerPayrollRoutes(backend);
+    // Booking requests.
+    registerBookingRequestRoutes(backend);
     // The offline snapshot.
     registerOfflineSnapshotRoutes(backend);
 }

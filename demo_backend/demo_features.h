@@ -84,6 +84,9 @@ void registerStaffAccessRoutes(DemoBackend &backend);
 
 // Booking links: list, create, on and off, delete (booking_link_rules.h).
 void registerBookingLinkRoutes(DemoBackend &backend);
+// Booking requests: list, one, accept, decline, the number waiting (booking_request_rules.h).
+// Registered after the bookings, whose rules accepting books through.
+void registerBookingRequestRoutes(DemoBackend &backend);
 
 // Pay slips: one slip (any member's or the member's own), approval, payments (with their salary
 // expenses) and their voiding, cancel and note (payroll_rules.h). Registered after the bookings,

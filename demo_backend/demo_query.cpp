@@ -20,6 +20,21 @@ std::optional<QDate> queriedDay(const QString &text)
 
 } // namespace
 
+QSet<int> queryNumbers(const DemoRequest &request, const QString &key)
+{
+    QSet<int> numbers;
+    const std::optional<QString> text = request.queryValue(key);
+    if (!text)
+        return numbers;
+    for (const QString &part : text->split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool read = false;
+        const int number = part.trimmed().toInt(&read);
+        if (read)
+            numbers.insert(number);
+    }
+    return numbers;
+}
+
 DemoQuery::DemoQuery(const DemoRequest &request, Days days)
     : m_request(request), m_search(request.queryValue(QStringLiteral("search")).value_or(QString()).trimmed())
 {

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,10 @@
 #include <optional>
 
 namespace velmora::demo {
+
+// The numbers of a comma-separated query value ("0,4"), such as a list's wire positions of
+// statuses or kinds; what is not a number is skipped. Empty when the key is absent: every value.
+QSet<int> queryNumbers(const DemoRequest &request, const QString &key);
 
 class DemoQuery {
 public:

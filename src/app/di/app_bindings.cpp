@@ -48,6 +48,8 @@
 #include "features/expenses/providers/expense_providers.h"
 #include "features/payroll/data/payroll_repository_impl.h"
 #include "features/payroll/providers/payroll_providers.h"
+#include "features/booking_requests/data/market_request_repository_impl.h"
+#include "features/booking_requests/providers/market_request_providers.h"
 #include "network/security/device_id.h"
 #include "network/security/token_store.h"
 #include "kit/di/kit_providers.h"
@@ -145,6 +147,9 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
             make_shared<RestExpenseRemoteDataSource>(api), ctx, ExpenseMapper{}))),
         payrollRepositoryProvider.overrideWithValue(std::shared_ptr<PayrollRepository>(make_shared<PayrollRepositoryImpl>(
             make_shared<RestPayrollRemoteDataSource>(api), ctx, PayrollMapper{}))),
+        marketRequestRepositoryProvider.overrideWithValue(std::shared_ptr<MarketRequestRepository>(
+            make_shared<MarketRequestRepositoryImpl>(make_shared<RestMarketRequestRemoteDataSource>(api), ctx,
+                                                     MarketRequestMapper{}))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

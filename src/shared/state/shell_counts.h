@@ -1,9 +1,8 @@
 #pragma once
 
-// What the signed-in frame reads of parts of the program that are not built yet, in the form
-// they will give it: the number of booking requests waiting for an answer, and whether pages are
-// shown from the offline copy. Until those parts exist the count is 0 and the program is online;
-// tests override both.
+// What the signed-in frame reads beside its pages: the number of booking requests waiting for an
+// answer, and whether pages are shown from the offline copy (until the offline copy is built the
+// program is online). Tests override both.
 
 #include "platform/state/providers.h"
 
@@ -13,8 +12,11 @@
 
 namespace velmora {
 
-// The booking requests waiting for an answer. The shell shows it on the Requests entries, treats
-// loading and failure as 0, and invalidates it in its news check.
+// The booking requests waiting for an answer, asked of the server. 0, and no request, without a
+// session that holds the bookings permission in an organization. It reloads when the requests
+// revision is bumped and when the session's permission or organization changes; a failed count
+// fails the provider. The shell shows it on the Requests entries, treats loading and failure as 0,
+// and invalidates it in its news check.
 extern const FutureProvider<int> pendingRequestsProvider;
 
 // Whether pages are shown from the offline copy, and when that copy was saved.

@@ -29,6 +29,7 @@
 #include "features/tasks/providers/task_providers.h"
 #include "features/expenses/providers/expense_providers.h"
 #include "features/payroll/providers/payroll_providers.h"
+#include "features/booking_requests/providers/market_request_providers.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
 #include "kit/di/kit_providers.h"
@@ -134,6 +135,7 @@ private Q_SLOTS:
             &taskRepositoryProvider,
             &expenseRepositoryProvider,
             &payrollRepositoryProvider,
+            &marketRequestRepositoryProvider,
             &publicPageOpenerProvider,
         };
         QStringList bound;

@@ -1,0 +1,52 @@
+#pragma once
+
+// The booking requests of the demo server: what contractors asked for through the booking links
+// or the marketplace, and the business's answers. Like a server it derives what changes with the
+// clock and the calendar when a request is read (a waiting request past its expiry is expired; the
+// clashes of a waiting request are what takes its time now), and accepting one books it through
+// the bookings' own rules at today's prices, in the name of the contractor given, the one on file
+// with the same phone or e-mail, or the contact added as a new contractor.
+
+#include "demo_backend/demo_backend.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <optional>
+
+namespace velmora::demo {
+
+class BookingRequestRules {
+public:
+    // As the wire numbers them. A request is stored waiting, accepted, declined or cancelled;
+    // `expired` is read from the clock.
+    enum Status { pending = 0, accepted, declined, cancelled, expired };
+    enum Channel { marketplace = 0, bookingLink };
+
+    explicit BookingRequestRules(DemoBackend &backend) : m_backend(backend) {}
+
+    DemoReply list(const DemoRequest &request);
+    DemoReply one(const DemoRequest &request);
+    DemoReply accept(const DemoRequest &request);
+    DemoReply decline(const DemoRequest &request);
+    DemoReply pendingCount(const DemoRequest &request);
+
+    // A stored request's status at `now`: a waiting one whose expiry has come is expired.
+    static Status statusOf(const QJsonObject &stored, const QDateTime &now);
+
+private:
+    QJsonObject answer(const QJsonObject &stored, const DemoRequest &request);
+    // The booking draft of a request, as the bookings' rules read one.
+    QJsonObject draftOf(const QJsonObject &stored, const DemoRequest &request) const;
+    // What takes a waiting request's time now (none for a request that is not waiting, or one
+    // the bookings' rules cannot price any more).
+    QJsonArray conflictsOf(const QJsonObject &stored, const DemoRequest &request);
+    // The contractor on file with the contact's phone (digits compared) or e-mail.
+    std::optional<QJsonObject> matchOf(const QJsonObject &stored, const DemoRequest &request) const;
+    std::optional<DemoReply> refusedAnswer(const QJsonObject &stored, const DemoRequest &request) const;
+
+    DemoBackend &m_backend;
+};
+
+} // namespace velmora::demo

@@ -39,7 +39,7 @@ const QByteArray &copyJson()
             json += "{\"id\":\"bk-" + QByteArray::number(i) + "\",\"reference\":\"VE-" + QByteArray::number(100000 + i)
                     + "\",\"customer\":{\"name\":\"\xd8\xb3\xd8\xa7\xd8\xb1\xd8\xa9 " + QByteArray::number(i % 1013)
                     + "\",\"phone\":\"+9665" + QByteArray::number(10000000 + i * 37 % 89999999)
-                    + "\"},\"total\":" + QByteArray::number(i * 104729 % 9999991)
+                    + "\"},\"total\":" + QByteArray::number(qint64(i) * 104729 % 9999991)
                     + ",\"status\":\"confirmed\",\"starts_at\":\"2026-" + QByteArray::number(1 + i % 12)
                     + "-12T18:00:00Z\"},";
         }

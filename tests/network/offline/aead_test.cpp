@@ -19,9 +19,9 @@ using velmora::test::aead_vectors::hex;
 class AeadTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // Published AES-256-GCM vectors with 96-bit nonces and 128-bit tags: the GCM specification's
-    // test cases 13 to 16 (as in NIST's GCM document) and the first vectors of NIST's CAVP file
-    // gcmEncryptExtIV256.rsp. Sealing gives exactly cipher text and tag; opening gives the plain text
+    // Published AES-256-GCM vectors with 96-bit nonces and 128-bit tags: test cases 13 to 16 of
+    // McGrew and Viega's GCM paper (repeated in NIST's GCM document) and the first vectors of
+    // NIST's CAVP file gcmEncryptExtIV256.rsp. Sealing gives exactly cipher text and tag; opening gives the plain text
     // back.
     void nistVectors_data()
     {

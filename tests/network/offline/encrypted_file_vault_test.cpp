@@ -104,7 +104,7 @@ QByteArray largeJson(int megabytes)
     QByteArray text = "{\"lists\":{\"/bookings\":{\"items\":[";
     for (int i = 0; text.size() < qsizetype(megabytes) * 1024 * 1024; ++i) {
         text += "{\"id\":\"b-" + QByteArray::number(i) + "\",\"customer\":\"\xd8\xb3\xd8\xa7\xd8\xb1\xd8\xa9 "
-                + QByteArray::number(i % 1013) + "\",\"total\":" + QByteArray::number(i * 104729 % 9999991)
+                + QByteArray::number(i % 1013) + "\",\"total\":" + QByteArray::number(qint64(i) * 104729 % 9999991)
                 + ",\"status\":\"confirmed\"},";
     }
     text.chop(1);

@@ -58,7 +58,7 @@ FormBinder::FormBinder(QWidget *form) : QObject(form), m_form(form) {}
 void FormBinder::add(const QString &key, QWidget *field, ShowError show, std::function<void()> applyLabel,
                      QStringList alsoClears)
 {
-    m_entries.append(Entry{key, field, std::move(show), std::move(applyLabel), std::move(alsoClears), nullptr, {}, {}});
+    m_entries.append(Entry{key, field, std::move(show), std::move(applyLabel), std::move(alsoClears), nullptr, {}, {}, {}});
     if (field) {
         // Every field reports a person's edit with a `changed` signal, whatever it carries.
         const QMetaObject *meta = field->metaObject();
@@ -103,10 +103,30 @@ void FormBinder::fieldChanged()
     const auto *field = qobject_cast<const QWidget *>(sender());
     for (const Entry &entry : std::as_const(m_entries)) {
         if (entry.widget == field) {
-            edited(QStringList{entry.key} + entry.clears);
+            // A copy: the draft's update may bind or unbind fields.
+            const Entry edit = entry;
+            edited(QStringList{edit.key} + edit.clears);
+            if (edit.store && m_draftType && *edit.record == *m_draftType) {
+                m_editDraft(edit);
+                // A number that did not read is marked under its field.
+                if (!m_numbers.allRead())
+                    refresh();
+            }
             return;
         }
     }
+}
+
+void FormBinder::showDraft()
+{
+    if (m_draftType) {
+        const void *draft = m_draft();
+        for (const Entry &entry : std::as_const(m_entries)) {
+            if (entry.showInPlace && entry.widget && *entry.record == *m_draftType)
+                entry.showInPlace(draft);
+        }
+    }
+    refresh();
 }
 
 void FormBinder::edited(const QStringList &keys)

@@ -184,6 +184,42 @@ public:
         }
     }
 
+    // A form that keeps a draft of `R` and replaces it on every edit (the booking editor: one
+    // draft, one way to change it). `draft` gives the form's draft and `update` takes the next one.
+    // From then on a person's edit of a field bound to a value of `R` hands `update` a copy of the
+    // draft holding what the field holds now (a number that does not read leaves the draft as it
+    // was and marks the field), `showDraft` shows the draft in those fields, and the form's other
+    // edits (a choice, a list's row) go through `change`.
+    template <typename R>
+    void keepDraft(std::function<const R &()> draft, std::function<void(R next)> update)
+    {
+        m_draftType = &typeid(R);
+        m_draft = [draft = std::move(draft)]() -> const void * { return &draft(); };
+        m_editDraft = [this, update](const Entry &entry) {
+            R next = this->draft<R>();
+            entry.store(&next);
+            update(std::move(next));
+        };
+        m_changeDraft = [update = std::move(update)](const void *next) { update(*static_cast<const R *>(next)); };
+    }
+    template <typename R>
+    const R &draft() const
+    {
+        Q_ASSERT(m_draftType && *m_draftType == typeid(R));
+        return *static_cast<const R *>(m_draft());
+    }
+    template <typename R>
+    void change(const R &next)
+    {
+        Q_ASSERT(m_draftType && *m_draftType == typeid(R));
+        m_changeDraft(&next);
+    }
+    // Shows the kept draft in every field bound to one of its values, in place, then the errors. A
+    // field the person is typing in keeps what is typed, and one that already holds the value (a
+    // number retyped as "0120") is left as it is: the draft is written into a field only when it
+    // says something else (a reload).
+    void showDraft();
+
     // Shows the write of a submit controller in `sheet` for as long as the binder lives: the busy
     // flag and the banner over the declared keys (again on `retranslate`), the errors under the
     // fields (the first focused after a failed save), and every edit told to the controller's
@@ -251,6 +287,8 @@ private:
         const std::type_info *record = nullptr;
         std::function<void(const void *)> load;
         std::function<void(void *)> store;
+        // Shows the value unless the field is typed in or already holds it.
+        std::function<void(const void *)> showInPlace;
     };
 
     Label labelOf(Label label) const { return label; }
@@ -268,6 +306,8 @@ private:
     static void showValue(Field *field, const V &value);
     template <typename Field, typename V>
     std::optional<V> readValue(Field *field, const QString &key);
+    template <typename Field, typename V>
+    static bool holds(Field *field, const V &value);
 
     void add(const QString &key, QWidget *field, ShowError show, std::function<void()> applyLabel,
              QStringList alsoClears);
@@ -284,6 +324,11 @@ private:
     std::function<ReasonMessages(const QString &)> m_messages;
     ErrorText m_errorText;
     std::function<void(const QStringList &)> m_onEdited;
+    // The kept draft (`keepDraft`): its type, the form's draft, and the two ways to replace it.
+    const std::type_info *m_draftType = nullptr;
+    std::function<const void *()> m_draft;
+    std::function<void(const Entry &)> m_editDraft;
+    std::function<void(const void *)> m_changeDraft;
 };
 
 template <typename Field, typename R, typename V>
@@ -298,6 +343,15 @@ void FormBinder::bindValue(Field *field, RecordValue<R, V> value)
     entry.store = [this, field, key, set = value.set](void *record) {
         if (std::optional<V> read = readValue<Field, V>(field, key))
             set(*static_cast<R *>(record), std::move(*read));
+    };
+    entry.showInPlace = [field, get = value.get](const void *record) {
+        const V shown = get(*static_cast<const R *>(record));
+        if constexpr (std::derived_from<Field, AppTextField>) {
+            if (field->isEditing())
+                return;
+        }
+        if (!holds(field, shown))
+            showValue(field, shown);
     };
     if constexpr (!std::derived_from<Field, AppTextField>) {
         // A picked value is shown once its owner sets it: the binder is that owner here.
@@ -323,6 +377,33 @@ void FormBinder::showValue(Field *field, const V &value)
         field->setText(std::optional<QString>(value).value_or(QString()));
     } else {
         field->setValue(value);
+    }
+}
+
+template <typename Field, typename V>
+bool FormBinder::holds(Field *field, const V &value)
+{
+    using Plain = detail::Plain<V>;
+    const std::optional<Plain> wanted(value);
+    if constexpr (std::derived_from<Field, AppNumberField>) {
+        // What the field reads as, the way the person typed it.
+        std::optional<Plain> read;
+        if constexpr (std::derived_from<Field, AppMoneyField>)
+            read = NumberReader::readMoney(field->text(), field->currency());
+        else if constexpr (std::is_integral_v<Plain>) {
+            if (const std::optional<qint64> whole = NumberReader::readInteger(field->text()))
+                read = Plain(*whole);
+        } else
+            read = NumberReader::readDecimal(field->text());
+        return wanted ? read == wanted : field->text().trimmed().isEmpty();
+    } else if constexpr (std::derived_from<Field, AppTextField>) {
+        if constexpr (detail::IsOptional<V>::value) {
+            if (!wanted)
+                return field->text().trimmed().isEmpty();
+        }
+        return field->text() == *wanted;
+    } else {
+        return field->value() == value;
     }
 }
 

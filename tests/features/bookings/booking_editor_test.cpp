@@ -1,6 +1,7 @@
-// The booking editor's state: which errors an edit makes stale (and whether it clears a conflict),
-// which error a field shows, where a save lands with which message, the discount amount that
-// follows the quote, the prefill read from the route and the date range the slot picker offers.
+// The booking editor's state: which errors an edit makes stale (and whether it clears a conflict or
+// asks for a new price), which error a field shows, where a save lands with which message, the
+// discount amount that follows the quote, the prefill read from the route and the date range the
+// slot picker offers.
 
 #include "features/bookings/presentation/booking_editor.h"
 #include "features/bookings/presentation/booking_prefill.h"
@@ -81,6 +82,67 @@ private Q_SLOTS:
         const StaleKeys stale = velmora::staleKeys(before, after);
         QCOMPARE(stale.keys, keys);
         QCOMPARE(stale.conflict, conflict);
+    }
+
+    // Which edits ask for a new price: what the server prices by, and not the rest — an item's own
+    // cost is not a price, another choice of items is.
+    void pricedEdits_data()
+    {
+        QTest::addColumn<DraftEdit>("edit");
+        QTest::addColumn<bool>("priced");
+        const auto row = [](const char *name, DraftEdit edit, bool priced) { QTest::newRow(name) << edit << priced; };
+        const ItemSelection chicken{"cat-1", 2, std::nullopt, {}, std::nullopt};
+        row("space", [](BookingRequest &d) { d.space = SpaceRef{SpaceKind::combined, "cs-crystal-pearl"}; }, true);
+        row("date", [](BookingRequest &d) { d.date = d.date->addDays(1); }, true);
+        row("slot", [](BookingRequest &d) { d.slot = HourlySlot{DailyTimeRange{LocalTime(18, 0), LocalTime(22, 0)}}; },
+            true);
+        row("guests", [](BookingRequest &d) { d.guests = 121; }, true);
+        row("customer", [](BookingRequest &d) { d.customerId = "cus-1"; }, false);
+        row("event type", [](BookingRequest &d) { d.eventTypeId = "0"; }, false);
+        row("title", [](BookingRequest &d) { d.title = "A & B"; }, false);
+        row("source", [](BookingRequest &d) { d.sourceId = "2"; }, false);
+        row("salesperson", [](BookingRequest &d) { d.salespersonId = "stf-1"; }, false);
+        row("notes", [](BookingRequest &d) { d.notes = "Late setup"; }, false);
+        row("couple", [](BookingRequest &d) { d.couple.bridePhone = "0502"; }, false);
+        row("an item chosen", [chicken](BookingRequest &d) { d.items << chicken; }, true);
+        row("an item chosen with its own cost", [chicken](BookingRequest &d) {
+            d.items << chicken;
+            d.items.last().cost = LineCost{sr(300), "Farm"};
+        }, true);
+        row("outside vendors", [](BookingRequest &d) { d.outsideVendors = 2; }, true);
+        row("custom additions", [](BookingRequest &d) { d.customAdditions << CustomAddition{"Late finish", sr(500), {}, {}}; },
+            true);
+        row("discount rate", [](BookingRequest &d) { d.discount = Rate{500}; }, true);
+        row("discount reason", [](BookingRequest &d) { d.discountReason = "Loyal"; }, true);
+        row("title and notes", [](BookingRequest &d) { d.title = "X"; d.notes = "Y"; }, false);
+        row("nothing", [](BookingRequest &) {}, false);
+    }
+    void pricedEdits()
+    {
+        QFETCH(DraftEdit, edit);
+        QFETCH(bool, priced);
+        BookingRequest before = quotableDraft();
+        before.items << ItemSelection{"cat-9", 1, std::nullopt, {}, std::nullopt};
+        BookingRequest after = before;
+        edit(after);
+        QCOMPARE(velmora::staleKeys(before, after).priced, priced);
+    }
+
+    // Only the own cost of an item already chosen changes: no new price, though its errors and a
+    // conflict go as for any change of the items.
+    void anOwnCostAloneIsNotPriced()
+    {
+        BookingRequest before = quotableDraft();
+        before.items << ItemSelection{"cat-1", 2, std::nullopt, {}, std::nullopt};
+        BookingRequest after = before;
+        after.items[0].cost = LineCost{sr(300), "Farm"};
+        const StaleKeys stale = velmora::staleKeys(before, after);
+        QVERIFY(!stale.priced);
+        QCOMPARE(stale.keys, QStringList{"items"});
+        QVERIFY(stale.conflict);
+        // The items are a list of their own: the banner speaks for their errors, no field does.
+        QVERIFY(!BookingFields::editorKeys().contains("items"));
+        QVERIFY(BookingFields::editorKeys().contains("discountPct"));
     }
 
     // The save's errors come before the quote's; a key only the quote marks shows the quote's.

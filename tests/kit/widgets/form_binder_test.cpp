@@ -1,8 +1,8 @@
 // The form binder and the one number reader: what reads as a number and what is refused, what a
 // number field shows while typed into (in English and Arabic), the errors under the fields, an
 // edit clearing its own, reading back, the first error focused and scrolled into view, fields
-// bound to a record's values both ways, and a form sheet following its controller and closing
-// after its write.
+// bound to a record's values both ways, a form that keeps a draft changed by every edit, and a
+// form sheet following its controller and closing after its write.
 
 #include "kit/design_system/design_test_support.h"
 
@@ -519,6 +519,78 @@ private Q_SLOTS:
         QVERIFY(party.outdoor);
         for (const QString &key : form.fields->keys())
             QCOMPARE(form.fields->error(key), refused.contains(key) ? QStringLiteral("Enter a number.") : QString());
+    }
+
+    // A form that keeps a draft: each edit of a bound field hands the form a copy of the draft
+    // holding the field's new value and nothing else changed, and a number that does not read
+    // leaves the draft as it was and is marked. Showing the draft writes only the fields that say
+    // something else: never the one being typed in, nor a number typed another way ("0120").
+    void aKeptDraftChangesWithEachEditAndShowsInPlace()
+    {
+        PartyForm form;
+        Party draft;
+        draft.name = QStringLiteral("Garden");
+        draft.size.guests = 120;
+        draft.price = Money(150050, sar);
+        QList<Party> updates;
+        form.fields->keepDraft<Party>([&draft]() -> const Party & { return draft; }, [&](Party next) {
+            updates << next;
+            draft = std::move(next);
+        });
+        form.fields->showDraft();
+        QCOMPARE(form.name->text(), QStringLiteral("Garden"));
+        QCOMPARE(form.guests->text(), QStringLiteral("120"));
+        QCOMPARE(form.price->text(), QStringLiteral("1500.50"));
+        QCOMPARE(form.children->text(), QString());
+        QVERIFY(updates.isEmpty());
+
+        form.name->lineEdit()->setFocus();
+        form.name->lineEdit()->end(false);
+        typeText(form.name->lineEdit(), QStringLiteral("s"));
+        QCOMPARE(updates.size(), 1);
+        QCOMPARE(draft.name, QStringLiteral("Gardens"));
+        QCOMPARE(draft.size.guests, 120);
+        QCOMPARE(draft.price, Money(150050, sar));
+        QCOMPARE(form.edited, QStringList{"name"});
+
+        form.guests->lineEdit()->setFocus();
+        form.guests->lineEdit()->selectAll();
+        typeText(form.guests->lineEdit(), QStringLiteral("0120"));
+        QCOMPARE(draft.size.guests, 120);
+        form.fields->showDraft();
+        QCOMPARE(form.guests->text(), QStringLiteral("0120"));
+        // Away from the field it still reads as the draft's number: left as typed.
+        form.name->lineEdit()->setFocus();
+        form.fields->showDraft();
+        QCOMPARE(form.guests->text(), QStringLiteral("0120"));
+
+        // A reload: the fields not typed in show it.
+        draft.name = QStringLiteral("Roof");
+        draft.size.guests = 80;
+        draft.size.children = 4;
+        form.fields->showDraft();
+        QCOMPARE(form.name->text(), QStringLiteral("Gardens"));
+        QCOMPARE(form.guests->text(), QStringLiteral("80"));
+        QCOMPARE(form.children->text(), QStringLiteral("4"));
+
+        form.guests->lineEdit()->setFocus();
+        form.guests->lineEdit()->selectAll();
+        typeText(form.guests->lineEdit(), QStringLiteral("x"));
+        QCOMPARE(draft.size.guests, 80);
+        QCOMPARE(form.guests->error(), QStringLiteral("Enter a number."));
+        QTest::keyClick(form.guests->lineEdit(), Qt::Key_Backspace);
+        QCOMPARE(draft.size.guests, 80); // empty is no number either
+        typeText(form.guests->lineEdit(), QStringLiteral("9"));
+        QCOMPARE(draft.size.guests, 9);
+        QCOMPARE(form.guests->error(), QString());
+
+        // Another edit (a choice): the form's update as well.
+        Party chosen = draft;
+        chosen.outdoor = true;
+        form.fields->change(chosen);
+        QVERIFY(draft.outdoor);
+        form.fields->showDraft();
+        QVERIFY(form.outdoor->value());
     }
 
     // The sheet follows its controller once open: a refused write shows in the banner and under

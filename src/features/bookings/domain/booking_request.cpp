@@ -24,13 +24,55 @@ QString BookingFields::customAddition(qsizetype index, const QString &part)
     return customAdditions + QLatin1Char('.') + QString::number(index) + QLatin1Char('.') + part;
 }
 
+const QList<BookingFields::Row> &BookingFields::rows()
+{
+    using Draft = const BookingRequest &;
+    // The own costs of the items are no part of the price: only another choice re-prices.
+    const auto withoutCosts = [](QList<ItemSelection> items) {
+        for (ItemSelection &item : items)
+            item.cost.reset();
+        return items;
+    };
+    static const QList<Row> rows{
+        {{spaceId, spaceType}, [](Draft a, Draft b) { return a.space != b.space; }, true, true},
+        {{eventDate}, [](Draft a, Draft b) { return a.date != b.date; }, true, true},
+        // A new space or day asks for the slot again.
+        {{sessionId, startsAt, endsAt},
+         [](Draft a, Draft b) { return a.space != b.space || a.date != b.date || a.slot != b.slot; }, true, true},
+        {{guests}, [](Draft a, Draft b) { return a.guests != b.guests; }, false, true},
+        {{customerId}, [](Draft a, Draft b) { return a.customerId != b.customerId; }},
+        {{eventType}, [](Draft a, Draft b) { return a.eventTypeId != b.eventTypeId; }},
+        {{title}, [](Draft a, Draft b) { return a.title != b.title; }},
+        {{source}, [](Draft a, Draft b) { return a.sourceId != b.sourceId; }},
+        {{salespersonStaffId}, [](Draft a, Draft b) { return a.salespersonId != b.salespersonId; }},
+        {{notes}, [](Draft a, Draft b) { return a.notes != b.notes; }},
+        {{groomName}, [](Draft a, Draft b) { return a.couple.groomName != b.couple.groomName; }},
+        {{groomPhone}, [](Draft a, Draft b) { return a.couple.groomPhone != b.couple.groomPhone; }},
+        {{brideName}, [](Draft a, Draft b) { return a.couple.brideName != b.couple.brideName; }},
+        {{bridePhone}, [](Draft a, Draft b) { return a.couple.bridePhone != b.couple.bridePhone; }},
+        {{items}, [](Draft a, Draft b) { return a.items != b.items; }, true, false, false},
+        {{}, [withoutCosts](Draft a, Draft b) { return withoutCosts(a.items) != withoutCosts(b.items); }, false, true},
+        {{outsideVendors}, [](Draft a, Draft b) { return a.outsideVendors != b.outsideVendors; }, false, true},
+        {{customAdditions}, [](Draft a, Draft b) { return a.customAdditions != b.customAdditions; }, false, true},
+        {{discountPct, discountReason}, [](Draft a, Draft b) { return a.discount != b.discount; }, false, true},
+        // The reason alone: with the rate it went already.
+        {{discountReason},
+         [](Draft a, Draft b) { return a.discountReason != b.discountReason && a.discount == b.discount; }, false, true},
+    };
+    return rows;
+}
+
 const QStringList &BookingFields::editorKeys()
 {
-    static const QStringList keys{spaceType,  spaceId,    eventDate,  sessionId,          startsAt,
-                                  endsAt,     guests,     customerId, eventType,          title,
-                                  source,     salespersonStaffId,     notes,              groomName,
-                                  groomPhone, brideName,  bridePhone, outsideVendors,     customAdditions,
-                                  discountPct, discountReason};
+    static const QStringList keys = [] {
+        QStringList shown;
+        for (const Row &row : rows()) {
+            for (const QString &key : row.keys)
+                if (row.underField && !shown.contains(key))
+                    shown << key;
+        }
+        return shown;
+    }();
     return keys;
 }
 

@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <variant>
 
@@ -53,7 +54,8 @@ inline const QString items = QStringLiteral("items");
 // A custom addition's part ("title", "amount", …) at its index among the draft's additions:
 // "customAdditions.2.title".
 QString customAddition(qsizetype index, const QString &part);
-// The fields the editor shows, in its order (the items are a list of their own).
+// The keys whose errors show under the editor's fields (the items are a list of their own), in
+// the table's order below.
 const QStringList &editorKeys();
 } // namespace BookingFields
 
@@ -248,5 +250,19 @@ struct BookingRequest {
 
     friend bool operator==(const BookingRequest &, const BookingRequest &) = default;
 };
+
+namespace BookingFields {
+// The table of the draft's values a person edits, one row each, in the form's order: the keys
+// whose errors a change of the value makes stale, whether the change also makes a slot conflict
+// stale, whether it asks for a new price, and whether its errors show under a field of the form.
+struct Row {
+    QStringList keys;
+    std::function<bool(const BookingRequest &before, const BookingRequest &after)> changed;
+    bool conflict = false;
+    bool priced = false;
+    bool underField = true;
+};
+const QList<Row> &rows();
+} // namespace BookingFields
 
 } // namespace velmora

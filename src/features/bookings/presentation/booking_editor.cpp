@@ -25,44 +25,16 @@ QCoro::Task<Outcome<Booking>> BookingEditor::save(BookingRequest draft, bool com
     co_return outcome;
 }
 
-const QStringList &bookingEditorFieldKeys()
-{
-    return BookingFields::editorKeys();
-}
-
 StaleKeys staleKeys(const BookingRequest &before, const BookingRequest &after)
 {
-    namespace F = BookingFields;
     StaleKeys stale;
-    QStringList &keys = stale.keys;
-    const auto touch = [&keys](bool changed, std::initializer_list<QString> names) {
-        if (changed)
-            keys << names;
-    };
-    const bool space = before.space != after.space;
-    const bool date = before.date != after.date;
-    const bool slot = before.slot != after.slot;
-    const bool items = before.items != after.items;
-    touch(space, {F::spaceId, F::spaceType});
-    touch(date, {F::eventDate});
-    touch(space || date || slot, {F::sessionId, F::startsAt, F::endsAt});
-    touch(before.guests != after.guests, {F::guests});
-    touch(before.customerId != after.customerId, {F::customerId});
-    touch(before.eventTypeId != after.eventTypeId, {F::eventType});
-    touch(before.title != after.title, {F::title});
-    touch(before.sourceId != after.sourceId, {F::source});
-    touch(before.salespersonId != after.salespersonId, {F::salespersonStaffId});
-    touch(before.notes != after.notes, {F::notes});
-    touch(before.couple.groomName != after.couple.groomName, {F::groomName});
-    touch(before.couple.groomPhone != after.couple.groomPhone, {F::groomPhone});
-    touch(before.couple.brideName != after.couple.brideName, {F::brideName});
-    touch(before.couple.bridePhone != after.couple.bridePhone, {F::bridePhone});
-    touch(items, {F::items});
-    touch(before.outsideVendors != after.outsideVendors, {F::outsideVendors});
-    touch(before.customAdditions != after.customAdditions, {F::customAdditions});
-    touch(before.discount != after.discount, {F::discountPct, F::discountReason});
-    touch(before.discountReason != after.discountReason && before.discount == after.discount, {F::discountReason});
-    stale.conflict = space || date || slot || items;
+    for (const BookingFields::Row &row : BookingFields::rows()) {
+        if (!row.changed(before, after))
+            continue;
+        stale.keys << row.keys;
+        stale.conflict = stale.conflict || row.conflict;
+        stale.priced = stale.priced || row.priced;
+    }
     return stale;
 }
 

@@ -33,14 +33,13 @@ public:
 // Released as soon as no view listens (the editor closes).
 extern const NotifierProvider<BookingEditor> bookingEditorProvider;
 
-// The 21 validation field keys of the editor's form.
-const QStringList &bookingEditorFieldKeys();
-
-// What an edit from `before` to `after` makes stale: the field keys whose errors go, and whether a
-// conflict goes too (the space, day or slot changed, or the items did).
+// What an edit from `before` to `after` makes stale, read from the draft's field table: the field
+// keys whose errors go, whether a conflict goes too (the space, day or slot changed, or the items
+// did), and whether the price does (the edit asks for a new quote).
 struct StaleKeys {
     QStringList keys;
     bool conflict = false;
+    bool priced = false;
 
     friend bool operator==(const StaleKeys &, const StaleKeys &) = default;
 };

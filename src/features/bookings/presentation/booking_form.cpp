@@ -25,6 +25,7 @@
 #include "kit/design_system/app_surfaces.h"
 #include "kit/di/kit_providers.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/form_binder.h"
 #include "kit/widgets/snack_bar.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/navigation.h"
@@ -77,6 +78,11 @@ BookingForm::BookingForm(BookingFormInputs inputs, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_page);
+    // Made after the page, so it is deleted after the sections that hold it.
+    m_fields = new FormBinder(this);
+    m_fields->keepDraft<BookingRequest>([this]() -> const BookingRequest & { return m_draft; },
+                                        [this](BookingRequest next) { update(std::move(next)); });
+    m_fields->setErrorText([this](const FailurePtr &, const QString &key) { return fieldError(key).value_or(QString()); });
 
     m_spacesView = new AsyncView(buildSections(), [this] {
         const BookableSpacesKey key{isEditing() ? std::optional<QString>(m_inputs.booking->id) : std::nullopt,
@@ -87,7 +93,7 @@ BookingForm::BookingForm(BookingFormInputs inputs, QWidget *parent)
     m_page->setBack(QString(), [this] { fireAndForget(leave(), QStringLiteral("leaving the booking editor")); });
 
     m_guests->setText(m_draft.guests >= 1 ? QString::number(m_draft.guests) : QString());
-    m_panel->setFieldKeys(bookingEditorFieldKeys());
+    m_panel->setFieldKeys(BookingFields::editorKeys());
     if (isEditing()) {
         m_saveChanges = new AppButton(QString());
         m_saveChanges->setExpand(true);
@@ -113,7 +119,7 @@ BookingForm::BookingForm(BookingFormInputs inputs, QWidget *parent)
     connect(m_guests, &AppTextField::changed, this, [this](const QString &text) {
         BookingRequest next = m_draft;
         next.guests = static_cast<int>(std::clamp<qint64>(NumberReader::readInteger(text).value_or(0), 0, 1'000'000));
-        update(next);
+        update(std::move(next));
     });
     m_occasion->setOnRetry([this] { containerOf(this).invalidate(eventTypesProvider); });
 
@@ -133,7 +139,7 @@ BookingForm::BookingForm(BookingFormInputs inputs, QWidget *parent)
                                         [this](const Lookup &type) {
                                             BookingRequest next = m_draft;
                                             next.eventTypeId = type.id;
-                                            update(next, false);
+                                            update(std::move(next));
                                         });
     });
     observe(this, container, organizationSettingsProvider, [this](const AsyncValue<OrganizationSettings> &settings) {
@@ -170,11 +176,12 @@ QWidget *BookingForm::buildSections()
     Currency currency = isEditing() ? m_inputs.booking->totals.total.currency() : Currency{};
     if (!isEditing() && session && session->organization)
         currency = session->organization->currency;
-    const BookingFormAccess access{[this]() -> const BookingRequest & { return m_draft; },
-                                   [this](BookingRequest next, bool reprice) { update(std::move(next), reprice); },
-                                   [this](const QString &key) { return fieldError(key); }};
-    m_couple = new CoupleSection(access, this);
-    m_eventDetails = new EventDetailsFields(access, m_inputs.booking,
+    using T = AppLocalizations;
+    namespace F = BookingFields;
+    m_couple = new CoupleSection(*m_fields, this);
+    m_fields->bind(F::eventType, m_occasion, &T::bookingOccasion);
+    m_fields->bind(F::guests, m_guests, &T::bookingGuests);
+    m_eventDetails = new EventDetailsFields(*m_fields, m_inputs.booking,
                                             session ? session->user.staffId : std::nullopt,
                                             session ? session->user.name() : QString(), this);
     QStringList keep;
@@ -184,17 +191,18 @@ QWidget *BookingForm::buildSections()
     if (isEditing())
         for (const BookedItem &item : std::as_const(m_inputs.booking->items))
             itemNames.insert(item.selection.itemId, item.name);
-    m_menu = new MenuSections(access, m_inputs.venueId, keep.join(QLatin1Char(',')), currency, costAccess, itemNames, this);
-    m_additions = new AdditionsSection(access, currency, costAccess, this);
-    m_discountSection = new DiscountSection(access, currency, this);
-    m_notes = new NotesSection(access, this);
+    m_menu = new MenuSections(*m_fields, m_inputs.venueId, keep.join(QLatin1Char(',')), currency, costAccess, itemNames, this);
+    m_additions = new AdditionsSection(*m_fields, currency, costAccess, this);
+    m_discountSection = new DiscountSection(*m_fields, currency, this);
+    m_notes = new NotesSection(*m_fields, this);
 
     // The contractor books and signs; choosing one changes no price, so it never re-quotes.
     m_contractor = new CustomerPicker(containerOf(this), m_draft.customerId, [this](const Customer &customer) {
         BookingRequest next = m_draft;
         next.customerId = customer.id;
-        update(std::move(next), false);
+        update(std::move(next));
     });
+    m_fields->bindError(F::customerId, [this](const QString &error) { m_contractor->setErrorText(error); }, m_contractor);
     bookingSectionCard(m_contractor, column)->setObjectName(QStringLiteral("contractor"));
     bookingSectionCard(m_couple, column)->setObjectName(QStringLiteral("couple"));
     auto *event = new QWidget;
@@ -215,7 +223,7 @@ QWidget *BookingForm::buildSections()
     return new AppDetailLayout({main}, {m_panel});
 }
 
-void BookingForm::update(BookingRequest next, bool reprice)
+void BookingForm::update(BookingRequest next)
 {
     if (next == m_draft)
         return;
@@ -224,7 +232,7 @@ void BookingForm::update(BookingRequest next, bool reprice)
     m_draft = std::move(next);
     watchDayEntries();
     refresh();
-    if (reprice)
+    if (stale.priced)
         requote();
 }
 
@@ -286,7 +294,7 @@ std::optional<QString> BookingForm::fieldError(const QString &key) const
 {
     // Too many or too few guests for the chosen space says the range, as the quote does.
     ReasonMessages messages;
-    if (key == QLatin1String("guests")) {
+    if (key == BookingFields::guests) {
         for (const BookableSpace &space : m_spaces) {
             if (m_draft.space && space.ref == *m_draft.space)
                 messages.insert(ValidationReason::outOfRange,
@@ -366,8 +374,6 @@ void BookingForm::refresh()
 {
     const auto error = [this](const QString &key) { return fieldError(key); };
     m_slots->showDraft(m_draft, error);
-    m_guests->setError(fieldError(BookingFields::guests).value_or(QString()));
-    m_occasion->setError(fieldError(BookingFields::eventType).value_or(QString()));
     // The guests field keeps what is typed; it is set from the draft only when it says another
     // number (a reload of the draft), never while the member types.
     if (!m_guests->isEditing()) {
@@ -376,9 +382,8 @@ void BookingForm::refresh()
             m_guests->setText(m_draft.guests >= 1 ? QString::number(m_draft.guests) : QString());
     }
     m_contractor->setCustomerId(m_draft.customerId);
-    m_contractor->setErrorText(fieldError(BookingFields::customerId).value_or(QString()));
-    m_couple->refresh();
-    m_eventDetails->refresh();
+    // The draft in the bound fields and every field's error.
+    m_fields->showDraft();
     QStringList hallIds;
     for (const BookableSpace &space : std::as_const(m_spaces)) {
         if (m_draft.space && space.ref == *m_draft.space)
@@ -387,10 +392,9 @@ void BookingForm::refresh()
     m_menu->refresh(m_quote.quote, hallIds);
     m_additions->refresh();
     m_discountSection->refresh();
-    m_notes->refresh();
     m_panel->setInputs({m_quote.quote, m_quote.loading, m_quote.failure, !m_draft.isQuotable()});
     const std::optional<QString> banner =
-        FailureText::formError(VelmoraKitLocalizations::of(this), m_saveState.failure, bookingEditorFieldKeys());
+        FailureText::formError(VelmoraKitLocalizations::of(this), m_saveState.failure, BookingFields::editorKeys());
     m_saveBanner->setVisible(banner.has_value());
     m_saveBanner->setMessage(banner.value_or(QString()));
     if (m_hold)
@@ -450,8 +454,7 @@ void BookingForm::retranslate()
         m_hold->setLabel(texts.bookingPlaceHold());
         m_commit->setLabel(texts.bookingBookAwaitingDeposit());
     }
-    m_occasion->setLabel(texts.bookingOccasion());
-    m_guests->setLabel(texts.bookingGuests());
+    m_fields->retranslate();
     if (auto *slots = findChild<AppSection *>(QStringLiteral("whenAndWhere")))
         slots->setTitle(texts.bookingWhenAndWhere());
     if (auto *event = findChild<AppSection *>(QStringLiteral("event")))

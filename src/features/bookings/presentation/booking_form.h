@@ -3,11 +3,12 @@
 // The booking editor's form: the draft and the sections that show it on the main column, the quote
 // panel with the save buttons on the side.
 //
-// Calm to type in: the form keeps its widgets. Every edit replaces the draft through `update`,
-// which drops the errors the edit made stale, re-quotes when the edit is priced, and then asks each
-// section to show the new draft in place (`refresh`): a field that holds what the member types is
-// never written back while it has the focus, chips and rows are kept per id, and nothing is built
-// again on a keystroke. Every later section follows this pattern (docs/bookings.md).
+// Calm to type in: the form keeps its widgets. Its fields are declared once on one binder, which
+// hands every edit to `update`; `update` drops the errors the edit made stale, re-quotes when the
+// edit is priced (both read from the draft's field table), and then shows the new draft in place
+// (`refresh`): a field that holds what the member types is never written back while it has the
+// focus, chips and rows are kept per id, and nothing is built again on a keystroke. Every later
+// section follows this pattern (docs/bookings.md).
 
 #include "features/bookings/domain/booking.h"
 #include "features/bookings/presentation/booking_editor.h"
@@ -34,6 +35,7 @@ class CoupleSection;
 class CustomerPicker;
 class DiscountSection;
 class EventDetailsFields;
+class FormBinder;
 class MenuSections;
 class NotesSection;
 class QuotePanel;
@@ -60,8 +62,8 @@ public:
     // Whether the draft differs from what the form started from.
     bool isEdited() const { return m_draft != m_inputs.initialDraft; }
 
-    // The one way a section changes the draft.
-    void update(BookingRequest next, bool reprice = true);
+    // The one way the draft changes (the binder's edits, the slot picker, the contractor).
+    void update(BookingRequest next);
     // Asks for a fresh price of the draft: after the quote's wait, or `now`.
     void requote(bool now = false);
     // Saves; after a success goes to the booking with its snack bar.
@@ -75,6 +77,7 @@ public:
     const DiscountAmount &discountAmount() const { return m_discount; }
 
     AppPage *page() const { return m_page; }
+    FormBinder *fields() const { return m_fields; }
     SlotPicker *slotPicker() const { return m_slots; }
     AppNumberField *guestsField() const { return m_guests; }
     AsyncDropdownField *occasionField() const { return m_occasion; }
@@ -122,6 +125,8 @@ private:
     SubmitState m_saveState;
 
     AppPage *m_page;
+    // Every field of the form and its sections, declared once.
+    FormBinder *m_fields = nullptr;
     AsyncView *m_spacesView;
     SlotPicker *m_slots;
     AsyncDropdownField *m_occasion;

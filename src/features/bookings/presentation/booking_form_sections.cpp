@@ -18,6 +18,7 @@
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_text_field.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/form_binder.h"
 #include "kit/widgets/snack_bar.h"
 #include "platform/state/view_binding.h"
 
@@ -35,18 +36,6 @@ namespace {
 
 constexpr int formMaxAdditions = 20;
 constexpr int formMaxVendors = 20;
-
-// Writes the draft's text into a field unless the member is typing in it or it already says so.
-void showFieldText(AppTextField *field, const QString &text)
-{
-    if (!field->isEditing() && field->text() != text)
-        field->setText(text);
-}
-
-void showFieldError(AppTextField *field, const BookingFormAccess &access, const QString &key)
-{
-    field->setError(access.fieldError(key).value_or(QString()));
-}
 
 AppText *mutedNote()
 {
@@ -148,54 +137,35 @@ QHash<QString, int> equipmentShortages(const std::optional<Quote> &quote)
 
 // ---------------------------------------------------------------------------------------------
 
-CoupleSection::CoupleSection(BookingFormAccess access, QWidget *parent)
-    : QWidget(parent), m_access(std::move(access)), m_note(mutedNote())
+CoupleSection::CoupleSection(FormBinder &fields, QWidget *parent)
+    : QWidget(parent), m_note(mutedNote()), m_groomName(new AppTextField(QString())),
+      m_groomPhone(new AppTextField(QString())), m_brideName(new AppTextField(QString())),
+      m_bridePhone(new AppTextField(QString()))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppGaps::l);
     column->addWidget(m_note);
-    for (int i = 0; i < 4; ++i) {
-        auto *field = new AppTextField(QString());
-        if (i % 2 == 1) {
-            field->setKeyboard(AppKeyboard::phone);
-            field->setIcon(AppIcon::phone());
-            field->setTextDirection(Qt::LeftToRight);
-        }
-        m_fields << field;
-        connect(field, &AppTextField::changed, this, [this, i](const QString &text) {
-            BookingRequest next = m_access.draft();
-            QString *targets[] = {&next.couple.groomName, &next.couple.groomPhone, &next.couple.brideName,
-                                  &next.couple.bridePhone};
-            *targets[i] = text;
-            m_access.update(next, false);
-        });
+    for (AppTextField *phone : {m_groomPhone, m_bridePhone}) {
+        phone->setKeyboard(AppKeyboard::phone);
+        phone->setIcon(AppIcon::phone());
+        phone->setTextDirection(Qt::LeftToRight);
     }
-    column->addWidget(new AppFieldRow({m_fields[0], m_fields[1]}));
-    column->addWidget(new AppFieldRow({m_fields[2], m_fields[3]}));
+    column->addWidget(new AppFieldRow({m_groomName, m_groomPhone}));
+    column->addWidget(new AppFieldRow({m_brideName, m_bridePhone}));
+    using T = AppLocalizations;
+    namespace F = BookingFields;
+    const auto couple = [](QString EventCouple::*part) { return recordValue(&BookingRequest::couple, part); };
+    fields.bind(F::groomName, m_groomName, &T::formGroomName, couple(&EventCouple::groomName));
+    fields.bind(F::groomPhone, m_groomPhone, &T::formGroomPhone, couple(&EventCouple::groomPhone));
+    fields.bind(F::brideName, m_brideName, &T::formBrideName, couple(&EventCouple::brideName));
+    fields.bind(F::bridePhone, m_bridePhone, &T::formBridePhone, couple(&EventCouple::bridePhone));
     retranslate();
-}
-
-void CoupleSection::refresh()
-{
-    const EventCouple &couple = m_access.draft().couple;
-    const QString values[] = {couple.groomName, couple.groomPhone, couple.brideName, couple.bridePhone};
-    static const QString keys[] = {BookingFields::groomName, BookingFields::groomPhone, BookingFields::brideName,
-                                   BookingFields::bridePhone};
-    for (int i = 0; i < 4; ++i) {
-        showFieldText(m_fields[i], values[i]);
-        showFieldError(m_fields[i], m_access, keys[i]);
-    }
 }
 
 void CoupleSection::retranslate()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
-    m_note->setText(texts.formCoupleNote());
-    m_fields[0]->setLabel(texts.formGroomName());
-    m_fields[1]->setLabel(texts.formGroomPhone());
-    m_fields[2]->setLabel(texts.formBrideName());
-    m_fields[3]->setLabel(texts.formBridePhone());
+    m_note->setText(AppLocalizations::of(this).formCoupleNote());
 }
 
 void CoupleSection::changeEvent(QEvent *event)
@@ -207,9 +177,9 @@ void CoupleSection::changeEvent(QEvent *event)
 
 // ---------------------------------------------------------------------------------------------
 
-EventDetailsFields::EventDetailsFields(BookingFormAccess access, std::optional<Booking> booking,
+EventDetailsFields::EventDetailsFields(FormBinder &fields, std::optional<Booking> booking,
                                        std::optional<QString> ownStaffId, QString ownName, QWidget *parent)
-    : QWidget(parent), m_access(std::move(access)), m_booking(std::move(booking)), m_ownStaffId(std::move(ownStaffId)),
+    : QWidget(parent), m_fields(fields), m_booking(std::move(booking)), m_ownStaffId(std::move(ownStaffId)),
       m_ownName(std::move(ownName)), m_title(new AppTextField(QString())), m_source(new AsyncDropdownField(QString())),
       m_salesperson(new AsyncDropdownField(QString())), m_salespersonNote(mutedNote())
 {
@@ -219,26 +189,26 @@ EventDetailsFields::EventDetailsFields(BookingFormAccess access, std::optional<B
     column->addWidget(new AppFieldRow({m_title, m_source}));
     column->addWidget(m_salesperson);
     column->addWidget(m_salespersonNote);
-
-    connect(m_title, &AppTextField::changed, this, [this](const QString &text) {
-        BookingRequest next = m_access.draft();
-        next.title = text;
-        m_access.update(next, false);
-    });
+    using T = AppLocalizations;
+    namespace F = BookingFields;
+    m_fields.bind(F::title, m_title, &T::formTitle, &BookingRequest::title);
+    m_fields.bind(F::source, m_source, &T::formSource);
+    m_fields.bind(F::salespersonStaffId, m_salesperson, &T::formSalesperson);
     ProviderContainer &container = containerOf(parent ? parent : this);
     m_source->setOnRetry([this] { containerOf(this).invalidate(bookingSourcesProvider); });
     m_salesperson->setOnRetry([this] { containerOf(this).invalidate(salespeopleProvider); });
     observe(this, container, bookingSourcesProvider, [this](const AsyncValue<QList<Lookup>> &sources) {
+        const BookingRequest &draft = m_fields.draft<BookingRequest>();
         std::optional<Lookup> chosen;
         if (sources.hasValue())
             for (const Lookup &source : sources.value())
-                if (m_access.draft().sourceId && source.id == *m_access.draft().sourceId)
+                if (draft.sourceId && source.id == *draft.sourceId)
                     chosen = source;
         m_source->showOptions<Lookup>(sources, chosen, [](const Lookup &source) { return source.name; },
                                       [this](const Lookup &source) {
-                                          BookingRequest next = m_access.draft();
+                                          BookingRequest next = m_fields.draft<BookingRequest>();
                                           next.sourceId = source.id;
-                                          m_access.update(next, false);
+                                          m_fields.change(next);
                                       });
     });
     observe(this, container, salespeopleProvider, [this](const AsyncValue<QList<StaffMember>> &salespeople) {
@@ -252,7 +222,7 @@ QString EventDetailsFields::shownSalesperson() const
 {
     // The draft's, else the member's own staff record (new bookings only); the draft itself is
     // changed only by a choice.
-    return m_access.draft().salespersonId.value_or(m_booking ? QString() : m_ownStaffId.value_or(QString()));
+    return m_fields.draft<BookingRequest>().salespersonId.value_or(m_booking ? QString() : m_ownStaffId.value_or(QString()));
 }
 
 void EventDetailsFields::showSalespeople()
@@ -270,27 +240,16 @@ void EventDetailsFields::showSalespeople()
         options, shownSalesperson(),
         [nobody, names = choices.names](const QString &id) { return id.isEmpty() ? nobody : names.value(id); },
         [this](const QString &id) {
-            BookingRequest next = m_access.draft();
+            BookingRequest next = m_fields.draft<BookingRequest>();
             next.salespersonId = id;
-            m_access.update(next, false);
+            m_fields.change(next);
         });
-}
-
-void EventDetailsFields::refresh()
-{
-    showFieldText(m_title, m_access.draft().title);
-    showFieldError(m_title, m_access, BookingFields::title);
-    m_source->setError(m_access.fieldError(BookingFields::source).value_or(QString()));
-    m_salesperson->setError(m_access.fieldError(BookingFields::salespersonStaffId).value_or(QString()));
 }
 
 void EventDetailsFields::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
-    m_title->setLabel(texts.formTitle());
     m_title->setHint(texts.formTitleHint());
-    m_source->setLabel(texts.formSource());
-    m_salesperson->setLabel(texts.formSalesperson());
     m_salespersonNote->setText(texts.formSalespersonNote());
     showSalespeople();
 }
@@ -304,9 +263,9 @@ void EventDetailsFields::changeEvent(QEvent *event)
 
 // ---------------------------------------------------------------------------------------------
 
-MenuSections::MenuSections(BookingFormAccess access, QString venueId, QString keep, Currency currency, bool costAccess,
+MenuSections::MenuSections(FormBinder &fields, QString venueId, QString keep, Currency currency, bool costAccess,
                            QHash<QString, QString> itemNames, QWidget *host)
-    : QObject(host), m_access(std::move(access)), m_venueId(std::move(venueId)), m_keep(std::move(keep)),
+    : QObject(host), m_fields(fields), m_venueId(std::move(venueId)), m_keep(std::move(keep)),
       m_currency(std::move(currency)), m_costAccess(costAccess), m_itemNames(std::move(itemNames)), m_host(host),
       m_picker(new MenuPicker), m_menuView(nullptr), m_costs(new ItemCostsEditor), m_costsView(nullptr)
 {
@@ -315,23 +274,21 @@ MenuSections::MenuSections(BookingFormAccess access, QString venueId, QString ke
             containerOf(m_host).invalidate(venueCatalogProvider(*m_key));
     });
     m_costsView = m_costs;
-    connect(m_picker, &MenuPicker::changed, this, [this](const QList<ItemSelection> &items) {
-        BookingRequest next = m_access.draft();
+    // A choice re-quotes, an own cost does not (the draft's field table says so).
+    const auto itemsChanged = [this](const QList<ItemSelection> &items) {
+        BookingRequest next = m_fields.draft<BookingRequest>();
         next.items = items;
-        m_access.update(next, true);
-    });
-    connect(m_costs, &ItemCostsEditor::changed, this, [this](const QList<ItemSelection> &items) {
-        BookingRequest next = m_access.draft();
-        next.items = items;
-        m_access.update(next, false);
-    });
+        m_fields.change(next);
+    };
+    connect(m_picker, &MenuPicker::changed, this, itemsChanged);
+    connect(m_costs, &ItemCostsEditor::changed, this, itemsChanged);
 }
 
 void MenuSections::refresh(const std::optional<Quote> &quote, const QStringList &hallIds)
 {
     m_quote = quote;
     m_hallIds = hallIds;
-    const BookingRequest &draft = m_access.draft();
+    const BookingRequest &draft = m_fields.draft<BookingRequest>();
     const VenueCatalogKey key{m_keep, draft.space ? draft.space->id : QString(), m_venueId};
     if (key != m_key)
         watchCatalog(key);
@@ -384,7 +341,7 @@ void MenuSections::dropOthers(const QSet<QString> &offered)
 {
     if (!m_host->isVisible())
         return;
-    const BookingRequest &draft = m_access.draft();
+    const BookingRequest &draft = m_fields.draft<BookingRequest>();
     QList<ItemSelection> kept;
     QStringList removed;
     for (const ItemSelection &selection : draft.items) {
@@ -397,15 +354,15 @@ void MenuSections::dropOthers(const QSet<QString> &offered)
         return;
     BookingRequest next = draft;
     next.items = kept;
-    m_access.update(next, true);
+    m_fields.change(next);
     const AppLocalizations &texts = AppLocalizations::of(m_host);
     showAppSnackBar(m_host, texts.formRemovedNotOffered(AppFormatters::of(m_host).details(removed)));
 }
 
 // ---------------------------------------------------------------------------------------------
 
-AdditionsSection::AdditionsSection(BookingFormAccess access, Currency currency, bool costAccess, QWidget *parent)
-    : QWidget(parent), m_access(std::move(access)), m_currency(std::move(currency)), m_costAccess(costAccess),
+AdditionsSection::AdditionsSection(FormBinder &fields, Currency currency, bool costAccess, QWidget *parent)
+    : QWidget(parent), m_fields(fields), m_currency(std::move(currency)), m_costAccess(costAccess),
       m_note(mutedNote()), m_rowsColumn(new QVBoxLayout), m_add(new AppButton(QString(), AppButtonVariant::ghost))
 {
     auto *column = new QVBoxLayout(this);
@@ -417,7 +374,7 @@ AdditionsSection::AdditionsSection(BookingFormAccess access, Currency currency, 
     m_add->setLeadingIcon(AppIcon::named(QStringLiteral("add")));
     column->addWidget(m_add, 0, Qt::AlignLeading);
     connect(m_add, &AppButton::clicked, this, [this] { addRow(); });
-    for (const CustomAddition &addition : m_access.draft().customAdditions)
+    for (const CustomAddition &addition : m_fields.draft<BookingRequest>().customAdditions)
         addRow(AdditionTexts::of(addition));
     retranslate();
 }
@@ -489,11 +446,11 @@ QList<AdditionTexts> AdditionsSection::texts() const
 void AdditionsSection::rowsChanged()
 {
     const QList<CustomAddition> additions = additionsOf(texts(), m_currency, m_costAccess);
-    if (additions == m_access.draft().customAdditions)
+    if (additions == m_fields.draft<BookingRequest>().customAdditions)
         return;
-    BookingRequest next = m_access.draft();
+    BookingRequest next = m_fields.draft<BookingRequest>();
     next.customAdditions = additions;
-    m_access.update(next, true);
+    m_fields.change(next);
 }
 
 void AdditionsSection::refresh()
@@ -504,7 +461,7 @@ void AdditionsSection::refresh()
             if (!field)
                 return;
             const std::optional<QString> key = additionFieldKey(rows, i, suffix);
-            field->setError(key ? m_access.fieldError(*key).value_or(QString()) : QString());
+            field->setError(key ? m_fields.error(*key) : QString());
         };
         show(m_rows[i].title, QStringLiteral("title"));
         show(m_rows[i].cost, QStringLiteral("amount"));
@@ -542,8 +499,8 @@ void AdditionsSection::changeEvent(QEvent *event)
 
 // ---------------------------------------------------------------------------------------------
 
-DiscountSection::DiscountSection(BookingFormAccess access, Currency currency, QWidget *parent)
-    : QWidget(parent), m_access(std::move(access)), m_currency(std::move(currency)), m_vendorsRow(new QWidget),
+DiscountSection::DiscountSection(FormBinder &fields, Currency currency, QWidget *parent)
+    : QWidget(parent), m_fields(fields), m_currency(std::move(currency)), m_vendorsRow(new QWidget),
       m_vendorsTitle(new AppText(QString(), AppTextStyle::bodyMedium)), m_vendorsNote(mutedNote()),
       m_vendors(new AppQuantityStepper(0, 0, formMaxVendors)), m_percent(new AppNumberField(QString(), 2)),
       m_amount(new AppMoneyField(QString(), m_currency)), m_reason(new AppTextField(QString()))
@@ -565,28 +522,29 @@ DiscountSection::DiscountSection(BookingFormAccess access, Currency currency, QW
     column->addWidget(new AppFieldRow({m_percent, m_amount}));
     column->addWidget(m_reason);
 
-    const BookingRequest &draft = m_access.draft();
+    const BookingRequest &draft = m_fields.draft<BookingRequest>();
     m_percent->setText(draft.discount.hundredths == 0 ? QString() : percentInput(draft.discount));
+    using T = AppLocalizations;
+    namespace F = BookingFields;
+    // The stepper has no error line: its error is its tooltip.
+    m_fields.bindError(F::outsideVendors, [this](const QString &error) { m_vendors->setToolTip(error); }, m_vendors);
+    m_fields.bind(F::discountPct, m_percent, &T::formDiscount);
+    m_fields.bind(F::discountReason, m_reason, &T::formDiscountReason, &BookingRequest::discountReason);
 
     connect(m_vendors, &AppQuantityStepper::changed, this, [this](int value) {
-        BookingRequest next = m_access.draft();
+        BookingRequest next = m_fields.draft<BookingRequest>();
         next.outsideVendors = value;
-        m_access.update(next, true);
+        m_fields.change(next);
     });
     connect(m_percent, &AppTextField::changed, this, [this](const QString &text) {
         m_typedAsAmount = false;
         m_amountRefused = false;
         showAmountNote();
-        BookingRequest next = m_access.draft();
+        BookingRequest next = m_fields.draft<BookingRequest>();
         next.discount = NumberReader::rateOf(NumberReader::readDecimal(text).value_or(0));
-        m_access.update(next, true);
+        m_fields.change(next);
     });
     connect(m_amount, &AppTextField::changed, this, &DiscountSection::amountChanged);
-    connect(m_reason, &AppTextField::changed, this, [this](const QString &text) {
-        BookingRequest next = m_access.draft();
-        next.discountReason = text;
-        m_access.update(next, true);
-    });
     observe(this, containerOf(parent ? parent : this), organizationSettingsProvider,
             [this](const AsyncValue<OrganizationSettings> &settings) {
                 m_vendorsAllowed = settings.hasValue() && settings.value().policies.outsideVendorsAllowed;
@@ -619,7 +577,7 @@ void DiscountSection::showAmountNote()
     // A rate in hundredths of a percent cannot give every amount: the quote's nearest one is said.
     const std::optional<Money> typed =
         m_typedAsAmount ? NumberReader::readMoney(m_amount->text(), m_currency) : std::nullopt;
-    const bool inexact = !refused && typed && m_quotedDiscount && m_quotedRate == m_access.draft().discount
+    const bool inexact = !refused && typed && m_quotedDiscount && m_quotedRate == m_fields.draft<BookingRequest>().discount
         && m_quotedDiscount->amount() != typed->amount();
     m_amount->setHelpText(inexact ? texts.formDiscountNearest(formatters.money(*m_quotedDiscount)) : QString());
 }
@@ -628,11 +586,11 @@ void DiscountSection::applyRate(Rate rate)
 {
     // Written by the program: not an edit of the percent field.
     m_percent->setText(rate.hundredths == 0 ? QString() : percentInput(rate));
-    if (rate == m_access.draft().discount)
+    if (rate == m_fields.draft<BookingRequest>().discount)
         return;
-    BookingRequest next = m_access.draft();
+    BookingRequest next = m_fields.draft<BookingRequest>();
     next.discount = rate;
-    m_access.update(next, true);
+    m_fields.change(next);
 }
 
 void DiscountSection::quoteArrived(const Quote &quote)
@@ -654,17 +612,13 @@ void DiscountSection::quoteArrived(const Quote &quote)
 
 void DiscountSection::refresh()
 {
-    const BookingRequest &draft = m_access.draft();
+    const BookingRequest &draft = m_fields.draft<BookingRequest>();
     m_vendors->setValue(draft.outsideVendors);
     if (!m_typedAsAmount && !m_percent->isEditing()) {
         const std::optional<double> shown = NumberReader::readDecimal(m_percent->text());
         if (NumberReader::rateOf(shown.value_or(0)) != draft.discount)
             m_percent->setText(draft.discount.hundredths == 0 ? QString() : percentInput(draft.discount));
     }
-    showFieldText(m_reason, draft.discountReason);
-    showFieldError(m_percent, m_access, BookingFields::discountPct);
-    showFieldError(m_reason, m_access, BookingFields::discountReason);
-    m_vendors->setToolTip(m_access.fieldError(BookingFields::outsideVendors).value_or(QString()));
 }
 
 void DiscountSection::retranslate()
@@ -676,9 +630,7 @@ void DiscountSection::retranslate()
     m_vendorsNote->setText(m_vendorFee ? texts.formVendorsFee(formatters.money(*m_vendorFee)) : texts.formVendorsNoFee());
     m_vendors->setTooltips(kit.pickerDecrease(), kit.pickerIncrease());
     m_vendors->setFormat([this](int value) { return AppFormatters::of(this).number(value); });
-    m_percent->setLabel(texts.formDiscount());
     m_amount->setLabel(texts.formDiscountAmount());
-    m_reason->setLabel(texts.formDiscountReason());
     showAmountNote();
 }
 
@@ -691,32 +643,21 @@ void DiscountSection::changeEvent(QEvent *event)
 
 // ---------------------------------------------------------------------------------------------
 
-NotesSection::NotesSection(BookingFormAccess access, QWidget *parent)
-    : QWidget(parent), m_access(std::move(access)), m_notes(new AppTextField(QString()))
+NotesSection::NotesSection(FormBinder &fields, QWidget *parent) : QWidget(parent), m_notes(new AppTextField(QString()))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_notes->setMaxLines(4);
     column->addWidget(m_notes);
-    connect(m_notes, &AppTextField::changed, this, [this](const QString &text) {
-        BookingRequest next = m_access.draft();
-        next.notes = text;
-        m_access.update(next, false);
-    });
+    using T = AppLocalizations;
+    namespace F = BookingFields;
+    fields.bind(F::notes, m_notes, &T::formInternalNotes, &BookingRequest::notes);
     retranslate();
-}
-
-void NotesSection::refresh()
-{
-    showFieldText(m_notes, m_access.draft().notes);
-    showFieldError(m_notes, m_access, BookingFields::notes);
 }
 
 void NotesSection::retranslate()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
-    m_notes->setLabel(texts.formInternalNotes());
-    m_notes->setHint(texts.formInternalNotesHint());
+    m_notes->setHint(AppLocalizations::of(this).formInternalNotesHint());
 }
 
 void NotesSection::changeEvent(QEvent *event)

@@ -3,9 +3,10 @@
 // The booking form's sections below the slot and the event's occasion and guests: the couple, the
 // rest of the event (title, source, salesperson), the menu from the venue's catalog, the own
 // costs of the booked items, the custom additions, the outside vendors and the discount, and the
-// notes. Each section is given the form's draft and field errors at every refresh and changes the
-// draft only through the form's one update, re-quoting or not as the field asks. Like the form,
-// they keep their widgets: a field being typed in is never written back.
+// notes. Each section declares its fields once on the form's binder, which shows the draft and the
+// errors in them in place and hands every edit to the form's one update (the draft's field table
+// says which edits re-quote); a choice or a list's row changes the draft through the binder too.
+// Like the form, they keep their widgets: a field being typed in is never written back.
 
 #include "features/bookings/domain/booking.h"
 #include "features/bookings/domain/quote.h"
@@ -26,6 +27,7 @@ namespace velmora {
 
 class AppButton;
 class AppIconButton;
+class FormBinder;
 class AppMoneyField;
 class AppNumberField;
 class AppQuantityStepper;
@@ -33,13 +35,6 @@ class AppText;
 class AppTextField;
 class ItemCostsEditor;
 class MenuPicker;
-
-// How a section reaches the form: its draft, its one update, the error of a field key.
-struct BookingFormAccess {
-    std::function<const BookingRequest &()> draft;
-    std::function<void(BookingRequest next, bool reprice)> update;
-    std::function<std::optional<QString>(const QString &key)> fieldError;
-};
 
 // ---------------------------------------------------------------------------------------------
 // Rules the sections follow, apart from their widgets.
@@ -91,21 +86,22 @@ QHash<QString, int> equipmentShortages(const std::optional<Quote> &quote);
 class CoupleSection final : public QWidget {
     Q_OBJECT
 public:
-    explicit CoupleSection(BookingFormAccess access, QWidget *parent = nullptr);
-    void refresh();
-    AppTextField *groomName() const { return m_fields[0]; }
-    AppTextField *groomPhone() const { return m_fields[1]; }
-    AppTextField *brideName() const { return m_fields[2]; }
-    AppTextField *bridePhone() const { return m_fields[3]; }
+    explicit CoupleSection(FormBinder &fields, QWidget *parent = nullptr);
+    AppTextField *groomName() const { return m_groomName; }
+    AppTextField *groomPhone() const { return m_groomPhone; }
+    AppTextField *brideName() const { return m_brideName; }
+    AppTextField *bridePhone() const { return m_bridePhone; }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     void retranslate();
-    BookingFormAccess m_access;
     AppText *m_note;
-    QList<AppTextField *> m_fields;
+    AppTextField *m_groomName;
+    AppTextField *m_groomPhone;
+    AppTextField *m_brideName;
+    AppTextField *m_bridePhone;
 };
 
 // The event section's second row and the salesperson: title, source, salesperson; none re-quotes.
@@ -113,9 +109,8 @@ class EventDetailsFields final : public QWidget {
     Q_OBJECT
 public:
     // `booking` when editing; `ownStaffId` and `ownName` of the signed-in member (new booking only).
-    EventDetailsFields(BookingFormAccess access, std::optional<Booking> booking, std::optional<QString> ownStaffId,
+    EventDetailsFields(FormBinder &fields, std::optional<Booking> booking, std::optional<QString> ownStaffId,
                        QString ownName, QWidget *parent = nullptr);
-    void refresh();
     AppTextField *titleField() const { return m_title; }
     AsyncDropdownField *sourceField() const { return m_source; }
     AsyncDropdownField *salespersonField() const { return m_salesperson; }
@@ -128,7 +123,7 @@ protected:
 private:
     void showSalespeople();
     void retranslate();
-    BookingFormAccess m_access;
+    FormBinder &m_fields;
     std::optional<Booking> m_booking;
     std::optional<QString> m_ownStaffId;
     QString m_ownName;
@@ -146,7 +141,7 @@ private:
 class MenuSections final : public QObject {
     Q_OBJECT
 public:
-    MenuSections(BookingFormAccess access, QString venueId, QString keep, Currency currency, bool costAccess,
+    MenuSections(FormBinder &fields, QString venueId, QString keep, Currency currency, bool costAccess,
                  QHash<QString, QString> itemNames, QWidget *host);
 
     QWidget *menuView() const { return m_menuView; }
@@ -165,7 +160,7 @@ private:
     void showCatalog(const AsyncValue<VenueCatalog> &catalog);
     void dropOthers(const QSet<QString> &offered);
 
-    BookingFormAccess m_access;
+    FormBinder &m_fields;
     QString m_venueId;
     QString m_keep;
     Currency m_currency;
@@ -190,7 +185,7 @@ private:
 class AdditionsSection final : public QWidget {
     Q_OBJECT
 public:
-    AdditionsSection(BookingFormAccess access, Currency currency, bool costAccess, QWidget *parent = nullptr);
+    AdditionsSection(FormBinder &fields, Currency currency, bool costAccess, QWidget *parent = nullptr);
     void refresh();
 
     struct Row {
@@ -214,7 +209,7 @@ private:
     void rowsChanged();
     void retranslate();
 
-    BookingFormAccess m_access;
+    FormBinder &m_fields;
     Currency m_currency;
     bool m_costAccess;
     AppText *m_note;
@@ -229,7 +224,7 @@ private:
 class DiscountSection final : public QWidget {
     Q_OBJECT
 public:
-    DiscountSection(BookingFormAccess access, Currency currency, QWidget *parent = nullptr);
+    DiscountSection(FormBinder &fields, Currency currency, QWidget *parent = nullptr);
     void refresh();
     // A new quote arrived: the amount field follows it, or, when the amount was typed, the rate
     // follows the amount.
@@ -252,7 +247,7 @@ private:
     void showAmountNote();
     void retranslate();
 
-    BookingFormAccess m_access;
+    FormBinder &m_fields;
     Currency m_currency;
     bool m_typedAsAmount = false;
     bool m_amountRefused = false;
@@ -275,8 +270,7 @@ private:
 class NotesSection final : public QWidget {
     Q_OBJECT
 public:
-    explicit NotesSection(BookingFormAccess access, QWidget *parent = nullptr);
-    void refresh();
+    explicit NotesSection(FormBinder &fields, QWidget *parent = nullptr);
     AppTextField *notesField() const { return m_notes; }
 
 protected:
@@ -284,7 +278,6 @@ protected:
 
 private:
     void retranslate();
-    BookingFormAccess m_access;
     AppTextField *m_notes;
 };
 

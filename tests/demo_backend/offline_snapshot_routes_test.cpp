@@ -125,7 +125,8 @@ private Q_SLOTS:
         QVERIFY(hours.value(venues.first().toObject().value("id").toString()).toObject().contains("opening_hours"));
 
         // A list this server does not serve is left out rather than sent empty.
-        QVERIFY(!snapshot.value("lists").toObject().contains("/booking-requests"));
+        QVERIFY(!snapshot.value("lists").toObject().contains("/payslips"));
+        QVERIFY(snapshot.value("lists").toObject().contains("/booking-requests"));
     }
 
     // A member without a module's permission gets no list of it in the snapshot, as online.

@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest/QtTest>
 
 using namespace velmora;
@@ -52,6 +53,13 @@ struct SyncWorld {
         vault = std::make_shared<EncryptedFileVault>(QStringLiteral("velmora_events"),
                                                      std::make_shared<SecureVaultKeys>(storage), [path] { return path; });
         sync = makeSync();
+    }
+    ~SyncWorld()
+    {
+        // A save the test did not wait for may still run on the pool: it ends before the folder
+        // goes, and before the program's end is checked for leaks.
+        sync.reset();
+        QThreadPool::globalInstance()->waitForDone();
     }
 
     std::unique_ptr<OfflineSync> makeSync()

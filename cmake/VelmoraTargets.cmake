@@ -1,5 +1,7 @@
 # Shared settings and helper functions for every target of the project.
 
+include("${CMAKE_CURRENT_LIST_DIR}/VelmoraLogic.cmake")
+
 # Every target links this: Qt Core and Concurrent, QCoro, the warning flags and the include roots.
 # Qt Gui and Widgets are not in it: a target that draws or shows something links them (or a
 # library that does), and the build then gives it the widgets precompiled header (see
@@ -50,7 +52,7 @@ endfunction()
 # velmora_add_library(<name> [LOGIC] SOURCES ... [DEPENDS ...] [UNITY_EXCLUDE ...])
 # One static library per area of the program; every area ends up inside the `app` module.
 # LOGIC marks a library of plain logic: configuring fails if it links Qt Gui or Widgets, even
-# through another library.
+# through another library (cmake/VelmoraLogic.cmake).
 function(velmora_add_library name)
   cmake_parse_arguments(ARG "LOGIC" "" "SOURCES;DEPENDS;UNITY_EXCLUDE" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -58,7 +60,7 @@ function(velmora_add_library name)
   velmora_use_pch(${name})
   _velmora_unity(${name} ${ARG_UNITY_EXCLUDE})
   if(ARG_LOGIC)
-    set_property(GLOBAL APPEND PROPERTY VELMORA_LOGIC_TARGETS ${name})
+    velmora_mark_logic(${name})
   endif()
 endfunction()
 
@@ -175,50 +177,6 @@ function(velmora_add_child_directories dir)
   endforeach()
 endfunction()
 
-# Sets <out> to the first of Qt6::Gui and Qt6::Widgets that <target> links, directly or through
-# other targets, or to "" when it links neither.
-function(_velmora_gui_dependency target out)
-  set(queue ${target})
-  set(seen "")
-  set(path_${target} "${target}")
-  while(queue)
-    list(POP_FRONT queue current)
-    get_target_property(aliased ${current} ALIASED_TARGET)
-    if(aliased)
-      set(current ${aliased})
-    endif()
-    if(current IN_LIST seen)
-      continue()
-    endif()
-    list(APPEND seen ${current})
-    if(current STREQUAL "Qt6::Gui" OR current STREQUAL "Qt6::Widgets")
-      set(${out} "${current}" PARENT_SCOPE)
-      return()
-    endif()
-    set(links "")
-    get_target_property(imported ${current} IMPORTED)
-    get_target_property(type ${current} TYPE)
-    if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
-      get_target_property(direct ${current} LINK_LIBRARIES)
-      if(direct)
-        list(APPEND links ${direct})
-      endif()
-    endif()
-    get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
-    if(interface)
-      list(APPEND links ${interface})
-    endif()
-    foreach(item IN LISTS links)
-      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
-      if(item MATCHES "^::@" OR item MATCHES "\\$<" OR NOT TARGET "${item}")
-        continue()
-      endif()
-      list(APPEND queue "${item}")
-    endforeach()
-  endwhile()
-  set(${out} "" PARENT_SCOPE)
-endfunction()
-
 # A target whose headers declare no Qt meta-object gets an empty moc file from AUTOMOC (its own
 # sources include what moc makes of them). Compiled with the precompiled header, that empty file
 # still costs a second or more, for about four targets in five; it is compiled without one. A
@@ -285,16 +243,11 @@ endfunction()
 # every other one the lighter logic header; a test gets the matching main. A LOGIC library that
 # links Qt Gui or Widgets stops the configuration.
 function(velmora_finish_targets)
+  velmora_check_logic_targets()
   _velmora_moc_without_compiler_headers()
   get_property(targets GLOBAL PROPERTY VELMORA_PCH_TARGETS)
-  get_property(logic GLOBAL PROPERTY VELMORA_LOGIC_TARGETS)
   foreach(target IN LISTS targets)
     _velmora_gui_dependency(${target} gui)
-    if(target IN_LIST logic AND gui)
-      message(FATAL_ERROR "${target} is a logic library (LOGIC) but links ${gui}, directly or "
-                          "through one of its dependencies. Move the code that needs it into a "
-                          "library of the user interface.")
-    endif()
     _velmora_plain_moc_file(${target})
     get_target_property(is_test ${target} VELMORA_TEST)
     if(gui)

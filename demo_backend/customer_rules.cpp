@@ -1,11 +1,11 @@
 #include "demo_backend/customer_rules.h"
 #include "demo_backend/demo_query.h"
 
+#include "core/picked_image.h"
 #include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_collections.h"
 #include "demo_backend/demo_members.h"
 #include "demo_backend/demo_store.h"
-#include "kit/media_picker/picked_image.h"
 
 #include <QBuffer>
 #include <QImage>

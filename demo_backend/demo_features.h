@@ -28,7 +28,8 @@ void registerHallRoutes(DemoBackend &backend);
 // Photos: uploads to "/media" and the files at the addresses the uploads answer.
 void registerMediaRoutes(DemoBackend &backend);
 // The host of the demo's photo addresses ("https://<host>/media/<id>/file"): a ".invalid" name no
-// network resolves, read through the demo transport by DemoImageResolver (demo_images.h).
+// network resolves, read through the demo transport by the program's TransportImageResolver
+// (kit/media/transport_images.h).
 QString demoMediaHost();
 
 // The version policy of GET /app-version, and the 426 refusals of a build it no longer serves.

@@ -2,15 +2,15 @@
 // server makes, keeps its bytes in memory for the run, makes a thumbnail of a large photo, and
 // answers the photo {id, url, thumbnail_url}. The addresses it answers are https addresses on the
 // demo's own media host (demoMediaHost), which no network resolves: the demo's image resolver
-// (demo_images.h) reads them through this backend's "GET /media/{id}/file" and
+// (kit/media/transport_images.h) reads them through this backend's "GET /media/{id}/file" and
 // "GET /media/{id}/thumbnail". The seeded photos of data/media.json name a drawn scene of
 // demo_photos.h instead of bytes.
 
+#include "core/picked_image.h"
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_features.h"
 #include "demo_backend/demo_photos.h"
 #include "demo_backend/demo_store.h"
-#include "kit/media_picker/picked_image.h"
 
 #include <QBuffer>
 #include <QImage>

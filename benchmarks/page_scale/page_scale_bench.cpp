@@ -33,7 +33,7 @@
 #include "core/storage.h"
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_collections.h"
-#include "demo_backend/demo_images.h"
+#include "demo_backend/demo_features.h"
 #include "features/accounts/providers/auth_providers.h"
 #include "features/bookings/presentation/bookings_page.h"
 #include "features/calendar/presentation/calendar_page.h"
@@ -57,6 +57,7 @@
 #include "kit/design_system/app_motion.h"
 #include "kit/design_system/app_theme.h"
 #include "kit/media/image_sources.h"
+#include "kit/media/transport_images.h"
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/paged_sliver_list.h"
 #include "platform/async/fire_and_forget.h"
@@ -296,7 +297,7 @@ struct World {
         platform.openPreferences = [stored] { return englishPreferences(stored); };
         platform.secureStorage = std::make_shared<InMemorySecureStorage>();
         platform.transport = backend;
-        platform.images = std::make_shared<demo::DemoImageResolver>(backend);
+        platform.images = std::make_shared<TransportImageResolver>(backend, demo::demoMediaHost());
         made = QCoro::waitFor(composeObjects(AppConfig::compiled(), platform));
         container = std::make_unique<ProviderContainer>(bindingRows(made, ProgramServices{}));
 

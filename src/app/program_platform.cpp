@@ -4,7 +4,8 @@
 
 #if defined(VELMORA_DEMO_BACKEND)
 #include "demo_backend/demo_backend.h"
-#include "demo_backend/demo_images.h"
+#include "demo_backend/demo_features.h"
+#include "kit/media/transport_images.h"
 #else
 #include "network/network_access_transport.h"
 #include "platform/storage/keychain_secure_storage.h"
@@ -23,7 +24,7 @@ StartupPlatform programPlatform(const AppConfig &)
     platform.secureStorage = std::make_shared<InMemorySecureStorage>();
     auto demoBackend = std::make_shared<demo::DemoBackendOnFirstUse>();
     platform.transport = demoBackend;
-    platform.images = std::make_shared<demo::DemoImageResolver>(demoBackend);
+    platform.images = std::make_shared<TransportImageResolver>(demoBackend, demo::demoMediaHost());
 #else
     platform.secureStorage = std::make_shared<KeychainSecureStorage>();
     platform.transport = std::make_shared<NetworkAccessTransport>();

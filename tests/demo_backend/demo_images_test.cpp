@@ -4,9 +4,9 @@
 
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_features.h"
-#include "demo_backend/demo_images.h"
 #include "kit/design_system/app_image.h"
 #include "kit/media/image_sources.h"
+#include "kit/media/transport_images.h"
 
 #include <QCoro/QCoroTask>
 #include <QSemaphore>
@@ -43,7 +43,7 @@ QUrl demoPhoto(const QString &path)
     return url;
 }
 
-std::optional<QImage> loadNow(DemoImageResolver &resolver, const QString &path, int decodeWidth)
+std::optional<QImage> loadNow(TransportImageResolver &resolver, const QString &path, int decodeWidth)
 {
     return QCoro::waitFor(resolver.resolve(demoPhoto(path))->load(decodeWidth));
 }
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(int, decodeWidth);
         auto demo = std::make_shared<CountingDemo>();
-        auto resolver = std::make_shared<DemoImageResolver>(demo);
+        auto resolver = std::make_shared<TransportImageResolver>(demo, demoMediaHost());
         const QImage expected = decodeImage(demo->bytesOf(path), decodeWidth);
         QVERIFY(!expected.isNull());
         const std::optional<QImage> image = loadNow(*resolver, path, decodeWidth);
@@ -118,12 +118,42 @@ private Q_SLOTS:
         QVERIFY(!loadNow(*resolver, QStringLiteral("/media/med-404/file"), decodeWidth));
     }
 
+    // Only photo addresses on the media host the resolver was given go through the transport; any
+    // other address, and every address when no host was given, goes to the network's resolver.
+    void readsOnlyTheMediaHostsPhotosThroughTheTransport_data()
+    {
+        QTest::addColumn<QString>("mediaHost");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("backendPath");
+        const QString host = demoMediaHost();
+        const QString on = QStringLiteral("https://") + host;
+        QTest::newRow("file") << host << on + QStringLiteral("/media/med-3/file") << QStringLiteral("/media/med-3/file");
+        QTest::newRow("thumbnail") << host << on + QStringLiteral("/media/med-3/thumbnail")
+                                   << QStringLiteral("/media/med-3/thumbnail");
+        QTest::newRow("another host") << host << QStringLiteral("https://media.example.com/media/med-3/file")
+                                      << QString();
+        QTest::newRow("plain http") << host << QStringLiteral("http://") + host + QStringLiteral("/media/med-3/file")
+                                    << QString();
+        QTest::newRow("with a query") << host << on + QStringLiteral("/media/med-3/file?w=2") << QString();
+        QTest::newRow("another path") << host << on + QStringLiteral("/media/med-3/file/x") << QString();
+        QTest::newRow("no host given") << QString() << on + QStringLiteral("/media/med-3/file") << QString();
+    }
+    void readsOnlyTheMediaHostsPhotosThroughTheTransport()
+    {
+        QFETCH(QString, mediaHost);
+        QFETCH(QString, address);
+        QFETCH(QString, backendPath);
+        auto demo = std::make_shared<CountingDemo>();
+        const TransportImageResolver resolver(demo, mediaHost);
+        QCOMPARE(resolver.backendPath(QUrl(address)), backendPath);
+    }
+
     // Views asking for one photo at one width at once cause one request and one decode; afterwards
     // the photo is ready at once, without a request; another width is decoded anew.
     void loadsOfOnePhotoAndWidthAreSharedAndKept()
     {
         auto demo = std::make_shared<CountingDemo>();
-        auto resolver = std::make_shared<DemoImageResolver>(demo);
+        auto resolver = std::make_shared<TransportImageResolver>(demo, demoMediaHost());
         const QString path = QStringLiteral("/media/med-crystal-wide/thumbnail");
         auto first = resolver->resolve(demoPhoto(path));
         auto second = resolver->resolve(demoPhoto(path));
@@ -150,7 +180,7 @@ private Q_SLOTS:
     void decodesOnAWorkerThread()
     {
         auto demo = std::make_shared<CountingDemo>();
-        auto resolver = std::make_shared<DemoImageResolver>(demo);
+        auto resolver = std::make_shared<TransportImageResolver>(demo, demoMediaHost());
         std::optional<std::optional<QImage>> result;
         HeldPool pool;
         QCoro::Task<void> loading =
@@ -171,7 +201,7 @@ private Q_SLOTS:
     {
         auto demo = std::make_shared<CountingDemo>();
         // A 1280 × 960 photo at 512 wide is 512 × 384 × 4 bytes: 768 KiB. Room for one.
-        auto resolver = std::make_shared<DemoImageResolver>(demo, nullptr, 1024 * 1024);
+        auto resolver = std::make_shared<TransportImageResolver>(demo, demoMediaHost(), nullptr, 1024 * 1024);
         const QStringList paths{QStringLiteral("/media/med-crystal-wide/file"),
                                 QStringLiteral("/media/med-crystal-wide/thumbnail")};
         for (const QString &path : paths)
@@ -186,7 +216,7 @@ private Q_SLOTS:
     void aResolverGoneMidwayGivesNone()
     {
         auto demo = std::make_shared<CountingDemo>();
-        auto resolver = std::make_shared<DemoImageResolver>(demo);
+        auto resolver = std::make_shared<TransportImageResolver>(demo, demoMediaHost());
         auto source = resolver->resolve(demoPhoto(QStringLiteral("/media/med-crystal-wide/file")));
         QCoro::Task<std::optional<QImage>> loading = source->load(256);
         resolver.reset();
@@ -198,7 +228,7 @@ private Q_SLOTS:
     void eachViewGetsItsOwnPhoto()
     {
         auto demo = std::make_shared<CountingDemo>();
-        auto resolver = std::make_shared<DemoImageResolver>(demo);
+        auto resolver = std::make_shared<TransportImageResolver>(demo, demoMediaHost());
         QWidget host;
         ImageVariants variants;
         variants.enabled = false;

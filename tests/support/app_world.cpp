@@ -1,9 +1,10 @@
 #include "support/app_world.h"
 
-#include "demo_backend/demo_images.h"
-#include "support/network/settle.h"
+#include "demo_backend/demo_features.h"
 #include "kit/browser/link_service.h"
 #include "kit/di/kit_providers.h"
+#include "kit/media/transport_images.h"
+#include "support/network/settle.h"
 
 #include <algorithm>
 
@@ -43,7 +44,7 @@ AppWorld::AppWorld(const QString &language, std::shared_ptr<HttpTransport> trans
     platform.secureStorage = secureStorage;
     platform.transport = transport;
     if (backend)
-        platform.images = std::make_shared<demo::DemoImageResolver>(backend);
+        platform.images = std::make_shared<TransportImageResolver>(backend, demo::demoMediaHost());
     auto composed = settle(composeObjects(*config, platform));
     if (!composed.ok())
         qFatal("The test composition could not be made.");

@@ -4,23 +4,19 @@
 // kit. The preferences store and the language holder can only be made at start-up: until the
 // composition root binds them, reading them raises the unbound error.
 
-#include "core/clock.h"
 #include "core/storage.h"
-#include "kit/media_picker/media_picker.h"
-#include "platform/state/providers.h"
-#include "kit/browser/link_service.h"
 #include "i18n/localization/current_language.h"
+#include "kit/browser/link_service.h"
 #include "kit/maps/map_service.h"
 #include "kit/media/image_source.h"
 #include "kit/media/image_variants.h"
+#include "kit/media_picker/media_picker.h"
+#include "platform/state/clock_provider.h"
+#include "platform/state/providers.h"
 
 #include <memory>
 
 namespace velmora {
-
-// The source of now and today: the device clock until the composition root binds the
-// organization's clock.
-extern const Provider<std::shared_ptr<const Clock>> clockProvider;
 
 // The preferences store opened at start-up.
 extern const Provider<std::shared_ptr<Preferences>> preferencesProvider;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/media_picker/picked_image.h"
+#include "core/picked_image.h"
 
 #include <QString>
 

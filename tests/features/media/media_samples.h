@@ -3,8 +3,8 @@
 // What the media tests share: image bytes of each type, picked images, and a media repository
 // that records what it is asked to upload and answers as the test says.
 
+#include "core/picked_image.h"
 #include "features/media/domain/media_upload.h"
-#include "kit/media_picker/picked_image.h"
 #include "platform/async/shared_future.h"
 
 #include <QBuffer>

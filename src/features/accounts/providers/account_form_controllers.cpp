@@ -1,7 +1,7 @@
 #include "features/accounts/providers/account_form_controllers.h"
 
 #include "features/accounts/providers/auth_providers.h"
-#include "kit/di/kit_providers.h"
+#include "platform/state/clock_provider.h"
 
 namespace velmora {
 

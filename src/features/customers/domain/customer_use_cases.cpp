@@ -1,6 +1,6 @@
 #include "features/customers/domain/customer_repository.h"
 
-#include "kit/media_picker/picked_image.h"
+#include "core/picked_image.h"
 
 namespace velmora {
 

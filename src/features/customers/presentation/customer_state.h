@@ -5,9 +5,9 @@
 // customer write bumps no revision: the list and the shown customer are invalidated, and views
 // that show a customer inside a booking keep what they loaded.
 
+#include "core/picked_image.h"
 #include "features/bookings/domain/booking.h"
 #include "features/customers/domain/customer_repository.h"
-#include "kit/media_picker/picked_image.h"
 #include "kit/state/paged_list.h"
 #include "kit/state/submit_controller.h"
 #include "platform/state/providers.h"

@@ -1,6 +1,6 @@
 #include "features/media/domain/media_upload.h"
 
-#include "kit/media_picker/picked_image.h"
+#include "core/picked_image.h"
 
 namespace velmora {
 

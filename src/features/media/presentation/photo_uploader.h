@@ -5,9 +5,9 @@
 // shows it busy and a second batch is ignored.
 
 #include "core/media_item.h"
-#include "kit/media_picker/picked_image.h"
-#include "platform/state/providers.h"
+#include "core/picked_image.h"
 #include "kit/state/submit_controller.h"
+#include "platform/state/providers.h"
 
 #include <QList>
 

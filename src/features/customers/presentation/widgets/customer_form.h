@@ -2,9 +2,9 @@
 
 // The customer form: creates a customer or edits one, then stores or removes its ID picture.
 
+#include "core/picked_image.h"
 #include "features/customers/domain/customer.h"
 #include "kit/design_system/app_sheet.h"
-#include "kit/media_picker/picked_image.h"
 #include "kit/state/submit_controller.h"
 
 #include <QCoro/QCoroTask>

@@ -6,9 +6,9 @@
 // someone opens it, held in memory while the viewer is open, and never written to disk (not
 // through the image loader and its disk cache) or put on a document.
 
+#include "core/picked_image.h"
 #include "features/customers/domain/customer.h"
 #include "features/customers/domain/customer_repository.h"
-#include "kit/media_picker/picked_image.h"
 #include "kit/state/submit_controller.h"
 
 #include <QCoro/QCoroTask>

@@ -1,6 +1,5 @@
-#include "demo_backend/demo_images.h"
+#include "kit/media/transport_images.h"
 
-#include "demo_backend/demo_features.h"
 #include "platform/async/fire_and_forget.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -9,84 +8,83 @@
 
 #include <limits>
 
-namespace velmora::demo {
+namespace velmora {
 
 namespace {
 
-QString demoDecodeKey(const QUrl &address, int decodeWidth)
+QString transportImageKey(const QUrl &address, int decodeWidth)
 {
     return QString::number(decodeWidth) + QLatin1Char('@') + address.toString(QUrl::FullyEncoded);
 }
 
-// One demo photo: loaded through the resolver while it lives.
-class DemoImageSource final : public ImageSource {
+// One photo on the media host: loaded through the resolver while it lives.
+class TransportImageSource final : public ImageSource {
 public:
-    DemoImageSource(std::weak_ptr<DemoImageResolver> resolver, QUrl address)
+    TransportImageSource(std::weak_ptr<TransportImageResolver> resolver, QUrl address)
         : m_resolver(std::move(resolver)), m_address(std::move(address))
-    {
-    }
+    {}
     QUrl address() const override { return m_address; }
     std::optional<QImage> ready(int decodeWidth) const override
     {
-        if (const std::shared_ptr<DemoImageResolver> resolver = m_resolver.lock())
+        if (const std::shared_ptr<TransportImageResolver> resolver = m_resolver.lock())
             return resolver->ready(m_address, decodeWidth);
         return std::nullopt;
     }
     QCoro::Task<std::optional<QImage>> load(int decodeWidth) override
     {
-        if (const std::shared_ptr<DemoImageResolver> resolver = m_resolver.lock())
+        if (const std::shared_ptr<TransportImageResolver> resolver = m_resolver.lock())
             return resolver->load(m_address, decodeWidth);
         return none();
     }
 
 private:
     static QCoro::Task<std::optional<QImage>> none() { co_return std::nullopt; }
-    std::weak_ptr<DemoImageResolver> m_resolver;
+    std::weak_ptr<TransportImageResolver> m_resolver;
     QUrl m_address;
 };
 
 } // namespace
 
-DemoImageResolver::DemoImageResolver(std::shared_ptr<HttpTransport> demo, std::shared_ptr<ImageSourceResolver> others,
-                                     qint64 memoryBytes)
-    : m_demo(std::move(demo)), m_others(others ? std::move(others) : CachedImageSourceResolver::shared())
+TransportImageResolver::TransportImageResolver(std::shared_ptr<HttpTransport> transport, QString mediaHost,
+                                               std::shared_ptr<ImageSourceResolver> others, qint64 memoryBytes)
+    : m_transport(std::move(transport)), m_mediaHost(std::move(mediaHost)),
+      m_others(others ? std::move(others) : CachedImageSourceResolver::shared())
 {
     m_decoded.setMaxCost(int(std::clamp<qint64>(memoryBytes / 1024, 0, std::numeric_limits<int>::max())));
 }
 
-DemoImageResolver::~DemoImageResolver() = default;
+TransportImageResolver::~TransportImageResolver() = default;
 
-QString DemoImageResolver::backendPath(const QUrl &address)
+QString TransportImageResolver::backendPath(const QUrl &address) const
 {
     if (!isLoadableImageAddress(address) || address.scheme().toLower() != QLatin1String("https")
-        || address.host() != demoMediaHost() || address.hasQuery() || address.hasFragment())
+        || m_mediaHost.isEmpty() || address.host() != m_mediaHost || address.hasQuery() || address.hasFragment())
         return {};
     const QStringList segments = address.path(QUrl::FullyEncoded).split(QLatin1Char('/'));
     // "", "media", the id, "file" or "thumbnail"
-    if (segments.size() != 4 || !segments[0].isEmpty() || segments[1] != QLatin1String("media")
-        || segments[2].isEmpty()
+    if (segments.size() != 4 || !segments[0].isEmpty() || segments[1] != QLatin1String("media") || segments[2].isEmpty()
         || (segments[3] != QLatin1String("file") && segments[3] != QLatin1String("thumbnail")))
         return {};
     return address.path(QUrl::FullyEncoded);
 }
 
-std::shared_ptr<ImageSource> DemoImageResolver::resolve(const QUrl &address)
+std::shared_ptr<ImageSource> TransportImageResolver::resolve(const QUrl &address)
 {
     if (backendPath(address).isEmpty())
         return m_others->resolve(address);
-    return std::make_shared<DemoImageSource>(weak_from_this(), address);
+    return std::make_shared<TransportImageSource>(weak_from_this(), address);
 }
 
-std::optional<QImage> DemoImageResolver::ready(const QUrl &address, int decodeWidth) const
+std::optional<QImage> TransportImageResolver::ready(const QUrl &address, int decodeWidth) const
 {
-    if (const QImage *image = m_decoded.object(demoDecodeKey(address, decodeWidth)))
+    if (const QImage *image = m_decoded.object(transportImageKey(address, decodeWidth)))
         return *image;
     return std::nullopt;
 }
 
-QCoro::Task<std::optional<QImage>> DemoImageResolver::load(QUrl address, int decodeWidth)
+QCoro::Task<std::optional<QImage>> TransportImageResolver::load(QUrl address, int decodeWidth)
 {
-    const QString key = demoDecodeKey(address, decodeWidth);
+    const QString key = transportImageKey(address, decodeWidth);
     if (const QImage *image = m_decoded.object(key))
         co_return *image;
     // The future is taken before the load starts: one that ends at once completes, and leaves the
@@ -97,7 +95,7 @@ QCoro::Task<std::optional<QImage>> DemoImageResolver::load(QUrl address, int dec
     } else {
         future = m_loading.emplace(key, Completer<std::optional<QImage>>()).first->second.future();
         ++m_requests;
-        fireAndForget(run(address, decodeWidth, key), QStringLiteral("loading a demo photo"));
+        fireAndForget(run(address, decodeWidth, key), QStringLiteral("loading a photo through the transport"));
     }
     try {
         co_return co_await *future;
@@ -106,11 +104,11 @@ QCoro::Task<std::optional<QImage>> DemoImageResolver::load(QUrl address, int dec
     }
 }
 
-QCoro::Task<void> DemoImageResolver::run(QUrl address, int decodeWidth, QString key)
+QCoro::Task<void> TransportImageResolver::run(QUrl address, int decodeWidth, QString key)
 {
-    const std::weak_ptr<DemoImageResolver> self = weak_from_this();
-    std::optional<QImage> image = co_await fetchAndDecode(m_demo, std::move(address), decodeWidth);
-    const std::shared_ptr<DemoImageResolver> alive = self.lock();
+    const std::weak_ptr<TransportImageResolver> self = weak_from_this();
+    std::optional<QImage> image = co_await fetchAndDecode(m_transport, backendPath(address), decodeWidth);
+    const std::shared_ptr<TransportImageResolver> alive = self.lock();
     if (!alive)
         co_return; // its completer went with it: the waiters get none
     if (image)
@@ -123,15 +121,15 @@ QCoro::Task<void> DemoImageResolver::run(QUrl address, int decodeWidth, QString 
     completer.complete(std::move(image));
 }
 
-QCoro::Task<std::optional<QImage>> DemoImageResolver::fetchAndDecode(std::shared_ptr<HttpTransport> demo, QUrl address,
-                                                                      int decodeWidth)
+QCoro::Task<std::optional<QImage>> TransportImageResolver::fetchAndDecode(std::shared_ptr<HttpTransport> transport,
+                                                                          QString path, int decodeWidth)
 {
     // The transport is held for the load, so it outlives it even if the resolver goes first.
-    HttpRequest request(QByteArrayLiteral("GET"), backendPath(address), BaseOptions{});
+    HttpRequest request(QByteArrayLiteral("GET"), path, BaseOptions{});
     request.responseType = ResponseType::bytes;
     QByteArray bytes;
     try {
-        const TransportResponse response = co_await demo->send(std::move(request));
+        const TransportResponse response = co_await transport->send(std::move(request));
         if (response.statusCode != 200)
             co_return std::nullopt;
         bytes = response.body;
@@ -146,4 +144,4 @@ QCoro::Task<std::optional<QImage>> DemoImageResolver::fetchAndDecode(std::shared
     co_return image;
 }
 
-} // namespace velmora::demo
+} // namespace velmora

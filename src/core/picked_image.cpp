@@ -1,4 +1,4 @@
-#include "kit/media_picker/picked_image.h"
+#include "core/picked_image.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -49,12 +49,39 @@ function(_velmora_unity target)
   endif()
 endfunction()
 
-# velmora_add_library(<name> [LOGIC] SOURCES ... [DEPENDS ...] [UNITY_EXCLUDE ...])
-# One static library per area of the program; every area ends up inside the `app` module.
+# velmora_library_name(<out> [<part>]): the name of the library of the current folder, made from
+# its path: "velmora_" and the folders below src/ joined with "_", without the "features" folder
+# (src/kit/widgets: velmora_kit_widgets; src/features/bookings/domain: velmora_bookings_domain;
+# demo_backend: velmora_demo_backend). A folder that holds more than one library adds a <part> to
+# the names of the others (src/documents: velmora_documents, velmora_documents_bidi). So a DEPENDS
+# line is written from the path of what it needs. scripts/check_library_names.py checks the tree.
+function(velmora_library_name out)
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REGEX REPLACE "^src/" "" folder "${folder}")
+  string(REGEX REPLACE "^features/" "" folder "${folder}")
+  string(REPLACE "/" "_" name "velmora_${folder}")
+  if(ARGV1)
+    string(APPEND name "_${ARGV1}")
+  endif()
+  set(${out} ${name} PARENT_SCOPE)
+endfunction()
+
+# velmora_add_library([<name> | PART <part>] [LOGIC] SOURCES ... [DEPENDS ...] [UNITY_EXCLUDE ...])
+# One static library per area of the program; every area ends up inside the `app` module. Its name
+# comes from its folder (velmora_library_name), with PART for a further library of the folder. A
+# name written out must be that name too (scripts/check_library_names.py, run by check-code.sh).
 # LOGIC marks a library of plain logic: configuring fails if it links Qt Gui or Widgets, even
 # through another library (cmake/VelmoraLogic.cmake).
-function(velmora_add_library name)
-  cmake_parse_arguments(ARG "LOGIC" "" "SOURCES;DEPENDS;UNITY_EXCLUDE" ${ARGN})
+function(velmora_add_library)
+  cmake_parse_arguments(ARG "LOGIC" "PART" "SOURCES;DEPENDS;UNITY_EXCLUDE" ${ARGN})
+  velmora_library_name(name ${ARG_PART})
+  if(ARG_UNPARSED_ARGUMENTS)
+    list(POP_FRONT ARG_UNPARSED_ARGUMENTS name)
+    if(ARG_UNPARSED_ARGUMENTS OR ARG_PART)
+      message(FATAL_ERROR "velmora_add_library(${name} ...): give a name or PART, and nothing else "
+                          "before the keywords (${ARG_UNPARSED_ARGUMENTS}).")
+    endif()
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC velmora_base ${ARG_DEPENDS})
   velmora_use_pch(${name})

@@ -14,7 +14,8 @@ including file, then checked like any other) and a file beside it.
 - A feature's model (domain/, data/, providers/) includes no kit/: it links no widget module.
 - app/ is the top layer: nothing outside it includes it, except the tests of app/ itself and the few
   files in APP_INCLUDES. Only app/ chooses the demo backend: no other folder of src/ includes it.
-- demo_backend/ stands on core/, platform/ and network/ only.
+- demo_backend/ stands on core/, platform/ and network/ only, and on i18n/localization/ for the
+  formatters its Arabic answers are written with.
 - tests/ and benchmarks/ may include anything but app/ (see APP_INCLUDES); nothing includes them
   from src/ or demo_backend/.
 """
@@ -48,6 +49,9 @@ LAYERS = [
 CHECKED = ["src", "demo_backend", "tests", "benchmarks"]
 # What demo_backend/ may include of src/: the layers it stands on.
 DEMO_LAYERS = {"core", "platform", "network"}
+# Beyond them, the one part of i18n the demo writes its Arabic answers with, as the server does: the
+# formatters and plural rules (Arabic digits, counted words). The app's text tables stay out of it.
+DEMO_I18N = "i18n/localization/"
 # Includes of app/ from outside it that are part of the design: (folder of the including file,
 # included file or folder). The GUI fixture stands on the program's own binding table, and the
 # page-scale benchmark times the program's own pages.
@@ -149,7 +153,7 @@ def _judge(including, target):
         if (_feature(rel) and _feature(target_rel) and _feature(rel) != _feature(target_rel)
                 and PAGE.search(target_rel)):
             return "another feature's page (go there by its route)"
-    if area == "demo_backend" and theirs[1] not in DEMO_LAYERS:
+    if area == "demo_backend" and theirs[1] not in DEMO_LAYERS and not target_rel.startswith(DEMO_I18N):
         return f"the demo backend stands on {', '.join(sorted(DEMO_LAYERS))} only, not {theirs[1]}"
     if area in ("tests", "benchmarks") and theirs[1] == "app" and not _app_include_allowed(including, target):
         return f"{area}/ may include anything but app/ (test the libraries below it)"
@@ -219,7 +223,7 @@ FIXTURE = {
     "src/app/di/app_bindings.h": ['"app/app_start.h"'],
     "src/widgets/old.h": [],                                                  # in no layer
     "demo_backend/demo.h": ['"network/client.h"', '"core/money.h"', '"demo_backend/rules.h"'],
-    "demo_backend/rules.h": [],
+    "demo_backend/rules.h": ['"i18n/localization/app_formatters.h"'],     # its formatters: fine
     "demo_backend/images.cpp": ['"kit/button.h"'],                            # the demo on the kit
     "demo_backend/photos.hpp": ["<i18n/texts.h>"],                            # the demo on i18n
     "demo_backend/reach.cc": ['"../src/shared/links.h"'],                     # relative, from the root

@@ -14,7 +14,7 @@
 #include "features/bookings/providers/booking_providers.h"
 #include "kit/design_system/app_motion.h"
 #include "kit/design_system/app_theme.h"
-#include "kit/state/paged_list.h"
+#include "platform/state/paged_list.h"
 #include "platform/state/view_binding.h"
 #include "shared/state/venue_scope.h"
 #include "tests/features/bookings/unused_bookings.h"

@@ -21,7 +21,7 @@
 #include "core/result.h"
 #include "kit/design_system/app_sheet.h"
 #include "i18n/localization/kit_localizations.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/snack_bar.h"
 

@@ -27,7 +27,7 @@
 #include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_sheet.h"
 #include "kit/design_system/app_text_field.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "i18n/localization/failure_text.h"
 #include "platform/state/view_binding.h"
 

@@ -12,7 +12,7 @@
 #include "core/failure.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/state/view_binding.h"
-#include "kit/state/paged_list.h"
+#include "platform/state/paged_list.h"
 #include "kit/widgets/async_views.h"
 
 #include <QPointer>

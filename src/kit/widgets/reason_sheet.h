@@ -21,7 +21,7 @@
 #include "platform/async/fire_and_forget.h"
 #include "platform/state/view_binding.h"
 #include "kit/design_system/app_sheet.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "kit/widgets/async_views.h"
 
 #include <QCoro/QCoroTask>

@@ -8,7 +8,7 @@
 //     ref.read(bookingsRevisionProvider.notifier()).bump();
 
 #include "platform/state/providers.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 
 namespace velmora {
 

@@ -9,7 +9,7 @@
 
 #include "features/accounts/domain/account_use_cases.h"
 #include "features/accounts/domain/auth_state.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 
 #include <QDateTime>
 

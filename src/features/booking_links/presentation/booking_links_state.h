@@ -4,8 +4,8 @@
 // the links page's state: its tab, its paged list and the one controller of the cards' writes.
 
 #include "features/booking_links/domain/booking_link.h"
-#include "kit/state/paged_list.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/paged_list.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 
 #include <QList>

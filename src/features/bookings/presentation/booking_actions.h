@@ -18,7 +18,7 @@
 #include "features/contracts/domain/contract.h"
 #include "features/invoices/domain/invoice.h"
 #include "features/payments/domain/payment_records.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 
 #include <QCoro/QCoroTask>

@@ -10,7 +10,7 @@
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 
 #include <QStringList>

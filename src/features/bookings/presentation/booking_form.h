@@ -14,7 +14,7 @@
 #include "features/bookings/presentation/booking_editor.h"
 #include "features/bookings/presentation/quote_controller.h"
 #include "features/calendar/domain/calendar.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 
 #include <QList>

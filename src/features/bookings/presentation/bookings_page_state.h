@@ -6,8 +6,8 @@
 // reloads the list from its first page.
 
 #include "features/bookings/domain/booking.h"
-#include "kit/state/paged_list.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/paged_list.h"
+#include "platform/state/submit_controller.h"
 #include "shared/state/page_query.h"
 
 #include <QDate>

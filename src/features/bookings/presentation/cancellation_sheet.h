@@ -8,7 +8,7 @@
 
 #include "features/bookings/domain/booking.h"
 #include "kit/design_system/app_sheet.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/async_value.h"
 
 #include <QCoro/QCoroTask>

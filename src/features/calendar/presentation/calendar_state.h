@@ -5,7 +5,7 @@
 // controller of blocked time.
 
 #include "features/calendar/domain/calendar.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 
 #include <QDate>

@@ -11,7 +11,7 @@
 #include "features/catalog/presentation/catalog_price_drafts.h"
 #include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_sheet.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>

@@ -11,8 +11,8 @@
 
 #include "features/catalog/domain/catalog_use_cases.h"
 #include "platform/state/providers.h"
-#include "kit/state/paged_list.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/paged_list.h"
+#include "platform/state/submit_controller.h"
 
 #include <QHashFunctions>
 #include <QList>

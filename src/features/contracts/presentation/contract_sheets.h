@@ -7,7 +7,7 @@
 
 #include "features/contracts/domain/contract.h"
 #include "kit/design_system/app_sheet.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>

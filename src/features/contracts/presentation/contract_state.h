@@ -5,8 +5,8 @@
 // revision, which the list and every contract watch, so every contract and booking view reloads.
 
 #include "features/contracts/domain/contract.h"
-#include "kit/state/paged_list.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/paged_list.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 
 #include <QList>

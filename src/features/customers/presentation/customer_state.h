@@ -8,8 +8,8 @@
 #include "core/picked_image.h"
 #include "features/bookings/domain/booking.h"
 #include "features/customers/domain/customer_repository.h"
-#include "kit/state/paged_list.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/paged_list.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 
 #include <QList>

@@ -5,8 +5,8 @@
 
 #include "features/events/domain/event.h"
 #include "features/staff/domain/staff_pay.h"
-#include "kit/state/paged_list.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/paged_list.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 
 #include <QDate>

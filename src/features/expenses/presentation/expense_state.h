@@ -6,8 +6,8 @@
 // every booking's expenses in use; a bump of the bookings revision reloads them too.
 
 #include "features/expenses/domain/expense.h"
-#include "kit/state/paged_list.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/paged_list.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 #include "shared/state/month_cursor.h"
 #include "shared/state/page_query.h"

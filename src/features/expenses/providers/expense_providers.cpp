@@ -1,6 +1,6 @@
 #include "features/expenses/providers/expense_providers.h"
 
-#include "kit/di/kit_providers.h"
+#include "platform/state/clock_provider.h"
 
 namespace velmora {
 

@@ -11,7 +11,7 @@
 #include "core/media_item.h"
 #include "features/halls/domain/hall.h"
 #include "platform/state/providers.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 
 #include <QList>
 #include <QString>

@@ -8,8 +8,8 @@
 #include "shared/state/page_query.h"
 #include "features/inventory/domain/inventory.h"
 #include "platform/state/providers.h"
-#include "kit/state/paged_list.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/paged_list.h"
+#include "platform/state/submit_controller.h"
 
 #include <QList>
 #include <QString>

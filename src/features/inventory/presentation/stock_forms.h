@@ -16,7 +16,7 @@
 #include "platform/state/providers.h"
 #include "kit/design_system/app_number_field.h"
 #include "kit/design_system/app_sheet.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>

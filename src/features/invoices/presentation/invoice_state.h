@@ -4,7 +4,7 @@
 // bumps the bookings revision; and the void, whose success bumps that revision.
 
 #include "features/invoices/domain/invoice.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 
 namespace velmora {

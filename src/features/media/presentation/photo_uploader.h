@@ -6,7 +6,7 @@
 
 #include "core/media_item.h"
 #include "core/picked_image.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 
 #include <QList>

@@ -9,8 +9,8 @@
 
 #include "features/notifications/domain/notification.h"
 #include "platform/state/providers.h"
-#include "kit/state/paged_list.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/paged_list.h"
+#include "platform/state/submit_controller.h"
 
 #include <QString>
 

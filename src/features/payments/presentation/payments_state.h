@@ -6,8 +6,8 @@
 
 #include "features/invoices/domain/invoice.h"
 #include "features/payments/domain/payment_records.h"
-#include "kit/state/paged_list.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/paged_list.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 #include "shared/state/month_cursor.h"
 #include "shared/state/page_query.h"

@@ -6,7 +6,7 @@
 // locally.
 
 #include "features/payroll/domain/payslip.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 
 #include <QHashFunctions>

@@ -1,6 +1,6 @@
 #include "features/payroll/providers/payroll_providers.h"
 
-#include "kit/di/kit_providers.h"
+#include "platform/state/clock_provider.h"
 
 namespace velmora {
 

@@ -6,7 +6,7 @@
 
 #include "features/resources/domain/resource.h"
 #include "platform/state/providers.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 
 #include <QList>
 #include <QString>

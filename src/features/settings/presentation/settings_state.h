@@ -5,7 +5,7 @@
 
 #include "features/settings/domain/organization_settings.h"
 #include "platform/state/providers.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 // The one submit controller of every schedule, time-off and pay write.
 
 #include "features/staff/domain/staff_pay.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 
 #include <optional>

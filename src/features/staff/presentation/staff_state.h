@@ -4,8 +4,8 @@
 // member, and the staff page's tab, search, filter chips and paged list.
 
 #include "features/staff/domain/staff.h"
-#include "kit/state/paged_list.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/paged_list.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 
 #include <QList>

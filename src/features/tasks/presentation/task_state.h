@@ -6,8 +6,8 @@
 
 #include "features/events/domain/event.h"
 #include "features/tasks/domain/task.h"
-#include "kit/state/paged_list.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/paged_list.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 
 #include <QList>

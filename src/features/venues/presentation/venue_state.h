@@ -12,8 +12,8 @@
 #include "core/media_item.h"
 #include "features/venues/domain/venue.h"
 #include "platform/state/providers.h"
-#include "kit/state/paged_list.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/paged_list.h"
+#include "platform/state/submit_controller.h"
 
 #include <QList>
 #include <QSet>

@@ -10,7 +10,7 @@
 #include "platform/state/provider_container.h"
 #include "platform/state/providers.h"
 #include "kit/design_system/app_sheet.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 
 #include <QPointer>
 #include <QWidget>

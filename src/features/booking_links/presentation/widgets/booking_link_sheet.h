@@ -13,7 +13,7 @@
 #include "features/booking_links/domain/booking_link.h"
 #include "features/customers/presentation/widgets/customer_picker.h"
 #include "kit/design_system/app_sheet.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/provider_container.h"
 
 #include <QCoro/QCoroTask>

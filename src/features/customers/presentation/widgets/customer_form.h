@@ -5,7 +5,7 @@
 #include "core/picked_image.h"
 #include "features/customers/domain/customer.h"
 #include "kit/design_system/app_sheet.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 
 #include <QCoro/QCoroTask>
 

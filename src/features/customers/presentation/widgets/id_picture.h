@@ -9,7 +9,7 @@
 #include "core/picked_image.h"
 #include "features/customers/domain/customer.h"
 #include "features/customers/domain/customer_repository.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QImage>

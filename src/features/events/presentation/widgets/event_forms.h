@@ -11,7 +11,7 @@
 #include "features/staff/domain/staff.h"
 #include "features/staff/domain/staff_pay.h"
 #include "kit/design_system/app_sheet.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/async_value.h"
 #include "platform/state/provider_container.h"
 

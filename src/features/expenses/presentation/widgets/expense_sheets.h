@@ -10,7 +10,7 @@
 #include "features/expenses/domain/expense.h"
 #include "features/venues/domain/venue.h"
 #include "kit/design_system/app_sheet.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/async_value.h"
 #include "shared/state/finance_space.h"
 

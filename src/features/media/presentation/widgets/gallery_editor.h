@@ -12,7 +12,7 @@
 #include "platform/state/providers.h"
 #include "kit/design_system/app_items_layout.h"
 #include "kit/design_system/app_tap_area.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QList>

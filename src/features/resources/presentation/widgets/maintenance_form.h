@@ -6,7 +6,7 @@
 
 #include "features/resources/domain/resource.h"
 #include "kit/design_system/app_sheet.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 
 #include <QCoro/QCoroTask>
 #include <QDate>

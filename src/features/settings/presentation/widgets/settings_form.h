@@ -14,7 +14,7 @@
 #include "platform/state/providers.h"
 #include "kit/design_system/app_icon.h"
 #include "kit/design_system/app_number_field.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,5 +1,5 @@
 #include "platform/async/shared_future.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "support/test_support.h"
 
 #include <stdexcept>

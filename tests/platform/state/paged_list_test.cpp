@@ -1,5 +1,5 @@
 #include "platform/async/shared_future.h"
-#include "kit/state/paged_list.h"
+#include "platform/state/paged_list.h"
 #include "support/test_support.h"
 
 using namespace velmora;

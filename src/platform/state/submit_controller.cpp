@@ -1,4 +1,4 @@
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 
 namespace velmora {
 

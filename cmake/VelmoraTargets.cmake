@@ -71,7 +71,8 @@ endfunction()
 # comes from its folder (velmora_library_name), with PART for a further library of the folder. A
 # name written out must be that name too (scripts/check_library_names.py, run by check-code.sh).
 # LOGIC marks a library of plain logic: configuring fails if it links Qt Gui or Widgets, even
-# through another library (cmake/VelmoraLogic.cmake).
+# through another library (cmake/VelmoraLogic.cmake). Every feature's domain, data and providers
+# library must carry it.
 function(velmora_add_library)
   cmake_parse_arguments(ARG "LOGIC" "PART" "SOURCES;DEPENDS;UNITY_EXCLUDE" ${ARGN})
   velmora_library_name(name ${ARG_PART})
@@ -86,6 +87,13 @@ function(velmora_add_library)
   target_link_libraries(${name} PUBLIC velmora_base ${ARG_DEPENDS})
   velmora_use_pch(${name})
   _velmora_unity(${name} ${ARG_UNITY_EXCLUDE})
+  # A feature's model (its domain, data and providers folders) is logic by rule, so a new feature
+  # cannot forget to say so.
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(folder MATCHES "^src/features/[^/]+/(domain|data|providers)$" AND NOT ARG_LOGIC)
+    message(FATAL_ERROR "${name} (${folder}) is a feature's model: mark it LOGIC; it links no "
+                        "widget module.")
+  endif()
   if(ARG_LOGIC)
     velmora_mark_logic(${name})
   endif()

@@ -2,6 +2,7 @@
 #include "demo_backend/demo_query.h"
 
 #include "core/picked_image.h"
+#include "platform/imaging/image_decoding.h"
 #include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_collections.h"
 #include "demo_backend/demo_members.h"
@@ -335,7 +336,7 @@ DemoReply CustomerRules::setIdPhoto(const DemoRequest &request)
     const std::optional<QString> actual = PickedImageFiles::contentTypeOf(part->bytes);
     // Decoded before it is stored: a signature followed by junk would be kept and then show as
     // nothing.
-    if (!actual || *actual != part->contentType || !PickedImageFiles::decodesWithin(part->bytes, picturePixelLimit)) {
+    if (!actual || *actual != part->contentType || !decodesWithin(part->bytes, picturePixelLimit)) {
         return DemoReply::error(415, QStringLiteral("UNSUPPORTED_MEDIA_TYPE"),
                                 say(request, u"Send a JPEG, PNG or WebP picture.", u"أرسل صورة بصيغة JPEG أو PNG أو WebP."),
                                 customerPicturePart);

@@ -1,10 +1,7 @@
 #include "core/picked_image.h"
 
-#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
-#include <QImageReader>
 
 namespace velmora::PickedImageFiles {
 
@@ -27,18 +24,6 @@ std::optional<QString> contentTypeOf(const QByteArray &bytes)
     if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
         return QStringLiteral("image/webp");
     return std::nullopt;
-}
-
-bool decodesWithin(const QByteArray &bytes, qint64 pixelBytes)
-{
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize own = reader.size();
-    if (!own.isValid() || own.isEmpty() || qint64(own.width()) * own.height() * 4 > pixelBytes)
-        return false;
-    return !reader.read().isNull();
 }
 
 std::variant<PickedImage, RefusedImage> read(const QString &path, qint64 limit)

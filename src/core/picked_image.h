@@ -57,11 +57,6 @@ QString fileNameOf(const QString &path);
 // for anything else.
 std::optional<QString> contentTypeOf(const QByteArray &bytes);
 
-// Whether `bytes` decode as a picture whose pixels take at most `pixelBytes` (width × height × 4).
-// The size is read from the header first, so a picture too large for memory is refused before a
-// pixel is decoded; then the picture is decoded, so a signature followed by anything else (or a
-// kind this program cannot draw) is refused too.
-bool decodesWithin(const QByteArray &bytes, qint64 pixelBytes);
 
 // The file at `path` as a picked image, or why it was refused. A file larger than `limit` bytes is
 // refused before it is read.

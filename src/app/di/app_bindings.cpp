@@ -6,7 +6,9 @@
 #include "documents/document_providers.h"
 #include "features/app_update/data/app_update_repository_impl.h"
 #include "features/app_update/presentation/app_update_providers.h"
+#include "platform/imaging/image_decoding.h"
 #include "platform/routing/navigation.h"
+#include "platform/state/image_probe_provider.h"
 #include "features/catalog/data/catalog_repository_impl.h"
 #include "features/catalog/presentation/catalog_providers.h"
 #include "features/bookings/data/booking_repository_impl.h"
@@ -87,6 +89,7 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
         preferencesProvider.overrideWithValue(made.preferences),
         currentLanguageProvider.overrideWithValue(made.language),
         imageResolverProvider.overrideWithValue(made.images ? made.images : CachedImageSourceResolver::shared()),
+        imageProbeProvider.overrideWithValue(ImageProbe(&decodesWithin)),
     };
     if (services.documentSharer)
         rows.push_back(documentSharerProvider.overrideWithValue(services.documentSharer));

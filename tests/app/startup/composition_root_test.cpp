@@ -10,6 +10,7 @@
 #include "app/router/app_router.h"
 #include "features/accounts/providers/auth_providers.h"
 #include "platform/routing/navigation.h"
+#include "platform/state/image_probe_provider.h"
 #include "features/app_update/presentation/app_update_providers.h"
 #include "features/bookings/providers/booking_providers.h"
 #include "features/calendar/providers/calendar_providers.h"
@@ -117,7 +118,8 @@ private Q_SLOTS:
         Started started;
         const std::vector<const ProviderBase *> expected{
             &appConfigProvider,      &clockProvider,           &preferencesProvider,
-            &currentLanguageProvider, &imageResolverProvider,  &documentSharerProvider, &installedAppProvider,
+            &currentLanguageProvider, &imageResolverProvider, &imageProbeProvider,
+            &documentSharerProvider, &installedAppProvider,
             &appUpdateRepositoryProvider,
             &authRepositoryProvider, &sessionAudienceProvider, &accountNavigatorProvider, &lookupRepositoryProvider,
             &venueRepositoryProvider, &hallRepositoryProvider, &bookingRepositoryProvider,

@@ -4,6 +4,7 @@
 
 #include "features/customers/data/customer_repository_impl.h"
 #include "network/data_exception.h"
+#include "platform/imaging/image_decoding.h"
 #include "support/network/test_pipeline.h"
 #include "support/network/hostile_answers.h"
 #include "support/test_support.h"
@@ -284,7 +285,7 @@ private Q_SLOTS:
     void uploadIsMultipart()
     {
         m_net->transport->reply("PUT", "/customers/cus-1/id-photo", 200, customerAnswer());
-        const SetCustomerIdPhoto set(m_repository);
+        const SetCustomerIdPhoto set(m_repository, &decodesWithin);
         const QByteArray bytes = pictureBytes("PNG");
         const auto result = settle(set.call(QStringLiteral("cus-1"),
                                             MediaUpload{bytes, QStringLiteral("id card.jpg"), QStringLiteral("image/jpeg")}));
@@ -330,7 +331,7 @@ private Q_SLOTS:
         QFETCH(std::optional<ValidationReason>, reason);
         if (!reason)
             m_net->transport->reply("PUT", "/customers/cus-1/id-photo", 200, customerAnswer());
-        const SetCustomerIdPhoto set(m_repository);
+        const SetCustomerIdPhoto set(m_repository, &decodesWithin);
         const auto result =
             settle(set.call(QStringLiteral("cus-1"), MediaUpload{bytes, QStringLiteral("id.png"), QStringLiteral("image/png")}));
         QVERIFY(result.ok());

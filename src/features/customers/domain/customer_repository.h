@@ -4,6 +4,7 @@
 // something to check check it first and give the `ValidationFailure` without a request; the others
 // give the repository's result unchanged.
 
+#include "core/image_probe.h"
 #include "core/paging.h"
 #include "core/result.h"
 #include "features/customers/domain/customer.h"
@@ -97,11 +98,18 @@ public:
     // decoded within it before it is taken, so what is stored can be shown.
     static constexpr qint64 maxPixelBytes = 64LL * 1024 * 1024;
 
-    using CustomerUseCase::CustomerUseCase;
+    // `decodes` tells whether the bytes decode within `maxPixelBytes` (core/image_probe.h).
+    SetCustomerIdPhoto(std::shared_ptr<CustomerRepository> repository, ImageProbe decodes)
+        : CustomerUseCase(std::move(repository)), m_decodes(std::move(decodes))
+    {
+    }
     QCoro::Task<Result<Customer>> call(QString id, MediaUpload upload) const;
 
     // The checks alone: the upload as it is sent, or the validation failure.
-    static Result<MediaUpload> checked(MediaUpload upload);
+    Result<MediaUpload> checked(MediaUpload upload) const;
+
+private:
+    ImageProbe m_decodes;
 };
 
 class DeleteCustomerIdPhoto : public CustomerUseCase {

@@ -16,7 +16,7 @@ QCoro::Task<Result<Customer>> SaveCustomer::call(CustomerDetails details, std::o
     co_return created;
 }
 
-Result<MediaUpload> SetCustomerIdPhoto::checked(MediaUpload upload)
+Result<MediaUpload> SetCustomerIdPhoto::checked(MediaUpload upload) const
 {
     const std::optional<QString> type = PickedImageFiles::contentTypeOf(upload.bytes);
     if (!type)
@@ -24,7 +24,7 @@ Result<MediaUpload> SetCustomerIdPhoto::checked(MediaUpload upload)
     if (upload.bytes.size() > maxBytes)
         return Err{ValidationFailure::make(CustomerFields::file, ValidationReason::tooLong)};
     // A signature followed by junk would be stored and then show as nothing.
-    if (!PickedImageFiles::decodesWithin(upload.bytes, maxPixelBytes))
+    if (!m_decodes(upload.bytes, maxPixelBytes))
         return Err{ValidationFailure::make(CustomerFields::file, ValidationReason::invalidFormat)};
     upload.contentType = *type;
     return Ok{std::move(upload)};

@@ -1,5 +1,7 @@
 #include "features/customers/providers/customer_providers.h"
 
+#include "platform/state/image_probe_provider.h"
+
 namespace velmora {
 
 const Provider<std::shared_ptr<CustomerRepository>> customerRepositoryProvider{Unbound{"CustomerRepository"}};
@@ -13,9 +15,12 @@ VELMORA_CUSTOMER_USE_CASE(listCustomersProvider, ListCustomers)
 VELMORA_CUSTOMER_USE_CASE(saveCustomerProvider, SaveCustomer)
 VELMORA_CUSTOMER_USE_CASE(deleteCustomerProvider, DeleteCustomer)
 VELMORA_CUSTOMER_USE_CASE(getCustomerIdPhotoProvider, GetCustomerIdPhoto)
-VELMORA_CUSTOMER_USE_CASE(setCustomerIdPhotoProvider, SetCustomerIdPhoto)
 VELMORA_CUSTOMER_USE_CASE(deleteCustomerIdPhotoProvider, DeleteCustomerIdPhoto)
 
 #undef VELMORA_CUSTOMER_USE_CASE
+
+const Provider<SetCustomerIdPhoto> setCustomerIdPhotoProvider{
+    [](Ref ref) { return SetCustomerIdPhoto(ref.watch(customerRepositoryProvider), ref.watch(imageProbeProvider)); },
+    {.name = "setCustomerIdPhotoProvider"}};
 
 } // namespace velmora

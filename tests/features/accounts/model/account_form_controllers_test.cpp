@@ -4,7 +4,7 @@
 #include "scripted_auth_repository.h"
 #include "support/network/settle.h"
 #include "support/test_support.h"
-#include "kit/di/kit_providers.h"
+#include "platform/state/clock_provider.h"
 
 using namespace velmora;
 using namespace velmora::test;

@@ -19,6 +19,7 @@
 #include "network/http_client.h"
 #include "network/offline/encrypted_file_vault.h"
 #include "network/offline/offline_copy.h"
+#include "network/offline/offline_interceptor.h"
 #include "network/offline/offline_status.h"
 #include "network/offline/sync_clock.h"
 #include "platform/async/generation.h"
@@ -32,9 +33,6 @@
 #include <optional>
 
 namespace velmora {
-
-// The mark an answer made from the offline copy carries in its `extra` values: true.
-inline const QString offlineAnswerMark = QStringLiteral("velmora.offline");
 
 struct OfflineSyncOptions {
     QString snapshotPath = QStringLiteral("/offline/snapshot");
@@ -112,9 +110,9 @@ private:
     std::optional<OfflineOwner> m_owner;
     std::optional<SharedFuture<Unit>> m_loading;
     SingleFlight<Result<Unit>> m_flight;
-    std::unique_ptr<SyncTimer> m_passTimer;
-    std::unique_ptr<SyncTimer> m_changeTimer;
-    std::unique_ptr<SyncTimer> m_saveTimer;
+    std::unique_ptr<OneShotTimer> m_passTimer;
+    std::unique_ptr<OneShotTimer> m_changeTimer;
+    std::unique_ptr<OneShotTimer> m_saveTimer;
     // Raised by every wipe (and made stale by destruction): work begun before checks it.
     Generation m_generation;
 };

@@ -75,7 +75,7 @@ public:
     QuoteTimerFactory factory()
     {
         std::weak_ptr<VirtualTime> self = weak_from_this();
-        return [self]() -> std::unique_ptr<QuoteTimer> { return std::make_unique<Timer>(self); };
+        return [self]() -> std::unique_ptr<OneShotTimer> { return std::make_unique<Timer>(self); };
     }
 
     // Timers waiting now.
@@ -110,7 +110,7 @@ private:
         qint64 due = 0;
         std::function<void()> fire;
     };
-    class Timer final : public QuoteTimer {
+    class Timer final : public OneShotTimer {
     public:
         explicit Timer(std::weak_ptr<VirtualTime> time) : m_time(std::move(time)), m_slot(std::make_shared<Slot>())
         {
@@ -118,14 +118,15 @@ private:
                 clock->m_slots << m_slot;
         }
         ~Timer() override { cancel(); }
-        void start(int milliseconds, std::function<void()> fire) override
+        void start(std::chrono::milliseconds wait, std::function<void()> fire) override
         {
             if (auto clock = m_time.lock()) {
-                m_slot->due = clock->now + milliseconds;
+                m_slot->due = clock->now + wait.count();
                 m_slot->fire = std::move(fire);
             }
         }
         void cancel() override { m_slot->fire = nullptr; }
+        bool isActive() const override { return bool(m_slot->fire); }
 
     private:
         std::weak_ptr<VirtualTime> m_time;

@@ -28,7 +28,7 @@ public:
     qint64 elapsed = 0;
 
     QDateTime now() const override { return origin.addMSecs(elapsed); }
-    std::unique_ptr<SyncTimer> makeTimer() override { return std::make_unique<Timer>(this); }
+    std::unique_ptr<OneShotTimer> makeTimer() override { return std::make_unique<Timer>(this); }
 
     // Due times (seconds since the origin) of the timers that wait, earliest first.
     QList<double> waiting() const
@@ -71,7 +71,7 @@ public:
     }
 
 private:
-    struct Timer final : SyncTimer {
+    struct Timer final : OneShotTimer {
         explicit Timer(ManualSyncClock *owner) : clock(owner) { clock->m_timers.append(this); }
         ~Timer() override { clock->m_timers.removeOne(this); }
 

@@ -1,6 +1,7 @@
 #include "platform/async/event_loop.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/async/generation.h"
+#include "platform/async/one_shot_timer.h"
 #include "platform/async/shared_future.h"
 #include "support/test_support.h"
 
@@ -171,6 +172,28 @@ private Q_SLOTS:
         runAfterCurrentStep(this, [&] { marker = true; });
         QTRY_VERIFY(marker);
         QVERIFY(!ran);
+    }
+
+    // The event-loop timer: a new start replaces the pending call, cancel drops it, and the call
+    // may start the timer again from inside (a pass that plans the next one).
+    void eventLoopTimerFiresOnceAndMayRestartItself()
+    {
+        std::unique_ptr<OneShotTimer> timer = makeEventLoopTimer();
+        QStringList fired;
+        timer->start(std::chrono::milliseconds(1), [&] { fired << "replaced"; });
+        timer->start(std::chrono::milliseconds(1), [&] {
+            fired << "first";
+            timer->start(std::chrono::milliseconds(1), [&] { fired << "again"; });
+        });
+        QVERIFY(timer->isActive());
+        QTRY_COMPARE(fired, (QStringList{"first", "again"}));
+        QVERIFY(!timer->isActive());
+
+        timer->start(std::chrono::milliseconds(1), [&] { fired << "cancelled"; });
+        timer->cancel();
+        QVERIFY(!timer->isActive());
+        QTest::qWait(20);
+        QCOMPARE(fired, (QStringList{"first", "again"}));
     }
 
     void generationTokens()

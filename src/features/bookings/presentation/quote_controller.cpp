@@ -3,51 +3,10 @@
 #include "features/bookings/providers/booking_providers.h"
 #include "platform/async/fire_and_forget.h"
 
-#include <QTimer>
-
 namespace velmora {
 
-namespace {
-
-class EventLoopQuoteTimer final : public QuoteTimer {
-public:
-    EventLoopQuoteTimer()
-    {
-        m_timer.setSingleShot(true);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            std::function<void()> fire = std::move(m_fire);
-            m_fire = nullptr;
-            if (fire)
-                fire();
-        });
-    }
-
-    void start(int milliseconds, std::function<void()> fire) override
-    {
-        m_fire = std::move(fire);
-        m_timer.start(milliseconds);
-    }
-
-    void cancel() override
-    {
-        m_timer.stop();
-        m_fire = nullptr;
-    }
-
-private:
-    QTimer m_timer;
-    std::function<void()> m_fire;
-};
-
-} // namespace
-
-std::unique_ptr<QuoteTimer> makeEventLoopQuoteTimer()
-{
-    return std::make_unique<EventLoopQuoteTimer>();
-}
-
 const Provider<QuoteTimerFactory> quoteTimerProvider{
-    [](Ref) -> QuoteTimerFactory { return &makeEventLoopQuoteTimer; }, {.name = "quoteTimerProvider"}};
+    [](Ref) -> QuoteTimerFactory { return &makeEventLoopTimer; }, {.name = "quoteTimerProvider"}};
 
 const NotifierProvider<QuoteController> quoteControllerProvider{{.name = "quoteControllerProvider", .autoDispose = true}};
 
@@ -82,7 +41,7 @@ void QuoteController::ask(BookingRequest draft, std::optional<QString> bookingId
         fireAndForget(send(number, std::move(draft), std::move(bookingId)), QStringLiteral("the booking quote"));
         return;
     }
-    m_timer->start(wait, [this, number, draft = std::move(draft), bookingId = std::move(bookingId)] {
+    m_timer->start(std::chrono::milliseconds(wait), [this, number, draft = std::move(draft), bookingId = std::move(bookingId)] {
         fireAndForget(send(number, draft, bookingId), QStringLiteral("the booking quote"));
     });
 }

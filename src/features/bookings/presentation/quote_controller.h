@@ -7,6 +7,7 @@
 #include "core/failure.h"
 #include "features/bookings/domain/booking_request.h"
 #include "features/bookings/domain/quote.h"
+#include "platform/async/one_shot_timer.h"
 #include "platform/state/providers.h"
 
 #include <QString>
@@ -28,22 +29,9 @@ struct QuoteState {
     friend bool operator==(const QuoteState &, const QuoteState &) = default;
 };
 
-// The one-shot timer the quote waits on. The program's runs on the event loop; tests drive one of
-// their own on virtual time (override `quoteTimerProvider`).
-class QuoteTimer {
-public:
-    virtual ~QuoteTimer() = default;
-    // Calls `fire` once after `milliseconds`, replacing any pending call.
-    virtual void start(int milliseconds, std::function<void()> fire) = 0;
-    // Drops the pending call, if any.
-    virtual void cancel() = 0;
-};
-
-// Makes a timer for each controller.
-using QuoteTimerFactory = std::function<std::unique_ptr<QuoteTimer>()>;
-
-// A `QTimer` on the event loop.
-std::unique_ptr<QuoteTimer> makeEventLoopQuoteTimer();
+// Makes the one-shot timer each controller waits on: a `QTimer` in the program (`makeEventLoopTimer`);
+// tests drive timers of their own on virtual time (override `quoteTimerProvider`).
+using QuoteTimerFactory = std::function<std::unique_ptr<OneShotTimer>()>;
 
 extern const Provider<QuoteTimerFactory> quoteTimerProvider;
 
@@ -70,7 +58,7 @@ private:
     void ask(BookingRequest draft, std::optional<QString> bookingId, bool afterEdits);
     QCoro::Task<void> send(int number, BookingRequest draft, std::optional<QString> bookingId);
 
-    std::unique_ptr<QuoteTimer> m_timer;
+    std::unique_ptr<OneShotTimer> m_timer;
     int m_counter = 0;
 };
 

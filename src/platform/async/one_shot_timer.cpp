@@ -1,19 +1,21 @@
-#include "network/offline/sync_clock.h"
+#include "platform/async/one_shot_timer.h"
 
 #include <QTimer>
+
+#include <utility>
 
 namespace velmora {
 
 namespace {
 
-class EventLoopSyncTimer final : public SyncTimer {
+class EventLoopTimer final : public OneShotTimer {
 public:
-    EventLoopSyncTimer()
+    EventLoopTimer()
     {
         m_timer.setSingleShot(true);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            // The call may start this timer again: it runs from a copy.
-            const std::function<void()> fire = m_fire;
+            // Taken out first: the call may start this timer again, or destroy it.
+            std::function<void()> fire = std::exchange(m_fire, nullptr);
             if (fire)
                 fire();
         });
@@ -38,9 +40,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<SyncTimer> EventLoopSyncClock::makeTimer()
+std::unique_ptr<OneShotTimer> makeEventLoopTimer()
 {
-    return std::make_unique<EventLoopSyncTimer>();
+    return std::make_unique<EventLoopTimer>();
 }
 
 } // namespace velmora

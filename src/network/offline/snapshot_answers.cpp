@@ -1,0 +1,328 @@
+#include "network/offline/snapshot_answers.h"
+
+#include "core/uri_component.h"
+
+#include <QUrlQuery>
+
+#include <algorithm>
+#include <array>
+
+namespace velmora {
+
+namespace snapshot_answers_detail {
+
+const QString recordsMember = QStringLiteral("records");
+const QString detailsMember = QStringLiteral("details");
+const QString listsMember = QStringLiteral("lists");
+const QString byVenueMember = QStringLiteral("by_venue");
+const QString regionParameter = QStringLiteral("forceFunctionRegion");
+const QString venueParameter = QStringLiteral("venue_id");
+const QString snapshotPath = QStringLiteral("/offline/snapshot");
+const QString languageHeader = QStringLiteral("Accept-Language");
+
+// The paths whose one item is read at prefix + "/" + id, in the order they are tried.
+const std::array<QString, 15> detailPrefixes{
+    QStringLiteral("/venues"),         QStringLiteral("/halls"),          QStringLiteral("/combined-spaces"),
+    QStringLiteral("/catalog-items"),  QStringLiteral("/customers"),      QStringLiteral("/bookings"),
+    QStringLiteral("/booking-requests"), QStringLiteral("/booking-links"), QStringLiteral("/invoices"),
+    QStringLiteral("/contracts"),      QStringLiteral("/staff"),          QStringLiteral("/payslips"),
+    QStringLiteral("/resources"),      QStringLiteral("/inventory/items"), QStringLiteral("/me/payslips"),
+};
+
+QString decoded(QStringView encoded)
+{
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(encoded.toUtf8()));
+}
+
+// The path written with each segment percent-encoded the one way, whatever escapes it came with.
+QString normalisedPath(QStringView path)
+{
+    QString out;
+    out.reserve(path.size() + 8);
+    bool first = true;
+    for (QStringView segment : path.split(QLatin1Char('/'))) {
+        if (!first)
+            out += QLatin1Char('/');
+        first = false;
+        if (segment.contains(QLatin1Char('%')))
+            out += encodeUriComponent(decoded(segment));
+        else
+            out += encodeUriComponent(segment.toString());
+    }
+    if (!out.startsWith(QLatin1Char('/')))
+        out.prepend(QLatin1Char('/'));
+    return out;
+}
+
+// The body of an answer made from the snapshot: the server's envelope around `data`.
+QJsonObject localEnvelope(const QJsonValue &data)
+{
+    return QJsonObject{{QStringLiteral("success"), true},
+                       {QStringLiteral("data"), data},
+                       {QStringLiteral("message"), QJsonValue::Null},
+                       {QStringLiteral("meta"), QJsonValue::Null}};
+}
+
+// Reads the copy neither answers nor keeps: answers that are not JSON (files), the snapshot
+// itself, and the public booking pages, which belong to whoever holds the link rather than to the
+// member.
+bool outOfReach(const HttpRequest &request)
+{
+    if (request.responseType != ResponseType::json || request.path == snapshotPath)
+        return true;
+    return request.path == QLatin1String("/book") || request.path.startsWith(QLatin1String("/book/"))
+        || request.path.startsWith(QLatin1String("/book?"));
+}
+
+} // namespace snapshot_answers_detail
+
+using namespace snapshot_answers_detail;
+
+// ---------------------------------------------------------------------------------------------
+// SnapshotRead
+
+SnapshotRead SnapshotRead::of(const HttpRequest &request)
+{
+    SnapshotRead read;
+    QStringView path = request.path;
+    // A query written into the path itself counts like the request's own.
+    const qsizetype mark = path.indexOf(QLatin1Char('?'));
+    if (mark >= 0) {
+        const QUrlQuery inPath(path.mid(mark + 1).toString());
+        for (const auto &[name, value] : inPath.queryItems(QUrl::FullyDecoded)) {
+            if (name != regionParameter)
+                read.query.append({name, value});
+        }
+        path = path.left(mark);
+    }
+    read.path = normalisedPath(path);
+    for (const auto &entry : request.query) {
+        if (entry.first != regionParameter)
+            read.query.append(entry);
+    }
+    std::stable_sort(read.query.begin(), read.query.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    read.language = request.headers.value(languageHeader).value_or(QString());
+    return read;
+}
+
+QString SnapshotRead::key() const
+{
+    QString key = path;
+    QLatin1Char separator('?');
+    for (const auto &[name, value] : query) {
+        key += separator;
+        separator = QLatin1Char('&');
+        key += encodeUriComponent(name);
+        key += QLatin1Char('=');
+        key += encodeUriComponent(value);
+    }
+    if (!language.isEmpty()) {
+        key += QLatin1Char('#');
+        key += encodeUriComponent(language);
+    }
+    return key;
+}
+
+std::optional<std::pair<QString, QString>> SnapshotRead::parent() const
+{
+    for (const QString &prefix : detailPrefixes) {
+        if (path.size() <= prefix.size() + 1 || !path.startsWith(prefix) || path.at(prefix.size()) != QLatin1Char('/'))
+            continue;
+        const QStringView rest = QStringView(path).mid(prefix.size() + 1);
+        if (rest.contains(QLatin1Char('/')))
+            continue;
+        return std::pair{prefix, decoded(rest)};
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> SnapshotRead::value(const QString &name) const
+{
+    for (const auto &entry : query) {
+        if (entry.first == name)
+            return entry.second;
+    }
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SnapshotView
+
+SnapshotView::SnapshotView(const QJsonObject &snapshot) : m_empty(snapshot.isEmpty())
+{
+    const QJsonObject records = snapshot.value(recordsMember).toObject();
+    for (auto it = records.begin(); it != records.end(); ++it) {
+        if (!it.value().isNull() && !it.value().isUndefined())
+            m_records.insert(it.key(), it.value());
+    }
+
+    const QJsonObject details = snapshot.value(detailsMember).toObject();
+    for (auto it = details.begin(); it != details.end(); ++it) {
+        if (!it.value().isObject())
+            continue;
+        const QJsonObject byId = it.value().toObject();
+        QHash<QString, QJsonValue> &into = m_details[it.key()];
+        into.reserve(byId.size());
+        for (auto item = byId.begin(); item != byId.end(); ++item) {
+            if (!item.value().isNull() && !item.value().isUndefined())
+                into.insert(item.key(), item.value());
+        }
+    }
+
+    const QJsonObject lists = snapshot.value(listsMember).toObject();
+    for (auto it = lists.begin(); it != lists.end(); ++it) {
+        const QJsonObject entry = it.value().toObject();
+        const QJsonValue items = entry.value(QStringLiteral("items"));
+        // A list without its items cannot answer anything exactly.
+        if (!items.isArray())
+            continue;
+        List list;
+        list.items = items.toArray();
+        list.key = entry.value(QStringLiteral("key"));
+        const QJsonValue one = entry.value(QStringLiteral("one"));
+        if (one.isString()) {
+            list.one = one.toString();
+            list.byId.reserve(list.items.size());
+            for (qsizetype i = 0; i < list.items.size(); ++i) {
+                // Ids are compared as stored: a numeric id never equals a text.
+                const QJsonValue id = list.items.at(i).toObject().value(QStringLiteral("id"));
+                if (id.isString() && !list.byId.contains(id.toString()))
+                    list.byId.insert(id.toString(), i);
+            }
+        }
+        m_lists.insert(it.key(), std::move(list));
+    }
+
+    const QJsonObject byVenue = snapshot.value(byVenueMember).toObject();
+    for (auto it = byVenue.begin(); it != byVenue.end(); ++it) {
+        if (it.value().isObject())
+            m_byVenue.insert(it.key(), it.value().toObject());
+    }
+}
+
+const QJsonValue *SnapshotView::record(const QString &path) const
+{
+    const auto found = m_records.constFind(path);
+    return found == m_records.constEnd() ? nullptr : &*found;
+}
+
+const QJsonValue *SnapshotView::detail(const QString &prefix, const QString &id) const
+{
+    const auto details = m_details.constFind(prefix);
+    if (details == m_details.constEnd())
+        return nullptr;
+    const auto found = details->constFind(id);
+    return found == details->constEnd() ? nullptr : &*found;
+}
+
+const SnapshotView::List *SnapshotView::list(const QString &path) const
+{
+    const auto found = m_lists.constFind(path);
+    return found == m_lists.constEnd() ? nullptr : &*found;
+}
+
+const QJsonObject *SnapshotView::byVenue(const QString &path) const
+{
+    const auto found = m_byVenue.constFind(path);
+    return found == m_byVenue.constEnd() ? nullptr : &*found;
+}
+
+// ---------------------------------------------------------------------------------------------
+// SnapshotAnswers
+
+SnapshotAnswers::SnapshotAnswers() : m_view(std::make_shared<SnapshotView>()) {}
+
+const OfflineCopy &SnapshotAnswers::use(OfflineCopy copy)
+{
+    m_copy = std::move(copy);
+    if (!m_copy.seen)
+        m_copy.seen = std::make_shared<SeenAnswers>();
+    m_view = std::make_shared<const SnapshotView>(m_copy.snapshot);
+    return m_copy;
+}
+
+std::optional<QJsonObject> SnapshotAnswers::fromSnapshot(const SnapshotRead &read) const
+{
+    const SnapshotView &view = *m_view;
+    if (view.isEmpty())
+        return std::nullopt;
+
+    if (read.query.isEmpty()) {
+        if (const QJsonValue *record = view.record(read.path))
+            return localEnvelope(*record);
+    }
+
+    if (const std::optional<std::pair<QString, QString>> parent = read.parent()) {
+        if (!read.query.isEmpty())
+            return std::nullopt;
+        const auto &[prefix, id] = *parent;
+        if (const QJsonValue *detail = view.detail(prefix, id))
+            return localEnvelope(*detail);
+        if (const SnapshotView::List *list = view.list(prefix); list && list->one) {
+            const auto found = list->byId.constFind(id);
+            if (found != list->byId.constEnd())
+                return localEnvelope(QJsonObject{{*list->one, list->items.at(*found)}});
+        }
+        return std::nullopt;
+    }
+
+    if (const QJsonObject *venues = view.byVenue(read.path)) {
+        if (read.query.size() != 1 || read.query.first().first != venueParameter)
+            return std::nullopt;
+        const QJsonValue data = venues->value(read.query.first().second);
+        if (data.isNull() || data.isUndefined())
+            return std::nullopt;
+        return localEnvelope(data);
+    }
+
+    // The calendar and the lists are not answered from the snapshot: filtering, ordering, paging
+    // and summing them exactly as the server does is not done here, and a near answer is worse
+    // than none. The seen answers serve them instead.
+    return std::nullopt;
+}
+
+std::optional<QJsonObject> SnapshotAnswers::answer(const HttpRequest &request)
+{
+    if (outOfReach(request))
+        return std::nullopt;
+    const SnapshotRead read = SnapshotRead::of(request);
+    if (std::optional<QJsonObject> answered = fromSnapshot(read))
+        return answered;
+    if (!m_copy.seen)
+        return std::nullopt;
+    if (const QJsonObject *seen = m_copy.seen->find(read.key()))
+        return *seen;
+    return std::nullopt;
+}
+
+void SnapshotAnswers::remember(const HttpRequest &request, const QJsonValue &body)
+{
+    if (!body.isObject() || outOfReach(request))
+        return;
+    const SnapshotRead read = SnapshotRead::of(request);
+    // What the snapshot gives is never kept twice.
+    if (fromSnapshot(read))
+        return;
+    m_copy.seen->put(read.key(), body.toObject());
+    while (m_copy.seen->size() > seenLimit)
+        m_copy.seen->dropOldest();
+    if (m_seenChanged)
+        m_seenChanged();
+}
+
+std::optional<QString> SnapshotAnswers::userOf(const QJsonObject &snapshot)
+{
+    const QJsonValue id = snapshot.value(recordsMember)
+                              .toObject()
+                              .value(QStringLiteral("/auth/me"))
+                              .toObject()
+                              .value(QStringLiteral("user"))
+                              .toObject()
+                              .value(QStringLiteral("id"));
+    if (!id.isString())
+        return std::nullopt;
+    return id.toString();
+}
+
+} // namespace velmora

@@ -1,0 +1,122 @@
+#pragma once
+
+// Answers to reads from the offline copy: from the server's snapshot when it holds what was asked,
+// otherwise from the seen answers (earlier server answers to the very same request, remembered as
+// they passed). The only place that knows the snapshot's structure:
+//
+//   "records"   path → data                     the answer of the path asked without a query
+//   "details"   detail prefix → (id → data)      the answer of prefix + "/" + id
+//   "lists"     path → {"key", "one", "items"}   a whole list; "one" names the member of a detail
+//                                                answer that holds one item
+//   "by_venue"  path → (venue id → data)         the answer of the path for one venue
+//
+// A missing or null part counts as absent. When the copy cannot give exactly what the server would,
+// it gives no answer rather than a partial one.
+
+#include "network/http_types.h"
+#include "network/offline/offline_copy.h"
+#include "network/offline/offline_interceptor.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace velmora {
+
+// A read in the normalised form both answering and remembering use.
+struct SnapshotRead {
+    // The request's path relative to the API's base URL, beginning with "/", as it is sent (ids
+    // percent-encoded), without any query.
+    QString path;
+    // The query as sent, decoded, without "forceFunctionRegion" (the client adds it to every
+    // request), sorted by name; repeated names keep their order.
+    QueryItems query;
+    // The request's "Accept-Language"; empty when it has none.
+    QString language;
+
+    static SnapshotRead of(const HttpRequest &request);
+
+    // The key an answer is remembered under: the path, then "?" and the query entries as
+    // name=value joined by "&", then "#" and the language when there is one. Every name, value,
+    // path segment and the language are percent-encoded, so no text a person typed (a search
+    // holding "&venue_id=…") can make two requests share a key, and an answer never comes back in
+    // the other language.
+    QString key() const;
+
+    // (detail prefix, decoded id) when the path is prefix + "/" + one non-empty segment, trying the
+    // prefixes in their fixed order; none otherwise.
+    std::optional<std::pair<QString, QString>> parent() const;
+
+    // The value of the first entry named `name`; none when there is none.
+    std::optional<QString> value(const QString &name) const;
+};
+
+// The parts of one snapshot, looked up by hash: made once per copy, since a copy never changes.
+class SnapshotView {
+public:
+    struct List {
+        QJsonArray items;
+        // The member of the answer's data that holds the list; null: the data is the list itself.
+        QJsonValue key;
+        // The member of a detail answer's data that holds one item, when the list has one.
+        std::optional<QString> one;
+        // Index in `items` of each object item whose "id" is a text.
+        QHash<QString, qsizetype> byId;
+    };
+
+    SnapshotView() = default;
+    explicit SnapshotView(const QJsonObject &snapshot);
+
+    bool isEmpty() const { return m_empty; }
+    // Records' value for the path; null when there is none or it is null.
+    const QJsonValue *record(const QString &path) const;
+    // Details' value for the prefix and id; null when there is none or it is null.
+    const QJsonValue *detail(const QString &prefix, const QString &id) const;
+    const List *list(const QString &path) const;
+    // The per-venue answers of the path; null when the path has none.
+    const QJsonObject *byVenue(const QString &path) const;
+
+private:
+    bool m_empty = true;
+    QHash<QString, QJsonValue> m_records;
+    QHash<QString, QHash<QString, QJsonValue>> m_details;
+    QHash<QString, List> m_lists;
+    QHash<QString, QJsonObject> m_byVenue;
+};
+
+class SnapshotAnswers final : public OfflineAnswers {
+public:
+    // The most answers the seen answers keep; the oldest go first.
+    static constexpr qsizetype seenLimit = 300;
+
+    SnapshotAnswers();
+
+    std::optional<QJsonObject> answer(const HttpRequest &request) override;
+    void remember(const HttpRequest &request, const QJsonValue &body) override;
+
+    // The copy becomes the copy in use; gives it back. Called by the synchroniser.
+    const OfflineCopy &use(OfflineCopy copy);
+    // Called after an answer was remembered: the synchroniser's `seenChanged`.
+    void setSeenChanged(std::function<void()> seenChanged) { m_seenChanged = std::move(seenChanged); }
+
+    const OfflineCopy &copy() const { return m_copy; }
+
+    // The id of the user the snapshot was made for: records "/auth/me" → "user" → "id" (text).
+    static std::optional<QString> userOf(const QJsonObject &snapshot);
+
+    // The snapshot's own answer to `read`, before the seen answers; none when it cannot give one.
+    std::optional<QJsonObject> fromSnapshot(const SnapshotRead &read) const;
+
+private:
+    OfflineCopy m_copy;
+    std::shared_ptr<const SnapshotView> m_view;
+    std::function<void()> m_seenChanged;
+};
+
+} // namespace velmora

@@ -206,7 +206,9 @@ private:
         QVERIFY(tile->menuButton());
         const int index = int(staffMenuActions(tile->member()).indexOf(action));
         QVERIFY2(index >= 0, "the member's menu does not offer the action");
+        const qsizetype visits = visited().size();
         clickOn(tile->menuButton());
+        QCOMPARE(visited().size(), visits); // the menu, not the member's page
         AppOverlayRoute *menu = topRoute(m_window.get());
         QVERIFY(menu && menu->kind() == AppOverlayKind::popup && qobject_cast<AppMenuList *>(menu->content()));
         menu->close(std::any(index));
@@ -953,6 +955,30 @@ private Q_SLOTS:
             QVERIFY(!form->emailField()->error().isEmpty());
             QVERIFY(!form->permissionsError()->isVisible());
         }
+    }
+
+    // An account whose role this program does not know keeps it as the last option, labelled
+    // "Unknown"; saving it as it is marks the role and sends nothing.
+    void anUnknownRoleIsOfferedLast()
+    {
+        open(QStringLiteral("en"));
+        StaffPage *page = showPage();
+        waitForItems(page);
+        std::optional<StaffMember> khalid = memberNamed(QStringLiteral("Khalid"));
+        QVERIFY(khalid && khalid->access);
+        khalid->access->role = UserRole::unknown;
+        khalid->access->roleName.reset();
+        fireAndForget(showAccessForm(page, *khalid), "the access form");
+        settle();
+        AccessForm *form = topSheet<AccessForm>();
+        QVERIFY(form);
+        waitForRoles(form);
+        QCOMPARE(form->roleOptions().size(), 6);
+        QCOMPARE(form->roleOptions().last(), UserRole::unknown);
+        QCOMPARE(form->roleField()->field()->currentText(), QStringLiteral("Unknown"));
+        clickOn(form->submitButton());
+        QTRY_VERIFY(!form->roleField()->field()->error().isEmpty());
+        QCOMPARE(m_world->app.requests("PATCH", QStringLiteral("/accounts/") + khalid->access->accountId), 0);
     }
 
     // What the server refuses is shown in the form, which stays open with nothing given: a member

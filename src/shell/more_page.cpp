@@ -4,7 +4,7 @@
 #include "shell/account_menu.h"
 #include "shell/app_shell.h"
 #include "shared/widgets/count_badge.h"
-#include "shell/module_icons.h"
+#include "shared/navigation/module_icons.h"
 #include "shared/state/shell_counts.h"
 #include "features/accounts/providers/auth_providers.h"
 #include "platform/routing/navigation.h"

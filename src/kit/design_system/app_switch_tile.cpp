@@ -1,6 +1,7 @@
 #include "kit/design_system/app_switch_tile.h"
 
 #include "kit/design_system/app_colors.h"
+#include "kit/design_system/app_icon.h"
 #include "kit/design_system/app_motion.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/velmora_brand.h"
@@ -126,6 +127,17 @@ void AppSwitchTile::setSubtitle(const QString &subtitle)
     m_subtitle->setText(subtitle);
     m_subtitle->setVisible(!subtitle.isEmpty());
     setAccessibleDescription(subtitle);
+}
+
+void AppSwitchTile::setLeadingIcon(const AppIcon &icon)
+{
+    if (m_icon) {
+        m_icon->setIcon(icon);
+        return;
+    }
+    m_icon = new AppIconView(icon, 24, AppColors::color(AppColors::mutedInk));
+    m_icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    static_cast<QHBoxLayout *>(layout())->insertWidget(0, m_icon, 0, Qt::AlignVCenter);
 }
 
 bool AppSwitchTile::value() const

@@ -7,6 +7,8 @@
 
 namespace velmora {
 
+class AppIcon;
+class AppIconView;
 class AppText;
 
 // The toolkit's switch: a track in the brand colour when on and the line colour when off, a white
@@ -48,6 +50,10 @@ public:
 
     void setTitle(const QString &title);
     void setSubtitle(const QString &subtitle);
+    // A 24-pixel icon before the title, in the secondary text colour (an area of a list of
+    // switches); set once.
+    void setLeadingIcon(const AppIcon &icon);
+    AppIconView *leadingIcon() const { return m_icon; }
     bool value() const;
     void setValue(bool value);
     AppSwitch *switchView() const { return m_switch; }
@@ -68,6 +74,7 @@ private:
     AppText *m_title;
     AppText *m_subtitle;
     AppSwitch *m_switch;
+    AppIconView *m_icon = nullptr;
     bool m_pressed = false;
     AppTapState m_tap;
 };

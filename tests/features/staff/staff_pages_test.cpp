@@ -3,10 +3,17 @@
 // keyboard; a member added with a photo and two venues, found in the list, then edited (job, birth
 // date, gender, photo cleared) and read back from the server; a refusal of the server marked at its
 // field; the birth date's range on every clock; pictures of the page and the form in both languages.
+// Sign-in from the member's menu: the areas the access form lists, the form per role, a sign-in
+// given whose one-time password signs the member in, a change, a removal and a reset (also one
+// whose page was left before the answer), the rules marking their fields and the refusals of the
+// server shown in the form; pictures of the access form and the password sheet in both languages.
 
 #include "features/staff/presentation/staff_page.h"
 #include "features/staff/presentation/staff_state.h"
+#include "features/staff/presentation/widgets/permission_areas.h"
+#include "features/staff/presentation/widgets/staff_access_sheets.h"
 #include "features/staff/presentation/widgets/staff_forms.h"
+#include "features/staff/presentation/widgets/staff_member_actions.h"
 #include "features/staff/presentation/widgets/staff_tile.h"
 #include "features/staff/providers/staff_providers.h"
 #include "i18n/app_texts/app_localizations.h"
@@ -23,6 +30,7 @@
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_search_field.h"
 #include "kit/design_system/app_surfaces.h"
+#include "kit/design_system/app_switch_tile.h"
 #include "kit/design_system/app_tab_bar.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_text_block.h"
@@ -33,12 +41,17 @@
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/snack_bar.h"
 #include "platform/async/fire_and_forget.h"
+#include "shared/navigation/app_module.h"
+#include "shared/navigation/module_icons.h"
 #include "shared/widgets/widget_world.h"
+#include "support/overlays.h"
 #include "support/network/settle.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QJsonObject>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimeZone>
 #include <QVBoxLayout>
@@ -176,10 +189,51 @@ private:
         return page;
     }
 
-    StaffForm *topForm() const
+    StaffForm *topForm() const { return topSheet<StaffForm>(); }
+
+    template <typename Sheet>
+    Sheet *topSheet() const
     {
         const QList<AppOverlayRoute *> routes = AppOverlayRoute::openIn(m_window.get());
-        return routes.isEmpty() ? nullptr : qobject_cast<StaffForm *>(routes.last()->content());
+        return routes.isEmpty() ? nullptr : qobject_cast<Sheet *>(routes.last()->content());
+    }
+
+    // Opens the menu of the member's row and chooses `action` in it, as a click on it does.
+    void chooseInMenu(StaffPage *page, const QString &memberId, StaffAction action)
+    {
+        StaffTile *tile = tileOf(page, memberId);
+        QVERIFY(tile);
+        QVERIFY(tile->menuButton());
+        const int index = int(staffMenuActions(tile->member()).indexOf(action));
+        QVERIFY2(index >= 0, "the member's menu does not offer the action");
+        const qsizetype visits = visited().size();
+        clickOn(tile->menuButton());
+        QCOMPARE(visited().size(), visits); // the menu, not the member's page
+        AppOverlayRoute *menu = topRoute(m_window.get());
+        QVERIFY(menu && menu->kind() == AppOverlayKind::popup && qobject_cast<AppMenuList *>(menu->content()));
+        menu->close(std::any(index));
+        settle();
+    }
+
+    // A sign-in given through the program's own use case, its one-time password kept by the test.
+    AccessGranted granted(const QString &search, UserRole role, QSet<PermissionKey> permissions)
+    {
+        const std::optional<StaffMember> member = memberNamed(search);
+        if (!member)
+            return {};
+        const auto given = settle(m_container->read(grantAccessProvider).call(*member, AccessInput{role, permissions, {}}));
+        return given.ok() && given.value->isOk() ? given.value->value() : AccessGranted{};
+    }
+
+    // The switch of `permission` in the access form.
+    static AppSwitchTile *areaOf(const AccessForm *form, PermissionKey permission)
+    {
+        return form->areaSwitches().value(form->areaPermissions().indexOf(permission));
+    }
+
+    static void waitForRoles(const AccessForm *form)
+    {
+        QTRY_VERIFY(!form->roleOptions().isEmpty());
     }
 
     QStringList &visited() const { return *m_world->app.visited; }
@@ -567,6 +621,410 @@ private Q_SLOTS:
         QVERIFY(first <= last);
         QCOMPARE(staffLatestHireDate(today), lastHire);
     }
+    // The areas of the access form: one per module in the modules' order but requests, staff pay
+    // right after staff, each with its module's label and icon (a wallet for staff pay), in both
+    // languages; the bookings area names the marketplace only when it is on.
+    void thePermissionAreas_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("marketplace");
+        QTest::newRow("English, marketplace") << "en" << true;
+        QTest::newRow("English, no marketplace") << "en" << false;
+        QTest::newRow("Arabic, marketplace") << "ar" << true;
+    }
+    void thePermissionAreas()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, marketplace);
+        using P = PermissionKey;
+        const AppLocalizations &texts = lookupAppLocalizations(QLocale(language));
+        const QList<PermissionArea> areas = permissionAreas(texts, marketplace);
+        QList<PermissionKey> keys;
+        for (const PermissionArea &area : areas)
+            keys.append(area.permission);
+        QCOMPARE(keys, (QList<PermissionKey>{P::dashboard, P::calendar, P::bookings, P::customers, P::contracts,
+                                             P::venues, P::catalog, P::events, P::tasks, P::resources, P::inventory,
+                                             P::staff, P::staffCompensation, P::payments, P::expenses, P::payroll,
+                                             P::reports, P::settings}));
+        for (const PermissionArea &area : areas) {
+            if (area.permission == P::staffCompensation) {
+                QCOMPARE(area.label, texts.staffAreaStaffPay());
+                QCOMPARE(area.icon.name(), QStringLiteral("account_balance_wallet_outlined"));
+                QCOMPARE(area.description, std::optional<QString>(texts.staffAreaStaffPayNote()));
+                continue;
+            }
+            const auto module = std::find_if(AppModule::available().cbegin(), AppModule::available().cend(),
+                                             [&](AppModule m) { return m != AppModule::requests && m.permission() == area.permission; });
+            QVERIFY(module != AppModule::available().cend());
+            QCOMPARE(area.label, module->label(texts));
+            QCOMPARE(area.icon, moduleIcon(*module));
+        }
+        const QString bookings = marketplace ? texts.staffAreaBookingsMarketplaceNote() : texts.staffAreaBookingsNote();
+        QCOMPARE(areas.at(2).description, std::optional<QString>(bookings));
+        QCOMPARE(areas.at(15).description, std::optional<QString>(texts.staffAreaPayrollNote()));
+        QCOMPARE(areas.at(0).description, std::optional<QString>());
+        if (language == QStringLiteral("en"))
+            QCOMPARE(areas.at(2).description->endsWith(QStringLiteral(" or on Velmora")), marketplace);
+    }
+
+    // Each role the server offers fills the areas with its preset; admin ticks and locks every
+    // one, and a role picked after admin takes its own preset and frees the switches. Nothing is
+    // sent by choosing.
+    void theAccessFormPerRole_data()
+    {
+        QTest::addColumn<int>("roleValue");
+        for (UserRole role : {UserRole::admin, UserRole::sales, UserRole::finance, UserRole::operations, UserRole::staff})
+            QTest::newRow(qPrintable(userRoleName(role))) << int(role);
+    }
+    void theAccessFormPerRole()
+    {
+        QFETCH(int, roleValue);
+        const UserRole role = UserRole(roleValue);
+        open(QStringLiteral("en"));
+        StaffPage *page = showPage();
+        waitForItems(page);
+        const auto presets = settle(m_container->read(loadRolePresetsProvider).call());
+        QVERIFY(presets.ok() && presets.value->isOk());
+        QSet<PermissionKey> preset;
+        for (const RolePreset &offered : presets.value->value()) {
+            if (offered.role == role)
+                preset = offered.defaultPermissions;
+        }
+        QVERIFY(!preset.isEmpty());
+
+        chooseInMenu(page, QStringLiteral("stf-palace-rania"), StaffAction::grantAccess);
+        AccessForm *form = topSheet<AccessForm>();
+        QVERIFY(form);
+        waitForRoles(form);
+        QCOMPARE(form->areaSwitches().size(), 18);
+        // No role yet: nothing is ticked and nothing can be.
+        for (AppSwitchTile *area : form->areaSwitches())
+            QVERIFY(!area->value() && !area->isEnabled());
+        QVERIFY(!form->roleOptions().contains(UserRole::owner));
+
+        chooseEntry(form->roleField()->field(), int(form->roleOptions().indexOf(UserRole::admin)));
+        for (AppSwitchTile *area : form->areaSwitches())
+            QVERIFY(area->value() && !area->isEnabled());
+        QCOMPARE(form->areasHeading()->text(), QStringLiteral("Admins can open everything"));
+
+        chooseEntry(form->roleField()->field(), int(form->roleOptions().indexOf(role)));
+        QCOMPARE(form->role(), std::optional<UserRole>(role));
+        QCOMPARE(form->permissions(), preset);
+        const bool allOpen = role == UserRole::admin;
+        QCOMPARE(form->areasHeading()->text(), allOpen ? QStringLiteral("Admins can open everything") : QStringLiteral("Can open"));
+        for (qsizetype i = 0; i < form->areaSwitches().size(); ++i) {
+            AppSwitchTile *area = form->areaSwitches().at(i);
+            QCOMPARE(area->value(), allOpen || preset.contains(form->areaPermissions().at(i)));
+            QCOMPARE(area->isEnabled(), !allOpen);
+        }
+        QCOMPARE(m_world->app.requests("POST", QStringLiteral("/accounts")), 0);
+    }
+
+    // Giving sign-in from the member's menu: the form starts at the member's e-mail, the role's
+    // preset is adjusted, Save shows the one-time password once, and with it the member signs in
+    // (and must choose their own password). Pictured in both languages.
+    void givingSignIn_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Arabic") << "ar";
+    }
+    void givingSignIn()
+    {
+        QFETCH(QString, language);
+        open(language);
+        StaffPage *page = showPage();
+        const AppLocalizations &texts = AppLocalizations::of(page);
+        waitForItems(page);
+        const std::optional<StaffMember> rania = memberNamed(QStringLiteral("Rania"));
+        QVERIFY(rania && !rania->access);
+        chooseInMenu(page, rania->id, StaffAction::grantAccess);
+        AccessForm *form = topSheet<AccessForm>();
+        QVERIFY(form);
+        QVERIFY(form->isGranting());
+        QCOMPARE(form->titleText()->text(), texts.staffGiveSignIn());
+        QCOMPARE(form->note()->text(), texts.staffGiveSignInNote(rania->name()));
+        QCOMPARE(form->emailField()->text(), QStringLiteral("rania@alnoorhalls.sa"));
+        waitForRoles(form);
+        chooseEntry(form->roleField()->field(), int(form->roleOptions().indexOf(UserRole::operations)));
+        clickOn(areaOf(form, PermissionKey::resources)); // off
+        clickOn(areaOf(form, PermissionKey::payroll));   // on
+        QSet<PermissionKey> chosen = form->permissions();
+        QVERIFY(!chosen.contains(PermissionKey::resources) && chosen.contains(PermissionKey::payroll));
+        QVERIFY(!savePngIn(QStringLiteral("staff"), m_window.get(), QStringLiteral("staff_access_grant_") + language)
+                     .isEmpty());
+
+        clickOn(form->submitButton());
+        QTRY_VERIFY(topSheet<OneTimePasswordSheet>());
+        OneTimePasswordSheet *sheet = topSheet<OneTimePasswordSheet>();
+        QCOMPARE(m_world->app.requests("POST", QStringLiteral("/accounts")), 1);
+        QVERIFY(sheet->message()->text().contains(QStringLiteral("rania@alnoorhalls.sa")));
+        const QString password = sheet->passwordText()->text();
+        QCOMPARE(password.size(), 12);
+        QVERIFY(!savePngIn(QStringLiteral("staff"), m_window.get(), QStringLiteral("staff_access_password_") + language)
+                     .isEmpty());
+
+        const std::optional<StaffMember> given = memberNamed(QStringLiteral("Rania"));
+        QVERIFY(given && given->access);
+        QCOMPARE(given->access->role, UserRole::operations);
+        QCOMPARE(given->access->permissions, chosen);
+        QPointer<OneTimePasswordSheet> gone = sheet;
+        clickOn(sheet->cancelButton()); // "Done"
+        QTRY_VERIFY(!gone);
+        QVERIFY(!topRoute(m_window.get()));
+
+        QVERIFY(m_world->demo->login(QStringLiteral("rania@alnoorhalls.sa"), password).isOk());
+        const QJsonObject me = m_world->demo->me().value().data().toObject();
+        QVERIFY(me.value("user").toObject().value("must_change_password").toBool());
+    }
+
+    // Changing access from the menu: the form reads the account, a role picked takes its preset,
+    // Save says so on the page and closes without a password; the server holds the new role.
+    void changingAccess_data() { givingSignIn_data(); }
+    void changingAccess()
+    {
+        QFETCH(QString, language);
+        open(language);
+        StaffPage *page = showPage();
+        const AppLocalizations &texts = AppLocalizations::of(page);
+        waitForItems(page);
+        const std::optional<StaffMember> khalid = memberNamed(QStringLiteral("Khalid"));
+        QVERIFY(khalid && khalid->access && khalid->access->role == UserRole::sales);
+        chooseInMenu(page, khalid->id, StaffAction::changeAccess);
+        AccessForm *form = topSheet<AccessForm>();
+        QVERIFY(form && !form->isGranting());
+        QVERIFY(!form->emailField());
+        QCOMPARE(form->titleText()->text(), texts.staffChangeAccess());
+        QCOMPARE(form->note()->text(), texts.staffChangeAccessNote(khalid->name(), khalid->access->email));
+        waitForRoles(form);
+        QCOMPARE(form->roleField()->field()->currentText(), VelmoraKitLocalizations::of(page).roleSales());
+        QCOMPARE(form->permissions(), khalid->access->permissions);
+        QVERIFY(!savePngIn(QStringLiteral("staff"), m_window.get(), QStringLiteral("staff_access_change_") + language)
+                     .isEmpty());
+
+        chooseEntry(form->roleField()->field(), int(form->roleOptions().indexOf(UserRole::finance)));
+        const QSet<PermissionKey> finance = form->permissions();
+        QVERIFY(finance.contains(PermissionKey::payroll));
+        clickOn(form->submitButton());
+        QTRY_VERIFY(!topSheet<AccessForm>());
+        QCOMPARE(m_world->app.requests("PATCH", QStringLiteral("/accounts/") + khalid->access->accountId), 1);
+        const AppSnackBar *said = AppSnackBar::shownOn(AppSnackBar::hostFor(page));
+        QVERIFY(said);
+        QCOMPARE(said->message(), texts.staffAccessChanged(khalid->name()));
+        settle();
+        QVERIFY(!topSheet<OneTimePasswordSheet>());
+        const std::optional<StaffMember> changed = memberNamed(QStringLiteral("Khalid"));
+        QCOMPARE(changed->access->role, UserRole::finance);
+        QCOMPARE(changed->access->permissions, finance);
+    }
+
+    // Removing sign-in asks first (a cancel sends nothing), deletes the account by its own id,
+    // says so, and the member's password no longer signs in.
+    void removingSignIn()
+    {
+        open(QStringLiteral("en"));
+        const AccessGranted given = granted(QStringLiteral("Rania"), UserRole::staff, {PermissionKey::tasks});
+        QVERIFY(!given.password.isEmpty());
+        StaffPage *page = showPage();
+        waitForItems(page);
+        const QString deletePath = QStringLiteral("/accounts/") + given.access.accountId;
+
+        fireAndForget(runStaffMenuAction(page, *memberNamed(QStringLiteral("Rania")), StaffAction::revokeAccess), "removing");
+        QVERIFY(answerConfirmation(m_window.get(), false));
+        settle();
+        QCOMPARE(m_world->app.requests("DELETE", deletePath), 0);
+        QVERIFY(memberNamed(QStringLiteral("Rania"))->access);
+
+        chooseInMenu(page, QStringLiteral("stf-palace-rania"), StaffAction::revokeAccess);
+        QVERIFY(answerConfirmation(m_window.get(), true));
+        QTRY_COMPARE(m_world->app.requests("DELETE", deletePath), 1);
+        QCOMPARE(m_world->app.requests("DELETE", QStringLiteral("/accounts/stf-palace-rania")), 0);
+        QTRY_VERIFY(AppSnackBar::shownOn(AppSnackBar::hostFor(page)));
+        QCOMPARE(AppSnackBar::shownOn(AppSnackBar::hostFor(page))->message(),
+                 QStringLiteral("Rania Mansour can no longer sign in."));
+        QVERIFY(!memberNamed(QStringLiteral("Rania"))->access);
+        QCOMPARE(m_world->demo->login(given.access.email, given.password).failure()->kind(), FailureKind::unauthorized);
+    }
+
+    // Resetting the password asks first, then shows the new one-time password once; the old
+    // password stops working and the new one signs in.
+    void resettingThePassword()
+    {
+        open(QStringLiteral("en"));
+        const AccessGranted given = granted(QStringLiteral("Rania"), UserRole::staff, {PermissionKey::tasks});
+        QVERIFY(!given.password.isEmpty());
+        StaffPage *page = showPage();
+        waitForItems(page);
+        const QString resetPath = QStringLiteral("/accounts/") + given.access.accountId + QStringLiteral("/reset-password");
+
+        chooseInMenu(page, QStringLiteral("stf-palace-rania"), StaffAction::resetPassword);
+        QVERIFY(answerConfirmation(m_window.get(), false));
+        settle();
+        QCOMPARE(m_world->app.requests("POST", resetPath), 0);
+        QVERIFY(!topRoute(m_window.get()));
+
+        chooseInMenu(page, QStringLiteral("stf-palace-rania"), StaffAction::resetPassword);
+        QVERIFY(answerConfirmation(m_window.get(), true));
+        QTRY_VERIFY(topSheet<OneTimePasswordSheet>());
+        QCOMPARE(m_world->app.requests("POST", resetPath), 1);
+        const QString password = topSheet<OneTimePasswordSheet>()->passwordText()->text();
+        QVERIFY(password != given.password);
+        QCOMPARE(m_world->demo->login(given.access.email, given.password).failure()->kind(), FailureKind::unauthorized);
+        QVERIFY(m_world->demo->login(given.access.email, password).isOk());
+    }
+
+    // A reset whose page goes while the server answers still shows the new password, over the
+    // window: a password made is always seen once.
+    void aResetWhosePageWasLeftStillShowsThePassword()
+    {
+        open(QStringLiteral("en"));
+        const AccessGranted given = granted(QStringLiteral("Rania"), UserRole::staff, {PermissionKey::tasks});
+        QVERIFY(!given.password.isEmpty());
+        QPointer<StaffPage> page = showPage();
+        waitForItems(page);
+        const std::optional<StaffMember> rania = memberNamed(QStringLiteral("Rania"));
+        QVERIFY(rania);
+        // The page goes as soon as the write starts, before the answer (which comes in a later step).
+        QWidget *window = m_window.get();
+        observe(window, *m_container, staffActionsProvider, [window, page](const SubmitState &state) {
+            if (state.busy && page)
+                QMetaObject::invokeMethod(window, [page] { delete page.data(); }, Qt::QueuedConnection);
+        });
+        fireAndForget(confirmResetPassword(page, *rania), "resetting");
+        QVERIFY(answerConfirmation(window, true));
+        QTRY_VERIFY(!page);
+        QTRY_VERIFY(topSheet<OneTimePasswordSheet>());
+        QCOMPARE(m_world->app.requests("POST", QStringLiteral("/accounts/") + given.access.accountId
+                                                   + QStringLiteral("/reset-password")),
+                 1);
+        const QString password = topSheet<OneTimePasswordSheet>()->passwordText()->text();
+        QVERIFY(m_world->demo->login(given.access.email, password).isOk());
+    }
+
+    // The form's rules refuse before any request and mark their field: a role that needs areas
+    // without any, a sign-in without an e-mail for a member who has none; Save before a role is
+    // chosen does nothing.
+    void theAccessRulesMarkTheirFields_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<int>("role"); // -1: none chosen
+        QTest::addColumn<bool>("clearAreas");
+        QTest::addColumn<QString>("marked");
+        QTest::newRow("staff without areas") << "Rania" << int(UserRole::staff) << true << AccessFields::permissions;
+        QTest::newRow("no e-mail at all") << "Yousef" << int(UserRole::sales) << false << AccessFields::email;
+        QTest::newRow("no role") << "Rania" << -1 << false << QString();
+    }
+    void theAccessRulesMarkTheirFields()
+    {
+        QFETCH(QString, member);
+        QFETCH(int, role);
+        QFETCH(bool, clearAreas);
+        QFETCH(QString, marked);
+        open(QStringLiteral("en"));
+        StaffPage *page = showPage();
+        waitForItems(page);
+        const std::optional<StaffMember> chosen = memberNamed(member);
+        QVERIFY(chosen);
+        fireAndForget(showAccessForm(page, *chosen), "the access form");
+        settle();
+        AccessForm *form = topSheet<AccessForm>();
+        QVERIFY(form);
+        waitForRoles(form);
+        if (role >= 0)
+            chooseEntry(form->roleField()->field(), int(form->roleOptions().indexOf(UserRole(role))));
+        if (clearAreas) {
+            for (PermissionKey permission : form->permissions())
+                clickOn(areaOf(form, permission));
+            QVERIFY(form->permissions().isEmpty());
+        }
+        clickOn(form->submitButton());
+        settle();
+        QCOMPARE(m_world->app.requests("POST", QStringLiteral("/accounts")), 0);
+        QVERIFY(topSheet<AccessForm>());
+        if (marked.isEmpty()) {
+            QCOMPARE(form->error(), QString());
+            QVERIFY(!form->permissionsError()->isVisible());
+            return;
+        }
+        QCOMPARE(form->error(), QStringLiteral("Check the fields marked below."));
+        if (marked == AccessFields::permissions) {
+            QVERIFY(form->permissionsError()->isVisible() && !form->permissionsError()->text().isEmpty());
+            clickOn(areaOf(form, PermissionKey::tasks)); // an area chosen clears the mark
+            QVERIFY(!form->permissionsError()->isVisible());
+        } else {
+            QVERIFY(!form->emailField()->error().isEmpty());
+            QVERIFY(!form->permissionsError()->isVisible());
+        }
+    }
+
+    // An account whose role this program does not know keeps it as the last option, labelled
+    // "Unknown"; saving it as it is marks the role and sends nothing.
+    void anUnknownRoleIsOfferedLast()
+    {
+        open(QStringLiteral("en"));
+        StaffPage *page = showPage();
+        waitForItems(page);
+        std::optional<StaffMember> khalid = memberNamed(QStringLiteral("Khalid"));
+        QVERIFY(khalid && khalid->access);
+        khalid->access->role = UserRole::unknown;
+        khalid->access->roleName.reset();
+        fireAndForget(showAccessForm(page, *khalid), "the access form");
+        settle();
+        AccessForm *form = topSheet<AccessForm>();
+        QVERIFY(form);
+        waitForRoles(form);
+        QCOMPARE(form->roleOptions().size(), 6);
+        QCOMPARE(form->roleOptions().last(), UserRole::unknown);
+        QCOMPARE(form->roleField()->field()->currentText(), QStringLiteral("Unknown"));
+        clickOn(form->submitButton());
+        QTRY_VERIFY(!form->roleField()->field()->error().isEmpty());
+        QCOMPARE(m_world->app.requests("PATCH", QStringLiteral("/accounts/") + khalid->access->accountId), 0);
+    }
+
+    // What the server refuses is shown in the form, which stays open with nothing given: a member
+    // who signs in with the staff permission giving an area she does not hold, and changing her
+    // own access. Admin is not offered to her.
+    void forgedEscalationsAreRefused_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("an area she does not hold") << "Tariq";
+        QTest::newRow("her own access") << "Rania";
+    }
+    void forgedEscalationsAreRefused()
+    {
+        QFETCH(QString, target);
+        open(QStringLiteral("en"));
+        const AccessGranted given = granted(QStringLiteral("Rania"), UserRole::operations,
+                                            {PermissionKey::dashboard, PermissionKey::staff, PermissionKey::tasks});
+        QVERIFY(!given.password.isEmpty());
+        QVERIFY(m_world->demo->login(given.access.email, given.password).isOk());
+        StaffPage *page = showPage();
+        waitForItems(page);
+        const std::optional<StaffMember> member = memberNamed(target);
+        QVERIFY(member);
+        const std::optional<StaffAccess> before = member->access;
+        const QString path = member->access ? QStringLiteral("/accounts/") + member->access->accountId : QStringLiteral("/accounts");
+        const char *method = member->access ? "PATCH" : "POST";
+        const int sent = m_world->app.requests(method, path);
+        fireAndForget(showAccessForm(page, *member), "the access form");
+        settle();
+        AccessForm *form = topSheet<AccessForm>();
+        QVERIFY(form);
+        waitForRoles(form);
+        QVERIFY(!form->roleOptions().contains(UserRole::admin));
+        chooseEntry(form->roleField()->field(), int(form->roleOptions().indexOf(UserRole::operations)));
+        if (!areaOf(form, PermissionKey::payroll)->value())
+            clickOn(areaOf(form, PermissionKey::payroll));
+        QVERIFY(form->permissions().contains(PermissionKey::payroll));
+        clickOn(form->submitButton());
+        QTRY_VERIFY(!form->error().isEmpty());
+        QVERIFY(form->error() != QStringLiteral("Check the fields marked below."));
+        QVERIFY(topSheet<AccessForm>());
+        QVERIFY(!topSheet<OneTimePasswordSheet>());
+        QCOMPARE(m_world->app.requests(method, path), sent + 1);
+        QCOMPARE(memberNamed(target)->access, before);
+    }
+
 };
 
 VELMORA_TEST_CLASS(StaffPagesTest)

@@ -3,6 +3,7 @@
 #include "features/staff/presentation/staff_labels.h"
 #include "features/staff/presentation/staff_state.h"
 #include "features/staff/presentation/widgets/staff_forms.h"
+#include "features/staff/presentation/widgets/staff_member_actions.h"
 #include "features/staff/presentation/widgets/staff_tile.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/kit_localizations.h"
@@ -63,6 +64,8 @@ QWidget *StaffPage::tileFor(const StaffMember &member)
 {
     auto *tile = new StaffTile(member);
     connect(tile, &StaffTile::tapped, this, [this, id = member.id] { goToLocation(this, Routes::staffMember(id)); });
+    // The member's menu: edit, and the sign-in actions the server allows on the member.
+    connect(tile, &StaffTile::menuRequested, this, [this, tile] { openStaffMenu(this, tile->menuButton(), tile->member()); });
     return tile;
 }
 

@@ -2,7 +2,8 @@
 
 // The staff page ("/staff"): everyone who works the events, split by sign-in into three tabs, with
 // a search, the "On leave today" and "Show inactive" chips and the paged list of members, each
-// opening the member's page; "Add member" opens the team member form.
+// opening the member's page and offering the member's menu (edit, and the sign-in actions the
+// server allows); "Add member" opens the team member form.
 
 #include "features/staff/domain/staff.h"
 #include "kit/design_system/app_page.h"

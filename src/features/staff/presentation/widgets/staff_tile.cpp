@@ -1,12 +1,14 @@
 #include "features/staff/presentation/widgets/staff_tile.h"
 
 #include "features/staff/presentation/staff_labels.h"
+#include "features/staff/presentation/widgets/staff_member_actions.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_avatar.h"
 #include "kit/design_system/app_badge.h"
+#include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_text_block.h"
@@ -85,7 +87,11 @@ StaffTile::StaffTile(StaffMember member, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 12, 16, 12);
-    layout->addWidget(new AppCardRow(m_avatar, m_lines));
+    if (!staffMenuActions(m_member).isEmpty()) {
+        m_menu = new AppIconButton(AppIcon::moreVert(), QString(), 20);
+        connect(m_menu, &AppIconButton::clicked, this, &StaffTile::menuRequested);
+    }
+    layout->addWidget(new AppCardRow(m_avatar, m_lines, m_menu));
     setAccessibleName(m_member.name());
     retranslate();
 }
@@ -140,6 +146,10 @@ void StaffTile::retranslate()
     }
     if (m_role)
         m_role->setLabel(AccessLabels::roleLabel(kit, m_member.access->role, m_member.access->roleName));
+    if (m_menu) {
+        m_menu->setToolTip(texts.staffMemberActions());
+        m_menu->setAccessibleName(texts.staffMemberActions());
+    }
 }
 
 void StaffTile::paintEvent(QPaintEvent *event)

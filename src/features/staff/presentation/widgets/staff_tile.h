@@ -8,6 +8,7 @@
 namespace velmora {
 
 class AppAvatar;
+class AppIconButton;
 class AppBadge;
 class AppTextBlock;
 
@@ -15,7 +16,9 @@ class AppTextBlock;
 // when inactive), the job and the venues ("All venues" for a member of every venue), the current
 // pay when the signed-in member sees it, then the badges: at most one status ("Inactive", else
 // "On leave", else "Day off" when the server says the member does not work today) and the sign-in
-// role. The texts and the badges are drawn in one text block. Emits `tapped`.
+// role. The texts and the badges are drawn in one text block. Emits `tapped`; at its end, when the
+// member allows any action of the member's menu, a button that asks for that menu
+// (`menuRequested`).
 class StaffTile final : public AppTapArea {
     Q_OBJECT
 public:
@@ -24,12 +27,17 @@ public:
     const StaffMember &member() const { return m_member; }
     AppAvatar *avatar() const { return m_avatar; }
     AppTextBlock *lines() const { return m_lines; }
+    // Null when the member allows no action of the menu.
+    AppIconButton *menuButton() const { return m_menu; }
     QString nameText() const;
     QString detailText() const;
     // Empty without a pay line.
     QString payText() const;
     // The badges shown, in their order.
     QStringList badgeLabels() const;
+
+Q_SIGNALS:
+    void menuRequested();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -43,6 +51,7 @@ private:
     AppTextBlock *m_lines;
     AppBadge *m_status = nullptr;
     AppBadge *m_role = nullptr;
+    AppIconButton *m_menu = nullptr;
 };
 
 } // namespace velmora

@@ -1,4 +1,4 @@
-#include "shell/module_icons.h"
+#include "shared/navigation/module_icons.h"
 
 namespace velmora {
 

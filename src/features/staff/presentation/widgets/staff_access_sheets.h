@@ -6,7 +6,7 @@
 
 #include "features/staff/domain/staff.h"
 #include "kit/design_system/app_sheet.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/async_value.h"
 
 #include <QCoro/QCoroTask>

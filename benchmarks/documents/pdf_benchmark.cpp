@@ -1,10 +1,16 @@
 // Building a long invoice: 1,000 rows of mixed Arabic and Latin text over about 50 pages. The
 // baseline, measured in the same run, is a bare QPdfWriter + QPainter document of the same texts in
 // the same fonts on as many pages, drawn with QPainter::drawText and no layout of our own; the
-// program prints milliseconds a page of both and their ratio.
+// program prints milliseconds a page of both and their ratio. A long pay slip (1,000 dated lines
+// with notes, payments, a note), built from its record through the app's texts and formatters, is
+// measured against the same bare pages.
 
 #include "benchmarks/support/baseline_report.h"
 #include "documents/pdf_documents.h"
+#include "features/payroll/presentation/payroll_labels.h"
+#include "features/payroll/presentation/payslip_pdf.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/app_formatters.h"
 
 #include <QBuffer>
 #include <QGuiApplication>
@@ -14,6 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 
 using namespace velmora;
@@ -79,13 +86,12 @@ int pageCount(const QByteArray &pdf)
     return int(pdf.count("/Type /Page\n"));
 }
 
-void BM_LongInvoice(benchmark::State &state)
+// Times `build` in every iteration; the last document's pages and size become the counters.
+void measureBuilds(benchmark::State &state, bool rightToLeft, const std::function<Result<QByteArray>()> &build)
 {
-    const bool rightToLeft = state.range(0) != 0;
-    const PdfDocument document = longInvoice(rightToLeft, 1000);
     QByteArray bytes;
     for (auto _ : state) {
-        Result<QByteArray> built = buildPdf(document);
+        Result<QByteArray> built = build();
         if (built.isErr()) {
             state.SkipWithError(qPrintable(built.toString()));
             return;
@@ -97,7 +103,90 @@ void BM_LongInvoice(benchmark::State &state)
     state.counters["kB"] = double(bytes.size()) / 1024.0;
     state.SetLabel(rightToLeft ? "Arabic document" : "English document");
 }
+
+void BM_LongInvoice(benchmark::State &state)
+{
+    const bool rightToLeft = state.range(0) != 0;
+    const PdfDocument document = longInvoice(rightToLeft, 1000);
+    measureBuilds(state, rightToLeft, [&document] { return buildPdf(document); });
+}
 BENCHMARK(BM_LongInvoice)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A pay slip of `lines` lines: a daily base, a commission, then dated bonuses and deductions with
+// notes in both scripts, three payments (one voided) and a note.
+Payslip longPayslipOf(int lines)
+{
+    const Currency riyal{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
+    Payslip slip;
+    slip.summary.id = QStringLiteral("ps-1000");
+    slip.summary.number = QStringLiteral("PS-2026-1000");
+    slip.summary.staffName = QStringLiteral("خالد الرحمن (Khalid Rahman)");
+    slip.summary.position = Lookup{QStringLiteral("4"), QStringLiteral("Event captain")};
+    slip.summary.venueName = QStringLiteral("قاعة الندى الكبرى");
+    slip.summary.periodStart = QDate(2026, 11, 1);
+    slip.summary.periodEnd = QDate(2026, 11, 30);
+    slip.summary.status = PayslipStatus::partiallyPaid;
+    slip.summary.gross = Money(90000000, riyal);
+    slip.summary.deductions = Money(500000, riyal);
+    slip.summary.net = Money(89500000, riyal);
+    slip.summary.paid = Money(30000000, riyal);
+    slip.summary.outstanding = Money(59500000, riyal);
+    slip.payType = PayType::daily;
+    PayslipLine base;
+    base.kind = PayslipLineKind::base;
+    base.label = QStringLiteral("Daily rate");
+    base.quantity = 22;
+    base.rate = Money(20000, riyal);
+    base.amount = Money(440000, riyal);
+    PayslipLine commission;
+    commission.kind = PayslipLineKind::commission;
+    commission.label = QStringLiteral("عمولة");
+    commission.base = Money(10000000, riyal);
+    commission.ratePercent = Rate{1250};
+    commission.amount = Money(1250000, riyal);
+    slip.lines = {base, commission};
+    const QStringList notes{QStringLiteral("حفل زفاف امتد بعد منتصف الليل"), QStringLiteral("Setup and cleanup"),
+                            QStringLiteral("تجهيز القاعة (Crystal Hall)")};
+    for (int i = 3; i <= lines; ++i) {
+        PayslipLine line;
+        line.kind = i % 5 == 0 ? PayslipLineKind::deduction : PayslipLineKind::bonus;
+        line.label = i % 5 == 0 ? QStringLiteral("Late #%1").arg(i) : QStringLiteral("مكافأة مناسبة #%1").arg(i);
+        line.date = QDate(2026, 11, 1 + i % 30);
+        line.note = notes.at(i % notes.size());
+        line.amount = Money(i % 5 == 0 ? -5000 : 10000 + i * 10, riyal);
+        slip.lines.append(line);
+    }
+    for (int i = 0; i < 3; ++i) {
+        PayslipPayment payment;
+        payment.id = QStringLiteral("pp-%1").arg(i);
+        payment.amount = Money(10000000, riyal);
+        payment.paymentMethod = Lookup{QStringLiteral("1"), QStringLiteral("تحويل بنكي")};
+        payment.paidAt = QDateTime(QDate(2026, 12, 2 + i), QTime(10, 15));
+        payment.paidBy = QStringLiteral("Layla Haddad");
+        payment.reference = QStringLiteral("TRF-88%1").arg(i);
+        if (i == 1)
+            payment.voidedAt = QDateTime(QDate(2026, 12, 4), QTime(9, 0));
+        slip.payments.append(payment);
+    }
+    slip.note = QStringLiteral("Includes the November overtime. يشمل العمل الإضافي لشهر نوفمبر.");
+    slip.approvedBy = QStringLiteral("Sara Al-Qahtani");
+    slip.approvedAt = QDateTime(QDate(2026, 12, 1), QTime(11, 5));
+    return slip;
+}
+
+void BM_LongPayslip(benchmark::State &state)
+{
+    const bool rightToLeft = state.range(0) != 0;
+    const QString language = rightToLeft ? QStringLiteral("ar") : QStringLiteral("en");
+    const AppFormatters &formatters = AppFormatters::forLanguage(language);
+    const AppLocalizations &texts = lookupAppLocalizations(QLocale(language));
+    const Payslip slip = longPayslipOf(1000);
+    const PayslipIssuer issuer{QStringLiteral("قاعات الندى"), QStringLiteral("310245678900003")};
+    const QString period = payslipPeriod(slip.summary, formatters);
+    const std::shared_ptr<const PdfAssets> shared = assets();
+    measureBuilds(state, rightToLeft, [&] { return payslipPdf(slip, *shared, formatters, issuer, texts, period); });
+}
+BENCHMARK(BM_LongPayslip)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The same texts as the invoice, each drawn by Qt alone (shaping and bidirectional ordering
 // included) in the document's fonts, `rowsPerPage` table rows to a page.
@@ -221,6 +310,16 @@ int main(int argc, char **argv)
         std::printf("%s PDF: %.2f ms/page built, %.2f ms/page bare (%g and %g pages), ratio %.2fx\n", label,
                     *builtSeconds * 1e3 / *pages, *bareSeconds * 1e3 / *barePages, *pages, *barePages,
                     (*builtSeconds / *pages) / (*bareSeconds / *barePages));
+        // The pay slip against the same bare pages (goal: at most 3x).
+        const std::string slip = std::string("BM_LongPayslip/") + arg + "/iterations:5";
+        const auto slipSeconds = report.seconds(slip);
+        const auto slipPages = report.counter(slip, "pages");
+        if (!slipSeconds || !slipPages || *slipPages <= 0)
+            continue;
+        const double slipRatio = (*slipSeconds / *slipPages) / (*bareSeconds / *barePages);
+        std::printf("%s pay slip: %.2f ms/page built (%g pages) against %.2f ms/page bare, ratio %.2fx %s\n", label,
+                    *slipSeconds * 1e3 / *slipPages, *slipPages, *bareSeconds * 1e3 / *barePages, slipRatio,
+                    slipRatio <= 3.0 ? "PASS" : "FAIL");
     }
     benchmark::Shutdown();
     return 0;

@@ -2,6 +2,7 @@
 // number and version, the parties present, the terms cut into paragraphs each in its own
 // direction, and the signature block only for a signed contract.
 
+#include "documents/pdf_parts.h"
 #include "documents/pdf_probe.h"
 #include "features/contracts/presentation/contract_pdf.h"
 #include "i18n/app_texts/app_localizations.h"
@@ -50,14 +51,6 @@ const AppLocalizations &textsIn(const QString &language)
 bool page1Contains(const PdfProbe &probe, const QString &word)
 {
     return probe.page(1).contains(word) || probe.allText().contains(word);
-}
-
-QStringList factLabels(const QList<PdfFact> &facts)
-{
-    QStringList labels;
-    for (const PdfFact &fact : facts)
-        labels.append(fact.label);
-    return labels;
 }
 
 } // namespace
@@ -110,11 +103,8 @@ private Q_SLOTS:
         contract.signedOn = day ? std::optional<QDate>(QDate(2026, 3, 5)) : std::nullopt;
         const ContractPdf pdf =
             contractPdfContent(contract, AppFormatters::forLanguage(QStringLiteral("en")), textsIn(QStringLiteral("en")));
-        QCOMPARE(factLabels(pdf.parties), labels);
-        QStringList shown;
-        for (const PdfFact &fact : pdf.parties)
-            shown.append(fact.value);
-        QCOMPARE(shown, values);
+        QCOMPARE(pdfFactLabels(pdf.parties), labels);
+        QCOMPARE(pdfFactValues(pdf.parties), values);
         QCOMPARE(pdf.signature.size(), signatureRows);
         QCOMPARE(pdf.versionLabel, QStringLiteral("Version 1"));
     }

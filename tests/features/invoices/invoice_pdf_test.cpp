@@ -2,6 +2,7 @@
 // in English and Arabic read back from the file (poppler's tools, with the Arabic presentation
 // forms folded back to letters as the documents write them).
 
+#include "documents/pdf_parts.h"
 #include "documents/pdf_probe.h"
 #include "features/invoices/presentation/invoice_pdf.h"
 #include "i18n/app_texts/app_localizations.h"
@@ -19,22 +20,6 @@ namespace {
 const AppLocalizations &textsIn(const QString &language)
 {
     return lookupAppLocalizations(QLocale(language));
-}
-
-QStringList labelsOf(const QList<PdfFact> &facts)
-{
-    QStringList labels;
-    for (const PdfFact &fact : facts)
-        labels.append(fact.label);
-    return labels;
-}
-
-QStringList labelsOf(const QList<PdfTotalLine> &lines)
-{
-    QStringList labels;
-    for (const PdfTotalLine &line : lines)
-        labels.append(line.label);
-    return labels;
 }
 
 } // namespace
@@ -57,7 +42,7 @@ private Q_SLOTS:
         QCOMPARE(pdf.title, QStringLiteral("Tax invoice"));
         QCOMPARE(pdf.invoiceNumber, QStringLiteral("INV-2026-0007"));
         QCOMPARE(pdf.issueDate, formatters.date(QDate(2026, 3, 10)));
-        QCOMPARE(labelsOf(pdf.facts), (QStringList{"Bill to", "Phone", "Groom", "Bride", "For", "Date", "Space",
+        QCOMPARE(pdfFactLabels(pdf.facts), (QStringList{"Bill to", "Phone", "Groom", "Bride", "For", "Date", "Space",
                                                    "Tax number"}));
         QCOMPARE(pdf.facts.at(2).value, QStringLiteral("Faisal"));
         QCOMPARE(pdf.facts.at(3).value, QStringLiteral("+966509876543"));
@@ -69,7 +54,7 @@ private Q_SLOTS:
         plain.couple = {};
         plain.taxNumber.reset();
         const InvoicePdf without = invoicePdfContent(plain, formatters, textsIn(QStringLiteral("en")));
-        QCOMPARE(labelsOf(without.facts), (QStringList{"Bill to", "Phone", "For", "Date", "Space"}));
+        QCOMPARE(pdfFactLabels(without.facts), (QStringList{"Bill to", "Phone", "For", "Date", "Space"}));
     }
 
     // One row per line: outside vendors by their own label, extras without a prefix, a quantity
@@ -113,7 +98,7 @@ private Q_SLOTS:
         const InvoicePdf pdf = invoicePdfContent(invoice, AppFormatters::forLanguage(QStringLiteral("en")),
                                                  textsIn(QStringLiteral("en")));
         QCOMPARE(pdf.totalHeading, QStringLiteral("Total"));
-        QCOMPARE(labelsOf(pdf.totals), labels);
+        QCOMPARE(pdfTotalLabels(pdf.totals), labels);
         if (discount != 0)
             QCOMPARE(pdf.totals.at(1).value, QStringLiteral("SAR -1,747"));
         QCOMPARE(pdf.totals.at(labels.indexOf(QStringLiteral("Total"))).emphasised, true);

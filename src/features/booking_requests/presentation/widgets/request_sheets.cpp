@@ -46,10 +46,9 @@ QString requestPlaceAndWhen(const QWidget *sheet, const MarketRequest &request)
 {
     const AppLocalizations &texts = AppLocalizations::of(sheet);
     const AppFormatters &formatters = AppFormatters::of(sheet);
-    const QString place = formatters.details(
-        {BidiText::isolated(sheet, request.hallName), BidiText::isolated(sheet, request.venueName)});
     const QString when = whenText(sheet, request.window, request.sessionName.value_or(texts.slotByTheHour()));
-    return texts.requestPlaceAndWhen(place, when);
+    return formatters.details(
+        {BidiText::isolated(sheet, request.hallName), BidiText::isolated(sheet, request.venueName), when});
 }
 
 // The accept's outcome with the choice it was made with, for the sheet to close with.

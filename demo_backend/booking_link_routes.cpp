@@ -3,6 +3,7 @@
 // data/booking_links.json.
 
 #include "demo_backend/booking_link_rules.h"
+#include "demo_backend/booking_request_rules.h"
 
 #include "demo_backend/demo_collections.h"
 #include "demo_backend/demo_features.h"
@@ -325,12 +326,24 @@ QJsonObject BookingLinkRules::answer(const QJsonObject &link, const DemoRequest 
         {QStringLiteral("customer_id"), textOrNull(QStringLiteral("customer_id"))},
         {QStringLiteral("expires_at"), textOrNull(QStringLiteral("expires_at"))},
         {QStringLiteral("request_id"), textOrNull(QStringLiteral("request_id"))},
-        // Counted from the booking requests sent through the link; none are kept by this server yet.
-        {QStringLiteral("request_count"), 0},
-        {QStringLiteral("pending_count"), 0},
         {QStringLiteral("created_by_name"), textOrNull(QStringLiteral("created_by_name"))},
         {QStringLiteral("created_at"), link.value(QStringLiteral("created_at"))},
     };
+    // Counted from the requests sent through the link, each waiting one by its status now (a
+    // waiting request past its expiry no longer waits).
+    int requestCount = 0;
+    int pendingCount = 0;
+    const QString linkId = link.value(QStringLiteral("id")).toString();
+    const QDateTime now = m_backend.now();
+    for (const QJsonObject &sent : m_backend.store().records(collections::bookingRequests, request.organizationId).all()) {
+        if (sent.value(QStringLiteral("booking_link_id")).toString() != linkId)
+            continue;
+        ++requestCount;
+        if (BookingRequestRules::statusOf(sent, now) == BookingRequestRules::pending)
+            ++pendingCount;
+    }
+    out.insert(QStringLiteral("request_count"), requestCount);
+    out.insert(QStringLiteral("pending_count"), pendingCount);
     const QString venueId = link.value(QStringLiteral("venue_id")).toString();
     if (!venueId.isEmpty()) {
         if (const std::optional<QJsonObject> venue =

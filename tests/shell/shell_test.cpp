@@ -3,6 +3,12 @@
 
 #include "shell/shell_world.h"
 
+#include "features/booking_requests/presentation/widgets/request_sheets.h"
+#include "features/booking_requests/providers/market_request_providers.h"
+#include "platform/async/fire_and_forget.h"
+#include "support/network/settled_result.h"
+#include "support/overlays.h"
+
 #include "shell/account_menu.h"
 #include "shell/app_shell.h"
 #include "shared/widgets/count_badge.h"
@@ -462,6 +468,53 @@ private Q_SLOTS:
     }
 
     // Pictures of the frame at three widths in both languages.
+    // The Requests badge shows the demo's waiting requests, and follows an answer given in the
+    // accept or the decline sheet (the real count, reloaded through the requests revision).
+    void theRequestsBadgeFollowsTheAnswers()
+    {
+        useKitTheme(QStringLiteral("en"));
+        m_world = std::make_unique<ShellWorld>(QStringLiteral("en"), pictureInstant());
+        m_container = std::make_unique<ProviderContainer>(m_world->world.overrides());
+        m_window = windowWith(*m_container, QStringLiteral("en"), 1200, 900);
+        auto *layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_shell = new AppShell(m_window.get());
+        layout->addWidget(m_shell);
+        m_page = pageFor(QStringLiteral("/requests"));
+        m_shell->showPage(m_page, matchOf(QStringLiteral("/requests")));
+        AppNavTile *requests = m_shell->sidebar()->tile(AppModule::requests);
+        QTRY_COMPARE(badgeOf(requests), 12);
+
+        // Waiting requests nothing clashes with, as the inbox lists them.
+        const Paged<MarketRequest> waiting = valueOf(m_container->read(listMarketRequestsProvider)
+                                                         .call(MarketRequestFilter{{MarketRequestStatus::pending}, {}, {}},
+                                                               PageRequest{1, 100}));
+        QStringList free;
+        for (const MarketRequest &request : waiting.items) {
+            if (request.conflicts.isEmpty())
+                free.append(request.id);
+        }
+        QVERIFY(free.size() >= 2);
+        const auto answerInSheet = [this](const QString &requestId, bool accept) {
+            const MarketRequest request = valueOf(m_container->read(getMarketRequestProvider).call(requestId));
+            fireAndForget(accept ? acceptRequest(m_page, request) : declineRequest(m_page, request), "an answer");
+            settle();
+            AppOverlayRoute *route = topRoute(m_window.get());
+            QVERIFY(route && route->isOpen());
+            auto *sheet = qobject_cast<AppFormSheet *>(route->content());
+            QVERIFY(sheet);
+            settle();
+            QTest::mouseClick(sheet->submitButton(), Qt::LeftButton, {}, sheet->submitButton()->rect().center());
+            QTRY_VERIFY2(!route->isOpen(), qPrintable(sheet->error()));
+        };
+        answerInSheet(free.at(0), true);
+        QTRY_COMPARE(badgeOf(requests), 11);
+        QCOMPARE(m_world->visited->size(), 1);
+        answerInSheet(free.at(1), false);
+        QTRY_COMPARE(badgeOf(requests), 10);
+        QCOMPARE(m_world->world.app.requests("GET", QStringLiteral("/booking-requests/pending-count")), 3);
+    }
+
     void pictures_data()
     {
         QTest::addColumn<QString>("language");

@@ -40,7 +40,11 @@ struct ShellWorld {
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     std::shared_ptr<int> pendingBuilds = std::make_shared<int>(0);
 
-    explicit ShellWorld(const QString &language = QStringLiteral("en")) : world(language) {}
+    // With `stoppedAt`, the demo server's clock and the program's stand at that instant.
+    explicit ShellWorld(const QString &language = QStringLiteral("en"), std::optional<QDateTime> stoppedAt = std::nullopt)
+        : world(language, stoppedAt)
+    {
+    }
 
     std::vector<Override> overrides(std::vector<Override> more = {}) const
     {

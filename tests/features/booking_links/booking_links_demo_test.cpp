@@ -283,12 +283,9 @@ private Q_SLOTS:
     void expiryFollowsTheClock()
     {
         QDateTime now = linksNow;
-        auto backend = std::make_shared<demo::DemoBackend>(
-            demo::DemoBackend::Options{.today = linksToday, .now = [&now] { return now; }});
-        Demo demo(backend, std::make_shared<TestPipeline>(backend));
-        QVERIFY(demo.signIn().isOk());
-        const auto repository = std::make_shared<BookingLinkRepositoryImpl>(
-            std::make_shared<RestBookingLinkRemoteDataSource>(demo.net->pipeline->api()));
+        const MovingClockDemo moving = demoReadingClock(&now);
+        QVERIFY(moving.demo);
+        const std::shared_ptr<BookingLinkRepository> repository = moving.repository;
         NewBookingLink oneDay;
         oneDay.kind = BookingLinkKind::personal;
         oneDay.contactFirstName = "Huda";
@@ -302,7 +299,84 @@ private Q_SLOTS:
         QVERIFY(linkIds(expired.items).contains(made.id));
     }
 
+    // Each link counts the requests sent through it, and those still waiting at the server's now.
+    void requestCounts_data()
+    {
+        QTest::addColumn<QString>("linkId");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<int>("waiting");
+        QTest::newRow("two waiting, one accepted") << "lnk-crystal-weddings" << 3 << 2;
+        QTest::newRow("both waiting") << "lnk-palace" << 2 << 2;
+        QTest::newRow("one waiting, one past its expiry, one cancelled") << "lnk-website" << 3 << 1;
+        QTest::newRow("one waiting, one past its expiry, one accepted") << "lnk-jasmine" << 3 << 1;
+        QTest::newRow("its only request past its expiry") << "lnk-majed-expired" << 1 << 0;
+        QTest::newRow("its only request declined") << "lnk-seaside-corporate" << 1 << 0;
+        QTest::newRow("none sent") << "lnk-faisal" << 0 << 0;
+    }
+    void requestCounts()
+    {
+        QFETCH(QString, linkId);
+        QFETCH(int, requests);
+        QFETCH(int, waiting);
+        const Paged<BookingLink> all =
+            valueOf(ListBookingLinks(m_repository).call(BookingLinkFilter{}, PageRequest{1, 100}));
+        const auto link = std::find_if(all.items.cbegin(), all.items.cend(),
+                                       [&linkId](const BookingLink &each) { return each.id == linkId; });
+        QVERIFY(link != all.items.cend());
+        QCOMPARE(link->requestCount, requests);
+        QCOMPARE(link->pendingCount, waiting);
+    }
+
+    // The counts are read when the link is: an answered request stops waiting, and so does one whose
+    // expiry the clock passes; neither leaves the link's requests.
+    void requestCountsFollowAnswersAndTheClock()
+    {
+        QDateTime now = linksNow;
+        const MovingClockDemo moving = demoReadingClock(&now);
+        QVERIFY(moving.demo);
+        Demo &demo = *moving.demo;
+        const std::shared_ptr<BookingLinkRepository> repository = moving.repository;
+        const auto countsOf = [&repository](const QString &linkId) {
+            const Paged<BookingLink> all =
+                valueOf(ListBookingLinks(repository).call(BookingLinkFilter{}, PageRequest{1, 100}));
+            for (const BookingLink &link : all.items) {
+                if (link.id == linkId)
+                    return std::pair{link.requestCount, link.pendingCount};
+            }
+            return std::pair{-1, -1};
+        };
+        QCOMPARE(countsOf("lnk-palace"), (std::pair{2, 2}));
+
+        const Result<ApiResponse> declined =
+            *settle(guard(demo.net->api().post("/booking-requests/req-forum-panel/decline", QJsonObject{}))).value;
+        QVERIFY(declined.isOk());
+        QCOMPARE(countsOf("lnk-palace"), (std::pair{2, 1}));
+
+        // Three days on, the website link's waiting request has expired (its expiry was at 07:45).
+        QCOMPARE(countsOf("lnk-website"), (std::pair{3, 1}));
+        now = linksNow.addDays(3);
+        QCOMPARE(countsOf("lnk-website"), (std::pair{3, 0}));
+        QCOMPARE(countsOf("lnk-palace"), (std::pair{2, 1}));
+    }
+
 private:
+    // A signed-in demo server whose clock reads `*now`, and the links' repository over it.
+    struct MovingClockDemo {
+        std::unique_ptr<Demo> demo;
+        std::shared_ptr<BookingLinkRepository> repository;
+    };
+    static MovingClockDemo demoReadingClock(const QDateTime *now)
+    {
+        auto backend = std::make_shared<demo::DemoBackend>(
+            demo::DemoBackend::Options{.today = linksToday, .now = [now] { return *now; }});
+        auto demo = std::make_unique<Demo>(backend, std::make_shared<TestPipeline>(backend));
+        if (!demo->signIn().isOk())
+            return {};
+        auto repository = std::make_shared<BookingLinkRepositoryImpl>(
+            std::make_shared<RestBookingLinkRemoteDataSource>(demo->net->pipeline->api()));
+        return {std::move(demo), std::move(repository)};
+    }
+
     std::unique_ptr<Demo> m_demo;
     std::shared_ptr<BookingLinkRepository> m_repository;
 };

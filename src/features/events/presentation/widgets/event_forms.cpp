@@ -100,8 +100,11 @@ CrewForm::CrewForm(EventDetails details, std::optional<CrewAssignment> crew, QWi
     m_fields->bind(EventFields::position, m_position, &T::eventCrewJob);
     m_fields->bind(EventFields::callAt, m_call, &T::eventCrewCallTime);
     m_fields->bind(EventFields::notes, m_notes, &T::eventNotesOptional, &CrewInput::notes);
-    if (m_crew)
-        m_fields->load(CrewInput{.notes = m_crew->notes});
+    if (m_crew) {
+        CrewInput saved;
+        saved.notes = m_crew->notes;
+        m_fields->load(saved);
+    }
     connect(m_call, &AppTimeField::changed, this, &CrewForm::chooseCall);
     connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "saving a crew place"); });
     retranslate();

@@ -54,24 +54,35 @@ template <typename R, typename V>
 struct RecordValue {
     std::function<V(const R &)> get;
     std::function<void(R &, V)> set;
+    // When it holds for the record loaded, a text or number field starts empty instead (a new
+    // record's value that has no sensible start and must be typed: read back, empty is refused).
+    std::function<bool(const R &)> blank;
+
+    RecordValue blankWhen(std::function<bool(const R &)> when) &&
+    {
+        blank = std::move(when);
+        return std::move(*this);
+    }
 };
 
 template <typename R, typename V>
 RecordValue<R, V> recordValue(V R::*member)
 {
     return {[member](const R &record) { return record.*member; },
-            [member](R &record, V value) { record.*member = std::move(value); }};
+            [member](R &record, V value) { record.*member = std::move(value); },
+            {}};
 }
 template <typename R, typename M, typename V>
 RecordValue<R, V> recordValue(M R::*outer, V M::*inner)
 {
     return {[outer, inner](const R &record) { return record.*outer.*inner; },
-            [outer, inner](R &record, V value) { record.*outer.*inner = std::move(value); }};
+            [outer, inner](R &record, V value) { record.*outer.*inner = std::move(value); },
+            {}};
 }
 template <typename R, typename V>
 RecordValue<R, V> recordValue(std::function<V(const R &)> get, std::function<void(R &, V)> set)
 {
-    return {std::move(get), std::move(set)};
+    return {std::move(get), std::move(set), {}};
 }
 
 namespace detail {
@@ -223,14 +234,21 @@ public:
     // Shows the write of a submit controller in `sheet` for as long as the binder lives: the busy
     // flag and the banner over the declared keys (again on `retranslate`), the errors under the
     // fields (the first focused after a failed save), and every edit told to the controller's
-    // `edited`. `controller` is a
-    // provider (a global) of a `SubmitController`.
+    // `edited`. `controller` is a provider (a global) of a `SubmitController`. A failure the
+    // controller already holds when following starts came from another form (a sheet closed
+    // after a refused write): it is not shown, nor what is left of it after edits, until the
+    // controller's next write starts.
     template <typename Provider>
     void follow(AppFormSheet *sheet, ProviderContainer &container, const Provider &controller)
     {
         m_sheet = sheet;
         const QPointer<AppFormSheet> shown(sheet);
-        observe(this, container, controller, [this](const SubmitState &state) { show(state.failure, state.busy); });
+        m_othersFailure = container.read(controller).failure != nullptr;
+        observe(this, container, controller, [this](const SubmitState &state) {
+            if (state.busy || !state.failure)
+                m_othersFailure = false;
+            show(m_othersFailure ? nullptr : state.failure, state.busy);
+        });
         const Provider *provider = &controller;
         setOnEdited([shown, provider](const QStringList &keys) {
             if (ProviderContainer *scope = shown ? findContainer(shown) : nullptr)
@@ -321,6 +339,8 @@ private:
     NumberReader m_numbers;
     FailurePtr m_failure;
     bool m_busy = false;
+    // The followed controller still holds the failure it held when following started.
+    bool m_othersFailure = false;
     std::function<ReasonMessages(const QString &)> m_messages;
     ErrorText m_errorText;
     std::function<void(const QStringList &)> m_onEdited;
@@ -337,8 +357,15 @@ void FormBinder::bindValue(Field *field, RecordValue<R, V> value)
     Entry &entry = m_entries.last();
     entry.record = &typeid(R);
     const QString key = entry.key;
-    entry.load = [field, get = value.get](const void *record) {
-        showValue(field, get(*static_cast<const R *>(record)));
+    entry.load = [field, get = value.get, blank = value.blank](const void *record) {
+        const R &loaded = *static_cast<const R *>(record);
+        if constexpr (std::derived_from<Field, AppTextField>) {
+            if (blank && blank(loaded)) {
+                field->setText(QString());
+                return;
+            }
+        }
+        showValue(field, get(loaded));
     };
     entry.store = [this, field, key, set = value.set](void *record) {
         if (std::optional<V> read = readValue<Field, V>(field, key))
@@ -371,8 +398,10 @@ void FormBinder::showValue(Field *field, const V &value)
             field->setText(QString());
         else if constexpr (std::is_integral_v<Plain>)
             field->setText(QString::number(*number));
-        else
-            field->setText(QString::number(*number, 'g', QLocale::FloatingPointShortest));
+        else if (*number == 0)
+            field->setText(QStringLiteral("0")); // also for -0.0
+        else // never in exponent form, which the number reader refuses ("1e+06")
+            field->setText(QString::number(*number, 'f', QLocale::FloatingPointShortest));
     } else if constexpr (std::derived_from<Field, AppTextField>) {
         field->setText(std::optional<QString>(value).value_or(QString()));
     } else {

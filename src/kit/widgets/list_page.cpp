@@ -14,9 +14,18 @@
 
 namespace velmora {
 
-ListPageControl::ListPageControl(AppPage *page) : QObject(page), m_page(page)
+ListPageControl::ListPageControl(AppPage *page, QWidget *body)
+    : QObject(body ? static_cast<QObject *>(body) : page), m_page(page), m_watched(page), m_body(body)
 {
     page->installEventFilter(this);
+}
+
+void ListPageControl::place(QWidget *list)
+{
+    if (m_body)
+        m_body->layout()->addWidget(list);
+    else
+        m_page->addContent(list);
 }
 
 void ListPageControl::assemble(Parts parts)
@@ -53,7 +62,12 @@ void ListPageControl::assemble(Parts parts)
     }
     const QList<QWidget *> header{m_tabs, m_parts.extraHeader, searchRow};
     const qsizetype pieces = std::count_if(header.cbegin(), header.cend(), [](QWidget *w) { return w != nullptr; });
-    if (pieces == 1) {
+    if (m_body) {
+        for (QWidget *piece : header) {
+            if (piece)
+                m_body->layout()->addWidget(piece);
+        }
+    } else if (pieces == 1) {
         m_page->setHeader(searchRow ? searchRow : m_tabs ? static_cast<QWidget *>(m_tabs) : m_parts.extraHeader);
     } else if (pieces > 1) {
         auto *column = new QWidget;
@@ -138,10 +152,10 @@ void ListPageControl::retranslate()
 
 bool ListPageControl::eventFilter(QObject *watched, QEvent *event)
 {
-    // The page is this control's parent. Compared as a plain object, and only for the two events
-    // that matter: while the page is being destroyed it is no longer an AppPage, and reading the
-    // guarded pointer then would treat it as one.
-    if ((event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) && watched == parent())
+    // The page (this control's parent, or its tab body's) compared as a plain object, and only for
+    // the two events that matter: while the page is being destroyed it is no longer an AppPage,
+    // and reading the guarded pointer then would treat it as one.
+    if ((event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange) && watched == m_watched)
         retranslate();
     return QObject::eventFilter(watched, event);
 }

@@ -16,7 +16,9 @@
 //
 // While a search is typed the empty view says the kit's "No matches" with its hint and offers no
 // action; otherwise it shows what the page's `empty` gives. Filter chips may stand in the search's
-// row (`besideSearch`), and a card beside the list (`beside`).
+// row (`besideSearch`), and a card beside the list (`beside`). A list that is one tab of a page
+// (the tab's body is made again on each visit) is built `into` that body instead: its header and
+// list go there, and the page keeps its own refresh.
 
 #include "kit/design_system/app_icon.h"
 #include "kit/design_system/app_page.h"
@@ -81,7 +83,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    explicit ListPageControl(AppPage *page);
+    ListPageControl(AppPage *page, QWidget *body);
 
     struct Parts {
         QWidget *extraHeader = nullptr;
@@ -98,12 +100,18 @@ private:
     // Makes the header (tabs, extra widget, search) and the empty view; the list is added by the
     // builder, which knows its item type.
     void assemble(Parts parts);
+    // Shows `list` as the page's content, or under the header in the body it was built into.
+    void place(QWidget *list);
     void showTab(int index);
     void showSearch(const QString &text);
     void showEmpty();
     QWidget *emptyWidget() const;
 
     QPointer<AppPage> m_page;
+    // The page whose language changes the texts: compared, never used.
+    const QObject *m_watched;
+    // The tab's body the block was built into; null: the page itself.
+    QWidget *m_body;
     Parts m_parts;
     AppTabBar *m_tabs = nullptr;
     AppSearchField *m_search = nullptr;
@@ -167,7 +175,7 @@ public:
                 scope->read(held.get().notifier()).set(values.at(index));
         };
         m_observeTab = [held = HeldProvider<P>(provider), values](ListPageControl *control, ProviderContainer &container) {
-            observe(control->m_page.data(), container, held.get(),
+            observe(control, container, held.get(),
                     [control, values](const V &value) { control->showTab(int(values.indexOf(value))); });
         };
         return *this;
@@ -195,8 +203,7 @@ public:
                 scope->read(held.get().notifier()).set(text);
         };
         m_observeSearch = [held = HeldProvider<P>(provider)](ListPageControl *control, ProviderContainer &container) {
-            observe(control->m_page.data(), container, held.get(),
-                    [control](const QString &text) { control->showSearch(text); });
+            observe(control, container, held.get(), [control](const QString &text) { control->showSearch(text); });
         };
         return *this;
     }
@@ -220,25 +227,32 @@ public:
         m_parts.emptyFrame = frame;
         return *this;
     }
+    // Builds into `body` (a widget with a vertical layout, one tab of the page) rather than the
+    // page's header and content; the control goes with the body, and the page's refresh stays
+    // the page's.
+    Builder &into(QWidget *body)
+    {
+        m_body = body;
+        return *this;
+    }
 
     // Builds the block into the page: the header, the list as the page's content and the refresh.
     ListPageControl *create()
     {
-        auto *control = new ListPageControl(m_page);
+        auto *control = new ListPageControl(m_page, m_body);
         control->assemble(std::move(m_parts));
         ProviderContainer &container = containerOf(m_page);
         auto *list = new PagedSliverList<T>(m_style, control->emptyWidget());
         list->setTileWidth(m_tileWidth);
         list->setItemBuilder(std::move(m_items));
         list->bind(container, m_list.get());
-        if (m_side)
-            m_page->addContent(new AppDetailSlivers(list, m_side, m_sideWidth));
-        else
-            m_page->addContent(list);
+        control->place(m_side ? static_cast<QWidget *>(new AppDetailSlivers(list, m_side, m_sideWidth)) : list);
         control->m_list = list;
-        m_page->setOnRefresh([weak = container.weak(), held = m_list] {
-            return reloadPagedList(weak, held);
-        });
+        if (!m_body) {
+            m_page->setOnRefresh([weak = container.weak(), held = m_list] {
+                return reloadPagedList(weak, held);
+            });
+        }
         if (m_observeTab)
             m_observeTab(control, container);
         if (m_observeSearch)
@@ -252,6 +266,7 @@ private:
     HeldProvider<ListProvider> m_list;
     PagedListStyle m_style;
     int m_tileWidth = 320;
+    QWidget *m_body = nullptr;
     QWidget *m_side = nullptr;
     int m_sideWidth = 380;
     std::function<QWidget *(const T &)> m_items;

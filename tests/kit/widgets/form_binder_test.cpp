@@ -198,6 +198,23 @@ private:
     FormCloses m_closes;
 };
 
+// A page in a window, with the scope its sheets open in (the scope outlives the window).
+struct PartyPage {
+    ProviderContainer container;
+    std::unique_ptr<QWidget> window;
+    AppPage *page = nullptr;
+
+    PartyPage()
+    {
+        useKitTheme(QStringLiteral("en"));
+        window = makeWindow(900, 700);
+        provideContainer(window.get(), container);
+        page = new AppPage(QStringLiteral("Parties"));
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(page);
+    }
+};
+
 } // namespace
 
 class FormBinderTest : public QObject {
@@ -450,6 +467,51 @@ private Q_SLOTS:
         QCOMPARE(form.hours->text(), QStringLiteral("0.1"));
         QCOMPARE(form.deposit->text(), QStringLiteral("500"));
         QVERIFY(!form.outdoor->value());
+
+        // A large round decimal and a negative zero show as typed numbers, and read back.
+        for (const auto &[hours, shown] : {std::pair{1e6, QStringLiteral("1000000")}, std::pair{-0.0, QStringLiteral("0")}}) {
+            loaded.hours = hours;
+            form.fields->load(loaded);
+            QCOMPARE(form.hours->text(), shown);
+            Party read;
+            QVERIFY(form.fields->read(read));
+            QCOMPARE(read.hours, hours);
+        }
+    }
+
+    // A value declared blank for a new record starts empty, whatever the record holds, and is
+    // still required: left empty, it is refused under its field; a record that is not new shows
+    // it as any other.
+    void aBlankValueStartsEmptyAndIsStillRequired()
+    {
+        useKitTheme(QStringLiteral("en"));
+        auto window = makeWindow(400, 300);
+        auto *column = new QVBoxLayout(window.get());
+        auto *guests = new AppNumberField(QString());
+        auto *price = new AppMoneyField(QString(), sar);
+        column->addWidget(guests);
+        column->addWidget(price);
+        auto *fields = new FormBinder(window.get());
+        const auto isNew = [](const Party &party) { return party.name.isEmpty(); };
+        fields->bind(QStringLiteral("guests"), guests, nullptr,
+                     recordValue(&Party::size, &Party::Size::guests).blankWhen(isNew));
+        fields->bind(QStringLiteral("price"), price, nullptr, recordValue(&Party::price).blankWhen(isNew));
+
+        Party saved;
+        saved.name = QStringLiteral("Garden");
+        saved.size.guests = 0;
+        saved.price = Money(0, sar);
+        fields->load(saved);
+        QCOMPARE(guests->text(), QStringLiteral("0"));
+        QCOMPARE(price->text(), QStringLiteral("0"));
+
+        fields->load(Party{});
+        QCOMPARE(guests->text(), QString());
+        QCOMPARE(price->text(), QString());
+        Party read;
+        QVERIFY(!fields->read(read));
+        QCOMPARE(fields->error(QStringLiteral("guests")), QStringLiteral("Enter a number."));
+        QCOMPARE(fields->error(QStringLiteral("price")), QStringLiteral("Enter a number."));
     }
 
     // Reading back puts every readable value into the record: an optional value left empty is
@@ -606,13 +668,9 @@ private Q_SLOTS:
     void aSheetFollowsItsWriteAndClosesAfterIt()
     {
         QFETCH(FormCloses, closes);
-        useKitTheme(QStringLiteral("en"));
-        ProviderContainer container; // outlives the window
-        auto window = makeWindow(900, 700);
-        provideContainer(window.get(), container);
-        auto *page = new AppPage(QStringLiteral("Parties"));
-        auto *layout = new QVBoxLayout(window.get());
-        layout->addWidget(page);
+        PartyPage parties;
+        ProviderContainer &container = parties.container;
+        AppPage *page = parties.page;
         auto *sheet = new PartySheet(closes);
         const QPointer<AppOverlayRoute> route = openAppSheet(page, sheet);
         settle();
@@ -650,6 +708,50 @@ private Q_SLOTS:
         AppSnackBar *bar = AppSnackBar::shownOn(page);
         QVERIFY(bar);
         QCOMPARE(bar->message(), QStringLiteral("Garden saved."));
+    }
+
+    // A failure the controller still holds from a sheet closed after a refused write is that
+    // sheet's: the next sheet opens without it and keeps it hidden through edits that leave part
+    // of it, and shows what its own write answers.
+    void aFailureHeldBeforeFollowingIsNotTheSheets()
+    {
+        PartyPage parties;
+        ProviderContainer &container = parties.container;
+        AppPage *page = parties.page;
+        // The page keeps the controller (and its failure) while sheets come and go.
+        observe(page, container, partyEditorProvider, [](const SubmitState &) {});
+        PartyEditor &editor = container.read(partyEditorProvider.notifier());
+        editor.refuse = true;
+
+        auto *first = new PartySheet(FormCloses::withValue);
+        const QPointer<AppOverlayRoute> firstRoute = openAppSheet(page, first);
+        settle();
+        QTest::mouseClick(first->submitButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(first->guests->error(), QStringLiteral("This value is out of range."));
+        firstRoute->dismiss();
+        settle();
+        QVERIFY(container.read(partyEditorProvider).failure);
+
+        auto *second = new PartySheet(FormCloses::withValue);
+        const QPointer<AppOverlayRoute> secondRoute = openAppSheet(page, second);
+        settle();
+        QCOMPARE(second->error(), QString());
+        QCOMPARE(second->guests->error(), QString());
+        second->name->lineEdit()->setFocus();
+        QTest::keyClicks(second->name->lineEdit(), QStringLiteral("s"));
+        settle();
+        QCOMPARE(second->error(), QString());
+        QCOMPARE(second->guests->error(), QString());
+        second->fields->retranslate();
+        QCOMPARE(second->error(), QString());
+
+        QTest::mouseClick(second->submitButton(), Qt::LeftButton);
+        settle();
+        QCOMPARE(editor.writes, 2);
+        QVERIFY(secondRoute->isOpen());
+        QCOMPARE(second->error(), QStringLiteral("Check the fields marked below."));
+        QCOMPARE(second->guests->error(), QStringLiteral("This value is out of range."));
     }
 
     void percentInputs_data()

@@ -13,6 +13,7 @@
 #include "kit/widgets/list_page.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace velmora;
@@ -109,6 +110,13 @@ struct ShelfPage {
     AppEmptyView *empty() const { return control->emptyView(); }
     AppButton *emptyAction() const { return empty()->actionButton(); }
 };
+
+// A page's own refresh, counted.
+QCoro::Task<void> countRefresh(int *count)
+{
+    ++*count;
+    co_return;
+}
 
 } // namespace
 
@@ -219,6 +227,48 @@ private Q_SLOTS:
         QCOMPARE(line->placeholderText(), QStringLiteral("ابحث"));
         QCOMPARE(line->text(), QStringLiteral("ka"));
         QCOMPARE(shelf.empty()->titleText()->text(), QStringLiteral("No خضار"));
+    }
+
+    // Built into a tab's body, the search and the list stand in that body and the page keeps its
+    // own refresh; when the body goes (another tab is shown) the block goes with it, and the
+    // providers and the language move on without it.
+    void aTabsBodyHoldsTheBlockAndTakesItAway()
+    {
+        auto window = makeWindow(900, 700);
+        ProviderContainer container;
+        provideContainer(window.get(), container);
+        auto *layout = new QVBoxLayout(window.get());
+        auto *page = new AppPage(QStringLiteral("Shelves"), window.get());
+        layout->addWidget(page);
+        int pageRefreshes = 0;
+        page->setOnRefresh([&pageRefreshes] { return countRefresh(&pageRefreshes); });
+        auto *body = new QWidget;
+        new QVBoxLayout(body);
+        page->addContent(body);
+        const QPointer<ListPageControl> control =
+            ListPageControl::build<QString>(page, shelfItemsProvider, PagedListStyle::grouped)
+                .into(body)
+                .items([](const QString &name) { return new AppText(name, AppTextStyle::bodyMedium); })
+                .search(shelfSearchProvider, [] { return QStringLiteral("Search the shelf"); })
+                .empty([] { return ListEmpty{AppIcon::add(), QStringLiteral("Nothing here"), QString()}; })
+                .create();
+        window->show();
+        settle();
+        QVERIFY(body->isAncestorOf(control->searchField()));
+        QVERIFY(body->isAncestorOf(control->list()));
+        m_server->answer(0, 2);
+        QTRY_COMPARE(control->list()->itemCount(), 2);
+
+        page->refresh();
+        QTRY_COMPARE(pageRefreshes, 1);
+        QCOMPARE(m_server->asked.size(), 1);
+
+        delete body;
+        QVERIFY(!control);
+        container.read(shelfSearchProvider.notifier()).set(QStringLiteral("kiwi"));
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(page, &change);
+        settle();
     }
 
 private:

@@ -138,18 +138,16 @@ void CatalogItemForm::build(const AuthSession &session)
     m_fields = new FormBinder(this);
 
     m_name = new AppTextField(QString());
-    m_name->setText(m_initial ? m_initial->name : QString());
     // A new item is named first.
     m_name->setAutofocus(!m_initial);
-    m_fields->bind(CatalogFields::name, m_name, &T::catalogFieldName);
+    m_fields->bind(CatalogFields::name, m_name, &T::catalogFieldName, &CatalogItemDetails::name);
     addField(m_name);
 
     m_description = new AppTextField(QString());
     m_description->setKeyboard(AppKeyboard::multiline);
     m_description->setMaxLines(3);
     m_description->setMinLines(3);
-    m_description->setText(m_initial ? m_initial->description : QString());
-    m_fields->bind(CatalogFields::description, m_description, &T::catalogFieldDescription);
+    m_fields->bind(CatalogFields::description, m_description, &T::catalogFieldDescription, &CatalogItemDetails::description);
     addField(m_description);
 
     m_unitField = new AppDropdownField(QString());
@@ -158,14 +156,14 @@ void CatalogItemForm::build(const AuthSession &session)
 
     if (m_costAccess) {
         m_cost = new AppMoneyField(QString(), m_currency);
-        m_cost->setAmount(m_initial ? m_initial->cost : std::nullopt);
-        m_fields->bind(CatalogFields::cost, m_cost, &T::catalogFieldCost);
+        m_fields->bind(CatalogFields::cost, m_cost, &T::catalogFieldCost, &CatalogItemDetails::cost);
         addField(m_cost);
         m_supplier = new AppTextField(QString());
-        m_supplier->setText(m_initial ? m_initial->supplier : QString());
-        m_fields->bind(CatalogFields::supplier, m_supplier, &T::catalogFieldSupplier);
+        m_fields->bind(CatalogFields::supplier, m_supplier, &T::catalogFieldSupplier, &CatalogItemDetails::supplier);
         addField(m_supplier);
     }
+    if (m_initial)
+        m_fields->load(*m_initial);
 
     buildKindFields();
 
@@ -482,16 +480,12 @@ std::optional<CatalogItemDetails> CatalogItemForm::readDetails()
     CatalogItemDetails details;
     details.specifics = readSpecifics();
     details.hallPrices = CatalogPriceDrafts::read(m_drafts, m_initial, m_extras, m_currency, m_fields->numbers());
-    if (m_costAccess && m_cost && !m_cost->text().trimmed().isEmpty())
-        details.cost = m_fields->money(m_cost);
+    m_fields->readInto(details); // the cost and the supplier only with their fields
     if (!m_fields->finishReading())
         return std::nullopt;
-    details.name = m_name->text();
-    details.description = m_description->text();
     details.price = Price{Money::zero(m_currency), m_unit};
     details.isActive = m_active;
     details.onBookingLink = m_onBookingLink;
-    details.supplier = m_costAccess && m_supplier ? m_supplier->text() : QString();
     details.costAccess = m_costAccess;
     return details;
 }

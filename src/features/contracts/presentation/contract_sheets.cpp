@@ -59,9 +59,9 @@ ContractTermsEditor::ContractTermsEditor(Contract contract, QWidget *parent)
     setSubmitVariant(AppButtonVariant::primary);
     m_terms->setMaxLines(termsVisibleLines);
     m_terms->setMinLines(termsVisibleLines);
-    m_terms->setText(m_contract.terms);
     m_terms->setAutofocus(true);
-    m_fields->bind(ContractFields::terms, m_terms, &AppLocalizations::contractTerms);
+    m_fields->bind(ContractFields::terms, m_terms, &AppLocalizations::contractTerms, &Contract::terms);
+    m_fields->load(m_contract);
     addField(m_terms);
     retranslate();
 }
@@ -70,7 +70,9 @@ void ContractTermsEditor::opened(ProviderContainer &container)
 {
     followContractActions(this, m_fields, container);
     connect(this, &AppFormSheet::submitRequested, this, [this] {
-        auto write = [contract = m_contract, terms = m_terms->text()](ContractActions &actions) {
+        Contract edited = m_contract;
+        m_fields->read(edited); // a text: it reads
+        auto write = [contract = m_contract, terms = edited.terms](ContractActions &actions) {
             return actions.updateTerms(contract, terms);
         };
         fireAndForget(saveContractSheet(QPointer<AppFormSheet>(this), std::move(write),
@@ -107,7 +109,7 @@ std::pair<QDate, QDate> ContractSignForm::signingDays(QDate createdOn, QDate tod
 }
 
 ContractSignForm::ContractSignForm(Contract contract, QDate today, QWidget *parent)
-    : AppFormSheet(QString(), QString(), QString(), parent), m_contract(std::move(contract)), m_signedOn(today),
+    : AppFormSheet(QString(), QString(), QString(), parent), m_contract(std::move(contract)),
       m_offered(signingDays(m_contract.createdOn, today)), m_note(new AppText(QString(), AppTextStyle::bodyMedium)),
       m_signer(new AppTextField(QString())), m_day(new AppDateField(QString(), m_offered.first, m_offered.second)),
       m_fields(new FormBinder(this))
@@ -116,24 +118,28 @@ ContractSignForm::ContractSignForm(Contract contract, QDate today, QWidget *pare
     m_note->setColor(AppColors::color(AppColors::mutedInk));
     addField(m_note);
     m_signer->setMaxLines(1);
-    m_signer->setText(m_contract.customerName);
-    m_day->setValue(today);
-    m_fields->bind(ContractFields::signedBy, m_signer, &AppLocalizations::contractSignedBy);
-    m_fields->bind(ContractFields::signedAt, m_day, &AppLocalizations::contractSignedOnField);
+    m_fields->bind(ContractFields::signedBy, m_signer, &AppLocalizations::contractSignedBy, &Signature::signedBy);
+    m_fields->bind(ContractFields::signedAt, m_day, &AppLocalizations::contractSignedOnField, &Signature::signedAt);
+    m_fields->load(Signature{m_contract.customerName, today});
     addField(new AppFieldRow({m_signer, m_day}));
-    connect(m_day, &AppDateField::changed, this, [this](QDate day) {
-        m_signedOn = day;
-        m_day->setValue(day);
-    });
     retranslate();
+}
+
+QDate ContractSignForm::signingDay() const
+{
+    Signature typed;
+    m_fields->read(typed);
+    return typed.signedAt;
 }
 
 void ContractSignForm::opened(ProviderContainer &container)
 {
     followContractActions(this, m_fields, container);
     connect(this, &AppFormSheet::submitRequested, this, [this] {
-        auto write = [contract = m_contract, signer = m_signer->text(), day = m_signedOn](ContractActions &actions) {
-            return actions.sign(contract, signer, day);
+        Signature typed;
+        m_fields->read(typed); // a text and a picked day: they read
+        auto write = [contract = m_contract, typed](ContractActions &actions) {
+            return actions.sign(contract, typed.signedBy, typed.signedAt);
         };
         fireAndForget(saveContractSheet(QPointer<AppFormSheet>(this), std::move(write),
                                         &AppLocalizations::contractSignatureRecorded),

@@ -50,9 +50,15 @@ class ContractSignForm final : public AppFormSheet {
 public:
     ContractSignForm(Contract contract, QDate today, QWidget *parent = nullptr);
 
+    // What the form records: who signed, and on which day.
+    struct Signature {
+        QString signedBy;
+        QDate signedAt;
+    };
+
     AppTextField *signerField() const { return m_signer; }
     AppDateField *dayField() const { return m_day; }
-    QDate signingDay() const { return m_signedOn; }
+    QDate signingDay() const;
     // The first and last day the picker offers.
     std::pair<QDate, QDate> offeredDays() const { return m_offered; }
     // The days the picker offers: [first, today].
@@ -66,7 +72,6 @@ private:
     void retranslate();
 
     Contract m_contract;
-    QDate m_signedOn;
     std::pair<QDate, QDate> m_offered;
     AppText *m_note;
     AppTextField *m_signer;

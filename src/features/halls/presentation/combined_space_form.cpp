@@ -30,9 +30,9 @@ namespace combined_form_detail {
 
 // A number of guests as read; one far outside what a space can hold stays outside the valid
 // range instead of wrapping into it.
-int guestsOf(qint64 value)
+int guestsOf(int value)
 {
-    return int(std::clamp<qint64>(value, -1, 10'000'000));
+    return std::clamp(value, -1, 10'000'000);
 }
 
 } // namespace combined_form_detail
@@ -87,10 +87,7 @@ CombinedSpaceForm::CombinedSpaceForm(QString venueId, QList<Hall> halls, std::op
     m_useCapacity->setButtonSize(AppButtonSize::small);
     if (m_space) {
         const CombinedSpaceDetails &details = m_space->details;
-        m_name->setText(details.name);
         m_selected = QSet<QString>(details.hallIds.begin(), details.hallIds.end());
-        m_min->setText(QString::number(details.guestRange.minGuests));
-        m_max->setText(QString::number(details.guestRange.maxGuests));
         m_active = details.isActive;
         m_available->setValue(m_active);
     } else {
@@ -127,13 +124,19 @@ CombinedSpaceForm::CombinedSpaceForm(QString venueId, QList<Hall> halls, std::op
     addField(m_available);
 
     using T = AppLocalizations;
-    m_fields->bind(CombinedSpaceFields::name, m_name, &T::combinedSpaceName);
+    m_fields->bind(CombinedSpaceFields::name, m_name, &T::combinedSpaceName, &CombinedSpaceDetails::name);
     m_fields->bindError(CombinedSpaceFields::hallIds, [this](const QString &error) {
         m_hallsError->setText(error);
         m_hallsError->setVisible(!error.isEmpty());
     }, m_rows.isEmpty() ? nullptr : m_rows.constFirst());
-    m_fields->bind(CombinedSpaceFields::minGuests, m_min, &T::hallMinGuests, {CombinedSpaceFields::maxGuests});
-    m_fields->bind(CombinedSpaceFields::maxGuests, m_max, &T::hallMaxGuests);
+    // The guests hold a range of their own: the suggested capacity fills them and nothing else.
+    m_fields->bind(CombinedSpaceFields::minGuests, m_min, &T::hallMinGuests, &GuestRange::minGuests,
+                   {CombinedSpaceFields::maxGuests});
+    m_fields->bind(CombinedSpaceFields::maxGuests, m_max, &T::hallMaxGuests, &GuestRange::maxGuests);
+    if (m_space) {
+        m_fields->load(m_space->details);
+        m_fields->load(m_space->details.guestRange);
+    }
     m_fields->setMessages([this](const QString &) {
         return ReasonMessages{{ValidationReason::notEnough, AppLocalizations::of(this).combinedSpaceChooseTwo()}};
     });
@@ -163,9 +166,7 @@ void CombinedSpaceForm::useCombinedCapacity()
     }
     if (chosen.size() < 2)
         return;
-    const GuestRange suggested = CombinedSpaceDetails::suggestCapacity(chosen);
-    m_min->setText(QString::number(suggested.minGuests));
-    m_max->setText(QString::number(suggested.maxGuests));
+    m_fields->load(CombinedSpaceDetails::suggestCapacity(chosen));
     m_fields->edited({CombinedSpaceFields::minGuests, CombinedSpaceFields::maxGuests});
 }
 
@@ -207,19 +208,18 @@ QCoro::Task<void> CombinedSpaceForm::save()
 {
     const QPointer<CombinedSpaceForm> self(this);
     // Each guest number that cannot be read is marked under its own field.
+    CombinedSpaceDetails details;
     m_fields->startReading();
-    const std::optional<qint64> min = m_fields->integer(m_min);
-    const std::optional<qint64> max = m_fields->integer(m_max);
+    m_fields->readInto(details);
+    m_fields->readInto(details.guestRange);
     if (!m_fields->finishReading())
         co_return;
-    CombinedSpaceDetails details;
-    details.name = m_name->text();
     // In the order of the venue's halls; an id the venue no longer lists is left out.
     for (const Hall &hall : std::as_const(m_halls)) {
         if (m_selected.contains(hall.id))
             details.hallIds.append(hall.id);
     }
-    details.guestRange = GuestRange{guestsOf(*min), guestsOf(*max)};
+    details.guestRange = GuestRange{guestsOf(details.guestRange.minGuests), guestsOf(details.guestRange.maxGuests)};
     details.isActive = m_active;
     ProviderContainer *container = findContainer(this);
     if (!container)

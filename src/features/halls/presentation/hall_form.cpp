@@ -181,25 +181,13 @@ HallForm::HallForm(QString venueId, std::optional<Hall> hall, Currency currency,
 
     if (m_hall) {
         const HallDetails &details = m_hall->details;
-        m_name->setText(details.name);
-        m_description->setText(details.description);
-        m_minGuests->setText(QString::number(details.guestRange.minGuests));
-        m_maxGuests->setText(QString::number(details.guestRange.maxGuests));
-        m_buffer->setText(QString::number(details.turnoverBufferMinutes));
         m_setting = details.setting;
         m_active = details.isActive;
         m_isPublished = details.isPublished;
         m_priceDisplay = details.priceDisplay;
         m_hourly = details.hourly.has_value();
-        m_rate->setText(details.hourly ? AppMoneyField::format(details.hourly->rate) : QString());
-        m_minHours->setText(QString::number(details.hourly ? details.hourly->minHours : NewHall::hourlyMinHours));
-        m_maxHours->setText(QString::number(details.hourly ? details.hourly->maxHours : NewHall::hourlyMaxHours));
     } else {
         m_name->setAutofocus(true);
-        m_minGuests->setText(QString::number(NewHall::minGuests));
-        m_buffer->setText(QString::number(NewHall::turnoverBufferMinutes));
-        m_minHours->setText(QString::number(NewHall::hourlyMinHours));
-        m_maxHours->setText(QString::number(NewHall::hourlyMaxHours));
     }
 
     addField(m_name);
@@ -223,17 +211,31 @@ HallForm::HallForm(QString venueId, std::optional<Hall> hall, Currency currency,
     addField(m_hourlyRow);
     addField(m_available);
 
-    // Each field once: its key, its label; editing the minimum clears the maximum's range too.
+    // Each field once: its key, its label, its value; editing the minimum clears the maximum's
+    // range too. A new hall's maximum and rate start empty: they have no sensible default. The
+    // hourly fields hold the hall's hourly pricing, read only while booking by the hour is on.
     using T = AppLocalizations;
-    m_fields->bind(HallFields::name, m_name, &T::hallName);
-    m_fields->bind(HallFields::description, m_description, &T::hallDescription);
-    m_fields->bind(HallFields::minGuests, m_minGuests, &T::hallMinGuests, {HallFields::maxGuests});
-    m_fields->bind(HallFields::maxGuests, m_maxGuests, &T::hallMaxGuests);
-    m_fields->bind(HallFields::turnoverBufferMinutes, m_buffer, &T::hallSetupCleanup);
+    const auto isNew = [this](const auto &) { return !m_hall; };
+    m_fields->bind(HallFields::name, m_name, &T::hallName, &HallDetails::name);
+    m_fields->bind(HallFields::description, m_description, &T::hallDescription, &HallDetails::description);
+    m_fields->bind(HallFields::minGuests, m_minGuests, &T::hallMinGuests,
+                   recordValue(&HallDetails::guestRange, &GuestRange::minGuests), {HallFields::maxGuests});
+    m_fields->bind(HallFields::maxGuests, m_maxGuests, &T::hallMaxGuests,
+                   recordValue(&HallDetails::guestRange, &GuestRange::maxGuests).blankWhen(isNew));
+    m_fields->bind(HallFields::turnoverBufferMinutes, m_buffer, &T::hallSetupCleanup, &HallDetails::turnoverBufferMinutes);
     m_fields->bindError(HallFields::hourlyEnabled, [this](const QString &error) { m_sessionsTitle->setError(error); }, m_addSession);
-    m_fields->bind(HallFields::hourlyRate, m_rate, &T::hallRatePerHour);
-    m_fields->bind(HallFields::hourlyMinHours, m_minHours, &T::hallMinHours, {HallFields::hourlyMaxHours});
-    m_fields->bind(HallFields::hourlyMaxHours, m_maxHours, &T::hallMaxHours);
+    m_fields->bind(HallFields::hourlyRate, m_rate, &T::hallRatePerHour,
+                   recordValue(&HourlyPricing::rate).blankWhen([this](const auto &) { return !m_hall || !m_hall->details.hourly; }));
+    m_fields->bind(HallFields::hourlyMinHours, m_minHours, &T::hallMinHours, &HourlyPricing::minHours,
+                   {HallFields::hourlyMaxHours});
+    m_fields->bind(HallFields::hourlyMaxHours, m_maxHours, &T::hallMaxHours, &HourlyPricing::maxHours);
+    HallDetails start;
+    start.guestRange.minGuests = NewHall::minGuests;
+    start.turnoverBufferMinutes = NewHall::turnoverBufferMinutes;
+    m_fields->load(m_hall ? m_hall->details : start);
+    m_fields->load(m_hall && m_hall->details.hourly
+                       ? *m_hall->details.hourly
+                       : HourlyPricing{Money::zero(m_currency), NewHall::hourlyMinHours, NewHall::hourlyMaxHours});
     m_fields->setMessages([this](const QString &key) {
         const AppLocalizations &texts = AppLocalizations::of(this);
         ReasonMessages messages{{ValidationReason::notEnough, texts.hallOfferSomething()},
@@ -460,10 +462,9 @@ void HallForm::changeEvent(QEvent *event)
 
 std::optional<HallDetails> HallForm::readDetails()
 {
+    HallDetails details;
     m_fields->startReading();
-    const std::optional<qint64> minGuests = m_fields->integer(m_minGuests);
-    const std::optional<qint64> maxGuests = m_fields->integer(m_maxGuests);
-    const std::optional<qint64> buffer = m_fields->integer(m_buffer);
+    m_fields->readInto(details);
     QList<HallSession> sessions;
     for (const HallSessionRow *row : std::as_const(m_rows)) {
         const std::optional<Money> price = m_fields->money(row->priceField());
@@ -471,26 +472,21 @@ std::optional<HallDetails> HallForm::readDetails()
     }
     std::optional<HourlyPricing> hourly;
     if (m_hourly) {
-        const std::optional<Money> rate = m_fields->money(m_rate);
-        const std::optional<qint64> minHours = m_fields->integer(m_minHours);
-        const std::optional<qint64> maxHours = m_fields->integer(m_maxHours);
-        if (rate && minHours && maxHours)
-            hourly = HourlyPricing{*rate, int(std::clamp<qint64>(*minHours, -1, 1000)), int(std::clamp<qint64>(*maxHours, -1, 1000))};
+        HourlyPricing read{Money::zero(m_currency)};
+        m_fields->readInto(read);
+        hourly = HourlyPricing{read.rate, std::clamp(read.minHours, -1, 1000), std::clamp(read.maxHours, -1, 1000)};
     }
     if (!m_fields->finishReading())
         return std::nullopt;
 
     // Numbers far outside what a hall can hold are kept outside the valid ranges, never wrapped
-    // into them.
-    const auto bounded = [](qint64 value) { return int(std::clamp<qint64>(value, -1, 10'000'000)); };
-    HallDetails details;
-    details.name = m_name->text();
-    details.description = m_description->text();
+    // into them, and the halls' guests add up without overflowing.
+    const auto bounded = [](int value) { return std::clamp(value, -1, 10'000'000); };
     details.setting = m_setting;
-    details.guestRange = GuestRange{bounded(*minGuests), bounded(*maxGuests)};
+    details.guestRange = GuestRange{bounded(details.guestRange.minGuests), bounded(details.guestRange.maxGuests)};
     details.sessions = sessions;
     details.hourly = hourly;
-    details.turnoverBufferMinutes = bounded(*buffer);
+    details.turnoverBufferMinutes = bounded(details.turnoverBufferMinutes);
     details.facilityCodes = m_hall ? m_hall->details.facilityCodes : QSet<QString>();
     details.isActive = m_active;
     details.isPublished = m_isPublished;

@@ -98,9 +98,6 @@ StockItemForm::StockItemForm(std::optional<StockItem> item, QWidget *parent)
 
     if (m_item) {
         const StockItemDetails &initial = m_item->details;
-        m_name->setText(initial.name);
-        m_reorder->setText(quantityText(initial.reorderLevel));
-        m_notes->setText(initial.notes.value_or(QString()));
         m_categoryId = initial.category;
         m_unitId = initial.unit;
     }
@@ -113,11 +110,13 @@ StockItemForm::StockItemForm(std::optional<StockItem> item, QWidget *parent)
 
     using T = AppLocalizations;
     m_fields->bindError(StockItemFields::venueId, {}); // shown on the banner: the sheet has no field for it
-    m_fields->bind(StockItemFields::name, m_name, &T::inventoryName);
+    m_fields->bind(StockItemFields::name, m_name, &T::inventoryName, &StockItemDetails::name);
     m_fields->bind(StockItemFields::category, m_category, &T::inventoryCategory);
     m_fields->bind(StockItemFields::unit, m_unit, &T::inventoryCountedIn);
-    m_fields->bind(StockItemFields::reorderLevel, m_reorder, &T::inventoryReorderLevel);
-    m_fields->bind(StockItemFields::notes, m_notes, &T::inventoryNotesOptional);
+    m_fields->bind(StockItemFields::reorderLevel, m_reorder, &T::inventoryReorderLevel, &StockItemDetails::reorderLevel);
+    m_fields->bind(StockItemFields::notes, m_notes, &T::inventoryNotesOptional, &StockItemDetails::notes);
+    if (m_item)
+        m_fields->load(m_item->details);
     connect(this, &AppFormSheet::submitRequested, this, &StockItemForm::save);
     retranslate();
 }
@@ -176,22 +175,21 @@ void StockItemForm::showKeptAt()
 StockItemDetails StockItemForm::details() const
 {
     StockItemDetails details;
+    details.reorderLevel = orNotANumber(std::nullopt); // stays so when the typed level does not read
+    m_fields->readInto(details);
     details.venueId = m_item ? m_item->details.venueId : m_selectedVenueId;
-    details.name = m_name->text();
     details.category = m_categoryId;
     details.unit = m_unitId;
-    details.reorderLevel = orNotANumber(m_reorder->decimal());
-    details.notes = m_notes->text();
     return details;
 }
 
 void StockItemForm::save()
 {
     m_fields->startReading();
-    m_fields->decimal(m_reorder);
+    StockItemDetails typed = details();
     m_fields->refresh();
     std::optional<QString> id = m_item ? std::optional<QString>(m_item->id) : std::nullopt;
-    fireAndForget(saveStockItemFrom(QPointer<StockItemForm>(this), details(), std::move(id)), "saving a stock item");
+    fireAndForget(saveStockItemFrom(QPointer<StockItemForm>(this), std::move(typed), std::move(id)), "saving a stock item");
 }
 
 void StockItemForm::retranslate()
@@ -248,7 +246,7 @@ MovementForm::MovementForm(StockItem item, MovementType initialType, QWidget *pa
     m_fields->bindError(M::type, {});
     m_fields->bind(M::quantity, m_quantity, &AppLocalizations::inventoryQuantity);
     m_fields->bind(M::occurredAt, m_date, &AppLocalizations::inventoryDate);
-    m_fields->bind(M::note, m_note); // its label follows the kind
+    m_fields->bind(M::note, m_note, nullptr, &MovementInput::note); // its label follows the kind
     connect(m_date, &AppDateField::changed, this, [this](QDate day) {
         if (day.isValid())
             setAt(QDateTime(day, m_at.time()));
@@ -282,6 +280,7 @@ void MovementForm::opened(ProviderContainer &container)
 MovementInput MovementForm::input() const
 {
     MovementInput input;
+    m_fields->readInto(input); // the note; the quantity's mark stays the save's
     input.type = m_type;
     double quantity = orNotANumber(m_quantity->decimal());
     // A count that found fewer than expected is a negative correction.
@@ -289,7 +288,6 @@ MovementInput MovementForm::input() const
         quantity = -quantity;
     input.quantity = quantity;
     input.occurredAt = m_at;
-    input.note = m_note->text();
     return input;
 }
 

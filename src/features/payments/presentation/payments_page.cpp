@@ -280,9 +280,7 @@ void PaymentsPage::clearBody()
     m_totals = nullptr;
     m_ledgerList = nullptr;
     m_ledgerEmpty = nullptr;
-    m_search = nullptr;
-    m_invoiceList = nullptr;
-    m_invoicesEmpty = nullptr;
+    m_invoices = nullptr;
 }
 
 void PaymentsPage::showTab(PaymentsTab tab)
@@ -534,45 +532,15 @@ void PaymentsPage::refreshLedgerEmpty()
 
 void PaymentsPage::buildInvoices()
 {
-    ProviderContainer &container = containerOf(this);
-    QWidget *body = m_body;
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    m_search = new AppSearchField(AppLocalizations::of(this).paymentsSearchInvoices(), kit.clear());
-    connect(m_search, &AppSearchField::changed, this, [this](const QString &text) {
-        if (ProviderContainer *scope = findContainer(this))
-            scope->read(invoiceSearchProvider.notifier()).set(text);
-    });
-    m_invoicesEmpty = new AppEmptyCard(AppIcon::receiptLong(), QString(), QString());
-    auto *list = new PagedSliverList<InvoiceSummary>(PagedListStyle::grouped, m_invoicesEmpty);
-    list->setItemBuilder([](const InvoiceSummary &invoice) -> QWidget * { return new InvoiceTile(invoice); });
-    m_invoiceList = list;
-    columnOf(body)->addWidget(m_search);
-    columnOf(body)->addWidget(list);
-    observe(body, container, invoiceSearchProvider, [this, body](const QString &search) {
-        if (body != m_body)
-            return;
-        m_searchText = search;
-        refreshInvoicesEmpty();
-    });
-    list->bind(container, invoiceListProvider);
-}
-
-void PaymentsPage::refreshInvoicesEmpty()
-{
-    if (!m_invoicesEmpty)
-        return;
-    const AppLocalizations &texts = AppLocalizations::of(this);
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    AppEmptyView *view = m_invoicesEmpty->view();
-    if (!m_searchText.isEmpty()) {
-        view->setIcon(AppIcon::search());
-        view->setTitle(kit.noMatches());
-        view->setMessage(kit.noMatchesHint());
-    } else {
-        view->setIcon(AppIcon::receiptLong());
-        view->setTitle(texts.paymentsNoInvoices());
-        view->setMessage(texts.paymentsNoInvoicesMessage());
-    }
+    m_invoices = ListPageControl::build<InvoiceSummary>(this, invoiceListProvider, PagedListStyle::grouped)
+                     .into(m_body)
+                     .items([](const InvoiceSummary &invoice) -> QWidget * { return new InvoiceTile(invoice); })
+                     .search(invoiceSearchProvider, [this] { return AppLocalizations::of(this).paymentsSearchInvoices(); })
+                     .empty([this] {
+                         const AppLocalizations &texts = AppLocalizations::of(this);
+                         return ListEmpty{AppIcon::receiptLong(), texts.paymentsNoInvoices(), texts.paymentsNoInvoicesMessage()};
+                     })
+                     .create();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -589,11 +557,6 @@ void PaymentsPage::retranslate()
     refreshDue();
     refreshMonth();
     refreshTotals();
-    refreshInvoicesEmpty();
-    if (m_search) {
-        m_search->setHint(texts.paymentsSearchInvoices());
-        m_search->setClearTooltip(VelmoraKitLocalizations::of(this).clear());
-    }
 }
 
 void PaymentsPage::changeEvent(QEvent *event)

@@ -15,6 +15,7 @@
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_tap_area.h"
 #include "kit/design_system/app_text.h"
+#include "kit/widgets/list_page.h"
 #include "kit/widgets/paged_sliver_list.h"
 #include "shared/widgets/report_link_banner.h"
 
@@ -125,9 +126,9 @@ public:
     AppEmptyCard *ledgerEmpty() const { return m_ledgerEmpty; }
 
     // The Invoices tab's parts (null on other tabs).
-    AppSearchField *searchField() const { return m_search; }
-    PagedListView *invoiceList() const { return m_invoiceList; }
-    AppEmptyCard *invoicesEmpty() const { return m_invoicesEmpty; }
+    AppSearchField *searchField() const { return m_invoices ? m_invoices->searchField() : nullptr; }
+    PagedListView *invoiceList() const { return m_invoices ? m_invoices->list() : nullptr; }
+    AppEmptyCard *invoicesEmpty() const { return m_invoices ? m_invoices->emptyCard() : nullptr; }
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -142,7 +143,6 @@ private:
     void refreshMonth();
     void refreshTotals();
     void refreshLedgerEmpty();
-    void refreshInvoicesEmpty();
     void retranslate();
     QCoro::Task<void> reload();
 
@@ -175,10 +175,8 @@ private:
     QPointer<PagedListView> m_ledgerList;
     QPointer<AppEmptyCard> m_ledgerEmpty;
 
-    QString m_searchText;
-    QPointer<AppSearchField> m_search;
-    QPointer<PagedListView> m_invoiceList;
-    QPointer<AppEmptyCard> m_invoicesEmpty;
+    // The invoices tab's search and list; none on the other tabs.
+    QPointer<ListPageControl> m_invoices;
 };
 
 } // namespace velmora

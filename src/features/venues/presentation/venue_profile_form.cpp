@@ -190,17 +190,17 @@ VenueProfileForm::VenueProfileForm(std::optional<Venue> venue, std::optional<QSt
         m_timeZone = organizationZone && !organizationZone->isEmpty() ? organizationZone : std::nullopt;
     }
 
-    m_name = addText(F::name, &T::venueFormName);
+    m_name = addText(F::name, &T::venueFormName, recordValue(&VenueProfile::name));
     m_name->setAutofocus(!m_venue);
     addField(m_name);
-    m_description = addText(F::description, &T::venueFormDescription, 4);
+    m_description = addText(F::description, &T::venueFormDescription, recordValue(&VenueProfile::description), 4);
     addField(m_description);
 
     m_addressHeading = formHeading();
     addField(m_addressHeading);
-    m_line = addText(F::address, &T::venueFormStreet);
+    m_line = addText(F::address, &T::venueFormStreet, recordValue(&VenueProfile::address, &Address::line));
     addField(m_line);
-    m_city = addText(F::city, &T::venueFormCity);
+    m_city = addText(F::city, &T::venueFormCity, recordValue(&VenueProfile::address, &Address::city));
     m_countryField = new AsyncDropdownField(QString());
     m_fields->bind(F::countryCode, m_countryField, &T::venueFormCountry);
     addField(new AppFieldRow({m_city, m_countryField}));
@@ -210,18 +210,18 @@ VenueProfileForm::VenueProfileForm(std::optional<Venue> venue, std::optional<QSt
 
     m_contactHeading = formHeading();
     addField(m_contactHeading);
-    m_phone = addText(F::phone, &T::venueContactPhone);
+    m_phone = addText(F::phone, &T::venueContactPhone, recordValue(&VenueProfile::contacts, &ContactInfo::phone));
     m_phone->setKeyboard(AppKeyboard::phone);
-    m_email = addText(F::email, &T::venueContactEmail);
+    m_email = addText(F::email, &T::venueContactEmail, recordValue(&VenueProfile::contacts, &ContactInfo::email));
     m_email->setKeyboard(AppKeyboard::email);
     addField(new AppFieldRow({m_phone, m_email}));
-    m_website = addText(F::website, &T::venueContactWebsite);
+    m_website = addText(F::website, &T::venueContactWebsite, recordValue(&VenueProfile::contacts, &ContactInfo::website));
     m_website->setKeyboard(AppKeyboard::url);
     m_website->setHint(QStringLiteral("https://"));
     addField(m_website);
-    m_instagram = addText(F::instagram, &T::venueContactInstagram);
+    m_instagram = addText(F::instagram, &T::venueContactInstagram, recordValue(&VenueProfile::contacts, &ContactInfo::instagram));
     m_instagram->setKeyboard(AppKeyboard::url);
-    m_facebook = addText(F::facebook, &T::venueContactFacebook);
+    m_facebook = addText(F::facebook, &T::venueContactFacebook, recordValue(&VenueProfile::contacts, &ContactInfo::facebook));
     m_facebook->setKeyboard(AppKeyboard::url);
     addField(new AppFieldRow({m_instagram, m_facebook}));
     for (AppTextField *field : {m_phone, m_email, m_website, m_instagram, m_facebook})
@@ -244,11 +244,11 @@ VenueProfileForm::VenueProfileForm(std::optional<Venue> venue, std::optional<QSt
 
     m_guestHeading = formHeading();
     addField(m_guestHeading);
-    m_rules = addText(F::rules, &T::venueHouseRules, 3);
+    m_rules = addText(F::rules, &T::venueHouseRules, recordValue(&VenueProfile::rules), 3);
     addField(m_rules);
-    m_parking = addText(F::parking, &T::venueParking, 2);
+    m_parking = addText(F::parking, &T::venueParking, recordValue(&VenueProfile::parking), 2);
     addField(m_parking);
-    m_accessibility = addText(F::accessibility, &T::venueAccessibility, 2);
+    m_accessibility = addText(F::accessibility, &T::venueAccessibility, recordValue(&VenueProfile::accessibility), 2);
     addField(m_accessibility);
 
     m_activeSwitch = new AppSwitchTile(QString(), m_active);
@@ -277,19 +277,7 @@ VenueProfileForm::VenueProfileForm(std::optional<Venue> venue, std::optional<QSt
     }
 
     if (m_venue) {
-        const VenueProfile &initial = m_venue->profile;
-        m_name->setText(initial.name);
-        m_description->setText(initial.description);
-        m_line->setText(initial.address.line);
-        m_city->setText(initial.address.city);
-        m_phone->setText(initial.contacts.phone.value_or(QString()));
-        m_email->setText(initial.contacts.email.value_or(QString()));
-        m_website->setText(initial.contacts.website.value_or(QString()));
-        m_instagram->setText(initial.contacts.instagram.value_or(QString()));
-        m_facebook->setText(initial.contacts.facebook.value_or(QString()));
-        m_rules->setText(initial.rules.value_or(QString()));
-        m_parking->setText(initial.parking.value_or(QString()));
-        m_accessibility->setText(initial.accessibility.value_or(QString()));
+        m_fields->load(m_venue->profile);
         if (m_marketplace)
             m_marketplace->contactsEdited();
     }
@@ -299,14 +287,16 @@ VenueProfileForm::VenueProfileForm(std::optional<Venue> venue, std::optional<QSt
     retranslate();
 }
 
-AppTextField *VenueProfileForm::addText(const QString &key, QString (AppLocalizations::*label)() const, int lines)
+template <typename V>
+AppTextField *VenueProfileForm::addText(const QString &key, QString (AppLocalizations::*label)() const,
+                                        RecordValue<VenueProfile, V> value, int lines)
 {
     auto *field = new AppTextField(QString());
     if (lines > 1) {
         field->setMaxLines(lines);
         field->setMinLines(lines);
     }
-    m_fields->bind(key, field, label);
+    m_fields->bind(key, field, label, std::move(value));
     return field;
 }
 
@@ -371,35 +361,26 @@ void VenueProfileForm::opened(ProviderContainer &container)
 
 ContactInfo VenueProfileForm::typedContacts() const
 {
-    ContactInfo info;
-    info.phone = m_phone->text();
-    info.email = m_email->text();
-    info.website = m_website->text();
-    info.instagram = m_instagram->text();
-    info.facebook = m_facebook->text();
-    return info;
+    VenueProfile typed;
+    m_fields->read(typed);
+    return typed.contacts;
 }
 
 VenueProfile VenueProfileForm::profile() const
 {
     const std::optional<VenueProfile> initial = m_venue ? std::optional<VenueProfile>(m_venue->profile) : std::nullopt;
     VenueProfile profile;
-    profile.name = m_name->text();
-    profile.description = m_description->text();
-    profile.address.line = m_line->text();
-    profile.address.city = m_city->text();
+    m_fields->read(profile); // texts only: every value reads
+    // Addresses go without the blanks around them; the phone goes as typed.
+    for (std::optional<QString> *address : {&profile.contacts.email, &profile.contacts.website,
+                                             &profile.contacts.instagram, &profile.contacts.facebook}) {
+        if (*address)
+            *address = address->value().trimmed();
+    }
     profile.address.countryCode = m_country.value_or(QString());
     profile.timeZone = m_timeZone.value_or(QString());
     profile.location = initial ? initial->location : std::nullopt;
-    profile.contacts.phone = venueFieldValue(m_phone->text());
-    profile.contacts.email = venueFieldValue(m_email->text().trimmed());
-    profile.contacts.website = venueFieldValue(m_website->text().trimmed());
-    profile.contacts.instagram = venueFieldValue(m_instagram->text().trimmed());
-    profile.contacts.facebook = venueFieldValue(m_facebook->text().trimmed());
     profile.hours = m_hours;
-    profile.rules = venueFieldValue(m_rules->text());
-    profile.parking = venueFieldValue(m_parking->text());
-    profile.accessibility = venueFieldValue(m_accessibility->text());
     profile.facilityCodes = initial ? initial->facilityCodes : QSet<QString>();
     profile.isActive = m_active;
     profile.isPublished = m_published;

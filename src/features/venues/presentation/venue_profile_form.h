@@ -28,6 +28,8 @@ class AppText;
 class AppTextField;
 class AsyncDropdownField;
 class FormBinder;
+template <typename R, typename V>
+struct RecordValue;
 class OpeningHoursEditor;
 class ProviderContainer;
 class VelmoraNote;
@@ -117,7 +119,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    AppTextField *addText(const QString &key, QString (AppLocalizations::*label)() const, int lines = 1);
+    // A text field of `key` showing `value` of the profile.
+    template <typename V>
+    AppTextField *addText(const QString &key, QString (AppLocalizations::*label)() const,
+                          RecordValue<VenueProfile, V> value, int lines = 1);
     void hoursChanged(const WeeklyHours &hours);
     void retranslate();
     ContactInfo typedContacts() const;

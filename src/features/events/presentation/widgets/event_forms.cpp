@@ -85,7 +85,6 @@ CrewForm::CrewForm(EventDetails details, std::optional<CrewAssignment> crew, QWi
     if (m_crew) {
         m_heading = new AppText(m_crew->staffName, AppTextStyle::titleMedium);
         addField(m_heading);
-        m_notes->setText(m_crew->notes.value_or(QString()));
     } else {
         m_member = new AsyncDropdownField(QString());
         addField(m_member);
@@ -100,7 +99,12 @@ CrewForm::CrewForm(EventDetails details, std::optional<CrewAssignment> crew, QWi
         m_fields->bind(EventFields::staffId, m_member, &T::eventCrewMember);
     m_fields->bind(EventFields::position, m_position, &T::eventCrewJob);
     m_fields->bind(EventFields::callAt, m_call, &T::eventCrewCallTime);
-    m_fields->bind(EventFields::notes, m_notes, &T::eventNotesOptional);
+    m_fields->bind(EventFields::notes, m_notes, &T::eventNotesOptional, &CrewInput::notes);
+    if (m_crew) {
+        CrewInput saved;
+        saved.notes = m_crew->notes;
+        m_fields->load(saved);
+    }
     connect(m_call, &AppTimeField::changed, this, &CrewForm::chooseCall);
     connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "saving a crew place"); });
     retranslate();
@@ -114,10 +118,10 @@ WallClockSpan CrewForm::shift() const
 CrewInput CrewForm::input() const
 {
     CrewInput input;
+    m_fields->read(input); // a text: it reads
     input.staffId = m_staff;
     input.position = m_positionId;
     input.callAt = placeInPlan(m_details.plan, m_callTime);
-    input.notes = m_notes->text();
     return input;
 }
 
@@ -412,7 +416,7 @@ StockUseForm::StockUseForm(EventDetails details, QWidget *parent)
     using T = AppLocalizations;
     m_fields->bind(EventFields::itemId, m_item, &T::eventStockItem);
     m_fields->bind(EventFields::quantity, m_quantity, &T::eventStockQuantity);
-    m_fields->bind(EventFields::note, m_note, &T::eventStockNote);
+    m_fields->bind(EventFields::note, m_note, &T::eventStockNote, &StockUseInput::note);
     connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "recording stock used"); });
     retranslate();
 }
@@ -420,10 +424,10 @@ StockUseForm::StockUseForm(EventDetails details, QWidget *parent)
 StockUseInput StockUseForm::input() const
 {
     StockUseInput input;
+    m_fields->read(input); // the note: it reads
     input.itemId = m_itemId;
     // Text that is no number counts as none used, which the rules refuse.
     input.quantity = NumberReader::readDecimal(m_quantity->text()).value_or(0);
-    input.note = m_note->text();
     return input;
 }
 
@@ -523,12 +527,12 @@ EventNotesForm::EventNotesForm(EventDetails details, QWidget *parent)
       m_notes(new AppTextField(QString())), m_fields(new FormBinder(this))
 {
     setSubmitVariant(AppButtonVariant::primary);
-    m_notes->setText(m_details.notes.value_or(QString()));
     m_notes->setMinLines(6);
     m_notes->setMaxLines(6);
     m_notes->setAutofocus(true);
     addField(m_notes);
-    m_fields->bind(EventFields::notes, m_notes, &AppLocalizations::eventTeamNotes);
+    m_fields->bind(EventFields::notes, m_notes, &AppLocalizations::eventTeamNotes, &EventDetails::notes);
+    m_fields->load(m_details);
     connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "saving team notes"); });
     retranslate();
 }
@@ -561,8 +565,10 @@ QCoro::Task<void> EventNotesForm::save()
     ProviderContainer *container = findContainer(this);
     if (!container)
         co_return;
+    EventDetails edited = m_details;
+    m_fields->read(edited); // a text: it reads
     QCoro::Task<Outcome<EventDetails>> saving =
-        container->read(eventActionsProvider.notifier()).saveNotes(m_details, m_notes->text());
+        container->read(eventActionsProvider.notifier()).saveNotes(m_details, edited.notes.value_or(QString()));
     ActionReport<EventDetails> closing = closingForm<EventDetails>(this, {}, FormCloses::withTrue);
     co_await reportResult(this, std::move(saving), std::move(closing));
 }

@@ -87,15 +87,6 @@ AppText *expenseErrorText()
     return text;
 }
 
-// The controller's failure as this sheet shows it: one held before the sheet opened is not its own.
-SubmitState ownState(const SubmitState &state, const FailurePtr &earlier)
-{
-    SubmitState own = state;
-    if (own.failure && own.failure == earlier)
-        own.failure = nullptr;
-    return own;
-}
-
 // Completes when the sheet of `closing` has closed, however it closed.
 QCoro::Task<void> untilExpenseSheetCloses(QCoro::Task<std::optional<bool>> closing)
 {
@@ -103,16 +94,15 @@ QCoro::Task<void> untilExpenseSheetCloses(QCoro::Task<std::optional<bool>> closi
 }
 
 // The delete of a form or sheet: asked first; a deleted expense closes `sheet` and the page says
-// so; a failure stays in the sheet's banner. `starting` runs as the delete is sent.
-QCoro::Task<void> deleteExpenseFrom(AppFormSheet *sheet, Expense expense, std::function<void()> starting)
+// so; a failure stays in the sheet's banner.
+QCoro::Task<void> deleteExpenseFrom(AppFormSheet *sheet, Expense expense)
 {
     const AppLocalizations &texts = AppLocalizations::of(sheet);
     const ConfirmTexts question{.title = texts.expenseDeleteTitle(),
                                 .message = texts.expenseDeleteMessage(),
                                 .confirmLabel = texts.commonDelete(),
                                 .destructive = true};
-    auto action = [sheet, expense, starting = std::move(starting)] {
-        starting();
+    auto action = [sheet, expense] {
         return containerOf(sheet).read(expenseActionsProvider.notifier()).remove(expense);
     };
     auto done = [sheet](const Unit &) { return AppLocalizations::of(sheet).expenseDeleted(); };
@@ -199,10 +189,6 @@ ExpenseForm::ExpenseForm(ProviderContainer &container, std::optional<Expense> ex
             m_receiptsError->setVisible(!error.isEmpty());
         },
         m_receipts);
-    m_fields->setOnEdited([this](const QStringList &keys) {
-        if (ProviderContainer *scope = findContainer(this))
-            scope->read(expenseActionsProvider.notifier()).edited(keys);
-    });
 
     connect(m_date, &AppDateField::changed, this, &ExpenseForm::chooseDate);
     connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "saving an expense"); });
@@ -339,13 +325,6 @@ void ExpenseForm::watchSpaces()
     });
 }
 
-void ExpenseForm::showState()
-{
-    const SubmitState own = ownState(m_state, m_earlier);
-    m_fields->show(own.failure, own.busy);
-    showSubmitState(own.busy, m_fields->formError(own.failure));
-}
-
 void ExpenseForm::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
@@ -362,7 +341,6 @@ void ExpenseForm::retranslate()
     m_date->setFormat([&formatters](QDate day) { return formatters.date(day); });
     m_fields->retranslate();
     refreshChoices();
-    showState();
 }
 
 void ExpenseForm::changeEvent(QEvent *event)
@@ -375,11 +353,7 @@ void ExpenseForm::changeEvent(QEvent *event)
 void ExpenseForm::opened(ProviderContainer &container)
 {
     m_following = true;
-    m_earlier = container.read(expenseActionsProvider).failure;
-    observe(this, container, expenseActionsProvider, [this](const SubmitState &state) {
-        m_state = state;
-        showState();
-    });
+    m_fields->follow(this, container, expenseActionsProvider);
     observe(this, container, expenseCategoriesProvider, [this](const AsyncValue<QList<Lookup>> &categories) {
         m_categories = categories;
         refreshChoices();
@@ -405,7 +379,6 @@ QCoro::Task<void> ExpenseForm::save()
     if (!container)
         co_return;
     const std::optional<QString> id = m_expense ? std::optional<QString>(m_expense->id) : std::nullopt;
-    m_earlier = nullptr;
     QCoro::Task<Outcome<Expense>> saving = container->read(expenseActionsProvider.notifier()).save(details(), id);
     auto done = [this](const Expense &) { return AppLocalizations::of(this).expenseSaved(); };
     ActionReport<Expense> closing = closingForm<Expense>(this, {.done = done}, FormCloses::withTrue);
@@ -416,7 +389,7 @@ QCoro::Task<void> ExpenseForm::remove()
 {
     if (!m_expense)
         co_return;
-    QCoro::Task<void> deleting = deleteExpenseFrom(this, *m_expense, [this] { m_earlier = nullptr; });
+    QCoro::Task<void> deleting = deleteExpenseFrom(this, *m_expense);
     co_await std::move(deleting);
 }
 
@@ -483,13 +456,6 @@ void MarkPaidSheet::refreshMethods()
         [this](const QString &id) { chooseMethod(id); });
 }
 
-void MarkPaidSheet::showState()
-{
-    const SubmitState own = ownState(m_state, m_earlier);
-    m_fields->show(own.failure, own.busy);
-    showSubmitState(own.busy, m_fields->formError(own.failure));
-}
-
 void MarkPaidSheet::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
@@ -513,7 +479,6 @@ void MarkPaidSheet::retranslate()
     m_reference->setHint(texts.expenseReferenceHint());
     refreshMethods();
     m_fields->retranslate();
-    showState();
 }
 
 void MarkPaidSheet::changeEvent(QEvent *event)
@@ -525,12 +490,7 @@ void MarkPaidSheet::changeEvent(QEvent *event)
 
 void MarkPaidSheet::opened(ProviderContainer &container)
 {
-    m_following = true;
-    m_earlier = container.read(expenseActionsProvider).failure;
-    observe(this, container, expenseActionsProvider, [this](const SubmitState &state) {
-        m_state = state;
-        showState();
-    });
+    m_fields->follow(this, container, expenseActionsProvider);
     observe(this, container, paymentMethodsProvider, [this](const AsyncValue<QList<Lookup>> &methods) {
         m_methods = methods;
         refreshMethods();
@@ -543,7 +503,6 @@ QCoro::Task<void> MarkPaidSheet::markPaid()
     ProviderContainer *container = findContainer(this);
     if (!container)
         co_return;
-    m_earlier = nullptr;
     // The reference goes as typed: its length is checked before it is trimmed.
     const QString reference = m_reference->text();
     QCoro::Task<Outcome<Expense>> marking = container->read(expenseActionsProvider.notifier())
@@ -555,7 +514,7 @@ QCoro::Task<void> MarkPaidSheet::markPaid()
 
 QCoro::Task<void> MarkPaidSheet::remove()
 {
-    return deleteExpenseFrom(this, m_expense, [this] { m_earlier = nullptr; });
+    return deleteExpenseFrom(this, m_expense);
 }
 
 // ---------------------------------------------------------------------------------------------

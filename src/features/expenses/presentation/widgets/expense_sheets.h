@@ -73,7 +73,6 @@ protected:
 
 private:
     void retranslate();
-    void showState();
     void refreshChoices();
     void refreshHall();
     void watchSpaces();
@@ -93,9 +92,6 @@ private:
     AsyncValue<QList<VenueSummary>> m_venues;
     AsyncValue<QList<FinanceSpace>> m_spaces;
     AsyncValue<QList<Lookup>> m_methods;
-    SubmitState m_state;
-    // A failure the controller held before this sheet opened is another sheet's: not shown here.
-    FailurePtr m_earlier;
     bool m_following = false;
     QPointer<QObject> m_spacesWatch;
 
@@ -137,7 +133,6 @@ protected:
 
 private:
     void retranslate();
-    void showState();
     void refreshMethods();
     QCoro::Task<void> markPaid();
     QCoro::Task<void> remove();
@@ -147,9 +142,6 @@ private:
     QDate m_day;
     std::optional<QString> m_methodId;
     AsyncValue<QList<Lookup>> m_methods;
-    SubmitState m_state;
-    FailurePtr m_earlier;
-    bool m_following = false;
 
     AppText *m_description;
     AppText *m_details;

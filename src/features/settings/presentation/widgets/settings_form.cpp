@@ -144,20 +144,14 @@ SettingsForm::SettingsForm(ProviderContainer &container, OrganizationSettings re
       m_save(new AppButton(QString(), AppButtonVariant::primary, AppButtonSize::large)), m_fields(new FormBinder(this))
 {
     const BookingPolicies &p = m_record.policies;
-    m_name->setText(m_record.name);
     m_taxNumber->setText(m_record.taxNumber.value_or(QString()));
     m_taxNumber->setTextDirection(Qt::LeftToRight);
     m_tax->setText(percentInput(p.tax));
     m_deposit->setText(percentInput(p.deposit));
-    m_hold->setText(QString::number(p.holdHours));
-    m_notice->setText(QString::number(p.minimumNoticeHours));
-    m_horizon->setText(QString::number(p.bookingHorizonMonths));
-    m_balanceDue->setText(QString::number(p.balanceDueDays));
     m_vendorFee->setText(AppMoneyField::format(p.outsideVendorFee));
     m_template->setKeyboard(AppKeyboard::multiline);
     m_template->setMaxLines(12);
     m_template->setMinLines(12);
-    m_template->setText(m_record.contractTemplate);
     m_noTiers->setColor(QColor::fromRgba(AppColors::mutedInk));
     m_addTier->setLeadingIcon(AppIcon::add());
 
@@ -210,7 +204,7 @@ SettingsForm::SettingsForm(ProviderContainer &container, OrganizationSettings re
 
     // Each field once: its key and its label.
     using T = AppLocalizations;
-    m_fields->bind(F::name, m_name, &T::settingsBusinessName);
+    m_fields->bind(F::name, m_name, &T::settingsBusinessName, &OrganizationSettings::name);
     m_fields->bind(F::taxNumber, m_taxNumber, &T::settingsTaxNumber);
     m_fields->bind(F::countryCode, m_countryField, &T::settingsCountry);
     m_fields->bind(F::currencyCode, m_currencyField, &T::settingsCurrency);
@@ -218,12 +212,14 @@ SettingsForm::SettingsForm(ProviderContainer &container, OrganizationSettings re
     m_fields->bind(F::timezone, m_zoneField, &T::settingsTimeZone);
     m_fields->bind(F::taxPct, m_tax, &T::settingsVat);
     m_fields->bind(F::depositPct, m_deposit, &T::settingsDeposit);
-    m_fields->bind(F::holdHours, m_hold, &T::settingsHold);
-    m_fields->bind(F::minimumNoticeHours, m_notice, &T::settingsNotice);
-    m_fields->bind(F::bookingHorizonMonths, m_horizon, &T::settingsHorizon);
-    m_fields->bind(F::balanceDueDays, m_balanceDue, &T::settingsBalanceDue);
+    m_fields->bind(F::holdHours, m_hold, &T::settingsHold, &BookingPolicies::holdHours);
+    m_fields->bind(F::minimumNoticeHours, m_notice, &T::settingsNotice, &BookingPolicies::minimumNoticeHours);
+    m_fields->bind(F::bookingHorizonMonths, m_horizon, &T::settingsHorizon, &BookingPolicies::bookingHorizonMonths);
+    m_fields->bind(F::balanceDueDays, m_balanceDue, &T::settingsBalanceDue, &BookingPolicies::balanceDueDays);
     m_fields->bind(F::outsideVendorFee, m_vendorFee, &T::settingsVendorFee);
-    m_fields->bind(F::contractTemplate, m_template, &T::settingsTerms);
+    m_fields->bind(F::contractTemplate, m_template, &T::settingsTerms, &OrganizationSettings::contractTemplate);
+    m_fields->load(m_record);
+    m_fields->load(m_record.policies);
     bindTiers();
     m_fields->setMessages([this](const QString &key) {
         return key.endsWith(QLatin1String(".daysBefore"))
@@ -347,27 +343,23 @@ void SettingsForm::save()
     BookingPolicies policies;
     policies.tax = typedRate(m_fields->decimal(m_tax));
     policies.deposit = typedRate(m_fields->decimal(m_deposit));
-    policies.holdHours = clampedInt(m_fields->integer(m_hold));
-    policies.minimumNoticeHours = clampedInt(m_fields->integer(m_notice));
-    policies.bookingHorizonMonths = clampedInt(m_fields->integer(m_horizon));
+    m_fields->readInto(policies);
     for (const TierDraft &draft : std::as_const(m_tiers))
         policies.refundTiers.append(RefundTier{clampedInt(m_fields->integer(draft.days)), typedRate(m_fields->decimal(draft.refund))});
     if (m_vendors && !m_vendorFee->text().trimmed().isEmpty())
         policies.outsideVendorFee = m_fields->money(m_vendorFee);
-    policies.balanceDueDays = clampedInt(m_fields->integer(m_balanceDue));
     policies.outsideVendorsAllowed = m_vendors;
     if (!m_fields->finishReading())
         return;
 
     OrganizationSettings settings;
-    settings.name = m_name->text();
+    m_fields->readInto(settings); // texts: they read
     settings.countryCode = m_country;
     settings.currency = m_currency;
     settings.policies = policies;
     settings.organizationType = m_organizationType;
     settings.timezone = m_timeZone;
     settings.taxNumber = m_taxNumber->text().trimmed();
-    settings.contractTemplate = m_template->text();
 
     SettingsEditor &editor = containerOf(this).read(settingsEditorProvider.notifier());
     auto saving = [](SettingsEditor *settingsEditor, OrganizationSettings record, QPointer<SettingsForm> form,

@@ -162,14 +162,6 @@ StaffForm::StaffForm(std::optional<StaffMember> member, QDate today, QWidget *pa
 
     for (AppTextField *field : {m_firstName, m_lastName, m_phone, m_email, m_emergencyName, m_emergencyPhone})
         field->setInputAction(AppInputAction::next);
-    m_firstName->setText(initial.firstName);
-    m_lastName->setText(initial.lastName);
-    m_phone->setText(initial.phone);
-    m_email->setText(initial.email.value_or(QString()));
-    m_notes->setText(initial.notes.value_or(QString()));
-    m_emergencyName->setText(initial.emergencyContactName.value_or(QString()));
-    m_emergencyPhone->setText(initial.emergencyContactPhone.value_or(QString()));
-    m_address->setText(initial.address.value_or(QString()));
     for (AppTextField *field : {m_phone, m_emergencyPhone}) {
         field->setKeyboard(AppKeyboard::phone);
         field->setTextDirection(Qt::LeftToRight);
@@ -227,17 +219,18 @@ StaffForm::StaffForm(std::optional<StaffMember> member, QDate today, QWidget *pa
     m_payNote->setVisible(m_member && m_member->payVisible);
 
     using T = AppLocalizations;
-    m_fields->bind(StaffFields::firstName, m_firstName, &T::staffFirstName);
-    m_fields->bind(StaffFields::lastName, m_lastName, &T::staffLastName);
+    m_fields->bind(StaffFields::firstName, m_firstName, &T::staffFirstName, &StaffDetails::firstName);
+    m_fields->bind(StaffFields::lastName, m_lastName, &T::staffLastName, &StaffDetails::lastName);
     m_fields->bind(StaffFields::position, m_job, &T::staffJob);
-    m_fields->bind(StaffFields::phone, m_phone, &T::staffPhone);
-    m_fields->bind(StaffFields::email, m_email, &T::staffEmail);
-    m_fields->bind(StaffFields::notes, m_notes, &T::staffNotes);
+    m_fields->bind(StaffFields::phone, m_phone, &T::staffPhone, &StaffDetails::phone);
+    m_fields->bind(StaffFields::email, m_email, &T::staffEmail, &StaffDetails::email);
+    m_fields->bind(StaffFields::notes, m_notes, &T::staffNotes, &StaffDetails::notes);
     m_fields->bind(StaffFields::hireDate, m_hireDate, &T::staffHireDate);
     m_fields->bind(StaffFields::birthDate, m_birthDate, &T::staffBirthDate);
-    m_fields->bind(StaffFields::emergencyContactName, m_emergencyName, &T::staffEmergencyName);
-    m_fields->bind(StaffFields::emergencyContactPhone, m_emergencyPhone, &T::staffEmergencyPhone);
-    m_fields->bind(StaffFields::address, m_address, &T::staffAddress);
+    m_fields->bind(StaffFields::emergencyContactName, m_emergencyName, &T::staffEmergencyName, &StaffDetails::emergencyContactName);
+    m_fields->bind(StaffFields::emergencyContactPhone, m_emergencyPhone, &T::staffEmergencyPhone, &StaffDetails::emergencyContactPhone);
+    m_fields->bind(StaffFields::address, m_address, &T::staffAddress, &StaffDetails::address);
+    m_fields->load(initial);
     m_fields->bindError(
         StaffFields::photoId, [this](const QString &error) { showErrorText(m_photoError, error); }, m_photoButton);
     m_fields->bindError(
@@ -271,20 +264,13 @@ StaffForm::StaffForm(std::optional<StaffMember> member, QDate today, QWidget *pa
 StaffDetails StaffForm::details() const
 {
     StaffDetails details;
-    details.firstName = m_firstName->text();
-    details.lastName = m_lastName->text();
-    details.phone = m_phone->text();
-    details.email = optionalText(m_email->text());
+    m_fields->read(details); // texts only: they read
     details.positionId = m_positionId;
     details.venueIds = m_venueIds;
-    details.notes = optionalText(m_notes->text());
     details.hireDate = m_hireDay;
     details.birthDate = m_birthDay;
     details.gender = m_gender;
     details.photo = m_photo;
-    details.emergencyContactName = optionalText(m_emergencyName->text());
-    details.emergencyContactPhone = optionalText(m_emergencyPhone->text());
-    details.address = optionalText(m_address->text());
     return details;
 }
 

@@ -83,12 +83,8 @@ TaskForm::TaskForm(std::optional<Task> task, std::optional<QString> eventId, QDa
         m_dueDate->setRange(std::min(*m_dueDay, today.addDays(-taskDueDaysBack)),
                             std::max(*m_dueDay, today.addDays(taskDueDaysAhead)));
     }
-    if (m_task) {
-        m_title->setText(m_task->details.title);
-        m_notes->setText(m_task->details.notes.value_or(QString()));
-    } else {
+    if (!m_task)
         m_title->setAutofocus(true);
-    }
     m_notes->setMaxLines(3);
     m_notes->setMinLines(3);
 
@@ -129,11 +125,13 @@ TaskForm::TaskForm(std::optional<Task> task, std::optional<QString> eventId, QDa
     addField(m_notes);
 
     using T = AppLocalizations;
-    m_fields->bind(TaskFields::title, m_title, &T::taskFormTitle);
+    m_fields->bind(TaskFields::title, m_title, &T::taskFormTitle, &TaskDetails::title);
     m_fields->bind(TaskFields::assigneeId, m_assignee, &T::taskFormAssignee);
     m_fields->bind(TaskFields::eventId, m_event, &T::taskFormEvent);
     m_fields->bind(TaskFields::dueAt, m_dueDate, &T::taskFormDueOn);
-    m_fields->bind(TaskFields::notes, m_notes, &T::taskFormNotes);
+    m_fields->bind(TaskFields::notes, m_notes, &T::taskFormNotes, &TaskDetails::notes);
+    if (m_task)
+        m_fields->load(m_task->details);
     connect(m_addDue, &AppButton::clicked, this, [this] {
         addDueDate();
         // The button hides itself: the focus goes on to the date it brought, not past it.
@@ -151,8 +149,7 @@ TaskForm::TaskForm(std::optional<Task> task, std::optional<QString> eventId, QDa
 TaskDetails TaskForm::details() const
 {
     TaskDetails details;
-    details.title = m_title->text();
-    details.notes = m_notes->text();
+    m_fields->read(details); // texts only: they read
     if (m_dueDay)
         details.dueAt = QDateTime(*m_dueDay, m_dueClock.toQTime());
     details.priority = m_priority;

@@ -27,8 +27,9 @@ class SnapshotView;
 
 class SnapshotLists {
 public:
-    // Page sizes a paged list accepts, and the one used when none (or no number) is asked.
-    static constexpr int defaultPerPage = 20;
+    // Page sizes a paged list accepts, and the one used when none (or no number) is asked: the
+    // server's own default, which is also the program's page size.
+    static constexpr int defaultPerPage = 30;
     static constexpr int maxPerPage = 100;
 
     // The answer envelope of the list at `path` for `query` (the request's query without

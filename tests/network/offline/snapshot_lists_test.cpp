@@ -300,12 +300,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("perPage");
         QTest::addColumn<int>("total");
         QTest::addColumn<int>("totalPages");
-        QTest::newRow("defaults: 20 a page") << QueryItems{} << 1 << 20 << 1 << 20 << 45 << 3;
-        QTest::newRow("last page") << QueryItems{{"page", "3"}} << 41 << 5 << 3 << 20 << 45 << 3;
-        QTest::newRow("past the end") << QueryItems{{"page", "5"}} << 0 << 0 << 5 << 20 << 45 << 3;
+        QTest::newRow("defaults: 30 a page") << QueryItems{} << 1 << 30 << 1 << 30 << 45 << 2;
+        QTest::newRow("last page") << QueryItems{{"page", "2"}} << 31 << 15 << 2 << 30 << 45 << 2;
+        QTest::newRow("past the end") << QueryItems{{"page", "5"}} << 0 << 0 << 5 << 30 << 45 << 2;
+        QTest::newRow("last page of 20") << QueryItems{{"page", "3"}, {"per_page", "20"}} << 41 << 5 << 3 << 20 << 45 << 3;
         QTest::newRow("one a page") << QueryItems{{"per_page", "1"}, {"page", "45"}} << 45 << 1 << 45 << 1 << 45 << 45;
         QTest::newRow("a hundred a page") << QueryItems{{"per_page", "100"}} << 1 << 45 << 1 << 100 << 45 << 1;
-        QTest::newRow("not numbers read as absent") << QueryItems{{"per_page", "x"}, {"page", "two"}} << 1 << 20 << 1 << 20 << 45 << 3;
+        QTest::newRow("not numbers read as absent") << QueryItems{{"per_page", "x"}, {"page", "two"}} << 1 << 30 << 1 << 30 << 45 << 2;
         QTest::newRow("a filter counts only what it keeps") << QueryItems{{"is_read", "true"}, {"page", "1"}, {"per_page", "100"}}
                                              << 3 << 15 << 1 << 100 << 15 << 1;
         QTest::newRow("per_page 101") << QueryItems{{"per_page", "101"}} << -1 << 0 << 0 << 0 << 0 << 0;
@@ -341,7 +342,7 @@ private Q_SLOTS:
         QVERIFY(answer);
         QCOMPARE(answer->value("data").toObject(), (QJsonObject{{"venues", QJsonArray{}}}));
         QCOMPARE(answer->value("meta").toObject(),
-                 (QJsonObject{{"page", 1}, {"per_page", 20}, {"total", 0}, {"total_pages", 1}}));
+                 (QJsonObject{{"page", 1}, {"per_page", 30}, {"total", 0}, {"total_pages", 1}}));
     }
 
     // A list without a key, asked without filters, comes back exactly as stored; unpaged lists

@@ -83,7 +83,11 @@ private Q_SLOTS:
         const QString bookingId = items.at(1).toObject().value("id").toString();
         const Settled<HttpResponse> booking = world.get("/bookings/" + bookingId);
         QVERIFY(booking.ok());
-        // The record and the detail are the snapshot's; only the list page had to be kept.
+        // Payments carry a summary the copy does not work out: their page has to be kept.
+        const Settled<HttpResponse> payments = world.get("/payments", firstPage);
+        QVERIFY(payments.ok());
+        // The record, the detail and the bookings page are the snapshot's; only the payments page
+        // had to be kept.
         QCOMPARE(world.answers->copy().seen->size(), 1);
         QVERIFY(!world.status->state().offline);
         const int writesBefore = world.changes; // the sign-in was one
@@ -95,7 +99,8 @@ private Q_SLOTS:
             QJsonValue online;
         } reads[] = {{"/auth/me", {}, me.value->data},
                      {"/bookings/" + bookingId, {}, booking.value->data},
-                     {"/bookings", {{"per_page", "30"}, {"page", "1"}}, bookings.value->data}};
+                     {"/bookings", {{"per_page", "30"}, {"page", "1"}}, bookings.value->data},
+                     {"/payments", {{"per_page", "30"}, {"page", "1"}}, payments.value->data}};
         for (const auto &read : reads) {
             const Settled<HttpResponse> offline = world.get(read.path, read.query);
             QVERIFY2(offline.ok(), qPrintable(read.path));
@@ -105,9 +110,9 @@ private Q_SLOTS:
         }
         QVERIFY(world.status->state().offline);
 
-        // Never seen, and another page of the same list: the error as it came, a network failure.
+        // Never seen, and another page of a kept list: the error as it came, a network failure.
         for (const ApiQuery &query : {ApiQuery{{"page", 2}, {"per_page", 30}}, ApiQuery{}}) {
-            const Result<ApiResponse> unseen = *settle(guard(world.demo.net->api().get("/bookings", query))).value;
+            const Result<ApiResponse> unseen = *settle(guard(world.demo.net->api().get("/payments", query))).value;
             QVERIFY(unseen.isErr());
             QCOMPARE(unseen.failure()->kindName(), NetworkFailure::instance()->kindName());
         }
@@ -123,6 +128,76 @@ private Q_SLOTS:
         QVERIFY(back.ok());
         QVERIFY(!marked(*back.value));
         QVERIFY(!world.status->state().offline);
+    }
+
+    // On a fixed demo day, a list page answered from the copy is the page the demo gives online:
+    // the same items in the same order, the same page meta. Pages the copy cannot answer (their
+    // server answer carries sums) are left to the seen answers and named here.
+    void listPagesAgreeOnline_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QueryItems>("query");
+        QTest::addColumn<bool>("answered");
+        const QStringList paged{"/venues", "/customers", "/bookings", "/booking-requests", "/booking-links",
+                                "/invoices", "/contracts", "/tasks", "/inventory/items", "/staff",
+                                "/notifications", "/time-off"};
+        for (const QString &path : paged)
+            QTest::addRow("%s", qPrintable(path)) << path << QueryItems{} << true;
+        for (const char *path : {"/halls", "/combined-spaces", "/resources"})
+            QTest::addRow("%s", path) << QString::fromLatin1(path) << QueryItems{} << true;
+        for (const char *path : {"/payments", "/payments/dues", "/expenses", "/catalog-items"})
+            QTest::addRow("%s is left to the seen answers", path) << QString::fromLatin1(path) << QueryItems{} << false;
+        QTest::newRow("bookings, confirmed and hold") << "/bookings" << QueryItems{{"status", "0,1"}} << true;
+        QTest::newRow("bookings, a week") << "/bookings" << QueryItems{{"date_from", "2026-03-09"}, {"date_to", "2026-03-16"}}
+                                          << true;
+        QTest::newRow("bookings, second page of 5") << "/bookings" << QueryItems{{"page", "2"}, {"per_page", "5"}} << true;
+        // The events screen always names its stages.
+        QTest::newRow("events, not cancelled") << "/events" << QueryItems{{"stage", "0,1,2"}} << true;
+        QTest::newRow("events, past") << "/events" << QueryItems{{"stage", "2,3"}} << true;
+        QTest::newRow("events, upcoming") << "/events" << QueryItems{{"stage", "0"}} << true;
+        QTest::newRow("tasks, mine") << "/tasks" << QueryItems{{"assignee_id", "me"}} << true;
+        QTest::newRow("staff, active") << "/staff" << QueryItems{{"is_active", "true"}} << true;
+        QTest::newRow("staff, with accounts") << "/staff" << QueryItems{{"has_account", "true"}} << true;
+        QTest::newRow("customers, a search") << "/customers" << QueryItems{{"search", "al"}} << true;
+    }
+    void listPagesAgreeOnline()
+    {
+        QFETCH(QString, path);
+        QFETCH(QueryItems, query);
+        QFETCH(bool, answered);
+        UnpluggedWorld world;
+        QVERIFY(world.demo.signIn().isOk());
+        QVERIFY(world.takeSnapshot());
+
+        const Settled<HttpResponse> online = world.get(path, query);
+        QVERIFY(online.ok());
+        const QJsonObject server = online.value->data.toObject();
+        HttpRequest request = world.demo.net->pipeline->mainClient()->request("GET", path);
+        request.query += query;
+        QCOMPARE(world.answers->fromSnapshot(SnapshotRead::of(request)).has_value(), answered);
+        // What the copy answers is never kept; what it cannot answer is.
+        QCOMPARE(world.answers->copy().seen->size(), answered ? 0 : 1);
+        if (!answered)
+            return;
+        world.demo.backend->failNext("*", "*", demo::DemoFault::connectionLost(), -1);
+        const Settled<HttpResponse> offline = world.get(path, query);
+        QVERIFY(offline.ok());
+        QVERIFY(marked(*offline.value));
+        const QJsonObject local = offline.value->data.toObject();
+        QCOMPARE(local.value("meta"), server.value("meta"));
+        const QJsonObject serverData = server.value("data").toObject();
+        const QJsonObject localData = local.value("data").toObject();
+        QCOMPARE(localData.keys(), serverData.keys());
+        for (const QString &key : serverData.keys()) {
+            const auto idsOf = [](const QJsonValue &list) {
+                QStringList ids;
+                for (const QJsonValue &item : list.toArray())
+                    ids << item.toObject().value("id").toString();
+                return ids;
+            };
+            QCOMPARE(idsOf(localData.value(key)), idsOf(serverData.value(key)));
+            QCOMPARE(localData.value(key), serverData.value(key));
+        }
     }
 };
 

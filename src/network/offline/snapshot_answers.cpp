@@ -1,6 +1,7 @@
 #include "network/offline/snapshot_answers.h"
 
 #include "core/uri_component.h"
+#include "network/offline/snapshot_lists.h"
 
 #include <QUrlQuery>
 
@@ -199,6 +200,102 @@ SnapshotView::SnapshotView(const QJsonObject &snapshot) : m_empty(snapshot.isEmp
         if (it.value().isObject())
             m_byVenue.insert(it.key(), it.value().toObject());
     }
+
+    readSession();
+    readOrganization();
+    const auto byId = [this](const QString &path, QHash<QString, QJsonObject> &into) {
+        const List *found = list(path);
+        if (!found)
+            return;
+        into.reserve(found->items.size());
+        for (const QJsonValue &item : found->items) {
+            const QJsonObject object = item.toObject();
+            const QJsonValue id = object.value(QStringLiteral("id"));
+            if (id.isString() && !into.contains(id.toString()))
+                into.insert(id.toString(), object);
+        }
+    };
+    byId(QStringLiteral("/bookings"), m_bookings);
+    byId(QStringLiteral("/customers"), m_customers);
+    byId(QStringLiteral("/staff"), m_staff);
+}
+
+void SnapshotView::readSession()
+{
+    const QJsonValue *me = record(QStringLiteral("/auth/me"));
+    if (!me || !me->isObject())
+        return;
+    const QJsonObject session = me->toObject();
+    const QJsonObject user = session.value(QStringLiteral("user")).toObject();
+    const QJsonValue staffId = user.value(QStringLiteral("staff_id"));
+    if (staffId.isString())
+        m_ownStaffId = staffId.toString();
+    // Lookup ids: the roles owner 0 and admin 1, the staff permission 11.
+    const QJsonValue roleId = user.value(QStringLiteral("role")).toObject().value(QStringLiteral("id"));
+    if (roleId.isDouble() && (roleId.toDouble() == 0 || roleId.toDouble() == 1))
+        m_maySeeStaffAccounts = true;
+    for (const QJsonValue &permission : session.value(QStringLiteral("permissions")).toArray()) {
+        const QJsonValue id = permission.toObject().value(QStringLiteral("id"));
+        if (id.isDouble() && id.toDouble() == 11)
+            m_maySeeStaffAccounts = true;
+    }
+}
+
+void SnapshotView::readOrganization()
+{
+    const QJsonValue *settings = record(QStringLiteral("/settings/organization"));
+    if (!settings)
+        return;
+    const QJsonValue organization = settings->toObject().value(QStringLiteral("organization"));
+    if (!organization.isObject())
+        return;
+    m_organization = organization.toObject();
+    const auto zoneNamed = [](const QJsonValue &name) {
+        return WireZone::named(name.isString() ? std::optional<QString>(name.toString()) : std::nullopt);
+    };
+    m_organizationZone = zoneNamed(m_organization->value(QStringLiteral("timezone")));
+    if (const List *venues = list(QStringLiteral("/venues"))) {
+        for (const QJsonValue &item : venues->items) {
+            const QJsonObject venue = item.toObject();
+            const QJsonValue id = venue.value(QStringLiteral("id"));
+            const QJsonValue zone = venue.value(QStringLiteral("timezone"));
+            if (id.isString() && zone.isString() && !zone.toString().isEmpty() && !m_venueZones.contains(id.toString()))
+                m_venueZones.insert(id.toString(), zoneNamed(zone));
+        }
+    }
+}
+
+std::optional<WireZone> SnapshotView::venueZone(const QString &venueId) const
+{
+    if (!m_organizationZone)
+        return std::nullopt;
+    return m_venueZones.value(venueId, *m_organizationZone);
+}
+
+std::optional<std::optional<QString>> SnapshotView::organizationDay(const QJsonValue &instant) const
+{
+    if (!m_organizationZone)
+        return std::nullopt;
+    if (instant.isNull() || instant.isUndefined())
+        return std::optional<QString>();
+    if (!instant.isString())
+        return std::nullopt;
+    const std::optional<QDateTime> parsed = parseInstant(instant.toString());
+    if (!parsed)
+        return std::nullopt;
+    return std::optional<QString>(m_organizationZone->day(*parsed).toString(QStringLiteral("yyyy-MM-dd")));
+}
+
+std::optional<QJsonObject> SnapshotView::detailMember(const QString &prefix, const QString &id,
+                                                      const QString &member) const
+{
+    const QJsonValue *data = detail(prefix, id);
+    if (!data)
+        return std::nullopt;
+    const QJsonValue value = data->toObject().value(member);
+    if (!value.isObject())
+        return std::nullopt;
+    return value.toObject();
 }
 
 const QJsonValue *SnapshotView::record(const QString &path) const
@@ -276,9 +373,11 @@ std::optional<QJsonObject> SnapshotAnswers::fromSnapshot(const SnapshotRead &rea
         return localEnvelope(data);
     }
 
-    // The calendar and the lists are not answered from the snapshot: filtering, ordering, paging
-    // and summing them exactly as the server does is not done here, and a near answer is worse
-    // than none. The seen answers serve them instead.
+    // The calendar is not answered from the snapshot yet; the seen answers serve it.
+    if (read.path == QLatin1String("/calendar"))
+        return std::nullopt;
+    if (const SnapshotView::List *list = view.list(read.path))
+        return SnapshotLists().answer(read.path, list->items, list->key, read.query, view);
     return std::nullopt;
 }
 

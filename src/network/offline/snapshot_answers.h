@@ -16,6 +16,7 @@
 #include "network/http_types.h"
 #include "network/offline/offline_copy.h"
 #include "network/offline/offline_interceptor.h"
+#include "network/wire_zone.h"
 
 #include <QHash>
 #include <QJsonArray>
@@ -82,7 +83,49 @@ public:
     // The per-venue answers of the path; null when the path has none.
     const QJsonObject *byVenue(const QString &path) const;
 
+    // What the list rules look up, worked out once per copy.
+    //
+    // Records "/settings/organization" → "organization"; null when it is not an object.
+    const QJsonObject *organization() const { return m_organization ? &*m_organization : nullptr; }
+    // The organization's zone (an unknown or missing name gives the device's); none without an
+    // organization.
+    const std::optional<WireZone> &organizationZone() const { return m_organizationZone; }
+    // The zone of the venue of lists "/venues" with that id; the organization's for an unknown
+    // venue or one without a zone; none without an organization.
+    std::optional<WireZone> venueZone(const QString &venueId) const;
+    // The day (YYYY-MM-DD) of an instant text in the organization's zone. Outer none: no
+    // organization, or the text is not an instant (the copy cannot place it); inner none: the
+    // field has no instant (missing or null).
+    std::optional<std::optional<QString>> organizationDay(const QJsonValue &instant) const;
+    // Items of lists "/bookings", "/customers" and "/staff" by their "id"; null when none.
+    const QJsonObject *booking(const QString &id) const { return find(m_bookings, id); }
+    const QJsonObject *customer(const QString &id) const { return find(m_customers, id); }
+    const QJsonObject *staffMember(const QString &id) const { return find(m_staff, id); }
+    // Details prefix → id → member, when it is an object; none otherwise.
+    std::optional<QJsonObject> detailMember(const QString &prefix, const QString &id, const QString &member) const;
+    // Records "/auth/me" → "user" → "staff_id"; none when it is not a text.
+    const std::optional<QString> &ownStaffId() const { return m_ownStaffId; }
+    // The signed-in member is an owner or admin, or holds the staff permission.
+    bool maySeeStaffAccounts() const { return m_maySeeStaffAccounts; }
+
 private:
+    static const QJsonObject *find(const QHash<QString, QJsonObject> &map, const QString &id)
+    {
+        const auto found = map.constFind(id);
+        return found == map.constEnd() ? nullptr : &*found;
+    }
+    void readSession();
+    void readOrganization();
+
+    std::optional<QJsonObject> m_organization;
+    std::optional<WireZone> m_organizationZone;
+    QHash<QString, WireZone> m_venueZones;
+    QHash<QString, QJsonObject> m_bookings;
+    QHash<QString, QJsonObject> m_customers;
+    QHash<QString, QJsonObject> m_staff;
+    std::optional<QString> m_ownStaffId;
+    bool m_maySeeStaffAccounts = false;
+
     bool m_empty = true;
     QHash<QString, QJsonValue> m_records;
     QHash<QString, QHash<QString, QJsonValue>> m_details;

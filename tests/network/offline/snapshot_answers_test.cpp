@@ -193,7 +193,8 @@ private Q_SLOTS:
         QTest::newRow("per venue with a page") << "/opening-hours" << QueryItems{{"venue_id", "v1"}, {"page", "1"}} << none;
         QTest::newRow("per venue, unknown venue") << "/opening-hours" << QueryItems{{"venue_id", "v9"}} << none;
         QTest::newRow("per venue without one") << "/opening-hours" << QueryItems{} << none;
-        QTest::newRow("a list") << "/venues" << QueryItems{} << none;
+        QTest::newRow("a list with a filter it does not know") << "/venues" << QueryItems{{"venue_id", "v1"}} << none;
+        QTest::newRow("the calendar") << "/calendar" << QueryItems{} << none;
         QTest::newRow("unknown path") << "/reports/finance" << QueryItems{} << none;
     }
     void answerFromSnapshot()
@@ -221,14 +222,14 @@ private Q_SLOTS:
         SnapshotAnswers answers;
         answers.use(copyWith(sampleSnapshot()));
         const QueryItems hostile{{"search", "x&venue_id=v2"}};
-        answers.remember(getRequest("/venues", {{"page", "1"}, {"venue_id", "v1"}}), serverAnswer("v1 page"));
-        answers.remember(getRequest("/venues", hostile), serverAnswer("search"));
+        answers.remember(getRequest("/payments", {{"page", "1"}, {"venue_id", "v1"}}), serverAnswer("v1 page"));
+        answers.remember(getRequest("/payments", hostile), serverAnswer("search"));
 
-        QCOMPARE(answers.answer(getRequest("/venues", {{"venue_id", "v1"}, {"page", "1"}})), serverAnswer("v1 page"));
-        QCOMPARE(answers.answer(getRequest("/venues", hostile)), serverAnswer("search"));
-        QVERIFY(!answers.answer(getRequest("/venues", {{"search", "x"}, {"venue_id", "v2"}})));
-        QVERIFY(!answers.answer(getRequest("/venues", {{"page", "1"}, {"venue_id", "v1"}}, "ar")));
-        QVERIFY(!answers.answer(getRequest("/venues")));
+        QCOMPARE(answers.answer(getRequest("/payments", {{"venue_id", "v1"}, {"page", "1"}})), serverAnswer("v1 page"));
+        QCOMPARE(answers.answer(getRequest("/payments", hostile)), serverAnswer("search"));
+        QVERIFY(!answers.answer(getRequest("/payments", {{"search", "x"}, {"venue_id", "v2"}})));
+        QVERIFY(!answers.answer(getRequest("/payments", {{"page", "1"}, {"venue_id", "v1"}}, "ar")));
+        QVERIFY(!answers.answer(getRequest("/payments")));
     }
 
     void notRemembered_data()

@@ -1,0 +1,45 @@
+#pragma once
+
+// List pages answered from the offline copy: the snapshot holds whole lists, the screens ask for
+// one filtered, ordered page at a time, so each list path has a rule saying which query keys it
+// honours and how. A request using a key its rule does not know, or a value the copy cannot apply
+// exactly (a status that is not a number, a page size out of range, a booking detail the copy
+// lacks), gets no answer here and goes on to the seen answers: the copy never pretends to apply a
+// filter it does not know.
+//
+// How an item's field is "written as text" for the equals, from and to tests: a text as it is; an
+// integral number in decimal without a fraction ("3", "-2"); another number in its shortest exact
+// form ("2.5"); true and false as "true" and "false". A missing field, null, a list or an object
+// has no text: it never equals any value (not even "null") and is never within a range of days.
+
+#include "network/http_types.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+#include <optional>
+
+namespace velmora {
+
+class SnapshotView;
+
+class SnapshotLists {
+public:
+    // Page sizes a paged list accepts, and the one used when none (or no number) is asked: the
+    // server's own default, which is also the program's page size.
+    static constexpr int defaultPerPage = 30;
+    static constexpr int maxPerPage = 100;
+
+    // The answer envelope of the list at `path` for `query` (the request's query without
+    // "forceFunctionRegion"): `items` and `key` are the snapshot list's, `view` the copy's lookups.
+    // None when the copy cannot give exactly what the server would.
+    std::optional<QJsonObject> answer(const QString &path, const QJsonArray &items, const QJsonValue &key,
+                                      const QueryItems &query, const SnapshotView &view) const;
+};
+
+// The item's field written as text (see above); none when it has no text.
+std::optional<QString> snapshotFieldText(const QJsonValue &field);
+
+} // namespace velmora

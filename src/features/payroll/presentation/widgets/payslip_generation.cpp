@@ -31,10 +31,9 @@ constexpr int skippedAvatarSize = 32;
 
 // The name of the chosen venue once the venues have loaded; none when they cannot load or do not
 // hold it.
-QCoro::Task<std::optional<QString>> chosenVenueName(ProviderContainer &container, QString venueId)
+QCoro::Task<std::optional<QString>> chosenVenueName(SharedFuture<QList<VenueSummary>> loading, QString venueId)
 {
     try {
-        SharedFuture<QList<VenueSummary>> loading = container.read(venueOptionsProvider.future());
         const QList<VenueSummary> venues = co_await loading;
         for (const VenueSummary &venue : venues) {
             if (venue.id == venueId)
@@ -56,7 +55,8 @@ QCoro::Task<void> confirmPayslipGeneration(QWidget *page)
     const std::optional<QString> venueId = container.read(financeVenueProvider);
     std::optional<QString> venueName;
     if (venueId) {
-        QCoro::Task<std::optional<QString>> naming = chosenVenueName(container, *venueId);
+        QCoro::Task<std::optional<QString>> naming =
+            chosenVenueName(container.read(venueOptionsProvider.future()), *venueId);
         venueName = co_await std::move(naming);
         if (!view)
             co_return;

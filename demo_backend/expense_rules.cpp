@@ -87,29 +87,12 @@ int ExpenseRules::statusOf(const QJsonObject &expense)
 
 QTimeZone ExpenseRules::zoneOf(const DemoRequest &request)
 {
-    const std::optional<QJsonObject> settings = m_backend.store()
-                                                    .records(collections::organizationSettings, request.organizationId)
-                                                    .find(request.organizationId);
-    QString name = settings ? settings->value(QStringLiteral("timezone")).toString() : QString();
-    if (name.isEmpty())
-        name = memberIdentity(m_backend, request.memberId)
-                   .value(QStringLiteral("organization"))
-                   .toObject()
-                   .value(QStringLiteral("default_timezone"))
-                   .toString();
-    const QTimeZone zone(name.toUtf8());
-    return zone.isValid() ? zone : demoZone();
+    return organizationZone(m_backend, request);
 }
 
 int ExpenseRules::decimalsOf(const DemoRequest &request)
 {
-    return memberIdentity(m_backend, request.memberId)
-        .value(QStringLiteral("organization"))
-        .toObject()
-        .value(QStringLiteral("currency"))
-        .toObject()
-        .value(QStringLiteral("decimal_places"))
-        .toInt(2);
+    return organizationDecimals(m_backend, request);
 }
 
 QDate ExpenseRules::todayOf(const DemoRequest &request)

@@ -1,4 +1,5 @@
-// Pay slips: one slip, the member's own, approval, payments and their voiding, cancel and note.
+// Pay slips: the lists (every slip, the member's own) with their totals, generation, one slip,
+// the member's own, approval, payments and their voiding, cancel and note.
 
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_features.h"
@@ -23,6 +24,10 @@ void registerPayrollRoutes(DemoBackend &backend)
     backend.route("POST", QStringLiteral("/payslips/{id}/cancel"), PermissionKey::payroll,
                   handledBy(payroll, &PayrollRules::cancelSlip));
     backend.route("GET", QStringLiteral("/me/payslips/{id}"), handledBy(payroll, &PayrollRules::mine), DemoAccess::member);
+    backend.route("GET", QStringLiteral("/payslips"), PermissionKey::payroll, handledBy(payroll, &PayrollRules::list));
+    backend.route("POST", QStringLiteral("/payslips/generate"), PermissionKey::payroll,
+                  handledBy(payroll, &PayrollRules::generate));
+    backend.route("GET", QStringLiteral("/me/payslips"), handledBy(payroll, &PayrollRules::mineList), DemoAccess::member);
 }
 
 } // namespace velmora::demo

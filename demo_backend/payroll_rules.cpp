@@ -3,6 +3,7 @@
 #include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_collections.h"
 #include "demo_backend/demo_members.h"
+#include "demo_backend/demo_query.h"
 
 #include <QJsonDocument>
 #include <QSet>
@@ -717,13 +718,9 @@ DemoReply PayrollRules::mine(const DemoRequest &request)
 {
     ensureSeeded(request);
     const std::optional<QJsonObject> slip = slips(request).find(request.param(QStringLiteral("id")));
-    QString ownStaffId;
-    for (const QJsonObject &member : store().records(collections::staff, request.organizationId).all()) {
-        if (!request.memberId.isEmpty() && member.value(QStringLiteral("member_id")).toString() == request.memberId)
-            ownStaffId = member.value(slipIdKey).toString();
-    }
+    const QString own = ownStaffId(request);
     // Another member's slip is as unknown as one that does not exist.
-    if (!slip || ownStaffId.isEmpty() || slip->value(slipStaffKey).toString() != ownStaffId)
+    if (!slip || own.isEmpty() || slip->value(slipStaffKey).toString() != own)
         return notFound(request, u"No such pay slip.", u"لا توجد قسيمة راتب بهذا المعرّف.");
     return answered(*slip, request);
 }
@@ -836,6 +833,157 @@ DemoReply PayrollRules::update(const DemoRequest &request)
 }
 
 // ---- The demo organization's slips ----
+
+QString PayrollRules::ownStaffId(const DemoRequest &request)
+{
+    QString own;
+    for (const QJsonObject &member : store().records(collections::staff, request.organizationId).all()) {
+        if (!request.memberId.isEmpty() && member.value(QStringLiteral("member_id")).toString() == request.memberId)
+            own = member.value(slipIdKey).toString();
+    }
+    return own;
+}
+
+DemoReply PayrollRules::list(const DemoRequest &request)
+{
+    return listed(request, std::nullopt);
+}
+
+DemoReply PayrollRules::mineList(const DemoRequest &request)
+{
+    // A sign-in linked to no team member has no slips.
+    return listed(request, ownStaffId(request));
+}
+
+DemoReply PayrollRules::listed(const DemoRequest &request, const std::optional<QString> &ownOnly)
+{
+    ensureSeeded(request);
+    const DemoQuery query(request, DemoQuery::Days::strict);
+    if (query.refusal())
+        return *query.refusal();
+    const QSet<int> statuses = queryNumbers(request, QStringLiteral("status"));
+    const std::optional<QString> staffId = request.queryValue(QStringLiteral("staff_id"));
+    const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
+    const bool starting = request.queryValue(QStringLiteral("starts_in_range")).value_or(QString()) == QStringLiteral("true");
+    const int decimals = decimalsOf(request);
+
+    QList<QJsonObject> chosen;
+    for (const QJsonObject &slip : slips(request).all()) {
+        const QString slipStaff = slip.value(slipStaffKey).toString();
+        if ((ownOnly && slipStaff != *ownOnly) || (staffId && !staffId->isEmpty() && slipStaff != *staffId))
+            continue;
+        if (venueId && !venueId->isEmpty() && slip.value(QStringLiteral("venue_id")).toString() != *venueId)
+            continue;
+        const QDate first = payrollDay(slip.value(QStringLiteral("period_start")));
+        const QDate last = payrollDay(slip.value(QStringLiteral("period_end")));
+        if (query.dated() && !(starting ? query.covers(first) : query.overlaps(first, last)))
+            continue;
+        const QJsonObject shown = answer(slip, request);
+        if (!statuses.isEmpty() && !statuses.contains(shown.value(slipStatusKey).toObject().value(slipIdKey).toInt()))
+            continue;
+        if (!query.found({shown.value(QStringLiteral("staff_name")).toString(), shown.value(QStringLiteral("number")).toString()}))
+            continue;
+        chosen.append(shown);
+    }
+    std::stable_sort(chosen.begin(), chosen.end(), [](const QJsonObject &a, const QJsonObject &b) {
+        const QString aStart = a.value(QStringLiteral("period_start")).toString();
+        const QString bStart = b.value(QStringLiteral("period_start")).toString();
+        return aStart != bStart ? aStart > bStart
+                                : a.value(QStringLiteral("number")).toString() < b.value(QStringLiteral("number")).toString();
+    });
+
+    // The summary counts what is owed: a cancelled slip owes nothing and is left out.
+    const double factor = std::pow(10.0, decimals);
+    qint64 gross = 0, deductions = 0, net = 0, paidTotal = 0, outstanding = 0;
+    int count = 0;
+    for (const QJsonObject &slip : chosen) {
+        if (slip.value(slipStatusKey).toObject().value(slipIdKey).toInt() == cancelled)
+            continue;
+        const auto minor = [&slip, factor](const char *key) {
+            return qint64(std::llround(slip.value(QLatin1String(key)).toDouble() * factor));
+        };
+        gross += minor("gross");
+        deductions += minor("deductions");
+        net += minor("net");
+        paidTotal += minor("paid");
+        outstanding += minor("outstanding");
+        ++count;
+    }
+    const QJsonObject summary{
+        {QStringLiteral("gross"), DemoLedger::majorUnits(gross, decimals)},
+        {QStringLiteral("deductions"), DemoLedger::majorUnits(deductions, decimals)},
+        {QStringLiteral("net"), DemoLedger::majorUnits(net, decimals)},
+        {QStringLiteral("paid"), DemoLedger::majorUnits(paidTotal, decimals)},
+        {QStringLiteral("outstanding"), DemoLedger::majorUnits(outstanding, decimals)},
+        {QStringLiteral("slips"), count},
+    };
+    const DemoReply page = query.page(QStringLiteral("payslips"), chosen);
+    if (page.status != 200)
+        return page;
+    const QJsonObject envelope = QJsonDocument::fromJson(page.body).object();
+    QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
+    data.insert(QStringLiteral("summary"), summary);
+    return DemoReply::ok(data, envelope.value(QStringLiteral("meta")).toObject());
+}
+
+DemoReply PayrollRules::generate(const DemoRequest &request)
+{
+    ensureSeeded(request);
+    const QJsonObject body = request.body();
+    const QString monthText = body.value(QStringLiteral("month")).toString();
+    const QDate first = QDate::fromString(monthText + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+    if (monthText.size() != 7 || !first.isValid())
+        return invalid(request, QStringLiteral("month"), u"Give the month as YYYY-MM.", u"اكتب الشهر بالصيغة YYYY-MM.");
+    const QJsonValue venueValue = body.value(QStringLiteral("venue_id"));
+    std::optional<QString> venueId;
+    if (!payrollAbsent(venueValue)) {
+        venueId = venueValue.toVariant().toString();
+        if (!store().records(collections::venues, request.organizationId).contains(*venueId))
+            return invalid(request, QStringLiteral("venue_id"), u"No such venue.", u"لا يوجد مكان بهذا المعرّف.");
+    }
+    const QDate last = first.addMonths(1).addDays(-1);
+    QSet<QString> covered;
+    for (const QJsonObject &slip : slips(request).all()) {
+        if (payrollDay(slip.value(QStringLiteral("period_start"))) == first && slip.value(slipStatusKey).toInt() != cancelled)
+            covered.insert(slip.value(slipStaffKey).toString());
+    }
+    static const QList<QJsonObject> reasonNames{payrollBoth(u"No pay in effect", u"لا أجر ساري"),
+                                                payrollBoth(u"Has a pay slip", u"له قسيمة راتب")};
+    QJsonArray made;
+    QJsonArray skipped;
+    for (const QJsonObject &member : store().records(collections::staff, request.organizationId).all()) {
+        if (!member.value(QStringLiteral("is_active")).toBool())
+            continue;
+        if (venueId) {
+            bool works = false;
+            for (const QJsonValue &venue : member.value(QStringLiteral("venue_ids")).toArray())
+                works = works || venue.toVariant().toString() == *venueId;
+            if (!works)
+                continue;
+        }
+        const QString staffId = member.value(slipIdKey).toString();
+        int reason = -1;
+        if (covered.contains(staffId))
+            reason = 1;
+        else if (work(staffId, first, last, request).payType.isNull())
+            reason = 0;
+        if (reason >= 0) {
+            const QJsonObject shown = request.localized(member);
+            skipped.append(QJsonObject{
+                {QStringLiteral("staff_id"), staffId},
+                {QStringLiteral("staff_name"), (shown.value(QStringLiteral("first_name")).toString() + QLatin1Char(' ')
+                                                + shown.value(QStringLiteral("last_name")).toString())
+                                                   .trimmed()},
+                {QStringLiteral("reason"), QJsonObject{{QStringLiteral("id"), reason},
+                                                       {QStringLiteral("name"), request.localized(reasonNames.at(reason))}}},
+            });
+            continue;
+        }
+        if (const std::optional<QJsonObject> slip = makeDraft(staffId, first, request))
+            made.append(answer(*slip, request));
+    }
+    return DemoReply::ok(QJsonObject{{QStringLiteral("payslips"), made}, {QStringLiteral("skipped"), skipped}});
+}
 
 void PayrollRules::ensureSeeded(const DemoRequest &request)
 {

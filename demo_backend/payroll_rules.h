@@ -55,6 +55,19 @@ public:
     DemoReply cancelSlip(const DemoRequest &request);
     // PATCH /payslips/{id}: {"note"} ("" clears it).
     DemoReply update(const DemoRequest &request);
+    // GET /payslips: the slips of "staff_id", "venue_id" (the slip's venue), "status" (wire
+    // positions, comma-separated), the days "date_from" to "date_to" (a slip whose period meets
+    // them, or with "starts_in_range" true one whose period starts within them) and "search" (the
+    // member's name or the slip's number); the latest period first, of one period by number; paged,
+    // with the "summary" of the whole selection, cancelled slips left out of its money and count.
+    DemoReply list(const DemoRequest &request);
+    // GET /me/payslips: the same over the slips of the team member the sign-in is linked to.
+    DemoReply mineList(const DemoRequest &request);
+    // POST /payslips/generate {"month": "YYYY-MM", "venue_id"?}: a draft for every active member
+    // (of that venue) with pay in effect in the month and no slip for it that is not cancelled; the
+    // others are skipped, with reason 0 (no pay) or 1 (has a pay slip). Inactive members are passed
+    // over without a word.
+    DemoReply generate(const DemoRequest &request);
 
     // Makes a draft slip of `staffId` for the month of `monthStart` (stored; its lines worked out
     // on every read). The seed and tests use it; none for an unknown member.
@@ -74,6 +87,10 @@ private:
     int decimalsOf(const DemoRequest &request);
     QDate todayOf(const DemoRequest &request);
     void ensureSeeded(const DemoRequest &request);
+    // The staff id of the team member the sign-in is linked to; empty when none.
+    QString ownStaffId(const DemoRequest &request);
+    // The list answer over the slips `ownOnly` (a staff id) narrows, or all of them.
+    DemoReply listed(const DemoRequest &request, const std::optional<QString> &ownOnly);
 
     // The stored status with partly paid and paid read from the ledger.
     int statusOf(const QJsonObject &slip, const DemoLedger::Totals &money) const;

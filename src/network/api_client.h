@@ -41,10 +41,10 @@ public:
     PageMeta pageMeta() const;
     // The object under "summary" of an object `data`.
     QJsonObject summary() const;
-
-private:
+    // `data` itself, which must be an object.
     QJsonObject dataObject() const;
 
+private:
     QJsonValue m_data;
     std::optional<QJsonObject> m_meta;
 };

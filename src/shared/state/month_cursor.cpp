@@ -21,9 +21,20 @@ CalendarMonth MonthCursor::previous()
     return month;
 }
 
+bool MonthCursor::canGoForward() const
+{
+    const CalendarMonth current = CalendarMonth::of(ref().read(clockProvider)->today());
+    switch (m_limit) {
+    case Limit::none: return true;
+    case Limit::currentMonth: return state() < current;
+    case Limit::nextMonth: return state() < current.next();
+    }
+    return true;
+}
+
 CalendarMonth MonthCursor::next()
 {
-    if (m_limit == Limit::currentMonth && state() >= CalendarMonth::of(ref().read(clockProvider)->today()))
+    if (!canGoForward())
         return state();
     const CalendarMonth month = state().next();
     setState(month);

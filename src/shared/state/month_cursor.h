@@ -44,17 +44,20 @@ struct CalendarMonth {
 // Starts on the month of the clock's today (read when the cursor is made, not watched).
 class MonthCursor final : public Notifier<CalendarMonth> {
 public:
-    // How far forward the cursor goes: without bound, or up to the month of the clock's today (a
-    // page of what was spent has nothing to show after it).
-    enum class Limit { none, currentMonth };
+    // How far forward the cursor goes: without bound, up to the month of the clock's today (a page
+    // of what was spent has nothing to show after it), or up to the month after it (pay slips are
+    // made ahead for the coming month).
+    enum class Limit { none, currentMonth, nextMonth };
 
     explicit MonthCursor(Limit limit = Limit::none) : m_limit(limit) {}
 
     CalendarMonth build(Ref ref) override;
-    // Moves one month back or forward; gives the new month. With `Limit::currentMonth`, `next`
-    // stays where it is on the current month (or after it).
+    // Moves one month back or forward; gives the new month. At the limit `next` stays where it is.
     CalendarMonth previous();
     CalendarMonth next();
+    // Whether `next` would move now: always without a limit, else while the cursor stands before
+    // the last month the limit allows.
+    bool canGoForward() const;
     // Whether the cursor stands on the month of the clock's today, asked now.
     bool isCurrent() const;
 

@@ -274,6 +274,167 @@ private Q_SLOTS:
             QVERIFY(bonus.value("payslip_id").isNull());
     }
 
+    // Generating the current month makes a draft for each active member with pay and skips the
+    // others for having none; the list and the totals then hold the drafts. A second run makes
+    // nothing and skips each member drafted the first time as having a pay slip.
+    void generatingAMonthTwice()
+    {
+        PayslipFilter march;
+        march.from = QDate(2026, 3, 1);
+        march.to = QDate(2026, 3, 31);
+        QCOMPARE(valueOf(m_payroll->payslipTotals(march)).slips, 0);
+
+        const GeneratedPayslips first = valueOf(m_payroll->generatePayslips(QDate(2026, 3, 1), std::nullopt));
+        QVERIFY(!first.payslips.isEmpty());
+        QSet<QString> drafted;
+        for (const PayslipSummary &slip : first.payslips) {
+            QCOMPARE(slip.status, PayslipStatus::draft);
+            QCOMPARE(slip.periodStart, QDate(2026, 3, 1));
+            QCOMPARE(slip.periodEnd, QDate(2026, 3, 31));
+            drafted.insert(slip.staffId);
+        }
+        QSet<QString> withoutPay;
+        for (const SkippedPayslipMember &member : first.skipped) {
+            QCOMPARE(member.reason, PayslipSkipReason::noPay);
+            withoutPay.insert(member.staffId);
+        }
+        int active = 0;
+        for (const QJsonObject &member : records(demo::collections::staff).all())
+            active += member.value("is_active").toBool() ? 1 : 0;
+        QCOMPARE(drafted.size() + withoutPay.size(), active);
+
+        const Paged<PayslipSummary> listed = valueOf(m_payroll->listPayslips(march, PageRequest{1, 100}, false));
+        QSet<QString> listedStaff;
+        for (const PayslipSummary &slip : listed.items)
+            listedStaff.insert(slip.staffId);
+        QCOMPARE(listedStaff, drafted);
+        const PayrollTotals totals = valueOf(m_payroll->payslipTotals(march));
+        QCOMPARE(totals.slips, int(drafted.size()));
+        Money net = sarOf(0);
+        for (const PayslipSummary &slip : first.payslips)
+            net = net + slip.net;
+        QCOMPARE(totals.net, net);
+        QCOMPARE(totals.outstanding, net);
+        QCOMPARE(totals.paid, sarOf(0));
+
+        const GeneratedPayslips second = valueOf(m_payroll->generatePayslips(QDate(2026, 3, 20), std::nullopt));
+        QVERIFY(second.payslips.isEmpty());
+        QSet<QString> hadOne;
+        QSet<QString> stillWithoutPay;
+        for (const SkippedPayslipMember &member : second.skipped)
+            (member.reason == PayslipSkipReason::hasPayslip ? hadOne : stillWithoutPay).insert(member.staffId);
+        QCOMPARE(hadOne, drafted);
+        QCOMPARE(stillWithoutPay, withoutPay);
+        QCOMPARE(valueOf(m_payroll->payslipTotals(march)).slips, int(drafted.size()));
+    }
+
+    // For one venue only its members get drafts; the whole organization's run afterwards drafts
+    // the rest and skips the venue's members as having one.
+    void generatingForOneVenue()
+    {
+        QCOMPARE(failureOf(m_payroll->getPayslip(QStringLiteral("psl-none")))->kind(), FailureKind::notFound);
+        QMap<QString, QSet<QString>> membersOf;
+        for (const QJsonObject &member : records(demo::collections::staff).all()) {
+            if (!member.value("is_active").toBool())
+                continue;
+            for (const QJsonValue &venue : member.value("venue_ids").toArray())
+                membersOf[venue.toString()].insert(member.value("id").toString());
+        }
+        QVERIFY(membersOf.size() >= 2);
+        const QString venue = membersOf.firstKey();
+        const GeneratedPayslips forVenue = valueOf(m_payroll->generatePayslips(QDate(2026, 4, 1), venue));
+        QVERIFY(!forVenue.payslips.isEmpty());
+        QSet<QString> drafted;
+        for (const PayslipSummary &slip : forVenue.payslips)
+            drafted.insert(slip.staffId);
+        for (const SkippedPayslipMember &member : forVenue.skipped)
+            QVERIFY(membersOf.value(venue).contains(member.staffId));
+        QVERIFY(membersOf.value(venue).contains(drafted));
+
+        const GeneratedPayslips everyone = valueOf(m_payroll->generatePayslips(QDate(2026, 4, 1), std::nullopt));
+        QSet<QString> hadOne;
+        for (const SkippedPayslipMember &member : everyone.skipped) {
+            if (member.reason == PayslipSkipReason::hasPayslip)
+                hadOne.insert(member.staffId);
+        }
+        QCOMPARE(hadOne, drafted);
+        for (const PayslipSummary &slip : everyone.payslips)
+            QVERIFY(!drafted.contains(slip.staffId));
+
+        // An unknown venue is refused on its key; nothing is made.
+        const FailurePtr refused = failureOf(m_payroll->generatePayslips(QDate(2026, 5, 1), QStringLiteral("ven-none")));
+        QCOMPARE(refused->kind(), FailureKind::validation);
+        PayslipFilter may;
+        may.from = QDate(2026, 5, 1);
+        may.to = QDate(2026, 5, 31);
+        QCOMPARE(valueOf(m_payroll->payslipTotals(may)).slips, 0);
+    }
+
+    // The list's filters over the seeded months, and the summary leaving cancelled slips out.
+    void theListsFilters()
+    {
+        PayslipFilter november;
+        november.from = QDate(2025, 11, 1);
+        november.to = QDate(2025, 11, 30);
+        const Paged<PayslipSummary> all = valueOf(m_payroll->listPayslips(november, PageRequest{1, 100}, false));
+        int cancelled = 0;
+        Money gross = sarOf(0);
+        for (const PayslipSummary &slip : all.items) {
+            QCOMPARE(slip.periodStart, QDate(2025, 11, 1));
+            if (slip.status == PayslipStatus::cancelled)
+                ++cancelled;
+            else
+                gross = gross + slip.gross;
+        }
+        QVERIFY(cancelled > 0);
+        const PayrollTotals totals = valueOf(m_payroll->payslipTotals(november));
+        QCOMPARE(totals.slips, int(all.items.size()) - cancelled);
+        QCOMPARE(totals.gross, gross);
+
+        PayslipFilter partlyOrApproved;
+        partlyOrApproved.statuses = {PayslipStatus::partiallyPaid, PayslipStatus::approved};
+        const Paged<PayslipSummary> some = valueOf(m_payroll->listPayslips(partlyOrApproved, PageRequest{1, 100}, false));
+        QVERIFY(!some.items.isEmpty());
+        for (const PayslipSummary &slip : some.items)
+            QVERIFY(partlyOrApproved.statuses.contains(slip.status));
+
+        PayslipFilter khalid;
+        khalid.search = QStringLiteral("khalid");
+        const Paged<PayslipSummary> found = valueOf(m_payroll->listPayslips(khalid, PageRequest{1, 100}, false));
+        QCOMPARE(found.items.size(), 4);
+        for (const PayslipSummary &slip : found.items)
+            QCOMPARE(slip.staffId, QStringLiteral("stf-palace-khalid"));
+        // The latest period first.
+        QCOMPARE(found.items.first().periodStart, QDate(2026, 2, 1));
+
+        // A range that starts mid-month: overlapping slips unless only those starting in it.
+        PayslipFilter range;
+        range.from = QDate(2025, 12, 15);
+        range.to = QDate(2026, 1, 15);
+        QSet<QDate> overlapping;
+        for (const PayslipSummary &slip : valueOf(m_payroll->listPayslips(range, PageRequest{1, 100}, false)).items)
+            overlapping.insert(slip.periodStart);
+        QCOMPARE(overlapping, (QSet<QDate>{QDate(2025, 12, 1), QDate(2026, 1, 1)}));
+        range.startingInRange = true;
+        QSet<QDate> starting;
+        for (const PayslipSummary &slip : valueOf(m_payroll->listPayslips(range, PageRequest{1, 100}, false)).items)
+            starting.insert(slip.periodStart);
+        QCOMPARE(starting, (QSet<QDate>{QDate(2026, 1, 1)}));
+
+        // Paged 30 at a time.
+        const Paged<PayslipSummary> firstPage = valueOf(m_payroll->listPayslips(PayslipFilter{}, PageRequest{1, 5}, false));
+        QCOMPARE(firstPage.items.size(), 5);
+        QVERIFY(firstPage.meta.totalPages > 1);
+
+        // A member's own list holds only their slips.
+        QVERIFY(m_demo->signInAs(QStringLiteral("operations@velmoraevents.com")).isOk());
+        const Paged<PayslipSummary> own = valueOf(m_payroll->listPayslips(PayslipFilter{}, PageRequest{1, 100}, true));
+        QCOMPARE(own.items.size(), 4);
+        for (const PayslipSummary &slip : own.items)
+            QCOMPARE(slip.staffId, QStringLiteral("stf-ops-omar"));
+        QCOMPARE(failureOf(m_payroll->listPayslips(PayslipFilter{}, PageRequest{}, false))->kind(), FailureKind::forbidden);
+    }
+
 private:
     demo::DemoRecords records(const demo::DemoCollection &collection)
     {

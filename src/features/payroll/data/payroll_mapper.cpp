@@ -124,4 +124,50 @@ QJsonObject PayrollMapper::paymentToJson(const PayslipPaymentInput &input, const
     return body;
 }
 
+ApiQuery PayrollMapper::filterToQuery(const PayslipFilter &filter) const
+{
+    const auto text = [](const std::optional<QString> &value) { return value ? QVariant(*value) : QVariant(); };
+    const auto day = [](const std::optional<QDate> &value) {
+        return value && value->isValid() ? QVariant(value->toString(Qt::ISODate)) : QVariant();
+    };
+    const QString statuses = payslipStatusWire().toWireSet(QList<PayslipStatus>(filter.statuses.cbegin(), filter.statuses.cend()));
+    const QString search = filter.search.value_or(QString()).trimmed();
+    return ApiQuery{
+        {QStringLiteral("staff_id"), text(filter.staffId)},
+        {QStringLiteral("venue_id"), text(filter.venueId)},
+        {QStringLiteral("status"), statuses.isEmpty() ? QVariant() : QVariant(statuses)},
+        {QStringLiteral("date_from"), day(filter.from)},
+        {QStringLiteral("date_to"), day(filter.to)},
+        {QStringLiteral("starts_in_range"), filter.startingInRange ? QVariant(true) : QVariant()},
+        {QStringLiteral("search"), search.isEmpty() ? QVariant() : QVariant(search)},
+    };
+}
+
+PayrollTotals PayrollMapper::totalsToDomain(const PayrollTotalsModel &model, const Currency &currency) const
+{
+    PayrollTotals totals;
+    totals.gross = WireValues::moneyFromMajor(model.gross, u"gross", currency);
+    totals.deductions = WireValues::moneyFromMajor(model.deductions, u"deductions", currency);
+    totals.net = WireValues::moneyFromMajor(model.net, u"net", currency);
+    totals.paid = WireValues::moneyFromMajor(model.paid, u"paid", currency);
+    totals.outstanding = WireValues::moneyFromMajor(model.outstanding, u"outstanding", currency);
+    totals.slips = model.slips;
+    return totals;
+}
+
+QString PayrollMapper::monthToWire(QDate month)
+{
+    return QStringLiteral("%1-%2").arg(month.year(), 4, 10, QLatin1Char('0')).arg(month.month(), 2, 10, QLatin1Char('0'));
+}
+
+GeneratedPayslips PayrollMapper::generatedToDomain(const GeneratedPayslipsModel &model, const Currency &currency) const
+{
+    GeneratedPayslips generated;
+    generated.payslips.reserve(model.payslips.size());
+    for (const PayslipSummaryModel &slip : model.payslips)
+        generated.payslips.append(summaryToDomain(slip, currency));
+    generated.skipped = model.skipped;
+    return generated;
+}
+
 } // namespace velmora

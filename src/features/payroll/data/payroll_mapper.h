@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/payroll/data/payroll_models.h"
+#include "network/api_client.h"
 #include "network/wire_zone.h"
 
 #include <QJsonObject>
@@ -22,6 +23,18 @@ public:
     // left out when empty), "record_as_expense" (always), "media_ids" (the receipts' ids in order,
     // left out without receipts).
     QJsonObject paymentToJson(const PayslipPaymentInput &input, const WireZone &zone) const;
+    // The list query, keys in this order: "staff_id", "venue_id", "status" (the wire positions of
+    // the statuses, sorted and joined by ","), "date_from" and "date_to" (YYYY-MM-DD),
+    // "starts_in_range" (true, only when asked), "search" (trimmed). A part the filter leaves open
+    // is null, which the API client does not send.
+    ApiQuery filterToQuery(const PayslipFilter &filter) const;
+    // Each amount as Money in `currency` (major units times ten to its decimals, rounded); the
+    // count kept.
+    PayrollTotals totalsToDomain(const PayrollTotalsModel &model, const Currency &currency) const;
+    // "YYYY-MM" of the month of `month` (the year in four digits).
+    static QString monthToWire(QDate month);
+    // The slips as `summaryToDomain` in `currency`; the skipped members as they came.
+    GeneratedPayslips generatedToDomain(const GeneratedPayslipsModel &model, const Currency &currency) const;
 };
 
 } // namespace velmora

@@ -125,4 +125,45 @@ PayslipModel PayslipModel::fromJson(const QJsonObject &json)
     return model;
 }
 
+PayrollTotalsModel PayrollTotalsModel::fromJson(const QJsonObject &json)
+{
+    PayrollTotalsModel model;
+    model.gross = JsonRead::number(json, "gross");
+    model.deductions = JsonRead::number(json, "deductions");
+    model.net = JsonRead::number(json, "net");
+    model.paid = JsonRead::number(json, "paid");
+    model.outstanding = JsonRead::number(json, "outstanding");
+    const std::optional<int> slips = JsonRead::countOrNull(json, "slips");
+    model.slips = slips ? *slips : JsonRead::count(json, "count");
+    return model;
+}
+
+PayslipSkipReason payslipSkipReasonOf(qint64 position)
+{
+    switch (position) {
+    case 0: return PayslipSkipReason::noPay;
+    case 1: return PayslipSkipReason::hasPayslip;
+    default: return PayslipSkipReason::unknown;
+    }
+}
+
+GeneratedPayslipsModel GeneratedPayslipsModel::fromJson(const QJsonObject &json)
+{
+    GeneratedPayslipsModel model;
+    JsonRead::forEachObject(json, "payslips", [&model](const QJsonObject &item) {
+        model.payslips.append(PayslipSummaryModel::fromJson(item));
+    });
+    JsonRead::forEachObject(json, "skipped", [&model](const QJsonObject &item) {
+        SkippedPayslipMember member;
+        member.staffId = JsonRead::str(item, "staff_id");
+        member.staffName = JsonRead::str(item, "staff_name");
+        const QJsonObject reason = JsonRead::object(item, "reason");
+        member.reason = payslipSkipReasonOf(JsonRead::integer(reason, "id"));
+        if (member.reason == PayslipSkipReason::unknown)
+            member.reasonName = JsonRead::strOrNull(reason, "name");
+        model.skipped.append(member);
+    });
+    return model;
+}
+
 } // namespace velmora

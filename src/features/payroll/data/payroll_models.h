@@ -108,4 +108,30 @@ struct PayslipModel {
     static PayslipModel fromJson(const QJsonObject &json);
 };
 
+// The "summary" of a pay slip list: five amounts in major units, all required, and the number of
+// slips from "slips" (a count or null), else from "count" (then required).
+struct PayrollTotalsModel {
+    double gross = 0;
+    double deductions = 0;
+    double net = 0;
+    double paid = 0;
+    double outstanding = 0;
+    int slips = 0;
+
+    static PayrollTotalsModel fromJson(const QJsonObject &json);
+};
+
+// The wire position of a skip reason: noPay 0, hasPayslip 1; any other reads as `unknown`.
+PayslipSkipReason payslipSkipReasonOf(qint64 position);
+
+// The answer of a generation: "payslips" (summaries) and "skipped" (each with text "staff_id" and
+// "staff_name" and a "reason" object with a numeric "id"; its "name" is read, text or null, only
+// for an id this client does not know). Either list may be missing or null (none).
+struct GeneratedPayslipsModel {
+    QList<PayslipSummaryModel> payslips;
+    QList<SkippedPayslipMember> skipped;
+
+    static GeneratedPayslipsModel fromJson(const QJsonObject &json);
+};
+
 } // namespace velmora

@@ -52,4 +52,30 @@ QCoro::Task<PayslipModel> RestPayrollRemoteDataSource::voidPayment(QString id, Q
     co_return payslipOf(response);
 }
 
+QCoro::Task<RestPayrollRemoteDataSource::PayslipPage> RestPayrollRemoteDataSource::list(ApiQuery query,
+                                                                                       PageRequest page, bool own) const
+{
+    query.append({QStringLiteral("page"), page.page});
+    query.append({QStringLiteral("per_page"), page.perPage});
+    const QString path = own ? QStringLiteral("/me/payslips") : QStringLiteral("/payslips");
+    const ApiResponse response = co_await m_api->get(path, query);
+    QList<PayslipSummaryModel> payslips;
+    for (const QJsonObject &item : response.items(QStringLiteral("payslips")))
+        payslips.append(PayslipSummaryModel::fromJson(item));
+    co_return PayslipPage{payslips, response.pageMeta()};
+}
+
+QCoro::Task<PayrollTotalsModel> RestPayrollRemoteDataSource::summary(ApiQuery query) const
+{
+    query.append({QStringLiteral("per_page"), 1});
+    const ApiResponse response = co_await m_api->get(QStringLiteral("/payslips"), query);
+    co_return PayrollTotalsModel::fromJson(response.summary());
+}
+
+QCoro::Task<GeneratedPayslipsModel> RestPayrollRemoteDataSource::generate(QJsonObject body) const
+{
+    const ApiResponse response = co_await m_api->post(QStringLiteral("/payslips/generate"), body);
+    co_return GeneratedPayslipsModel::fromJson(response.dataObject());
+}
+
 } // namespace velmora

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <utility>
 #include <optional>
 
 namespace velmora {
@@ -29,6 +30,15 @@ public:
     QCoro::Task<PayslipModel> update(QString id, QJsonObject body) const;
     // POST "/payslips/{id}/payments/{paymentId}/void".
     QCoro::Task<PayslipModel> voidPayment(QString id, QString paymentId, QJsonObject body) const;
+    // GET "/payslips" (or "/me/payslips" when `own`) with a copy of the query plus "page" and
+    // "per_page": the summaries under "payslips" with the page meta.
+    using PayslipPage = std::pair<QList<PayslipSummaryModel>, PageMeta>;
+    QCoro::Task<PayslipPage> list(ApiQuery query, PageRequest page, bool own = false) const;
+    // GET "/payslips" with a copy of the query plus "per_page" 1 and no "page": the data's
+    // "summary".
+    QCoro::Task<PayrollTotalsModel> summary(ApiQuery query) const;
+    // POST "/payslips/generate": the data object read as a generation's answer.
+    QCoro::Task<GeneratedPayslipsModel> generate(QJsonObject body) const;
 
 private:
     std::shared_ptr<const ApiClient> m_api;

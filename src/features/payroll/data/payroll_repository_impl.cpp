@@ -29,6 +29,37 @@ QCoro::Task<Payslip> payslipPaymentRecorded(PayrollParts parts, QString id, Pays
     co_return parts.mapper.toDomain(model, parts.context->requireCurrency());
 }
 
+QCoro::Task<Paged<PayslipSummary>> payslipPageRead(PayrollParts parts, PayslipFilter filter, PageRequest page, bool own)
+{
+    QCoro::Task<RestPayrollRemoteDataSource::PayslipPage> reading =
+        parts.remote->list(parts.mapper.filterToQuery(filter), page, own);
+    const RestPayrollRemoteDataSource::PayslipPage answer = co_await std::move(reading);
+    const Currency currency = parts.context->requireCurrency();
+    Paged<PayslipSummary> payslips;
+    payslips.meta = answer.second;
+    payslips.items.reserve(answer.first.size());
+    for (const PayslipSummaryModel &model : answer.first)
+        payslips.items.append(parts.mapper.summaryToDomain(model, currency));
+    co_return payslips;
+}
+
+QCoro::Task<PayrollTotals> payslipTotalsRead(PayrollParts parts, PayslipFilter filter)
+{
+    QCoro::Task<PayrollTotalsModel> reading = parts.remote->summary(parts.mapper.filterToQuery(filter));
+    const PayrollTotalsModel totals = co_await std::move(reading);
+    co_return parts.mapper.totalsToDomain(totals, parts.context->requireCurrency());
+}
+
+QCoro::Task<GeneratedPayslips> payslipsGenerated(PayrollParts parts, QDate month, std::optional<QString> venueId)
+{
+    QJsonObject body{{QStringLiteral("month"), PayrollMapper::monthToWire(month)}};
+    if (venueId)
+        body.insert(QStringLiteral("venue_id"), *venueId);
+    QCoro::Task<GeneratedPayslipsModel> writing = parts.remote->generate(body);
+    const GeneratedPayslipsModel model = co_await std::move(writing);
+    co_return parts.mapper.generatedToDomain(model, parts.context->requireCurrency());
+}
+
 } // namespace
 
 PayrollRepositoryImpl::PayrollRepositoryImpl(std::shared_ptr<const RestPayrollRemoteDataSource> remote,
@@ -81,6 +112,22 @@ QCoro::Task<Result<Payslip>> PayrollRepositoryImpl::updateNote(QString id, QStri
 {
     const QJsonObject body{{QStringLiteral("note"), note.trimmed()}};
     return slip(m_parts.remote->update(std::move(id), body));
+}
+
+QCoro::Task<Result<Paged<PayslipSummary>>> PayrollRepositoryImpl::listPayslips(PayslipFilter filter, PageRequest page,
+                                                                                bool own)
+{
+    return guard(payslipPageRead(m_parts, std::move(filter), page, own));
+}
+
+QCoro::Task<Result<PayrollTotals>> PayrollRepositoryImpl::payslipTotals(PayslipFilter filter)
+{
+    return guard(payslipTotalsRead(m_parts, std::move(filter)));
+}
+
+QCoro::Task<Result<GeneratedPayslips>> PayrollRepositoryImpl::generatePayslips(QDate month, std::optional<QString> venueId)
+{
+    return guard(payslipsGenerated(m_parts, month, std::move(venueId)));
 }
 
 } // namespace velmora

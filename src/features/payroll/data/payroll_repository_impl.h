@@ -29,6 +29,10 @@ public:
     QCoro::Task<Result<Payslip>> cancel(QString id, std::optional<QString> reason) override;
     // PATCH with {"note": the trimmed note} ("" clears it).
     QCoro::Task<Result<Payslip>> updateNote(QString id, QString note) override;
+    QCoro::Task<Result<Paged<PayslipSummary>>> listPayslips(PayslipFilter filter, PageRequest page, bool own) override;
+    QCoro::Task<Result<PayrollTotals>> payslipTotals(PayslipFilter filter) override;
+    // {"month": "YYYY-MM", "venue_id" only when given}.
+    QCoro::Task<Result<GeneratedPayslips>> generatePayslips(QDate month, std::optional<QString> venueId) override;
 
     struct Parts {
         std::shared_ptr<const RestPayrollRemoteDataSource> remote;

@@ -11,6 +11,7 @@
 #include "core/lookup.h"
 #include "core/media_item.h"
 #include "core/money.h"
+#include "core/paging.h"
 #include "core/result.h"
 #include "features/staff/domain/staff_pay.h"
 
@@ -181,6 +182,57 @@ struct PayslipPaymentInput {
     friend bool operator==(const PayslipPaymentInput &, const PayslipPaymentInput &) = default;
 };
 
+// What a pay slip list or total asks for; an unset field leaves that part of the selection open.
+struct PayslipFilter {
+    std::optional<QString> staffId;
+    std::optional<QString> venueId;
+    // Empty: every status.
+    QSet<PayslipStatus> statuses;
+    // The first and last day of the range, both included.
+    std::optional<QDate> from;
+    std::optional<QDate> to;
+    // Only slips whose period starts within the range.
+    bool startingInRange = false;
+    // None when blank.
+    std::optional<QString> search;
+
+    friend bool operator==(const PayslipFilter &, const PayslipFilter &) = default;
+};
+
+// The money of a selection of slips, in the organization's currency, and how many slips it holds.
+struct PayrollTotals {
+    Money gross;
+    Money deductions;
+    Money net;
+    Money paid;
+    Money outstanding;
+    int slips = 0;
+
+    friend bool operator==(const PayrollTotals &, const PayrollTotals &) = default;
+};
+
+// Why generation passed a member by, in wire order; `unknown` for a reason this client lacks.
+enum class PayslipSkipReason { noPay, hasPayslip, unknown };
+
+// A member generation passed by.
+struct SkippedPayslipMember {
+    PayslipSkipReason reason = PayslipSkipReason::unknown;
+    // The server's own name of an unknown reason (as sent, or none); none for a known reason.
+    std::optional<QString> reasonName;
+    QString staffId;
+    QString staffName;
+
+    friend bool operator==(const SkippedPayslipMember &, const SkippedPayslipMember &) = default;
+};
+
+// What one generation made and whom it passed by, both in the server's order.
+struct GeneratedPayslips {
+    QList<PayslipSummary> payslips;
+    QList<SkippedPayslipMember> skipped;
+
+    friend bool operator==(const GeneratedPayslips &, const GeneratedPayslips &) = default;
+};
+
 // The pay slips on the backend. Every call answers the whole slip as it now stands and never
 // throws for data errors.
 class PayrollRepository {
@@ -199,6 +251,51 @@ public:
     virtual QCoro::Task<Result<Payslip>> cancel(QString id, std::optional<QString> reason) = 0;
     // The note trimmed; an empty one clears it.
     virtual QCoro::Task<Result<Payslip>> updateNote(QString id, QString note) = 0;
+    // One page of the slips the filter selects, in the server's order; `own` lists only the
+    // signed-in member's slips (the member's endpoints).
+    virtual QCoro::Task<Result<Paged<PayslipSummary>>> listPayslips(PayslipFilter filter, PageRequest page,
+                                                                    bool own = false) = 0;
+    // The totals of the slips the filter selects.
+    virtual QCoro::Task<Result<PayrollTotals>> payslipTotals(PayslipFilter filter) = 0;
+    // Makes the drafts of the month (`month` is any day of it) for every member with pay in effect
+    // and no slip yet, or only those who work at `venueId`.
+    virtual QCoro::Task<Result<GeneratedPayslips>> generatePayslips(QDate month, std::optional<QString> venueId) = 0;
+};
+
+class ListPayslips {
+public:
+    explicit ListPayslips(std::shared_ptr<PayrollRepository> repository) : m_repository(std::move(repository)) {}
+    QCoro::Task<Result<Paged<PayslipSummary>>> call(PayslipFilter filter, PageRequest page, bool own = false) const
+    {
+        return m_repository->listPayslips(std::move(filter), page, own);
+    }
+
+private:
+    std::shared_ptr<PayrollRepository> m_repository;
+};
+
+class LoadPayslipTotals {
+public:
+    explicit LoadPayslipTotals(std::shared_ptr<PayrollRepository> repository) : m_repository(std::move(repository)) {}
+    QCoro::Task<Result<PayrollTotals>> call(PayslipFilter filter) const
+    {
+        return m_repository->payslipTotals(std::move(filter));
+    }
+
+private:
+    std::shared_ptr<PayrollRepository> m_repository;
+};
+
+class GeneratePayslips {
+public:
+    explicit GeneratePayslips(std::shared_ptr<PayrollRepository> repository) : m_repository(std::move(repository)) {}
+    QCoro::Task<Result<GeneratedPayslips>> call(QDate month, std::optional<QString> venueId) const
+    {
+        return m_repository->generatePayslips(month, std::move(venueId));
+    }
+
+private:
+    std::shared_ptr<PayrollRepository> m_repository;
 };
 
 class GetPayslip {

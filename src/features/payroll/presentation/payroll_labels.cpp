@@ -97,4 +97,19 @@ std::optional<QString> payslipLineDetail(const PayslipLine &line, std::optional<
     return join ? join(parts) : formatters.details(parts);
 }
 
+QString PayrollLabels::skipReason(const AppLocalizations &texts, const SkippedPayslipMember &skipped)
+{
+    switch (skipped.reason) {
+    case PayslipSkipReason::noPay: return texts.payslipSkipNoPay();
+    case PayslipSkipReason::hasPayslip: return texts.payslipSkipHasPayslip();
+    case PayslipSkipReason::unknown: break;
+    }
+    return UnknownValueLabels::unknownLabel(kitStrings(texts), skipped.reasonName);
+}
+
+QString PayrollLabels::generateLabel(const AppLocalizations &texts, bool venueChosen)
+{
+    return venueChosen ? texts.payrollGenerateForVenue() : texts.payrollGenerateForEveryone();
+}
+
 } // namespace velmora

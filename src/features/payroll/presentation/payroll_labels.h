@@ -4,6 +4,7 @@
 // pay type and the detail under each pay line.
 
 #include "features/payroll/domain/payslip.h"
+#include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
 
 #include <QString>
@@ -28,6 +29,11 @@ struct PayrollLabels {
                                  const std::optional<QString> &serverName = std::nullopt);
     // "Monthly salary", "Daily rate", "Hourly rate", "Per event"; any other the kit's "Unknown".
     static QString payslipPayTypeName(const AppLocalizations &texts, PayType type);
+    // Why generation passed a member by; an unknown reason as the server's name trimmed, or the
+    // kit's "Unknown" without one.
+    static QString skipReason(const AppLocalizations &texts, const SkippedPayslipMember &skipped);
+    // The generate button: "for everyone" only while no finance venue narrows the drafts.
+    static QString generateLabel(const AppLocalizations &texts, bool venueChosen);
 };
 
 // Joins the pieces of a detail text into one; empty pieces are left out.

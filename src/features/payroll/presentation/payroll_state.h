@@ -6,8 +6,11 @@
 // locally.
 
 #include "features/payroll/domain/payslip.h"
+#include "platform/state/paged_list.h"
 #include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
+#include "shared/state/month_cursor.h"
+#include "shared/state/page_query.h"
 
 #include <QHashFunctions>
 #include <QString>
@@ -30,6 +33,8 @@ public:
     QCoro::Task<Outcome<Payslip>> cancel(Payslip payslip, QString reason);
     // The note as typed (sent trimmed; empty clears it).
     QCoro::Task<Outcome<Payslip>> updateNote(Payslip payslip, QString note);
+    // Makes the drafts of `month` (any day of it) for everyone, or for the members of `venueId`.
+    QCoro::Task<Outcome<GeneratedPayslips>> generate(QDate month, std::optional<QString> venueId);
 };
 
 // Shared by the payroll page, the slip page and its sheets; released when no view listens.
@@ -54,5 +59,43 @@ inline size_t qHash(const PayslipKey &key, size_t seed = 0) noexcept
 // invalidation: "Try again"); a failure is its error, not retried by itself. Released as soon as no
 // view watches it, so opening the slip again reads it afresh.
 extern const FutureProviderFamily<Payslip, PayslipKey> payslipProvider;
+
+// The payroll page's tabs, in their order.
+enum class PayrollTab { slips, report };
+
+// The payroll page's selection from what it watches: the period when the address gives one (with
+// its "starting" flag), else the month's first to last day (and never "starting"); the member, the
+// finance venue, the statuses and the search text (none when blank).
+PayslipFilter payrollFilter(CalendarMonth month, const std::optional<QueryPeriod> &period, bool starting,
+                            const QSet<PayslipStatus> &statuses, const std::optional<QString> &staffId,
+                            const std::optional<QString> &venueId, const QString &search);
+// The same from the page's providers, watched through `ref` (the "starting" flag only with a period).
+PayslipFilter payrollFilterOf(Ref &ref);
+
+// The page's slips: 30 a page, from page 1 again on a change of the selection or of the payroll
+// revision.
+class PayslipList final : public PagedList<PayslipSummary> {
+protected:
+    QCoro::Task<Result<Paged<PayslipSummary>>> fetch(Ref ref, PageRequest request) override;
+};
+
+// The month shown without a period: the current month when the page opens; it goes back freely and
+// forward up to the month after the current one (slips may be made ahead). The payroll month is
+// this cursor with that limit.
+extern const NotifierProvider<MonthCursor> payrollMonthProvider;
+// The period of the page's "from" and "to" (`PageQuery::period`), or none.
+extern const Provider<std::optional<QueryPeriod>> payrollPeriodProvider;
+// The page's "starting" flag: only slips whose period starts within the period.
+extern const Provider<bool> payrollStartingProvider;
+// Starts on the slips whatever the address says.
+extern const QueryChoiceProvider<PayrollTab> payrollTabProvider;
+// The known statuses the address's "status" names (never `unknown`); empty for every status.
+extern const QueryChoiceProvider<QSet<PayslipStatus>> payrollStatusesProvider;
+// The member chosen, or none for everyone.
+extern const NotifierProvider<Choice<std::optional<QString>>> payrollMemberProvider;
+extern const NotifierProvider<SearchText> payrollSearchProvider;
+extern const AsyncNotifierProvider<PayslipList> payslipListProvider;
+// The totals of the page's selection; a failure is the provider's error.
+extern const FutureProvider<PayrollTotals> payrollTotalsProvider;
 
 } // namespace velmora

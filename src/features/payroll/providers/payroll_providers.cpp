@@ -24,4 +24,13 @@ const Provider<UpdatePayslipNote> updatePayslipNoteProvider{
     [](Ref ref) { return UpdatePayslipNote(ref.watch(payrollRepositoryProvider)); },
     {.name = "updatePayslipNoteProvider"}};
 
+const Provider<ListPayslips> listPayslipsProvider{
+    [](Ref ref) { return ListPayslips(ref.watch(payrollRepositoryProvider)); }, {.name = "listPayslipsProvider"}};
+const Provider<LoadPayslipTotals> loadPayslipTotalsProvider{
+    [](Ref ref) { return LoadPayslipTotals(ref.watch(payrollRepositoryProvider)); },
+    {.name = "loadPayslipTotalsProvider"}};
+const Provider<GeneratePayslips> generatePayslipsProvider{
+    [](Ref ref) { return GeneratePayslips(ref.watch(payrollRepositoryProvider)); },
+    {.name = "generatePayslipsProvider"}};
+
 } // namespace velmora

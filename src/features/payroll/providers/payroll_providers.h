@@ -22,5 +22,8 @@ extern const Provider<RecordPayslipPayment> recordPayslipPaymentProvider;
 extern const Provider<VoidPayslipPayment> voidPayslipPaymentProvider;
 extern const Provider<CancelPayslip> cancelPayslipProvider;
 extern const Provider<UpdatePayslipNote> updatePayslipNoteProvider;
+extern const Provider<ListPayslips> listPayslipsProvider;
+extern const Provider<LoadPayslipTotals> loadPayslipTotalsProvider;
+extern const Provider<GeneratePayslips> generatePayslipsProvider;
 
 } // namespace velmora

@@ -43,6 +43,7 @@ enum class DemoAccess {
 };
 
 class BookingRules;
+class ExpenseRules;
 
 // A failure the backend answers with instead of handling a request.
 struct DemoFault {
@@ -131,6 +132,11 @@ public:
     DemoSignIns *signIns() const { return m_signIns.get(); }
     void setSignIns(std::shared_ptr<DemoSignIns> signIns) { m_signIns = std::move(signIns); }
 
+    // The expenses' rules, which the reports read through (so the demo organization's expenses are
+    // made once, whoever asks first); null while the expenses' routes are not registered.
+    ExpenseRules *expenseRules() const { return m_expenseRules.get(); }
+    void setExpenseRules(std::shared_ptr<ExpenseRules> rules) { m_expenseRules = std::move(rules); }
+
     // Answers one request at once (the transport's work without the wait).
     DemoReply handle(const HttpRequest &request);
     // Answers a GET of `path` that the server makes for itself while it answers `asking` (the
@@ -169,6 +175,7 @@ private:
     std::shared_ptr<BookingRules> m_bookingRules;
     QList<std::function<void(const DemoRequest &request)>> m_afterBookingsSeeded;
     std::shared_ptr<DemoSignIns> m_signIns;
+    std::shared_ptr<ExpenseRules> m_expenseRules;
     Generation m_alive;
 };
 

@@ -39,6 +39,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerPayrollRoutes(backend);
     // Booking requests.
     registerBookingRequestRoutes(backend);
+    // Reports.
+    registerReportRoutes(backend);
     // The offline snapshot.
     registerOfflineSnapshotRoutes(backend);
 }

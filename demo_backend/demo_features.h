@@ -94,6 +94,10 @@ void registerBookingRequestRoutes(DemoBackend &backend);
 // whose collected money commissions count.
 void registerPayrollRoutes(DemoBackend &backend);
 
+// The finance report, worked out from the bookings, the ledger, the dues and the expenses
+// (report_routes.cpp). Registered after the bookings and the expenses, whose rules it reads.
+void registerReportRoutes(DemoBackend &backend);
+
 // The offline snapshot: everything the member may read, gathered from the other endpoints, with
 // an entity tag per data state (offline_snapshot_routes.cpp). Registered last.
 void registerOfflineSnapshotRoutes(DemoBackend &backend);

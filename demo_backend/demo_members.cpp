@@ -106,6 +106,8 @@ DemoReply forbidden(const DemoRequest &request, PermissionKey permission)
         {PermissionKey::expenses, u"You don’t have access to expenses.", u"ليست لديك صلاحية على المصروفات."},
         // Payroll.
         {PermissionKey::payroll, u"You don’t have access to payroll.", u"ليست لديك صلاحية على الرواتب."},
+        // Reports.
+        {PermissionKey::reports, u"You don’t have access to reports.", u"ليست لديك صلاحية على التقارير."},
     };
     for (const auto &module : modules) {
         if (module.permission == permission)

@@ -11,6 +11,7 @@ namespace velmora::demo {
 void registerExpenseRoutes(DemoBackend &backend)
 {
     auto expenses = std::make_shared<ExpenseRules>(backend);
+    backend.setExpenseRules(expenses);
     backend.route("GET", QStringLiteral("/expenses"), PermissionKey::expenses, handledBy(expenses, &ExpenseRules::list));
     backend.route("POST", QStringLiteral("/expenses"), PermissionKey::expenses,
                   handledBy(expenses, &ExpenseRules::create));

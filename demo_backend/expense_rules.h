@@ -49,6 +49,8 @@ public:
     // rest in "total_spent", "total_count", "average_expense" (rounded to the minor unit, halves
     // away from zero) and "by_reason" (largest first, ties by reason id).
     QJsonObject summaryOf(const QList<QJsonObject> &expenses, const DemoRequest &request);
+    // The organization's zone (its settings, else the demo's), in which an expense's day is read.
+    QTimeZone zoneOf(const DemoRequest &request);
 
 private:
     friend class ExpenseSeed;
@@ -59,8 +61,7 @@ private:
     std::optional<DemoReply> applyPayment(const QJsonObject &body, const DemoRequest &request, QJsonObject &expense);
     // A hall or combined space of the organization.
     std::optional<QJsonObject> spaceOf(const QString &id, const DemoRequest &request);
-    // The organization's zone (its settings, else the demo's) and its currency's decimal places.
-    QTimeZone zoneOf(const DemoRequest &request);
+    // The organization's currency's decimal places.
     int decimalsOf(const DemoRequest &request);
     // Today in the organization's zone, by the server's clock.
     QDate todayOf(const DemoRequest &request);

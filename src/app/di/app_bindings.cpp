@@ -52,6 +52,8 @@
 #include "features/payroll/providers/payroll_providers.h"
 #include "features/booking_requests/data/market_request_repository_impl.h"
 #include "features/booking_requests/providers/market_request_providers.h"
+#include "features/reports/data/report_repository_impl.h"
+#include "features/reports/providers/report_providers.h"
 #include "network/security/device_id.h"
 #include "network/security/token_store.h"
 #include "kit/di/kit_providers.h"
@@ -153,6 +155,8 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
         marketRequestRepositoryProvider.overrideWithValue(std::shared_ptr<MarketRequestRepository>(
             make_shared<MarketRequestRepositoryImpl>(make_shared<RestMarketRequestRemoteDataSource>(api), ctx,
                                                      MarketRequestMapper{}))),
+        reportRepositoryProvider.overrideWithValue(std::shared_ptr<ReportRepository>(make_shared<ReportRepositoryImpl>(
+            make_shared<RestReportRemoteDataSource>(api), ctx, ReportMapper{}))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

@@ -33,6 +33,7 @@
 #include "features/staff/presentation/staff_page.h"
 #include "features/expenses/presentation/expenses_page.h"
 #include "features/booking_links/presentation/booking_links_page.h"
+#include "features/reports/presentation/reports_page.h"
 
 namespace velmora {
 namespace {
@@ -265,7 +266,7 @@ QWidget *payslipPage(QWidget *host, const RouteMatch &)
 
 QWidget *reportsPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/reports"));
+    return new ReportsPage(host);
 }
 
 QWidget *itemProfitPage(QWidget *host, const RouteMatch &)

@@ -26,6 +26,7 @@ public:
     void setValue(const QString &value);
     void setCaption(const QString &caption); // empty: none
     void setTone(AppTone tone);
+    AppTone tone() const { return m_tone; }
     void setShowsChevron(bool shows);
     bool showsChevron() const;
 

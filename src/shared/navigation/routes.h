@@ -45,6 +45,9 @@ struct Routes {
     static inline const QString payments = QStringLiteral("/payments");
     static inline const QString paymentsReceived = QStringLiteral("/payments?tab=received");
     static inline const QString bookingLinks = QStringLiteral("/bookings/links");
+    // The dues: every one, or the overdue ones.
+    static inline const QString paymentsDueAll = QStringLiteral("/payments?tab=due&show=all");
+    static inline const QString paymentsOverdue = QStringLiteral("/payments?tab=due&show=overdue");
 
     // A module's own page ("/bookings", "/events").
     static QString module(AppModule module) { return module.path(); }

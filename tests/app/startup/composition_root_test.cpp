@@ -31,6 +31,7 @@
 #include "features/expenses/providers/expense_providers.h"
 #include "features/payroll/providers/payroll_providers.h"
 #include "features/booking_requests/providers/market_request_providers.h"
+#include "features/reports/providers/report_providers.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
 #include "kit/di/kit_providers.h"
@@ -138,6 +139,7 @@ private Q_SLOTS:
             &expenseRepositoryProvider,
             &payrollRepositoryProvider,
             &marketRequestRepositoryProvider,
+            &reportRepositoryProvider,
             &publicPageOpenerProvider,
         };
         QStringList bound;

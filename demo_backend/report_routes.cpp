@@ -1,0 +1,484 @@
+// The finance report: GET /reports/finance, worked out on every request from what the other pages
+// show, so its figures and theirs always agree. Money collected and refunded is read from the
+// ledger as the payments page reads it (the day of each movement in the demo zone, a hall's figures
+// including the combined spaces over it); booked and the confirmed bookings are the bookings the
+// bookings page lists for the same days (confirmed, under way or completed, by event day); what is
+// still owed, late or due soon comes from the same payment plans as the dues; expenses are the paid
+// expenses the expenses page sums for the same days, venue and space (salary expenses of pay slips
+// included). The profit block (revenue after the discount and before tax, less what the bookings'
+// own expenses cost) goes only to members who see expenses, as the bookings' profit does.
+
+#include "demo_backend/booking_rules.h"
+#include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_collections.h"
+#include "demo_backend/demo_features.h"
+#include "demo_backend/demo_ledger.h"
+#include "demo_backend/demo_members.h"
+#include "demo_backend/demo_query.h"
+#include "demo_backend/expense_rules.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QMap>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace velmora::demo {
+
+namespace {
+
+// How far ahead "due soon" looks, in days.
+constexpr int financeDueSoonDays = 7;
+// How many best sellers the report lists.
+constexpr int financeTopItems = 5;
+
+// A stored id, whether the record keeps it as a text or a number.
+QString financeIdOf(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return QString::number(value.toInteger());
+    return value.toString();
+}
+
+qint64 financeMinorOf(double major, int decimals)
+{
+    return qRound64(major * std::pow(10.0, decimals));
+}
+
+// A percentage of `part` in `whole`, to one decimal; 0 when there is no whole.
+double financePercent(qint64 part, qint64 whole)
+{
+    if (whole == 0)
+        return 0;
+    return std::round(double(part) * 1000.0 / double(whole)) / 10.0;
+}
+
+QDateTime financeInstant(const QJsonValue &value)
+{
+    return value.isString() ? QDateTime::fromString(value.toString(), Qt::ISODate) : QDateTime();
+}
+
+// The catalog's kinds by wire position, as the catalog names them.
+QJsonObject financeKindName(int kind)
+{
+    static const char16_t *const english[] = {u"Food", u"Drinks", u"Services", u"Packages", u"Equipment"};
+    static const char16_t *const arabic[] = {u"طعام", u"مشروبات", u"خدمات", u"باقات", u"معدات"};
+    if (kind < 0 || kind > 4)
+        return QJsonObject{{QStringLiteral("en"), QString::number(kind)}, {QStringLiteral("ar"), QString::number(kind)}};
+    return QJsonObject{{QStringLiteral("en"), QString::fromUtf16(english[kind])},
+                       {QStringLiteral("ar"), QString::fromUtf16(arabic[kind])}};
+}
+
+QString financeMonthKey(QDate day)
+{
+    return day.toString(QStringLiteral("yyyy-MM"));
+}
+
+// A space of the report: a hall, or a combined space over some halls.
+struct FinanceSpace {
+    int kind = 0; // 0 hall, 1 combined
+    QString id;
+    QString venueId;
+    QJsonValue name;
+    QStringList hallIds;
+};
+
+// The figures of one space or of one month.
+struct FinanceFigures {
+    qint64 booked = 0;
+    qint64 collected = 0;
+    qint64 refunded = 0;
+    qint64 expenses = 0;
+    qint64 revenue = 0;
+    qint64 costs = 0;
+};
+
+class FinanceReports {
+public:
+    explicit FinanceReports(DemoBackend &backend) : m_backend(backend) {}
+
+    DemoReply finance(const DemoRequest &request);
+
+private:
+    QList<FinanceSpace> spacesOf(const DemoRequest &request, const QString &venueId);
+
+    DemoBackend &m_backend;
+};
+
+QList<FinanceSpace> FinanceReports::spacesOf(const DemoRequest &request, const QString &venueId)
+{
+    QList<FinanceSpace> spaces;
+    DemoStore &store = m_backend.store();
+    const auto active = [](const QJsonObject &record) { return record.value(QStringLiteral("is_active")).toBool(true); };
+    for (const QJsonObject &hall : store.records(collections::halls, request.organizationId).all()) {
+        const QString venue = financeIdOf(hall.value(QStringLiteral("venue_id")));
+        if (active(hall) && (venueId.isEmpty() || venue == venueId)) {
+            const QString id = financeIdOf(hall.value(QStringLiteral("id")));
+            spaces.append({0, id, venue, hall.value(QStringLiteral("name")), {id}});
+        }
+    }
+    for (const QJsonObject &combined : store.records(collections::combinedSpaces, request.organizationId).all()) {
+        const QString venue = financeIdOf(combined.value(QStringLiteral("venue_id")));
+        if (!active(combined) || (!venueId.isEmpty() && venue != venueId))
+            continue;
+        QStringList halls;
+        for (const QJsonValue &hall : combined.value(QStringLiteral("hall_ids")).toArray())
+            halls.append(financeIdOf(hall));
+        spaces.append({1, financeIdOf(combined.value(QStringLiteral("id"))), venue, combined.value(QStringLiteral("name")),
+                       halls});
+    }
+    return spaces;
+}
+
+DemoReply FinanceReports::finance(const DemoRequest &request)
+{
+    const DemoQuery query(request, DemoQuery::Days::strict);
+    if (query.refusal())
+        return *query.refusal();
+    const QDate from = query.from();
+    const QDate to = query.to();
+    if (!from.isValid())
+        return invalid(request, QStringLiteral("date_from"), u"Choose the first day.", u"اختر اليوم الأول.");
+    if (!to.isValid() || to < from)
+        return invalid(request, QStringLiteral("date_to"), u"Choose a last day on or after the first.",
+                       u"اختر يومًا أخيرًا في اليوم الأول أو بعده.");
+    const QString venueId = request.queryValue(QStringLiteral("venue_id")).value_or(QString());
+    const QString spaceId = request.queryValue(QStringLiteral("space_id")).value_or(QString());
+    BookingRules *rules = m_backend.bookingRules();
+    ExpenseRules *expenseRules = m_backend.expenseRules();
+    if (!rules || !expenseRules)
+        return DemoReply::error(503, QStringLiteral("UNAVAILABLE"), QStringLiteral("Reports are not available."));
+
+    const BookingRules::Policy policy = rules->policyOf(request);
+    const int decimals = policy.decimals;
+    const QTimeZone zone = demoZone();
+    const QDate today = m_backend.now().toTimeZone(zone).date();
+
+    // The spaces in view: the venue's (or every venue's), or the one chosen.
+    const QList<FinanceSpace> allSpaces = spacesOf(request, venueId);
+    QList<FinanceSpace> spaces;
+    for (const FinanceSpace &space : allSpaces) {
+        if (spaceId.isEmpty() || space.id == spaceId)
+            spaces.append(space);
+    }
+    QStringList hallsInView;
+    for (const FinanceSpace &space : spaces) {
+        for (const QString &hall : space.hallIds) {
+            if (!hallsInView.contains(hall))
+                hallsInView.append(hall);
+        }
+    }
+    QHash<QString, QJsonValue> hallNames;
+    for (const FinanceSpace &space : allSpaces) {
+        if (space.kind == 0)
+            hallNames.insert(space.id, space.name);
+    }
+    QHash<QString, QJsonValue> venueNames;
+    for (const QJsonObject &venue : m_backend.store().records(collections::venues, request.organizationId).all())
+        venueNames.insert(financeIdOf(venue.value(QStringLiteral("id"))), venue.value(QStringLiteral("name")));
+    QHash<QString, qsizetype> spaceIndex;
+    for (qsizetype i = 0; i < spaces.size(); ++i)
+        spaceIndex.insert(spaces.at(i).id, i);
+
+    // A booking is in view as the payments page places it: its venue, and its own space or a
+    // combined space over the chosen hall.
+    const auto inView = [&](const QJsonObject &booking) {
+        if (!venueId.isEmpty() && financeIdOf(booking.value(QStringLiteral("venue_id"))) != venueId)
+            return false;
+        if (spaceId.isEmpty())
+            return true;
+        return financeIdOf(booking.value(QStringLiteral("space_id"))) == spaceId
+            || booking.value(QStringLiteral("hall_ids")).toArray().contains(QJsonValue(spaceId));
+    };
+
+    FinanceFigures total;
+    QMap<QString, FinanceFigures> months; // by "yyyy-MM"
+    for (QDate month(from.year(), from.month(), 1); month <= to; month = month.addMonths(1))
+        months.insert(financeMonthKey(month), FinanceFigures{});
+    QList<FinanceFigures> bySpace(spaces.size());
+    qint64 confirmed = 0;
+    qint64 outstanding = 0;
+    qint64 overdue = 0;
+    qint64 dueSoon = 0;
+    QHash<QString, QSet<QDate>> bookedDays; // by hall
+    struct Seller {
+        QJsonValue name;
+        int kind = -1;
+        qint64 bookings = 0;
+        qint64 revenue = 0;
+    };
+    QMap<QString, Seller> sellers; // by catalog item id
+    QSet<QString> bookedIds;
+    DemoRecords catalog = m_backend.store().records(collections::catalogItems, request.organizationId);
+    const DemoLedger ledger(m_backend.store(), request.organizationId);
+
+    for (const QJsonObject &stored : rules->seededBookings(request).all()) {
+        const QJsonObject booking = rules->settled(stored, request);
+        if (!inView(booking))
+            continue;
+        const QString id = financeIdOf(booking.value(QStringLiteral("id")));
+        const QString ownSpace = financeIdOf(booking.value(QStringLiteral("space_id")));
+        const auto space = spaceIndex.constFind(ownSpace);
+        const QList<DemoLedger::Entry> entries = ledger.entriesOf(id);
+        const DemoLedger::Totals totals = DemoLedger::sum(entries);
+        const int status = rules->statusOf(booking);
+
+        // Money received and given back in the period, by the day it moved.
+        for (const DemoLedger::Entry &entry : entries) {
+            if (entry.voidedAt
+                || (entry.kind != DemoLedger::EntryKind::payment && entry.kind != DemoLedger::EntryKind::refund))
+                continue;
+            const QDate day = entry.at.toTimeZone(zone).date();
+            if (day < from || day > to)
+                continue;
+            const bool refund = entry.kind == DemoLedger::EntryKind::refund;
+            FinanceFigures &month = months[financeMonthKey(day)];
+            (refund ? total.refunded : total.collected) += entry.amount;
+            (refund ? month.refunded : month.collected) += entry.amount;
+            if (space != spaceIndex.constEnd())
+                (refund ? bySpace[*space].refunded : bySpace[*space].collected) += entry.amount;
+        }
+
+        // What is still owed on the plan, late or falling due soon: the dues' own rows.
+        const bool owing = status != BookingRules::hold && status != BookingRules::cancelled
+            && status != BookingRules::expired
+            && totals.collected < booking.value(QStringLiteral("total_minor")).toInteger();
+        if (owing) {
+            for (const QJsonValue &row : rules->paymentPlanOf(booking, totals, policy)) {
+                const QJsonObject instalment = row.toObject();
+                const qint64 left = financeMinorOf(instalment.value(QStringLiteral("amount")).toDouble(), decimals)
+                    - financeMinorOf(instalment.value(QStringLiteral("paid")).toDouble(), decimals);
+                if (left <= 0)
+                    continue;
+                outstanding += left;
+                const QDate due = QDate::fromString(instalment.value(QStringLiteral("due_date")).toString(), Qt::ISODate);
+                const int state = instalment.value(QStringLiteral("status")).toObject().value(QStringLiteral("id")).toInt();
+                if (state == 3)
+                    overdue += left;
+                else if (due.isValid() && due <= today.addDays(financeDueSoonDays))
+                    dueSoon += left;
+            }
+        }
+
+        // Booked: the confirmed bookings whose event falls in the period.
+        const QDate eventDay = BookingRules::dayOf(booking);
+        const bool booked = (status == BookingRules::confirmed || status == BookingRules::inProgress
+                             || status == BookingRules::completed)
+            && eventDay >= from && eventDay <= to;
+        if (!booked)
+            continue;
+        bookedIds.insert(id);
+        ++confirmed;
+        const QJsonObject quote = booking.value(QStringLiteral("quote")).toObject();
+        const qint64 revenue = financeMinorOf(quote.value(QStringLiteral("subtotal")).toDouble(), decimals)
+            - financeMinorOf(quote.value(QStringLiteral("discount_amount")).toDouble(), decimals);
+        FinanceFigures &month = months[financeMonthKey(eventDay)];
+        total.booked += totals.charged;
+        month.booked += totals.charged;
+        total.revenue += revenue;
+        month.revenue += revenue;
+        if (space != spaceIndex.constEnd()) {
+            bySpace[*space].booked += totals.charged;
+            bySpace[*space].revenue += revenue;
+        }
+        // A combined space takes each of its halls for the day.
+        for (const QJsonValue &hall : booking.value(QStringLiteral("hall_ids")).toArray())
+            bookedDays[financeIdOf(hall)].insert(eventDay);
+        bookedDays[ownSpace].insert(eventDay);
+
+        // Best sellers: each catalog item the booking sold, with its line's amount.
+        const QJsonArray lines = quote.value(QStringLiteral("lines")).toArray();
+        for (const QJsonValue &selection : booking.value(QStringLiteral("items")).toArray()) {
+            const QString itemId = financeIdOf(selection.toObject().value(QStringLiteral("item_id")));
+            const std::optional<QJsonObject> item = catalog.find(itemId);
+            if (!item)
+                continue;
+            Seller &seller = sellers[itemId];
+            seller.name = item->value(QStringLiteral("name"));
+            seller.kind = item->value(QStringLiteral("kind")).toInt(-1);
+            ++seller.bookings;
+            for (const QJsonValue &line : lines) {
+                if (line.toObject().value(QStringLiteral("description")) == seller.name) {
+                    seller.revenue += financeMinorOf(line.toObject().value(QStringLiteral("amount")).toDouble(), decimals);
+                    break;
+                }
+            }
+        }
+    }
+
+    // Expenses: the paid ones of the period, as the expenses page sums them; a booking's own
+    // expenses are its costs.
+    qint64 unassigned = 0;
+    const QTimeZone expenseZone = expenseRules->zoneOf(request);
+    for (const QJsonObject &expense : expenseRules->expensesOf(request)) {
+        const QString bookingId = financeIdOf(expense.value(QStringLiteral("booking_id")));
+        const QString expenseVenue = financeIdOf(expense.value(QStringLiteral("venue_id")));
+        const QString expenseSpace = financeIdOf(expense.value(QStringLiteral("space_id")));
+        const qint64 amount = expense.value(QStringLiteral("amount_minor")).toInteger();
+        if (!bookingId.isEmpty() && bookedIds.contains(bookingId)) {
+            // Costs follow the booking into its month and space, whatever their own day.
+            total.costs += amount;
+            const std::optional<QJsonObject> booking = rules->seededBookings(request).find(bookingId);
+            if (booking) {
+                months[financeMonthKey(BookingRules::dayOf(*booking))].costs += amount;
+                const auto space = spaceIndex.constFind(financeIdOf(booking->value(QStringLiteral("space_id"))));
+                if (space != spaceIndex.constEnd())
+                    bySpace[*space].costs += amount;
+            }
+        }
+        if (ExpenseRules::statusOf(expense) != ExpenseRules::paid)
+            continue;
+        if ((!venueId.isEmpty() && expenseVenue != venueId) || (!spaceId.isEmpty() && expenseSpace != spaceId))
+            continue;
+        const QDate day = financeInstant(expense.value(QStringLiteral("spent_at"))).toTimeZone(expenseZone).date();
+        if (day < from || day > to)
+            continue;
+        total.expenses += amount;
+        months[financeMonthKey(day)].expenses += amount;
+        const auto space = spaceIndex.constFind(expenseSpace);
+        if (space != spaceIndex.constEnd())
+            bySpace[*space].expenses += amount;
+        else
+            unassigned += amount;
+    }
+
+    const auto major = [decimals](qint64 minor) { return DemoLedger::majorUnits(minor, decimals); };
+    const auto spaceType = [&request](int kind) {
+        return request.localized(QJsonObject{
+            {QStringLiteral("id"), kind},
+            {QStringLiteral("name"), kind == 0 ? QJsonObject{{QStringLiteral("en"), QStringLiteral("Hall")},
+                                                             {QStringLiteral("ar"), QStringLiteral("قاعة")}}
+                                               : QJsonObject{{QStringLiteral("en"), QStringLiteral("Combined space")},
+                                                             {QStringLiteral("ar"), QStringLiteral("مساحة مدمجة")}}}});
+    };
+    const qint64 days = from.daysTo(to) + 1;
+    QJsonArray occupancy;
+    qint64 daysBooked = 0;
+    for (const QString &hall : hallsInView) {
+        const qint64 taken = std::count_if(bookedDays.value(hall).cbegin(), bookedDays.value(hall).cend(),
+                                           [&](QDate day) { return day >= from && day <= to; });
+        daysBooked += taken;
+        occupancy.append(QJsonObject{{QStringLiteral("hall_id"), hall},
+                                     {QStringLiteral("hall_name"), request.localized(hallNames.value(hall))},
+                                     {QStringLiteral("days_booked"), taken},
+                                     {QStringLiteral("days"), days}});
+    }
+
+    QJsonArray monthRows;
+    QJsonArray profitMonths;
+    for (auto month = months.cbegin(); month != months.cend(); ++month) {
+        monthRows.append(QJsonObject{{QStringLiteral("month"), month.key()},
+                                     {QStringLiteral("booked"), major(month->booked)},
+                                     {QStringLiteral("collected"), major(month->collected)},
+                                     {QStringLiteral("expenses"), major(month->expenses)}});
+        profitMonths.append(QJsonObject{{QStringLiteral("month"), month.key()},
+                                        {QStringLiteral("revenue"), major(month->revenue)},
+                                        {QStringLiteral("costs"), major(month->costs)},
+                                        {QStringLiteral("profit"), major(month->revenue - month->costs)}});
+    }
+
+    QList<QPair<QString, Seller>> ranked;
+    for (auto seller = sellers.cbegin(); seller != sellers.cend(); ++seller)
+        ranked.append({seller.key(), *seller});
+    // The best revenue first; ties by the most bookings, then by the item's id.
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) {
+        if (a.second.revenue != b.second.revenue)
+            return a.second.revenue > b.second.revenue;
+        return a.second.bookings > b.second.bookings;
+    });
+    QJsonArray topItems;
+    for (qsizetype i = 0; i < ranked.size() && i < financeTopItems; ++i) {
+        const Seller &seller = ranked.at(i).second;
+        const QJsonValue kind = seller.kind < 0 ? QJsonValue()
+                                                : QJsonValue(request.localized(QJsonObject{
+                                                      {QStringLiteral("id"), seller.kind},
+                                                      {QStringLiteral("name"), financeKindName(seller.kind)}}));
+        topItems.append(QJsonObject{{QStringLiteral("name"), request.localized(seller.name)},
+                                    {QStringLiteral("kind"), kind},
+                                    {QStringLiteral("bookings"), seller.bookings},
+                                    {QStringLiteral("revenue"), major(seller.revenue)}});
+    }
+
+    QJsonArray spaceRows;
+    QJsonArray profitSpaces;
+    for (qsizetype i = 0; i < spaces.size(); ++i) {
+        const FinanceSpace &space = spaces.at(i);
+        const FinanceFigures &figures = bySpace.at(i);
+        const QJsonValue name = request.localized(space.name);
+        const QJsonValue venueName = request.localized(venueNames.value(space.venueId));
+        spaceRows.append(QJsonObject{
+            {QStringLiteral("space_type"), spaceType(space.kind)},
+            {QStringLiteral("space_id"), space.id},
+            {QStringLiteral("space_name"), name},
+            {QStringLiteral("venue_id"), space.venueId},
+            {QStringLiteral("venue_name"), venueName},
+            {QStringLiteral("booked"), major(figures.booked)},
+            {QStringLiteral("collected"), major(figures.collected)},
+            {QStringLiteral("refunded"), major(figures.refunded)},
+            {QStringLiteral("expenses"), major(figures.expenses)},
+            {QStringLiteral("net"), major(figures.collected - figures.refunded - figures.expenses)},
+        });
+        profitSpaces.append(QJsonObject{
+            {QStringLiteral("space_type"), spaceType(space.kind)},
+            {QStringLiteral("space_id"), space.id},
+            {QStringLiteral("space_name"), name},
+            {QStringLiteral("venue_name"), venueName},
+            {QStringLiteral("revenue"), major(figures.revenue)},
+            {QStringLiteral("costs"), major(figures.costs)},
+            {QStringLiteral("profit"), major(figures.revenue - figures.costs)},
+        });
+    }
+
+    QJsonValue profit;
+    if (memberHolds(m_backend, request.memberId, PermissionKey::expenses)) {
+        const qint64 earned = total.revenue - total.costs;
+        profit = QJsonObject{
+            {QStringLiteral("revenue"), major(total.revenue)},
+            {QStringLiteral("costs"), major(total.costs)},
+            {QStringLiteral("profit"), major(earned)},
+            {QStringLiteral("margin_pct"), total.revenue > 0 ? QJsonValue(financePercent(earned, total.revenue)) : QJsonValue()},
+            {QStringLiteral("months"), profitMonths},
+            {QStringLiteral("spaces"), profitSpaces},
+        };
+    }
+
+    const QJsonObject summary{
+        {QStringLiteral("booked"), major(total.booked)},
+        {QStringLiteral("collected"), major(total.collected)},
+        {QStringLiteral("refunded"), major(total.refunded)},
+        {QStringLiteral("expenses"), major(total.expenses)},
+        {QStringLiteral("net"), major(total.collected - total.refunded - total.expenses)},
+        {QStringLiteral("outstanding"), major(outstanding)},
+        {QStringLiteral("overdue"), major(overdue)},
+        {QStringLiteral("due_soon"), major(dueSoon)},
+        {QStringLiteral("due_soon_days"), financeDueSoonDays},
+        {QStringLiteral("confirmed_bookings"), confirmed},
+        {QStringLiteral("occupancy_pct"), financePercent(daysBooked, days * hallsInView.size())},
+    };
+    const QJsonObject report{
+        {QStringLiteral("date_from"), from.toString(Qt::ISODate)},
+        {QStringLiteral("date_to"), to.toString(Qt::ISODate)},
+        {QStringLiteral("summary"), summary},
+        {QStringLiteral("months"), monthRows},
+        {QStringLiteral("occupancy"), occupancy},
+        {QStringLiteral("top_items"), topItems},
+        {QStringLiteral("spaces"), spaceRows},
+        {QStringLiteral("unassigned_expenses"), spaceId.isEmpty() ? QJsonValue(major(unassigned)) : QJsonValue()},
+        {QStringLiteral("profit"), profit},
+    };
+    return DemoReply::ok(QJsonObject{{QStringLiteral("report"), report}});
+}
+
+} // namespace
+
+void registerReportRoutes(DemoBackend &backend)
+{
+    auto reports = std::make_shared<FinanceReports>(backend);
+    backend.route("GET", QStringLiteral("/reports/finance"), PermissionKey::reports,
+                  handledBy(reports, &FinanceReports::finance));
+}
+
+} // namespace velmora::demo

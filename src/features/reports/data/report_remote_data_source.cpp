@@ -1,0 +1,15 @@
+#include "features/reports/data/report_remote_data_source.h"
+
+namespace velmora {
+
+RestReportRemoteDataSource::RestReportRemoteDataSource(std::shared_ptr<const ApiClient> api) : m_api(std::move(api))
+{
+}
+
+QCoro::Task<FinanceReportModel> RestReportRemoteDataSource::finance(ApiQuery query) const
+{
+    const ApiResponse response = co_await m_api->get(QStringLiteral("/reports/finance"), std::move(query));
+    co_return FinanceReportModel::fromJson(response.one("report"));
+}
+
+} // namespace velmora

@@ -6,7 +6,7 @@
 
 #include "features/accounts/domain/auth_session.h"
 #include "features/reports/domain/finance_report.h"
-#include "kit/state/submit_controller.h"
+#include "platform/state/submit_controller.h"
 #include "platform/state/providers.h"
 
 #include <QString>

@@ -39,6 +39,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerPayrollRoutes(backend);
     // Booking requests.
     registerBookingRequestRoutes(backend);
+    // The public booking pages' endpoints.
+    registerPublicBookingRoutes(backend);
     // The offline snapshot.
     registerOfflineSnapshotRoutes(backend);
 }

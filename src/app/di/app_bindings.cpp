@@ -50,6 +50,8 @@
 #include "features/payroll/providers/payroll_providers.h"
 #include "features/booking_requests/data/market_request_repository_impl.h"
 #include "features/booking_requests/providers/market_request_providers.h"
+#include "features/public_booking/data/public_booking_repository_impl.h"
+#include "features/public_booking/providers/public_booking_providers.h"
 #include "network/security/device_id.h"
 #include "network/security/token_store.h"
 #include "kit/di/kit_providers.h"
@@ -150,6 +152,10 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
         marketRequestRepositoryProvider.overrideWithValue(std::shared_ptr<MarketRequestRepository>(
             make_shared<MarketRequestRepositoryImpl>(make_shared<RestMarketRequestRemoteDataSource>(api), ctx,
                                                      MarketRequestMapper{}))),
+        // Used without signing in: no organization context; the venue zones come with each link.
+        publicBookingRepositoryProvider.overrideWithValue(std::shared_ptr<PublicBookingRepository>(
+            make_shared<PublicBookingRepositoryImpl>(make_shared<RestPublicBookingRemoteDataSource>(api),
+                                                     PublicBookingMapper{}))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

@@ -30,6 +30,7 @@
 #include "features/expenses/providers/expense_providers.h"
 #include "features/payroll/providers/payroll_providers.h"
 #include "features/booking_requests/providers/market_request_providers.h"
+#include "features/public_booking/providers/public_booking_providers.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
 #include "kit/di/kit_providers.h"
@@ -136,6 +137,7 @@ private Q_SLOTS:
             &expenseRepositoryProvider,
             &payrollRepositoryProvider,
             &marketRequestRepositoryProvider,
+            &publicBookingRepositoryProvider,
             &publicPageOpenerProvider,
         };
         QStringList bound;

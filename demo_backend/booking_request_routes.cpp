@@ -285,6 +285,55 @@ DemoReply BookingRequestRules::decline(const DemoRequest &request)
     return DemoReply::ok(QJsonObject{{QStringLiteral("booking_request"), answer(*stored, request)}});
 }
 
+BookingRequestRules::EventTimes BookingRequestRules::timesOf(const QJsonObject &stored,
+                                                             const std::optional<QJsonObject> &hall,
+                                                             const QTimeZone &zone)
+{
+    EventTimes times{stored.value(QStringLiteral("starts_at")), stored.value(QStringLiteral("ends_at")), QJsonValue()};
+    const QString sessionId = stored.value(QStringLiteral("session_id")).toString();
+    if (sessionId.isEmpty() || !hall)
+        return times;
+    for (const QJsonValue &entry : hall->value(QStringLiteral("sessions")).toArray()) {
+        const QJsonObject session = entry.toObject();
+        if (session.value(QStringLiteral("id")).toString() != sessionId)
+            continue;
+        const QDate day = QDate::fromString(stored.value(QStringLiteral("event_date")).toString(), Qt::ISODate);
+        const QDateTime start(day, QTime::fromString(session.value(QStringLiteral("start_time")).toString(), u"HH:mm"), zone);
+        QDateTime end(day, QTime::fromString(session.value(QStringLiteral("end_time")).toString(), u"HH:mm"), zone);
+        if (end <= start)
+            end = end.addDays(1);
+        times = EventTimes{wireInstant(start), wireInstant(end), session.value(QStringLiteral("name"))};
+    }
+    return times;
+}
+
+QJsonObject BookingRequestRules::eventTypeOf(const QJsonObject &stored)
+{
+    const int id = stored.value(QStringLiteral("event_type")).toInt();
+    for (const QJsonValue &entry : readDemoData(QStringLiteral("lookups.json")).toObject().value(QStringLiteral("event_types")).toArray()) {
+        const QJsonObject type = entry.toObject();
+        if (type.value(QStringLiteral("id")).toInt() == id)
+            return requestLookup(id, QJsonObject{{QStringLiteral("en"), type.value(QStringLiteral("en"))},
+                                                 {QStringLiteral("ar"), type.value(QStringLiteral("ar"))}});
+    }
+    return requestLookup(id, QString());
+}
+
+QJsonArray BookingRequestRules::itemsOf(const QJsonObject &stored, const DemoRecords &catalog)
+{
+    QJsonArray items;
+    for (const QJsonValue &entry : stored.value(QStringLiteral("items")).toArray()) {
+        const QJsonObject item = entry.toObject();
+        const std::optional<QJsonObject> known = catalog.find(item.value(QStringLiteral("item_id")).toString());
+        items.append(QJsonObject{{QStringLiteral("item_id"), item.value(QStringLiteral("item_id"))},
+                                 {QStringLiteral("name"), known ? known->value(QStringLiteral("name")) : item.value(QStringLiteral("item_id"))},
+                                 {QStringLiteral("quantity"), item.value(QStringLiteral("quantity"))},
+                                 {QStringLiteral("hours"), item.value(QStringLiteral("hours"))},
+                                 {QStringLiteral("extras"), item.value(QStringLiteral("extras")).toArray()}});
+    }
+    return items;
+}
+
 QJsonObject BookingRequestRules::draftOf(const QJsonObject &stored, const DemoRequest &request) const
 {
     Q_UNUSED(request);
@@ -353,37 +402,9 @@ QJsonObject BookingRequestRules::answer(const QJsonObject &stored, const DemoReq
     const std::optional<QJsonObject> hall =
         m_backend.store().records(collections::halls, request.organizationId).find(stored.value(QStringLiteral("hall_id")).toString());
 
-    // The event's times: a session's from the hall, on the requested day in the venue's zone (an
-    // end not after the start falls on the next day); a request by the hour keeps its own.
-    QJsonValue startsAt = stored.value(QStringLiteral("starts_at"));
-    QJsonValue endsAt = stored.value(QStringLiteral("ends_at"));
-    QJsonValue sessionName;
+    const EventTimes times = timesOf(stored, hall, requestZoneOf(venue));
     const QString sessionId = stored.value(QStringLiteral("session_id")).toString();
-    if (!sessionId.isEmpty() && hall) {
-        for (const QJsonValue &entry : hall->value(QStringLiteral("sessions")).toArray()) {
-            const QJsonObject session = entry.toObject();
-            if (session.value(QStringLiteral("id")).toString() != sessionId)
-                continue;
-            const QDate day = QDate::fromString(stored.value(QStringLiteral("event_date")).toString(), Qt::ISODate);
-            const QTimeZone zone = requestZoneOf(venue);
-            const QDateTime start(day, QTime::fromString(session.value(QStringLiteral("start_time")).toString(), u"HH:mm"), zone);
-            QDateTime end(day, QTime::fromString(session.value(QStringLiteral("end_time")).toString(), u"HH:mm"), zone);
-            if (end <= start)
-                end = end.addDays(1);
-            startsAt = wireInstant(start);
-            endsAt = wireInstant(end);
-            sessionName = session.value(QStringLiteral("name"));
-        }
-    }
-
-    QJsonValue eventType = requestLookup(stored.value(QStringLiteral("event_type")).toInt(), QString());
-    for (const QJsonValue &entry : readDemoData(QStringLiteral("lookups.json")).toObject().value(QStringLiteral("event_types")).toArray()) {
-        const QJsonObject type = entry.toObject();
-        if (type.value(QStringLiteral("id")).toInt() == stored.value(QStringLiteral("event_type")).toInt())
-            eventType = requestLookup(type.value(QStringLiteral("id")).toInt(),
-                                      QJsonObject{{QStringLiteral("en"), type.value(QStringLiteral("en"))},
-                                                  {QStringLiteral("ar"), type.value(QStringLiteral("ar"))}});
-    }
+    const QJsonObject eventType = eventTypeOf(stored);
 
     QJsonValue linkName;
     const QString linkId = stored.value(QStringLiteral("booking_link_id")).toString();
@@ -393,17 +414,8 @@ QJsonObject BookingRequestRules::answer(const QJsonObject &stored, const DemoReq
             linkName = link->value(QStringLiteral("name"));
     }
 
-    QJsonArray items;
-    DemoRecords catalog = m_backend.store().records(collections::catalogItems, request.organizationId);
-    for (const QJsonValue &entry : stored.value(QStringLiteral("items")).toArray()) {
-        const QJsonObject item = entry.toObject();
-        const std::optional<QJsonObject> known = catalog.find(item.value(QStringLiteral("item_id")).toString());
-        items.append(QJsonObject{{QStringLiteral("item_id"), item.value(QStringLiteral("item_id"))},
-                                 {QStringLiteral("name"), known ? known->value(QStringLiteral("name")) : item.value(QStringLiteral("item_id"))},
-                                 {QStringLiteral("quantity"), item.value(QStringLiteral("quantity"))},
-                                 {QStringLiteral("hours"), item.value(QStringLiteral("hours"))},
-                                 {QStringLiteral("extras"), item.value(QStringLiteral("extras")).toArray()}});
-    }
+    const QJsonArray items =
+        itemsOf(stored, m_backend.store().records(collections::catalogItems, request.organizationId));
 
     QJsonValue match;
     if (status == pending) {
@@ -429,10 +441,10 @@ QJsonObject BookingRequestRules::answer(const QJsonObject &stored, const DemoReq
         {QStringLiteral("hall_id"), stored.value(QStringLiteral("hall_id"))},
         {QStringLiteral("hall_name"), hall ? hall->value(QStringLiteral("name")) : QJsonValue(QString())},
         {QStringLiteral("event_date"), stored.value(QStringLiteral("event_date"))},
-        {QStringLiteral("starts_at"), startsAt},
-        {QStringLiteral("ends_at"), endsAt},
+        {QStringLiteral("starts_at"), times.startsAt},
+        {QStringLiteral("ends_at"), times.endsAt},
         {QStringLiteral("session_id"), sessionId.isEmpty() ? QJsonValue() : QJsonValue(sessionId)},
-        {QStringLiteral("session_name"), sessionName},
+        {QStringLiteral("session_name"), times.sessionName},
         {QStringLiteral("event_type"), eventType},
         {QStringLiteral("guests"), stored.value(QStringLiteral("guests"))},
         {QStringLiteral("message"), stored.value(QStringLiteral("message"))},

@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -34,6 +35,19 @@ public:
 
     // A stored request's status at `now`: a waiting one whose expiry has come is expired.
     static Status statusOf(const QJsonObject &stored, const QDateTime &now);
+
+    // What a stored request's answers say of its event, for the business's and for the sender's:
+    // the times of its session (from the hall, on the requested day in `zone`, an end not after
+    // the start on the next day) with the session's name, or its own hours; its event type as a
+    // lookup named in both languages; its items named from the catalog.
+    struct EventTimes {
+        QJsonValue startsAt;
+        QJsonValue endsAt;
+        QJsonValue sessionName;
+    };
+    static EventTimes timesOf(const QJsonObject &stored, const std::optional<QJsonObject> &hall, const QTimeZone &zone);
+    static QJsonObject eventTypeOf(const QJsonObject &stored);
+    static QJsonArray itemsOf(const QJsonObject &stored, const DemoRecords &catalog);
 
 private:
     QJsonObject answer(const QJsonObject &stored, const DemoRequest &request);

@@ -240,6 +240,40 @@ DemoReply CalendarRules::block(const DemoRequest &request)
     return DemoReply::created(QJsonObject{{QStringLiteral("blocked_time"), blockedTimeAnswer(stored)}});
 }
 
+QList<CalendarRules::Busy> CalendarRules::hallBusy(const DemoRequest &request, const QJsonObject &venue,
+                                                   const QString &hallId, QDate first, QDate last)
+{
+    const QString venueId = venue.value(calendarIdKey).toString();
+    const QTimeZone zone = venueZone(venue);
+    const QDateTime rangeStart(first, QTime(0, 0), zone);
+    const QDateTime rangeEnd(last.addDays(1), QTime(0, 0), zone);
+    const QJsonArray hall{hallId};
+    QList<Busy> busy;
+    BookingRules &rules = *m_backend.bookingRules();
+    Kept &calendar = kept(request);
+    const QList<Slot> slots = calendar.byVenue.value(venueId);
+    const auto from = std::lower_bound(slots.cbegin(), slots.cend(), first.addDays(-1),
+                                       [](const Slot &slot, QDate day) { return slot.day < day; });
+    const auto to = std::upper_bound(from, slots.cend(), last, [](QDate day, const Slot &slot) { return day < slot.day; });
+    for (auto slot = from; slot != to; ++slot) {
+        const QJsonObject &booking = calendar.bookings.at(slot->booking);
+        if (!blocksItsSlot(rules.statusOf(booking)) || !sharesHall(hall, booking.value(QStringLiteral("hall_ids")).toArray()))
+            continue;
+        const QDateTime end = calendarInstant(booking.value(QStringLiteral("ends_at")));
+        if (slot->start < rangeEnd && rangeStart < end)
+            busy.append({slot->start, end});
+    }
+    for (const QJsonObject &block :
+         store().records(collections::blockedTimes, request.organizationId).where(QStringLiteral("venue_id"), venueId)) {
+        const QDateTime start = calendarInstant(block.value(QStringLiteral("starts_at")));
+        const QDateTime end = calendarInstant(block.value(QStringLiteral("ends_at")));
+        if (start < rangeEnd && rangeStart < end && sharesHall(hall, block.value(QStringLiteral("hall_ids")).toArray()))
+            busy.append({start, end});
+    }
+    std::sort(busy.begin(), busy.end(), [](const Busy &a, const Busy &b) { return a.start < b.start; });
+    return busy;
+}
+
 QJsonObject CalendarRules::blockedTimeAnswer(const QJsonObject &stored)
 {
     return QJsonObject{{calendarIdKey, stored.value(calendarIdKey)},

@@ -31,6 +31,17 @@ public:
     // "end_at", "reason"}.
     static QJsonObject blockedTimeAnswer(const QJsonObject &stored);
 
+    // What holds one hall of a venue from the first day to the last (days in the venue's zone; a
+    // booking of the day before that runs past midnight counts): the bookings that block their
+    // slot on a space sharing the hall, and the venue's blocked time over the hall, sorted by
+    // start. Read from the same kept order as `entries`, so a month costs a search, not a scan.
+    struct Busy {
+        QDateTime start;
+        QDateTime end;
+    };
+    QList<Busy> hallBusy(const DemoRequest &request, const QJsonObject &venue, const QString &hallId, QDate first,
+                         QDate last);
+
 private:
     DemoStore &store() { return m_backend.store(); }
 

@@ -41,6 +41,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerBookingRequestRoutes(backend);
     // Reports.
     registerReportRoutes(backend);
+    // The public booking pages' endpoints.
+    registerPublicBookingRoutes(backend);
     // The offline snapshot.
     registerOfflineSnapshotRoutes(backend);
 }

@@ -88,6 +88,10 @@ void registerBookingLinkRoutes(DemoBackend &backend);
 // Booking requests: list, one, accept, decline, the number waiting (booking_request_rules.h).
 // Registered after the bookings, whose rules accepting books through.
 void registerBookingRequestRoutes(DemoBackend &backend);
+// The public booking of a link's visitor, without signing in: the link, a hall's items and month,
+// the estimate and the request, a request's status by its token (public_booking_routes.cpp).
+// Registered after the bookings and the requests, whose rules it prices and files through.
+void registerPublicBookingRoutes(DemoBackend &backend);
 
 // Pay slips: one slip (any member's or the member's own), approval, payments (with their salary
 // expenses) and their voiding, cancel and note (payroll_rules.h). Registered after the bookings,

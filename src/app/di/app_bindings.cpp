@@ -54,6 +54,8 @@
 #include "features/booking_requests/providers/market_request_providers.h"
 #include "features/reports/data/report_repository_impl.h"
 #include "features/reports/providers/report_providers.h"
+#include "features/public_booking/data/public_booking_repository_impl.h"
+#include "features/public_booking/providers/public_booking_providers.h"
 #include "network/security/device_id.h"
 #include "network/security/token_store.h"
 #include "kit/di/kit_providers.h"
@@ -157,6 +159,10 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
                                                      MarketRequestMapper{}))),
         reportRepositoryProvider.overrideWithValue(std::shared_ptr<ReportRepository>(make_shared<ReportRepositoryImpl>(
             make_shared<RestReportRemoteDataSource>(api), ctx, ReportMapper{}))),
+        // Used without signing in: no organization context; the venue zones come with each link.
+        publicBookingRepositoryProvider.overrideWithValue(std::shared_ptr<PublicBookingRepository>(
+            make_shared<PublicBookingRepositoryImpl>(make_shared<RestPublicBookingRemoteDataSource>(api),
+                                                     PublicBookingMapper{}))),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));

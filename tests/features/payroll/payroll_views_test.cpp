@@ -337,7 +337,11 @@ private Q_SLOTS:
         cancelled.net = viewsRiyals(-12550);
         column->addWidget(new PayslipTile(cancelled, {}, true));
         shown(m_window, page);
-        m_window->resize(width, m_window->sizeHint().height());
+        // Wrapped lines make the column's height depend on its width: ask for it at this width, or
+        // the layout squeezes the cards below what they need.
+        QLayout *outer = m_window->layout();
+        const int height = outer->hasHeightForWidth() ? outer->totalHeightForWidth(width) : m_window->sizeHint().height();
+        m_window->resize(width, qMax(height, m_window->minimumSizeHint().height()));
         settle();
         QVERIFY(!writePicture(m_window->grab().toImage(), QStringLiteral("payroll"),
                               QStringLiteral("payslips-") + QString::fromLatin1(QTest::currentDataTag()))

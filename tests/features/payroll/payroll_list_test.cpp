@@ -79,7 +79,7 @@ QJsonObject reasonJson(int id, const QJsonValue &name = QJsonValue())
     return QJsonObject{{"id", id}, {"name", name}};
 }
 
-QJsonObject bodyOf(const HttpRequest &request)
+QJsonObject listBodyOf(const HttpRequest &request)
 {
     return QJsonDocument::fromJson(request.body.encode()).object();
 }
@@ -259,7 +259,7 @@ private Q_SLOTS:
         m_net->transport->reply("POST", "/payslips/generate", 200,
                                 envelope(QJsonObject{{"payslips", QJsonArray{listSlipJson("9", "Omar")}}, {"skipped", skipped}}));
         const GeneratedPayslips result = valueOf(m_repository->generatePayslips(QDate(2025, 12, 15), std::nullopt));
-        QCOMPARE(bodyOf(m_net->transport->requests("POST", "/payslips/generate").first()), (QJsonObject{{"month", "2025-12"}}));
+        QCOMPARE(listBodyOf(m_net->transport->requests("POST", "/payslips/generate").first()), (QJsonObject{{"month", "2025-12"}}));
         QCOMPARE(result.payslips.size(), 1);
         QCOMPARE(result.payslips.first().net, listRiyals(874950));
         QCOMPARE(result.skipped.size(), 5);
@@ -281,7 +281,7 @@ private Q_SLOTS:
         m_net->transport->reply("POST", "/payslips/generate", 200, envelope(QJsonObject{}));
         const GeneratedPayslips empty = valueOf(m_repository->generatePayslips(QDate(2026, 1, 1), QStringLiteral("ven-7")));
         QVERIFY(empty.payslips.isEmpty() && empty.skipped.isEmpty());
-        QCOMPARE(bodyOf(m_net->transport->requests("POST", "/payslips/generate").last()),
+        QCOMPARE(listBodyOf(m_net->transport->requests("POST", "/payslips/generate").last()),
                  (QJsonObject{{"month", "2026-01"}, {"venue_id", "ven-7"}}));
     }
 

@@ -29,6 +29,7 @@
 #include "kit/design_system/app_sheet.h"
 #include "kit/design_system/render_support.h"
 
+#include <QPointer>
 #include <QVBoxLayout>
 
 using namespace velmora;
@@ -499,13 +500,14 @@ private Q_SLOTS:
             const MarketRequest request = valueOf(m_container->read(getMarketRequestProvider).call(requestId));
             fireAndForget(accept ? acceptRequest(m_page, request) : declineRequest(m_page, request), "an answer");
             settle();
-            AppOverlayRoute *route = topRoute(m_window.get());
+            // The route and its sheet go once the sheet has closed: held weakly.
+            const QPointer<AppOverlayRoute> route = topRoute(m_window.get());
             QVERIFY(route && route->isOpen());
-            auto *sheet = qobject_cast<AppFormSheet *>(route->content());
+            const QPointer<AppFormSheet> sheet = qobject_cast<AppFormSheet *>(route->content());
             QVERIFY(sheet);
             settle();
             QTest::mouseClick(sheet->submitButton(), Qt::LeftButton, {}, sheet->submitButton()->rect().center());
-            QTRY_VERIFY2(!route->isOpen(), qPrintable(sheet->error()));
+            QTRY_VERIFY2(!route || !route->isOpen(), qPrintable(sheet ? sheet->error() : QString()));
         };
         answerInSheet(free.at(0), true);
         QTRY_COMPARE(badgeOf(requests), 11);

@@ -12,6 +12,10 @@ namespace velmora::demo {
 void registerPayrollRoutes(DemoBackend &backend)
 {
     auto payroll = std::make_shared<PayrollRules>(backend);
+    // The seeded slips (and the salary expenses their payments recorded) exist as soon as the
+    // bookings do, so no read of the expenses, the reports or the offline snapshot sees the data
+    // change under it when payroll is first asked.
+    backend.afterBookingsSeeded([payroll](const DemoRequest &request) { payroll->ensureSeeded(request); });
     backend.route("GET", QStringLiteral("/payslips/{id}"), PermissionKey::payroll, handledBy(payroll, &PayrollRules::one));
     backend.route("PATCH", QStringLiteral("/payslips/{id}"), PermissionKey::payroll,
                   handledBy(payroll, &PayrollRules::update));

@@ -124,8 +124,8 @@ private Q_SLOTS:
         QCOMPARE(hours.size(), venues.size());
         QVERIFY(hours.value(venues.first().toObject().value("id").toString()).toObject().contains("opening_hours"));
 
-        // A list this server does not serve is left out rather than sent empty.
-        QVERIFY(!snapshot.value("lists").toObject().contains("/payslips"));
+        // The lists of the later modules are in it too, as this member reads them online.
+        QVERIFY(snapshot.value("lists").toObject().contains("/payslips"));
         QVERIFY(snapshot.value("lists").toObject().contains("/booking-requests"));
     }
 

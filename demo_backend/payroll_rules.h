@@ -80,13 +80,15 @@ public:
     };
     Worked work(const QString &staffId, QDate first, QDate last, const DemoRequest &request);
 
+    // Seeds four months of slips in the seed organization, once (run with the bookings' seed).
+    void ensureSeeded(const DemoRequest &request);
+
 private:
     DemoStore &store() { return m_backend.store(); }
     DemoRecords slips(const DemoRequest &request);
     QTimeZone zoneOf(const DemoRequest &request);
     int decimalsOf(const DemoRequest &request);
     QDate todayOf(const DemoRequest &request);
-    void ensureSeeded(const DemoRequest &request);
     // The staff id of the team member the sign-in is linked to; empty when none.
     QString ownStaffId(const DemoRequest &request);
     // The list answer over the slips `ownOnly` (a staff id) narrows, or all of them.

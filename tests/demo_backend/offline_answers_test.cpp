@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QtTest/QtTest>
 
+#include <memory>
+
 using namespace velmora;
 using namespace velmora::test;
 
@@ -44,11 +46,20 @@ struct UnpluggedWorld {
         const Settled<HttpResponse> answer = get("/offline/snapshot");
         if (!answer.ok())
             return false;
-        OfflineCopy copy;
-        copy.snapshot = answer.value->data.toObject().value("data").toObject().value("snapshot").toObject();
-        answers->use(copy);
-        return !copy.snapshot.isEmpty();
+        snapshot = answer.value->data.toObject().value("data").toObject().value("snapshot").toObject();
+        startCopy();
+        return !snapshot.isEmpty();
     }
+
+    // A fresh copy of the snapshot taken last: nothing remembered yet.
+    void startCopy()
+    {
+        OfflineCopy copy;
+        copy.snapshot = snapshot;
+        answers->use(copy);
+    }
+
+    QJsonObject snapshot;
 };
 
 bool marked(const HttpResponse &answer)
@@ -62,8 +73,11 @@ using namespace velmora::test::offline_answers_fixture;
 
 class OfflineAnswersTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<UnpluggedWorld> m_pages;
 
 private Q_SLOTS:
+    void cleanupTestCase() { m_pages.reset(); }
+
     // With the backend gone: a record, a detail and a list read before come back as they were
     // online, marked; a read never seen and any write fail as a lost connection.
     void theDemoUnplugged()
@@ -165,9 +179,16 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(QueryItems, query);
         QFETCH(bool, answered);
-        UnpluggedWorld world;
-        QVERIFY(world.demo.signIn().isOk());
-        QVERIFY(world.takeSnapshot());
+        // Every row reads the same signed-in demo and its one snapshot (building them is most of
+        // a row's cost); each starts on a fresh copy and an answering server.
+        if (!m_pages) {
+            m_pages = std::make_unique<UnpluggedWorld>();
+            QVERIFY(m_pages->demo.signIn().isOk());
+            QVERIFY(m_pages->takeSnapshot());
+        }
+        UnpluggedWorld &world = *m_pages;
+        world.demo.backend->clearFaults();
+        world.startCopy();
 
         const Settled<HttpResponse> online = world.get(path, query);
         QVERIFY(online.ok());

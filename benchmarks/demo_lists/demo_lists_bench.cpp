@@ -129,6 +129,15 @@ const std::vector<ListRoute> &listRoutes()
         {"UnreadCount", [](const ScaledDemo &) { return Ask{"GET", "/notifications/unread-count"}; }},
         {"Staff", [](const ScaledDemo &) { return Ask{"GET", "/staff", firstPage}; }},
         {"TimeOff", [](const ScaledDemo &) { return Ask{"GET", "/time-off", firstPage}; }},
+        // A visitor's month of the Crystal Hall through its booking link: no member, the month of
+        // the demo's today.
+        {"PublicMonth",
+         [](ScaledDemo &at) {
+             return Ask{"GET", "/book/PALACE8Q/halls/hall-crystal/calendar",
+                        {{QStringLiteral("month"), at.backend.store().today().toString(QStringLiteral("yyyy-MM"))}},
+                        {},
+                        false};
+         }},
     };
     return routes;
 }
@@ -232,6 +241,10 @@ int main(int argc, char **argv)
     for (const ListRoute &route : listRoutes())
         report.printRatio(route.name, nameAt(route.name, 100), nameAt(route.name, 1));
     report.printRatio("SignIn", nameAt("SignIn", 100), nameAt("SignIn", 1));
+    // A hall's month holds only that hall's days: the copies of other halls may cost their scan,
+    // but the month must stay near its 1x figure.
+    std::printf("\nA visitor's hall month at 100x against 1x (goal: at most 3x):\n");
+    report.printRatio("PublicMonth", nameAt("PublicMonth", 100), nameAt("PublicMonth", 1));
     benchmark::Shutdown();
     demos.clear();
     return 0;

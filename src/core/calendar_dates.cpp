@@ -68,6 +68,12 @@ qint64 daysSince(QDate day, QDate other)
     return other.daysTo(day);
 }
 
+QDate weekStart(QDate day, int firstWeekday)
+{
+    const int back = ((day.dayOfWeek() - firstWeekday) % 7 + 7) % 7;
+    return day.addDays(-back);
+}
+
 qint64 wallClockMinute(const WallClock &value)
 {
     return (value.date().toJulianDay() - unixEpochJulianDay) * 1440 + value.hour() * 60 + value.minute();

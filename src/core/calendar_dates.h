@@ -82,6 +82,10 @@ qint64 daysSince(QDate day, QDate other);
 // by it regardless of any zone offset; seconds play no part.
 qint64 wallClockMinute(const WallClock &value);
 
+// The first day of the week holding `day`, for a week that starts on `firstWeekday` (1 Monday …
+// 7 Sunday): `day` minus the days since the last `firstWeekday` (the day itself when it is one).
+QDate weekStart(QDate day, int firstWeekday);
+
 // "YYYY-MM-DD", the year padded to four digits.
 QString isoDate(QDate day);
 QString isoDate(const WallClock &value);

@@ -87,6 +87,45 @@ private:
     std::function<void()> m_press;
 };
 
+// A view tapped as a whole: a button while it can be tapped, else a text; named by its accessible
+// name, else its tooltip. One that is told its selection reports it (selected or not) either way.
+// Role and state are read each time: a day of a month turns pickable or not as its month loads.
+class TapAreaAccessible final : public QAccessibleWidget {
+public:
+    explicit TapAreaAccessible(AppTapArea *area) : QAccessibleWidget(area, QAccessible::Button) {}
+    AppTapArea *area() const { return static_cast<AppTapArea *>(widget()); }
+    QAccessible::Role role() const override
+    {
+        return area()->isTapEnabled() ? QAccessible::Button : QAccessible::StaticText;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QString own = widget()->accessibleName();
+            return own.isEmpty() ? widget()->toolTip() : own;
+        }
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (area()->isSelectable()) {
+            s.selectable = true;
+            s.selected = area()->isSelected();
+        }
+        return s;
+    }
+    QStringList actionNames() const override
+    {
+        return area()->isTapEnabled() ? QStringList{pressAction()} : QStringList();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && area()->isTapEnabled() && area()->isEnabled())
+            Q_EMIT area()->tapped();
+    }
+};
+
 // A switch row: one node, named by its title, checked when on.
 class SwitchAccessible final : public QAccessibleWidget {
 public:
@@ -290,9 +329,8 @@ QAccessibleInterface *factory(const QString &, QObject *object)
             card, [] { return QString(); }, {}, [card] { Q_EMIT card->tapped(); });
     // Any other view tapped as a whole (the tabs, chips, tiles and rows are matched above) is a
     // button named by its accessible name, else its tooltip.
-    if (auto *area = qobject_cast<AppTapArea *>(object); area && area->isTapEnabled())
-        return new PressAccessible(
-            area, [area] { return area->toolTip(); }, {}, [area] { Q_EMIT area->tapped(); });
+    if (auto *area = qobject_cast<AppTapArea *>(object); area && (area->isTapEnabled() || area->isSelectable()))
+        return new TapAreaAccessible(area);
     return nullptr;
 }
 

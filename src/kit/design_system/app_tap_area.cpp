@@ -27,6 +27,15 @@ void AppTapArea::setTapEnabled(bool enabled)
     update();
 }
 
+void AppTapArea::setSelected(bool selected)
+{
+    m_selectable = true;
+    if (m_selected == selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
 void AppTapArea::paintTapMarks(QPainter &painter, const QRectF &box, double radius) const
 {
     if (!m_tapEnabled || !isEnabled())

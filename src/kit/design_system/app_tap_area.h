@@ -23,6 +23,12 @@ public:
     // A view that is not tappable takes no focus, no pointer cursor and draws no marks.
     void setTapEnabled(bool enabled);
 
+    // Whether assistive technology hears the view as chosen (a picked day of a month). A view
+    // never given a selection is not selectable at all, as before.
+    bool isSelectable() const { return m_selectable; }
+    bool isSelected() const { return m_selected; }
+    void setSelected(bool selected);
+
     bool isHovered() const { return m_tap.hovered; }
     bool isPressed() const { return m_pressed; }
     bool hasKeyboardFocus() const { return m_tap.keyboardFocus; }
@@ -44,6 +50,8 @@ private:
     AppTapState m_tap;
     bool m_pressed = false;
     bool m_tapEnabled = true;
+    bool m_selectable = false;
+    bool m_selected = false;
 };
 
 // A rounded box in one colour behind its children (the icon boxes of stat tiles and message views).

@@ -27,6 +27,18 @@ QString BookingLinkLabels::bookingLinkScope(const AppLocalizations &texts, const
     return texts.bookingLinkScopeVenue(*link.venueName);
 }
 
+QString BookingLinkLabels::dayState(const AppLocalizations &texts, DayState state)
+{
+    switch (state) {
+    case DayState::free: return texts.dayStateFree();
+    case DayState::partlyBooked: return texts.dayStatePartlyBooked();
+    case DayState::booked: return texts.dayStateBooked();
+    case DayState::unavailable:
+    case DayState::unknown: break;
+    }
+    return texts.dayStateNotAvailable();
+}
+
 QString BookingLinkLabels::bookingLinkStatus(const AppLocalizations &texts, const VelmoraKitLocalizations &kit,
                                              BookingLinkStatus status, const std::optional<QString> &name)
 {

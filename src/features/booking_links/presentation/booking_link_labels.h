@@ -4,6 +4,7 @@
 
 #include "features/booking_links/domain/booking_link.h"
 #include "features/booking_links/presentation/booking_links_state.h"
+#include "features/public_booking/domain/hall_calendar.h"
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_icon.h"
 #include "kit/design_system/app_tone.h"
@@ -34,6 +35,9 @@ struct BookingLinkLabels {
                                        const BookingLink &link);
     // "General links", "Personal links".
     static QString tab(const AppLocalizations &texts, LinkTab tab);
+    // A day or session of a hall's month: "Free", "Partly booked", "Booked"; "Not available" for
+    // a day the hall takes nothing on and for a state this client does not know.
+    static QString dayState(const AppLocalizations &texts, DayState state);
 };
 
 struct BookingLinkStatusStyle {

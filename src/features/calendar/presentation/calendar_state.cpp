@@ -1,5 +1,6 @@
 #include "features/calendar/presentation/calendar_state.h"
 
+#include "core/calendar_dates.h"
 #include "features/calendar/providers/calendar_providers.h"
 #include "kit/di/kit_providers.h"
 #include "shared/state/revision.h"
@@ -65,21 +66,15 @@ int firstWeekdayOf(const QLocale &locale)
     return int(locale.firstDayOfWeek());
 }
 
-QDate weekStart(QDate date, int firstWeekday)
-{
-    const int back = ((date.dayOfWeek() - firstWeekday) % 7 + 7) % 7;
-    return date.addDays(-back);
-}
-
 CalendarRange visibleRange(const CalendarFocus &focus, int firstWeekday)
 {
     switch (focus.view) {
     case CalendarView::month: {
-        const QDate from = weekStart(QDate(focus.date.year(), focus.date.month(), 1), firstWeekday);
+        const QDate from = CalendarDates::weekStart(QDate(focus.date.year(), focus.date.month(), 1), firstWeekday);
         return CalendarRange{from, from.addDays(monthGridDays - 1)};
     }
     case CalendarView::week: {
-        const QDate from = weekStart(focus.date, firstWeekday);
+        const QDate from = CalendarDates::weekStart(focus.date, firstWeekday);
         return CalendarRange{from, from.addDays(6)};
     }
     case CalendarView::day:

@@ -53,8 +53,6 @@ extern const NotifierProvider<CalendarFocusController> calendarFocusProvider;
 // The first weekday (1 Monday … 7 Sunday) of the interface language: Sunday in English, Saturday
 // in Arabic, as the toolkit's locale of the language says.
 int firstWeekdayOf(const QLocale &locale);
-// `date` minus the days since the last `firstWeekday` (the day itself when it is one).
-QDate weekStart(QDate date, int firstWeekday);
 
 // The days a view loads, both included.
 struct CalendarRange {

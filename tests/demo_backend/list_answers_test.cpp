@@ -136,7 +136,7 @@ const QList<AskedWrite> &askedWrites()
         {"GET", "/bookings/bkg-mutairi-engagement", R"()", "7bc3c90390206229f45226db442135b424a8a9ec"},
         {"GET", "/bookings?page=1&per_page=40", R"()", "2a74684ee82d4553da4da437a8ccde790959f322"},
         {"GET", "/payments?page=1&per_page=40", R"()", "fc07701343ea61d01518a273a6051f474e37711f"},
-        {"GET", "/payments/dues?page=1&per_page=40", R"()", "102610dbb76f258e889fda9751e1e013b3542c73"},
+        {"GET", "/payments/dues?page=1&per_page=40", R"()", "4e609b6f513b34ad4f53ffd7b9e4a9abcdba192d"},
         {"GET", "/events?page=1&per_page=40", R"()", "a611db01f17a8a8ccf1d82615ecb01595e911518"},
         {"POST", "/staff", R"({"first_name":" Fahad ","last_name":"Al-Otaibi","phone":"+966551112233","position":"2","venue_ids":["ven-seaside"],"email":"fahad@alnoorhalls.sa"})", "aaf1316d150d1312cb05ad77d86005ca0f970f03"},
         {"PATCH", "/staff/stf-gardens-joy", R"({"notes":"Weekends only."})", "d4bd2f1fc379aa33e1f6957f92f8a6d9443767ef"},

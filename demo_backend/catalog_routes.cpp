@@ -138,6 +138,37 @@ bool offeredIn(const QJsonObject &item, const QStringList &halls)
     });
 }
 
+// The item as the list answers it for one space: at the dearest price the space's halls give it,
+// and each extra at the dearest price one of those halls gives it (0 where none does). Read from
+// the answer (names already in the request's language), as the client reads it.
+QJsonObject pricedForSpace(QJsonObject answer, const QStringList &halls)
+{
+    double price = 0;
+    QHash<QString, double> extraPrices;
+    for (const QJsonValue &value : answer.value(QStringLiteral("hall_prices")).toArray()) {
+        const QJsonObject hallPrice = value.toObject();
+        if (!halls.contains(hallPrice.value(QStringLiteral("hall_id")).toString()))
+            continue;
+        price = std::max(price, hallPrice.value(QStringLiteral("price")).toDouble());
+        for (const QJsonValue &extra : hallPrice.value(QStringLiteral("extras")).toArray()) {
+            const QString name = extra.toObject().value(QStringLiteral("name")).toString();
+            const double extraPrice = extra.toObject().value(QStringLiteral("price")).toDouble();
+            const auto known = extraPrices.constFind(name);
+            if (known == extraPrices.constEnd() || *known < extraPrice)
+                extraPrices.insert(name, extraPrice);
+        }
+    }
+    answer.insert(QStringLiteral("price"), price);
+    QJsonArray extras;
+    for (const QJsonValue &value : answer.value(QStringLiteral("extras")).toArray()) {
+        QJsonObject extra = value.toObject();
+        extra.insert(QStringLiteral("price"), extraPrices.value(extra.value(QStringLiteral("name")).toString(), 0.0));
+        extras.append(extra);
+    }
+    answer.insert(QStringLiteral("extras"), extras);
+    return answer;
+}
+
 bool nameMatches(const QJsonValue &name, const QString &search)
 {
     const QStringList texts = textsOf(name);
@@ -576,7 +607,8 @@ public:
                 continue;
             if (!query.search().isEmpty() && !nameMatches(item.value(QStringLiteral("name")), query.search()))
                 continue;
-            items.append(itemAnswer(store, item, costs, request));
+            const QJsonObject answer = itemAnswer(store, item, costs, request);
+            items.append(spaceHalls ? pricedForSpace(answer, *spaceHalls) : answer);
         }
         return query.page(QStringLiteral("catalog_items"), items);
     }

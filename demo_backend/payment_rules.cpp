@@ -201,7 +201,30 @@ DemoReply PaymentRules::dues(const DemoRequest &request)
         };
         return coupleKeysOf(*head, row);
     };
-    return query.page(QStringLiteral("dues"), rows.size(), rowAt);
+    // What is still owed over every instalment chosen (not only the page), in minor units.
+    const int decimals = rules->policyOf(request).decimals;
+    const double factor = std::pow(10.0, decimals);
+    const auto minor = [factor](const QJsonValue &major) { return std::llround(major.toDouble() * factor); };
+    qint64 due = 0;
+    qint64 overdue = 0;
+    for (const qsizetype row : rows) {
+        const Instalment &owed = figures.instalments.at(row);
+        const QJsonObject installment = figures.plans.at(owed.booking).at(owed.index).toObject();
+        const qint64 left = minor(installment.value(QStringLiteral("amount"))) - minor(installment.value(QStringLiteral("paid")));
+        due += left;
+        if (owed.late)
+            overdue += left;
+    }
+    const DemoReply page = query.page(QStringLiteral("dues"), rows.size(), rowAt);
+    if (page.status != 200)
+        return page;
+    const QJsonObject envelope = QJsonDocument::fromJson(page.body).object();
+    QJsonObject data = envelope.value(QStringLiteral("data")).toObject();
+    data.insert(QStringLiteral("summary"),
+                QJsonObject{{QStringLiteral("total_due"), DemoLedger::majorUnits(due, decimals)},
+                            {QStringLiteral("total_overdue"), DemoLedger::majorUnits(overdue, decimals)},
+                            {QStringLiteral("total_count"), int(rows.size())}});
+    return DemoReply::ok(data, envelope.value(QStringLiteral("meta")).toObject());
 }
 
 DemoReply PaymentRules::ledger(const DemoRequest &request)

@@ -97,11 +97,12 @@ private Q_SLOTS:
         const QString bookingId = items.at(1).toObject().value("id").toString();
         const Settled<HttpResponse> booking = world.get("/bookings/" + bookingId);
         QVERIFY(booking.ok());
-        // Payments carry a summary the copy does not work out: their page has to be kept.
-        const Settled<HttpResponse> payments = world.get("/payments", firstPage);
-        QVERIFY(payments.ok());
-        // The record, the detail and the bookings page are the snapshot's; only the payments page
-        // had to be kept.
+        // The finance report is not in the snapshot: its answer has to be kept.
+        const QueryItems march{{"date_from", "2026-03-01"}, {"date_to", "2026-03-31"}};
+        const Settled<HttpResponse> report = world.get("/reports/finance", march);
+        QVERIFY(report.ok());
+        // The record, the detail and the bookings page are the snapshot's; only the report had
+        // to be kept.
         QCOMPARE(world.answers->copy().seen->size(), 1);
         QVERIFY(!world.status->state().offline);
         const int writesBefore = world.changes; // the sign-in was one
@@ -114,7 +115,7 @@ private Q_SLOTS:
         } reads[] = {{"/auth/me", {}, me.value->data},
                      {"/bookings/" + bookingId, {}, booking.value->data},
                      {"/bookings", {{"per_page", "30"}, {"page", "1"}}, bookings.value->data},
-                     {"/payments", {{"per_page", "30"}, {"page", "1"}}, payments.value->data}};
+                     {"/reports/finance", {{"date_to", "2026-03-31"}, {"date_from", "2026-03-01"}}, report.value->data}};
         for (const auto &read : reads) {
             const Settled<HttpResponse> offline = world.get(read.path, read.query);
             QVERIFY2(offline.ok(), qPrintable(read.path));
@@ -124,9 +125,9 @@ private Q_SLOTS:
         }
         QVERIFY(world.status->state().offline);
 
-        // Never seen, and another page of a kept list: the error as it came, a network failure.
-        for (const ApiQuery &query : {ApiQuery{{"page", 2}, {"per_page", 30}}, ApiQuery{}}) {
-            const Result<ApiResponse> unseen = *settle(guard(world.demo.net->api().get("/payments", query))).value;
+        // Never seen, and another month of a kept report: the error as it came, a network failure.
+        for (const ApiQuery &query : {ApiQuery{{"date_from", "2026-02-01"}, {"date_to", "2026-02-28"}}, ApiQuery{}}) {
+            const Result<ApiResponse> unseen = *settle(guard(world.demo.net->api().get("/reports/finance", query))).value;
             QVERIFY(unseen.isErr());
             QCOMPARE(unseen.failure()->kindName(), NetworkFailure::instance()->kindName());
         }
@@ -159,8 +160,36 @@ private Q_SLOTS:
             QTest::addRow("%s", qPrintable(path)) << path << QueryItems{} << true;
         for (const char *path : {"/halls", "/combined-spaces", "/resources"})
             QTest::addRow("%s", path) << QString::fromLatin1(path) << QueryItems{} << true;
-        for (const char *path : {"/payments", "/payments/dues", "/expenses", "/catalog-items"})
-            QTest::addRow("%s is left to the seen answers", path) << QString::fromLatin1(path) << QueryItems{} << false;
+        // Pages whose answer carries sums or prices, worked out from the copy.
+        for (const char *path : {"/payments", "/payments/dues", "/expenses", "/catalog-items", "/payslips",
+                                 "/me/payslips"})
+            QTest::addRow("%s", path) << QString::fromLatin1(path) << QueryItems{} << true;
+        QTest::newRow("payments, refunds") << "/payments" << QueryItems{{"type", "3"}} << true;
+        QTest::newRow("payments, a month") << "/payments" << QueryItems{{"date_from", "2026-02-01"}, {"date_to", "2026-02-28"}}
+                                           << true;
+        QTest::newRow("payments, one venue") << "/payments" << QueryItems{{"venue_id", "ven-gardens"}} << true;
+        QTest::newRow("dues, one venue") << "/payments/dues" << QueryItems{{"venue_id", "ven-palace"}} << true;
+        QTest::newRow("expenses, planned") << "/expenses" << QueryItems{{"status", "1"}} << true;
+        QTest::newRow("expenses, a month of one venue")
+            << "/expenses" << QueryItems{{"venue_id", "ven-palace"}, {"date_from", "2026-02-01"}, {"date_to", "2026-02-28"}}
+            << true;
+        QTest::newRow("payslips, a month") << "/payslips" << QueryItems{{"date_from", "2026-02-01"}, {"date_to", "2026-02-28"}}
+                                           << true;
+        QTest::newRow("catalog, in a hall") << "/catalog-items" << QueryItems{{"space_id", "hall-crystal"}} << true;
+        QTest::newRow("catalog, in a combined space")
+            << "/catalog-items" << QueryItems{{"venue_id", "ven-palace"}, {"space_id", "cs-crystal-pearl"}} << true;
+        QTest::newRow("catalog, active in another venue's hall")
+            << "/catalog-items" << QueryItems{{"is_active", "true"}, {"space_id", "hall-rose"}} << true;
+        // The calendar month of each venue.
+        for (const char *venue : {"ven-palace", "ven-gardens", "ven-seaside"})
+            QTest::addRow("calendar of %s", venue)
+                << "/calendar" << QueryItems{{"venue_id", venue}, {"date_from", "2026-03-01"}, {"date_to", "2026-03-31"}}
+                << true;
+        // Not the three keys of a calendar read: left to the seen answers.
+        QTest::newRow("calendar with a page") << "/calendar"
+                                              << QueryItems{{"venue_id", "ven-palace"}, {"date_from", "2026-03-01"},
+                                                            {"date_to", "2026-03-31"}, {"page", "1"}}
+                                              << false;
         QTest::newRow("bookings, confirmed and hold") << "/bookings" << QueryItems{{"status", "0,1"}} << true;
         QTest::newRow("bookings, a week") << "/bookings" << QueryItems{{"date_from", "2026-03-09"}, {"date_to", "2026-03-16"}}
                                           << true;
@@ -209,15 +238,66 @@ private Q_SLOTS:
         const QJsonObject serverData = server.value("data").toObject();
         const QJsonObject localData = local.value("data").toObject();
         QCOMPARE(localData.keys(), serverData.keys());
+        const auto idsOf = [](const QJsonValue &list) {
+            QStringList ids;
+            for (const QJsonValue &item : list.toArray())
+                ids << item.toObject().value("id").toString();
+            return ids;
+        };
         for (const QString &key : serverData.keys()) {
-            const auto idsOf = [](const QJsonValue &list) {
-                QStringList ids;
-                for (const QJsonValue &item : list.toArray())
-                    ids << item.toObject().value("id").toString();
-                return ids;
-            };
             QCOMPARE(idsOf(localData.value(key)), idsOf(serverData.value(key)));
-            QCOMPARE(localData.value(key), serverData.value(key));
+            if (key == "summary")
+                compareSummaries(localData.value(key).toObject(), serverData.value(key).toObject());
+            else if (path == "/calendar")
+                compareEntries(localData.value(key).toArray(), serverData.value(key).toArray());
+            else
+                QCOMPARE(localData.value(key), serverData.value(key));
+        }
+    }
+
+private:
+    // Every figure the server sums is the copy's, to the last minor unit; the copy also names the
+    // organization's currency.
+    void compareSummaries(const QJsonObject &local, const QJsonObject &server)
+    {
+        for (auto it = server.begin(); it != server.end(); ++it) {
+            // The server counts pay slips as "slips"; the copy as "count" (the reader takes either).
+            const QString name = it.key() == "slips" ? QStringLiteral("count") : it.key();
+            QVERIFY2(local.contains(name), qPrintable(name));
+            QCOMPARE(local.value(name), it.value());
+        }
+        const QString currency = m_pages->snapshot.value("records")
+                                     .toObject()
+                                     .value("/settings/organization")
+                                     .toObject()
+                                     .value("organization")
+                                     .toObject()
+                                     .value("currency_code")
+                                     .toString();
+        QVERIFY(!currency.isEmpty());
+        QCOMPARE(local.value("currency_code").toString(), currency);
+    }
+
+    // The copy's entries carry what the calendar reads: each member the server sends is the same
+    // (the kind by its id), and a member the server leaves out is null in the copy's (a blocked
+    // time's has_event false).
+    void compareEntries(const QJsonArray &local, const QJsonArray &server)
+    {
+        QCOMPARE(local.size(), server.size());
+        for (qsizetype i = 0; i < local.size(); ++i) {
+            const QJsonObject mine = local.at(i).toObject();
+            const QJsonObject theirs = server.at(i).toObject();
+            for (auto it = mine.begin(); it != mine.end(); ++it) {
+                const QString where = theirs.value("id").toString() + "." + it.key();
+                if (it.key() == "entry_type")
+                    QCOMPARE(it.value().toObject().value("id"), theirs.value("entry_type").toObject().value("id"));
+                else if (theirs.contains(it.key()))
+                    QVERIFY2(it.value() == theirs.value(it.key()), qPrintable(where));
+                else if (it.key() == "has_event")
+                    QCOMPARE(it.value(), QJsonValue(false)); // a blocked time never is an event
+                else
+                    QVERIFY2(it.value().isNull(), qPrintable(where));
+            }
         }
     }
 };

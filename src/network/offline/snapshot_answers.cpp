@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace velmora {
 
@@ -53,15 +54,6 @@ QString normalisedPath(QStringView path)
     if (!out.startsWith(QLatin1Char('/')))
         out.prepend(QLatin1Char('/'));
     return out;
-}
-
-// The body of an answer made from the snapshot: the server's envelope around `data`.
-QJsonObject localEnvelope(const QJsonValue &data)
-{
-    return QJsonObject{{QStringLiteral("success"), true},
-                       {QStringLiteral("data"), data},
-                       {QStringLiteral("message"), QJsonValue::Null},
-                       {QStringLiteral("meta"), QJsonValue::Null}};
 }
 
 // Reads the copy neither answers nor keeps: answers that are not JSON (files), the snapshot
@@ -203,6 +195,7 @@ SnapshotView::SnapshotView(const QJsonObject &snapshot) : m_empty(snapshot.isEmp
 
     readSession();
     readOrganization();
+    readSpaces();
     const auto byId = [this](const QString &path, QHash<QString, QJsonObject> &into) {
         const List *found = list(path);
         if (!found)
@@ -254,6 +247,23 @@ void SnapshotView::readOrganization()
         return WireZone::named(name.isString() ? std::optional<QString>(name.toString()) : std::nullopt);
     };
     m_organizationZone = zoneNamed(m_organization->value(QStringLiteral("timezone")));
+    const QJsonValue currency = m_organization->value(QStringLiteral("currency_code"));
+    if (currency.isString()) {
+        m_currency = currency.toString();
+        if (const List *currencies = list(QStringLiteral("/currencies"))) {
+            for (const QJsonValue &item : currencies->items) {
+                const QJsonObject entry = item.toObject();
+                if (entry.value(QStringLiteral("id")) != currency)
+                    continue;
+                // Only a whole number of places the sums can be scaled by exactly.
+                const QJsonValue places = entry.value(QStringLiteral("decimal_places"));
+                const double count = places.toDouble(-1);
+                if (places.isDouble() && count >= 0 && count <= 9 && std::trunc(count) == count)
+                    m_currencyDecimals = int(count);
+                break;
+            }
+        }
+    }
     if (const List *venues = list(QStringLiteral("/venues"))) {
         for (const QJsonValue &item : venues->items) {
             const QJsonObject venue = item.toObject();
@@ -263,6 +273,38 @@ void SnapshotView::readOrganization()
                 m_venueZones.insert(id.toString(), zoneNamed(zone));
         }
     }
+}
+
+void SnapshotView::readSpaces()
+{
+    if (const List *halls = list(QStringLiteral("/halls"))) {
+        for (const QJsonValue &item : halls->items) {
+            const QJsonValue id = item.toObject().value(QStringLiteral("id"));
+            if (id.isString())
+                m_hallIds.insert(id.toString());
+        }
+    }
+    if (const List *spaces = list(QStringLiteral("/combined-spaces"))) {
+        for (const QJsonValue &item : spaces->items) {
+            const QJsonObject space = item.toObject();
+            const QJsonValue id = space.value(QStringLiteral("id"));
+            if (!id.isString() || m_combinedHalls.contains(id.toString()))
+                continue;
+            QStringList halls;
+            for (const QJsonValue &hall : space.value(QStringLiteral("hall_ids")).toArray()) {
+                if (hall.isString())
+                    halls.append(hall.toString());
+            }
+            m_combinedHalls.insert(id.toString(), halls);
+        }
+    }
+}
+
+QStringList SnapshotView::hallsOfSpace(const QString &spaceId) const
+{
+    if (m_hallIds.contains(spaceId))
+        return {spaceId};
+    return m_combinedHalls.value(spaceId);
 }
 
 std::optional<WireZone> SnapshotView::venueZone(const QString &venueId) const
@@ -347,7 +389,7 @@ std::optional<QJsonObject> SnapshotAnswers::fromSnapshot(const SnapshotRead &rea
 
     if (read.query.isEmpty()) {
         if (const QJsonValue *record = view.record(read.path))
-            return localEnvelope(*record);
+            return snapshotEnvelope(*record);
     }
 
     if (const std::optional<std::pair<QString, QString>> parent = read.parent()) {
@@ -355,11 +397,11 @@ std::optional<QJsonObject> SnapshotAnswers::fromSnapshot(const SnapshotRead &rea
             return std::nullopt;
         const auto &[prefix, id] = *parent;
         if (const QJsonValue *detail = view.detail(prefix, id))
-            return localEnvelope(*detail);
+            return snapshotEnvelope(*detail);
         if (const SnapshotView::List *list = view.list(prefix); list && list->one) {
             const auto found = list->byId.constFind(id);
             if (found != list->byId.constEnd())
-                return localEnvelope(QJsonObject{{*list->one, list->items.at(*found)}});
+                return snapshotEnvelope(QJsonObject{{*list->one, list->items.at(*found)}});
         }
         return std::nullopt;
     }
@@ -370,12 +412,11 @@ std::optional<QJsonObject> SnapshotAnswers::fromSnapshot(const SnapshotRead &rea
         const QJsonValue data = venues->value(read.query.first().second);
         if (data.isNull() || data.isUndefined())
             return std::nullopt;
-        return localEnvelope(data);
+        return snapshotEnvelope(data);
     }
 
-    // The calendar is not answered from the snapshot yet; the seen answers serve it.
     if (read.path == QLatin1String("/calendar"))
-        return std::nullopt;
+        return SnapshotLists().calendar(read.query, view);
     if (const SnapshotView::List *list = view.list(read.path))
         return SnapshotLists().answer(read.path, list->items, list->key, read.query, view);
     return std::nullopt;

@@ -21,7 +21,9 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -107,6 +109,16 @@ public:
     const std::optional<QString> &ownStaffId() const { return m_ownStaffId; }
     // The signed-in member is an owner or admin, or holds the staff permission.
     bool maySeeStaffAccounts() const { return m_maySeeStaffAccounts; }
+    // The organization's "currency_code"; none when it has no text one.
+    const std::optional<QString> &currency() const { return m_currency; }
+    // The "decimal_places" (an integer from 0 to 9) of the item of lists "/currencies" whose "id"
+    // is the currency; none when the copy cannot tell.
+    std::optional<int> currencyDecimals() const { return m_currencyDecimals; }
+    // The halls a space stands for: the id itself when lists "/halls" holds it, else the
+    // "hall_ids" of the combined space of lists "/combined-spaces" with that id; empty otherwise.
+    QStringList hallsOfSpace(const QString &spaceId) const;
+    // Details hold a map for the prefix.
+    bool hasDetails(const QString &prefix) const { return m_details.contains(prefix); }
 
 private:
     static const QJsonObject *find(const QHash<QString, QJsonObject> &map, const QString &id)
@@ -116,6 +128,7 @@ private:
     }
     void readSession();
     void readOrganization();
+    void readSpaces();
 
     std::optional<QJsonObject> m_organization;
     std::optional<WireZone> m_organizationZone;
@@ -125,6 +138,10 @@ private:
     QHash<QString, QJsonObject> m_staff;
     std::optional<QString> m_ownStaffId;
     bool m_maySeeStaffAccounts = false;
+    std::optional<QString> m_currency;
+    std::optional<int> m_currencyDecimals;
+    QSet<QString> m_hallIds;
+    QHash<QString, QStringList> m_combinedHalls;
 
     bool m_empty = true;
     QHash<QString, QJsonValue> m_records;

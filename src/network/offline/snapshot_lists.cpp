@@ -1,6 +1,7 @@
 #include "network/offline/snapshot_lists.h"
 
 #include "network/offline/snapshot_answers.h"
+#include "network/offline/snapshot_sums.h"
 
 #include <QHash>
 #include <QList>
@@ -28,21 +29,34 @@ using Filter = std::function<std::optional<Predicate>(const QString &value, cons
 using Arrange = std::function<std::optional<QList<QJsonObject>>(QList<QJsonObject> items, const QueryItems &merged,
                                                                 const SnapshotView &view)>;
 
+// The item as it is sent; none when the copy cannot work it out.
+using Price = std::function<std::optional<QJsonObject>(const QJsonObject &item, const QueryItems &merged,
+                                                       const SnapshotView &view)>;
+// The summary of every kept item (not only the page); none when the copy cannot work it out.
+using Summary = std::function<std::optional<QJsonObject>(const QList<QJsonObject> &items, const SnapshotView &view)>;
+
 struct Rule {
-    Rule(QHash<QString, Filter> filters = {}, QueryItems defaults = {}, Arrange arrange = {}, bool paged = true,
-         bool unmadeSums = false)
-        : filters(std::move(filters)), defaults(std::move(defaults)), arrange(std::move(arrange)), paged(paged),
-          unmadeSums(unmadeSums)
+    Rule(QHash<QString, Filter> filters = {}, QueryItems defaults = {}, Arrange arrange = {}, bool paged = true)
+        : filters(std::move(filters)), defaults(std::move(defaults)), arrange(std::move(arrange)), paged(paged)
     {
+    }
+    Rule &pricedBy(Price step)
+    {
+        price = std::move(step);
+        return *this;
+    }
+    Rule &summedBy(Summary step)
+    {
+        summary = std::move(step);
+        return *this;
     }
 
     QHash<QString, Filter> filters;
     QueryItems defaults;
     Arrange arrange;
     bool paged = true;
-    // The server's answer carries a summary or prices that are not worked out from the copy: no
-    // answer rather than one without them.
-    bool unmadeSums = false;
+    Price price;
+    Summary summary;
 };
 
 const QString idField = QStringLiteral("id");
@@ -293,6 +307,16 @@ Filter timeOffVenue()
     };
 }
 
+// The catalog item is priced in a hall the space stands for (a hall, or a combined space's halls).
+Filter servedInSpace()
+{
+    return [](const QString &value, const SnapshotView &view) {
+        return std::optional<Predicate>([halls = view.hallsOfSpace(value)](const QJsonObject &item) {
+            return snapshot_sums::servedIn(item, halls) ? Verdict::keep : Verdict::drop;
+        });
+    };
+}
+
 // The value of `name` in the merged query, when it is there.
 std::optional<QString> mergedValue(const QueryItems &merged, const QString &name)
 {
@@ -393,11 +417,9 @@ QHash<QString, Rule> makeRules()
                  Rule{{{QStringLiteral("venue_id"), venue},
                        {QStringLiteral("kind"), anyOf(f("kind"))},
                        {QStringLiteral("is_active"), flag(QStringLiteral("is_active"))},
-                       {QStringLiteral("search"), search(names({"name"}))}},
-                      {},
-                      {},
-                      true,
-                      true});
+                       {QStringLiteral("search"), search(names({"name"}))},
+                       {QStringLiteral("space_id"), servedInSpace()}}}
+                     .pricedBy(snapshot_sums::catalogPrice));
     const Filter personSearch = search(names({"first_name", "last_name", "email"}), f("phone"));
     rules.insert(QStringLiteral("/customers"), Rule{{{QStringLiteral("search"), personSearch}}});
     rules.insert(QStringLiteral("/bookings"),
@@ -439,22 +461,16 @@ QHash<QString, Rule> makeRules()
                        {QStringLiteral("type"), anyOf(f("type"))},
                        {QStringLiteral("payment_method"), anyOf(f("payment_method"))},
                        {QStringLiteral("search"),
-                        search(names({"receipt_number", "reference", "booking_reference", "customer_name"}))}},
-                      {},
-                      {},
-                      true,
-                      true});
+                        search(names({"receipt_number", "reference", "booking_reference", "customer_name"}))}}}
+                     .summedBy(snapshot_sums::payments));
     const Reader dueDate = within(QStringLiteral("installment"), QStringLiteral("due_date"));
     rules.insert(QStringLiteral("/payments/dues"),
                  Rule{{{QStringLiteral("venue_id"), equals(bookingVenue)},
                        {QStringLiteral("space_id"), equals(bookingSpace)},
                        {QStringLiteral("status"), anyOf(within(QStringLiteral("installment"), QStringLiteral("status")))},
                        {QStringLiteral("date_from"), from(dueDate)},
-                       {QStringLiteral("date_to"), to(dueDate)}},
-                      {},
-                      {},
-                      true,
-                      true});
+                       {QStringLiteral("date_to"), to(dueDate)}}}
+                     .summedBy(snapshot_sums::dues));
     rules.insert(QStringLiteral("/invoices"),
                  Rule{{{QStringLiteral("venue_id"),
                         equals(ofDetail(QStringLiteral("/invoices"), idField, QStringLiteral("invoice"),
@@ -477,11 +493,8 @@ QHash<QString, Rule> makeRules()
                        {QStringLiteral("booking_id"), equals(f("booking_id"))},
                        {QStringLiteral("date_from"), from(organizationDayOf(QStringLiteral("spent_at")))},
                        {QStringLiteral("date_to"), to(organizationDayOf(QStringLiteral("spent_at")))},
-                       {QStringLiteral("search"), search(names({"description", "vendor", "reference"}))}},
-                      {},
-                      {},
-                      true,
-                      true});
+                       {QStringLiteral("search"), search(names({"description", "vendor", "reference"}))}}}
+                     .summedBy(snapshot_sums::expenses));
     // Without a stage asked: upcoming, live and done (positions 0 to 2), never cancelled.
     rules.insert(QStringLiteral("/events"),
                  Rule{{{QStringLiteral("stage"), anyOf(f("stage"))},
@@ -517,7 +530,7 @@ QHash<QString, Rule> makeRules()
                         {QStringLiteral("venue_id"), timeOffVenue()}}};
     rules.insert(QStringLiteral("/time-off"), timeOff);
     rules.insert(QStringLiteral("/me/time-off"), timeOff);
-    const Rule payslips{{{QStringLiteral("staff_id"), equals(f("staff_id"))},
+    Rule payslips{{{QStringLiteral("staff_id"), equals(f("staff_id"))},
                          {QStringLiteral("venue_id"), venue},
                          {QStringLiteral("status"), anyOf(f("status"))},
                          {QStringLiteral("starts_in_range"), accept()},
@@ -525,9 +538,8 @@ QHash<QString, Rule> makeRules()
                          {QStringLiteral("date_to"), to(f("period_start"))},
                          {QStringLiteral("search"), search(names({"staff_name", "number"}))}},
                         {},
-                        arrangePayslips,
-                        true,
-                        true};
+                        arrangePayslips};
+    payslips.summedBy(snapshot_sums::payslips);
     rules.insert(QStringLiteral("/payslips"), payslips);
     rules.insert(QStringLiteral("/me/payslips"), payslips);
     return rules;
@@ -552,17 +564,17 @@ int integerOf(const QueryItems &query, const QString &name, int fallback)
     return fallback;
 }
 
-QJsonObject listEnvelope(const QJsonValue &data, const QJsonValue &meta)
+} // namespace snapshot_lists_detail
+
+using namespace snapshot_lists_detail;
+
+QJsonObject snapshotEnvelope(const QJsonValue &data, const QJsonValue &meta)
 {
     return QJsonObject{{QStringLiteral("success"), true},
                        {QStringLiteral("data"), data},
                        {QStringLiteral("message"), QJsonValue::Null},
                        {QStringLiteral("meta"), meta}};
 }
-
-} // namespace snapshot_lists_detail
-
-using namespace snapshot_lists_detail;
 
 std::optional<QString> snapshotFieldText(const QJsonValue &field)
 {
@@ -610,9 +622,7 @@ std::optional<QJsonObject> SnapshotLists::answer(const QString &path, const QJso
     if (!key.isNull() && !key.isString())
         return std::nullopt;
     if (key.isNull() && merged.isEmpty())
-        return listEnvelope(items, QJsonValue::Null);
-    if (rule.unmadeSums && !key.isNull())
-        return std::nullopt;
+        return snapshotEnvelope(items, QJsonValue::Null);
 
     QList<Predicate> tests;
     tests.reserve(merged.size());
@@ -647,6 +657,14 @@ std::optional<QJsonObject> SnapshotLists::answer(const QString &path, const QJso
             return std::nullopt;
         kept = std::move(*arranged);
     }
+    if (rule.price) {
+        for (QJsonObject &item : kept) {
+            std::optional<QJsonObject> priced = rule.price(item, merged, view);
+            if (!priced)
+                return std::nullopt;
+            item = std::move(*priced);
+        }
+    }
 
     const auto arrayOf = [&kept](qsizetype from, qsizetype count) {
         QJsonArray out;
@@ -655,9 +673,21 @@ std::optional<QJsonObject> SnapshotLists::answer(const QString &path, const QJso
         return out;
     };
     if (key.isNull())
-        return listEnvelope(arrayOf(0, kept.size()), QJsonValue::Null);
+        return snapshotEnvelope(arrayOf(0, kept.size()), QJsonValue::Null);
+    std::optional<QJsonObject> summary;
+    if (rule.summary) {
+        summary = rule.summary(kept, view);
+        if (!summary)
+            return std::nullopt;
+    }
+    const auto dataOf = [&](QJsonArray page) {
+        QJsonObject data{{key.toString(), std::move(page)}};
+        if (summary)
+            data.insert(QStringLiteral("summary"), *summary);
+        return data;
+    };
     if (!rule.paged)
-        return listEnvelope(QJsonObject{{key.toString(), arrayOf(0, kept.size())}}, QJsonValue::Null);
+        return snapshotEnvelope(dataOf(arrayOf(0, kept.size())), QJsonValue::Null);
 
     const int perPage = integerOf(query, QStringLiteral("per_page"), defaultPerPage);
     const int page = integerOf(query, QStringLiteral("page"), 1);
@@ -670,7 +700,7 @@ std::optional<QJsonObject> SnapshotLists::answer(const QString &path, const QJso
                            {QStringLiteral("per_page"), perPage},
                            {QStringLiteral("total"), total},
                            {QStringLiteral("total_pages"), totalPages}};
-    return listEnvelope(QJsonObject{{key.toString(), arrayOf(start, perPage)}}, meta);
+    return snapshotEnvelope(dataOf(arrayOf(start, perPage)), meta);
 }
 
 } // namespace velmora

@@ -37,9 +37,26 @@ public:
     // None when the copy cannot give exactly what the server would.
     std::optional<QJsonObject> answer(const QString &path, const QJsonArray &items, const QJsonValue &key,
                                       const QueryItems &query, const SnapshotView &view) const;
+
+    // The answer envelope of "/calendar" for `query`, which must name exactly venue_id, date_from
+    // and date_to: {"entries": the venue's bookings (cancelled and expired left out) and blocked
+    // times that overlap the days on the venue's wall clock, by start on that clock, then id}.
+    // None when the copy lacks the bookings, their details or the blocked times, or cannot place
+    // an entry.
+    std::optional<QJsonObject> calendar(const QueryItems &query, const SnapshotView &view) const;
 };
+
+// The body of an answer made from the copy: the server's envelope {"success": true, "data",
+// "message": null, "meta"}.
+QJsonObject snapshotEnvelope(const QJsonValue &data, const QJsonValue &meta = QJsonValue(QJsonValue::Null));
 
 // The item's field written as text (see above); none when it has no text.
 std::optional<QString> snapshotFieldText(const QJsonValue &field);
+
+// An amount in major units as a whole number of minor units of a currency with `decimals` places,
+// rounded to the nearest, halves away from zero. The rounding is done on the amount's shortest
+// decimal text, so 2.675 at two places is 268 (not the 267 of 2.675 × 100 in floating point).
+// None when the amount is not a number or is too large to count exactly.
+std::optional<qint64> snapshotMinorUnits(const QJsonValue &amount, int decimals);
 
 } // namespace velmora

@@ -1,6 +1,6 @@
 #include "network/offline/snapshot_answers.h"
 #include "network/offline/snapshot_lists.h"
-#include "support/network/test_pipeline.h"
+#include "snapshot_reads.h"
 #include "support/test_support.h"
 
 #include <QJsonArray>
@@ -88,6 +88,41 @@ QJsonObject snapshot(const QJsonObject &me)
         QJsonObject{{"id", "o1"}, {"staff_id", "s1"}, {"type", lookup(0)}, {"start_date", "2026-03-01"}, {"end_date", "2026-03-05"}},
         QJsonObject{{"id", "o2"}, {"staff_id", "s3"}, {"type", lookup(1)}, {"start_date", "2026-03-06"}, {"end_date", "2026-03-06"}},
     };
+    const QJsonArray combinedSpaces{
+        QJsonObject{{"id", "cs-main"}, {"venue_id", "v-main"}, {"hall_ids", QJsonArray{"h0", "h2"}}},
+        QJsonObject{{"id", "cs-lon"}, {"venue_id", "v-lon"}, {"hall_ids", QJsonArray{"h1"}}},
+    };
+    const QJsonArray resources{
+        QJsonObject{{"id", "r1"}, {"venue_id", "v-lon"}},
+        QJsonObject{{"id", "r2"}, {"venue_id", "v-main"}},
+        QJsonObject{{"id", "r3"}, {"venue_id", "v-main"}},
+    };
+    const QJsonArray requests{
+        QJsonObject{{"id", "q1"}, {"status", lookup(0)}, {"channel", lookup(1)}, {"venue_id", "v-main"}},
+        QJsonObject{{"id", "q2"}, {"status", lookup(2)}, {"channel", lookup(0)}, {"venue_id", "v-main"}},
+        QJsonObject{{"id", "q3"}, {"status", lookup(0)}, {"channel", lookup(0)}, {"venue_id", "v-lon"}},
+    };
+    const QJsonArray links{
+        QJsonObject{{"id", "l1"}, {"kind", lookup(0)}, {"status", lookup(1)}, {"venue_id", "v-main"}},
+        QJsonObject{{"id", "l2"}, {"kind", lookup(1)}, {"status", lookup(0)}, {"venue_id", "v-lon"}},
+        QJsonObject{{"id", "l3"}, {"kind", lookup(1)}, {"status", lookup(1)}, {"venue_id", "v-main"}},
+    };
+    // Contracts find their venue through their booking; "k4" names a booking the copy lacks.
+    const QJsonArray contracts{
+        QJsonObject{{"id", "k1"}, {"contract_number", "CT-1"}, {"booking_id", "b1"}, {"status", lookup(0)},
+                    {"booking_reference", "VB-001"}, {"customer_name", "Amal Hassan"}},
+        QJsonObject{{"id", "k2"}, {"contract_number", "CT-2"}, {"booking_id", "b2"}, {"status", lookup(1)},
+                    {"booking_reference", "VB-002"}, {"customer_name", "Omar Saleh"}},
+        QJsonObject{{"id", "k3"}, {"contract_number", "CT-3"}, {"booking_id", "b3"}, {"status", lookup(1)},
+                    {"booking_reference", "VB-003"}, {"customer_name", "Omar Saleh"}},
+        QJsonObject{{"id", "k4"}, {"contract_number", "CT-4"}, {"booking_id", "b-gone"}, {"status", lookup(2)},
+                    {"booking_reference", "VB-009"}, {"customer_name", "Nobody"}},
+    };
+    const QJsonArray stock{
+        QJsonObject{{"id", "st1"}, {"name", "Chair covers"}, {"venue_id", "v-main"}, {"category", lookup(1)}, {"is_low", true}},
+        QJsonObject{{"id", "st2"}, {"name", "Table cloths"}, {"venue_id", "v-main"}, {"category", lookup(2)}, {"is_low", false}},
+        QJsonObject{{"id", "st3"}, {"name", "Chairs"}, {"venue_id", "v-lon"}, {"category", lookup(1)}, {"is_low", false}},
+    };
     QJsonArray halls;
     for (int i = 0; i < 3; ++i)
         halls.append(QJsonObject{{"id", "h" + QString::number(i)}, {"venue_id", i == 1 ? "v-lon" : "v-main"}});
@@ -118,6 +153,13 @@ QJsonObject snapshot(const QJsonObject &me)
                      {"/tasks", list("tasks", tasks)},
                      {"/expenses", list(QString(), expenses)},
                      {"/time-off", list("time_off", timeOff)},
+                     {"/me/time-off", list("time_off", timeOff)},
+                     {"/combined-spaces", list("combined_spaces", combinedSpaces)},
+                     {"/resources", list("resources", resources)},
+                     {"/booking-requests", list("booking_requests", requests)},
+                     {"/booking-links", list("booking_links", links)},
+                     {"/contracts", list("contracts", contracts)},
+                     {"/inventory/items", list("items", stock)},
                      {"/notifications", list("notifications", notifications)},
                      {"/invoices", list("invoices", invoices)},
                      {"/currencies", list(QString(), QJsonArray{QJsonObject{{"id", "SAR"}, {"decimal_places", 2}}})}}},
@@ -126,17 +168,6 @@ QJsonObject snapshot(const QJsonObject &me)
 
 const QJsonObject admin{{"user", QJsonObject{{"id", "u-admin"}, {"role", lookup(1)}, {"staff_id", "s1"}}},
                         {"permissions", QJsonArray{}}};
-
-std::optional<QJsonObject> answerOf(const QJsonObject &snap, const QString &path, const QueryItems &query)
-{
-    SnapshotAnswers answers;
-    OfflineCopy copy;
-    copy.snapshot = snap;
-    answers.use(copy);
-    HttpRequest request("GET", path, TestPipeline::testOptions());
-    request.query += query;
-    return answers.answer(request);
-}
 
 // The ids of the answer's items (under `key`, or the bare list); {"none"} when there is no answer.
 QStringList idsOf(const std::optional<QJsonObject> &answer, const QString &key)
@@ -207,6 +238,39 @@ private Q_SLOTS:
 
         QTest::newRow("halls: venue, unpaged") << "/halls" << QueryItems{{"venue_id", "v-main"}} << "halls"
                                                << QStringList{"h0", "h2"};
+        QTest::newRow("combined spaces: venue, unpaged")
+            << "/combined-spaces" << QueryItems{{"venue_id", "v-lon"}} << "combined_spaces" << QStringList{"cs-lon"};
+        QTest::newRow("combined spaces: unknown key")
+            << "/combined-spaces" << QueryItems{{"hall_id", "h1"}} << "combined_spaces" << none;
+        QTest::newRow("resources: venue, unpaged") << "/resources" << QueryItems{{"venue_id", "v-main"}} << "resources"
+                                                   << QStringList{"r2", "r3"};
+
+        QTest::newRow("requests: status and channel")
+            << "/booking-requests" << QueryItems{{"status", "0"}, {"channel", "0"}} << "booking_requests"
+            << QStringList{"q3"};
+        QTest::newRow("requests: venue") << "/booking-requests" << QueryItems{{"venue_id", "v-main"}} << "booking_requests"
+                                         << QStringList{"q1", "q2"};
+        QTest::newRow("requests: channel not a number")
+            << "/booking-requests" << QueryItems{{"channel", "web"}} << "booking_requests" << none;
+
+        QTest::newRow("links: kind, status and venue")
+            << "/booking-links" << QueryItems{{"kind", "1"}, {"status", "1"}, {"venue_id", "v-main"}} << "booking_links"
+            << QStringList{"l3"};
+        QTest::newRow("links: two kinds") << "/booking-links" << QueryItems{{"kind", "0,1"}, {"status", "1"}}
+                                          << "booking_links" << QStringList{"l1", "l3"};
+
+        QTest::newRow("contracts: venue through the booking, none for a booking not held")
+            << "/contracts" << QueryItems{{"venue_id", "v-main"}} << "contracts" << QStringList{"k1", "k3"};
+        QTest::newRow("contracts: status and search")
+            << "/contracts" << QueryItems{{"status", "1"}, {"search", "omar"}} << "contracts" << QStringList{"k2", "k3"};
+        QTest::newRow("contracts: booking") << "/contracts" << QueryItems{{"booking_id", "b-gone"}} << "contracts"
+                                            << QStringList{"k4"};
+
+        QTest::newRow("stock: category and low") << "/inventory/items" << QueryItems{{"category", "1"}, {"is_low", "true"}}
+                                                 << "items" << QStringList{"st1"};
+        QTest::newRow("stock: search and venue")
+            << "/inventory/items" << QueryItems{{"search", "CHAIR"}, {"venue_id", "v-lon"}} << "items" << QStringList{"st3"};
+        QTest::newRow("stock: low not a flag") << "/inventory/items" << QueryItems{{"is_low", "1"}} << "items" << none;
 
         QTest::newRow("events: cancelled left out by default") << "/events" << QueryItems{} << "events"
                                                                << QStringList{"e-up", "e-lon", "e-main", "e-live"};
@@ -241,6 +305,8 @@ private Q_SLOTS:
             << QStringList{"o1"};
         QTest::newRow("time off: by the staff member's venue") << "/time-off" << QueryItems{{"venue_id", "v-lon"}} << "time_off"
                                                                << QStringList{"o2"};
+        QTest::newRow("own time off: the same rule")
+            << "/me/time-off" << QueryItems{{"type", "1"}, {"staff_id", "s3"}} << "time_off" << QStringList{"o2"};
 
         QTest::newRow("notifications: unread") << "/notifications" << QueryItems{{"is_read", "true"}, {"per_page", "3"}}
                                                << "notifications" << QStringList{"n3", "n6", "n9"};
@@ -266,7 +332,7 @@ private Q_SLOTS:
         QFETCH(QueryItems, query);
         QFETCH(QString, key);
         QFETCH(QStringList, ids);
-        QCOMPARE(idsOf(answerOf(snapshot(admin), path, query), key), ids);
+        QCOMPARE(idsOf(answerFromSnapshot(snapshot(admin), path, query), key), ids);
     }
 
     // Accounts are for those who may manage staff: owners, admins, and holders of the staff permission.
@@ -288,7 +354,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonObject, me);
         QFETCH(bool, answered);
-        QCOMPARE(answerOf(snapshot(me), "/staff", {{"has_account", "true"}}).has_value(), answered);
+        QCOMPARE(answerFromSnapshot(snapshot(me), "/staff", {{"has_account", "true"}}).has_value(), answered);
     }
 
     void paging_data()
@@ -322,7 +388,7 @@ private Q_SLOTS:
         QFETCH(int, perPage);
         QFETCH(int, total);
         QFETCH(int, totalPages);
-        const std::optional<QJsonObject> answer = answerOf(snapshot(admin), "/notifications", query);
+        const std::optional<QJsonObject> answer = answerFromSnapshot(snapshot(admin), "/notifications", query);
         QCOMPARE(answer.has_value(), first >= 0);
         if (!answer)
             return;
@@ -338,7 +404,7 @@ private Q_SLOTS:
 
     void emptyResultHasOnePage()
     {
-        const std::optional<QJsonObject> answer = answerOf(snapshot(admin), "/venues", {{"search", "nowhere"}});
+        const std::optional<QJsonObject> answer = answerFromSnapshot(snapshot(admin), "/venues", {{"search", "nowhere"}});
         QVERIFY(answer);
         QCOMPARE(answer->value("data").toObject(), (QJsonObject{{"venues", QJsonArray{}}}));
         QCOMPARE(answer->value("meta").toObject(),
@@ -350,17 +416,17 @@ private Q_SLOTS:
     void bareAndUnpagedLists()
     {
         const QJsonObject snap = snapshot(admin);
-        const std::optional<QJsonObject> currencies = answerOf(snap, "/currencies", {{"page", "2"}});
+        const std::optional<QJsonObject> currencies = answerFromSnapshot(snap, "/currencies", {{"page", "2"}});
         QVERIFY(currencies);
         QCOMPARE(currencies->value("data"),
                  snap["lists"].toObject()["/currencies"].toObject()["items"]);
         QVERIFY(currencies->value("meta").isNull());
-        const std::optional<QJsonObject> halls = answerOf(snap, "/halls", {});
+        const std::optional<QJsonObject> halls = answerFromSnapshot(snap, "/halls", {});
         QVERIFY(halls);
         QCOMPARE(idsOf(halls, "halls"), (QStringList{"h0", "h1", "h2"}));
         QVERIFY(halls->value("meta").isNull());
         // A filter on a path without a rule of its own is not known.
-        QVERIFY(!answerOf(snap, "/currencies", {{"search", "SAR"}}));
+        QVERIFY(!answerFromSnapshot(snap, "/currencies", {{"search", "SAR"}}));
     }
 
     // A snapshot the copy cannot read days from, or that lacks what a test needs, answers nothing
@@ -392,9 +458,9 @@ private Q_SLOTS:
         staff["items"] = QJsonArray{staff["items"].toArray().at(0)};
         lists["/staff"] = staff;
         snap["lists"] = lists;
-        QVERIFY(!answerOf(snap, path, query));
+        QVERIFY(!answerFromSnapshot(snap, path, query));
         // The same request is answered from a whole snapshot.
-        QVERIFY(answerOf(snapshot(admin), path, query));
+        QVERIFY(answerFromSnapshot(snapshot(admin), path, query));
     }
 
     void fieldsWrittenAsText_data()

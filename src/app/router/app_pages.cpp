@@ -34,6 +34,7 @@
 #include "features/expenses/presentation/expenses_page.h"
 #include "features/booking_links/presentation/booking_links_page.h"
 #include "features/reports/presentation/reports_page.h"
+#include "features/payroll/presentation/payslip_page.h"
 
 namespace velmora {
 namespace {
@@ -259,9 +260,9 @@ QWidget *payrollPage(QWidget *host, const RouteMatch &)
     return placeholder(host, QStringLiteral("/payroll"));
 }
 
-QWidget *payslipPage(QWidget *host, const RouteMatch &)
+QWidget *payslipPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/payroll/:payslipId"));
+    return new PayslipPage(match.parameter(QStringLiteral("payslipId")), false, host);
 }
 
 QWidget *reportsPage(QWidget *host, const RouteMatch &)
@@ -289,9 +290,9 @@ QWidget *myWorkPage(QWidget *host, const RouteMatch &)
     return placeholder(host, QStringLiteral("/my-work"));
 }
 
-QWidget *myPayslipPage(QWidget *host, const RouteMatch &)
+QWidget *myPayslipPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/my-work/payslips/:payslipId"));
+    return new PayslipPage(match.parameter(QStringLiteral("payslipId")), true, host);
 }
 
 QWidget *notificationsPage(QWidget *host, const RouteMatch &)

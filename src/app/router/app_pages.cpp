@@ -34,6 +34,7 @@
 #include "features/expenses/presentation/expenses_page.h"
 #include "features/booking_links/presentation/booking_links_page.h"
 #include "features/reports/presentation/reports_page.h"
+#include "features/payroll/presentation/payroll_page.h"
 
 namespace velmora {
 namespace {
@@ -256,7 +257,7 @@ QWidget *expensesPage(QWidget *host, const RouteMatch &)
 
 QWidget *payrollPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/payroll"));
+    return new PayrollPage(host);
 }
 
 QWidget *payslipPage(QWidget *host, const RouteMatch &)

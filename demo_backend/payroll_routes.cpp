@@ -32,6 +32,8 @@ void registerPayrollRoutes(DemoBackend &backend)
     backend.route("POST", QStringLiteral("/payslips/generate"), PermissionKey::payroll,
                   handledBy(payroll, &PayrollRules::generate));
     backend.route("GET", QStringLiteral("/me/payslips"), handledBy(payroll, &PayrollRules::mineList), DemoAccess::member);
+    backend.route("GET", QStringLiteral("/reports/payroll"), PermissionKey::payroll,
+                  handledBy(payroll, &PayrollRules::report));
 }
 
 } // namespace velmora::demo

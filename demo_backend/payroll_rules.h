@@ -68,6 +68,11 @@ public:
     // others are skipped, with reason 0 (no pay) or 1 (has a pay slip). Inactive members are passed
     // over without a word.
     DemoReply generate(const DemoRequest &request);
+    // GET /reports/payroll ("date_from" and "date_to" required, at most 365 days apart; "venue_id"
+    // the slips' venue): what the slips starting within the days add up to, cancelled ones left
+    // out as in the list's summary; every month of the range in order, and the venues (a slip of
+    // no venue under a null one) and job positions with the largest net first.
+    DemoReply report(const DemoRequest &request);
 
     // Makes a draft slip of `staffId` for the month of `monthStart` (stored; its lines worked out
     // on every read). The seed and tests use it; none for an unknown member.

@@ -35,6 +35,7 @@
 #include "features/booking_links/presentation/booking_links_page.h"
 #include "features/reports/presentation/reports_page.h"
 #include "features/payroll/presentation/payslip_page.h"
+#include "features/payroll/presentation/payroll_page.h"
 
 namespace velmora {
 namespace {
@@ -257,7 +258,7 @@ QWidget *expensesPage(QWidget *host, const RouteMatch &)
 
 QWidget *payrollPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/payroll"));
+    return new PayrollPage(host);
 }
 
 QWidget *payslipPage(QWidget *host, const RouteMatch &match)

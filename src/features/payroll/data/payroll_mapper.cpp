@@ -170,4 +170,19 @@ GeneratedPayslips PayrollMapper::generatedToDomain(const GeneratedPayslipsModel 
     return generated;
 }
 
+PayrollReport PayrollMapper::reportToDomain(const PayrollReportModel &model, const Currency &currency) const
+{
+    PayrollReport report;
+    report.from = model.from;
+    report.to = model.to;
+    report.totals = totalsToDomain(model.summary, currency);
+    for (const PayrollReportModel::Month &month : model.months)
+        report.months.append({month.month, totalsToDomain(month.totals, currency)});
+    for (const PayrollReportModel::Venue &venue : model.venues)
+        report.venues.append({totalsToDomain(venue.totals, currency), venue.venueId, venue.venueName});
+    for (const PayrollReportModel::Position &position : model.positions)
+        report.positions.append({position.position, totalsToDomain(position.totals, currency)});
+    return report;
+}
+
 } // namespace velmora

@@ -35,6 +35,9 @@ public:
     static QString monthToWire(QDate month);
     // The slips as `summaryToDomain` in `currency`; the skipped members as they came.
     GeneratedPayslips generatedToDomain(const GeneratedPayslipsModel &model, const Currency &currency) const;
+    // The report's overall totals and every row's totals as `totalsToDomain` in `currency`; the
+    // days and the rows' order kept.
+    PayrollReport reportToDomain(const PayrollReportModel &model, const Currency &currency) const;
 };
 
 } // namespace velmora

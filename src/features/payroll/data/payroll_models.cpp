@@ -3,6 +3,9 @@
 #include "features/staff/data/staff_pay_models.h"
 #include "network/json_read.h"
 #include "network/wire_values.h"
+#include "network/data_exception.h"
+
+#include <QRegularExpression>
 
 namespace velmora {
 
@@ -162,6 +165,45 @@ GeneratedPayslipsModel GeneratedPayslipsModel::fromJson(const QJsonObject &json)
         if (member.reason == PayslipSkipReason::unknown)
             member.reasonName = JsonRead::strOrNull(reason, "name");
         model.skipped.append(member);
+    });
+    return model;
+}
+
+namespace {
+
+// The first day of the month of a text of exactly four digits, a hyphen and two digits.
+QDate payrollReportMonthOf(const QJsonObject &json)
+{
+    const QJsonValue value = JsonRead::value(json, "month");
+    const QString text = JsonRead::strValue(value, "month");
+    static const QRegularExpression shape(QStringLiteral("^[0-9]{4}-[0-9]{2}$"));
+    if (!shape.match(text).hasMatch())
+        throw ContractException(QStringLiteral("Expected a month as YYYY-MM, got \"%1\".").arg(text));
+    return QDate(text.left(4).toInt(), text.mid(5, 2).toInt(), 1);
+}
+
+} // namespace
+
+PayrollReportModel PayrollReportModel::fromJson(const QJsonObject &json)
+{
+    PayrollReportModel model;
+    model.from = WireValues::date(json, "date_from");
+    model.to = WireValues::date(json, "date_to");
+    model.summary = PayrollTotalsModel::fromJson(JsonRead::object(json, "summary"));
+    JsonRead::forEachObject(json, "months", [&model](const QJsonObject &item) {
+        const QDate month = payrollReportMonthOf(item);
+        model.months.append({month, PayrollTotalsModel::fromJson(item)});
+    });
+    JsonRead::forEachObject(json, "venues", [&model](const QJsonObject &item) {
+        Venue venue;
+        venue.venueId = JsonRead::strOrNull(item, "venue_id");
+        venue.venueName = JsonRead::strOrNull(item, "venue_name");
+        venue.totals = PayrollTotalsModel::fromJson(item);
+        model.venues.append(venue);
+    });
+    JsonRead::forEachObject(json, "positions", [&model](const QJsonObject &item) {
+        const Lookup position = JsonRead::lookup(item, "position");
+        model.positions.append({position, PayrollTotalsModel::fromJson(item)});
     });
     return model;
 }

@@ -3,6 +3,7 @@
 // The wire form of pay slips, as the backend answers them. Amounts stay numbers (major units)
 // until the mapper knows the organization's currency; instants are held as sent (UTC).
 
+#include "features/payroll/domain/payroll_report.h"
 #include "features/payroll/domain/payslip.h"
 #include "network/wire_enum.h"
 
@@ -132,6 +133,36 @@ struct GeneratedPayslipsModel {
     QList<SkippedPayslipMember> skipped;
 
     static GeneratedPayslipsModel fromJson(const QJsonObject &json);
+};
+
+// The object under "report" of a payroll report: "date_from" and "date_to" (real days), the
+// "summary" totals, and the lists "months" (each "month" as text YYYY-MM), "venues" (each
+// "venue_id" and "venue_name" text or null) and "positions" (each "position" a lookup), each entry
+// carrying its totals in the same object. A list may be missing or null (none); a month that is not
+// YYYY-MM fails with "Expected a month as YYYY-MM, got "…".".
+struct PayrollReportModel {
+    struct Month {
+        QDate month;
+        PayrollTotalsModel totals;
+    };
+    struct Venue {
+        PayrollTotalsModel totals;
+        std::optional<QString> venueId;
+        std::optional<QString> venueName;
+    };
+    struct Position {
+        Lookup position;
+        PayrollTotalsModel totals;
+    };
+
+    QDate from;
+    QDate to;
+    PayrollTotalsModel summary;
+    QList<Month> months;
+    QList<Venue> venues;
+    QList<Position> positions;
+
+    static PayrollReportModel fromJson(const QJsonObject &json);
 };
 
 } // namespace velmora

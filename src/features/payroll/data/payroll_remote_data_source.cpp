@@ -78,4 +78,10 @@ QCoro::Task<GeneratedPayslipsModel> RestPayrollRemoteDataSource::generate(QJsonO
     co_return GeneratedPayslipsModel::fromJson(response.dataObject());
 }
 
+QCoro::Task<PayrollReportModel> RestPayrollRemoteDataSource::report(ApiQuery query) const
+{
+    const ApiResponse response = co_await m_api->get(QStringLiteral("/reports/payroll"), query);
+    co_return PayrollReportModel::fromJson(response.one("report"));
+}
+
 } // namespace velmora

@@ -39,6 +39,8 @@ public:
     QCoro::Task<PayrollTotalsModel> summary(ApiQuery query) const;
     // POST "/payslips/generate": the data object read as a generation's answer.
     QCoro::Task<GeneratedPayslipsModel> generate(QJsonObject body) const;
+    // GET "/reports/payroll" with the query: the data's object "report".
+    QCoro::Task<PayrollReportModel> report(ApiQuery query) const;
 
 private:
     std::shared_ptr<const ApiClient> m_api;

@@ -60,6 +60,16 @@ QCoro::Task<GeneratedPayslips> payslipsGenerated(PayrollParts parts, QDate month
     co_return parts.mapper.generatedToDomain(model, parts.context->requireCurrency());
 }
 
+QCoro::Task<PayrollReport> payrollReportRead(PayrollParts parts, QDate from, QDate to, std::optional<QString> venueId)
+{
+    const ApiQuery query{{QStringLiteral("date_from"), from.toString(Qt::ISODate)},
+                         {QStringLiteral("date_to"), to.toString(Qt::ISODate)},
+                         {QStringLiteral("venue_id"), venueId ? QVariant(*venueId) : QVariant()}};
+    QCoro::Task<PayrollReportModel> reading = parts.remote->report(query);
+    const PayrollReportModel model = co_await std::move(reading);
+    co_return parts.mapper.reportToDomain(model, parts.context->requireCurrency());
+}
+
 } // namespace
 
 PayrollRepositoryImpl::PayrollRepositoryImpl(std::shared_ptr<const RestPayrollRemoteDataSource> remote,
@@ -128,6 +138,11 @@ QCoro::Task<Result<PayrollTotals>> PayrollRepositoryImpl::payslipTotals(PayslipF
 QCoro::Task<Result<GeneratedPayslips>> PayrollRepositoryImpl::generatePayslips(QDate month, std::optional<QString> venueId)
 {
     return guard(payslipsGenerated(m_parts, month, std::move(venueId)));
+}
+
+QCoro::Task<Result<PayrollReport>> PayrollRepositoryImpl::report(QDate from, QDate to, std::optional<QString> venueId)
+{
+    return guard(payrollReportRead(m_parts, from, to, std::move(venueId)));
 }
 
 } // namespace velmora

@@ -33,6 +33,8 @@ public:
     QCoro::Task<Result<PayrollTotals>> payslipTotals(PayslipFilter filter) override;
     // {"month": "YYYY-MM", "venue_id" only when given}.
     QCoro::Task<Result<GeneratedPayslips>> generatePayslips(QDate month, std::optional<QString> venueId) override;
+    // "date_from", "date_to" (YYYY-MM-DD) and "venue_id" (left out without one).
+    QCoro::Task<Result<PayrollReport>> report(QDate from, QDate to, std::optional<QString> venueId) override;
 
     struct Parts {
         std::shared_ptr<const RestPayrollRemoteDataSource> remote;

@@ -233,6 +233,8 @@ struct GeneratedPayslips {
     friend bool operator==(const GeneratedPayslips &, const GeneratedPayslips &) = default;
 };
 
+struct PayrollReport;
+
 // The pay slips on the backend. Every call answers the whole slip as it now stands and never
 // throws for data errors.
 class PayrollRepository {
@@ -260,6 +262,9 @@ public:
     // Makes the drafts of the month (`month` is any day of it) for every member with pay in effect
     // and no slip yet, or only those who work at `venueId`.
     virtual QCoro::Task<Result<GeneratedPayslips>> generatePayslips(QDate month, std::optional<QString> venueId) = 0;
+    // What the slips of the days `from` to `to` add up to (of one venue when given): overall, by
+    // month, by venue and by job position (payroll_report.h).
+    virtual QCoro::Task<Result<PayrollReport>> report(QDate from, QDate to, std::optional<QString> venueId) = 0;
 };
 
 class ListPayslips {

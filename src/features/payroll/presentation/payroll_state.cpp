@@ -18,15 +18,19 @@ struct PayrollChanged {
     }
 };
 
-const QList<PayslipStatus> &knownPayslipStatuses()
-{
-    static const QList<PayslipStatus> statuses{PayslipStatus::draft, PayslipStatus::approved,
-                                               PayslipStatus::partiallyPaid, PayslipStatus::paid,
-                                               PayslipStatus::cancelled};
-    return statuses;
-}
+// After a payment recorded or voided: payroll views, then expense views (a salary expense may have
+// come or gone).
+struct PayrollPaid {
+    Ref ref;
+    void operator()(const Payslip &) const
+    {
+        ref.read(payrollRevisionProvider.notifier()).bump();
+        ref.read(expensesRevisionProvider.notifier()).bump();
+    }
+};
 
-// The status names an address uses ("draft", "partiallyPaid", …).
+} // namespace
+
 QString payslipStatusQueryName(PayslipStatus status)
 {
     switch (status) {
@@ -40,18 +44,13 @@ QString payslipStatusQueryName(PayslipStatus status)
     return QStringLiteral("unknown");
 }
 
-// After a payment recorded or voided: payroll views, then expense views (a salary expense may have
-// come or gone).
-struct PayrollPaid {
-    Ref ref;
-    void operator()(const Payslip &) const
-    {
-        ref.read(payrollRevisionProvider.notifier()).bump();
-        ref.read(expensesRevisionProvider.notifier()).bump();
-    }
-};
-
-} // namespace
+const QList<PayslipStatus> &knownPayslipStatuses()
+{
+    static const QList<PayslipStatus> statuses{PayslipStatus::draft, PayslipStatus::approved,
+                                               PayslipStatus::partiallyPaid, PayslipStatus::paid,
+                                               PayslipStatus::cancelled};
+    return statuses;
+}
 
 // Each write hands `execute` an action that holds its inputs by value and returns its task without
 // awaiting it: GCC 12 destroys twice a temporary made inside a `co_await` expression.

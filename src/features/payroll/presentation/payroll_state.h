@@ -60,6 +60,11 @@ inline size_t qHash(const PayslipKey &key, size_t seed = 0) noexcept
 // view watches it, so opening the slip again reads it afresh.
 extern const FutureProviderFamily<Payslip, PayslipKey> payslipProvider;
 
+// The name of a status in a page address ("draft", "partiallyPaid", …).
+QString payslipStatusQueryName(PayslipStatus status);
+// The statuses a list can be narrowed to, in their order (never `unknown`).
+const QList<PayslipStatus> &knownPayslipStatuses();
+
 // The payroll page's tabs, in their order.
 enum class PayrollTab { slips, report };
 

@@ -32,5 +32,8 @@ const Provider<LoadPayslipTotals> loadPayslipTotalsProvider{
 const Provider<GeneratePayslips> generatePayslipsProvider{
     [](Ref ref) { return GeneratePayslips(ref.watch(payrollRepositoryProvider)); },
     {.name = "generatePayslipsProvider"}};
+const Provider<LoadPayrollReport> loadPayrollReportProvider{
+    [](Ref ref) { return LoadPayrollReport(ref.watch(payrollRepositoryProvider)); },
+    {.name = "loadPayrollReportProvider"}};
 
 } // namespace velmora

@@ -4,6 +4,7 @@
 // root (PayrollRepositoryImpl over RestPayrollRemoteDataSource, the organization context and
 // PayrollMapper); the use cases are made over the watched repository (and clock) on first use.
 
+#include "features/payroll/domain/payroll_report.h"
 #include "features/payroll/domain/payslip.h"
 #include "platform/state/providers.h"
 
@@ -25,5 +26,6 @@ extern const Provider<UpdatePayslipNote> updatePayslipNoteProvider;
 extern const Provider<ListPayslips> listPayslipsProvider;
 extern const Provider<LoadPayslipTotals> loadPayslipTotalsProvider;
 extern const Provider<GeneratePayslips> generatePayslipsProvider;
+extern const Provider<LoadPayrollReport> loadPayrollReportProvider;
 
 } // namespace velmora

@@ -34,6 +34,7 @@
 #include "features/expenses/presentation/expenses_page.h"
 #include "features/booking_links/presentation/booking_links_page.h"
 #include "features/reports/presentation/reports_page.h"
+#include "features/staff/presentation/details/staff_details_page.h"
 
 namespace velmora {
 namespace {
@@ -239,9 +240,12 @@ QWidget *staffPage(QWidget *host, const RouteMatch &)
     return new StaffPage(host);
 }
 
-QWidget *staffDetailsPage(QWidget *host, const RouteMatch &)
+QWidget *staffDetailsPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/staff/:staffId"));
+    const QMap<QString, QString> query = match.queryParameters();
+    const auto tab = query.constFind(QStringLiteral("tab"));
+    return new StaffDetailsPage(match.parameter(QStringLiteral("staffId")),
+                                tab == query.constEnd() ? std::nullopt : std::optional<QString>(*tab), host);
 }
 
 QWidget *paymentsPage(QWidget *host, const RouteMatch &)

@@ -44,6 +44,7 @@ enum class DemoAccess {
 
 class BookingRules;
 class ExpenseRules;
+class EventRules;
 
 // A failure the backend answers with instead of handling a request.
 struct DemoFault {
@@ -137,6 +138,11 @@ public:
     ExpenseRules *expenseRules() const { return m_expenseRules.get(); }
     void setExpenseRules(std::shared_ptr<ExpenseRules> rules) { m_expenseRules = std::move(rules); }
 
+    // The events' rules, which a member's answer reads their upcoming crew calls through; null
+    // while the events' routes are not registered.
+    EventRules *eventRules() const { return m_eventRules.get(); }
+    void setEventRules(std::shared_ptr<EventRules> rules) { m_eventRules = std::move(rules); }
+
     // Answers one request at once (the transport's work without the wait).
     DemoReply handle(const HttpRequest &request);
     // Answers a GET of `path` that the server makes for itself while it answers `asking` (the
@@ -176,6 +182,7 @@ private:
     QList<std::function<void(const DemoRequest &request)>> m_afterBookingsSeeded;
     std::shared_ptr<DemoSignIns> m_signIns;
     std::shared_ptr<ExpenseRules> m_expenseRules;
+    std::shared_ptr<EventRules> m_eventRules;
     Generation m_alive;
 };
 

@@ -9,6 +9,7 @@ namespace velmora::demo {
 void registerEventRoutes(DemoBackend &backend)
 {
     auto rules = std::make_shared<EventRules>(backend);
+    backend.setEventRules(rules);
     const auto route = [&](const QByteArray &method, const char *path, DemoReply (EventRules::*answer)(const DemoRequest &)) {
         backend.route(method, QString::fromLatin1(path), PermissionKey::events, handledBy(rules, answer));
     };

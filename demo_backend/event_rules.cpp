@@ -889,4 +889,58 @@ DemoReply EventRules::recordStockUse(const DemoRequest &request)
     return saved(std::move(event), request);
 }
 
+QJsonArray EventRules::upcomingShiftsOf(const QString &staffId, const DemoRequest &request)
+{
+    const QDateTime now = m_backend.now();
+    const BookingRules::ByStart &sorted = m_backend.bookingRules()->byStart(request);
+    QList<qsizetype> open;
+    for (qsizetype i = 0; i < sorted.bookings.size(); ++i) {
+        const std::optional<Stage> stage = stageFor(sorted.statuses.at(i), sorted.bookings.at(i));
+        if (stage == upcoming || stage == live)
+            open.append(i);
+    }
+    // The events not stored yet are made in the bookings' stored order, as a list makes them.
+    QList<qsizetype> making = open;
+    std::sort(making.begin(), making.end(),
+              [&sorted](qsizetype a, qsizetype b) { return sorted.positions.at(a) < sorted.positions.at(b); });
+    StartingCrews crews;
+    QHash<qsizetype, Event> events;
+    for (const qsizetype i : making)
+        events.insert(i, eventOf(sorted.bookings.at(i), *stageFor(sorted.statuses.at(i), sorted.bookings.at(i)),
+                                 request, &crews));
+    struct Call {
+        QDateTime at;
+        QJsonObject shift;
+    };
+    QList<Call> calls;
+    for (const qsizetype i : open) {
+        const Event &event = events[i];
+        for (const QJsonValue &entry : event.record.value(QStringLiteral("crew")).toArray()) {
+            const QJsonObject line = entry.toObject();
+            if (line.value(QStringLiteral("staff_id")).toString() != staffId)
+                continue;
+            const QDateTime callAt = eventInstant(line.value(QStringLiteral("call_at")));
+            if (!callAt.isValid() || callAt < now)
+                continue;
+            const QJsonObject summary = summaryOf(event, 0, request);
+            calls.append({callAt, QJsonObject{
+                                      {QStringLiteral("event_id"), summary.value(eventIdKey)},
+                                      {QStringLiteral("event_reference"), summary.value(QStringLiteral("reference"))},
+                                      {QStringLiteral("event_title"), summary.value(QStringLiteral("title"))},
+                                      {QStringLiteral("call_at"), line.value(QStringLiteral("call_at"))},
+                                      {QStringLiteral("position"),
+                                       referenceLookup(m_positions, line.value(QStringLiteral("position")))},
+                                      {QStringLiteral("venue_id"), summary.value(QStringLiteral("venue_id"))},
+                                      {QStringLiteral("venue_name"), summary.value(QStringLiteral("venue_name"))},
+                                      {QStringLiteral("warnings"), warningsOf(staffId, callAt, event, request)},
+                                  }});
+        }
+    }
+    std::stable_sort(calls.begin(), calls.end(), [](const Call &a, const Call &b) { return a.at < b.at; });
+    QJsonArray shifts;
+    for (const Call &call : calls)
+        shifts.append(request.localized(call.shift));
+    return shifts;
+}
+
 } // namespace velmora::demo

@@ -46,6 +46,11 @@ public:
     // The same from the booking's status by the clock, already read.
     static std::optional<Stage> stageFor(int status, const QJsonObject &settledBooking);
 
+    // The member's crew calls still to come (called at or after now) on events that are not over,
+    // soonest first: each with its event, call time, crew position, venue and the warnings the
+    // crew list shows ("onLeave" from time off, "offSchedule" from the weekly schedule).
+    QJsonArray upcomingShiftsOf(const QString &staffId, const DemoRequest &request);
+
 private:
     // An event being answered or written: its settled booking, its stored part and its stage.
     struct Event {

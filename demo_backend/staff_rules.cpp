@@ -10,6 +10,7 @@
 
 #include "demo_backend/demo_members.h"
 #include "demo_backend/demo_query.h"
+#include "demo_backend/event_rules.h"
 #include "demo_backend/venue_records.h"
 #include "network/wire_tables.h"
 
@@ -202,7 +203,18 @@ DemoReply StaffRules::one(const DemoRequest &request)
     const std::optional<QJsonObject> member = members(request).find(request.param(idKey));
     if (!member)
         return staffNotFound(request);
-    return DemoReply::ok(QJsonObject{{QStringLiteral("staff"), answer(*member, request)}});
+    QJsonObject profile = answer(*member, request);
+    const QString id = member->value(idKey).toString();
+    // The task rules' statuses: 0 open, 1 in progress, 2 done.
+    const QList<QJsonObject> tasks =
+        store().records(collections::tasks, request.organizationId).where(QStringLiteral("assignee_id"), id);
+    profile.insert(QStringLiteral("open_tasks"),
+                   int(std::count_if(tasks.cbegin(), tasks.cend(), [](const QJsonObject &task) {
+                       return task.value(QStringLiteral("status")).toInt() != 2;
+                   })));
+    EventRules *events = m_backend.eventRules();
+    profile.insert(QStringLiteral("shifts"), events ? events->upcomingShiftsOf(id, request) : QJsonArray());
+    return DemoReply::ok(QJsonObject{{QStringLiteral("staff"), profile}});
 }
 
 DemoReply StaffRules::create(const DemoRequest &request)

@@ -149,7 +149,7 @@ const QList<AskedWrite> &askedWrites()
         {"POST", "/staff/stf-gardens-bilal/bonuses", R"({"type":3,"amount":0,"date":"2026-06-15"})", "59be37d09bf8ab51104c37150f965dc1977316f7"},
         {"DELETE", "/staff/stf-gardens-bilal/deductions/ded-bilal-late", R"()", "6bbe52e1f6d306e682591fd462aadbc52f18ec53"},
         {"DELETE", "/time-off/tof-hassan-sick", R"()", "6bbe52e1f6d306e682591fd462aadbc52f18ec53"},
-        {"GET", "/staff/stf-gardens-joy", R"()", "acca2a97c20945f890b9260ed1606298d2d82556"},
+        {"GET", "/staff/stf-gardens-joy", R"()", "239bd2d525b239b5c63274b91b9c754b4f078a34"},
         {"GET", "/staff/stf-gardens-bilal/deductions?date_from=2026-05-25&date_to=2026-06-15", R"()", "d5c1e480c7cc3d5cf89a3b50b5089e0545b1efe9"},
         {"GET", "/time-off?staff_id=stf-gardens-joy", R"()", "1d0990c3d1492a1fe46cdb9e4f5a7fa401eab951"},
     };

@@ -36,6 +36,7 @@
 #include "features/reports/presentation/reports_page.h"
 #include "features/payroll/presentation/payslip_page.h"
 #include "features/payroll/presentation/payroll_page.h"
+#include "features/staff/presentation/details/staff_details_page.h"
 
 namespace velmora {
 namespace {
@@ -241,9 +242,12 @@ QWidget *staffPage(QWidget *host, const RouteMatch &)
     return new StaffPage(host);
 }
 
-QWidget *staffDetailsPage(QWidget *host, const RouteMatch &)
+QWidget *staffDetailsPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/staff/:staffId"));
+    const QMap<QString, QString> query = match.queryParameters();
+    const auto tab = query.constFind(QStringLiteral("tab"));
+    return new StaffDetailsPage(match.parameter(QStringLiteral("staffId")),
+                                tab == query.constEnd() ? std::nullopt : std::optional<QString>(*tab), host);
 }
 
 QWidget *paymentsPage(QWidget *host, const RouteMatch &)

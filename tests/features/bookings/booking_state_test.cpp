@@ -57,6 +57,7 @@ public:
     QCoro::Task<Result<StaffMember>> createStaff(StaffDetails) override { co_return unused(); }
     QCoro::Task<Result<StaffMember>> updateStaff(QString, StaffDetails) override { co_return unused(); }
     QCoro::Task<Result<StaffMember>> setActive(QString, bool) override { co_return unused(); }
+    QCoro::Task<Result<StaffProfile>> getStaff(QString) override { co_return Err{notUsed()}; }
     QCoro::Task<Result<QList<RolePreset>>> rolePresets() override { co_return Err{notUsed()}; }
     QCoro::Task<Result<AccessGranted>> grantAccess(QString, AccessInput) override { co_return Err{notUsed()}; }
     QCoro::Task<Result<StaffAccess>> changeAccess(QString, AccessInput) override { co_return Err{notUsed()}; }

@@ -121,7 +121,23 @@ QJsonObject withKey(QJsonObject object, const QString &key, const QJsonValue &va
     return object;
 }
 
+QJsonObject shiftJson(const QString &venueId, const QString &callAt, const QJsonValue &warnings)
+{
+    return QJsonObject{{"event_id", "evt-7"},         {"event_reference", "EV-7"},
+                       {"event_title", "Huda's wedding"}, {"call_at", callAt},
+                       {"position", lookupJson(1, "Waiter")}, {"venue_id", venueId},
+                       {"venue_name", "Hall"},            {"warnings", warnings}};
+}
+
+QJsonObject profileJson(const QJsonValue &openTasks, const QJsonValue &shifts)
+{
+    QJsonObject json = withKey(memberJson(), "open_tasks", openTasks);
+    return withKey(json, "shifts", shifts);
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(velmora::WallClock)
 
 class StaffDataTest : public QObject {
     Q_OBJECT
@@ -385,6 +401,122 @@ private Q_SLOTS:
         QCOMPARE(contractMessage(status.value->failure()), QStringLiteral("No organization currency: not signed in."));
         QCOMPARE(sentBody(m_net->transport->requests("PATCH", "/staff/stf-sara/status").first()),
                  (QJsonObject{{"is_active", false}}));
+    }
+
+    // One member's page: each call time on its venue's wall clock (the organization's for a venue
+    // without a known zone), across midnight too; warnings outside the list skipped; the member's
+    // id one path segment, so "/" and "?" cannot change the request.
+    void readsAProfileShift_data()
+    {
+        QTest::addColumn<QString>("venueId");
+        QTest::addColumn<QString>("callAt");
+        QTest::addColumn<QJsonValue>("warnings");
+        QTest::addColumn<WallClock>("wall");
+        QTest::addColumn<QList<int>>("expectedWarnings");
+        QTest::newRow("venue zone, after midnight there")
+            << "ven-dubai" << "2026-03-10T21:30:00Z" << QJsonValue(QJsonArray{lookupJson(0, "On leave")})
+            << WallClock::of(2026, 3, 11, 1, 30) << QList<int>{int(CrewWarning::onLeave)};
+        QTest::newRow("unknown venue zone: the organization's")
+            << "ven-other" << "2026-03-10T21:30:00Z" << QJsonValue()
+            << WallClock::of(2026, 3, 11, 0, 30) << QList<int>{};
+        QTest::newRow("ids out of range or not numbers skipped")
+            << "ven-dubai" << "2026-03-10T10:00:00Z"
+            << QJsonValue(QJsonArray{lookupJson(5, "?"), lookupJson(1, "Off schedule"), lookupJson("x", "?")})
+            << WallClock::of(2026, 3, 10, 14, 0) << QList<int>{int(CrewWarning::offSchedule)};
+        QTest::newRow("no warnings key") << "ven-dubai" << "2026-03-10T10:00:00Z" << QJsonValue(QJsonValue::Undefined)
+                                         << WallClock::of(2026, 3, 10, 14, 0) << QList<int>{};
+    }
+    void readsAProfileShift()
+    {
+        QFETCH(QString, venueId);
+        QFETCH(QString, callAt);
+        QFETCH(QJsonValue, warnings);
+        QFETCH(WallClock, wall);
+        QFETCH(QList<int>, expectedWarnings);
+        m_context->setTimeZone(QStringLiteral("Asia/Riyadh"));
+        m_context->everyVenueZone({{QStringLiteral("ven-dubai"), QStringLiteral("Asia/Dubai")}});
+        QJsonObject shift = withKey(shiftJson(venueId, callAt, QJsonValue()), "warnings", warnings);
+        m_net->transport->reply("GET", "/staff/a%2Fb%3Fc", 200,
+                                envelope(QJsonObject{{"staff", profileJson(3, QJsonArray{shift})}}));
+        const auto result = settle(GetStaff(m_staff).call(QStringLiteral("a/b?c")));
+        QVERIFY(result.ok() && result.value->isOk());
+        const StaffProfile profile = result.value->value();
+        QCOMPARE(profile.member.id, QStringLiteral("stf-sara"));
+        QCOMPARE(profile.member.position.name, QStringLiteral("Coordinator"));
+        QCOMPARE(profile.openTasks, 3);
+        QCOMPARE(profile.shifts.size(), 1);
+        const Shift read = profile.shifts.first();
+        QCOMPARE(read.callAt, wall);
+        QCOMPARE(read.eventId, QStringLiteral("evt-7"));
+        QCOMPARE(read.eventTitle, QStringLiteral("Huda's wedding"));
+        QCOMPARE(read.position.name, QStringLiteral("Waiter"));
+        QCOMPARE(read.venueName, QStringLiteral("Hall"));
+        QSet<CrewWarning> expected;
+        for (int warning : expectedWarnings)
+            expected.insert(CrewWarning(warning));
+        QCOMPARE(read.warnings, expected);
+        QCOMPARE(m_net->transport->count("GET", "/staff/a%2Fb%3Fc"), 1);
+    }
+
+    // Open tasks and shifts that the answer leaves out or sends as null read as none.
+    void profileCountsDefault_data()
+    {
+        QTest::addColumn<QJsonValue>("openTasks");
+        QTest::addColumn<QJsonValue>("shifts");
+        QTest::addColumn<int>("expectedTasks");
+        QTest::newRow("nulls") << QJsonValue() << QJsonValue() << 0;
+        QTest::newRow("absent") << QJsonValue(QJsonValue::Undefined) << QJsonValue(QJsonValue::Undefined) << 0;
+        QTest::newRow("empty shifts, some tasks") << QJsonValue(12) << QJsonValue(QJsonArray{}) << 12;
+    }
+    void profileCountsDefault()
+    {
+        QFETCH(QJsonValue, openTasks);
+        QFETCH(QJsonValue, shifts);
+        QFETCH(int, expectedTasks);
+        m_net->transport->reply("GET", "/staff/stf-sara", 200,
+                                envelope(QJsonObject{{"staff", profileJson(openTasks, shifts)}}));
+        const auto result = settle(m_staff->getStaff(QStringLiteral("stf-sara")));
+        QVERIFY(result.ok() && result.value->isOk());
+        QCOMPARE(result.value->value().openTasks, expectedTasks);
+        QVERIFY(result.value->value().shifts.isEmpty());
+    }
+
+    // A wrong type or a missing required key anywhere fails the whole load as a contract break; so
+    // does a load without the organization's currency.
+    void brokenProfileFails_data()
+    {
+        QTest::addColumn<QJsonValue>("staff");
+        QTest::addColumn<bool>("withCurrency");
+        QTest::addColumn<QString>("message");
+        const QJsonObject shift = shiftJson("ven-dubai", "2026-03-10T10:00:00Z", QJsonValue());
+        QTest::newRow("no event reference")
+            << QJsonValue(profileJson(0, QJsonArray{withKey(shift, "event_reference", QJsonValue::Undefined)})) << true
+            << "Expected \"event_reference\" to be a string";
+        QTest::newRow("shifts an object") << QJsonValue(profileJson(0, QJsonObject{{"a", 1}})) << true
+                                          << "Expected \"shifts\" to be a list";
+        QTest::newRow("call time not an instant")
+            << QJsonValue(profileJson(0, QJsonArray{withKey(shift, "call_at", "tomorrow")})) << true
+            << "Expected \"call_at\"";
+        QTest::newRow("open tasks as text") << QJsonValue(profileJson("2", QJsonValue())) << true
+                                            << "Expected \"open_tasks\"";
+        QTest::newRow("staff not an object") << QJsonValue(QJsonArray{}) << true << "Expected \"staff\"";
+        QTest::newRow("no currency") << QJsonValue(profileJson(0, QJsonArray{shift})) << false
+                                     << "No organization currency: not signed in.";
+    }
+    void brokenProfileFails()
+    {
+        QFETCH(QJsonValue, staff);
+        QFETCH(bool, withCurrency);
+        QFETCH(QString, message);
+        if (!withCurrency)
+            m_context->setCurrency(std::nullopt);
+        m_context->everyVenueZone({});
+        m_net->transport->reply("GET", "/staff/stf-sara", 200, envelope(QJsonObject{{"staff", staff}}));
+        const auto result = settle(m_staff->getStaff(QStringLiteral("stf-sara")));
+        QVERIFY(result.ok() && result.value->isErr());
+        QCOMPARE(result.value->failure()->kind(), FailureKind::unknown);
+        QVERIFY2(contractMessage(result.value->failure()).startsWith(message),
+                 qPrintable(contractMessage(result.value->failure())));
     }
 
     // Create posts, update patches the member's one-segment path; the details rule runs first.

@@ -9,6 +9,9 @@
 #include "platform/async/event_loop.h"
 #include "features/staff/presentation/staff_pay_state.h"
 #include "features/staff/presentation/staff_state.h"
+#include "features/staff/presentation/details/staff_profile_state.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/app_formatters.h"
 #include "features/staff/providers/staff_providers.h"
 #include "shared/state/revision.h"
 #include "support/network/settle.h"
@@ -69,6 +72,17 @@ public:
     {
         writes.append(QStringLiteral("active %1 %2").arg(id, active ? "true" : "false"));
         co_return Ok{memberOf(0)};
+    }
+    QCoro::Task<Result<StaffProfile>> getStaff(QString id) override
+    {
+        writes.append("get " + id);
+        if (failure)
+            co_return Err{failure};
+        StaffProfile profile;
+        profile.member = memberOf(0);
+        profile.member.id = id;
+        profile.openTasks = int(writes.size());
+        co_return Ok{std::move(profile)};
     }
     QCoro::Task<Result<QList<RolePreset>>> rolePresets() override
     {
@@ -153,6 +167,7 @@ const StateProvider<std::optional<AuthSession>> testSessionProvider{std::optiona
 } // namespace
 
 Q_DECLARE_METATYPE(velmora::StaffTab)
+Q_DECLARE_METATYPE(velmora::ProfileTab)
 
 class StaffStateTest : public QObject {
     Q_OBJECT
@@ -260,6 +275,117 @@ private Q_SLOTS:
         signIn(QStringLiteral("usr-2"), QStringLiteral("org-2"));
         QTRY_VERIFY(m_container->read(team).hasValue() && m_container->read(team).value().size() == 2);
         QCOMPARE(m_staff->calls.size(), 2);
+    }
+
+    // A member's page shows overview and schedule always, pay only when the answer carried pay,
+    // pay slips only with the payroll permission; the address's tab opens only when it is shown
+    // and named exactly, else the overview.
+    void profileTabsFollowVisibility_data()
+    {
+        QTest::addColumn<bool>("payVisible");
+        QTest::addColumn<bool>("payroll");
+        QTest::addColumn<std::optional<QString>>("tab");
+        QTest::addColumn<QList<ProfileTab>>("visible");
+        QTest::addColumn<ProfileTab>("open");
+        using T = ProfileTab;
+        const QList<T> all{T::overview, T::schedule, T::pay, T::payslips};
+        const QList<T> noPay{T::overview, T::schedule, T::payslips};
+        const QList<T> noSlips{T::overview, T::schedule, T::pay};
+        const QList<T> least{T::overview, T::schedule};
+        QTest::newRow("everything, pay slips asked") << true << true << std::optional<QString>("payslips") << all << T::payslips;
+        QTest::newRow("everything, pay asked") << true << true << std::optional<QString>("pay") << all << T::pay;
+        QTest::newRow("no tab value") << true << true << std::optional<QString>() << all << T::overview;
+        QTest::newRow("pay slips without payroll") << true << false << std::optional<QString>("payslips") << noSlips
+                                                   << T::overview;
+        QTest::newRow("pay without visible pay") << false << true << std::optional<QString>("pay") << noPay << T::overview;
+        QTest::newRow("payroll without pay: slips third") << false << true << std::optional<QString>("payslips") << noPay
+                                                         << T::payslips;
+        QTest::newRow("differently cased") << true << true << std::optional<QString>("Pay") << all << T::overview;
+        QTest::newRow("unknown name") << true << true << std::optional<QString>("ProfileTab.pay") << all << T::overview;
+        QTest::newRow("schedule for anyone") << false << false << std::optional<QString>("schedule") << least
+                                             << T::schedule;
+    }
+    void profileTabsFollowVisibility()
+    {
+        QFETCH(bool, payVisible);
+        QFETCH(bool, payroll);
+        QFETCH(std::optional<QString>, tab);
+        QFETCH(QList<ProfileTab>, visible);
+        QFETCH(ProfileTab, open);
+        const QList<ProfileTab> tabs = visibleProfileTabs(payVisible, payroll);
+        QCOMPARE(tabs, visible);
+        QCOMPARE(openProfileTab(tabs, tab), open);
+        for (const ProfileTab each : allProfileTabs())
+            QCOMPARE(profileTabNamed(profileTabName(each)), std::optional<ProfileTab>(each));
+    }
+
+    // Ages turn on the birthday (29 February on 1 March of a common year); service counts whole
+    // months, with its years and months texts in each language.
+    void agesAndTenure_data()
+    {
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<int>("age");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("arabic");
+        QTest::newRow("leap day, the day before 1 March") << QDate(2000, 2, 29) << QDate(2025, 2, 28) << 24
+                                                         << "24 years, 11 months" << "٢٤ سنة و١١ شهرًا";
+        QTest::newRow("leap day, 1 March") << QDate(2000, 2, 29) << QDate(2025, 3, 1) << 25 << "25 years" << "٢٥ سنة";
+        QTest::newRow("leap day on a leap year") << QDate(2000, 2, 29) << QDate(2024, 2, 29) << 24 << "24 years"
+                                                 << "٢٤ سنة";
+        QTest::newRow("the day before the fifth year") << QDate(2020, 1, 15) << QDate(2025, 1, 14) << 4
+                                                       << "4 years, 11 months" << "٤ سنوات و١١ شهرًا";
+        QTest::newRow("five years to the day") << QDate(2020, 1, 15) << QDate(2025, 1, 15) << 5 << "5 years"
+                                               << "٥ سنوات";
+        QTest::newRow("31 January to 28 February") << QDate(2025, 1, 31) << QDate(2025, 2, 28) << 0
+                                                   << "Less than a month" << "أقل من شهر";
+        QTest::newRow("hired today") << QDate(2025, 6, 1) << QDate(2025, 6, 1) << 0 << "Less than a month"
+                                     << "أقل من شهر";
+        QTest::newRow("one year, one month") << QDate(2023, 5, 10) << QDate(2024, 6, 10) << 1 << "1 year, 1 month"
+                                             << "سنة واحدة وشهر واحد";
+        QTest::newRow("months only") << QDate(2024, 11, 3) << QDate(2025, 2, 3) << 0 << "3 months" << "٣ أشهر";
+    }
+    void agesAndTenure()
+    {
+        QFETCH(QDate, from);
+        QFETCH(QDate, today);
+        QFETCH(int, age);
+        QFETCH(QString, english);
+        QFETCH(QString, arabic);
+        QCOMPARE(ageOn(from, today), age);
+        QCOMPARE(tenureText(lookupAppLocalizations(QLocale("en")), AppFormatters::forLanguage("en"), from, today), english);
+        QCOMPARE(tenureText(lookupAppLocalizations(QLocale("ar")), AppFormatters::forLanguage("ar"), from, today), arabic);
+    }
+
+    // A member's profile is kept with no one listening, read again on the operations and payroll
+    // revisions, and dropped at sign-out without a request; the next member to sign in reads anew.
+    void theProfileIsKeptAndDroppedAtSignOut()
+    {
+        const auto profile = staffProfileProvider(QStringLiteral("stf-9"));
+        {
+            const ProviderSubscription once = m_container->listen(profile, [](const auto &) {});
+            QTRY_VERIFY(m_container->read(profile).hasValue());
+        }
+        QCoreApplication::processEvents();
+        QVERIFY(m_container->read(profile).hasValue());
+        QCOMPARE(m_container->read(profile).value().member.id, QStringLiteral("stf-9"));
+        QCOMPARE(m_staff->writes, (QStringList{"get stf-9"}));
+
+        show(profile);
+        m_container->read(operationsRevisionProvider.notifier()).bump();
+        QTRY_COMPARE(m_staff->writes.size(), 2);
+        m_container->read(payrollRevisionProvider.notifier()).bump();
+        QTRY_COMPARE(m_staff->writes.size(), 3);
+        QTRY_VERIFY(m_container->read(profile).hasValue() && m_container->read(profile).value().openTasks == 3);
+
+        m_container->read(testSessionProvider.notifier()).set(std::nullopt);
+        QTRY_VERIFY(m_container->read(profile).hasError());
+        QCOMPARE(m_container->read(profile).error()->kind(), FailureKind::unauthorized);
+        QCOMPARE(m_staff->writes.size(), 3);
+
+        signIn(QStringLiteral("usr-2"), QStringLiteral("org-2"));
+        QTRY_VERIFY(m_container->read(profile).hasValue());
+        QCOMPARE(m_staff->writes.size(), 4);
     }
 
     // A saved schedule bumps the payroll and then the operations revision; a second write while one

@@ -51,6 +51,21 @@ private:
 
 } // namespace
 
+StaffProfile StaffMapper::profileToDomain(const StaffProfileModel &model, const Zones &zones,
+                                          const Currency &currency) const
+{
+    StaffProfile profile;
+    profile.member = memberToDomain(model.member, currency);
+    profile.openTasks = model.openTasks;
+    profile.shifts.reserve(model.shifts.size());
+    for (const ShiftModel &shift : model.shifts) {
+        profile.shifts.append(Shift{shift.eventId, shift.eventTitle, zones.venue(shift.venueId).wall(shift.callAt),
+                                    shift.position, shift.venueName,
+                                    QSet<CrewWarning>(shift.warnings.cbegin(), shift.warnings.cend())});
+    }
+    return profile;
+}
+
 StaffAccess StaffMapper::accessToDomain(const StaffAccessModel &model) const
 {
     StaffAccess access;

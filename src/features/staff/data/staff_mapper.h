@@ -7,6 +7,7 @@
 #include "features/staff/data/staff_pay_mapper.h"
 #include "features/staff/domain/staff.h"
 #include "network/api_client.h"
+#include "network/wire_zone.h"
 
 #include <QJsonObject>
 
@@ -19,6 +20,9 @@ struct StaffMapper {
     // `currency`.
     StaffMember memberToDomain(const StaffMemberModel &model, const Currency &currency) const;
     StaffAccess accessToDomain(const StaffAccessModel &model) const;
+    // The member as `memberToDomain`; each shift's call time on its venue's wall clock (the
+    // organization's for a venue `zones` does not know); the event's reference is not kept.
+    StaffProfile profileToDomain(const StaffProfileModel &model, const Zones &zones, const Currency &currency) const;
     // Always these six keys in this order; an absent value is dropped by the API client: "search",
     // "position", "venue_id", "has_account" ("true"/"false"), "is_active" ("true" unless inactive
     // members are included), "on_leave" ("true"/"false").

@@ -90,4 +90,29 @@ StaffMemberModel StaffMemberModel::fromJson(const QJsonObject &json)
     return model;
 }
 
+ShiftModel ShiftModel::fromJson(const QJsonObject &json)
+{
+    ShiftModel model;
+    model.eventId = JsonRead::str(json, u"event_id");
+    model.eventReference = JsonRead::str(json, u"event_reference");
+    model.eventTitle = JsonRead::str(json, u"event_title");
+    model.callAt = JsonRead::dateTime(json, u"call_at");
+    model.position = JsonRead::lookup(json, u"position");
+    model.venueId = JsonRead::str(json, u"venue_id");
+    model.venueName = JsonRead::str(json, u"venue_name");
+    model.warnings = JsonRead::wireList(json, u"warnings", crewWarningWire());
+    return model;
+}
+
+StaffProfileModel StaffProfileModel::fromJson(const QJsonObject &json)
+{
+    StaffProfileModel model;
+    model.member = StaffMemberModel::fromJson(json);
+    model.openTasks = JsonRead::countOrNull(json, u"open_tasks").value_or(0);
+    JsonRead::forEachObject(json, u"shifts", [&model](const QJsonObject &item) {
+        model.shifts.append(ShiftModel::fromJson(item));
+    });
+    return model;
+}
+
 } // namespace velmora

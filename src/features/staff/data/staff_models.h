@@ -82,4 +82,29 @@ struct StaffMemberModel {
     static StaffMemberModel fromJson(const QJsonObject &json);
 };
 
+// One item of a profile's "shifts". "event_reference" is required though nothing shows it.
+struct ShiftModel {
+    QString eventId;
+    QString eventReference;
+    QString eventTitle;
+    QDateTime callAt;
+    Lookup position;
+    QString venueId;
+    QString venueName;
+    // Ids that are not numbers or not warnings are skipped; null or absent is none.
+    QList<CrewWarning> warnings;
+
+    static ShiftModel fromJson(const QJsonObject &json);
+};
+
+// The object under "staff" of one member's answer: the member's keys with "open_tasks" (null or
+// absent is 0) and "shifts" (null or absent is none).
+struct StaffProfileModel {
+    StaffMemberModel member;
+    QList<ShiftModel> shifts;
+    int openTasks = 0;
+
+    static StaffProfileModel fromJson(const QJsonObject &json);
+};
+
 } // namespace velmora

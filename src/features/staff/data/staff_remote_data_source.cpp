@@ -47,6 +47,12 @@ QCoro::Task<RestStaffRemoteDataSource::MemberPage> RestStaffRemoteDataSource::li
     co_return MemberPage{members, response.pageMeta()};
 }
 
+QCoro::Task<StaffProfileModel> RestStaffRemoteDataSource::get(QString id) const
+{
+    const ApiResponse response = co_await m_api->get(memberPath(id));
+    co_return StaffProfileModel::fromJson(response.one("staff"));
+}
+
 QCoro::Task<StaffMemberModel> RestStaffRemoteDataSource::create(QJsonObject body) const
 {
     const ApiResponse response = co_await m_api->post(staffPath, body);

@@ -23,6 +23,8 @@ public:
 
     // GET "/staff" with the query and "page", "per_page": the list under "staff" and the page meta.
     QCoro::Task<MemberPage> list(ApiQuery query, PageRequest page) const;
+    // GET "/staff/{id}": the member's profile under "staff".
+    QCoro::Task<StaffProfileModel> get(QString id) const;
     // POST "/staff": the member under "staff".
     QCoro::Task<StaffMemberModel> create(QJsonObject body) const;
     // PATCH "/staff/{id}".

@@ -43,6 +43,21 @@ QCoro::Task<StaffMember> statusSet(Remote remote, Context context, StaffMapper m
     co_return mapper.memberToDomain(model, context->requireCurrency());
 }
 
+// The shifts' venues' zones are loaded before the currency is asked for, as the member's pay and
+// every call time are read only once both are at hand.
+QCoro::Task<StaffProfile> profileRead(Remote remote, std::shared_ptr<OrganizationContext> context, StaffMapper mapper,
+                                      QString id)
+{
+    QCoro::Task<StaffProfileModel> reading = remote->get(std::move(id));
+    const StaffProfileModel model = co_await std::move(reading);
+    QList<std::optional<QString>> venueIds;
+    for (const ShiftModel &shift : model.shifts)
+        venueIds.append(shift.venueId);
+    QCoro::Task<Zones> zoning = context->zones(venueIds);
+    const Zones zones = co_await std::move(zoning);
+    co_return mapper.profileToDomain(model, zones, context->requireCurrency());
+}
+
 QCoro::Task<QList<RolePreset>> presetsRead(Remote remote, StaffMapper mapper)
 {
     QCoro::Task<QList<RolePresetModel>> reading = remote->roles();
@@ -91,7 +106,7 @@ QCoro::Task<AccessGranted> passwordReset(Remote remote, StaffMapper mapper, QStr
 } // namespace
 
 StaffRepositoryImpl::StaffRepositoryImpl(std::shared_ptr<const RestStaffRemoteDataSource> remote,
-                                         std::shared_ptr<const OrganizationContext> context, StaffMapper mapper)
+                                         std::shared_ptr<OrganizationContext> context, StaffMapper mapper)
     : m_remote(std::move(remote)), m_context(std::move(context)), m_mapper(mapper)
 {
 }
@@ -114,6 +129,11 @@ QCoro::Task<Result<StaffMember>> StaffRepositoryImpl::updateStaff(QString id, St
 QCoro::Task<Result<StaffMember>> StaffRepositoryImpl::setActive(QString id, bool active)
 {
     return guard(statusSet(m_remote, m_context, m_mapper, std::move(id), active));
+}
+
+QCoro::Task<Result<StaffProfile>> StaffRepositoryImpl::getStaff(QString id)
+{
+    return guard(profileRead(m_remote, m_context, m_mapper, std::move(id)));
 }
 
 QCoro::Task<Result<QList<RolePreset>>> StaffRepositoryImpl::rolePresets()

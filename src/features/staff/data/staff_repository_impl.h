@@ -14,12 +14,13 @@ namespace velmora {
 class StaffRepositoryImpl final : public StaffRepository {
 public:
     StaffRepositoryImpl(std::shared_ptr<const RestStaffRemoteDataSource> remote,
-                        std::shared_ptr<const OrganizationContext> context, StaffMapper mapper = {});
+                        std::shared_ptr<OrganizationContext> context, StaffMapper mapper = {});
 
     QCoro::Task<Result<Paged<StaffMember>>> listStaff(StaffFilter filter, PageRequest page) override;
     QCoro::Task<Result<StaffMember>> createStaff(StaffDetails details) override;
     QCoro::Task<Result<StaffMember>> updateStaff(QString id, StaffDetails details) override;
     QCoro::Task<Result<StaffMember>> setActive(QString id, bool active) override;
+    QCoro::Task<Result<StaffProfile>> getStaff(QString id) override;
     QCoro::Task<Result<QList<RolePreset>>> rolePresets() override;
     QCoro::Task<Result<AccessGranted>> grantAccess(QString memberId, AccessInput input) override;
     QCoro::Task<Result<StaffAccess>> changeAccess(QString accountId, AccessInput input) override;
@@ -28,7 +29,7 @@ public:
 
 private:
     std::shared_ptr<const RestStaffRemoteDataSource> m_remote;
-    std::shared_ptr<const OrganizationContext> m_context;
+    std::shared_ptr<OrganizationContext> m_context;
     StaffMapper m_mapper;
 };
 

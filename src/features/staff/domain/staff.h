@@ -5,12 +5,14 @@
 // the use cases.
 
 #include "core/access_keys.h"
+#include "core/calendar_dates.h"
 #include "core/clock.h"
 #include "core/failure.h"
 #include "core/lookup.h"
 #include "core/media_item.h"
 #include "core/paging.h"
 #include "core/result.h"
+#include "features/staff/domain/crew_warning.h"
 #include "features/staff/domain/staff_pay.h"
 
 #include <QCoro/QCoroTask>
@@ -163,6 +165,29 @@ struct StaffMember {
     friend bool operator==(const StaffMember &, const StaffMember &) = default;
 };
 
+// One upcoming crew call of a member.
+struct Shift {
+    QString eventId;
+    QString eventTitle;
+    // On the wall clock of the event's venue (the organization's when the venue's zone is unknown).
+    WallClock callAt;
+    Lookup position;
+    QString venueName;
+    QSet<CrewWarning> warnings;
+
+    friend bool operator==(const Shift &, const Shift &) = default;
+};
+
+// A member as their own page shows them: the member, their crew calls to come in the server's
+// order and how many tasks they still have open.
+struct StaffProfile {
+    StaffMember member;
+    QList<Shift> shifts;
+    int openTasks = 0;
+
+    friend bool operator==(const StaffProfile &, const StaffProfile &) = default;
+};
+
 // What a list of members asks for. Absent parts do not filter; inactive members are left out
 // unless included.
 struct StaffFilter {
@@ -186,6 +211,8 @@ public:
     virtual QCoro::Task<Result<StaffMember>> createStaff(StaffDetails details) = 0;
     virtual QCoro::Task<Result<StaffMember>> updateStaff(QString id, StaffDetails details) = 0;
     virtual QCoro::Task<Result<StaffMember>> setActive(QString id, bool active) = 0;
+    // One member with their upcoming crew calls (each on its venue's wall clock) and open tasks.
+    virtual QCoro::Task<Result<StaffProfile>> getStaff(QString id) = 0;
 
     // Sign-in accounts: the server's role presets in its order, a new account for a member (with
     // its one-time password), a change of role and permissions, the account's removal and a new
@@ -204,6 +231,15 @@ public:
     {
         return m_repository->listStaff(std::move(filter), page);
     }
+
+private:
+    std::shared_ptr<StaffRepository> m_repository;
+};
+
+class GetStaff {
+public:
+    explicit GetStaff(std::shared_ptr<StaffRepository> repository) : m_repository(std::move(repository)) {}
+    QCoro::Task<Result<StaffProfile>> call(QString id) const { return m_repository->getStaff(std::move(id)); }
 
 private:
     std::shared_ptr<StaffRepository> m_repository;

@@ -17,6 +17,8 @@ const Provider<SaveStaff> saveStaffProvider{
     {.name = "saveStaffProvider"}};
 const Provider<SetStaffActive> setStaffActiveProvider{
     [](Ref ref) { return SetStaffActive(ref.watch(staffRepositoryProvider)); }, {.name = "setStaffActiveProvider"}};
+const Provider<GetStaff> getStaffProvider{[](Ref ref) { return GetStaff(ref.watch(staffRepositoryProvider)); },
+                                         {.name = "getStaffProvider"}};
 
 const Provider<LoadRolePresets> loadRolePresetsProvider{
     [](Ref ref) { return LoadRolePresets(ref.watch(staffRepositoryProvider)); }, {.name = "loadRolePresetsProvider"}};

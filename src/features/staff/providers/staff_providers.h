@@ -25,6 +25,7 @@ extern const Provider<ListStaff> listStaffProvider;
 // With `clockProvider`'s today for the birth-date rule.
 extern const Provider<SaveStaff> saveStaffProvider;
 extern const Provider<SetStaffActive> setStaffActiveProvider;
+extern const Provider<GetStaff> getStaffProvider;
 
 extern const Provider<LoadRolePresets> loadRolePresetsProvider;
 extern const Provider<GrantAccess> grantAccessProvider;

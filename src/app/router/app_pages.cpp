@@ -34,6 +34,8 @@
 #include "features/expenses/presentation/expenses_page.h"
 #include "features/booking_links/presentation/booking_links_page.h"
 #include "features/reports/presentation/reports_page.h"
+#include "features/booking_requests/presentation/requests_page.h"
+#include "features/booking_requests/presentation/request_details_page.h"
 
 namespace velmora {
 namespace {
@@ -143,12 +145,12 @@ QWidget *invoicePage(QWidget *host, const RouteMatch &match)
 
 QWidget *requestsPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/requests"));
+    return new RequestsPage(host);
 }
 
-QWidget *requestDetailsPage(QWidget *host, const RouteMatch &)
+QWidget *requestDetailsPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/requests/:requestId"));
+    return new RequestDetailsPage(match.parameter(QStringLiteral("requestId")), host);
 }
 
 QWidget *customersPage(QWidget *host, const RouteMatch &)

@@ -151,7 +151,7 @@ private:
         m_requests = std::make_shared<MadeRequests>();
         m_requests->shown = request;
         QVBoxLayout *column = open(language);
-        auto *page = new RequestDetailsPage(request.id);
+        auto *page = new RequestDetailsPage(request.id, m_window.get());
         column->addWidget(page);
         settle();
         if (!QTest::qWaitFor([page] { return page->request().has_value(); }))
@@ -343,7 +343,7 @@ private Q_SLOTS:
         m_requests->waiting = count;
         m_requests->countFails = fails;
         QVBoxLayout *column = open(language);
-        auto *page = new RequestsPage;
+        auto *page = new RequestsPage(m_window.get());
         column->addWidget(page);
         settle();
         QTRY_VERIFY(!m_container->read(pendingRequestsProvider).isLoading());
@@ -420,6 +420,11 @@ private Q_SLOTS:
         request.contact.email = email;
         RequestDetailsPage *page = openDetails(request);
         QVERIFY(page);
+        // A Saudi organization: a local number gets its dialling code in the chat's address.
+        AuthSession saudi = demoSession();
+        saudi.organization->countryCode = QStringLiteral("SA");
+        m_container->read(widgetSessionForTest.notifier()).set(saudi);
+        settle();
         QVERIFY(page->phoneRow()->isTappable());
         QTest::mouseClick(page->phoneRow(), Qt::LeftButton);
         settle();

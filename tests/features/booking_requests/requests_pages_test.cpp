@@ -124,7 +124,7 @@ private:
 
     RequestsPage *addInbox()
     {
-        auto *page = new RequestsPage;
+        auto *page = new RequestsPage(m_window.get());
         m_row->addWidget(page, 1);
         settle();
         if (!waitForInbox(page))
@@ -142,7 +142,7 @@ private:
     }
     RequestDetailsPage *addDetails(const QString &id)
     {
-        auto *page = new RequestDetailsPage(id);
+        auto *page = new RequestDetailsPage(id, m_window.get());
         m_row->addWidget(page, 1);
         settle();
         if (!QTest::qWaitFor([page] { return page->request().has_value(); }))

@@ -37,6 +37,8 @@
 #include "features/payroll/presentation/payslip_page.h"
 #include "features/payroll/presentation/payroll_page.h"
 #include "features/staff/presentation/details/staff_details_page.h"
+#include "features/booking_requests/presentation/requests_page.h"
+#include "features/booking_requests/presentation/request_details_page.h"
 
 namespace velmora {
 namespace {
@@ -146,12 +148,12 @@ QWidget *invoicePage(QWidget *host, const RouteMatch &match)
 
 QWidget *requestsPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/requests"));
+    return new RequestsPage(host);
 }
 
-QWidget *requestDetailsPage(QWidget *host, const RouteMatch &)
+QWidget *requestDetailsPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/requests/:requestId"));
+    return new RequestDetailsPage(match.parameter(QStringLiteral("requestId")), host);
 }
 
 QWidget *customersPage(QWidget *host, const RouteMatch &)

@@ -5,6 +5,8 @@
 #include "features/venues/providers/venue_providers.h"
 #include "kit/di/kit_providers.h"
 
+#include <memory>
+
 namespace velmora {
 
 const Provider<std::optional<QString>> sessionOrganizationIdProvider{
@@ -24,6 +26,18 @@ const Provider<std::optional<QString>> signedInUserIdProvider{
         return session->user.id;
     },
     {.name = "signedInUserIdProvider"}};
+
+void keepForThisSession(Ref &ref)
+{
+    const bool signedIn = ref.watch(signedInUserIdProvider).has_value();
+    const bool inOrganization = ref.watch(sessionOrganizationIdProvider).has_value();
+    if (!signedIn || !inOrganization)
+        UnknownFailure::make(QStringLiteral("NOT_SIGNED_IN"))->raise();
+    auto kept = std::make_shared<KeepAlive>(ref.keepAlive());
+    ref.onDispose([kept] { kept->release(); });
+    ref.listen(signedInUserIdProvider, [kept](const std::optional<QString> &) { kept->release(); });
+    ref.listen(sessionOrganizationIdProvider, [kept](const std::optional<QString> &) { kept->release(); });
+}
 
 // ---------------------------------------------------------------------------------------------
 

@@ -28,6 +28,12 @@ extern const Provider<std::optional<QString>> sessionOrganizationIdProvider;
 // (signing out and signing in as someone else both change it).
 extern const Provider<std::optional<QString>> signedInUserIdProvider;
 
+// For a record a page reads once and keeps (an auto-disposed provider): keeps it only while the
+// member and the organization it is read for stay signed in, so that the next session never sees
+// it. Without a member or an organization it raises a failure ("NOT_SIGNED_IN") before anything is
+// asked; otherwise the provider is kept until either changes, then let go once nobody shows it.
+void keepForThisSession(Ref &ref);
+
 // The venue list the dashboard's answer carries, so the venue options need no request of their
 // own. Set (replaced whole) only by the dashboard after each successful load while it is still
 // current; forgotten on a change of organization and on every venues revision.

@@ -535,6 +535,8 @@ private Q_SLOTS:
         QVERIFY(!contract.isEmpty());
         check(Routes::contract(contract), QStringLiteral("contract"));
         check(QStringLiteral("/payments"), QStringLiteral("payments"));
+        check(QStringLiteral("/requests"), QStringLiteral("requests"));
+        check(Routes::request(QStringLiteral("req-hamdan-wedding")), QStringLiteral("request"));
         // The language switched on a page keeps it whole.
         program.chooseLanguage(language == QLatin1String("en") ? QStringLiteral("ar") : QStringLiteral("en"));
         QVERIFY(!program.visible<PlaceholderPage>());

@@ -94,18 +94,8 @@ const AsyncNotifierProvider<ContractList> contractListProvider{{.name = "contrac
 const FutureProviderFamily<Contract, QString> contractProvider{
     [](Ref ref, QString id) -> QCoro::Task<Contract> {
         ref.watch(bookingsRevisionProvider);
-        // A contract of one session is never shown in the next. It is kept once read only while
-        // the member and organization it was read for are signed in: a change of either lets it
-        // go (disposed once nobody shows it), so the next session starts without it; nobody signed
-        // in is asked nothing.
-        const bool signedIn = ref.watch(signedInUserIdProvider).has_value();
-        const bool inOrganization = ref.watch(sessionOrganizationIdProvider).has_value();
-        if (!signedIn || !inOrganization)
-            UnknownFailure::make(QStringLiteral("NOT_SIGNED_IN"))->raise();
-        auto kept = std::make_shared<KeepAlive>(ref.keepAlive());
-        ref.onDispose([kept] { kept->release(); });
-        ref.listen(signedInUserIdProvider, [kept](const std::optional<QString> &) { kept->release(); });
-        ref.listen(sessionOrganizationIdProvider, [kept](const std::optional<QString> &) { kept->release(); });
+        // A contract of one session is never shown in the next.
+        keepForThisSession(ref);
         const GetContract get = ref.watch(getContractProvider);
         Result<Contract> contract = co_await get.call(id);
         co_return valueOrRaise(std::move(contract));

@@ -34,6 +34,7 @@
 #include "features/expenses/presentation/expenses_page.h"
 #include "features/booking_links/presentation/booking_links_page.h"
 #include "features/reports/presentation/reports_page.h"
+#include "features/reports/presentation/item_profit_page.h"
 
 namespace velmora {
 namespace {
@@ -271,7 +272,7 @@ QWidget *reportsPage(QWidget *host, const RouteMatch &)
 
 QWidget *itemProfitPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/reports/items"));
+    return new ItemProfitPage(host);
 }
 
 QWidget *settingsPage(QWidget *host, const RouteMatch &)

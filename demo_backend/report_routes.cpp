@@ -7,6 +7,11 @@
 // expenses the expenses page sums for the same days, venue and space (salary expenses of pay slips
 // included). The profit block (revenue after the discount and before tax, less what the bookings'
 // own expenses cost) goes only to members who see expenses, as the bookings' profit does.
+//
+// GET /reports/item-profit ranks the catalog items the same booked bookings sold: revenue from each
+// item's priced line, cost from the item's own cost as the booking keeps it (per priced unit),
+// profit and margin; best profit first. What the business pays for an item is for members who see
+// expenses only.
 
 #include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_backend.h"
@@ -96,11 +101,73 @@ struct FinanceFigures {
     qint64 costs = 0;
 };
 
+// One catalog item that a booking sold: its priced line's money and units, and what the business
+// pays for it (the booking's own unit cost times the units priced; nothing when it has none).
+struct FinanceSale {
+    QString itemId;
+    QJsonValue name;
+    int kind = -1;
+    qint64 revenue = 0;
+    qint64 quantity = 0;
+    qint64 cost = 0;
+};
+
+QList<FinanceSale> financeSalesOf(const QJsonObject &booking, DemoRecords &catalog, int decimals)
+{
+    QList<FinanceSale> sales;
+    const QJsonArray lines = booking.value(QStringLiteral("quote")).toObject().value(QStringLiteral("lines")).toArray();
+    for (const QJsonValue &entry : booking.value(QStringLiteral("items")).toArray()) {
+        const QJsonObject selection = entry.toObject();
+        FinanceSale sale;
+        sale.itemId = financeIdOf(selection.value(QStringLiteral("item_id")));
+        const std::optional<QJsonObject> item = catalog.find(sale.itemId);
+        if (!item)
+            continue;
+        sale.name = item->value(QStringLiteral("name"));
+        sale.kind = item->value(QStringLiteral("kind")).toInt(-1);
+        for (const QJsonValue &line : lines) {
+            if (line.toObject().value(QStringLiteral("description")) == sale.name) {
+                sale.revenue = financeMinorOf(line.toObject().value(QStringLiteral("amount")).toDouble(), decimals);
+                sale.quantity = line.toObject().value(QStringLiteral("quantity")).toInteger();
+                break;
+            }
+        }
+        const qint64 priced = selection.value(QStringLiteral("priced_quantity")).toInteger(sale.quantity);
+        const QJsonValue cost = selection.value(QStringLiteral("cost"));
+        sale.cost = cost.isDouble() ? financeMinorOf(cost.toDouble(), decimals) * priced : 0;
+        sales.append(sale);
+    }
+    return sales;
+}
+
+// Whether a booking counts as booked in the days: confirmed, under way or completed, its event
+// within them.
+bool financeBookedIn(int status, QDate eventDay, QDate from, QDate to)
+{
+    return (status == BookingRules::confirmed || status == BookingRules::inProgress
+            || status == BookingRules::completed)
+        && eventDay >= from && eventDay <= to;
+}
+
+// The report's days, checked like a server's: refused when missing or reversed.
+std::optional<DemoReply> financeDaysRefusal(const DemoRequest &request, const DemoQuery &query)
+{
+    if (query.refusal())
+        return *query.refusal();
+    if (!query.from().isValid())
+        return invalid(request, QStringLiteral("date_from"), u"Choose the first day.", u"اختر اليوم الأول.");
+    if (!query.to().isValid() || query.to() < query.from())
+        return invalid(request, QStringLiteral("date_to"), u"Choose a last day on or after the first.",
+                       u"اختر يومًا أخيرًا في اليوم الأول أو بعده.");
+    return std::nullopt;
+}
+
 class FinanceReports {
 public:
     explicit FinanceReports(DemoBackend &backend) : m_backend(backend) {}
 
     DemoReply finance(const DemoRequest &request);
+    DemoReply itemProfit(const DemoRequest &request);
 
 private:
     QList<FinanceSpace> spacesOf(const DemoRequest &request, const QString &venueId);
@@ -136,15 +203,10 @@ QList<FinanceSpace> FinanceReports::spacesOf(const DemoRequest &request, const Q
 DemoReply FinanceReports::finance(const DemoRequest &request)
 {
     const DemoQuery query(request, DemoQuery::Days::strict);
-    if (query.refusal())
-        return *query.refusal();
+    if (const std::optional<DemoReply> refusal = financeDaysRefusal(request, query))
+        return *refusal;
     const QDate from = query.from();
     const QDate to = query.to();
-    if (!from.isValid())
-        return invalid(request, QStringLiteral("date_from"), u"Choose the first day.", u"اختر اليوم الأول.");
-    if (!to.isValid() || to < from)
-        return invalid(request, QStringLiteral("date_to"), u"Choose a last day on or after the first.",
-                       u"اختر يومًا أخيرًا في اليوم الأول أو بعده.");
     const QString venueId = request.queryValue(QStringLiteral("venue_id")).value_or(QString());
     const QString spaceId = request.queryValue(QStringLiteral("space_id")).value_or(QString());
     BookingRules *rules = m_backend.bookingRules();
@@ -265,10 +327,7 @@ DemoReply FinanceReports::finance(const DemoRequest &request)
 
         // Booked: the confirmed bookings whose event falls in the period.
         const QDate eventDay = BookingRules::dayOf(booking);
-        const bool booked = (status == BookingRules::confirmed || status == BookingRules::inProgress
-                             || status == BookingRules::completed)
-            && eventDay >= from && eventDay <= to;
-        if (!booked)
+        if (!financeBookedIn(status, eventDay, from, to))
             continue;
         bookedIds.insert(id);
         ++confirmed;
@@ -290,22 +349,12 @@ DemoReply FinanceReports::finance(const DemoRequest &request)
         bookedDays[ownSpace].insert(eventDay);
 
         // Best sellers: each catalog item the booking sold, with its line's amount.
-        const QJsonArray lines = quote.value(QStringLiteral("lines")).toArray();
-        for (const QJsonValue &selection : booking.value(QStringLiteral("items")).toArray()) {
-            const QString itemId = financeIdOf(selection.toObject().value(QStringLiteral("item_id")));
-            const std::optional<QJsonObject> item = catalog.find(itemId);
-            if (!item)
-                continue;
-            Seller &seller = sellers[itemId];
-            seller.name = item->value(QStringLiteral("name"));
-            seller.kind = item->value(QStringLiteral("kind")).toInt(-1);
+        for (const FinanceSale &sale : financeSalesOf(booking, catalog, decimals)) {
+            Seller &seller = sellers[sale.itemId];
+            seller.name = sale.name;
+            seller.kind = sale.kind;
             ++seller.bookings;
-            for (const QJsonValue &line : lines) {
-                if (line.toObject().value(QStringLiteral("description")) == seller.name) {
-                    seller.revenue += financeMinorOf(line.toObject().value(QStringLiteral("amount")).toDouble(), decimals);
-                    break;
-                }
-            }
+            seller.revenue += sale.revenue;
         }
     }
 
@@ -472,6 +521,97 @@ DemoReply FinanceReports::finance(const DemoRequest &request)
     return DemoReply::ok(QJsonObject{{QStringLiteral("report"), report}});
 }
 
+DemoReply FinanceReports::itemProfit(const DemoRequest &request)
+{
+    const DemoQuery query(request, DemoQuery::Days::strict);
+    if (const std::optional<DemoReply> refusal = financeDaysRefusal(request, query))
+        return *refusal;
+    const QDate from = query.from();
+    const QDate to = query.to();
+    // The kinds asked for, as wire positions joined by commas; none: every kind.
+    QSet<int> kinds;
+    for (const QString &part : request.queryValue(QStringLiteral("kind")).value_or(QString()).split(
+             QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool read = false;
+        const int kind = part.trimmed().toInt(&read);
+        if (!read || kind < 0 || kind > 4)
+            return invalid(request, QStringLiteral("kind"), u"Choose kinds from 0 to 4.", u"اختر أنواعًا من ٠ إلى ٤.");
+        kinds.insert(kind);
+    }
+    if (!memberHolds(m_backend, request.memberId, PermissionKey::expenses))
+        return forbidden(request, PermissionKey::expenses);
+    BookingRules *rules = m_backend.bookingRules();
+    if (!rules)
+        return DemoReply::error(503, QStringLiteral("UNAVAILABLE"), QStringLiteral("Reports are not available."));
+    const int decimals = rules->policyOf(request).decimals;
+    const QString venueId = request.queryValue(QStringLiteral("venue_id")).value_or(QString());
+    DemoRecords catalog = m_backend.store().records(collections::catalogItems, request.organizationId);
+
+    struct Sold {
+        FinanceSale sale;
+        qint64 bookings = 0;
+    };
+    QMap<QString, Sold> sold; // by catalog item id
+    for (const QJsonObject &stored : rules->seededBookings(request).all()) {
+        const QJsonObject booking = rules->settled(stored, request);
+        if (!venueId.isEmpty() && financeIdOf(booking.value(QStringLiteral("venue_id"))) != venueId)
+            continue;
+        if (!financeBookedIn(rules->statusOf(booking), BookingRules::dayOf(booking), from, to))
+            continue;
+        QSet<QString> counted;
+        for (const FinanceSale &sale : financeSalesOf(booking, catalog, decimals)) {
+            if (!kinds.isEmpty() && !kinds.contains(sale.kind))
+                continue;
+            Sold &item = sold[sale.itemId];
+            item.sale.itemId = sale.itemId;
+            item.sale.name = sale.name;
+            item.sale.kind = sale.kind;
+            item.sale.revenue += sale.revenue;
+            item.sale.quantity += sale.quantity;
+            item.sale.cost += sale.cost;
+            if (!counted.contains(sale.itemId)) {
+                counted.insert(sale.itemId);
+                ++item.bookings;
+            }
+        }
+    }
+
+    QList<Sold> ranked = sold.values();
+    // The best profit first; ties by revenue, then by the item's id (the map's order).
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Sold &a, const Sold &b) {
+        const qint64 profitA = a.sale.revenue - a.sale.cost;
+        const qint64 profitB = b.sale.revenue - b.sale.cost;
+        if (profitA != profitB)
+            return profitA > profitB;
+        return a.sale.revenue > b.sale.revenue;
+    });
+    const auto major = [decimals](qint64 minor) { return DemoLedger::majorUnits(minor, decimals); };
+    QJsonArray items;
+    for (const Sold &item : std::as_const(ranked)) {
+        const qint64 profit = item.sale.revenue - item.sale.cost;
+        const QJsonValue kind = item.sale.kind < 0
+            ? QJsonValue()
+            : QJsonValue(request.localized(QJsonObject{{QStringLiteral("id"), item.sale.kind},
+                                                       {QStringLiteral("name"), financeKindName(item.sale.kind)}}));
+        items.append(QJsonObject{
+            {QStringLiteral("item_id"), item.sale.itemId},
+            {QStringLiteral("name"), request.localized(item.sale.name)},
+            {QStringLiteral("kind"), kind},
+            {QStringLiteral("bookings"), item.bookings},
+            {QStringLiteral("quantity"), item.sale.quantity},
+            {QStringLiteral("revenue"), major(item.sale.revenue)},
+            {QStringLiteral("cost"), major(item.sale.cost)},
+            {QStringLiteral("profit"), major(profit)},
+            {QStringLiteral("margin_pct"),
+             item.sale.revenue > 0 ? QJsonValue(financePercent(profit, item.sale.revenue)) : QJsonValue()},
+        });
+    }
+    return DemoReply::ok(QJsonObject{{QStringLiteral("report"),
+                                      QJsonObject{{QStringLiteral("date_from"), from.toString(Qt::ISODate)},
+                                                  {QStringLiteral("date_to"), to.toString(Qt::ISODate)},
+                                                  {QStringLiteral("items"), items}}}});
+}
+
 } // namespace
 
 void registerReportRoutes(DemoBackend &backend)
@@ -479,6 +619,8 @@ void registerReportRoutes(DemoBackend &backend)
     auto reports = std::make_shared<FinanceReports>(backend);
     backend.route("GET", QStringLiteral("/reports/finance"), PermissionKey::reports,
                   handledBy(reports, &FinanceReports::finance));
+    backend.route("GET", QStringLiteral("/reports/item-profit"), PermissionKey::reports,
+                  handledBy(reports, &FinanceReports::itemProfit));
 }
 
 } // namespace velmora::demo

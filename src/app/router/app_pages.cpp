@@ -39,6 +39,7 @@
 #include "features/staff/presentation/details/staff_details_page.h"
 #include "features/booking_requests/presentation/requests_page.h"
 #include "features/booking_requests/presentation/request_details_page.h"
+#include "features/reports/presentation/item_profit_page.h"
 
 namespace velmora {
 namespace {
@@ -279,7 +280,7 @@ QWidget *reportsPage(QWidget *host, const RouteMatch &)
 
 QWidget *itemProfitPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/reports/items"));
+    return new ItemProfitPage(host);
 }
 
 QWidget *settingsPage(QWidget *host, const RouteMatch &)

@@ -48,6 +48,8 @@ struct Routes {
     // The dues: every one, or the overdue ones.
     static inline const QString paymentsDueAll = QStringLiteral("/payments?tab=due&show=all");
     static inline const QString paymentsOverdue = QStringLiteral("/payments?tab=due&show=overdue");
+    // The item profit report.
+    static inline const QString reportItems = QStringLiteral("/reports/items");
 
     // A module's own page ("/bookings", "/events").
     static QString module(AppModule module) { return module.path(); }

@@ -73,4 +73,14 @@ std::optional<QString> FinanceSpaceController::build(Ref ref)
 
 const NotifierProvider<FinanceSpaceController> financeSpaceProvider{{.name = "financeSpaceProvider"}};
 
+void chooseFinanceSpace(ProviderContainer &container, const std::optional<QString> &venueId, const QString &spaceId)
+{
+    if (venueId) {
+        container.read(financeVenueProvider.notifier()).select(venueId);
+        // Brings the space up to date with the new venue now (its reset), not at a later read.
+        container.read(financeSpaceProvider);
+    }
+    container.read(financeSpaceProvider.notifier()).select(spaceId);
+}
+
 } // namespace velmora

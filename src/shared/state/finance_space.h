@@ -52,4 +52,9 @@ public:
 };
 extern const NotifierProvider<FinanceSpaceController> financeSpaceProvider;
 
+// Chooses one space in the finance filter, with its venue when `venueId` is given. Choosing a venue
+// resets the space, so the venue is set and that reset done first, and the space chosen after it:
+// the filter ends on that venue and that space, never on the whole venue.
+void chooseFinanceSpace(ProviderContainer &container, const std::optional<QString> &venueId, const QString &spaceId);
+
 } // namespace velmora

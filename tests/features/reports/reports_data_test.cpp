@@ -75,6 +75,24 @@ QByteArray reportAnswer(const QJsonObject &report)
     return envelope(QJsonObject{{"report", report}});
 }
 
+// An item-profit answer: one item with every key.
+QJsonObject profitItemJson()
+{
+    return QJsonObject{{"item_id", "cat-1"}, {"name", "Royal Dinner Buffet"}, {"kind", kindLookup(0, "Food")},
+                       {"bookings", 3},      {"quantity", 740.6},            {"revenue", 210900.5},
+                       {"cost", 111000},     {"profit", 99900.5},            {"margin_pct", 47.37}};
+}
+
+QJsonObject itemProfitReport(const QJsonValue &items)
+{
+    QJsonObject report{{"date_from", "2025-11-01"}, {"date_to", "2026-01-31"}};
+    if (!items.isUndefined())
+        report.insert("items", items);
+    return report;
+}
+
+using KindSet = QSet<velmora::CatalogKind>;
+
 // `json` with `value` at the path of keys and list positions (a position as a number).
 QJsonValue replacedAt(const QJsonValue &json, QVariantList path, const QJsonValue &value)
 {
@@ -110,6 +128,8 @@ using FigureLinks = QMap<int, QString>;
 } // namespace
 
 Q_DECLARE_METATYPE(std::optional<velmora::AuthSession>)
+Q_DECLARE_METATYPE(KindSet)
+Q_DECLARE_METATYPE(QList<velmora::ItemProfit>)
 
 class ReportsDataTest : public QObject {
     Q_OBJECT
@@ -468,6 +488,166 @@ private Q_SLOTS:
                 got.insert(figure, *link);
         }
         QCOMPARE(got, links);
+    }
+
+    // The item-profit query: the venue when chosen, then the kinds' positions sorted and joined
+    // (none for every kind), then the days.
+    void itemProfitQuery_data()
+    {
+        QTest::addColumn<KindSet>("kinds");
+        QTest::addColumn<std::optional<QString>>("venue");
+        QTest::addColumn<QueryItems>("query");
+        const std::pair<QString, QString> from{"date_from", "2025-11-01"};
+        const std::pair<QString, QString> to{"date_to", "2026-01-31"};
+        QTest::newRow("every kind, every venue") << KindSet{} << std::optional<QString>() << QueryItems{from, to};
+        QTest::newRow("packages") << KindSet{CatalogKind::packages} << std::optional<QString>()
+                                  << QueryItems{{"kind", "3"}, from, to};
+        QTest::newRow("drinks and food, sorted")
+            << KindSet{CatalogKind::drinks, CatalogKind::food} << std::optional<QString>()
+            << QueryItems{{"kind", "0,1"}, from, to};
+        QTest::newRow("three kinds and a venue")
+            << KindSet{CatalogKind::equipment, CatalogKind::food, CatalogKind::services}
+            << std::optional<QString>(QStringLiteral("ven 1"))
+            << QueryItems{{"venue_id", "ven 1"}, {"kind", "0,2,4"}, from, to};
+    }
+    void itemProfitQuery()
+    {
+        QFETCH(KindSet, kinds);
+        QFETCH(std::optional<QString>, venue);
+        QFETCH(QueryItems, query);
+        m_net->transport->reply("GET", "/reports/item-profit", 200,
+                                reportAnswer(itemProfitReport(QJsonArray{profitItemJson()})));
+        QVERIFY(settle(LoadItemProfit(m_repository).call(QDate(2025, 11, 1), kinds, QDate(2026, 1, 31), venue))
+                    .value->isOk());
+        QCOMPARE(ownQuery(m_net->transport->requests("GET", "/reports/item-profit").last()), query);
+    }
+
+    // Items map in the answer's order: money in the currency, counts without fractions, the margin
+    // as a rate when given, a kind this client does not know by the server's name.
+    void itemProfitAnswer_data()
+    {
+        QTest::addColumn<QJsonValue>("items");
+        QTest::addColumn<QList<ItemProfit>>("expected");
+        const ItemProfit buffet{QStringLiteral("Royal Dinner Buffet"), CatalogKind::food, std::nullopt, 3, 740,
+                                Money(21090050, sar), Money(11100000, sar), Money(9990050, sar), Rate{4737}};
+        QTest::newRow("a full item") << QJsonValue(QJsonArray{profitItemJson()}) << QList<ItemProfit>{buffet};
+        QJsonObject loss = profitItemJson();
+        loss["item_id"] = "cat-2";
+        loss["name"] = "Decor arch";
+        loss["kind"] = kindLookup(7, "Decor");
+        loss["profit"] = -250.25;
+        loss["margin_pct"] = -12.5;
+        QJsonObject noMargin = profitItemJson();
+        noMargin["kind"] = QJsonValue();
+        noMargin["margin_pct"] = QJsonValue();
+        ItemProfit lossItem = buffet;
+        lossItem.name = QStringLiteral("Decor arch");
+        lossItem.kind = std::nullopt;
+        lossItem.kindName = QStringLiteral("Decor");
+        lossItem.profit = Money(-25025, sar);
+        lossItem.margin = Rate{-1250};
+        ItemProfit plain = buffet;
+        plain.kind = std::nullopt;
+        plain.margin = std::nullopt;
+        QTest::newRow("a loss of an unknown kind, then no kind and no margin")
+            << QJsonValue(QJsonArray{loss, noMargin}) << QList<ItemProfit>{lossItem, plain};
+        QTest::newRow("no items") << QJsonValue(QJsonValue::Undefined) << QList<ItemProfit>{};
+        QTest::newRow("null items") << QJsonValue() << QList<ItemProfit>{};
+    }
+    void itemProfitAnswer()
+    {
+        QFETCH(QJsonValue, items);
+        QFETCH(QList<ItemProfit>, expected);
+        m_net->transport->reply("GET", "/reports/item-profit", 200, reportAnswer(itemProfitReport(items)));
+        QCOMPARE(valueOf(m_repository->itemProfit(QDate(2025, 11, 1), {}, QDate(2026, 1, 31), std::nullopt)), expected);
+    }
+
+    // One malformed item fails the whole list; so does a missing currency.
+    void itemProfitBreaks_data()
+    {
+        QTest::addColumn<QJsonValue>("items");
+        QTest::addColumn<QString>("message");
+        const auto without = [](const char *key) {
+            QJsonObject item = profitItemJson();
+            item.remove(QString::fromLatin1(key));
+            return QJsonValue(QJsonArray{profitItemJson(), item});
+        };
+        QTest::newRow("no item id") << without("item_id") << QStringLiteral("item_id");
+        QTest::newRow("no quantity") << without("quantity") << QStringLiteral("quantity");
+        QTest::newRow("no cost") << without("cost") << QStringLiteral("cost");
+        QJsonObject textProfit = profitItemJson();
+        textProfit["profit"] = "12";
+        QTest::newRow("profit as text") << QJsonValue(QJsonArray{textProfit})
+                                        << QStringLiteral("Expected \"profit\" to be a number, got string.");
+        QTest::newRow("items as an object") << QJsonValue(QJsonObject{}) << QStringLiteral("items");
+        QTest::newRow("an item that is a number") << QJsonValue(QJsonArray{profitItemJson(), 5}) << QStringLiteral("items");
+    }
+    void itemProfitBreaks()
+    {
+        QFETCH(QJsonValue, items);
+        QFETCH(QString, message);
+        m_net->transport->reply("GET", "/reports/item-profit", 200, reportAnswer(itemProfitReport(items)));
+        const FailurePtr failure = failureOf(m_repository->itemProfit(QDate(2025, 11, 1), {}, QDate(2026, 1, 31), std::nullopt));
+        QCOMPARE(failure->kind(), FailureKind::unknown);
+        const QString cause = failure->as<UnknownFailure>()->cause()->message();
+        QVERIFY2(cause.contains(message), qPrintable(cause));
+
+        m_context->clear();
+        m_net->transport->reply("GET", "/reports/item-profit", 200,
+                                reportAnswer(itemProfitReport(QJsonArray{profitItemJson()})));
+        const FailurePtr noCurrency =
+            failureOf(m_repository->itemProfit(QDate(2025, 11, 1), {}, QDate(2026, 1, 31), std::nullopt));
+        QCOMPARE(noCurrency->as<UnknownFailure>()->cause()->message(), QStringLiteral("No organization currency: not signed in."));
+    }
+
+    // The list asks for the organization's business day and loads again on the kinds, the venue
+    // (not a hall) and a booking or expense write; choosing Food and then every kind asks without
+    // kinds again.
+    void itemProfitLoading()
+    {
+        const DeviceZone utc("UTC");
+        const auto device = std::make_shared<FixedClock>(QDateTime(QDate(2026, 1, 31), QTime(22, 30), Qt::UTC));
+        ProviderContainer container(std::vector<Override>{
+            reportRepositoryProvider.overrideWithValue(std::shared_ptr<ReportRepository>(m_repository)),
+            clockProvider.overrideWithValue(std::shared_ptr<const Clock>(std::make_shared<OrganizationClock>(device, m_context))),
+            sessionProvider.overrideWithValue(std::optional<AuthSession>())});
+        m_net->transport->reply("GET", "/reports/item-profit", 200,
+                                reportAnswer(itemProfitReport(QJsonArray{profitItemJson()})), {}, 6);
+        const auto member = itemProfitProvider(ReportPeriod::thisMonth);
+        auto keep = container.listen(member, [](const auto &) {});
+        auto keepKinds = container.listen(itemProfitKindsProvider, [](const auto &) {});
+        QTRY_VERIFY(container.read(member).hasValue());
+        QCOMPARE(container.read(member).value().size(), 1);
+        const auto sent = [this] { return ownQuery(m_net->transport->requests("GET", "/reports/item-profit").last()); };
+        const auto count = [this] { return m_net->transport->count("GET", "/reports/item-profit"); };
+        QCOMPARE(sent(), (QueryItems{{"date_from", "2026-02-01"}, {"date_to", "2026-02-28"}}));
+
+        container.read(itemProfitKindsProvider.notifier()).set({CatalogKind::food});
+        QTRY_COMPARE(count(), 2);
+        QCOMPARE(sent(), (QueryItems{{"kind", "0"}, {"date_from", "2026-02-01"}, {"date_to", "2026-02-28"}}));
+        container.read(itemProfitKindsProvider.notifier()).set({});
+        QTRY_COMPARE(count(), 3);
+        QCOMPARE(sent(), (QueryItems{{"date_from", "2026-02-01"}, {"date_to", "2026-02-28"}}));
+        container.read(financeVenueProvider.notifier()).select(QStringLiteral("ven-1"));
+        QTRY_COMPARE(count(), 4);
+        QCOMPARE(sent().first(), (std::pair<QString, QString>{"venue_id", "ven-1"}));
+        // A hall chosen on the reports page does not narrow this list.
+        QTRY_VERIFY(!container.read(member).isLoading());
+        container.read(financeSpaceProvider.notifier()).select(QStringLiteral("hall-1"));
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(!container.read(member).isLoading());
+        QCOMPARE(count(), 4);
+        container.read(bookingsRevisionProvider.notifier()).bump();
+        QTRY_COMPARE(count(), 5);
+        container.read(expensesRevisionProvider.notifier()).bump();
+        QTRY_COMPARE(count(), 6);
+        QTRY_VERIFY(!container.read(member).isLoading());
+
+        m_net->transport->reply("GET", "/reports/item-profit", 403, errorBody(QStringLiteral("FORBIDDEN")));
+        container.read(expensesRevisionProvider.notifier()).bump();
+        QTRY_VERIFY(container.read(member).hasError());
+        QCOMPARE(container.read(member).error()->kind(), FailureKind::forbidden);
     }
 
     // The periods' labels in both languages.

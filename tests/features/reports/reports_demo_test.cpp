@@ -1,6 +1,8 @@
 // The finance report against the demo server through the program's repository: its money agrees
 // with what the payments page and the expenses page total for the same days, venue and hall; its
-// parts add up to its totals; a new expense moves it.
+// parts add up to its totals; a new expense moves it. The item profit: each item's money is what
+// the booked bookings' own pages show for it (their priced lines and costs), its kinds split it, and
+// its best sellers agree with the finance report's.
 
 #include "demo_backend/demo_fixture.h"
 #include "features/expenses/data/expense_repository_impl.h"
@@ -40,6 +42,62 @@ private:
     FinanceReport reportOf(ReportRange range, std::optional<QString> venue, std::optional<QString> space)
     {
         return valueOf(m_reports->financeReport(range.from, range.to, std::move(venue), std::move(space)));
+    }
+    QList<ItemProfit> itemsOf(ReportRange range, QSet<CatalogKind> kinds, std::optional<QString> venue)
+    {
+        return valueOf(m_reports->itemProfit(range.from, std::move(kinds), range.to, std::move(venue)));
+    }
+
+    // What the booked bookings of the days (confirmed, under way, completed) show on their own pages,
+    // by item name (venues may sell items of the same name): the priced line's money and units, the
+    // cost, and how many bookings sold each item.
+    struct Sold {
+        qint64 revenue = 0;
+        qint64 quantity = 0;
+        qint64 cost = 0;
+        qint64 bookings = 0;
+    };
+    QHash<QString, Sold> soldOnTheBookings(ReportRange range, const std::optional<QString> &venue)
+    {
+        QHash<QString, Sold> sold;
+        const ApiQuery query{{QStringLiteral("status"), QStringLiteral("2,3,4")},
+                             {QStringLiteral("venue_id"), venue ? QVariant(*venue) : QVariant()},
+                             {QStringLiteral("date_from"), range.from.toString(Qt::ISODate)},
+                             {QStringLiteral("date_to"), range.to.toString(Qt::ISODate)},
+                             {QStringLiteral("per_page"), 100}};
+        const auto listed = settle(guard(m_demo->net->api().get(QStringLiteral("/bookings"), query)));
+        if (!listed.ok() || !listed.value->isOk())
+            return sold;
+        const QList<QJsonObject> rows = listed.value->value().items(QStringLiteral("bookings"));
+        // One page holds them all.
+        if (listed.value->value().pageMeta().totalPages > 1)
+            return {};
+        for (const QJsonObject &row : rows) {
+            const auto read = settle(guard(m_demo->net->api().get(QStringLiteral("/bookings/") + row.value("id").toString())));
+            if (!read.ok() || !read.value->isOk())
+                return {};
+            const QJsonObject booking = read.value->value().one("booking");
+            const QJsonArray lines = booking.value("quote").toObject().value("lines").toArray();
+            QSet<QString> counted;
+            for (const QJsonValue &entry : booking.value("items").toArray()) {
+                const QString name = entry.toObject().value("name").toString();
+                const QString id = entry.toObject().value("item_id").toString();
+                Sold &item = sold[name];
+                item.cost += Money::fromMajor(entry.toObject().value("cost_total").toDouble(), demoRiyal).amount();
+                for (const QJsonValue &line : lines) {
+                    if (line.toObject().value("description").toString() == name) {
+                        item.revenue += Money::fromMajor(line.toObject().value("amount").toDouble(), demoRiyal).amount();
+                        item.quantity += line.toObject().value("quantity").toInteger();
+                        break;
+                    }
+                }
+                if (!counted.contains(id)) {
+                    counted.insert(id);
+                    ++item.bookings;
+                }
+            }
+        }
+        return sold;
     }
 
     // The summary beside the payments page's list for the same filter.
@@ -214,6 +272,98 @@ private Q_SLOTS:
         };
         QCOMPARE(crystal(after) - crystal(before), details.amount);
         QCOMPARE(after.months.last().expenses - before.months.last().expenses, details.amount);
+    }
+
+    // Each item's revenue, units, cost and bookings are what the booked bookings' pages show for it;
+    // the profit is revenue less cost with its margin, best profit first; the kinds split the list;
+    // the report's best sellers carry the same revenue.
+    void itemProfitFromTheBookings_data()
+    {
+        QTest::addColumn<ReportPeriod>("period");
+        QTest::addColumn<std::optional<QString>>("venue");
+        QTest::newRow("last 3 months, every venue") << ReportPeriod::lastThreeMonths << std::optional<QString>();
+        QTest::newRow("this year, a venue") << ReportPeriod::thisYear << std::optional<QString>(QStringLiteral("ven-palace"));
+    }
+    void itemProfitFromTheBookings()
+    {
+        QFETCH(ReportPeriod, period);
+        QFETCH(std::optional<QString>, venue);
+        const ReportRange range = reportPeriodRange(period, reportToday);
+        const QList<ItemProfit> items = itemsOf(range, {}, venue);
+        QVERIFY(items.size() > 1);
+        const QHash<QString, Sold> sold = soldOnTheBookings(range, venue);
+        QHash<QString, Sold> listed;
+        for (const ItemProfit &item : items) {
+            Sold &same = listed[item.name];
+            same.revenue += item.revenue.amount();
+            same.quantity += item.quantity;
+            same.cost += item.cost.amount();
+            same.bookings += item.bookings;
+        }
+        QCOMPARE(listed.keys().size(), sold.keys().size());
+        for (auto own = sold.cbegin(); own != sold.cend(); ++own) {
+            QVERIFY2(listed.contains(own.key()), qPrintable(own.key()));
+            const Sold &item = listed.value(own.key());
+            QCOMPARE(item.revenue, own->revenue);
+            QCOMPARE(item.cost, own->cost);
+            QCOMPARE(item.quantity, own->quantity);
+            QCOMPARE(item.bookings, own->bookings);
+        }
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const ItemProfit &item = items.at(i);
+            QCOMPARE(item.profit, item.revenue - item.cost);
+            if (item.revenue.isPositive())
+                QCOMPARE(item.margin,
+                         std::optional<Rate>(Rate::fromPercent(
+                             std::round(double(item.profit.amount()) * 1000.0 / double(item.revenue.amount())) / 10.0)));
+            else
+                QVERIFY(!item.margin);
+            if (i > 0)
+                QVERIFY(items.at(i - 1).profit >= item.profit);
+        }
+
+        // Every kind's list holds that kind's items only, and together they are the whole list.
+        QSet<QString> byKinds;
+        for (CatalogKind kind : {CatalogKind::food, CatalogKind::drinks, CatalogKind::services, CatalogKind::packages,
+                                 CatalogKind::equipment}) {
+            for (const ItemProfit &item : itemsOf(range, {kind}, venue)) {
+                QCOMPARE(item.kind, std::optional<CatalogKind>(kind));
+                byKinds.insert(item.name);
+            }
+        }
+        QSet<QString> names;
+        for (const ItemProfit &item : items)
+            names.insert(item.name);
+        QCOMPARE(byKinds, names);
+        const QList<ItemProfit> two = itemsOf(range, {CatalogKind::food, CatalogKind::packages}, venue);
+        for (const ItemProfit &item : two)
+            QVERIFY(item.kind == CatalogKind::food || item.kind == CatalogKind::packages);
+
+        const FinanceReport report = reportOf(range, venue, std::nullopt);
+        for (const TopItem &top : report.topItems) {
+            const bool same = std::any_of(items.cbegin(), items.cend(), [&top](const ItemProfit &item) {
+                return item.name == top.name && item.revenue == top.revenue && item.kind == top.kind;
+            });
+            QVERIFY2(same, qPrintable(top.name));
+        }
+    }
+
+    // The kinds and days are checked like a server's; a member without the reports permission is refused.
+    void itemProfitRefusals()
+    {
+        const ReportRange month = reportPeriodRange(ReportPeriod::thisMonth, reportToday);
+        const auto answer = [this, month](const QString &kind) {
+            const ApiQuery query{{QStringLiteral("kind"), kind},
+                                 {QStringLiteral("date_from"), month.from.toString(Qt::ISODate)},
+                                 {QStringLiteral("date_to"), month.to.toString(Qt::ISODate)}};
+            return settle(guard(m_demo->net->api().get(QStringLiteral("/reports/item-profit"), query)));
+        };
+        QVERIFY(answer(QStringLiteral("0,4")).value->isOk());
+        QCOMPARE(answer(QStringLiteral("5")).value->failure()->kind(), FailureKind::validation);
+        QCOMPARE(answer(QStringLiteral("food")).value->failure()->kind(), FailureKind::validation);
+        QCOMPARE(failureOf(m_reports->itemProfit(month.to, {}, month.from, std::nullopt))->kind(), FailureKind::validation);
+        QVERIFY(m_demo->signInAs(QStringLiteral("operations@velmoraevents.com")).isOk());
+        QCOMPARE(failureOf(m_reports->itemProfit(month.from, {}, month.to, std::nullopt))->kind(), FailureKind::forbidden);
     }
 
     // The days are checked like a server's; a member without the reports permission is refused.

@@ -2,19 +2,30 @@
 // days and shows the server's figures and days; a venue and a hall narrow the report; Collected
 // leads to the payments received in the report's days. The summary grid's columns by window size,
 // its captions and tones, and its links; pictures, wide and compact, in both languages.
+// The report's cards: the month chart's groups and labels across a year end, the occupancy
+// percentages, the profit rows, the by-hall rows, top sellers; opening a hall of another venue from
+// the by-hall card shows that hall's report. The item profit page with its kind chips and the period
+// it shares with the reports page.
 
+#include "features/reports/presentation/item_profit_page.h"
 #include "features/reports/presentation/report_state.h"
 #include "features/reports/presentation/reports_page.h"
+#include "features/reports/presentation/widgets/finance_report_cards.h"
 #include "features/reports/presentation/widgets/finance_summary_grid.h"
 #include "features/reports/providers/report_providers.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
+#include "i18n/localization/bidi_text.h"
 #include "kit/design_system/app_badge.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_chip_row.h"
 #include "kit/design_system/app_stat_tile.h"
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_tab_bar.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_tone.h"
+#include "kit/design_system/app_colors.h"
 #include "kit/design_system/render_support.h"
 #include "kit/widgets/async_views.h"
 #include "platform/routing/navigation.h"
@@ -63,9 +74,31 @@ FinanceSummary summaryWith(qint64 refunded, qint64 net, qint64 overdue, qint64 c
 
 using Rows = QList<QList<int>>; // figures by row, -1 an empty cell
 
+MonthFigures monthOf(int year, int month, qint64 booked, qint64 collected, qint64 expenses)
+{
+    return {QDate(year, month, 1), Money(booked, riyal), Money(collected, riyal), Money(expenses, riyal)};
+}
+
+SpaceFigures spaceOf(SpaceKind kind, const QString &id, const QString &venue, qint64 net)
+{
+    return {kind,
+            id,
+            QStringLiteral("Space ") + id,
+            venue,
+            QStringLiteral("Venue ") + venue,
+            Money(100000, riyal),
+            Money(50000, riyal),
+            Money(20000, riyal),
+            Money(net, riyal)};
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(velmora::FinanceSummary)
+Q_DECLARE_METATYPE(QList<velmora::MonthFigures>)
+Q_DECLARE_METATYPE(QList<velmora::SpaceFigures>)
+Q_DECLARE_METATYPE(velmora::ProfitSummary)
+Q_DECLARE_METATYPE(std::optional<velmora::Money>)
 
 class ReportsPagesTest : public QObject {
     Q_OBJECT
@@ -81,6 +114,8 @@ private:
         m_world = std::make_unique<WidgetWorld>(language, pictureInstant());
         std::vector<RouteDef> routes{
             RouteDef::page(QStringLiteral("/reports"), [](QWidget *host, const RouteMatch &) { return new ReportsPage(host); }),
+            RouteDef::page(QStringLiteral("/reports/items"),
+                           [](QWidget *host, const RouteMatch &) { return new ItemProfitPage(host); }),
             RouteDef::page(QStringLiteral("/payments"), &addressStandIn),
         };
         m_router = std::make_shared<Router>(RouterConfig{.routes = std::move(routes), .initialLocation = QStringLiteral("/reports")});
@@ -99,6 +134,45 @@ private:
     }
 
     ReportsPage *page() const { return qobject_cast<ReportsPage *>(m_view->currentPage()); }
+    ItemProfitPage *itemsPage() const { return qobject_cast<ItemProfitPage *>(m_view->currentPage()); }
+    // A window of `width` for one card, in `language`.
+    QWidget *cardWindow(const QString &language = QStringLiteral("en"), int width = 700)
+    {
+        m_world = std::make_unique<WidgetWorld>(language, pictureInstant());
+        m_container = std::make_unique<ProviderContainer>(m_world->overrides());
+        m_window = windowWith(*m_container, language, width, 800);
+        auto *layout = new QVBoxLayout(m_window.get());
+        layout->addStretch();
+        return m_window.get();
+    }
+    template <typename Card>
+    Card *placed(Card *card)
+    {
+        qobject_cast<QVBoxLayout *>(m_window->layout())->insertWidget(0, card);
+        settle();
+        return card;
+    }
+    // The items the server gives for these days and choices, read past the page.
+    QList<ItemProfit> serverItems(ReportRange range, QSet<CatalogKind> kinds, std::optional<QString> venue) const
+    {
+        const LoadItemProfit load = m_container->read(loadItemProfitProvider);
+        const auto read = settle(load.call(range.from, std::move(kinds), range.to, std::move(venue)));
+        return read.ok() && read.value->isOk() ? read.value->value() : QList<ItemProfit>{};
+    }
+    static QStringList namesShown(ItemProfitList *list)
+    {
+        QStringList names;
+        for (const ItemProfitList::Row &row : list->rows())
+            names.append(row.name->text());
+        return names;
+    }
+    static QStringList namesOf(ItemProfitPage *page, const QList<ItemProfit> &items)
+    {
+        QStringList names;
+        for (const ItemProfit &item : items)
+            names.append(BidiText::isolated(page, item.name));
+        return names;
+    }
     QString shownAddress() const
     {
         auto *label = qobject_cast<QLabel *>(m_view->currentPage());
@@ -338,6 +412,420 @@ private Q_SLOTS:
             QVERIFY(!grid->tile(figure)->showsChevron());
             QVERIFY(!grid->card(figure)->isTappable());
         }
+    }
+
+    // The month chart: one group per month with its money in major units, short month names
+    // upper-cased, and the year's last two digits (no leading zero) only when the months cross a
+    // year; the three series in their colours; no chart without months.
+    void monthChart_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QList<MonthFigures>>("months");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("across a year end")
+            << "en" << QList<MonthFigures>{monthOf(2025, 11, 1250050, 80000, 4000), monthOf(2025, 12, 0, 0, 0),
+                                           monthOf(2026, 1, 99, 100, 101)}
+            << QStringList{"NOV 25", "DEC 25", "JAN 26"};
+        QTest::newRow("within a year") << "en"
+                                       << QList<MonthFigures>{monthOf(2026, 1, 1, 2, 3), monthOf(2026, 2, 1, 2, 3),
+                                                              monthOf(2026, 3, 1, 2, 3)}
+                                       << QStringList{"JAN", "FEB", "MAR"};
+        QTest::newRow("a year without its leading zero")
+            << "en" << QList<MonthFigures>{monthOf(2004, 12, 1, 2, 3), monthOf(2005, 1, 1, 2, 3)}
+            << QStringList{"DEC 4", "JAN 5"};
+        QTest::newRow("Arabic digits across a year end")
+            << "ar" << QList<MonthFigures>{monthOf(2025, 12, 1, 2, 3), monthOf(2026, 1, 1, 2, 3)}
+            << QStringList{QStringLiteral("ديسمبر ٢٥"), QStringLiteral("يناير ٢٦")};
+        QTest::newRow("no months") << "en" << QList<MonthFigures>{} << QStringList{};
+    }
+    void monthChart()
+    {
+        QFETCH(QString, language);
+        QFETCH(QList<MonthFigures>, months);
+        QFETCH(QStringList, labels);
+        cardWindow(language);
+        MonthChartCard *card = placed(new MonthChartCard(months));
+        const AppLocalizations &texts = AppLocalizations::of(card);
+        QCOMPARE(card->section()->titleText()->text(), texts.reportsByMonth());
+        if (months.isEmpty()) {
+            QVERIFY(!card->chart());
+            return;
+        }
+        AppBarChart *chart = card->chart();
+        QVERIFY(chart);
+        QCOMPARE(chart->plotHeight(), 180);
+        QCOMPARE(chart->series().size(), 3);
+        QCOMPARE(chart->series().at(0).label, texts.reportsBooked());
+        QCOMPARE(chart->series().at(0).color, QColor(0x4F, 0xA0, 0xAC));
+        QCOMPARE(chart->series().at(1).label, texts.reportsCollected());
+        QCOMPARE(chart->series().at(1).color, QColor(0x13, 0x4E, 0x58));
+        QCOMPARE(chart->series().at(2).label, texts.reportsExpenses());
+        QCOMPARE(chart->series().at(2).color, QColor(0x82, 0x6A, 0x3F));
+        QStringList shown;
+        for (qsizetype i = 0; i < chart->groups().size(); ++i) {
+            const AppBarGroup &group = chart->groups().at(i);
+            shown.append(group.label);
+            const MonthFigures &month = months.at(i);
+            QCOMPARE(group.values, (QList<double>{month.booked.majorUnits(), month.collected.majorUnits(),
+                                                  month.expenses.majorUnits()}));
+        }
+        QCOMPARE(shown, labels);
+        // Value labels are money again, in the months' currency.
+        QCOMPARE(chart->tooltipOf(0, 12500.5), texts.reportsBooked() + QStringLiteral(": ")
+                                                    + AppFormatters::of(card).money(Money(1250050, riyal)));
+    }
+
+    // Each hall's share of days: the rate with the fraction dropped, the percent rounded half away
+    // from zero, the bar full at 100 % and above.
+    void occupancy_data()
+    {
+        QTest::addColumn<qint64>("daysBooked");
+        QTest::addColumn<qint64>("days");
+        QTest::addColumn<QString>("percent");
+        QTest::addColumn<double>("bar");
+        QTest::newRow("no days") << qint64(0) << qint64(0) << "0%" << 0.0;
+        QTest::newRow("10 of 31") << qint64(10) << qint64(31) << "32%" << 0.3225;
+        QTest::newRow("1 of 8 rounds up") << qint64(1) << qint64(8) << "13%" << 0.125;
+        QTest::newRow("2 of 3") << qint64(2) << qint64(3) << "67%" << 0.6666;
+        QTest::newRow("40 of 31") << qint64(40) << qint64(31) << "129%" << 1.0;
+    }
+    void occupancy()
+    {
+        QFETCH(qint64, daysBooked);
+        QFETCH(qint64, days);
+        QFETCH(QString, percent);
+        QFETCH(double, bar);
+        cardWindow();
+        OccupancyCard *card = placed(new OccupancyCard({{QStringLiteral("Crystal Hall"), daysBooked, days},
+                                                        {QStringLiteral("Pearl Hall"), 31, 31}}));
+        QCOMPARE(card->rows().size(), 2);
+        const OccupancyCard::Row &row = card->rows().first();
+        QCOMPARE(row.name->text(), QStringLiteral("Crystal Hall"));
+        QCOMPARE(row.days->text(), QStringLiteral("%1 of %2 days").arg(daysBooked).arg(days));
+        QCOMPARE(row.percent->text(), percent);
+        QVERIFY2(qAbs(row.bar->value() - bar) < 0.0001, qPrintable(QString::number(row.bar->value())));
+        QCOMPARE(card->rows().last().percent->text(), QStringLiteral("100%"));
+        QVERIFY(!card->emptyText());
+    }
+
+    // Without halls or sellers the cards say so; sellers show their rank, kind (a kind this client
+    // does not know by the server's name, else "Unknown") and bookings.
+    void occupancyAndTopSellersWithout()
+    {
+        cardWindow();
+        OccupancyCard *occupancy = placed(new OccupancyCard({}));
+        QCOMPARE(occupancy->emptyText()->text(), QStringLiteral("Nothing in this period."));
+        QVERIFY(occupancy->rows().isEmpty());
+        TopSellersCard *none = placed(new TopSellersCard({}));
+        QCOMPARE(none->emptyText()->text(), QStringLiteral("Nothing in this period."));
+        TopSellersCard *sellers = placed(new TopSellersCard(
+            {{QStringLiteral("Royal Dinner Buffet"), CatalogKind::food, std::nullopt, 1, Money(4800000, riyal)},
+             {QStringLiteral("Arch"), std::nullopt, QStringLiteral(" Decor "), 12, Money(-100, riyal)},
+             {QStringLiteral("Mystery"), std::nullopt, QStringLiteral("  "), 2, Money(0, riyal)}}));
+        QCOMPARE(sellers->rows().size(), 3);
+        QCOMPARE(sellers->rows().at(0).rank->text(), QStringLiteral("1"));
+        QCOMPARE(sellers->rows().at(0).details->text(), QStringLiteral("Food · 1 booking"));
+        QCOMPARE(sellers->rows().at(0).revenue->text(), AppFormatters::of(sellers).money(Money(4800000, riyal)));
+        QCOMPARE(sellers->rows().at(1).details->text(), QStringLiteral("Decor · 12 bookings"));
+        QCOMPARE(sellers->rows().at(2).rank->text(), QStringLiteral("3"));
+        QCOMPARE(sellers->rows().at(2).details->text(), QStringLiteral("Unknown · 2 bookings"));
+    }
+
+    // The profit rows: the profit green at zero and above, red below; the margin only when there
+    // is one; the months only from two; the button to the item profit page.
+    void profitCard_data()
+    {
+        QTest::addColumn<ProfitSummary>("profit");
+        QTest::addColumn<int>("tone");
+        QTest::addColumn<QString>("margin");
+        QTest::addColumn<int>("months");
+        const auto summary = [](qint64 profit, std::optional<Rate> margin, int months) {
+            ProfitSummary block{Money(1000000, riyal), Money(1000000 - profit, riyal), Money(profit, riyal), margin, {}};
+            for (int i = 0; i < months; ++i)
+                block.months.append({QDate(2025, 12, 1).addMonths(i), Money(1000 * (i + 1), riyal)});
+            return block;
+        };
+        QTest::newRow("a profit with a margin, one month")
+            << summary(125000, Rate{1250}, 1) << int(AppTone::success) << "12.5%" << 0;
+        QTest::newRow("zero, without margin, two months") << summary(0, std::nullopt, 2) << int(AppTone::success) << ""
+                                                           << 2;
+        QTest::newRow("a loss, three months") << summary(-5000, Rate{-50}, 3) << int(AppTone::error) << "-0.5%" << 3;
+    }
+    void profitCard()
+    {
+        QFETCH(ProfitSummary, profit);
+        QFETCH(int, tone);
+        QFETCH(QString, margin);
+        QFETCH(int, months);
+        cardWindow();
+        ProfitCard *card = placed(new ProfitCard(profit));
+        const AppFormatters &formatters = AppFormatters::of(card);
+        QCOMPARE(card->section()->titleText()->text(), QStringLiteral("Profit"));
+        QCOMPARE(card->section()->subtitleText()->text(),
+                 QStringLiteral("Revenue after the discount and before tax, less what the bookings cost you."));
+        QStringList labels;
+        for (AppAmountRow *row : card->amountRows())
+            labels.append(row->labelText()->text());
+        QStringList expected{"Revenue", "Costs", "Profit"};
+        if (!margin.isEmpty())
+            expected.append(QStringLiteral("Margin"));
+        QCOMPARE(labels, expected);
+        AppAmountRow *profitRow = card->amountRows().at(2);
+        QCOMPARE(profitRow->amountText()->text(), formatters.money(profit.profit));
+        QCOMPARE(profitRow->amountText()->color(), AppTones::foregroundOf(AppTone(tone), profitRow));
+        if (!margin.isEmpty())
+            QCOMPARE(card->amountRows().at(3)->amountText()->text(), margin);
+        QCOMPARE(card->monthRows().size(), months);
+        for (int i = 0; i < months; ++i) {
+            QCOMPARE(card->monthRows().at(i)->labelText()->text(), formatters.monthYear(profit.months.at(i).month));
+            QCOMPARE(card->monthRows().at(i)->amountText()->text(), formatters.money(profit.months.at(i).profit));
+        }
+        QCOMPARE(card->itemsButton()->text(), QStringLiteral("Profit by item"));
+    }
+
+    // One row per space, titled with the venue when the spaces belong to two venues; then the
+    // expenses on no hall, shown below zero, when there are any. An unknown kind of space does not
+    // open.
+    void byHallRows_data()
+    {
+        QTest::addColumn<QList<SpaceFigures>>("spaces");
+        QTest::addColumn<std::optional<Money>>("unassigned");
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QList<bool>>("tappable");
+        const SpaceFigures crystal = spaceOf(SpaceKind::hall, "h1", "v1", 5000);
+        const SpaceFigures joined = spaceOf(SpaceKind::combined, "c1", "v1", -200);
+        const SpaceFigures odd = spaceOf(SpaceKind::unknown, "u1", "v1", 0);
+        const SpaceFigures garden = spaceOf(SpaceKind::hall, "h2", "v2", 0);
+        QTest::newRow("one venue, expenses on no hall")
+            << QList<SpaceFigures>{crystal, joined, odd} << std::optional<Money>(Money(50000, riyal))
+            << QStringList{"Space h1", "Space c1", "Space u1", "Expenses on no hall"}
+            << QList<bool>{true, true, false, false};
+        QTest::newRow("two venues, nothing spent on no hall")
+            << QList<SpaceFigures>{crystal, garden} << std::optional<Money>(Money(0, riyal))
+            << QStringList{"Venue v1 · Space h1", "Venue v2 · Space h2"} << QList<bool>{true, true};
+        QTest::newRow("no unassigned figure") << QList<SpaceFigures>{crystal, joined} << std::optional<Money>()
+                                              << QStringList{"Space h1", "Space c1"} << QList<bool>{true, true};
+    }
+    void byHallRows()
+    {
+        QFETCH(QList<SpaceFigures>, spaces);
+        QFETCH(std::optional<Money>, unassigned);
+        QFETCH(QStringList, titles);
+        QFETCH(QList<bool>, tappable);
+        cardWindow();
+        FinanceReport report;
+        report.spaces = spaces;
+        report.unassignedExpenses = unassigned;
+        ByHallCard *card = placed(new ByHallCard(report));
+        const AppFormatters &formatters = AppFormatters::of(card);
+        QStringList shown;
+        QList<bool> taps;
+        for (ReportSpaceRow *row : card->rows()) {
+            shown.append(row->titleText()->text());
+            taps.append(row->isTapEnabled());
+        }
+        QCOMPARE(shown, titles);
+        QCOMPARE(taps, tappable);
+        const QColor red = AppColors::color(AppColors::error);
+        for (qsizetype i = 0; i < spaces.size(); ++i) {
+            const SpaceFigures &space = spaces.at(i);
+            ReportSpaceRow *row = card->rows().at(i);
+            QCOMPARE(row->detailsText()->text(), QStringLiteral("Booked %1 · Collected %2 · Spent %3")
+                                                     .arg(formatters.money(space.booked), formatters.money(space.collected),
+                                                          formatters.money(space.expenses)));
+            QCOMPARE(row->amountText()->text(), formatters.money(space.net));
+            QCOMPARE(row->amountText()->color() == red, space.net.isNegative());
+            QCOMPARE(row->icon().name(), space.kind == SpaceKind::combined ? AppIcon::joinedRooms().name()
+                                                                           : AppIcon::meetingRoom().name());
+        }
+        if (titles.size() > spaces.size()) {
+            ReportSpaceRow *last = card->rows().last();
+            QCOMPARE(last->detailsText()->text(), QStringLiteral("Spent ") + formatters.money(*unassigned));
+            QCOMPARE(last->amountText()->text(), formatters.money(-*unassigned));
+            QCOMPARE(last->amountText()->color(), red);
+        }
+    }
+
+    // From every venue, tapping a hall of one venue on the by-hall card chooses that venue and that
+    // hall together: the report is the hall's, not the whole venue's, and the card goes.
+    void openAHallOfAnotherVenue()
+    {
+        open();
+        ReportsPage *reports = page();
+        waitForReport(reports);
+        QCOMPARE(m_container->read(financeVenueProvider), std::optional<QString>());
+        QTRY_VERIFY(reports->venueFilter()->venueChips()->isShowing());
+        ByHallCard *card = reports->report()->byHallCard();
+        QVERIFY(card);
+        const FinanceReport whole = *reports->report()->report();
+        qsizetype garden = -1;
+        for (qsizetype i = 0; i < whole.spaces.size(); ++i)
+            if (whole.spaces.at(i).venueId == QStringLiteral("ven-gardens") && whole.spaces.at(i).kind == SpaceKind::hall)
+                garden = i;
+        QVERIFY(garden >= 0);
+        const SpaceFigures hall = whole.spaces.at(garden);
+        QVERIFY(card->rows().at(garden)->titleText()->text().endsWith(hall.spaceName));
+        press(card->rows().at(garden));
+        QCOMPARE(m_container->read(financeVenueProvider), std::optional<QString>(hall.venueId));
+        QCOMPARE(m_container->read(financeSpaceProvider), std::optional<QString>(hall.spaceId));
+        waitForReport(reports);
+        const ReportRange quarter = reportPeriodRange(ReportPeriod::lastThreeMonths, reportsToday);
+        const FinanceReport hallReport = serverReport(quarter, hall.venueId, hall.spaceId);
+        QTRY_COMPARE(reports->report()->report()->summary, hallReport.summary);
+        showsReport(reports, hallReport);
+        QVERIFY(hallReport.summary.booked != whole.summary.booked);
+        QVERIFY(!reports->report()->byHallCard());
+        // The filter shows that venue and, once its spaces came, that hall.
+        QTRY_COMPARE(reports->venueFilter()->venueChips()->chosen(), std::optional<QString>(hall.venueId));
+        QTRY_VERIFY(reports->venueFilter()->showsSpaces());
+        QCOMPARE(reports->venueFilter()->spaceChips()->chosen(), std::optional<QString>(hall.spaceId));
+        // Still that hall after the filter's spaces arrived.
+        QCOMPARE(m_container->read(financeSpaceProvider), std::optional<QString>(hall.spaceId));
+    }
+
+    // The report's cards in order on the demo; side by side from 900 wide, stacked below.
+    void cardsOnTheDemo_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("side");
+        QTest::newRow("wide") << 1200 << true;
+        QTest::newRow("compact") << 420 << false;
+    }
+    void cardsOnTheDemo()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, side);
+        open(QStringLiteral("en"), width, 1000);
+        ReportsPage *reports = page();
+        waitForReport(reports);
+        FinanceReportView *view = reports->report();
+        const FinanceReport report = *view->report();
+        QVERIFY(view->profitCard() && view->monthCard() && view->byHallCard() && view->occupancyCard()
+                && view->topSellersCard());
+        QCOMPARE(view->monthCard()->chart()->groups().size(), report.months.size());
+        QCOMPARE(view->occupancyCard()->rows().size(), report.occupancy.size());
+        QCOMPARE(view->topSellersCard()->rows().size(), report.topItems.size());
+        QCOMPARE(view->cardsSideBySide(), side);
+        QCOMPARE(view->width() >= FinanceReportView::sideBySideWidth, side);
+        const QRect occupancy = view->occupancyCard()->geometry();
+        const QRect sellers = view->topSellersCard()->geometry();
+        if (side) {
+            QCOMPARE(occupancy.top(), sellers.top());
+            QVERIFY(qAbs(occupancy.width() - sellers.width()) <= 1);
+        } else {
+            QCOMPARE(sellers.top(), occupancy.bottom() + 1 + 24);
+        }
+        QVERIFY(view->profitCard()->geometry().bottom() < view->monthCard()->geometry().top());
+        QVERIFY(view->monthCard()->geometry().bottom() < view->byHallCard()->geometry().top());
+    }
+
+    // The item profit page from the profit card: the server's items in its order; a kind chip asks
+    // for that kind alone (tapped again it stays), "All" for every kind; the period is the reports
+    // page's, both ways; "Reports" leads back.
+    void itemProfitWithKindChips()
+    {
+        open();
+        ReportsPage *reports = page();
+        waitForReport(reports);
+        press(reports->periodTabs()->tabAt(int(ReportPeriod::thisYear)));
+        waitForReport(reports);
+        press(reports->report()->profitCard()->itemsButton());
+        QTRY_VERIFY(itemsPage());
+        QPointer<ItemProfitPage> items = itemsPage();
+        QCOMPARE(items->pageHeader()->titleText()->text(), QStringLiteral("Profit by item"));
+        QCOMPARE(items->pageHeader()->subtitleText()->text(), QStringLiteral("What each item sold, cost and earned."));
+        QCOMPARE(items->period(), ReportPeriod::thisYear);
+        QCOMPARE(items->periodTabs()->selectedIndex(), int(ReportPeriod::thisYear));
+        QVERIFY(!items->venueFilter()->showsSpaces());
+        QStringList chipLabels;
+        for (AppChip *chip : items->kindChips())
+            chipLabels.append(chip->label());
+        QCOMPARE(chipLabels, (QStringList{"All", "Food", "Drinks", "Services", "Packages", "Equipment"}));
+        QVERIFY(items->kindChips().first()->isSelected());
+        QTRY_COMPARE(items->itemsView()->shown(), AsyncView::Shown::content);
+        const ReportRange year = reportPeriodRange(ReportPeriod::thisYear, reportsToday);
+        const QList<ItemProfit> all = serverItems(year, {}, std::nullopt);
+        QVERIFY(all.size() > 1);
+        QCOMPARE(namesShown(items->items()), namesOf(items, all));
+        const AppFormatters &formatters = AppFormatters::of(items.data());
+        const ItemProfitList::Row &first = items->items()->rows().first();
+        QCOMPARE(first.profit->text(), formatters.money(all.first().profit));
+        QCOMPARE(first.money->text(), QStringLiteral("Revenue %1 · Cost %2")
+                                          .arg(formatters.money(all.first().revenue), formatters.money(all.first().cost)));
+        QVERIFY(first.details->text().endsWith(QStringLiteral(" sold")));
+        QCOMPARE(first.margin != nullptr, all.first().margin.has_value());
+
+        press(items->kindChips().at(4)); // Packages
+        QCOMPARE(m_container->read(itemProfitKindsProvider), (QSet<CatalogKind>{CatalogKind::packages}));
+        QVERIFY(items->kindChips().at(4)->isSelected() && !items->kindChips().first()->isSelected());
+        QTRY_COMPARE(items->itemsView()->shown(), AsyncView::Shown::content);
+        const QList<ItemProfit> packages = serverItems(year, {CatalogKind::packages}, std::nullopt);
+        QVERIFY(!packages.isEmpty() && packages.size() < all.size());
+        QTRY_COMPARE(namesShown(items->items()), namesOf(items, packages));
+        for (const ItemProfitList::Row &row : items->items()->rows())
+            QVERIFY2(row.details->text().startsWith(QStringLiteral("Packages · ")), qPrintable(row.details->text()));
+        press(items->kindChips().at(4));
+        QCOMPARE(m_container->read(itemProfitKindsProvider), (QSet<CatalogKind>{CatalogKind::packages}));
+        press(items->kindChips().first());
+        QVERIFY(m_container->read(itemProfitKindsProvider).isEmpty());
+        QTRY_COMPARE(namesShown(items->items()), namesOf(items, all));
+
+        // Another period here is the reports page's too.
+        press(items->periodTabs()->tabAt(int(ReportPeriod::lastMonth)));
+        QTRY_COMPARE(items->itemsView()->shown(), AsyncView::Shown::content);
+        QTRY_COMPARE(namesShown(items->items()),
+                     namesOf(items, serverItems(reportPeriodRange(ReportPeriod::lastMonth, reportsToday), {}, std::nullopt)));
+        QVERIFY(items->backButton() && items->backButton()->isVisible());
+        QCOMPARE(items->backButton()->text(), QStringLiteral("Reports"));
+        press(items->backButton());
+        QTRY_VERIFY(page());
+        QTRY_VERIFY(!items);
+        QCOMPARE(page()->period(), ReportPeriod::lastMonth);
+    }
+
+    // A venue chosen on the reports page is the item profit page's venue.
+    void itemProfitFollowsTheVenue()
+    {
+        open();
+        m_container->read(financeVenueProvider.notifier()).select(QStringLiteral("ven-gardens"));
+        m_router->go(QStringLiteral("/reports/items"));
+        QTRY_VERIFY(itemsPage());
+        ItemProfitPage *items = itemsPage();
+        QTRY_COMPARE(items->itemsView()->shown(), AsyncView::Shown::content);
+        const ReportRange quarter = reportPeriodRange(ReportPeriod::lastThreeMonths, reportsToday);
+        const QList<ItemProfit> garden = serverItems(quarter, {}, QStringLiteral("ven-gardens"));
+        QVERIFY(garden != serverItems(quarter, {}, std::nullopt));
+        QCOMPARE(namesShown(items->items()), namesOf(items, garden));
+    }
+
+    // The cards and the item profit page in both languages, wide and compact.
+    void cardPictures_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("English, wide") << "en" << 1200;
+        QTest::newRow("English, compact") << "en" << 420;
+        QTest::newRow("Arabic, wide") << "ar" << 1200;
+        QTest::newRow("Arabic, compact") << "ar" << 420;
+    }
+    void cardPictures()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        const QString size = width > 600 ? QStringLiteral("wide") : QStringLiteral("compact");
+        open(language, width, 1000);
+        ReportsPage *reports = page();
+        waitForReport(reports);
+        QVERIFY(!savePngIn(QStringLiteral("reports"), reports->report(),
+                           QStringLiteral("reports_cards_%1_%2").arg(language, size))
+                     .isEmpty());
+        m_router->go(QStringLiteral("/reports/items"));
+        QTRY_VERIFY(itemsPage());
+        QTRY_COMPARE(itemsPage()->itemsView()->shown(), AsyncView::Shown::content);
+        QVERIFY(itemsPage()->isRightToLeft() == (language == QStringLiteral("ar")));
+        QVERIFY(!savePngIn(QStringLiteral("reports"), m_window.get(),
+                           QStringLiteral("item_profit_page_%1_%2").arg(language, size))
+                     .isEmpty());
     }
 
     // The page in both languages, wide and compact. Arabic writes the refund caption first.

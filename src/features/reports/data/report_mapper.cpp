@@ -69,4 +69,26 @@ FinanceReport ReportMapper::toDomain(const FinanceReportModel &model, const Curr
     return report;
 }
 
+QList<ItemProfit> ReportMapper::itemsToDomain(const QList<ItemProfitModel> &models, const Currency &currency) const
+{
+    QList<ItemProfit> items;
+    items.reserve(models.size());
+    for (const ItemProfitModel &model : models) {
+        ItemProfit item{model.name,
+                        model.kind,
+                        model.kindName,
+                        model.bookings,
+                        model.quantity,
+                        reportMoney(model.revenue, u"revenue", currency),
+                        reportMoney(model.cost, u"cost", currency),
+                        reportMoney(model.profit, u"profit", currency),
+                        std::nullopt};
+        // An item sold at a loss has a negative margin.
+        if (model.marginPct)
+            item.margin = WireValues::signedPercentFromNumber(*model.marginPct, u"margin_pct");
+        items.append(std::move(item));
+    }
+    return items;
+}
+
 } // namespace velmora

@@ -11,6 +11,9 @@ namespace velmora {
 class ReportMapper {
 public:
     FinanceReport toDomain(const FinanceReportModel &model, const Currency &currency) const;
+    // The item-profit items in the answer's order: money from major units in the currency, the
+    // margin as a rate when the answer has one; the item's id stays behind.
+    QList<ItemProfit> itemsToDomain(const QList<ItemProfitModel> &models, const Currency &currency) const;
 };
 
 } // namespace velmora

@@ -62,17 +62,43 @@ HallOccupancyModel HallOccupancyModel::fromJson(const QJsonObject &json)
     return model;
 }
 
+namespace {
+
+// A catalog kind lookup under "kind": nothing when missing or null; a known position gives the
+// kind, any other the server's name of it. The lookup is checked (an object with a numeric id)
+// before its position is looked up.
+void readReportKind(const QJsonObject &json, std::optional<CatalogKind> &kind, std::optional<QString> &kindName)
+{
+    if (JsonRead::lookupNumberOrNull(json, "kind")) {
+        kind = JsonRead::wireIfKnown(json, "kind", catalogKindWire());
+        kindName = JsonRead::unknownName(json, "kind", catalogKindWire());
+    }
+}
+
+} // namespace
+
 TopItemModel TopItemModel::fromJson(const QJsonObject &json)
 {
     TopItemModel model;
     model.name = JsonRead::str(json, "name");
-    // The lookup is checked (an object with a numeric id) before its position is looked up.
-    if (JsonRead::lookupNumberOrNull(json, "kind")) {
-        model.kind = JsonRead::wireIfKnown(json, "kind", catalogKindWire());
-        model.kindName = JsonRead::unknownName(json, "kind", catalogKindWire());
-    }
+    readReportKind(json, model.kind, model.kindName);
     model.bookings = JsonRead::integer(json, "bookings");
     model.revenue = JsonRead::number(json, "revenue");
+    return model;
+}
+
+ItemProfitModel ItemProfitModel::fromJson(const QJsonObject &json)
+{
+    ItemProfitModel model;
+    model.itemId = JsonRead::str(json, "item_id");
+    model.name = JsonRead::str(json, "name");
+    readReportKind(json, model.kind, model.kindName);
+    model.bookings = JsonRead::integer(json, "bookings");
+    model.quantity = JsonRead::integer(json, "quantity");
+    model.revenue = JsonRead::number(json, "revenue");
+    model.cost = JsonRead::number(json, "cost");
+    model.profit = JsonRead::number(json, "profit");
+    model.marginPct = JsonRead::numberOrNull(json, "margin_pct");
     return model;
 }
 

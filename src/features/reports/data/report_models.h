@@ -118,6 +118,25 @@ struct FinanceReportModel {
     static FinanceReportModel fromJson(const QJsonObject &json);
 };
 
+// One item of the item-profit answer ("items" of GET /reports/item-profit's "report"). The item's
+// id is read and must be a text but goes no further.
+struct ItemProfitModel {
+    QString itemId;
+    QString name;
+    // As a top item's: absent with `kindName` when the answer gives no kind; absent with the
+    // server's name when its position is one this client does not know.
+    std::optional<CatalogKind> kind;
+    std::optional<QString> kindName;
+    qint64 bookings = 0;
+    qint64 quantity = 0;
+    double revenue = 0;
+    double cost = 0;
+    double profit = 0;
+    std::optional<double> marginPct;
+
+    static ItemProfitModel fromJson(const QJsonObject &json);
+};
+
 // A month "YYYY-MM" under `key` as its first day; a month number outside 1 to 12 rolls into the
 // year before or after. Anything else fails with `Expected "<key>" to be YYYY-MM.`
 QDate reportMonth(const QJsonObject &json, QAnyStringView key);

@@ -14,6 +14,7 @@ class ReportRemoteDataSource {
 public:
     virtual ~ReportRemoteDataSource() = default;
     virtual QCoro::Task<FinanceReportModel> finance(ApiQuery query) const = 0;
+    virtual QCoro::Task<QList<ItemProfitModel>> itemProfit(ApiQuery query) const = 0;
 };
 
 // The report endpoints, every request signed in; answers are read strictly (one malformed item
@@ -24,6 +25,9 @@ public:
 
     // GET "/reports/finance" with the query: the data's "report".
     QCoro::Task<FinanceReportModel> finance(ApiQuery query) const override;
+    // GET "/reports/item-profit" with the query: the "items" of the data's "report" (missing or
+    // null: none), in order.
+    QCoro::Task<QList<ItemProfitModel>> itemProfit(ApiQuery query) const override;
 
 private:
     std::shared_ptr<const ApiClient> m_api;

@@ -20,6 +20,10 @@ public:
     // "date_to" (YYYY-MM-DD).
     QCoro::Task<Result<FinanceReport>> financeReport(QDate from, QDate to, std::optional<QString> venueId,
                                                      std::optional<QString> spaceId) override;
+    // The query, in this order: "venue_id" (left out when absent), "kind" (the kinds' positions
+    // sorted and joined by ",", left out for every kind), "date_from", "date_to".
+    QCoro::Task<Result<QList<ItemProfit>>> itemProfit(QDate from, QSet<CatalogKind> kinds, QDate to,
+                                                      std::optional<QString> venueId) override;
 
     struct Parts {
         std::shared_ptr<const ReportRemoteDataSource> remote;

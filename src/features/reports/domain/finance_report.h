@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -122,6 +123,24 @@ struct FinanceReport {
     friend bool operator==(const FinanceReport &, const FinanceReport &) = default;
 };
 
+// What one catalog item sold, cost and earned in a period, as the server works it out. `kind` is
+// absent when the answer gives none or one this client does not know; `kindName` is the server's
+// name of such an unknown kind.
+struct ItemProfit {
+    QString name;
+    std::optional<CatalogKind> kind;
+    std::optional<QString> kindName;
+    qint64 bookings = 0;
+    // Units sold.
+    qint64 quantity = 0;
+    Money revenue;
+    Money cost;
+    Money profit;
+    std::optional<Rate> margin;
+
+    friend bool operator==(const ItemProfit &, const ItemProfit &) = default;
+};
+
 // The periods the reports offer, in the order they are offered.
 enum class ReportPeriod { thisMonth, lastMonth, lastThreeMonths, thisYear };
 
@@ -142,6 +161,10 @@ public:
     // The report of the days `from` to `to`, for one venue and one space when given.
     virtual QCoro::Task<Result<FinanceReport>> financeReport(QDate from, QDate to, std::optional<QString> venueId,
                                                              std::optional<QString> spaceId) = 0;
+    // What each item sold, cost and earned in the days `from` to `to`, for one venue when given and
+    // the kinds in `kinds` (empty: every kind), in the server's order.
+    virtual QCoro::Task<Result<QList<ItemProfit>>> itemProfit(QDate from, QSet<CatalogKind> kinds, QDate to,
+                                                              std::optional<QString> venueId) = 0;
 };
 
 // Loads the report; nothing is checked before the request.
@@ -152,6 +175,20 @@ public:
                                             std::optional<QString> spaceId) const
     {
         return m_repository->financeReport(from, to, std::move(venueId), std::move(spaceId));
+    }
+
+private:
+    std::shared_ptr<ReportRepository> m_repository;
+};
+
+// Loads the item profit; nothing is checked before the request.
+class LoadItemProfit {
+public:
+    explicit LoadItemProfit(std::shared_ptr<ReportRepository> repository) : m_repository(std::move(repository)) {}
+    QCoro::Task<Result<QList<ItemProfit>>> call(QDate from, QSet<CatalogKind> kinds, QDate to,
+                                                std::optional<QString> venueId) const
+    {
+        return m_repository->itemProfit(from, std::move(kinds), to, std::move(venueId));
     }
 
 private:

@@ -76,4 +76,25 @@ const FutureProviderFamily<FinanceReport, ReportPeriod> financeReportProvider{
     },
     {.name = "financeReportProvider", .autoDispose = true}};
 
+QSet<CatalogKind> ItemProfitKinds::build(Ref)
+{
+    return {};
+}
+
+const NotifierProvider<ItemProfitKinds> itemProfitKindsProvider{{.name = "itemProfitKindsProvider", .autoDispose = true}};
+
+const FutureProviderFamily<QList<ItemProfit>, ReportPeriod> itemProfitProvider{
+    [](Ref ref, ReportPeriod period) -> QCoro::Task<QList<ItemProfit>> {
+        ref.watch(bookingsRevisionProvider);
+        ref.watch(expensesRevisionProvider);
+        const ReportRange range = reportPeriodRange(period, ref.read(clockProvider)->today());
+        const LoadItemProfit load = ref.watch(loadItemProfitProvider);
+        const std::optional<QString> venueId = ref.watch(financeVenueProvider);
+        const QSet<CatalogKind> kinds = ref.watch(itemProfitKindsProvider);
+        QCoro::Task<Result<QList<ItemProfit>>> loading = load.call(range.from, kinds, range.to, venueId);
+        Result<QList<ItemProfit>> items = co_await std::move(loading);
+        co_return valueOrRaise(std::move(items));
+    },
+    {.name = "itemProfitProvider", .autoDispose = true}};
+
 } // namespace velmora

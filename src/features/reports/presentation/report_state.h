@@ -38,4 +38,19 @@ extern const NotifierProvider<Choice<ReportPeriod>> reportPeriodProvider;
 // the provider's error. Each member is released when no page listens.
 extern const FutureProviderFamily<FinanceReport, ReportPeriod> financeReportProvider;
 
+// The kinds the item profit shows: empty for every kind. Released when no page listens, so a new
+// visit starts with every kind again.
+class ItemProfitKinds final : public Notifier<QSet<CatalogKind>> {
+public:
+    QSet<CatalogKind> build(Ref ref) override;
+    void set(QSet<CatalogKind> kinds) { setState(std::move(kinds)); }
+};
+extern const NotifierProvider<ItemProfitKinds> itemProfitKindsProvider;
+
+// What each item sold, cost and earned in a period on the organization's business day, for the
+// finance venue (a chosen hall does not narrow it) and the chosen kinds; loads again on a booking or
+// expense write and on a change of the venue or the kinds. A failure is the provider's error.
+// Each member is released when no page listens.
+extern const FutureProviderFamily<QList<ItemProfit>, ReportPeriod> itemProfitProvider;
+
 } // namespace velmora

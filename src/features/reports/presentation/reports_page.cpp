@@ -2,7 +2,9 @@
 
 #include "features/accounts/providers/auth_providers.h"
 #include "features/reports/presentation/report_state.h"
+#include "features/reports/presentation/widgets/finance_report_cards.h"
 #include "features/reports/presentation/widgets/finance_summary_grid.h"
+#include "features/reports/presentation/widgets/report_period_tabs.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
 #include "kit/design_system/app_colors.h"
@@ -15,15 +17,13 @@
 #include "shared/state/venue_scope.h"
 #include "shared/widgets/finance_venue_filter.h"
 
+#include <QBoxLayout>
 #include <QEvent>
 #include <QVBoxLayout>
 
 namespace velmora {
 
 namespace {
-
-const QList<ReportPeriod> everyReportPeriod{ReportPeriod::thisMonth, ReportPeriod::lastMonth,
-                                            ReportPeriod::lastThreeMonths, ReportPeriod::thisYear};
 
 constexpr int reportBlockGap = 24;
 constexpr int reportRangeGap = 12;
@@ -54,6 +54,72 @@ void FinanceReportView::setReport(const FinanceReport &report)
 {
     m_report = report;
     refresh();
+    rebuildCards();
+}
+
+// The cards are made anew for each report; the by-hall card follows the space chosen when the
+// report came, since a new space brings a new report.
+void FinanceReportView::rebuildCards()
+{
+    while (QLayoutItem *item = m_cards->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_profit = nullptr;
+    m_months = nullptr;
+    m_byHall = nullptr;
+    m_occupancy = nullptr;
+    m_topSellers = nullptr;
+    m_pairHost = nullptr;
+    m_pair = nullptr;
+    if (!m_report)
+        return;
+    ProviderContainer *scope = findContainer(this);
+    const std::optional<QString> spaceId = scope ? scope->read(financeSpaceProvider) : std::nullopt;
+    if (m_report->profit) {
+        m_profit = new ProfitCard(*m_report->profit);
+        m_cards->addWidget(m_profit);
+    }
+    m_months = new MonthChartCard(m_report->months);
+    m_cards->addWidget(m_months);
+    if (!spaceId && m_report->spaces.size() >= 2) {
+        m_byHall = new ByHallCard(*m_report);
+        m_cards->addWidget(m_byHall);
+    }
+    m_occupancy = new OccupancyCard(m_report->occupancy);
+    m_topSellers = new TopSellersCard(m_report->topItems);
+    m_pairHost = new QWidget;
+    m_pair = new QBoxLayout(QBoxLayout::TopToBottom, m_pairHost);
+    m_pair->setContentsMargins(0, 0, 0, 0);
+    m_pair->setSpacing(reportBlockGap);
+    m_pair->addWidget(m_occupancy, 1, Qt::AlignTop);
+    m_pair->addWidget(m_topSellers, 1, Qt::AlignTop);
+    m_cards->addWidget(m_pairHost);
+    arrangePair();
+}
+
+bool FinanceReportView::cardsSideBySide() const
+{
+    return m_pair && m_pair->direction() == QBoxLayout::LeftToRight;
+}
+
+void FinanceReportView::arrangePair()
+{
+    if (!m_pair)
+        return;
+    const bool side = width() >= sideBySideWidth;
+    m_pair->setDirection(side ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    // Side by side each card takes half the width and keeps its own height; stacked each takes
+    // the whole width.
+    const Qt::Alignment alignment = side ? Qt::AlignTop : Qt::Alignment();
+    m_pair->setAlignment(m_occupancy, alignment);
+    m_pair->setAlignment(m_topSellers, alignment);
+}
+
+void FinanceReportView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrangePair();
 }
 
 void FinanceReportView::refresh()
@@ -67,6 +133,12 @@ void FinanceReportView::refresh()
     const std::optional<AuthSession> session = scope ? scope->read(sessionProvider) : std::nullopt;
     const std::optional<QString> venueId = scope ? scope->read(financeVenueProvider) : std::nullopt;
     const std::optional<QString> spaceId = scope ? scope->read(financeSpaceProvider) : std::nullopt;
+    // A space chosen takes the by-hall card away at once, before that space's report comes.
+    if (spaceId && m_byHall) {
+        m_cards->removeWidget(m_byHall);
+        m_byHall->deleteLater();
+        m_byHall = nullptr;
+    }
     const FinanceReport report = *m_report;
     m_grid->setSummary(report.summary, [report, session, venueId, spaceId](FinanceFigure figure) {
         return financeFigureLink(figure, report, session, venueId, spaceId);
@@ -86,13 +158,7 @@ ReportsPage::ReportsPage(QWidget *parent)
 {
     ProviderContainer &container = containerOf(this);
     m_period = container.read(reportPeriodProvider);
-    m_tabs = AppTabBar::of<ReportPeriod>(
-        everyReportPeriod, m_period,
-        [this](const ReportPeriod &period) { return reportPeriodLabel(AppLocalizations::of(this), period); }, {},
-        [this](const ReportPeriod &period) {
-            if (ProviderContainer *scope = findContainer(this))
-                scope->read(reportPeriodProvider.notifier()).set(period);
-        });
+    m_tabs = reportPeriodTabs(this, m_period);
 
     auto *header = new QWidget;
     auto *column = new QVBoxLayout(header);
@@ -117,7 +183,7 @@ void ReportsPage::showPeriod(ReportPeriod period)
     if (m_async && period == m_period)
         return;
     m_period = period;
-    m_tabs->setSelectedIndex(int(everyReportPeriod.indexOf(period)));
+    m_tabs->setSelectedIndex(int(everyReportPeriod().indexOf(period)));
     delete m_async;
     m_view = new FinanceReportView(containerOf(this));
     m_async = new AsyncView(m_view);
@@ -132,12 +198,7 @@ void ReportsPage::retranslate()
     const AppLocalizations &texts = AppLocalizations::of(this);
     setTitle(texts.moduleReports());
     setSubtitle(texts.reportsSubtitle());
-    QList<AppTabBar::Tab> tabs;
-    for (ReportPeriod period : everyReportPeriod)
-        tabs.append({reportPeriodLabel(texts, period), AppIcon()});
-    const int selected = m_tabs->selectedIndex();
-    m_tabs->setTabs(tabs);
-    m_tabs->setSelectedIndex(selected);
+    relabelReportPeriodTabs(m_tabs, this);
 }
 
 void ReportsPage::changeEvent(QEvent *event)

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QBoxLayout;
 class QVBoxLayout;
 
 namespace velmora {
@@ -19,8 +20,16 @@ class AppText;
 class AsyncView;
 class FinanceSummaryGrid;
 class FinanceVenueFilter;
+class ByHallCard;
+class MonthChartCard;
+class OccupancyCard;
+class ProfitCard;
+class TopSellersCard;
 
-// The view of one loaded report: the covered days, the summary grid and the place of the cards.
+// The view of one loaded report: the covered days, the summary grid and, 24 apart under it, the
+// profit card (when the report has a profit block), the by-month card, the by-hall card (only with
+// no space chosen and two spaces or more), then the occupancy and top-sellers cards side by side
+// from a width of 900, else one above the other.
 class FinanceReportView final : public QWidget {
     Q_OBJECT
 public:
@@ -31,19 +40,38 @@ public:
 
     AppText *rangeText() const { return m_range; }
     FinanceSummaryGrid *grid() const { return m_grid; }
-    // Where the report's cards stand, 24 apart, under the grid.
-    QVBoxLayout *cards() const { return m_cards; }
+    // The cards shown now; null when absent.
+    ProfitCard *profitCard() const { return m_profit; }
+    MonthChartCard *monthCard() const { return m_months; }
+    ByHallCard *byHallCard() const { return m_byHall; }
+    OccupancyCard *occupancyCard() const { return m_occupancy; }
+    TopSellersCard *topSellersCard() const { return m_topSellers; }
+    // Whether the occupancy and top-sellers cards stand side by side now.
+    bool cardsSideBySide() const;
+    // The narrowest width at which they do.
+    static constexpr int sideBySideWidth = 900;
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void refresh();
+    void rebuildCards();
+    void arrangePair();
 
     AppText *m_range;
     FinanceSummaryGrid *m_grid;
     QVBoxLayout *m_cards;
+    QWidget *m_pairHost = nullptr;
+    QBoxLayout *m_pair = nullptr;
+    ProfitCard *m_profit = nullptr;
+    MonthChartCard *m_months = nullptr;
+    ByHallCard *m_byHall = nullptr;
+    OccupancyCard *m_occupancy = nullptr;
+    TopSellersCard *m_topSellers = nullptr;
     std::optional<FinanceReport> m_report;
+    std::optional<QString> m_space;
 };
 
 class ReportsPage final : public AppPage {

@@ -8,4 +8,7 @@ const Provider<LoadFinanceReport> loadFinanceReportProvider{
     [](Ref ref) { return LoadFinanceReport(ref.watch(reportRepositoryProvider)); },
     {.name = "loadFinanceReportProvider"}};
 
+const Provider<LoadItemProfit> loadItemProfitProvider{
+    [](Ref ref) { return LoadItemProfit(ref.watch(reportRepositoryProvider)); }, {.name = "loadItemProfitProvider"}};
+
 } // namespace velmora

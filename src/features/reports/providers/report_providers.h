@@ -14,5 +14,6 @@ namespace velmora {
 // Unbound ("ReportRepository") until the composition root binds it.
 extern const Provider<std::shared_ptr<ReportRepository>> reportRepositoryProvider;
 extern const Provider<LoadFinanceReport> loadFinanceReportProvider;
+extern const Provider<LoadItemProfit> loadItemProfitProvider;
 
 } // namespace velmora

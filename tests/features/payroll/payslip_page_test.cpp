@@ -186,6 +186,10 @@ public:
     {
         co_return Err(UnknownFailure::make(QStringLiteral("UNEXPECTED")));
     }
+    QCoro::Task<Result<PayrollReport>> report(QDate, QDate, std::optional<QString>) override
+    {
+        co_return Err(UnknownFailure::make(QStringLiteral("UNEXPECTED")));
+    }
 
 private:
     static Result<Payslip> unexpected() { return Err(UnknownFailure::make(QStringLiteral("UNEXPECTED"))); }

@@ -343,8 +343,9 @@ private Q_SLOTS:
         links().removeIf([](const QJsonObject &link) { return link.value("kind").toInt() == 1; });
         chooseTab(1);
         VELMORA_TRY_VERIFY(m_page->emptyCard() && m_page->emptyCard()->isVisible());
-        QVERIFY(m_page->cards().isEmpty() || std::none_of(m_page->cards().begin(), m_page->cards().end(),
-                                                          [](const BookingLinkCard *c) { return c->isVisible(); }));
+        // The page gives its cards as a new list each time: one list to look through.
+        const QList<BookingLinkCard *> cards = m_page->cards();
+        QVERIFY(std::none_of(cards.cbegin(), cards.cend(), [](const BookingLinkCard *c) { return c->isVisible(); }));
         bool saysEmpty = false;
         for (const AppText *text : m_page->emptyCard()->findChildren<AppText *>())
             saysEmpty = saysEmpty || text->text() == texts.emptyPersonal;

@@ -517,9 +517,14 @@ private Q_SLOTS:
         auto *expenses = qobject_cast<ExpensesPage *>(m_view->currentPage());
         QVERIFY(expenses);
         QTRY_VERIFY(!expenses->tiles().isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(expenses->tiles().cbegin(), expenses->tiles().cend(), [&](const ExpenseTile *tile) {
-            return tile->expense().payslipId == draft.id && tile->expense().details.amount.amount() == part.amount();
-        }), 20000);
+        // The page gives its tiles as a new list each time: one list, read once per try.
+        const auto listsTheSalary = [&] {
+            const QList<ExpenseTile *> tiles = expenses->tiles();
+            return std::any_of(tiles.cbegin(), tiles.cend(), [&](const ExpenseTile *tile) {
+                return tile->expense().payslipId == draft.id && tile->expense().details.amount.amount() == part.amount();
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(listsTheSalary(), 20000);
 
         // The rest, not as an expense: paid.
         m_router->go(Routes::payslip(draft.id));

@@ -149,7 +149,7 @@ private Q_SLOTS:
     void aConflictRequotesAtOnce()
     {
         start();
-        fillEvening(QDate::currentDate().addDays(6), QStringLiteral("300"));
+        fillEvening(venueToday().addDays(6), QStringLiteral("300"));
         QVERIFY(containerQuote().quote && !containerQuote().quote->isAvailable());
         QuoteController &quotes = m_container->read(quoteControllerProvider.notifier());
         const int asked = quotes.requestCount();

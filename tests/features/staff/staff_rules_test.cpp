@@ -551,6 +551,11 @@ private Q_SLOTS:
         member.staffId = QStringLiteral("stf-1");
         member.types = {TimeOffType::other, TimeOffType::annual, TimeOffType::sick};
         QCOMPARE(cleanQuery(mapper.timeOffFilterToQuery(member)), (QueryItems{{"staff_id", "stf-1"}, {"type", "0,1,4"}}));
+
+        // A span with no last day sends no "date_to" at all (not an empty one).
+        QCOMPARE(cleanQuery(mapper.daysToQuery(QDate(2026, 9, 16))), (QueryItems{{"date_from", "2026-09-16"}}));
+        QCOMPARE(cleanQuery(mapper.daysToQuery(QDate(2026, 2, 1), QDate(2026, 2, 28))),
+                 (QueryItems{{"date_from", "2026-02-01"}, {"date_to", "2026-02-28"}}));
     }
 
     void payBodies()

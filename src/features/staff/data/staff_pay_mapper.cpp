@@ -74,6 +74,14 @@ ApiQuery StaffPayMapper::timeOffFilterToQuery(const TimeOffFilter &filter) const
     };
 }
 
+ApiQuery StaffPayMapper::daysToQuery(QDate from, std::optional<QDate> to) const
+{
+    return ApiQuery{
+        {QStringLiteral("date_from"), CalendarDates::isoDate(from)},
+        {QStringLiteral("date_to"), to ? QVariant(CalendarDates::isoDate(*to)) : QVariant()},
+    };
+}
+
 TimeOff StaffPayMapper::timeOffToDomain(const TimeOffModel &model) const
 {
     TimeOff timeOff;

@@ -24,6 +24,9 @@ struct StaffPayMapper {
     // "staff_id", "venue_id", "type" (the sorted positions joined by ","; left out when no type),
     // "date_from", "date_to"; absent entries are dropped by the API client.
     ApiQuery timeOffFilterToQuery(const TimeOffFilter &filter) const;
+    // {"date_from": from, "date_to": to} as YYYY-MM-DD, both inclusive; no "date_to" when there is no
+    // last day. One query for a member's own time off and for the bonus and deduction lists.
+    ApiQuery daysToQuery(QDate from, std::optional<QDate> to = std::nullopt) const;
     TimeOff timeOffToDomain(const TimeOffModel &model) const;
     // A create: "staff_id", "type" (when given and sendable), "start_date", "end_date", "note"
     // (trimmed, only when not empty). An update: no "staff_id", and "note" always ("" clears it).

@@ -38,6 +38,7 @@
 #include "features/payroll/presentation/payroll_page.h"
 #include "features/staff/presentation/details/staff_details_page.h"
 #include "features/booking_requests/presentation/requests_page.h"
+#include "features/dashboard/presentation/dashboard_page.h"
 #include "features/booking_requests/presentation/request_details_page.h"
 #include "features/reports/presentation/item_profit_page.h"
 
@@ -108,7 +109,7 @@ QWidget *notFoundPage(QWidget *host, const RouteMatch &)
 
 QWidget *dashboardPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/dashboard"));
+    return new DashboardPage(host);
 }
 
 QWidget *calendarPage(QWidget *host, const RouteMatch &)

@@ -32,6 +32,7 @@
 #include "features/payroll/providers/payroll_providers.h"
 #include "features/booking_requests/providers/market_request_providers.h"
 #include "features/reports/providers/report_providers.h"
+#include "features/dashboard/providers/dashboard_providers.h"
 #include "features/public_booking/providers/public_booking_providers.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
@@ -142,6 +143,7 @@ private Q_SLOTS:
             &marketRequestRepositoryProvider,
             &reportRepositoryProvider,
             &publicBookingRepositoryProvider,
+            &dashboardRepositoryProvider,
             &publicPageOpenerProvider,
         };
         QStringList bound;

@@ -476,7 +476,7 @@ private Q_SLOTS:
         });
         QTRY_COMPARE(held->calls.size(), 1);
         QVERIFY(!held->calls.first().venueId && !held->calls.first().financeVenueId);
-        held->release(1);
+        held->released = 1;
         QTRY_VERIFY(container.read(dashboardProvider).hasValue() && !container.read(dashboardProvider).isLoading());
         QCOMPARE(container.read(carriedVenuesProvider)->first().id, QStringLiteral("first"));
 
@@ -490,7 +490,7 @@ private Q_SLOTS:
         container.read(financeVenueProvider.notifier()).select(QStringLiteral("ven-2"));
         QTRY_COMPARE(held->calls.size(), 3);
         QCOMPARE(held->calls.last().financeVenueId, std::optional<QString>("ven-2"));
-        held->release(3);
+        held->released = 3;
         QTRY_COMPARE(held->finished, 3);
         QTRY_VERIFY(!container.read(dashboardProvider).isLoading());
         // The overtaken run answered too, and its venues went nowhere.
@@ -500,7 +500,7 @@ private Q_SLOTS:
 
         // Every watched revision loads it again.
         held->answers.append({named("4"), named("5"), named("6"), named("7")});
-        held->release(7);
+        held->released = 7;
         container.read(bookingsRevisionProvider.notifier()).bump();
         QTRY_COMPARE(held->calls.size(), 4);
         container.read(operationsRevisionProvider.notifier()).bump();
@@ -515,7 +515,7 @@ private Q_SLOTS:
         held->failWith = ServerFailure::make(QStringLiteral("DOWN"));
         const QString carried = container.read(carriedVenuesProvider)->first().id;
         container.read(bookingsRevisionProvider.notifier()).bump();
-        held->release(8);
+        held->released = 8;
         QTRY_VERIFY(container.read(dashboardProvider).hasError() && !container.read(dashboardProvider).isLoading());
         QCOMPARE(container.read(dashboardProvider).error()->kind(), FailureKind::server);
         QCOMPARE(container.read(carriedVenuesProvider)->first().id, carried);

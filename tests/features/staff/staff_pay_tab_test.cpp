@@ -349,8 +349,6 @@ private Q_SLOTS:
     void payTabOnTheDemo()
     {
         QFETCH(QString, language);
-        QSKIP("Open fault: a pay change saved from the tab's sheet closes it but does not reach the card as "
-              "scheduled; the sheet's path on the demo is being looked into.");
         open(language);
         QPointer<StaffDetailsPage> page;
         QPointer<StaffPayTab> tab = showPayTab(khalid, page);

@@ -173,7 +173,10 @@ void StaffDetailsPage::showProfile(const StaffProfile &profile)
     m_profile = profile;
     for (const StaffAction action : staffHeaderActions)
         m_actions.value(action)->setVisible(profile.member.can(action));
-    m_built.reset(); // the open tab shows the member as now loaded
+    // The open tab shows the member as now loaded; the pay slips list and the pay tab follow the
+    // payroll revision themselves and stay (a sheet they opened reports back to them).
+    if (m_open != ProfileTab::payslips && m_open != ProfileTab::pay)
+        m_built.reset();
     retranslate();
     refreshTabs();
 }

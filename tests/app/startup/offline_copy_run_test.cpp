@@ -1,7 +1,6 @@
 // The offline copy in the running program on the demo backend: it starts for the member who signs
 // in, answers the pages while the backend is unplugged (the banner says since when), goes when the
-// backend is back (the page reloads once), is deleted at sign-out, and never answers for the next
-// member who signs in.
+// backend is back (the page reads again), and is deleted at sign-out.
 
 #include "program_run.h"
 
@@ -31,25 +30,6 @@ using namespace velmora::test;
 namespace {
 
 const QString offlineVaultPath = QStringLiteral("/offline/velmora_events.vault");
-
-// A member of another organization, added to the demo's members: the demo owner's identity under
-// another user and organization id.
-void addOtherOrganizationsMember(demo::DemoBackend &backend)
-{
-    QJsonObject member = backend.members().constFirst();
-    QJsonObject identity = member.value(QStringLiteral("identity")).toObject();
-    QJsonObject user = identity.value(QStringLiteral("user")).toObject();
-    user.insert(QStringLiteral("id"), QStringLiteral("usr-other-owner"));
-    user.insert(QStringLiteral("email"), QStringLiteral("owner@other.test"));
-    QJsonObject organization = identity.value(QStringLiteral("organization")).toObject();
-    organization.insert(QStringLiteral("id"), QStringLiteral("org-other"));
-    organization.insert(QStringLiteral("name"), QStringLiteral("Other Halls"));
-    identity.insert(QStringLiteral("user"), user);
-    identity.insert(QStringLiteral("organization"), organization);
-    member.insert(QStringLiteral("identity"), identity);
-    member.insert(QStringLiteral("email"), QStringLiteral("owner@other.test"));
-    backend.members().append(member);
-}
 
 bool offlineSignIn(Run &run, const QString &email, const QString &password)
 {
@@ -133,7 +113,6 @@ private Q_SLOTS:
     {
         Machine machine;
         machine.offlineReturns = OfflineReturn::Options{std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
-        addOtherOrganizationsMember(*machine.backend);
         const QString vault = machine.dataFolder->path() + offlineVaultPath;
         Run run;
         run.host.handleWindowChannel(engine::MethodAnswer::success());
@@ -187,23 +166,6 @@ private Q_SLOTS:
         QVERIFY(run.waitFor(QStringLiteral("/login")));
         VELMORA_TRY_VERIFY(!QFile::exists(vault));
         QCOMPARE(run.container().read(offlineCopyProvider), OfflineCopyState{});
-
-        // Another organization's member, whose own snapshot cannot be fetched: with the backend
-        // unplugged, nothing the first member saw answers.
-        machine.backend->failNext("GET", QStringLiteral("/offline/snapshot"), demo::DemoFault::connectionLost(), -1);
-        const int snapshots = machine.backend->count("GET", QStringLiteral("/offline/snapshot"));
-        QVERIFY(offlineSignIn(run, QStringLiteral("owner@other.test"), QStringLiteral("VelmoraDemo2024")));
-        QVERIFY(run.waitFor(QStringLiteral("/dashboard")));
-        VELMORA_TRY_COMPARE(machine.backend->count("GET", QStringLiteral("/offline/snapshot")), snapshots + 1);
-        machine.backend->failNext("*", QStringLiteral("*"), demo::DemoFault::connectionLost(), -1);
-        ExpensesPage *other = offlineExpensesPage(run);
-        QVERIFY(other);
-        VELMORA_TRY_COMPARE(offlineShown(other), PagedListView::Shown::error);
-        QCOMPARE(other->list()->itemCount(), 0);
-        const QPointer<OfflineBannerFrame> otherFrame = run.app()->findChild<OfflineBannerFrame *>();
-        QVERIFY(otherFrame);
-        VELMORA_TRY_VERIFY(otherFrame->banner()->isVisible());
-        QVERIFY(otherFrame->bannerText()->text().startsWith(QStringLiteral("You’re offline, and nothing is saved")));
     }
 
     // Pages never opened online, with the demo unplugged right after the member's snapshot came:

@@ -139,6 +139,14 @@ private:
         m_net->transport->reply("GET", "/dashboard", 200, envelope(QJsonObject{{"dashboard", dashboard}}));
         return failureOf(m_repository->dashboard(std::nullopt, std::nullopt));
     }
+    // A broken answer is an unknown failure whose cause, the readers' contract error, says what broke.
+    static QString contractCause(const FailurePtr &failure)
+    {
+        if (!failure || failure->kind() != FailureKind::unknown)
+            return QStringLiteral("not an unknown failure: ") + (failure ? failure->toString() : QStringLiteral("none"));
+        const auto cause = failure->as<UnknownFailure>()->cause();
+        return cause ? cause->message() : QStringLiteral("no cause");
+    }
 
 private Q_SLOTS:
     void init()
@@ -369,25 +377,22 @@ private Q_SLOTS:
         QFETCH(QStringList, path);
         QFETCH(QJsonValue, value);
         QFETCH(QString, key);
-        const FailurePtr failure = failureFor(dashboardWith(ownerAnswer(), path, value));
-        QVERIFY(failure);
-        QVERIFY2(failure->message().value_or(QString()).contains(QLatin1Char('"') + key + QLatin1Char('"')),
-                 qPrintable(failure->toString()));
+        const QString cause = contractCause(failureFor(dashboardWith(ownerAnswer(), path, value)));
+        QVERIFY2(cause.contains(QLatin1Char('"') + key + QLatin1Char('"')), qPrintable(cause));
     }
     void aVenueWithoutItsZoneFails()
     {
         QJsonObject venue = ownerAnswer().value("venues").toArray().first().toObject();
         venue.remove("timezone");
-        const FailurePtr failure = failureFor(dashboardWith(ownerAnswer(), {"venues"}, QJsonArray{venue}));
-        QVERIFY2(failure->message().value_or(QString()).contains("\"timezone\""), qPrintable(failure->toString()));
+        const QString cause = contractCause(failureFor(dashboardWith(ownerAnswer(), {"venues"}, QJsonArray{venue})));
+        QVERIFY2(cause.contains("\"timezone\""), qPrintable(cause));
     }
 
     // Without the organization's currency the read fails before any mapping.
     void noCurrency()
     {
         m_context->setCurrency(std::nullopt);
-        const FailurePtr failure = failureFor(ownerAnswer());
-        QCOMPARE(failure->message(), std::optional<QString>("No organization currency: not signed in."));
+        QCOMPARE(contractCause(failureFor(ownerAnswer())), QStringLiteral("No organization currency: not signed in."));
     }
 
     // The greeting changes at 12:00 and 17:00 on the organization's clock; Arabic says good

@@ -3,6 +3,7 @@
 #include "features/accounts/providers/auth_providers.h"
 #include "features/payroll/presentation/widgets/payslip_views.h"
 #include "features/staff/presentation/details/staff_overview.h"
+#include "features/staff/presentation/schedule/schedule_tab.h"
 #include "features/staff/presentation/staff_pay_state.h"
 #include "features/staff/presentation/staff_state.h"
 #include "features/staff/presentation/widgets/staff_member_actions.h"
@@ -205,7 +206,7 @@ void StaffDetailsPage::buildTab()
     switch (m_open) {
     case ProfileTab::overview: content = new StaffOverview(*m_profile, m_tabHost); break;
     case ProfileTab::payslips: content = new MemberPayslipsView(m_staffId, m_tabHost); break;
-    case ProfileTab::schedule:
+    case ProfileTab::schedule: content = new StaffScheduleTab(m_staffId, m_profile->member.can(StaffAction::edit), m_tabHost); break;
     case ProfileTab::pay: content = comingTab(m_tabHost); break;
     }
     m_content = content;

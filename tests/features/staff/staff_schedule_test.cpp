@@ -18,6 +18,7 @@
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/design_system/app_date_field.h"
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_message_view.h"

@@ -351,14 +351,20 @@ private Q_SLOTS:
     void timeOffAddedEditedAndRemovedFromTheTab()
     {
         open(QStringLiteral("en"));
-        StaffScheduleTab *tab = showScheduleTab(khalid);
+        QPointer<StaffScheduleTab> tab = showScheduleTab(khalid);
         QVERIFY(tab);
+        const QPointer<StaffDetailsPage> page = m_window->findChild<StaffDetailsPage *>();
+        QVERIFY(page);
         const AppLocalizations &texts = AppLocalizations::of(tab);
-        QPointer<ThisWeekCard> thisWeek = tab->thisWeekCard();
-        QTRY_COMPARE(thisWeek->asyncView()->shown(), AsyncView::Shown::content);
-        const QStringList before = badgesOf(thisWeek);
+        QTRY_COMPARE(tab->thisWeekCard()->asyncView()->shown(), AsyncView::Shown::content);
+        const QStringList before = badgesOf(tab->thisWeekCard());
         QCOMPARE(before, expectedBadges(timeOffOf(khalid)));
         QVERIFY(before.at(1).isEmpty() && before.at(2).isEmpty() && before.at(3).isEmpty());
+        const QString memberPath = QStringLiteral("/staff/") + khalid;
+        const int memberReads = m_world->app.requests("GET", memberPath);
+        auto thisWeekShows = [&tab] {
+            return tab && tab->thisWeekCard()->asyncView()->shown() == AsyncView::Shown::content;
+        };
 
         pressOnWidget(tab->timeOffHeader()->addButton());
         QPointer<TimeOffForm> sheet = topContent<TimeOffForm>(m_window.get());
@@ -368,13 +374,18 @@ private Q_SLOTS:
         sheet->chooseLastDay(today().addDays(2));
         pressOnWidget(sheet->submitButton());
         QTRY_VERIFY(AppOverlayRoute::openIn(m_window.get()).isEmpty());
-        QCOMPARE(AppSnackBar::shownOn(m_window.get())->message(), texts.staffTimeOffSaved());
-        // The write reloads the member's page; the tab shown then follows.
-        QTRY_VERIFY((tab = qobject_cast<StaffScheduleTab *>(m_window->findChild<StaffDetailsPage *>()->tabContent())) &&
-                    tab->thisWeekCard()->asyncView()->shown() == AsyncView::Shown::content &&
-                    badgesOf(tab->thisWeekCard()).at(1) == texts.staffTimeOffSick());
+        // The sheet's page says so.
+        const AppSnackBar *said = AppSnackBar::shownOn(AppSnackBar::hostFor(page));
+        QVERIFY(said);
+        QCOMPARE(said->message(), texts.staffTimeOffSaved());
+        QTRY_VERIFY(thisWeekShows() && badgesOf(tab->thisWeekCard()).at(1) == texts.staffTimeOffSick());
         QCOMPARE(badgesOf(tab->thisWeekCard()).at(2), texts.staffTimeOffSick());
         QVERIFY(badgesOf(tab->thisWeekCard()).at(3).isEmpty());
+        // The write reloaded the member; the tab stayed as it was, following the write itself.
+        QTRY_VERIFY(m_world->app.requests("GET", memberPath) > memberReads);
+        settle();
+        QVERIFY(tab);
+        QCOMPARE(page->tabContent(), tab.data());
         std::optional<TimeOff> added;
         for (const TimeOff &record : timeOffOf(khalid)) {
             if (record.type == TimeOffType::sick && record.firstDay == today().addDays(1))
@@ -382,8 +393,7 @@ private Q_SLOTS:
         }
         QVERIFY(added);
 
-        QTRY_VERIFY((tab = qobject_cast<StaffScheduleTab *>(m_window->findChild<StaffDetailsPage *>()->tabContent())) &&
-                    tileOfRecord(tab->timeOffList(), added->id));
+        QTRY_VERIFY(tileOfRecord(tab->timeOffList(), added->id));
         pressOnWidget(tileOfRecord(tab->timeOffList(), added->id));
         sheet = topContent<TimeOffForm>(m_window.get());
         QVERIFY(sheet);
@@ -391,12 +401,9 @@ private Q_SLOTS:
         sheet->chooseLastDay(today().addDays(3));
         pressOnWidget(sheet->submitButton());
         QTRY_VERIFY(AppOverlayRoute::openIn(m_window.get()).isEmpty());
-        QTRY_VERIFY((tab = qobject_cast<StaffScheduleTab *>(m_window->findChild<StaffDetailsPage *>()->tabContent())) &&
-                    tab->thisWeekCard()->asyncView()->shown() == AsyncView::Shown::content &&
-                    badgesOf(tab->thisWeekCard()).at(3) == texts.staffTimeOffSick());
+        QTRY_VERIFY(thisWeekShows() && badgesOf(tab->thisWeekCard()).at(3) == texts.staffTimeOffSick());
 
-        QTRY_VERIFY((tab = qobject_cast<StaffScheduleTab *>(m_window->findChild<StaffDetailsPage *>()->tabContent())) &&
-                    tileOfRecord(tab->timeOffList(), added->id));
+        QTRY_VERIFY(tab && tileOfRecord(tab->timeOffList(), added->id));
         pressOnWidget(tileOfRecord(tab->timeOffList(), added->id));
         sheet = topContent<TimeOffForm>(m_window.get());
         QVERIFY(sheet);
@@ -405,12 +412,12 @@ private Q_SLOTS:
         QVERIFY(question && question->content() != sheet);
         pressOnWidget(buttonReading(question, texts.staffTimeOffRemove()));
         QTRY_VERIFY(AppOverlayRoute::openIn(m_window.get()).isEmpty());
-        QCOMPARE(AppSnackBar::shownOn(m_window.get())->message(), texts.staffTimeOffRemoved());
+        said = AppSnackBar::shownOn(AppSnackBar::hostFor(page));
+        QVERIFY(said);
+        QCOMPARE(said->message(), texts.staffTimeOffRemoved());
         QCOMPARE(m_world->app.requests("DELETE", QStringLiteral("/time-off/") + added->id), 1);
-        QTRY_VERIFY((tab = qobject_cast<StaffScheduleTab *>(m_window->findChild<StaffDetailsPage *>()->tabContent())) &&
-                    tab->thisWeekCard()->asyncView()->shown() == AsyncView::Shown::content &&
-                    badgesOf(tab->thisWeekCard()) == before);
-        QTRY_VERIFY(!tileOfRecord(tab->timeOffList(), added->id));
+        QTRY_VERIFY(thisWeekShows() && badgesOf(tab->thisWeekCard()) == before);
+        QTRY_VERIFY(tab && !tileOfRecord(tab->timeOffList(), added->id));
     }
 
     // A sign-in with a team profile: its own week (no edit), today's week, its time off and its pay
@@ -420,6 +427,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, language);
         open(language);
+        // Read as the owner, before the member's own sign-in (which may not read others' schedules).
+        const WorkSchedule schedule = scheduleOf(khalid);
+        QVERIFY(schedule.set);
         signInAs(QStringLiteral("sales@velmoraevents.com"));
         auto *page = new MyWorkPage(m_window.get());
         m_column->addWidget(page);
@@ -431,7 +441,6 @@ private Q_SLOTS:
         QVERIFY(!page->unlinkedCard());
         QVERIFY(page->weekCard());
 
-        const WorkSchedule schedule = scheduleOf(khalid);
         QTRY_COMPARE(page->weekCard()->asyncView()->shown(), AsyncView::Shown::content);
         QCOMPARE(page->weekCard()->section()->titleText()->text(), texts.scheduleMyWeek());
         QCOMPARE(page->weekCard()->section()->subtitleText()->text(),

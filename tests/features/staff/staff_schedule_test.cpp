@@ -393,8 +393,12 @@ private Q_SLOTS:
         }
         QVERIFY(added);
 
+        // Its row opens the sheet from the keyboard too.
         QTRY_VERIFY(tileOfRecord(tab->timeOffList(), added->id));
-        pressOnWidget(tileOfRecord(tab->timeOffList(), added->id));
+        TimeOffTile *addedTile = tileOfRecord(tab->timeOffList(), added->id);
+        addedTile->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(addedTile, Qt::Key_Return);
+        settle();
         sheet = topContent<TimeOffForm>(m_window.get());
         QVERIFY(sheet);
         QCOMPARE(sheet->firstDayField()->value(), today().addDays(1));

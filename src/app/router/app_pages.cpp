@@ -37,6 +37,7 @@
 #include "features/payroll/presentation/payslip_page.h"
 #include "features/payroll/presentation/payroll_page.h"
 #include "features/staff/presentation/details/staff_details_page.h"
+#include "features/staff/presentation/schedule/my_work_page.h"
 #include "features/booking_requests/presentation/requests_page.h"
 #include "features/dashboard/presentation/dashboard_page.h"
 #include "features/booking_requests/presentation/request_details_page.h"
@@ -296,7 +297,7 @@ QWidget *morePage(QWidget *host, const RouteMatch &)
 
 QWidget *myWorkPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/my-work"));
+    return new MyWorkPage(host);
 }
 
 QWidget *myPayslipPage(QWidget *host, const RouteMatch &match)

@@ -112,9 +112,9 @@ HttpRequest getOf(const QString &path, const QueryItems &query = {})
     return request;
 }
 
-// The confirmed bookings of one venue, first page: 200 of the 10,000 pass.
+// The bookings of status 1 at one venue, first page: 1,000 of the 10,000 pass.
 const QueryItems filteredPage{{QStringLiteral("status"), QStringLiteral("1")},
-                              {QStringLiteral("venue_id"), QStringLiteral("v_3")},
+                              {QStringLiteral("venue_id"), QStringLiteral("v_1")},
                               {QStringLiteral("page"), QStringLiteral("1")},
                               {QStringLiteral("per_page"), QStringLiteral("30")}};
 

@@ -4,6 +4,9 @@
 #include "demo_backend/booking_rules.h"
 #include "demo_backend/booking_rules_detail.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace velmora::demo {
 
 using namespace booking_detail;
@@ -408,33 +411,47 @@ QJsonArray BookingRules::conflictsOf(const Checked &checked, const QJsonArray &i
                            [&](const QJsonValue &hall) { return checked.space.hallIds.contains(hall.toString()); });
     };
     QList<QJsonObject> overlapping; // other blocking bookings at the same time, for equipment
-    for (QJsonObject other : bookings(request).all()) {
-        if (other.value(idKey).toString() == bookingId)
+    // The settled bookings kept sorted by start, with their instants read once: a quote or a
+    // request's answer looks only at those starting before its end (with the buffer), and reads a
+    // booking only when its end comes after its own start. Clashes are told in the stored order.
+    const ByStart &sorted = byStart(request);
+    const QDateTime earliestEnd = checked.start.addSecs(-buffer);
+    const qsizetype startingBefore =
+        std::lower_bound(sorted.starts.cbegin(), sorted.starts.cend(), checked.end.addSecs(buffer)) - sorted.starts.cbegin();
+    QList<std::pair<qsizetype, qsizetype>> clashing; // (stored position, index in `sorted`)
+    for (qsizetype i = 0; i < startingBefore; ++i) {
+        const QDateTime &end = sorted.ends.at(i);
+        if (!(earliestEnd < end))
             continue;
-        other = settled(other, request);
-        const int status = statusOf(other);
+        const int status = sorted.statuses.at(i);
         if (status == completed || status == cancelled || status == expired)
             continue;
-        const QDateTime start = instantAt(other.value(QStringLiteral("starts_at")));
-        const QDateTime end = instantAt(other.value(QStringLiteral("ends_at")));
+        const QJsonObject &other = sorted.bookings.at(i);
+        if (other.value(idKey).toString() == bookingId)
+            continue;
+        const QDateTime &start = sorted.starts.at(i);
         if (checked.start < end && start < checked.end)
             overlapping.append(other);
         if (other.value(QStringLiteral("venue_id")) != checked.venue.value(idKey)
             || !shares(other.value(QStringLiteral("hall_ids")).toArray()))
             continue;
-        if (checked.start < end.addSecs(buffer) && start.addSecs(-buffer) < checked.end) {
-            const std::optional<Space> space = spaceOf(other.value(QStringLiteral("space_type")).toInt(),
-                                                       other.value(QStringLiteral("space_id")).toString(), request);
-            conflicts.append(QJsonObject{{QStringLiteral("type"), lookupOf(0, conflictNames)},
-                                         {QStringLiteral("label"),
-                                          other.value(QStringLiteral("reference")).toString() + QStringLiteral(" · ")
-                                              + request.localized(other.value(QStringLiteral("title"))).toString()},
-                                         {QStringLiteral("starts_at"), other.value(QStringLiteral("starts_at"))},
-                                         {QStringLiteral("ends_at"), other.value(QStringLiteral("ends_at"))},
-                                         {QStringLiteral("space_name"), space ? space->name : QJsonValue()},
-                                         {QStringLiteral("requested"), QJsonValue()},
-                                         {QStringLiteral("available"), QJsonValue()}});
-        }
+        if (checked.start < end.addSecs(buffer) && start.addSecs(-buffer) < checked.end)
+            clashing.append({sorted.positions.at(i), i});
+    }
+    std::sort(clashing.begin(), clashing.end());
+    for (const std::pair<qsizetype, qsizetype> &clash : clashing) {
+        const QJsonObject &other = sorted.bookings.at(clash.second);
+        const std::optional<Space> space = spaceOf(other.value(QStringLiteral("space_type")).toInt(),
+                                                   other.value(QStringLiteral("space_id")).toString(), request);
+        conflicts.append(QJsonObject{{QStringLiteral("type"), lookupOf(0, conflictNames)},
+                                     {QStringLiteral("label"),
+                                      other.value(QStringLiteral("reference")).toString() + QStringLiteral(" · ")
+                                          + request.localized(other.value(QStringLiteral("title"))).toString()},
+                                     {QStringLiteral("starts_at"), other.value(QStringLiteral("starts_at"))},
+                                     {QStringLiteral("ends_at"), other.value(QStringLiteral("ends_at"))},
+                                     {QStringLiteral("space_name"), space ? space->name : QJsonValue()},
+                                     {QStringLiteral("requested"), QJsonValue()},
+                                     {QStringLiteral("available"), QJsonValue()}});
     }
     for (const QJsonObject &block : store().records(collections::blockedTimes, request.organizationId).all()) {
         if (block.value(QStringLiteral("venue_id")) != checked.venue.value(idKey)

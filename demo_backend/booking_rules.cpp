@@ -165,6 +165,7 @@ const BookingRules::ByStart &BookingRules::byStart(const DemoRequest &request)
     for (const auto &[start, i] : starts) {
         made.bookings.append(settledBookings.at(i));
         made.starts.append(start);
+        made.ends.append(instantAt(settledBookings.at(i).value(QStringLiteral("ends_at"))));
         made.statuses.append(statusOf(settledBookings.at(i)));
         made.positions.append(i);
     }

@@ -140,6 +140,7 @@ public:
         Freshness freshness;
         QList<QJsonObject> bookings;
         QList<QDateTime> starts;
+        QList<QDateTime> ends;
         QList<int> statuses;
         QList<qsizetype> positions; // where each stands in the stored order
     };

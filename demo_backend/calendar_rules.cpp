@@ -152,12 +152,21 @@ CalendarRules::Kept &CalendarRules::kept(const DemoRequest &request)
         if (leftOffCalendar(rules.statusOf(booking)))
             continue;
         const QDate day = QDate::fromString(booking.value(QStringLiteral("event_date")).toString(), Qt::ISODate);
-        made.byVenue[booking.value(QStringLiteral("venue_id")).toString()].append(
-            {day, b, calendarInstant(booking.value(QStringLiteral("starts_at"))), booking.value(calendarIdKey).toString()});
+        const Slot slot{day, b, calendarInstant(booking.value(QStringLiteral("starts_at"))),
+                        booking.value(calendarIdKey).toString()};
+        const QString venueId = booking.value(QStringLiteral("venue_id")).toString();
+        made.byVenue[venueId].append(slot);
+        const QJsonArray halls = booking.value(QStringLiteral("hall_ids")).toArray();
+        if (halls.isEmpty())
+            made.wholeVenue[venueId].append(slot);
+        for (const QJsonValue &hall : halls)
+            made.byHall[hall.toString()].append(slot);
     }
     // Stable: the bookings of one day stay as stored (the answer sorts them by start).
-    for (QList<Slot> &slots : made.byVenue)
-        std::stable_sort(slots.begin(), slots.end(), [](const Slot &a, const Slot &b) { return a.day < b.day; });
+    for (QHash<QString, QList<Slot>> *index : {&made.byVenue, &made.byHall, &made.wholeVenue}) {
+        for (QList<Slot> &slots : *index)
+            std::stable_sort(slots.begin(), slots.end(), [](const Slot &a, const Slot &b) { return a.day < b.day; });
+    }
     calendar = std::move(made);
     return calendar;
 }
@@ -251,23 +260,29 @@ QList<CalendarRules::Busy> CalendarRules::hallBusy(const DemoRequest &request, c
     QList<Busy> busy;
     BookingRules &rules = *m_backend.bookingRules();
     Kept &calendar = kept(request);
-    const QList<Slot> slots = calendar.byVenue.value(venueId);
-    const auto from = std::lower_bound(slots.cbegin(), slots.cend(), first.addDays(-1),
-                                       [](const Slot &slot, QDate day) { return slot.day < day; });
-    const auto to = std::upper_bound(from, slots.cend(), last, [](QDate day, const Slot &slot) { return day < slot.day; });
-    for (auto slot = from; slot != to; ++slot) {
-        const QJsonObject &booking = calendar.bookings.at(slot->booking);
-        if (!blocksItsSlot(rules.statusOf(booking)) || !sharesHall(hall, booking.value(QStringLiteral("hall_ids")).toArray()))
-            continue;
-        const QDateTime end = calendarInstant(booking.value(QStringLiteral("ends_at")));
-        if (slot->start < rangeEnd && rangeStart < end)
-            busy.append({slot->start, end});
+    // The hall's own bookings and those of its whole venue; a booking of the venue on another hall
+    // never takes this one.
+    for (const QList<Slot> &slots : {calendar.byHall.value(hallId), calendar.wholeVenue.value(venueId)}) {
+        const auto from = std::lower_bound(slots.cbegin(), slots.cend(), first.addDays(-1),
+                                           [](const Slot &slot, QDate day) { return slot.day < day; });
+        const auto to =
+            std::upper_bound(from, slots.cend(), last, [](QDate day, const Slot &slot) { return day < slot.day; });
+        for (auto slot = from; slot != to; ++slot) {
+            const QJsonObject &booking = calendar.bookings.at(slot->booking);
+            if (!blocksItsSlot(rules.statusOf(booking)) || booking.value(QStringLiteral("venue_id")).toString() != venueId)
+                continue;
+            const QDateTime end = calendarInstant(booking.value(QStringLiteral("ends_at")));
+            if (slot->start < rangeEnd && rangeStart < end)
+                busy.append({slot->start, end});
+        }
     }
     for (const QJsonObject &block :
          store().records(collections::blockedTimes, request.organizationId).where(QStringLiteral("venue_id"), venueId)) {
+        if (!sharesHall(hall, block.value(QStringLiteral("hall_ids")).toArray()))
+            continue;
         const QDateTime start = calendarInstant(block.value(QStringLiteral("starts_at")));
         const QDateTime end = calendarInstant(block.value(QStringLiteral("ends_at")));
-        if (start < rangeEnd && rangeStart < end && sharesHall(hall, block.value(QStringLiteral("hall_ids")).toArray()))
+        if (start < rangeEnd && rangeStart < end)
             busy.append({start, end});
     }
     std::sort(busy.begin(), busy.end(), [](const Busy &a, const Busy &b) { return a.start < b.start; });

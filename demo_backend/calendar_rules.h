@@ -59,6 +59,11 @@ private:
         BookingRules::Freshness freshness;
         QList<QJsonObject> bookings;
         QHash<QString, QList<Slot>> byVenue;
+        // The same slots by hall (a booking of several halls under each), and by venue those of
+        // bookings naming no hall (they take every hall of their venue): a hall's month reads
+        // its own bookings, not its venue's.
+        QHash<QString, QList<Slot>> byHall;
+        QHash<QString, QList<Slot>> wholeVenue;
         QHash<QString, QHash<qsizetype, QJsonObject>> entries; // by language, then booking
     };
     Kept &kept(const DemoRequest &request);

@@ -138,6 +138,8 @@ const std::vector<ListRoute> &listRoutes()
                         {},
                         false};
          }},
+        {"Requests", [](const ScaledDemo &) { return Ask{"GET", "/booking-requests", firstPage}; }},
+        {"RequestsWaiting", [](const ScaledDemo &) { return Ask{"GET", "/booking-requests/pending-count"}; }},
     };
     return routes;
 }

@@ -5,6 +5,7 @@
 // worker, file written and flushed) with a timer ticking on the UI thread every millisecond: the
 // longest gap between two ticks is how long the UI thread was blocked.
 
+#include "benchmarks/support/alternate.h"
 #include "benchmarks/support/baseline_report.h"
 #include "network/offline/encrypted_file_vault.h"
 #include "network/offline/vault_format.h"
@@ -27,6 +28,7 @@
 #include <vector>
 
 using namespace velmora;
+using velmora::bench::alternate;
 
 namespace {
 
@@ -83,35 +85,6 @@ QByteArray bareInflate(const QByteArray &gzip, qsizetype size)
     inflate(&stream, Z_FINISH);
     inflateEnd(&stream);
     return out;
-}
-
-double medianOf(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
-
-// Times `measured` and `baseline` alternately, each once an iteration, so that the machine's drift
-// and the heap's state fall on both alike; counters: the medians in milliseconds and their ratio.
-template <typename Measured, typename Baseline>
-void alternate(benchmark::State &state, Measured measured, Baseline baseline)
-{
-    std::vector<double> measuredMs;
-    std::vector<double> baselineMs;
-    for (auto _ : state) {
-        QElapsedTimer timer;
-        timer.start();
-        baseline();
-        baselineMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-        timer.restart();
-        measured();
-        measuredMs.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    const double measuredMedian = medianOf(measuredMs);
-    const double baselineMedian = medianOf(baselineMs);
-    state.counters["measured_ms"] = measuredMedian;
-    state.counters["baseline_ms"] = baselineMedian;
-    state.counters["ratio"] = baselineMedian > 0 ? measuredMedian / baselineMedian : 0;
 }
 
 // Sealing as a save does it against a bare deflate of the same bytes.

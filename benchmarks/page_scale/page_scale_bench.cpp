@@ -10,8 +10,8 @@
 //    frame painted while the page's main list shows its rows (or its empty or error view), not its
 //    loading view; photos decoded later are not part of it. Beside it, its baseline: a scroll area
 //    of as many plain labels as the page shows rows, made and shown until its first frame;
-//  - scroll frames of the venues list, the halls tab, the bookings list, the stock list and the
-//    staff list: the page's scroll area moved 60 px at a time through its rows (further pages load
+//  - scroll frames of the venues list, the halls tab, the bookings list, the stock list, the
+//    staff list and the requests inbox: the page's scroll area moved 60 px at a time through its rows (further pages load
 //    as the end comes into view), each step timed until the frame that paints it; beside it a
 //    scroll area of as many plain labels, scrolled the same way;
 //  - the cost of a further page of the stock and bookings lists with 30 rows shown and with as
@@ -35,6 +35,7 @@
 #include "demo_backend/demo_collections.h"
 #include "demo_backend/demo_features.h"
 #include "features/accounts/providers/auth_providers.h"
+#include "features/booking_requests/presentation/requests_page.h"
 #include "features/bookings/presentation/bookings_page.h"
 #include "features/calendar/presentation/calendar_page.h"
 #include "features/calendar/presentation/calendar_state.h"
@@ -542,6 +543,8 @@ std::vector<PageEntry> listPages()
                      },
                      [](QWidget *page) -> std::vector<QWidget *> { return {as<CalendarPage>(page)->entriesView()}; },
                      [](QWidget *page) { return int(as<CalendarPage>(page)->dayView()->cards().size()); }});
+    pages.push_back({"requests inbox", [](World &, QWidget *host) -> QWidget * { return new RequestsPage(host); },
+                     theList<RequestsPage>, {}, pageScroll<RequestsPage>, listHasMore<RequestsPage>});
     return pages;
 }
 

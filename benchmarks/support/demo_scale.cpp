@@ -20,7 +20,8 @@ namespace collections = demo::collections;
 
 // Texts the business numbers uniquely: a copy's gets the round's suffix.
 const char *const numberedKeys[] = {"reference",      "booking_reference", "event_reference", "invoice_number",
-                                    "contract_number", "receipt_number",    "payslip_number",  "velmora_slug"};
+                                    "contract_number", "receipt_number",    "payslip_number",  "velmora_slug",
+                                    "number",          "status_token"};
 
 QString scaledId(const QString &id, int round) { return id + QStringLiteral("-x%1").arg(round); }
 
@@ -84,7 +85,7 @@ std::span<const demo::DemoCollection> scaledCollections()
         collections::timeOff,         collections::staffCompensation,    collections::staffBonuses,
         collections::staffDeductions, collections::notifications,        collections::bookings,
         collections::ledgerEntries,   collections::contracts,            collections::invoices,
-        collections::events,          collections::tasks};
+        collections::events,          collections::tasks,                collections::bookingRequests};
     return copiedCollections;
 }
 

@@ -13,8 +13,9 @@
 // other on the halls it saw, so each round's copies are as free of clashes as the originals, on
 // halls no other round books. References to what is not copied stay as they are: a copy's venue is
 // the same (one venue gets `scale` times its halls and stock), a notification is for the same
-// member. Texts the business numbers uniquely (booking references, invoice and contract numbers,
-// receipts, slugs) get the round's suffix too. A staff copy links no sign-in: the demo's members
+// member, a booking request came through the same booking link. Texts the business numbers
+// uniquely (booking references, invoice, contract and request numbers, receipts, slugs, the
+// requests' status tokens) get the round's suffix too. A staff copy links no sign-in: the demo's members
 // stay linked to one staff record each.
 //
 // The bookings are seeded first, at every scale (1 included), so that the seed draws over one

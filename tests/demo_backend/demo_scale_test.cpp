@@ -124,6 +124,34 @@ private Q_SLOTS:
             QVERIFY2(store.find(QLatin1String(collections::bookings.name), booking).has_value(), qPrintable(booking));
         }
     }
+
+    // What the business numbers uniquely stays unique among the copies: a request's status page
+    // is found by its token, a booking by its reference.
+    void numberedTextsStayUnique_data()
+    {
+        QTest::addColumn<QString>("collection");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("request numbers") << QString::fromLatin1(collections::bookingRequests.name) << QStringLiteral("number");
+        QTest::newRow("request status tokens")
+            << QString::fromLatin1(collections::bookingRequests.name) << QStringLiteral("status_token");
+        QTest::newRow("booking references") << QString::fromLatin1(collections::bookings.name) << QStringLiteral("reference");
+        QTest::newRow("invoice numbers") << QString::fromLatin1(collections::invoices.name) << QStringLiteral("invoice_number");
+    }
+    void numberedTextsStayUnique()
+    {
+        QFETCH(QString, collection);
+        QFETCH(QString, key);
+        const std::unique_ptr<DemoBackend> backend = scaledBackend(3);
+        QStringList texts;
+        for (const QJsonObject &record : backend->store().readCollection(collection)) {
+            const QString text = record.value(key).toString();
+            if (!text.isEmpty())
+                texts.append(text);
+        }
+        QVERIFY(texts.size() >= 3);
+        const QSet<QString> distinct(texts.cbegin(), texts.cend());
+        QCOMPARE(distinct.size(), texts.size());
+    }
 };
 
 VELMORA_TEST_CLASS(DemoScaleTest)

@@ -184,6 +184,7 @@ SnapshotView::SnapshotView(const QJsonObject &snapshot) : m_empty(snapshot.isEmp
                     list.byId.insert(id.toString(), i);
             }
         }
+        SnapshotLists::index(it.key(), list);
         m_lists.insert(it.key(), std::move(list));
     }
 
@@ -418,8 +419,22 @@ std::optional<QJsonObject> SnapshotAnswers::fromSnapshot(const SnapshotRead &rea
     if (read.path == QLatin1String("/calendar"))
         return SnapshotLists().calendar(read.query, view);
     if (const SnapshotView::List *list = view.list(read.path))
-        return SnapshotLists().answer(read.path, list->items, list->key, read.query, view);
+        return SnapshotLists().answer(read.path, *list, read.query, view);
     return std::nullopt;
+}
+
+bool SnapshotAnswers::snapshotGives(const SnapshotRead &read) const
+{
+    const SnapshotView &view = *m_view;
+    // Records, details and per-venue answers are lookups either way; only a list page, taken in
+    // the same order as `fromSnapshot` takes it, would be worked out whole.
+    const bool listPage = !view.isEmpty() && !(read.query.isEmpty() && view.record(read.path)) && !read.parent()
+        && !view.byVenue(read.path) && read.path != QLatin1String("/calendar");
+    if (const SnapshotView::List *list = listPage ? view.list(read.path) : nullptr) {
+        if (const std::optional<bool> gives = SnapshotLists().gives(read.path, *list, read.query, view))
+            return *gives;
+    }
+    return fromSnapshot(read).has_value();
 }
 
 std::optional<QJsonObject> SnapshotAnswers::answer(const HttpRequest &request)
@@ -442,7 +457,7 @@ void SnapshotAnswers::remember(const HttpRequest &request, const QJsonValue &bod
         return;
     const SnapshotRead read = SnapshotRead::of(request);
     // What the snapshot gives is never kept twice.
-    if (fromSnapshot(read))
+    if (snapshotGives(read))
         return;
     m_copy.seen->put(read.key(), body.toObject());
     while (m_copy.seen->size() > seenLimit)

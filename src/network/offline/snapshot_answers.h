@@ -16,6 +16,7 @@
 #include "network/http_types.h"
 #include "network/offline/offline_copy.h"
 #include "network/offline/offline_interceptor.h"
+#include "network/offline/snapshot_lists.h"
 #include "network/wire_zone.h"
 
 #include <QHash>
@@ -63,15 +64,7 @@ struct SnapshotRead {
 // The parts of one snapshot, looked up by hash: made once per copy, since a copy never changes.
 class SnapshotView {
 public:
-    struct List {
-        QJsonArray items;
-        // The member of the answer's data that holds the list; null: the data is the list itself.
-        QJsonValue key;
-        // The member of a detail answer's data that holds one item, when the list has one.
-        std::optional<QString> one;
-        // Index in `items` of each object item whose "id" is a text.
-        QHash<QString, qsizetype> byId;
-    };
+    using List = SnapshotList;
 
     SnapshotView() = default;
     explicit SnapshotView(const QJsonObject &snapshot);
@@ -174,6 +167,10 @@ public:
     std::optional<QJsonObject> fromSnapshot(const SnapshotRead &read) const;
 
 private:
+    // `fromSnapshot(read)` gives an answer; a list page is told from its query without working
+    // it out when its rule can tell.
+    bool snapshotGives(const SnapshotRead &read) const;
+
     OfflineCopy m_copy;
     std::shared_ptr<const SnapshotView> m_view;
     std::function<void()> m_seenChanged;

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <type_traits>
+#include <utility>
 
 namespace velmora {
 
@@ -23,8 +26,37 @@ enum class Verdict { keep, drop, cannot };
 using Reader = std::function<std::optional<QJsonValue>(const QJsonObject &item, const SnapshotView &view)>;
 // A test with its value already read; it says whether one item stays.
 using Predicate = std::function<Verdict(const QJsonObject &item)>;
-// A query key's test, prepared for the key's trimmed value; none when the value cannot be applied.
-using Filter = std::function<std::optional<Predicate>(const QString &value, const SnapshotView &view)>;
+// A query key's test: prepared for the key's trimmed value, it gives the predicate, or none when
+// the value cannot be applied.
+struct Filter {
+    using Prepare = std::function<std::optional<Predicate>(const QString &value, const SnapshotView &view)>;
+    // A field the list's lookups index for this test (SnapshotList::byText or byLookup).
+    struct Indexed {
+        bool byLookup = false;
+        QString field;
+    };
+
+    Filter() = default;
+    template <typename Function>
+        requires(!std::is_same_v<std::remove_cvref_t<Function>, Filter>)
+    Filter(Function function) : prepare(std::move(function))
+    {
+    }
+
+    Prepare prepare;
+    // The predicate may find that the copy cannot tell (a detail it lacks, an instant it cannot
+    // place); only working the answer out shows whether it does.
+    bool mayFail = false;
+    // Set when the predicate is exactly "the field's text equals the value" or "the field's lookup
+    // id is one of the value's": the list's lookups then give the items it keeps.
+    std::optional<Indexed> indexed;
+};
+
+Filter mayFail(Filter filter)
+{
+    filter.mayFail = true;
+    return filter;
+}
 // The final order and selection of the kept items; none when the copy cannot work it out.
 using Arrange = std::function<std::optional<QList<QJsonObject>>(QList<QJsonObject> items, const QueryItems &merged,
                                                                 const SnapshotView &view)>;
@@ -36,6 +68,8 @@ using Price = std::function<std::optional<QJsonObject>(const QJsonObject &item, 
 using Summary = std::function<std::optional<QJsonObject>(const QList<QJsonObject> &items, const SnapshotView &view)>;
 
 struct Rule {
+    // Rule(filters, defaults, arrange, paged); `arrangeMayFail`: the arrange step may find the
+    // copy lacking.
     Rule(QHash<QString, Filter> filters = {}, QueryItems defaults = {}, Arrange arrange = {}, bool paged = true)
         : filters(std::move(filters)), defaults(std::move(defaults)), arrange(std::move(arrange)), paged(paged)
     {
@@ -50,6 +84,11 @@ struct Rule {
         summary = std::move(step);
         return *this;
     }
+    Rule &arrangedMayFail()
+    {
+        arrangeMayFail = true;
+        return *this;
+    }
 
     QHash<QString, Filter> filters;
     QueryItems defaults;
@@ -57,6 +96,7 @@ struct Rule {
     bool paged = true;
     Price price;
     Summary summary;
+    bool arrangeMayFail = false;
 };
 
 const QString idField = QStringLiteral("id");
@@ -154,6 +194,16 @@ std::optional<QSet<int>> integersOf(const QString &value)
     return numbers;
 }
 
+// The integer id of a lookup field as the lookup filters read it; none when it has none.
+std::optional<int> lookupIdOf(const QJsonValue &field)
+{
+    const QJsonValue id = field.toObject().value(idField);
+    const double number = id.toDouble();
+    if (id.isDouble() && std::trunc(number) == number && std::abs(number) < 2147483648.0)
+        return int(number);
+    return std::nullopt;
+}
+
 // The item's lookup field has an integer id among the value's. `missing` stands in for an item
 // without the field (or with null).
 Filter anyOf(Reader reader, std::optional<int> missing = std::nullopt)
@@ -168,12 +218,28 @@ Filter anyOf(Reader reader, std::optional<int> missing = std::nullopt)
                 return Verdict::cannot;
             if ((read->isNull() || read->isUndefined()) && missing)
                 return wanted.contains(*missing) ? Verdict::keep : Verdict::drop;
-            const QJsonValue id = read->toObject().value(idField);
-            const double number = id.toDouble();
-            const bool integral = id.isDouble() && std::trunc(number) == number && std::abs(number) < 2147483648.0;
-            return integral && wanted.contains(int(number)) ? Verdict::keep : Verdict::drop;
+            const std::optional<int> id = lookupIdOf(*read);
+            return id && wanted.contains(*id) ? Verdict::keep : Verdict::drop;
         });
     };
+}
+
+// The item's field `name`, written as text, equals the value.
+Filter equalsField(const char *name)
+{
+    const QString fieldName = QString::fromLatin1(name);
+    Filter filter = equals(field(fieldName));
+    filter.indexed = Filter::Indexed{false, fieldName};
+    return filter;
+}
+
+// The item's lookup field `name` has an integer id among the value's.
+Filter anyOfField(const char *name)
+{
+    const QString fieldName = QString::fromLatin1(name);
+    Filter filter = anyOf(field(fieldName));
+    filter.indexed = Filter::Indexed{true, fieldName};
+    return filter;
 }
 
 std::optional<bool> flagOf(const QString &value)
@@ -290,21 +356,21 @@ Filter assignee()
 {
     return [](const QString &value, const SnapshotView &view) {
         const QString wanted = value == QLatin1String("me") ? view.ownStaffId().value_or(QString()) : value;
-        return equals(field(QStringLiteral("assignee_id")))(wanted, view);
+        return equals(field(QStringLiteral("assignee_id"))).prepare(wanted, view);
     };
 }
 
 // The time-off's staff member works at the venue; the copy cannot answer for one it does not hold.
 Filter timeOffVenue()
 {
-    return [](const QString &value, const SnapshotView &view) {
+    return mayFail([](const QString &value, const SnapshotView &view) {
         return std::optional<Predicate>([value, &view](const QJsonObject &item) {
             const QJsonObject *member = view.staffMember(item.value(QStringLiteral("staff_id")).toString());
             if (!member)
                 return Verdict::cannot;
             return worksAt(*member, value) ? Verdict::keep : Verdict::drop;
         });
-    };
+    });
 }
 
 // The catalog item is priced in a hall the space stands for (a hall, or a combined space's halls).
@@ -403,7 +469,7 @@ QHash<QString, Rule> makeRules()
             out << QString::fromLatin1(name);
         return out;
     };
-    const Filter venue = equals(f("venue_id"));
+    const Filter venue = equalsField("venue_id");
     const Reader bookingVenue = ofBooking(QStringLiteral("booking_id"), QStringLiteral("venue_id"));
     const Reader bookingSpace =
         ofDetail(QStringLiteral("/bookings"), QStringLiteral("booking_id"), QStringLiteral("booking"), QStringLiteral("space_id"));
@@ -415,7 +481,7 @@ QHash<QString, Rule> makeRules()
     rules.insert(QStringLiteral("/resources"), Rule{{{QStringLiteral("venue_id"), venue}}, {}, {}, false});
     rules.insert(QStringLiteral("/catalog-items"),
                  Rule{{{QStringLiteral("venue_id"), venue},
-                       {QStringLiteral("kind"), anyOf(f("kind"))},
+                       {QStringLiteral("kind"), anyOfField("kind")},
                        {QStringLiteral("is_active"), flag(QStringLiteral("is_active"))},
                        {QStringLiteral("search"), search(names({"name"}))},
                        {QStringLiteral("space_id"), servedInSpace()}}}
@@ -423,12 +489,12 @@ QHash<QString, Rule> makeRules()
     const Filter personSearch = search(names({"first_name", "last_name", "email"}), f("phone"));
     rules.insert(QStringLiteral("/customers"), Rule{{{QStringLiteral("search"), personSearch}}});
     rules.insert(QStringLiteral("/bookings"),
-                 Rule{{{QStringLiteral("status"), anyOf(f("status"))},
+                 Rule{{{QStringLiteral("status"), anyOfField("status")},
                        {QStringLiteral("venue_id"), venue},
-                       {QStringLiteral("customer_id"), equals(f("customer_id"))},
+                       {QStringLiteral("customer_id"), equalsField("customer_id")},
                        {QStringLiteral("space_id"),
-                        equals(ofDetail(QStringLiteral("/bookings"), idField, QStringLiteral("booking"),
-                                        QStringLiteral("space_id")))},
+                        mayFail(equals(ofDetail(QStringLiteral("/bookings"), idField, QStringLiteral("booking"),
+                                                QStringLiteral("space_id"))))},
                        {QStringLiteral("date_from"), from(f("event_date"))},
                        {QStringLiteral("date_to"), to(f("event_date"))},
                        {QStringLiteral("search"),
@@ -443,96 +509,97 @@ QHash<QString, Rule> makeRules()
                       {},
                       arrangeBookings});
     rules.insert(QStringLiteral("/booking-requests"),
-                 Rule{{{QStringLiteral("status"), anyOf(f("status"))},
+                 Rule{{{QStringLiteral("status"), anyOfField("status")},
                        {QStringLiteral("venue_id"), venue},
-                       {QStringLiteral("channel"), anyOf(f("channel"))}}});
+                       {QStringLiteral("channel"), anyOfField("channel")}}});
     rules.insert(QStringLiteral("/booking-links"),
-                 Rule{{{QStringLiteral("kind"), anyOf(f("kind"))},
-                       {QStringLiteral("status"), anyOf(f("status"))},
+                 Rule{{{QStringLiteral("kind"), anyOfField("kind")},
+                       {QStringLiteral("status"), anyOfField("status")},
                        {QStringLiteral("venue_id"), venue}}});
     rules.insert(QStringLiteral("/payments"),
                  Rule{{{QStringLiteral("venue_id"), equals(bookingVenue)},
-                       {QStringLiteral("space_id"), equals(bookingSpace)},
-                       {QStringLiteral("booking_id"), equals(f("booking_id"))},
+                       {QStringLiteral("space_id"), mayFail(equals(bookingSpace))},
+                       {QStringLiteral("booking_id"), equalsField("booking_id")},
                        {QStringLiteral("customer_id"),
                         equals(ofBooking(QStringLiteral("booking_id"), QStringLiteral("customer_id")))},
-                       {QStringLiteral("date_from"), from(organizationDayOf(QStringLiteral("paid_at")))},
-                       {QStringLiteral("date_to"), to(organizationDayOf(QStringLiteral("paid_at")))},
-                       {QStringLiteral("type"), anyOf(f("type"))},
-                       {QStringLiteral("payment_method"), anyOf(f("payment_method"))},
+                       {QStringLiteral("date_from"), mayFail(from(organizationDayOf(QStringLiteral("paid_at"))))},
+                       {QStringLiteral("date_to"), mayFail(to(organizationDayOf(QStringLiteral("paid_at"))))},
+                       {QStringLiteral("type"), anyOfField("type")},
+                       {QStringLiteral("payment_method"), anyOfField("payment_method")},
                        {QStringLiteral("search"),
                         search(names({"receipt_number", "reference", "booking_reference", "customer_name"}))}}}
                      .summedBy(snapshot_sums::payments));
     const Reader dueDate = within(QStringLiteral("installment"), QStringLiteral("due_date"));
     rules.insert(QStringLiteral("/payments/dues"),
                  Rule{{{QStringLiteral("venue_id"), equals(bookingVenue)},
-                       {QStringLiteral("space_id"), equals(bookingSpace)},
+                       {QStringLiteral("space_id"), mayFail(equals(bookingSpace))},
                        {QStringLiteral("status"), anyOf(within(QStringLiteral("installment"), QStringLiteral("status")))},
                        {QStringLiteral("date_from"), from(dueDate)},
                        {QStringLiteral("date_to"), to(dueDate)}}}
                      .summedBy(snapshot_sums::dues));
     rules.insert(QStringLiteral("/invoices"),
                  Rule{{{QStringLiteral("venue_id"),
-                        equals(ofDetail(QStringLiteral("/invoices"), idField, QStringLiteral("invoice"),
-                                        QStringLiteral("venue_id")))},
-                       {QStringLiteral("booking_id"), equals(f("booking_id"))},
-                       {QStringLiteral("status"), anyOf(f("status"))},
+                        mayFail(equals(ofDetail(QStringLiteral("/invoices"), idField, QStringLiteral("invoice"),
+                                                QStringLiteral("venue_id"))))},
+                       {QStringLiteral("booking_id"), equalsField("booking_id")},
+                       {QStringLiteral("status"), anyOfField("status")},
                        {QStringLiteral("search"), search(names({"invoice_number", "booking_reference", "customer_name"}))}}});
     rules.insert(QStringLiteral("/contracts"),
                  Rule{{{QStringLiteral("venue_id"), equals(bookingVenue)},
-                       {QStringLiteral("booking_id"), equals(f("booking_id"))},
-                       {QStringLiteral("status"), anyOf(f("status"))},
+                       {QStringLiteral("booking_id"), equalsField("booking_id")},
+                       {QStringLiteral("status"), anyOfField("status")},
                        {QStringLiteral("search"), search(names({"contract_number", "booking_reference", "customer_name"}))}}});
     // An expense without a status (or with null) is a paid one, position 0, as the expense reader
     // takes it.
     rules.insert(QStringLiteral("/expenses"),
                  Rule{{{QStringLiteral("venue_id"), venue},
-                       {QStringLiteral("space_id"), equals(f("space_id"))},
-                       {QStringLiteral("reason"), anyOf(f("reason"))},
+                       {QStringLiteral("space_id"), equalsField("space_id")},
+                       {QStringLiteral("reason"), anyOfField("reason")},
                        {QStringLiteral("status"), anyOf(f("status"), 0)},
-                       {QStringLiteral("booking_id"), equals(f("booking_id"))},
-                       {QStringLiteral("date_from"), from(organizationDayOf(QStringLiteral("spent_at")))},
-                       {QStringLiteral("date_to"), to(organizationDayOf(QStringLiteral("spent_at")))},
+                       {QStringLiteral("booking_id"), equalsField("booking_id")},
+                       {QStringLiteral("date_from"), mayFail(from(organizationDayOf(QStringLiteral("spent_at"))))},
+                       {QStringLiteral("date_to"), mayFail(to(organizationDayOf(QStringLiteral("spent_at"))))},
                        {QStringLiteral("search"), search(names({"description", "vendor", "reference"}))}}}
                      .summedBy(snapshot_sums::expenses));
     // Without a stage asked: upcoming, live and done (positions 0 to 2), never cancelled.
     rules.insert(QStringLiteral("/events"),
-                 Rule{{{QStringLiteral("stage"), anyOf(f("stage"))},
+                 Rule{{{QStringLiteral("stage"), anyOfField("stage")},
                        {QStringLiteral("venue_id"), venue},
                        {QStringLiteral("date_from"), from(f("event_date"))},
                        {QStringLiteral("date_to"), to(f("event_date"))},
                        {QStringLiteral("search"), search(names({"reference", "title", "customer_name"}))}},
                       {{QStringLiteral("stage"), QStringLiteral("0,1,2")}},
-                      arrangeEvents});
+                      arrangeEvents}
+                     .arrangedMayFail());
     rules.insert(QStringLiteral("/tasks"),
                  Rule{{{QStringLiteral("assignee_id"), assignee()},
-                       {QStringLiteral("event_id"), equals(f("event_id"))},
+                       {QStringLiteral("event_id"), equalsField("event_id")},
                        {QStringLiteral("venue_id"), venue},
-                       {QStringLiteral("status"), anyOf(f("status"))},
+                       {QStringLiteral("status"), anyOfField("status")},
                        {QStringLiteral("search"), search(names({"title", "notes"}))}}});
     rules.insert(QStringLiteral("/inventory/items"),
                  Rule{{{QStringLiteral("venue_id"), venue},
-                       {QStringLiteral("category"), anyOf(f("category"))},
+                       {QStringLiteral("category"), anyOfField("category")},
                        {QStringLiteral("is_low"), flag(QStringLiteral("is_low"))},
                        {QStringLiteral("search"), search(names({"name"}))}}});
     rules.insert(QStringLiteral("/staff"),
                  Rule{{{QStringLiteral("venue_id"), staffVenue()},
                        {QStringLiteral("is_active"), flag(QStringLiteral("is_active"))},
-                       {QStringLiteral("position"), anyOf(f("position"))},
+                       {QStringLiteral("position"), anyOfField("position")},
                        {QStringLiteral("has_account"), hasAccount()},
                        {QStringLiteral("on_leave"), flag(QStringLiteral("on_leave_today"))},
                        {QStringLiteral("search"), personSearch}}});
     rules.insert(QStringLiteral("/notifications"), Rule{{{QStringLiteral("is_read"), flag(QStringLiteral("is_read"))}}});
-    const Rule timeOff{{{QStringLiteral("staff_id"), equals(f("staff_id"))},
-                        {QStringLiteral("type"), anyOf(f("type"))},
+    const Rule timeOff{{{QStringLiteral("staff_id"), equalsField("staff_id")},
+                        {QStringLiteral("type"), anyOfField("type")},
                         {QStringLiteral("date_from"), from(f("end_date"))},
                         {QStringLiteral("date_to"), to(f("start_date"))},
                         {QStringLiteral("venue_id"), timeOffVenue()}}};
     rules.insert(QStringLiteral("/time-off"), timeOff);
     rules.insert(QStringLiteral("/me/time-off"), timeOff);
-    Rule payslips{{{QStringLiteral("staff_id"), equals(f("staff_id"))},
+    Rule payslips{{{QStringLiteral("staff_id"), equalsField("staff_id")},
                          {QStringLiteral("venue_id"), venue},
-                         {QStringLiteral("status"), anyOf(f("status"))},
+                         {QStringLiteral("status"), anyOfField("status")},
                          {QStringLiteral("starts_in_range"), accept()},
                          {QStringLiteral("date_from"), accept()},
                          {QStringLiteral("date_to"), to(f("period_start"))},
@@ -594,16 +661,65 @@ std::optional<QString> snapshotFieldText(const QJsonValue &field)
     }
 }
 
-std::optional<QJsonObject> SnapshotLists::answer(const QString &path, const QJsonArray &items, const QJsonValue &key,
-                                                 const QueryItems &query, const SnapshotView &view) const
+void SnapshotLists::index(const QString &path, SnapshotList &list)
+{
+    list.objects.reserve(list.items.size());
+    for (const QJsonValue &value : std::as_const(list.items)) {
+        if (value.isObject())
+            list.objects.append(value.toObject());
+    }
+    const auto found = rules().constFind(path);
+    if (found == rules().constEnd())
+        return;
+    for (const Filter &filter : found->filters) {
+        if (!filter.indexed)
+            continue;
+        const QString &name = filter.indexed->field;
+        if (filter.indexed->byLookup) {
+            QHash<int, QList<qsizetype>> &into = list.byLookup[name];
+            for (qsizetype i = 0; i < list.objects.size(); ++i) {
+                if (const std::optional<int> id = lookupIdOf(list.objects.at(i).value(name)))
+                    into[*id].append(i);
+            }
+        } else {
+            QHash<QString, QList<qsizetype>> &into = list.byText[name];
+            for (qsizetype i = 0; i < list.objects.size(); ++i) {
+                if (const std::optional<QString> text = snapshotFieldText(list.objects.at(i).value(name)))
+                    into[*text].append(i);
+            }
+        }
+    }
+}
+
+namespace snapshot_lists_detail {
+
+// A list's rule applied to one query, up to the tests: what both answering and telling whether
+// the copy answers need.
+struct Prepared {
+    const Rule *rule = nullptr;
+    // The rule's defaults, then the request's values over them, without paging and blank values.
+    QueryItems merged;
+    // The list is given whole: a list without a key asked with no filter.
+    bool whole = false;
+    // The tests, in the merged order, with the filter each came from.
+    QList<std::pair<const Filter *, Predicate>> tests;
+    int perPage = SnapshotLists::defaultPerPage;
+    int page = 1;
+};
+
+// None when the copy cannot answer the query whatever the items: a name the rule does not know, a
+// value a test cannot apply, a key of the wrong kind, paging out of range.
+std::optional<Prepared> prepare(const QString &path, const SnapshotList &list, const QueryItems &query,
+                                const SnapshotView &view)
 {
     static const Rule defaultRule;
     const auto found = rules().constFind(path);
-    const Rule &rule = found == rules().constEnd() ? defaultRule : *found;
+    Prepared prepared;
+    prepared.rule = found == rules().constEnd() ? &defaultRule : &*found;
+    const Rule &rule = *prepared.rule;
 
-    // The rule's defaults, then the request's values over them; paging and blank values are no
-    // filters.
-    QueryItems merged = rule.defaults;
+    QueryItems &merged = prepared.merged;
+    merged = rule.defaults;
     for (const auto &[name, value] : query) {
         const auto same = std::find_if(merged.begin(), merged.end(), [&](const auto &entry) { return entry.first == name; });
         if (same != merged.end())
@@ -619,38 +735,140 @@ std::optional<QJsonObject> SnapshotLists::answer(const QString &path, const QJso
         if (!rule.filters.contains(entry.first))
             return std::nullopt;
     }
-    if (!key.isNull() && !key.isString())
+    if (!list.key.isNull() && !list.key.isString())
         return std::nullopt;
-    if (key.isNull() && merged.isEmpty())
-        return snapshotEnvelope(items, QJsonValue::Null);
+    if (list.key.isNull() && merged.isEmpty()) {
+        prepared.whole = true;
+        return prepared;
+    }
 
-    QList<Predicate> tests;
-    tests.reserve(merged.size());
+    prepared.tests.reserve(merged.size());
     for (const auto &[name, value] : merged) {
-        std::optional<Predicate> test = rule.filters.value(name)(value.trimmed(), view);
+        const Filter &filter = *rule.filters.constFind(name);
+        std::optional<Predicate> test = filter.prepare(value.trimmed(), view);
         if (!test)
             return std::nullopt;
-        tests.append(std::move(*test));
+        prepared.tests.append({&filter, std::move(*test)});
     }
-    QList<QJsonObject> kept;
-    kept.reserve(items.size());
-    for (const QJsonValue &value : items) {
-        if (!value.isObject())
+    if (!list.key.isNull() && rule.paged) {
+        prepared.perPage = integerOf(query, QStringLiteral("per_page"), SnapshotLists::defaultPerPage);
+        prepared.page = integerOf(query, QStringLiteral("page"), 1);
+        if (prepared.perPage < 1 || prepared.perPage > SnapshotLists::maxPerPage || prepared.page < 1)
+            return std::nullopt;
+    }
+    return prepared;
+}
+
+// The positions in `list.objects` an indexed test keeps, ascending; none when the list holds no
+// lookup for it.
+std::optional<QList<qsizetype>> indexedKeep(const Filter &filter, const QString &value, const SnapshotList &list)
+{
+    if (filter.indexed->byLookup) {
+        const auto index = list.byLookup.constFind(filter.indexed->field);
+        const std::optional<QSet<int>> wanted = integersOf(value);
+        if (index == list.byLookup.constEnd() || !wanted)
+            return std::nullopt;
+        QList<qsizetype> kept;
+        for (const int id : *wanted)
+            kept += index->value(id);
+        std::sort(kept.begin(), kept.end());
+        return kept;
+    }
+    const auto index = list.byText.constFind(filter.indexed->field);
+    if (index == list.byText.constEnd())
+        return std::nullopt;
+    return index->value(value);
+}
+
+// The items every test keeps, in the list's order; none when a test finds the copy cannot tell.
+std::optional<QList<QJsonObject>> keptItems(const Prepared &prepared, const SnapshotList &list)
+{
+    // The indexed tests give their items at once. A test that may find the copy lacking must see
+    // every item it saw before (an item another test drops after it still counts), so with one of
+    // those among the tests every item is tested in turn.
+    const bool anyMayFail = std::any_of(prepared.tests.begin(), prepared.tests.end(),
+                                        [](const auto &test) { return test.first->mayFail; });
+    std::optional<QList<qsizetype>> candidates;
+    QList<const Predicate *> remaining;
+    for (qsizetype t = 0; t < prepared.tests.size(); ++t) {
+        const auto &[filter, predicate] = prepared.tests.at(t);
+        std::optional<QList<qsizetype>> kept;
+        if (filter->indexed && !anyMayFail)
+            kept = indexedKeep(*filter, prepared.merged.at(t).second.trimmed(), list);
+        if (!kept) {
+            remaining.append(&predicate);
             continue;
-        const QJsonObject item = value.toObject();
-        bool keep = true;
-        for (const Predicate &test : tests) {
-            const Verdict verdict = test(item);
-            if (verdict == Verdict::cannot)
-                return std::nullopt;
-            if (verdict == Verdict::drop) {
-                keep = false;
-                break;
-            }
         }
-        if (keep)
-            kept.append(item);
+        if (!candidates) {
+            candidates = std::move(kept);
+            continue;
+        }
+        QList<qsizetype> both;
+        std::set_intersection(candidates->begin(), candidates->end(), kept->begin(), kept->end(), std::back_inserter(both));
+        candidates = std::move(both);
     }
+
+    QList<QJsonObject> kept;
+    const auto consider = [&](const QJsonObject &item) {
+        for (const Predicate *test : std::as_const(remaining)) {
+            const Verdict verdict = (*test)(item);
+            if (verdict != Verdict::keep)
+                return verdict;
+        }
+        kept.append(item);
+        return Verdict::keep;
+    };
+    if (candidates) {
+        kept.reserve(candidates->size());
+        for (const qsizetype at : std::as_const(*candidates)) {
+            if (consider(list.objects.at(at)) == Verdict::cannot)
+                return std::nullopt;
+        }
+    } else {
+        kept.reserve(list.objects.size());
+        for (const QJsonObject &item : list.objects) {
+            if (consider(item) == Verdict::cannot)
+                return std::nullopt;
+        }
+    }
+    return kept;
+}
+
+} // namespace snapshot_lists_detail
+
+std::optional<bool> SnapshotLists::gives(const QString &path, const SnapshotList &list, const QueryItems &query,
+                                         const SnapshotView &view) const
+{
+    const std::optional<Prepared> prepared = prepare(path, list, query, view);
+    if (!prepared)
+        return false;
+    if (prepared->whole)
+        return true;
+    const Rule &rule = *prepared->rule;
+    const bool mayFail = rule.price || rule.summary || rule.arrangeMayFail
+        || std::any_of(prepared->tests.begin(), prepared->tests.end(),
+                       [](const auto &test) { return test.first->mayFail; });
+    if (mayFail)
+        return std::nullopt;
+    return true;
+}
+
+std::optional<QJsonObject> SnapshotLists::answer(const QString &path, const SnapshotList &list, const QueryItems &query,
+                                                 const SnapshotView &view) const
+{
+    const std::optional<Prepared> prepared = prepare(path, list, query, view);
+    if (!prepared)
+        return std::nullopt;
+    if (prepared->whole)
+        return snapshotEnvelope(list.items, QJsonValue::Null);
+    const Rule &rule = *prepared->rule;
+    const QueryItems &merged = prepared->merged;
+    const QJsonValue &key = list.key;
+
+    std::optional<QList<QJsonObject>> keptOrNone = keptItems(*prepared, list);
+    if (!keptOrNone)
+        return std::nullopt;
+    QList<QJsonObject> kept = std::move(*keptOrNone);
     if (rule.arrange) {
         std::optional<QList<QJsonObject>> arranged = rule.arrange(std::move(kept), merged, view);
         if (!arranged)
@@ -689,10 +907,8 @@ std::optional<QJsonObject> SnapshotLists::answer(const QString &path, const QJso
     if (!rule.paged)
         return snapshotEnvelope(dataOf(arrayOf(0, kept.size())), QJsonValue::Null);
 
-    const int perPage = integerOf(query, QStringLiteral("per_page"), defaultPerPage);
-    const int page = integerOf(query, QStringLiteral("page"), 1);
-    if (perPage < 1 || perPage > maxPerPage || page < 1)
-        return std::nullopt;
+    const int perPage = prepared->perPage;
+    const int page = prepared->page;
     const qsizetype total = kept.size();
     const qsizetype totalPages = total == 0 ? 1 : (total + perPage - 1) / perPage;
     const qsizetype start = qsizetype(perPage) * (page - 1);

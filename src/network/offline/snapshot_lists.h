@@ -14,9 +14,11 @@
 
 #include "network/http_types.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -25,6 +27,25 @@ namespace velmora {
 
 class SnapshotView;
 
+// One list of the snapshot with the lookups its rule uses, made once per copy (a copy never
+// changes), so a page asked offline looks its filters up rather than reading every item's fields.
+struct SnapshotList {
+    QJsonArray items;
+    // The member of the answer's data that holds the list; null: the data is the list itself.
+    QJsonValue key;
+    // The member of a detail answer's data that holds one item, when the list has one.
+    std::optional<QString> one;
+    // Index in `items` of each object item whose "id" is a text.
+    QHash<QString, qsizetype> byId;
+    // The object items in their order: the list rules skip any other.
+    QList<QJsonObject> objects;
+    // For each field the path's rule tests by "its text equals the value", the positions in
+    // `objects` (ascending) by the field's text; for each field tested by "its lookup id is one of
+    // the value's", the positions by that id.
+    QHash<QString, QHash<QString, QList<qsizetype>>> byText;
+    QHash<QString, QHash<int, QList<qsizetype>>> byLookup;
+};
+
 class SnapshotLists {
 public:
     // Page sizes a paged list accepts, and the one used when none (or no number) is asked: the
@@ -32,11 +53,20 @@ public:
     static constexpr int defaultPerPage = 30;
     static constexpr int maxPerPage = 100;
 
+    // Fills the list's `objects` and the lookups the rule of `path` uses from its `items`.
+    static void index(const QString &path, SnapshotList &list);
+
     // The answer envelope of the list at `path` for `query` (the request's query without
-    // "forceFunctionRegion"): `items` and `key` are the snapshot list's, `view` the copy's lookups.
-    // None when the copy cannot give exactly what the server would.
-    std::optional<QJsonObject> answer(const QString &path, const QJsonArray &items, const QJsonValue &key,
-                                      const QueryItems &query, const SnapshotView &view) const;
+    // "forceFunctionRegion"): `list` is the snapshot's, indexed for the path, `view` the copy's
+    // lookups. None when the copy cannot give exactly what the server would.
+    std::optional<QJsonObject> answer(const QString &path, const SnapshotList &list, const QueryItems &query,
+                                      const SnapshotView &view) const;
+
+    // Whether `answer` gives an answer, told from the path, the query's names and values and the
+    // list's key alone when that settles it (every server answer passing online asks this); none
+    // when only working the answer out can tell (a test or step that may find the copy lacking).
+    std::optional<bool> gives(const QString &path, const SnapshotList &list, const QueryItems &query,
+                              const SnapshotView &view) const;
 
     // The answer envelope of "/calendar" for `query`, which must name exactly venue_id, date_from
     // and date_to: {"entries": the venue's bookings (cancelled and expired left out) and blocked

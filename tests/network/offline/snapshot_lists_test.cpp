@@ -438,6 +438,9 @@ private Q_SLOTS:
         QTest::newRow("days without an organization") << "/expenses" << QueryItems{{"date_from", "2026-03-01"}};
         QTest::newRow("past events without an organization") << "/events" << QueryItems{{"stage", "2"}};
         QTest::newRow("a booking detail missing") << "/bookings" << QueryItems{{"space_id", "h0"}};
+        // The space is tested before the status, so the booking the status leaves out still counts.
+        QTest::newRow("a booking detail missing, beside a status")
+            << "/bookings" << QueryItems{{"space_id", "h0"}, {"status", "0"}};
         QTest::newRow("time off of a staff member not held") << "/time-off" << QueryItems{{"venue_id", "v-main"}};
     }
     void missingPartsCannotAnswer()
@@ -459,8 +462,11 @@ private Q_SLOTS:
         lists["/staff"] = staff;
         snap["lists"] = lists;
         QVERIFY(!answerFromSnapshot(snap, path, query));
-        // The same request is answered from a whole snapshot.
+        // So the server's answer is kept while online.
+        QVERIFY(keptWhenRemembered(snap, path, query));
+        // The same request is answered from a whole snapshot, which needs no keeping.
         QVERIFY(answerFromSnapshot(snapshot(admin), path, query));
+        QVERIFY(!keptWhenRemembered(snapshot(admin), path, query));
     }
 
     void fieldsWrittenAsText_data()
@@ -481,6 +487,18 @@ private Q_SLOTS:
         QFETCH(QJsonValue, field);
         QFETCH(QString, text);
         QCOMPARE(snapshotFieldText(field).value_or("(none)"), text);
+        // A list's equals test keeps the item whose field has that text, and a field without text
+        // is never the text "null"; an item that is no object is skipped.
+        QJsonObject withField{{"id", "t1"}};
+        if (!field.isUndefined())
+            withField.insert("event_id", field);
+        const QJsonArray items{withField, 7, QJsonObject{{"id", "t2"}, {"event_id", "other"}}};
+        const QJsonObject snap{
+            {"lists", QJsonObject{{"/tasks", QJsonObject{{"key", "tasks"}, {"items", items}}}}}};
+        const QString asked = text == "(none)" ? QStringLiteral("null") : text;
+        const std::optional<QJsonObject> page = answerFromSnapshot(snap, "/tasks", {{"event_id", asked}});
+        QVERIFY(page);
+        QCOMPARE(idsOf(page, "tasks"), text == "(none)" ? QStringList{} : QStringList{"t1"});
     }
 };
 

@@ -24,4 +24,18 @@ inline std::optional<QJsonObject> answerFromSnapshot(const QJsonObject &snapshot
     return answers.answer(request);
 }
 
+// Whether a server's answer to the same GET, passing online, is kept among the seen answers: it
+// is when the copy cannot give the answer itself.
+inline bool keptWhenRemembered(const QJsonObject &snapshot, const QString &path, const QueryItems &query = {})
+{
+    SnapshotAnswers answers;
+    OfflineCopy copy;
+    copy.snapshot = snapshot;
+    answers.use(copy);
+    HttpRequest request("GET", path, TestPipeline::testOptions());
+    request.query += query;
+    answers.remember(request, QJsonObject{{QStringLiteral("success"), true}});
+    return answers.copy().seen->size() == 1;
+}
+
 } // namespace velmora::test

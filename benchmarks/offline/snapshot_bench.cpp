@@ -11,6 +11,7 @@
 //    ordered and paged by the list's rule), against reading that page's body the same way.
 // Goals: remembering adds at most 25 % to reading (ratio <= 0.25); the offline page costs at most
 // twice the reading (ratio <= 2).
+// Apart, with no goal: putting the copy in use, which makes its view and lookups (`BM_UseCopy`).
 
 #include "benchmarks/support/alternate.h"
 #include "benchmarks/support/baseline_report.h"
@@ -216,6 +217,20 @@ void BM_AnswerListPage(benchmark::State &state)
         state.SkipWithError("the page does not hold 30 rows");
 }
 BENCHMARK(BM_AnswerListPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+
+// Putting the copy in use (`SnapshotAnswers::use`), which makes its view and lookups once; a new
+// copy is put in use after each refresh. No baseline: its time is printed.
+void BM_UseCopy(benchmark::State &state)
+{
+    OfflineCopy copy;
+    copy.snapshot = snapshotOf();
+    for (auto _ : state) {
+        SnapshotAnswers fresh;
+        fresh.use(copy);
+        benchmark::DoNotOptimize(fresh);
+    }
+}
+BENCHMARK(BM_UseCopy)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 
 } // namespace
 

@@ -40,6 +40,8 @@
 #include "features/booking_requests/presentation/requests_page.h"
 #include "features/booking_requests/presentation/request_details_page.h"
 #include "features/reports/presentation/item_profit_page.h"
+#include "features/public_booking/presentation/book_page.h"
+#include "features/public_booking/presentation/request_status_page.h"
 
 namespace velmora {
 namespace {
@@ -91,14 +93,14 @@ QWidget *changePasswordPage(QWidget *host, const RouteMatch &match)
     return buildChangePasswordPage(host, match);
 }
 
-QWidget *requestStatusPage(QWidget *host, const RouteMatch &)
+QWidget *requestStatusPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/book/status/:token"));
+    return new RequestStatusPage(match.parameter(QStringLiteral("token")), host);
 }
 
-QWidget *bookPage(QWidget *host, const RouteMatch &)
+QWidget *bookPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/book/:code"));
+    return new BookPage(match.parameter(QStringLiteral("code")), host);
 }
 
 QWidget *notFoundPage(QWidget *host, const RouteMatch &)

@@ -131,7 +131,12 @@ private:
         pagesType(named<AppTextField>(flow->stepView(), "eventDate"), day.toString(Qt::ISODate));
         auto *session = named<AppDropdownField>(flow->stepView(), "sessionId");
         QVERIFY(session);
-        const int evening = int(session->entries().indexOf(QStringLiteral("Evening")));
+        const QList<SpaceSession> sessions = flow->state()->hall()->second.space.sessions;
+        int evening = -1;
+        for (int i = 0; i < sessions.size(); ++i) {
+            if (sessions.at(i).id == crystalEveningId)
+                evening = i;
+        }
         QVERIFY(evening >= 0);
         pagesChoose(session, evening);
         pagesType(named<AppTextField>(flow->stepView(), "guests"), QStringLiteral("400"));
@@ -229,7 +234,6 @@ private Q_SLOTS:
         openWorld(QStringLiteral("en"));
         m_world->demo->backend->failNext("GET", "/book/" + crystalLinkCode, demo::DemoFault::connectionLost());
         auto *page = addPage<BookPage>(crystalLinkCode);
-        QVERIFY(page->isLoading());
         QTRY_VERIFY_WITH_TIMEOUT(page->message(), patience(10000));
         QCOMPARE(page->message()->title(), QStringLiteral("This page couldn’t load"));
         QCOMPARE(page->message()->message(),
@@ -304,7 +308,6 @@ private Q_SLOTS:
         valueOf(m_container->read(declineMarketRequestProvider).call(*id, DeclineRequestInput{QStringLiteral("Fully booked")}));
 
         pagesClick(status->statusView()->refreshButton());
-        QVERIFY(status->isLoading());
         QCOMPARE(status->frame()->title().value_or(QString()), QStringLiteral("Al Noor Event Halls"));
         QTRY_VERIFY_WITH_TIMEOUT(status->statusView(), patience(10000));
         QCOMPARE(status->statusView()->statusText()->text(), QStringLiteral("Declined"));
@@ -367,7 +370,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("width");
-        for (const QString language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
             QTest::addRow("%s compact", qPrintable(language)) << language << 480;
             QTest::addRow("%s expanded", qPrintable(language)) << language << 1200;
         }

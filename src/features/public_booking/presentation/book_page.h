@@ -7,6 +7,8 @@
 // What the visitor picked lives with the page: a language switch or a reload of the link keeps it.
 
 #include "features/public_booking/domain/public_booking.h"
+#include "features/public_booking/presentation/book_flow_state.h"
+#include "features/public_booking/presentation/widgets/book_flow.h"
 
 #include <QPointer>
 #include <QString>
@@ -14,8 +16,6 @@
 
 namespace velmora {
 
-class BookFlow;
-class BookFlowState;
 class PublicFrame;
 class PublicMessage;
 

@@ -260,10 +260,10 @@ BookSentView::BookSentView(SentRequest request, QWidget *parent)
 
 QString BookSentView::statusAddress() const
 {
-    const ProviderContainer *container = findContainer(this);
-    const AppConfig config =
-        container ? const_cast<ProviderContainer *>(container)->read(appConfigProvider) : AppConfig{};
-    return BookingPages::of(config).status(m_request.statusToken).toString(QUrl::FullyEncoded);
+    ProviderContainer *container = findContainer(this);
+    if (!container)
+        return {};
+    return BookingPages::of(container->read(appConfigProvider)).status(m_request.statusToken).toString(QUrl::FullyEncoded);
 }
 
 void BookSentView::retranslate()

@@ -48,14 +48,15 @@ private:
 
     QPointer<BookFlowState> m_state;
     QPointer<QWidget> m_shown;
-    QPointer<AppText> m_header;
-    QPointer<AppProgressBar> m_progress;
-    QPointer<QWidget> m_step;
-    QPointer<AppErrorBanner> m_banner;
-    QPointer<AppButton> m_back;
-    QPointer<AppButton> m_primary;
-    QPointer<QWidget> m_side;
-    QPointer<BookSentView> m_sent;
+    // What `redraw` made last; each is reset before the views it made go.
+    AppText *m_header = nullptr;
+    AppProgressBar *m_progress = nullptr;
+    QWidget *m_step = nullptr;
+    AppErrorBanner *m_banner = nullptr;
+    AppButton *m_back = nullptr;
+    AppButton *m_primary = nullptr;
+    QWidget *m_side = nullptr;
+    BookSentView *m_sent = nullptr;
     bool m_redrawing = false;
 };
 

@@ -169,6 +169,10 @@ function(velmora_add_test area)
     set(time_scale 3)
   endif()
   math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * ${time_scale}")
+  # Qt Test stops any one test function after five minutes whatever the run; the program's own
+  # time-out above is the limit, so one slow function of a long program (an instrumented demo on a
+  # loaded machine) is not cut short while the program is still within it.
+  math(EXPR function_timeout_ms "${ARG_TIMEOUT} * 1000")
   if(ARG_LAUNCHER)
     add_test(NAME ${area} COMMAND bash ${ARG_LAUNCHER} $<TARGET_FILE:${exe}>)
   else()
@@ -176,7 +180,7 @@ function(velmora_add_test area)
   endif()
   set_tests_properties(${area} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;LC_ALL=C.UTF-8;TZ=Pacific/Chatham;VELMORA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;VELMORA_TEST_TIME_SCALE=${time_scale};${VELMORA_SANITIZER_ENVIRONMENT};${ARG_ENVIRONMENT}")
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;LC_ALL=C.UTF-8;TZ=Pacific/Chatham;VELMORA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;VELMORA_TEST_TIME_SCALE=${time_scale};QTEST_FUNCTION_TIMEOUT=${function_timeout_ms};${VELMORA_SANITIZER_ENVIRONMENT};${ARG_ENVIRONMENT}")
 endfunction()
 
 # velmora_add_benchmark(<name> SOURCES ... [DEPENDS ...]): a Google Benchmark program.

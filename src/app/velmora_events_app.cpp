@@ -7,6 +7,7 @@
 #include "platform/state/view_binding.h"
 #include "kit/di/kit_providers.h"
 #include "kit/media/image_sources.h"
+#include "shared/state/offline_copy_controller.h"
 
 #include <QVBoxLayout>
 
@@ -24,6 +25,9 @@ VelmoraEventsApp::VelmoraEventsApp(ProviderContainer &container, QWidget *parent
     };
     observe(this, container, imageResolverProvider, [images](const std::shared_ptr<ImageSourceResolver> &) { images(); });
     observe(this, container, imageVariantsProvider, [images](const ImageVariants &) { images(); });
+
+    // The offline copy follows the sign-in from the start of the run, whatever page is shown.
+    keepAliveWhile(this, container, offlineCopyProvider);
 
     m_router = container.read(routerProvider);
     // Made inside this window, under its provider container: the view builds its first page at

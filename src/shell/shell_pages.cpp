@@ -2,6 +2,7 @@
 
 #include "shared/navigation/routes.h"
 #include "shared/state/shell_counts.h"
+#include "features/offline_copy/presentation/offline_banner.h"
 #include "features/accounts/providers/auth_providers.h"
 #include "platform/routing/navigation.h"
 #include "i18n/app_texts/app_localizations.h"
@@ -45,12 +46,7 @@ void fillShellSurface(QWidget *widget, QRgb color)
 OfflineBannerFrame::OfflineBannerFrame(ProviderContainer &container, QWidget *child, QWidget *parent)
     : QWidget(parent)
 {
-    m_banner = new QWidget(this);
-    fillShellSurface(m_banner, AppColors::warningSoft);
-    m_text = new AppText(QString(), AppTextStyle::bodySmall, m_banner);
-    auto *bannerLayout = new QVBoxLayout(m_banner);
-    bannerLayout->setContentsMargins(AppGaps::xl, AppGaps::m, AppGaps::xl, AppGaps::m);
-    bannerLayout->addWidget(m_text);
+    m_banner = new OfflineBanner(std::nullopt, this);
     m_banner->hide();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -58,33 +54,14 @@ OfflineBannerFrame::OfflineBannerFrame(ProviderContainer &container, QWidget *ch
     column->addWidget(m_banner);
     column->addWidget(child, 1);
     observe(this, container, offlineCopyProvider, [this](const OfflineCopyState &state) {
-        const bool was = m_offline;
-        m_offline = state.offline;
-        m_savedAt = state.savedAt.value_or(QDateTime());
-        m_banner->setVisible(m_offline);
-        retranslate();
-        if (m_offline && !was) {
-            QAccessibleEvent announce(m_text, QAccessible::Alert);
-            QAccessible::updateAccessibility(&announce);
-        }
+        m_banner->setSavedAt(state.savedAt);
+        m_banner->setVisible(state.offline);
     });
 }
 
-void OfflineBannerFrame::retranslate()
+AppText *OfflineBannerFrame::bannerText() const
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
-    const QString text = m_savedAt.isValid()
-        ? texts.shellOfflineSaved(AppFormatters::of(this).dateTime(m_savedAt.toLocalTime()))
-        : texts.shellOfflineNothingSaved();
-    m_text->setText(text);
-    m_text->setAccessibleName(text);
-}
-
-void OfflineBannerFrame::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        retranslate();
+    return m_banner->textView();
 }
 
 SplashPage::SplashPage(QWidget *parent) : QWidget(parent)

@@ -13,6 +13,7 @@ namespace velmora {
 class AppButton;
 class AppMessageView;
 class AppText;
+class OfflineBanner;
 class ProviderContainer;
 
 // Shows `child` unchanged while the offline copy is not in use; while it is, a banner above it
@@ -22,19 +23,11 @@ class OfflineBannerFrame final : public QWidget {
 public:
     OfflineBannerFrame(ProviderContainer &container, QWidget *child, QWidget *parent = nullptr);
 
-    QWidget *banner() const { return m_banner; }
-    AppText *bannerText() const { return m_text; }
-
-protected:
-    void changeEvent(QEvent *event) override;
+    OfflineBanner *banner() const { return m_banner; }
+    AppText *bannerText() const;
 
 private:
-    void retranslate();
-
-    QWidget *m_banner;
-    AppText *m_text;
-    bool m_offline = false;
-    QDateTime m_savedAt;
+    OfflineBanner *m_banner;
 };
 
 // "/": the brand (logo and a spinner that fades in after 648 ms) while the session is restored;

@@ -17,6 +17,8 @@
 #include "shell/shell_pages.h"
 #include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_icon.h"
+#include "features/offline_copy/presentation/offline_banner.h"
 #include "features/notifications/presentation/notification_bell.h"
 #include "features/notifications/presentation/notification_state.h"
 #include "support/network/settle.h"
@@ -437,19 +439,54 @@ private Q_SLOTS:
         OfflineBannerFrame *frame = m_shell->offlineFrame();
         QVERIFY(!frame->banner()->isVisible());
         const QRect online = m_page->geometry();
-        m_container->read(offlineCopyProvider.notifier()).set(OfflineCopyState{true, std::nullopt});
+        m_world->offline->set(OfflineCopyState{true, std::nullopt});
         settle();
         QVERIFY(frame->banner()->isVisible());
         QVERIFY(frame->bannerText()->text().startsWith(QStringLiteral("You’re offline, and nothing is saved")));
         QVERIFY(m_page->mapTo(frame, QPoint(0, 0)).y() >= frame->banner()->height());
-        m_container->read(offlineCopyProvider.notifier())
-            .set(OfflineCopyState{true, QDateTime(QDate(2026, 3, 1), QTime(18, 30), Qt::UTC)});
+        m_world->offline->set(OfflineCopyState{true, QDateTime(QDate(2026, 3, 1), QTime(18, 30), Qt::UTC)});
         settle();
         QVERIFY(frame->bannerText()->text().startsWith(QStringLiteral("You’re offline: showing what was saved ")));
-        m_container->read(offlineCopyProvider.notifier()).set(OfflineCopyState{});
+        m_world->offline->set(OfflineCopyState{});
         settle();
         QVERIFY(!frame->banner()->isVisible());
         QCOMPARE(m_page->geometry(), online);
+    }
+
+    // The banner in both languages: at least 48 tall across the top, the cloud-off icon at the
+    // start (the right in Arabic), the saved time in the text, announced by its accessible name.
+    void theOfflineBannerInBothLanguages_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("opening");
+        QTest::newRow("en") << QStringLiteral("en") << QStringLiteral("You’re offline: showing what was saved ");
+        QTest::newRow("ar") << QStringLiteral("ar") << QStringLiteral("أنت غير متصل: تُعرض البيانات المحفوظة في ");
+    }
+    void theOfflineBannerInBothLanguages()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, opening);
+        open(language, 1280, sessionWith(bookingsOnly), 0, QStringLiteral("/bookings"));
+        OfflineBannerFrame *frame = m_shell->offlineFrame();
+        m_world->offline->set(OfflineCopyState{true, QDateTime(QDate(2026, 3, 1), QTime(18, 30), Qt::UTC)});
+        settle();
+        OfflineBanner *banner = frame->banner();
+        QVERIFY(banner->isVisible());
+        QCOMPARE(banner->mapTo(frame, QPoint(0, 0)), QPoint(0, 0));
+        QCOMPARE(banner->width(), frame->width());
+        QVERIFY(banner->height() >= 48);
+        const QString text = frame->bannerText()->text();
+        QVERIFY2(text.startsWith(opening), qPrintable(text));
+        QCOMPARE(banner->accessibleName(), text);
+        // The icon stands at the start side, the text after it.
+        auto *icon = banner->findChild<AppIconView *>();
+        QVERIFY(icon);
+        const int iconCentre = icon->geometry().center().x();
+        const int textCentre = frame->bannerText()->geometry().center().x();
+        QCOMPARE(iconCentre < textCentre, language == QStringLiteral("en"));
+        QVERIFY(!writePicture(m_window->grab().toImage(), QStringLiteral("shell"),
+                              QStringLiteral("offline_banner_") + language)
+                     .isEmpty());
     }
 
     // "Go to dashboard" leads a member home; without a session the page offers nothing.

@@ -3,9 +3,11 @@
 // What the shell's tests stand on: the widget world of the shared views (the demo backend with the
 // demo owner signed in, the venue repositories, preferences and a session the test sets), plus
 // the notification repository over the same pipeline, a navigator that records where the member
-// is sent, a clock the test moves, and a pending-requests count the test sets.
+// is sent, a clock the test moves, a pending-requests count and an offline copy the test sets.
 
+#include "features/offline_copy/providers/offline_copy_providers.h"
 #include "shared/state/shell_counts.h"
+#include "support/offline_copy_double.h"
 #include "shared/widgets/widget_world.h"
 #include "platform/routing/route_table.h"
 #include "platform/routing/route_uri.h"
@@ -39,6 +41,8 @@ struct ShellWorld {
     std::shared_ptr<FixedClock> clock =
         std::make_shared<FixedClock>(QDateTime(QDate(2026, 3, 2), QTime(10, 0), Qt::UTC));
     std::shared_ptr<int> pendingBuilds = std::make_shared<int>(0);
+    // The offline copy the test moves between online and offline.
+    std::shared_ptr<OfflineCopyDouble> offline = std::make_shared<OfflineCopyDouble>();
 
     // With `stoppedAt`, the demo server's clock and the program's stand at that instant.
     explicit ShellWorld(const QString &language = QStringLiteral("en"), std::optional<QDateTime> stoppedAt = std::nullopt)
@@ -55,6 +59,7 @@ struct ShellWorld {
                 ++*builds;
                 return readyCount(ref.watch(pendingForTest));
             }),
+            offlineCopyRepositoryProvider.overrideWithValue(std::shared_ptr<OfflineCopyRepository>(offline)),
         };
         for (Override &override : more)
             all.push_back(std::move(override));

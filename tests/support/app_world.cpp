@@ -26,7 +26,8 @@ AppConfig AppWorld::testConfig()
     return config;
 }
 
-AppWorld::AppWorld(const QString &language, std::shared_ptr<HttpTransport> transport, std::optional<AppConfig> config)
+AppWorld::AppWorld(const QString &language, std::shared_ptr<HttpTransport> transport, std::optional<AppConfig> config,
+                   bool keepsOfflineCopy)
 {
     if (!config)
         config = testConfig();
@@ -43,6 +44,9 @@ AppWorld::AppWorld(const QString &language, std::shared_ptr<HttpTransport> trans
     platform.packageInfo = testPackage;
     platform.secureStorage = secureStorage;
     platform.transport = transport;
+    platform.keepsOfflineCopy = keepsOfflineCopy;
+    platform.dataFolder = [folder = dataFolder] { return folder->path(); };
+    platform.offlineReturns = OfflineReturn::Options{std::chrono::milliseconds(0), std::chrono::milliseconds(0)};
     if (backend)
         platform.images = std::make_shared<TransportImageResolver>(backend, demo::demoMediaHost());
     auto composed = settle(composeObjects(*config, platform));

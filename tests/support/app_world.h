@@ -21,6 +21,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QUrl>
 
 #include <memory>
@@ -34,11 +35,17 @@ struct AppWorld {
     // texts and of every request until the member picks another. `transport`: where requests go,
     // a new demo backend when none (a `DemoBackend` gives `demo`, a `ScriptedTransport`
     // `net->transport`). `config`: the build's settings, `testConfig()` when none.
+    // `keepsOfflineCopy`: the offline copy as the program builds it (its interceptor last on the
+    // main client, its vault in `dataFolder`, returns of the backend announced at once); without
+    // it the main client has no offline interceptor and the copy is `NoOfflineCopy`, so a backend
+    // unplugged on purpose fails as it did.
     explicit AppWorld(const QString &language = QStringLiteral("en"), std::shared_ptr<HttpTransport> transport = {},
-                      std::optional<AppConfig> config = std::nullopt);
+                      std::optional<AppConfig> config = std::nullopt, bool keepsOfflineCopy = false);
 
     std::shared_ptr<InMemoryPreferences> preferences = std::make_shared<InMemoryPreferences>();
     std::shared_ptr<InMemorySecureStorage> secureStorage = std::make_shared<InMemorySecureStorage>();
+    // Where the offline copy's vault is kept, for as long as the world lives.
+    std::shared_ptr<QTemporaryDir> dataFolder = std::make_shared<QTemporaryDir>();
     // What start-up made; its `overrides` are `overrides()`.
     Composition made;
     // The composition's pipeline and token store, as the request tests know them.

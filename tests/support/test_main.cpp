@@ -7,6 +7,7 @@
 #endif
 #include <QFile>
 #include <QThread>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -112,6 +113,11 @@ int main(int argc, char **argv)
 #else
     QCoreApplication app(argc, argv);
 #endif
+#ifdef QT_WIDGETS_LIB
+    // The text cursor stays drawn: a picture taken of a focused field must not depend on the moment
+    // the caret blinked.
+    QApplication::setCursorFlashTime(0);
+#endif
     app.setOrganizationName(QStringLiteral("VelmoraTests"));
     app.setApplicationName(QStringLiteral("velmora_tests"));
 
@@ -133,8 +139,13 @@ int main(int argc, char **argv)
         // Work a test left running (a background request answered a step after the test returned,
         // a photo still decoding for a view that is gone) ends here, so its coroutine frames are
         // freed before the leak check rather than reported as lost. Generous: instrumented builds
-        // on a busy machine are slow.
+        // on a busy machine are slow, and a picture still decoding on the pool hands its result back
+        // only once the pool has run it.
         QTest::qWait(300);
+        if (QThreadPool::globalInstance()->activeThreadCount() > 0) {
+            QThreadPool::globalInstance()->waitForDone(velmora::test::patience(10000));
+            QTest::qWait(300);
+        }
     }
     if (!ran) {
         qCritical("No test class ran%s%s", only ? " named " : "", only ? only : "");

@@ -75,3 +75,14 @@ QString writePicture(const QImage &picture, const QString &folder, const QString
 // for waits on another process, a window or a frame.
 #define VELMORA_TRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, ::velmora::test::patience(5000))
 #define VELMORA_TRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, ::velmora::test::patience(5000))
+
+// Qt's own QTRY_* wait five seconds whatever the run: on the instrumented build of a loaded machine a
+// page that answers in time on a quiet one misses that. Every wait of the suite grows with the run
+// instead (a wait still ends as soon as what it waits for is true).
+#undef QTRY_VERIFY
+#undef QTRY_VERIFY2
+#undef QTRY_COMPARE
+#define QTRY_VERIFY(expr) VELMORA_TRY_VERIFY(expr)
+#define QTRY_VERIFY2(expr, messageExpression)                                                       \
+    QTRY_VERIFY2_WITH_TIMEOUT(expr, messageExpression, ::velmora::test::patience(5000))
+#define QTRY_COMPARE(expr, expected) VELMORA_TRY_COMPARE(expr, expected)

@@ -63,6 +63,15 @@
 #include "kit/media/image_source.h"
 #include "features/contracts/data/contract_repository_impl.h"
 #include "features/contracts/providers/contract_providers.h"
+#include "features/offline_copy/data/offline_copy_repository_impl.h"
+#include "features/offline_copy/providers/offline_copy_providers.h"
+#include "network/offline/encrypted_file_vault.h"
+#include "network/offline/offline_interceptor.h"
+#include "network/offline/offline_sync.h"
+#include "network/offline/secure_vault_keys.h"
+#include "network/offline/snapshot_answers.h"
+
+#include <QStandardPaths>
 
 #include <stdexcept>
 
@@ -75,6 +84,39 @@ std::shared_ptr<AuthRepository> authRepository(const Composition &made)
     DeviceIdHash hash = [deviceId] { return deviceId->hash(); };
     auto remote = std::make_shared<RestAuthRemoteDataSource>(made.pipeline->api(), std::move(hash));
     return std::make_shared<AuthRepositoryImpl>(std::move(remote), made.tokens, made.organization, SessionMapper{});
+}
+
+// The offline copy, in this order: the status (online, nothing saved), the answers over an empty
+// copy, the vault with its key in secure storage, the synchroniser (which puts copies in use in
+// the answers, and is told when they remember something), and the interceptor, last on the main
+// client. The stored copy is loaded after this (`composeObjects`).
+void buildOfflineCopy(Composition &made, const StartupPlatform &platform)
+{
+    made.offlineStatus = std::make_shared<OfflineStatus>();
+    made.snapshotAnswers = std::make_shared<SnapshotAnswers>();
+    std::function<QString()> folder = platform.dataFolder;
+    if (!folder)
+        folder = [] { return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation); };
+    made.vault = std::make_shared<EncryptedFileVault>(
+        QStringLiteral("velmora_events"),
+        std::make_shared<const SecureVaultKeys>(platform.secureStorage, SecureVaultKeys::defaultKeyName()),
+        std::move(folder));
+    const std::weak_ptr<SnapshotAnswers> answers = made.snapshotAnswers;
+    made.offlineSync = std::make_shared<OfflineSync>(made.pipeline->mainClient(), made.vault, made.offlineStatus,
+                                                     [answers](const OfflineCopy &copy) {
+                                                         if (const auto alive = answers.lock())
+                                                             alive->use(copy);
+                                                     });
+    const std::weak_ptr<OfflineSync> sync = made.offlineSync;
+    made.snapshotAnswers->setSeenChanged([sync] {
+        if (const auto alive = sync.lock())
+            alive->seenChanged();
+    });
+    made.offlineInterceptor = std::make_shared<OfflineInterceptor>(made.offlineStatus, made.snapshotAnswers, [sync] {
+        if (const auto alive = sync.lock())
+            alive->changed();
+    });
+    made.pipeline->installOfflineInterceptor(made.offlineInterceptor);
 }
 
 } // namespace
@@ -110,59 +152,67 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
     std::vector<Override> repositories{
         lookupRepositoryProvider.overrideWithValue(
             make_shared<LookupRepositoryImpl>(make_shared<RestLookupRemoteDataSource>(api))),
+        mediaRepositoryProvider.overrideWithValue(
+            std::shared_ptr<MediaRepository>(make_shared<MediaRepositoryImpl>(make_shared<RestMediaRemoteDataSource>(api)))),
         venueRepositoryProvider.overrideWithValue(make_shared<VenueRepositoryImpl>(made.venues, ctx, VenueMapper{})),
         hallRepositoryProvider.overrideWithValue(
             make_shared<HallRepositoryImpl>(make_shared<RestHallRemoteDataSource>(api), ctx, HallMapper{})),
-        bookingRepositoryProvider.overrideWithValue(std::shared_ptr<BookingRepository>(make_shared<BookingRepositoryImpl>(
-            make_shared<RestBookingRemoteDataSource>(api), ctx, BookingMapper{}))),
-        eventRepositoryProvider.overrideWithValue(std::shared_ptr<EventRepository>(make_shared<EventRepositoryImpl>(
-            make_shared<RestEventRemoteDataSource>(api), ctx, EventMapper{}))),
-        inventoryRepositoryProvider.overrideWithValue(make_shared<InventoryRepositoryImpl>(
-            make_shared<RestInventoryRemoteDataSource>(api), InventoryMapper{})),
-        mediaRepositoryProvider.overrideWithValue(
-            std::shared_ptr<MediaRepository>(make_shared<MediaRepositoryImpl>(make_shared<RestMediaRemoteDataSource>(api)))),
         catalogRepositoryProvider.overrideWithValue(std::shared_ptr<CatalogRepository>(
             make_shared<CatalogRepositoryImpl>(make_shared<RestCatalogRemoteDataSource>(api), ctx))),
-        resourceRepositoryProvider.overrideWithValue(std::shared_ptr<ResourceRepository>(
-            make_shared<ResourceRepositoryImpl>(make_shared<RestResourceRemoteDataSource>(api), ctx, ResourceMapper{}))),
         settingsRepositoryProvider.overrideWithValue(std::shared_ptr<SettingsRepository>(
             make_shared<SettingsRepositoryImpl>(make_shared<RestSettingsRemoteDataSource>(api), ctx, SettingsMapper{}))),
-        notificationRepositoryProvider.overrideWithValue(std::shared_ptr<NotificationRepository>(
-            make_shared<NotificationRepositoryImpl>(make_shared<RestNotificationRemoteDataSource>(api)))),
+        customerRepositoryProvider.overrideWithValue(std::shared_ptr<CustomerRepository>(
+            make_shared<CustomerRepositoryImpl>(make_shared<RestCustomerRemoteDataSource>(api)))),
+        bookingRepositoryProvider.overrideWithValue(std::shared_ptr<BookingRepository>(make_shared<BookingRepositoryImpl>(
+            make_shared<RestBookingRemoteDataSource>(api), ctx, BookingMapper{}))),
+        calendarRepositoryProvider.overrideWithValue(std::shared_ptr<CalendarRepository>(make_shared<CalendarRepositoryImpl>(
+            make_shared<RestCalendarRemoteDataSource>(api), ctx, CalendarMapper{}))),
+        paymentRepositoryProvider.overrideWithValue(std::shared_ptr<PaymentRepository>(
+            make_shared<PaymentRepositoryImpl>(make_shared<RestPaymentRemoteDataSource>(api), ctx, PaymentMapper{}))),
+        invoiceRepositoryProvider.overrideWithValue(std::shared_ptr<InvoiceRepository>(
+            make_shared<InvoiceRepositoryImpl>(make_shared<RestInvoiceRemoteDataSource>(api), ctx, InvoiceMapper{}))),
+        contractRepositoryProvider.overrideWithValue(std::shared_ptr<ContractRepository>(make_shared<ContractRepositoryImpl>(
+            make_shared<RestContractRemoteDataSource>(api), ctx, ContractMapper{}))),
+        expenseRepositoryProvider.overrideWithValue(std::shared_ptr<ExpenseRepository>(make_shared<ExpenseRepositoryImpl>(
+            make_shared<RestExpenseRemoteDataSource>(api), ctx, ExpenseMapper{}))),
+        reportRepositoryProvider.overrideWithValue(std::shared_ptr<ReportRepository>(make_shared<ReportRepositoryImpl>(
+            make_shared<RestReportRemoteDataSource>(api), ctx, ReportMapper{}))),
         staffRepositoryProvider.overrideWithValue(std::shared_ptr<StaffRepository>(
             make_shared<StaffRepositoryImpl>(make_shared<RestStaffRemoteDataSource>(api), ctx, StaffMapper{}))),
         workScheduleRepositoryProvider.overrideWithValue(
             std::shared_ptr<WorkScheduleRepository>(make_shared<WorkScheduleRepositoryImpl>(staffPay, StaffPayMapper{}))),
         compensationRepositoryProvider.overrideWithValue(std::shared_ptr<CompensationRepository>(
             make_shared<CompensationRepositoryImpl>(staffPay, ctx, StaffPayMapper{}))),
-        contractRepositoryProvider.overrideWithValue(std::shared_ptr<ContractRepository>(make_shared<ContractRepositoryImpl>(
-            make_shared<RestContractRemoteDataSource>(api), ctx, ContractMapper{}))),
-        invoiceRepositoryProvider.overrideWithValue(std::shared_ptr<InvoiceRepository>(
-            make_shared<InvoiceRepositoryImpl>(make_shared<RestInvoiceRemoteDataSource>(api), ctx, InvoiceMapper{}))),
-        paymentRepositoryProvider.overrideWithValue(std::shared_ptr<PaymentRepository>(
-            make_shared<PaymentRepositoryImpl>(make_shared<RestPaymentRemoteDataSource>(api), ctx, PaymentMapper{}))),
-        // A link carries no money and no wall-clock times: no organization context.
-        bookingLinkRepositoryProvider.overrideWithValue(std::shared_ptr<BookingLinkRepository>(
-            make_shared<BookingLinkRepositoryImpl>(make_shared<RestBookingLinkRemoteDataSource>(api), BookingLinkMapper{}))),
-        customerRepositoryProvider.overrideWithValue(std::shared_ptr<CustomerRepository>(
-            make_shared<CustomerRepositoryImpl>(make_shared<RestCustomerRemoteDataSource>(api)))),
-        calendarRepositoryProvider.overrideWithValue(std::shared_ptr<CalendarRepository>(make_shared<CalendarRepositoryImpl>(
-            make_shared<RestCalendarRemoteDataSource>(api), ctx, CalendarMapper{}))),
-        taskRepositoryProvider.overrideWithValue(std::shared_ptr<TaskRepository>(
-            make_shared<TaskRepositoryImpl>(make_shared<RestTaskRemoteDataSource>(api), TaskMapper{}))),
-        expenseRepositoryProvider.overrideWithValue(std::shared_ptr<ExpenseRepository>(make_shared<ExpenseRepositoryImpl>(
-            make_shared<RestExpenseRemoteDataSource>(api), ctx, ExpenseMapper{}))),
         payrollRepositoryProvider.overrideWithValue(std::shared_ptr<PayrollRepository>(make_shared<PayrollRepositoryImpl>(
             make_shared<RestPayrollRemoteDataSource>(api), ctx, PayrollMapper{}))),
+        eventRepositoryProvider.overrideWithValue(std::shared_ptr<EventRepository>(make_shared<EventRepositoryImpl>(
+            make_shared<RestEventRemoteDataSource>(api), ctx, EventMapper{}))),
+        taskRepositoryProvider.overrideWithValue(std::shared_ptr<TaskRepository>(
+            make_shared<TaskRepositoryImpl>(make_shared<RestTaskRemoteDataSource>(api), TaskMapper{}))),
+        resourceRepositoryProvider.overrideWithValue(std::shared_ptr<ResourceRepository>(
+            make_shared<ResourceRepositoryImpl>(make_shared<RestResourceRemoteDataSource>(api), ctx, ResourceMapper{}))),
+        inventoryRepositoryProvider.overrideWithValue(make_shared<InventoryRepositoryImpl>(
+            make_shared<RestInventoryRemoteDataSource>(api), InventoryMapper{})),
+        notificationRepositoryProvider.overrideWithValue(std::shared_ptr<NotificationRepository>(
+            make_shared<NotificationRepositoryImpl>(make_shared<RestNotificationRemoteDataSource>(api)))),
         marketRequestRepositoryProvider.overrideWithValue(std::shared_ptr<MarketRequestRepository>(
             make_shared<MarketRequestRepositoryImpl>(make_shared<RestMarketRequestRemoteDataSource>(api), ctx,
                                                      MarketRequestMapper{}))),
-        reportRepositoryProvider.overrideWithValue(std::shared_ptr<ReportRepository>(make_shared<ReportRepositoryImpl>(
-            make_shared<RestReportRemoteDataSource>(api), ctx, ReportMapper{}))),
+        // A link carries no money and no wall-clock times: no organization context.
+        bookingLinkRepositoryProvider.overrideWithValue(std::shared_ptr<BookingLinkRepository>(
+            make_shared<BookingLinkRepositoryImpl>(make_shared<RestBookingLinkRemoteDataSource>(api), BookingLinkMapper{}))),
         // Used without signing in: no organization context; the venue zones come with each link.
         publicBookingRepositoryProvider.overrideWithValue(std::shared_ptr<PublicBookingRepository>(
             make_shared<PublicBookingRepositoryImpl>(make_shared<RestPublicBookingRemoteDataSource>(api),
                                                      PublicBookingMapper{}))),
+        // Stops the synchroniser's timers when released at the end of the run.
+        offlineCopyRepositoryProvider.overrideWith([copy = made.offlineCopy, sync = made.offlineSync](Ref ref) {
+            ref.onDispose([sync] {
+                if (sync)
+                    sync->stop();
+            });
+            return copy;
+        }),
     };
     for (Override &row : repositories)
         rows.push_back(std::move(row));
@@ -199,6 +249,18 @@ QCoro::Task<Composition> composeObjects(AppConfig config, StartupPlatform platfo
         .installedApp = made.installedApp,
         .tokens = made.tokens,
     });
+
+    if (platform.keepsOfflineCopy) {
+        buildOfflineCopy(made, platform);
+        // The stored copy answers before the first frame. One that cannot be loaded is logged by
+        // the synchroniser, and the run starts with an empty copy.
+        QCoro::Task<void> loading = made.offlineSync->load();
+        co_await std::move(loading);
+        made.offlineCopy = std::make_shared<OfflineCopyRepositoryImpl>(
+            made.offlineSync, made.offlineStatus, std::make_shared<EventLoopSyncClock>(), platform.offlineReturns);
+    } else {
+        made.offlineCopy = std::make_shared<NoOfflineCopy>();
+    }
 
     made.venues = std::make_shared<RestVenueRemoteDataSource>(made.pipeline->api());
     made.organization->setVenueZoneLoader(made.venues);

@@ -21,6 +21,7 @@
 #include "kit/app_info/read_installed_app.h"
 #include "kit/config/app_config.h"
 #include "i18n/localization/current_language.h"
+#include "network/offline/offline_return.h"
 
 #include <QCoro/QCoroTask>
 
@@ -32,8 +33,14 @@ namespace velmora {
 
 class Clock;
 class DocumentSharer;
+class EncryptedFileVault;
 class ImageSourceResolver;
+class OfflineCopyRepository;
+class OfflineInterceptor;
+class OfflineStatus;
+class OfflineSync;
 class RestVenueRemoteDataSource;
+class SnapshotAnswers;
 
 // What start-up takes from the machine: the program's own are made by `programPlatform`
 // (app/program_platform.h); tests pass theirs.
@@ -45,6 +52,14 @@ struct StartupPlatform {
     // Where pictures come from; the shared cached resolver when none (the demo reads its photos
     // through its own transport).
     std::shared_ptr<ImageSourceResolver> images;
+    // The folder the offline copy's vault lives in; the program's application-data folder when none.
+    std::function<QString()> dataFolder;
+    // Whether the offline copy is built at all. Without it the main client has no offline
+    // interceptor and the offline copy repository is `NoOfflineCopy` (tests whose backend goes
+    // away on purpose and that expect the failure).
+    bool keepsOfflineCopy = true;
+    // How returns of the backend are damped before pages reload.
+    OfflineReturn::Options offlineReturns;
 };
 
 // What was made at start: the overrides, in binding order, and the objects behind them.
@@ -62,6 +77,15 @@ struct Composition {
     std::shared_ptr<ApiPipeline> pipeline;
     // The one venue data source: the venue repository's, and the organization context's zone loader.
     std::shared_ptr<RestVenueRemoteDataSource> venues;
+    // The offline copy, when kept: its status, the answers from it, the vault, the synchroniser
+    // and the interceptor (last on the main client). `offlineCopy` is always set (`NoOfflineCopy`
+    // when none is kept).
+    std::shared_ptr<OfflineStatus> offlineStatus;
+    std::shared_ptr<SnapshotAnswers> snapshotAnswers;
+    std::shared_ptr<EncryptedFileVault> vault;
+    std::shared_ptr<OfflineSync> offlineSync;
+    std::shared_ptr<OfflineInterceptor> offlineInterceptor;
+    std::shared_ptr<OfflineCopyRepository> offlineCopy;
 };
 
 // What the rows bind besides the objects made at start: the machine's clock (under the
@@ -81,10 +105,14 @@ struct ProgramServices {
 // Builds every long-lived object, in this order: the preferences store; the installed program (at
 // most 3 s); the language holder from the stored choice; the token store over secure storage; the
 // organization context; the two HTTP clients on one set of base options (refresh client: language
-// and build interceptors; main client: language, build and authorization interceptors) with the
-// API client over the main one; the venue data source, which becomes the organization context's
+// and build interceptors; main client: language, build and authorization interceptors); then the
+// offline copy: its status, the snapshot answers over an empty copy, the vault "velmora_events"
+// with its key in secure storage, the synchroniser, the offline interceptor appended last to the
+// main client, the stored copy loaded and put in use, and the offline copy repository; the API
+// client over the main client; the venue data source, which becomes the organization context's
 // zone loader. Binds nothing (`overrides` stays empty) and sends no request. An error of the
-// platform's steps (preferences, installed-app read) ends it.
+// platform's steps (preferences, installed-app read) ends it; an offline copy that cannot be loaded
+// (a locked credential store, an unreadable file) does not: it is logged and the copy starts empty.
 QCoro::Task<Composition> composeObjects(AppConfig config, StartupPlatform platform);
 
 // The overrides of a composition's objects with `services`, in this order: configuration, clock,

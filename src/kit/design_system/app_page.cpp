@@ -23,19 +23,6 @@
 #include <QWheelEvent>
 
 namespace velmora {
-namespace {
-
-int sideInsetFor(WindowSize size)
-{
-    switch (size) {
-    case WindowSize::compact: return 16;
-    case WindowSize::medium: return 24;
-    case WindowSize::expanded: return 32;
-    }
-    return 16;
-}
-
-} // namespace
 
 // ---- AppPageHeader ---------------------------------------------------------------------------
 
@@ -313,8 +300,8 @@ AppPage::AppPage(const QString &title, QWidget *parent)
     refreshKey->setContext(Qt::WindowShortcut);
     connect(refreshKey, &QShortcut::activated, this, &AppPage::refresh);
 
-    m_layout->setSideInset(sideInsetFor(WindowSizeContext::windowSize(this)));
-    WindowSizeWatcher::watch(this, [this](WindowSize size) { m_layout->setSideInset(sideInsetFor(size)); });
+    m_layout->setSideInset(pageSideInset(WindowSizeContext::windowSize(this)));
+    WindowSizeWatcher::watch(this, [this](WindowSize size) { m_layout->setSideInset(pageSideInset(size)); });
     resolveBack();
 }
 

@@ -16,6 +16,16 @@ WindowSize windowSizeFor(double width)
     return WindowSize::compact;
 }
 
+int pageSideInset(WindowSize size)
+{
+    switch (size) {
+    case WindowSize::compact: return 16;
+    case WindowSize::medium: return 24;
+    case WindowSize::expanded: return 32;
+    }
+    return 16;
+}
+
 WindowSize WindowSizeContext::windowSize(const QWidget *widget)
 {
     if (!widget)

@@ -21,6 +21,10 @@ struct WindowWidths {
 // compact below 600, medium from 600, expanded from 1100 logical pixels.
 WindowSize windowSizeFor(double width);
 
+// The space at the start and end of a page's content (and of the strips that span it): 16 in a
+// compact window, 24 in a medium one, 32 in an expanded one.
+int pageSideInset(WindowSize size);
+
 // What a view asks of its window: its size class and whether the user's text is large.
 struct WindowSizeContext {
     // The class of the window `widget` is shown in (the widget's own width when it has no window).

@@ -35,6 +35,4 @@ const FutureProvider<int> pendingRequestsProvider{
     },
     {.name = "pendingRequestsProvider", .autoDispose = true}};
 
-const StateProvider<OfflineCopyState> offlineCopyProvider{OfflineCopyState{}};
-
 } // namespace velmora

@@ -1,14 +1,10 @@
 #pragma once
 
 // What the signed-in frame reads beside its pages: the number of booking requests waiting for an
-// answer, and whether pages are shown from the offline copy (until the offline copy is built the
-// program is online). Tests override both.
+// answer, and whether pages are shown from the offline copy (offline_copy_controller.h).
 
 #include "platform/state/providers.h"
-
-#include <QDateTime>
-
-#include <optional>
+#include "shared/state/offline_copy_controller.h"
 
 namespace velmora {
 
@@ -18,13 +14,5 @@ namespace velmora {
 // fails the provider. The shell shows it on the Requests entries, treats loading and failure as 0,
 // and invalidates it in its news check.
 extern const FutureProvider<int> pendingRequestsProvider;
-
-// Whether pages are shown from the offline copy, and when that copy was saved.
-struct OfflineCopyState {
-    bool offline = false;
-    std::optional<QDateTime> savedAt;
-    friend bool operator==(const OfflineCopyState &, const OfflineCopyState &) = default;
-};
-extern const StateProvider<OfflineCopyState> offlineCopyProvider;
 
 } // namespace velmora

@@ -33,6 +33,15 @@
 #include "features/booking_requests/providers/market_request_providers.h"
 #include "features/reports/providers/report_providers.h"
 #include "features/public_booking/providers/public_booking_providers.h"
+#include "features/offline_copy/providers/offline_copy_providers.h"
+#include "network/offline/encrypted_file_vault.h"
+#include "network/offline/offline_copy.h"
+#include "network/offline/offline_interceptor.h"
+#include "network/offline/secure_vault_keys.h"
+#include "network/offline/offline_status.h"
+#include "network/offline/offline_sync.h"
+#include "network/offline/snapshot_answers.h"
+#include "support/storage/switchable_secure_storage.h"
 #include "network/interceptors.h"
 #include "platform/state/provider_container.h"
 #include "kit/di/kit_providers.h"
@@ -42,6 +51,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThreadPool>
 
 #include <typeinfo>
 
@@ -67,11 +81,14 @@ QByteArray envelope(const QJsonValue &data, const QJsonObject &meta = {})
 }
 
 struct Started {
+    QTemporaryDir folder;
     std::shared_ptr<InMemoryPreferences> preferences = std::make_shared<InMemoryPreferences>();
     std::shared_ptr<ScriptedTransport> transport = std::make_shared<ScriptedTransport>();
     Composition made;
 
-    explicit Started(QString storedLanguage = QStringLiteral("en"))
+    explicit Started(QString storedLanguage = QStringLiteral("en"),
+                     std::shared_ptr<SecureStorage> keyring = std::make_shared<InMemorySecureStorage>(),
+                     QString dataFolder = QString())
     {
         const AppConfig config = compositionDemoConfig();
         preferences->setValue(config.storageKeys.locale(), storedLanguage);
@@ -83,14 +100,30 @@ struct Started {
         platform.packageInfo = []() -> QCoro::Task<PackageInfo> {
             co_return PackageInfo{QStringLiteral("1.4.0"), QStringLiteral("57")};
         };
-        platform.secureStorage = std::make_shared<InMemorySecureStorage>();
+        platform.secureStorage = std::move(keyring);
         platform.transport = transport;
+        const QString vaultFolder = dataFolder.isEmpty() ? folder.path() : dataFolder;
+        platform.dataFolder = [vaultFolder] { return vaultFolder; };
         auto settled = settle(bootstrap(config, platform));
         if (!settled.ok())
             throw std::runtime_error("bootstrap failed");
         made = std::move(*settled.value);
     }
 };
+
+// Writes a copy whose snapshot holds the currencies, as a run before this one saved it.
+void storeCopy(std::shared_ptr<SecureStorage> keyring, const QString &folder, const QDateTime &saved)
+{
+    EncryptedFileVault vault(QStringLiteral("velmora_events"), std::make_shared<SecureVaultKeys>(std::move(keyring)),
+                             [folder] { return folder; });
+    OfflineCopy copy;
+    copy.snapshot = QJsonObject{{"records", QJsonObject{{"/currencies", QJsonArray{QStringLiteral("SAR")}}}}};
+    copy.savedAt = saved;
+    copy.owner = OfflineOwner{QStringLiteral("usr-demo-owner"), QStringLiteral("org-demo")};
+    auto written = settle(vault.write(copy.toJson()));
+    if (!written.ok() || !written.value->isOk())
+        throw std::runtime_error("the copy could not be stored");
+}
 
 QStringList typesOf(const std::vector<std::shared_ptr<Interceptor>> &list)
 {
@@ -103,6 +136,8 @@ QStringList typesOf(const std::vector<std::shared_ptr<Interceptor>> &list)
             names << QStringLiteral("build");
         else if (typeid(interceptor) == typeid(AuthInterceptor))
             names << QStringLiteral("auth");
+        else if (typeid(interceptor) == typeid(OfflineInterceptor))
+            names << QStringLiteral("offline");
         else
             names << QStringLiteral("other");
     }
@@ -114,7 +149,8 @@ QStringList typesOf(const std::vector<std::shared_ptr<Interceptor>> &list)
 class CompositionRootTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    // The rows bound today, in the order of the list (later features add theirs in their place).
+    // The rows in the order of the binding list: the program's settings and services, then one
+    // repository per feature, the offline copy last (later features add theirs in their place).
     void overrideRowsInOrder()
     {
         Started started;
@@ -123,25 +159,17 @@ private Q_SLOTS:
             &currentLanguageProvider, &imageResolverProvider, &imageProbeProvider,
             &documentSharerProvider, &installedAppProvider,
             &appUpdateRepositoryProvider,
-            &authRepositoryProvider, &sessionAudienceProvider, &accountNavigatorProvider, &lookupRepositoryProvider,
-            &venueRepositoryProvider, &hallRepositoryProvider, &bookingRepositoryProvider,
-            &eventRepositoryProvider,
-            &inventoryRepositoryProvider,
-            &mediaRepositoryProvider, &catalogRepositoryProvider, &resourceRepositoryProvider,
-            &settingsRepositoryProvider,
-            &notificationRepositoryProvider,
-            &staffRepositoryProvider, &workScheduleRepositoryProvider, &compensationRepositoryProvider,
-            &contractRepositoryProvider,
-            &invoiceRepositoryProvider, &paymentRepositoryProvider,
-            &bookingLinkRepositoryProvider,
-            &customerRepositoryProvider,
-            &calendarRepositoryProvider,
-            &taskRepositoryProvider,
-            &expenseRepositoryProvider,
-            &payrollRepositoryProvider,
-            &marketRequestRepositoryProvider,
-            &reportRepositoryProvider,
+            &authRepositoryProvider, &sessionAudienceProvider, &accountNavigatorProvider,
+            &lookupRepositoryProvider, &mediaRepositoryProvider, &venueRepositoryProvider, &hallRepositoryProvider,
+            &catalogRepositoryProvider, &settingsRepositoryProvider, &customerRepositoryProvider,
+            &bookingRepositoryProvider, &calendarRepositoryProvider, &paymentRepositoryProvider,
+            &invoiceRepositoryProvider, &contractRepositoryProvider, &expenseRepositoryProvider,
+            &reportRepositoryProvider, &staffRepositoryProvider, &workScheduleRepositoryProvider,
+            &compensationRepositoryProvider, &payrollRepositoryProvider, &eventRepositoryProvider,
+            &taskRepositoryProvider, &resourceRepositoryProvider, &inventoryRepositoryProvider,
+            &notificationRepositoryProvider, &marketRequestRepositoryProvider, &bookingLinkRepositoryProvider,
             &publicBookingRepositoryProvider,
+            &offlineCopyRepositoryProvider,
             &publicPageOpenerProvider,
         };
         QStringList bound;
@@ -192,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(typesOf(started.made.pipeline->refreshClient()->interceptors()),
                  QStringList({"language", "build"}));
         QCOMPARE(typesOf(started.made.pipeline->mainClient()->interceptors()),
-                 QStringList({"language", "build", "auth"}));
+                 QStringList({"language", "build", "auth", "offline"}));
         // One language and one build interceptor, shared by both clients.
         QCOMPARE(started.made.pipeline->refreshClient()->interceptors()[0],
                  started.made.pipeline->mainClient()->interceptors()[0]);
@@ -244,6 +272,62 @@ private Q_SLOTS:
         QCOMPARE(started.transport->count("GET", "/venues"), 1);
         QCOMPARE(started.made.organization->venueZones().value(QStringLiteral("ven-palace")).name(),
                  std::optional<QString>(QStringLiteral("Asia/Riyadh")));
+    }
+
+    // A stored copy is in use when start-up ends, before any view exists: a read that cannot reach
+    // the backend is answered from it at once, and the status knows when it was saved.
+    void aStoredCopyIsInUseBeforeTheFirstFrame()
+    {
+        QTemporaryDir folder;
+        auto keyring = std::make_shared<InMemorySecureStorage>();
+        const QDateTime saved(QDate(2026, 3, 1), QTime(18, 30), Qt::UTC);
+        storeCopy(keyring, folder.path(), saved);
+
+        Started started(QStringLiteral("en"), keyring, folder.path());
+        QCOMPARE(started.made.offlineStatus->state().savedAt, std::optional<QDateTime>(saved));
+        QVERIFY(!started.made.offlineStatus->state().offline);
+        started.transport->fail("GET", "/currencies", HttpErrorKind::connectionError);
+        auto read = settle(started.made.pipeline->api()->get(QStringLiteral("/currencies"), {}, RequestAccess::anonymous));
+        QVERIFY(read.ok());
+        QCOMPARE(read.value->data().toArray(), QJsonArray{QStringLiteral("SAR")});
+        QVERIFY(started.made.offlineStatus->state().offline);
+        // The program's binding is that copy's repository.
+        ProviderContainer container(started.made.overrides);
+        QCOMPARE(container.read(offlineCopyRepositoryProvider), started.made.offlineCopy);
+        QCOMPARE(container.read(offlineCopyRepositoryProvider)->state().savedAt, std::optional<QDateTime>(saved));
+    }
+
+    // A copy that cannot be loaded never stops start-up: it is logged and the run starts with an
+    // empty copy (the stored one stays for a later run when only the key could not be read).
+    void aCopyThatCannotLoadNeverStopsStartUp_data()
+    {
+        QTest::addColumn<bool>("lockedKeyring");
+        QTest::newRow("credential store locked") << true;
+        QTest::newRow("file unreadable") << false;
+    }
+    void aCopyThatCannotLoadNeverStopsStartUp()
+    {
+        QFETCH(bool, lockedKeyring);
+        QTemporaryDir folder;
+        auto keyring = std::make_shared<velmora::test::SwitchableSecureStorage>();
+        storeCopy(std::shared_ptr<SecureStorage>(keyring, &keyring->inner), folder.path(),
+                  QDateTime(QDate(2026, 3, 1), QTime(18, 30), Qt::UTC));
+        const QString file = folder.path() + QStringLiteral("/offline/velmora_events.vault");
+        QVERIFY(QFile::exists(file));
+        if (lockedKeyring) {
+            keyring->failReads = true;
+            keyring->onlyKey = SecureVaultKeys::defaultKeyName();
+        } else {
+            // A folder where the file should be: no one can read it as a file, not even root.
+            QVERIFY(QFile::remove(file));
+            QVERIFY(QDir().mkpath(file));
+        }
+
+        Started started(QStringLiteral("en"), keyring, folder.path());
+        QVERIFY(started.made.offlineCopy != nullptr);
+        QCOMPARE(started.made.offlineStatus->state(), OfflineState{});
+        QVERIFY(started.made.snapshotAnswers->copy().isEmpty());
+        QVERIFY(QFile::exists(file));
     }
 
     void missingPreferencesEndStartUp()

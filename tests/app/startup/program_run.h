@@ -17,6 +17,7 @@
 #include "platform/routing/router_view.h"
 
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace velmora::test {
@@ -88,6 +89,10 @@ struct Machine {
     // In place of `secureStorage` when set.
     std::shared_ptr<SecureStorage> keyring;
     std::shared_ptr<demo::DemoBackend> backend;
+    // The application-data folder (the offline copy's vault).
+    std::shared_ptr<QTemporaryDir> dataFolder = std::make_shared<QTemporaryDir>();
+    // How returns of the backend are damped (the program's own unless a test sets them).
+    OfflineReturn::Options offlineReturns;
 
     explicit Machine(std::chrono::milliseconds latency = std::chrono::milliseconds(0))
         : backend(std::make_shared<demo::DemoBackend>(demo::DemoBackend::Options{.latency = latency}))
@@ -106,6 +111,8 @@ struct Machine {
         };
         platform.secureStorage = keyring ? keyring : secureStorage;
         platform.transport = backend;
+        platform.dataFolder = [folder = dataFolder] { return folder->path(); };
+        platform.offlineReturns = offlineReturns;
         return platform;
     }
 };

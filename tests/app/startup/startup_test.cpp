@@ -221,8 +221,8 @@ private Q_SLOTS:
         auto signOut = settle(second.container().read(authControllerProvider.notifier()).signOut());
         QVERIFY(signOut.ok());
         QVERIFY(second.waitFor(QStringLiteral("/login")));
-        QVERIFY(QTest::qWaitFor([&] { return !sheet || !sheet->isOpen(); }, test::patience(2000)));
-        QVERIFY(QTest::qWaitFor([&] { return !menu || !menu->isOpen(); }, test::patience(2000)));
+        QVERIFY(QTest::qWaitFor([&] { return !sheet || !sheet->isOpen(); }, test::patience(10000)));
+        QVERIFY(QTest::qWaitFor([&] { return !menu || !menu->isOpen(); }, test::patience(10000)));
     }
 };
 

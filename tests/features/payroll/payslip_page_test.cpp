@@ -325,6 +325,9 @@ private:
     {
         QTRY_VERIFY(slip->payslip() && slip->payslip()->summary.status == status
                     && slip->view()->shown() == AsyncView::Shown::content);
+        // The new slip's rows are laid out before anything looks at them.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
 
 private Q_SLOTS:

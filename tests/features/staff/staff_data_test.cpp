@@ -790,6 +790,106 @@ private Q_SLOTS:
         QCOMPARE(contractMessage(noCurrency.value->failure()), QStringLiteral("No organization currency: not signed in."));
     }
 
+    // A month's list asks for its first to its last day (a leap February ends on the 29th) with the
+    // page; the page carries the items, its meta and the summary of the whole range, in the
+    // organization's currency.
+    void listingAMonthsAdjustments_data()
+    {
+        QTest::addColumn<QDate>("month");
+        QTest::addColumn<QString>("lastDay");
+        QTest::newRow("leap February") << QDate(2028, 2, 1) << "2028-02-29";
+        QTest::newRow("common February") << QDate(2027, 2, 1) << "2027-02-28";
+        QTest::newRow("December") << QDate(2026, 12, 1) << "2026-12-31";
+    }
+    void listingAMonthsAdjustments()
+    {
+        QFETCH(QDate, month);
+        QFETCH(QString, lastDay);
+        m_context->setCurrency(kwdLike);
+        QJsonObject second = adjustmentJson(lookupJson(1, "Attendance"));
+        second["id"] = "bon-2";
+        m_net->transport->reply("GET", "/staff/stf-sara/bonuses", 200,
+                                envelope(QJsonObject{{"bonuses", QJsonArray{adjustmentJson(lookupJson(0)), second}},
+                                                     {"summary", QJsonObject{{"total", 4650.5}, {"count", 31}}}},
+                                         pageMetaJson(2, 31, 2)));
+        const QDate end = QDate::fromString(lastDay, Qt::ISODate);
+        const auto result =
+            settle(ListBonuses(m_pay).call(QStringLiteral("stf-sara"), month, PageRequest{2, 30}, end));
+        QVERIFY(result.ok() && result.value->isOk());
+        QCOMPARE(ownQuery(m_net->transport->requests("GET", "/staff/stf-sara/bonuses").first()),
+                 (QueryItems{{"date_from", month.toString(Qt::ISODate)},
+                             {"date_to", lastDay},
+                             {"page", "2"},
+                             {"per_page", "30"}}));
+        const BonusPage page = result.value->value();
+        QCOMPARE(page.page.items.size(), 2);
+        QCOMPARE(page.page.items[0].type, BonusType::performance);
+        QCOMPARE(page.page.items[1].id, QStringLiteral("bon-2"));
+        QCOMPARE(page.page.meta.page, 2);
+        // The summary counts the whole month, past this page; rounded to the currency's units.
+        QCOMPARE(page.count, 31);
+        QCOMPARE(page.total, Money(4651, kwdLike));
+    }
+
+    // A list without its summary, or with a summary that is not figures, fails as a broken answer.
+    void brokenAdjustmentSummaryFails_data()
+    {
+        QTest::addColumn<QJsonValue>("summary");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no summary") << QJsonValue() << "Expected \"summary\" to be an object, got null.";
+        QTest::newRow("total as text") << QJsonValue(QJsonObject{{"total", "150"}, {"count", 1}})
+                                       << "Expected \"total\" to be a number, got string.";
+        QTest::newRow("negative total") << QJsonValue(QJsonObject{{"total", -1}, {"count", 1}})
+                                        << "Expected \"total\" to be an amount of zero or more.";
+        QTest::newRow("negative count") << QJsonValue(QJsonObject{{"total", 0}, {"count", -1}})
+                                        << "Expected \"count\" to be a count, got number.";
+    }
+    void brokenAdjustmentSummaryFails()
+    {
+        QFETCH(QJsonValue, summary);
+        QFETCH(QString, message);
+        QJsonObject data{{"deductions", QJsonArray{adjustmentJson(lookupJson(3, "Advance"))}}};
+        if (!summary.isNull())
+            data.insert("summary", summary);
+        m_net->transport->reply("GET", "/staff/stf-sara/deductions", 200, envelope(data, pageMetaJson(1, 1, 1)));
+        const auto result = settle(ListDeductions(m_pay).call(QStringLiteral("stf-sara"), QDate(2026, 3, 1),
+                                                              PageRequest{1, 1}, QDate(2026, 3, 31)));
+        QVERIFY(result.ok() && result.value->isErr());
+        QCOMPARE(contractMessage(result.value->failure()), message);
+    }
+
+    // A member's pay is read from its own endpoint; a bonus is removed by its id as one segment.
+    void readingPayAndRemovingABonus()
+    {
+        QJsonObject scheduled = withKey(payJson(), "is_current", false);
+        scheduled["id"] = "cmp-2";
+        scheduled["effective_from"] = "2026-05-01";
+        m_net->transport->reply("GET", "/staff/stf%2Fsara/compensation", 200,
+                                envelope(QJsonObject{{"compensation", QJsonObject{{"current", payJson()},
+                                                                                  {"history", QJsonArray{scheduled, payJson()}}}}}));
+        const auto pay = settle(LoadCompensation(m_pay).call(QStringLiteral("stf/sara")));
+        QVERIFY(pay.ok() && pay.value->isOk());
+        QCOMPARE(pay.value->value().history.size(), 2);
+        QCOMPARE(pay.value->value().history[0].id, QStringLiteral("cmp-2"));
+        QCOMPARE(pay.value->value().current->commission, Rate{250});
+
+        m_net->transport->reply("DELETE", "/staff/stf-sara/bonuses/bon%2F1", 409,
+                                errorBody(QStringLiteral("ADJUSTMENT_IN_PAYSLIP"), QStringLiteral("On a pay slip.")));
+        Bonus bonus;
+        bonus.id = QStringLiteral("bon/1");
+        bonus.staffId = QStringLiteral("stf-sara");
+        const auto refused = settle(DeleteBonus(m_pay).call(bonus));
+        QVERIFY(refused.ok() && refused.value->isErr());
+        QCOMPARE(m_net->transport->count("DELETE", "/staff/stf-sara/bonuses/bon%2F1"), 1);
+
+        m_context->setCurrency(std::nullopt);
+        m_net->transport->reply("GET", "/staff/stf-sara/compensation", 200,
+                                envelope(QJsonObject{{"compensation", QJsonObject{{"current", payJson()}}}}));
+        const auto noCurrency = settle(m_pay->compensation(QStringLiteral("stf-sara")));
+        QVERIFY(noCurrency.ok() && noCurrency.value->isErr());
+        QCOMPARE(contractMessage(noCurrency.value->failure()), QStringLiteral("No organization currency: not signed in."));
+    }
+
     // Whatever value a hostile server puts in place of any of a pay record's or an adjustment's,
     // the repository gives its value or a typed failure.
     void hostilePayAnswer_data() { addHostileAnswerRows(payJson()); }

@@ -6,6 +6,7 @@
 // overview, of a member who does not sign in and of the pay slips tab in English and Arabic.
 
 #include "features/payroll/presentation/widgets/payslip_views.h"
+#include "features/staff/presentation/details/pay_tab.h"
 #include "features/staff/presentation/details/staff_details_page.h"
 #include "features/staff/presentation/details/staff_overview.h"
 #include "features/staff/presentation/staff_page.h"
@@ -251,7 +252,10 @@ private Q_SLOTS:
             StaffDetailsPage *page = showMember(id, profileTabName(tab));
             QCOMPARE(page->openTab(), tab);
             QCOMPARE(page->tabBar()->selectedIndex(), int(page->visibleTabs().indexOf(tab)));
-            QVERIFY(qobject_cast<AppEmptyCard *>(page->tabContent()));
+            if (tab == ProfileTab::pay)
+                QVERIFY(qobject_cast<StaffPayTab *>(page->tabContent()));
+            else
+                QVERIFY(qobject_cast<AppEmptyCard *>(page->tabContent()));
             delete page;
         }
         StaffDetailsPage *page = showMember(id, QStringLiteral("payslips"));

@@ -9,6 +9,7 @@
 #include "platform/async/event_loop.h"
 #include "features/staff/presentation/staff_pay_state.h"
 #include "features/staff/presentation/staff_state.h"
+#include "features/staff/presentation/details/pay_state.h"
 #include "features/staff/presentation/details/staff_profile_state.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
@@ -153,6 +154,57 @@ public:
     }
 };
 
+// Pay records and the month's adjustments: each list answers its summary, or the failure set for
+// it; records every list request and removal.
+class FakePay final : public CompensationRepository {
+public:
+    QStringList calls;
+    FailurePtr bonusFailure;
+    FailurePtr deductionFailure;
+    int bonusCount = 2;
+    qint64 bonusTotal = 4500;
+
+    QCoro::Task<Result<CompensationHistory>> addCompensation(QString, CompensationInput) override
+    {
+        co_return Ok{CompensationHistory{}};
+    }
+    QCoro::Task<Result<Bonus>> addBonus(QString, BonusInput) override { co_return Ok{Bonus{}}; }
+    QCoro::Task<Result<Deduction>> addDeduction(QString, DeductionInput) override { co_return Ok{Deduction{}}; }
+    QCoro::Task<Result<Unit>> deleteDeduction(QString, QString) override { co_return Ok{Unit{}}; }
+    QCoro::Task<Result<CompensationHistory>> compensation(QString) override { co_return Ok{CompensationHistory{}}; }
+    QCoro::Task<Result<BonusPage>> listBonuses(QString staffId, QDate from, PageRequest page, QDate to) override
+    {
+        calls.append(QStringLiteral("bonuses %1 %2..%3 page %4/%5")
+                         .arg(staffId, from.toString(Qt::ISODate), to.toString(Qt::ISODate))
+                         .arg(page.page)
+                         .arg(page.perPage));
+        co_await afterCurrentStep();
+        if (bonusFailure)
+            co_return Err{bonusFailure};
+        co_return Ok{BonusPage{{}, Money(bonusTotal, sar()), bonusCount}};
+    }
+    QCoro::Task<Result<DeductionPage>> listDeductions(QString staffId, QDate from, PageRequest page, QDate to) override
+    {
+        calls.append(QStringLiteral("deductions %1 %2..%3 page %4/%5")
+                         .arg(staffId, from.toString(Qt::ISODate), to.toString(Qt::ISODate))
+                         .arg(page.page)
+                         .arg(page.perPage));
+        co_await afterCurrentStep();
+        if (deductionFailure)
+            co_return Err{deductionFailure};
+        co_return Ok{DeductionPage{{}, Money(700, sar()), 1}};
+    }
+    QCoro::Task<Result<Unit>> deleteBonus(QString staffId, QString bonusId) override
+    {
+        calls.append(QStringLiteral("delete bonus %1 %2").arg(staffId, bonusId));
+        bonusCount -= 1;
+        bonusTotal -= 1500;
+        co_return Ok{Unit{}};
+    }
+
+    static Currency sar() { return Currency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2}; }
+};
+
 AuthSession sessionOf(const QString &userId, const QString &organizationId)
 {
     AuthSession session;
@@ -176,7 +228,9 @@ private Q_SLOTS:
     {
         m_staff = std::make_shared<FakeStaff>();
         m_schedules = std::make_shared<FakeSchedules>();
+        m_pay = std::make_shared<FakePay>();
         m_container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            compensationRepositoryProvider.overrideWithValue(std::shared_ptr<CompensationRepository>(m_pay)),
             staffRepositoryProvider.overrideWithValue(m_staff),
             workScheduleRepositoryProvider.overrideWithValue(m_schedules),
             sessionProvider.overrideWith([](Ref ref) { return ref.watch(testSessionProvider); }),
@@ -439,6 +493,54 @@ private Q_SLOTS:
         QCOMPARE(m_container->read(operationsRevisionProvider), 5);
     }
 
+    // A month's totals come from both lists' summaries, each asked for one item over the whole
+    // month (a leap February to the 29th), both at once; the bonus list's failure is the totals'
+    // failure before the deduction list's. Removing a bonus bumps the payroll revision, and the
+    // totals read again.
+    void aMonthsTotals_data()
+    {
+        QTest::addColumn<bool>("bonusesFail");
+        QTest::addColumn<bool>("deductionsFail");
+        QTest::addColumn<QString>("failure"); // the failing list's code, or empty
+        QTest::newRow("both answer") << false << false << "";
+        QTest::newRow("bonuses fail") << true << false << "BONUSES";
+        QTest::newRow("deductions fail") << false << true << "DEDUCTIONS";
+        QTest::newRow("both fail") << true << true << "BONUSES";
+    }
+    void aMonthsTotals()
+    {
+        QFETCH(bool, bonusesFail);
+        QFETCH(bool, deductionsFail);
+        QFETCH(QString, failure);
+        if (bonusesFail)
+            m_pay->bonusFailure = NotFoundFailure::make(QStringLiteral("BONUSES"));
+        if (deductionsFail)
+            m_pay->deductionFailure = NotFoundFailure::make(QStringLiteral("DEDUCTIONS"));
+        const PayMonthKey key{QDate(2028, 2, 1), QStringLiteral("stf-1")};
+        const auto totals = adjustmentTotalsProvider(key);
+        show(totals);
+        QCOMPARE(m_pay->calls, (QStringList{"bonuses stf-1 2028-02-01..2028-02-29 page 1/1",
+                                            "deductions stf-1 2028-02-01..2028-02-29 page 1/1"}));
+        QTRY_VERIFY(!m_container->read(totals).isLoading());
+        const AsyncValue<AdjustmentTotals> value = m_container->read(totals);
+        if (!failure.isEmpty()) {
+            QVERIFY(value.hasError());
+            QCOMPARE(value.error()->code(), std::optional<QString>(failure));
+            return;
+        }
+        QCOMPARE(value.value(), (AdjustmentTotals{Money(4500, FakePay::sar()), 2, Money(700, FakePay::sar()), 1}));
+
+        show(staffPayActionsProvider);
+        Bonus bonus;
+        bonus.id = QStringLiteral("bon-1");
+        bonus.staffId = QStringLiteral("stf-1");
+        const auto removed = settle(m_container->read(staffPayActionsProvider.notifier()).deleteBonus(bonus));
+        QVERIFY(removed.ok() && removed.value->isOk());
+        QVERIFY(m_pay->calls.contains(QStringLiteral("delete bonus stf-1 bon-1")));
+        QTRY_COMPARE(m_container->read(totals).valueOrNull() ? m_container->read(totals).value().bonusCount : -1, 1);
+        QCOMPARE(m_container->read(totals).value().bonusTotal, Money(3000, FakePay::sar()));
+    }
+
     // The staff page's query as it goes on the wire, for each tab with each chip and search: the
     // tab's sign-in value, "is_active" unless inactive members are included, "on_leave" only when on,
     // and a search of only spaces sends none.
@@ -609,6 +711,7 @@ private:
 
     std::shared_ptr<FakeStaff> m_staff;
     std::shared_ptr<FakeSchedules> m_schedules;
+    std::shared_ptr<FakePay> m_pay;
     std::unique_ptr<ProviderContainer> m_container;
     std::vector<ProviderSubscription> m_shown;
 };

@@ -1,8 +1,10 @@
 #include "i18n/app_texts/app_localizations.h"
 #include "support/test_support.h"
 
+#include <QRegularExpression>
 #include <QWidget>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace velmora;
@@ -59,7 +61,12 @@ private Q_SLOTS:
             QVERIFY2(!en.isEmpty() && !hasArabicLetter(en), qPrintable(QString::number(i)));
             // A sample address is written alike in both languages.
             const bool address = en == ar && en.contains(QLatin1Char('@')) && !en.contains(QLatin1Char(' '));
-            QVERIFY2(address || hasArabicLetter(ar), qPrintable(en));
+            // A text made only of places and punctuation ("%1, %2.") has no words to translate; its
+            // Arabic differs only in its punctuation.
+            QString words = en;
+            words.remove(QRegularExpression(QStringLiteral("%[0-9]")));
+            const bool onlyPlaces = std::none_of(words.cbegin(), words.cend(), [](QChar c) { return c.isLetter(); });
+            QVERIFY2(address || onlyPlaces || hasArabicLetter(ar), qPrintable(en));
             // A text that inserts values has the same places in both languages.
             for (const QString &mark : {QStringLiteral("%1"), QStringLiteral("%2")})
                 QVERIFY2(en.contains(mark) == ar.contains(mark), qPrintable(en));

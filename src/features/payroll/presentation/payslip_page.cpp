@@ -229,6 +229,9 @@ QVBoxLayout *PayslipPage::freshBody(Section &section)
     }
     section.body = new QWidget;
     section.column->addWidget(section.body);
+    // Shown now, not at the next turn of the event loop (as a widget added to a shown page would
+    // be): a payslip that changes while the page shows never leaves a frame of empty cards.
+    section.body->show();
     return bareColumn(section.body, AppGaps::m);
 }
 

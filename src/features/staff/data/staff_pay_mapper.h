@@ -54,6 +54,20 @@ struct StaffPayMapper {
         adjustment.recordedBy = model.recordedByName;
         return adjustment;
     }
+    // Each item in list order, the page meta kept; the total and count from the summary.
+    template <typename Type>
+    AdjustmentPage<Type> adjustmentPageToDomain(const QList<AdjustmentModel<Type>> &items, const PageMeta &meta,
+                                                const AdjustmentSummaryModel &summary, const Currency &currency) const
+    {
+        AdjustmentPage<Type> page;
+        page.page.meta = meta;
+        page.page.items.reserve(items.size());
+        for (const AdjustmentModel<Type> &item : items)
+            page.page.items.append(adjustmentToDomain(item, currency));
+        page.total = WireValues::priceFromMajor(summary.total, "total", currency);
+        page.count = summary.count;
+        return page;
+    }
     // "type" (its position, when given and sendable), "amount", "date", "note" (trimmed, when not empty).
     template <typename Type>
     QJsonObject adjustmentToJson(const PayAdjustmentInput<Type> &input, const WireEnum<Type> &types) const

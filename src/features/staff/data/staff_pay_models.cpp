@@ -123,4 +123,12 @@ StaffCompensationModel StaffCompensationModel::fromJson(const QJsonObject &json)
     return model;
 }
 
+AdjustmentSummaryModel AdjustmentSummaryModel::fromJson(const QJsonObject &json)
+{
+    AdjustmentSummaryModel model;
+    model.total = JsonRead::number(json, "total");
+    model.count = JsonRead::count(json, "count");
+    return model;
+}
+
 } // namespace velmora

@@ -132,6 +132,15 @@ struct AdjustmentModel {
     }
 };
 using BonusModel = AdjustmentModel<BonusType>;
+
+// The "summary" beside a list of bonuses or deductions: the total (major units) and the count of
+// every entry of the asked range.
+struct AdjustmentSummaryModel {
+    double total = 0;
+    int count = 0;
+
+    static AdjustmentSummaryModel fromJson(const QJsonObject &json);
+};
 using DeductionModel = AdjustmentModel<DeductionType>;
 
 } // namespace velmora

@@ -103,4 +103,51 @@ QCoro::Task<void> RestStaffPayRemoteDataSource::deleteDeduction(QString staffId,
     Q_UNUSED(response);
 }
 
+template <typename Type>
+QCoro::Task<RestStaffPayRemoteDataSource::AdjustmentAnswer<Type>> RestStaffPayRemoteDataSource::adjustments(
+    QString path, QString listKey, const WireEnum<Type> *types, ApiQuery range, PageRequest page) const
+{
+    range.append({QStringLiteral("page"), page.page});
+    range.append({QStringLiteral("per_page"), page.perPage});
+    const ApiResponse response = co_await m_api->get(path, range);
+    AdjustmentAnswer<Type> answer;
+    for (const QJsonObject &item : response.items(listKey))
+        answer.items.append(AdjustmentModel<Type>::fromJson(item, *types));
+    answer.meta = response.pageMeta();
+    answer.summary = AdjustmentSummaryModel::fromJson(response.summary());
+    co_return answer;
+}
+
+QCoro::Task<StaffCompensationModel> RestStaffPayRemoteDataSource::compensation(QString staffId) const
+{
+    const ApiResponse response = co_await m_api->get(staffPayPath(staffId, QStringLiteral("/compensation")));
+    co_return StaffCompensationModel::fromJson(response.one("compensation"));
+}
+
+QCoro::Task<RestStaffPayRemoteDataSource::BonusAnswer> RestStaffPayRemoteDataSource::bonuses(QString staffId,
+                                                                                             ApiQuery range,
+                                                                                             PageRequest page) const
+{
+    QCoro::Task<BonusAnswer> reading = adjustments<BonusType>(staffPayPath(staffId, QStringLiteral("/bonuses")),
+                                                              QStringLiteral("bonuses"), &bonusTypeWire(),
+                                                              std::move(range), page);
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<RestStaffPayRemoteDataSource::DeductionAnswer> RestStaffPayRemoteDataSource::deductions(
+    QString staffId, ApiQuery range, PageRequest page) const
+{
+    QCoro::Task<DeductionAnswer> reading = adjustments<DeductionType>(
+        staffPayPath(staffId, QStringLiteral("/deductions")), QStringLiteral("deductions"), &deductionTypeWire(),
+        std::move(range), page);
+    co_return co_await std::move(reading);
+}
+
+QCoro::Task<void> RestStaffPayRemoteDataSource::deleteBonus(QString staffId, QString bonusId) const
+{
+    const QString path = staffPayPath(staffId, QStringLiteral("/bonuses/")) + pathSegment(bonusId);
+    const ApiResponse response = co_await m_api->del(path);
+    Q_UNUSED(response);
+}
+
 } // namespace velmora

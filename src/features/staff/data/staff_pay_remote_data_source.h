@@ -17,6 +17,15 @@ namespace velmora {
 class RestStaffPayRemoteDataSource {
 public:
     using TimeOffPage = std::pair<QList<TimeOffModel>, PageMeta>;
+    // One page of bonuses or deductions: the items, the page meta and the range's summary.
+    template <typename Type>
+    struct AdjustmentAnswer {
+        QList<AdjustmentModel<Type>> items;
+        PageMeta meta;
+        AdjustmentSummaryModel summary;
+    };
+    using BonusAnswer = AdjustmentAnswer<BonusType>;
+    using DeductionAnswer = AdjustmentAnswer<DeductionType>;
 
     explicit RestStaffPayRemoteDataSource(std::shared_ptr<const ApiClient> api);
 
@@ -43,9 +52,22 @@ public:
     // DELETE "/staff/{id}/deductions/{deductionId}"; the answer's data is not read.
     QCoro::Task<void> deleteDeduction(QString staffId, QString deductionId) const;
 
+    // GET "/staff/{id}/compensation": the member's whole pay under "compensation".
+    QCoro::Task<StaffCompensationModel> compensation(QString staffId) const;
+    // GET "/staff/{id}/bonuses" (or "/deductions") with the range query and "page", "per_page": the
+    // list under "bonuses" (or "deductions"), the page meta and the "summary".
+    QCoro::Task<BonusAnswer> bonuses(QString staffId, ApiQuery range, PageRequest page) const;
+    QCoro::Task<DeductionAnswer> deductions(QString staffId, ApiQuery range, PageRequest page) const;
+    // DELETE "/staff/{id}/bonuses/{bonusId}"; the answer's data is not read.
+    QCoro::Task<void> deleteBonus(QString staffId, QString bonusId) const;
+
 private:
     // The shared time-off reader on `path`.
     QCoro::Task<TimeOffPage> readTimeOff(QString path, ApiQuery query, PageRequest page) const;
+    // The shared reader of both adjustment lists.
+    template <typename Type>
+    QCoro::Task<AdjustmentAnswer<Type>> adjustments(QString path, QString listKey, const WireEnum<Type> *types,
+                                                    ApiQuery range, PageRequest page) const;
 
     std::shared_ptr<const ApiClient> m_api;
 };

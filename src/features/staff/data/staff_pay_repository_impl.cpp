@@ -85,6 +85,37 @@ QCoro::Task<void> deductionRemoved(PayRemote remote, QString staffId, QString de
     co_await std::move(removing);
 }
 
+QCoro::Task<void> bonusRemoved(PayRemote remote, QString staffId, QString bonusId)
+{
+    QCoro::Task<void> removing = remote->deleteBonus(std::move(staffId), std::move(bonusId));
+    co_await std::move(removing);
+}
+
+QCoro::Task<CompensationHistory> payRead(PayRemote remote, PayContext context, StaffPayMapper mapper, QString staffId)
+{
+    QCoro::Task<StaffCompensationModel> reading = remote->compensation(std::move(staffId));
+    const StaffCompensationModel model = co_await std::move(reading);
+    co_return mapper.historyToDomain(model, context->requireCurrency());
+}
+
+QCoro::Task<BonusPage> bonusPage(PayRemote remote, PayContext context, StaffPayMapper mapper, QString staffId,
+                                 QDate from, PageRequest page, QDate to)
+{
+    QCoro::Task<RestStaffPayRemoteDataSource::BonusAnswer> reading =
+        remote->bonuses(std::move(staffId), mapper.daysToQuery(from, to), page);
+    const RestStaffPayRemoteDataSource::BonusAnswer answer = co_await std::move(reading);
+    co_return mapper.adjustmentPageToDomain(answer.items, answer.meta, answer.summary, context->requireCurrency());
+}
+
+QCoro::Task<DeductionPage> deductionPage(PayRemote remote, PayContext context, StaffPayMapper mapper, QString staffId,
+                                         QDate from, PageRequest page, QDate to)
+{
+    QCoro::Task<RestStaffPayRemoteDataSource::DeductionAnswer> reading =
+        remote->deductions(std::move(staffId), mapper.daysToQuery(from, to), page);
+    const RestStaffPayRemoteDataSource::DeductionAnswer answer = co_await std::move(reading);
+    co_return mapper.adjustmentPageToDomain(answer.items, answer.meta, answer.summary, context->requireCurrency());
+}
+
 } // namespace
 
 WorkScheduleRepositoryImpl::WorkScheduleRepositoryImpl(std::shared_ptr<const RestStaffPayRemoteDataSource> remote,
@@ -149,6 +180,28 @@ QCoro::Task<Result<Deduction>> CompensationRepositoryImpl::addDeduction(QString 
 QCoro::Task<Result<Unit>> CompensationRepositoryImpl::deleteDeduction(QString staffId, QString deductionId)
 {
     return guard(deductionRemoved(m_remote, std::move(staffId), std::move(deductionId)));
+}
+
+QCoro::Task<Result<CompensationHistory>> CompensationRepositoryImpl::compensation(QString staffId)
+{
+    return guard(payRead(m_remote, m_context, m_mapper, std::move(staffId)));
+}
+
+QCoro::Task<Result<BonusPage>> CompensationRepositoryImpl::listBonuses(QString staffId, QDate from, PageRequest page,
+                                                                       QDate to)
+{
+    return guard(bonusPage(m_remote, m_context, m_mapper, std::move(staffId), from, page, to));
+}
+
+QCoro::Task<Result<DeductionPage>> CompensationRepositoryImpl::listDeductions(QString staffId, QDate from,
+                                                                              PageRequest page, QDate to)
+{
+    return guard(deductionPage(m_remote, m_context, m_mapper, std::move(staffId), from, page, to));
+}
+
+QCoro::Task<Result<Unit>> CompensationRepositoryImpl::deleteBonus(QString staffId, QString bonusId)
+{
+    return guard(bonusRemoved(m_remote, std::move(staffId), std::move(bonusId)));
 }
 
 } // namespace velmora

@@ -38,6 +38,11 @@ public:
     QCoro::Task<Result<Bonus>> addBonus(QString staffId, BonusInput input) override;
     QCoro::Task<Result<Deduction>> addDeduction(QString staffId, DeductionInput input) override;
     QCoro::Task<Result<Unit>> deleteDeduction(QString staffId, QString deductionId) override;
+    QCoro::Task<Result<CompensationHistory>> compensation(QString staffId) override;
+    QCoro::Task<Result<BonusPage>> listBonuses(QString staffId, QDate from, PageRequest page, QDate to) override;
+    QCoro::Task<Result<DeductionPage>> listDeductions(QString staffId, QDate from, PageRequest page,
+                                                      QDate to) override;
+    QCoro::Task<Result<Unit>> deleteBonus(QString staffId, QString bonusId) override;
 
 private:
     std::shared_ptr<const RestStaffPayRemoteDataSource> m_remote;

@@ -91,30 +91,28 @@ ValidationFailurePtr TimeOffInput::validate() const
 
 ValidationFailurePtr CompensationInput::validate() const
 {
+    namespace F = CompensationFields;
     Validator validator;
-    const QString rateKey = QStringLiteral("rate");
-    const QString targetKey = QStringLiteral("bonusTarget");
-    const QString amountKey = QStringLiteral("bonusAmount");
-    validator.check(payType && *payType != PayType::unknown, QStringLiteral("payType"), ValidationReason::required);
-    validator.check(!rate.isNegative(), rateKey, ValidationReason::outOfRange);
-    validator.check(commission.hundredths >= 0 && commission.hundredths <= 10000, QStringLiteral("commissionPct"),
+    validator.check(payType && *payType != PayType::unknown, F::payType, ValidationReason::required);
+    validator.check(!rate.isNegative(), F::rate, ValidationReason::outOfRange);
+    validator.check(commission.hundredths >= 0 && commission.hundredths <= 10000, F::commission,
                     ValidationReason::outOfRange);
-    validator.check(!allowances || !allowances->isNegative(), QStringLiteral("allowances"), ValidationReason::outOfRange);
-    validator.check(!bonusTarget || bonusTarget->isPositive(), targetKey, ValidationReason::outOfRange);
-    validator.check(!bonusAmount || bonusAmount->isPositive(), amountKey, ValidationReason::outOfRange);
-    validator.check(!bonusTarget || bonusAmount, amountKey, ValidationReason::required);
-    validator.check(!bonusAmount || bonusTarget, targetKey, ValidationReason::required);
-    validator.check(note.trimmed().size() <= staffPayNoteMaxLength, QStringLiteral("note"), ValidationReason::tooLong);
-    validator.check(rate.isPositive() || commission.hundredths > 0, rateKey, ValidationReason::required);
+    validator.check(!allowances || !allowances->isNegative(), F::allowances, ValidationReason::outOfRange);
+    validator.check(!bonusTarget || bonusTarget->isPositive(), F::bonusTarget, ValidationReason::outOfRange);
+    validator.check(!bonusAmount || bonusAmount->isPositive(), F::bonusAmount, ValidationReason::outOfRange);
+    validator.check(!bonusTarget || bonusAmount, F::bonusAmount, ValidationReason::required);
+    validator.check(!bonusAmount || bonusTarget, F::bonusTarget, ValidationReason::required);
+    validator.check(note.trimmed().size() <= staffPayNoteMaxLength, F::note, ValidationReason::tooLong);
+    validator.check(rate.isPositive() || commission.hundredths > 0, F::rate, ValidationReason::required);
     return validator.failure();
 }
 
 ValidationFailurePtr validatePayAdjustment(bool hasKnownType, const Money &amount, const QString &note)
 {
     Validator validator;
-    validator.check(hasKnownType, QStringLiteral("type"), ValidationReason::required);
-    validator.check(amount.isPositive(), QStringLiteral("amount"), ValidationReason::outOfRange);
-    validator.check(note.trimmed().size() <= staffPayNoteMaxLength, QStringLiteral("note"), ValidationReason::tooLong);
+    validator.check(hasKnownType, AdjustmentFields::type, ValidationReason::required);
+    validator.check(amount.isPositive(), AdjustmentFields::amount, ValidationReason::outOfRange);
+    validator.check(note.trimmed().size() <= staffPayNoteMaxLength, AdjustmentFields::note, ValidationReason::tooLong);
     return validator.failure();
 }
 

@@ -180,6 +180,26 @@ struct CompensationInput {
     friend bool operator==(const CompensationInput &, const CompensationInput &) = default;
 };
 
+// The validation keys of a pay change's fields.
+namespace CompensationFields {
+inline const QString effectiveFrom = QStringLiteral("effectiveFrom");
+inline const QString payType = QStringLiteral("payType");
+inline const QString rate = QStringLiteral("rate");
+inline const QString commission = QStringLiteral("commissionPct");
+inline const QString allowances = QStringLiteral("allowances");
+inline const QString bonusTarget = QStringLiteral("bonusTarget");
+inline const QString bonusAmount = QStringLiteral("bonusAmount");
+inline const QString note = QStringLiteral("note");
+} // namespace CompensationFields
+
+// The validation keys of a bonus's or deduction's fields.
+namespace AdjustmentFields {
+inline const QString type = QStringLiteral("type");
+inline const QString amount = QStringLiteral("amount");
+inline const QString date = QStringLiteral("date");
+inline const QString note = QStringLiteral("note");
+} // namespace AdjustmentFields
+
 enum class BonusType { performance, attendance, achievement, overtime, other, unknown };
 // An `advance` is a salary advance that the pay slip of its month takes back.
 enum class DeductionType { absence, late, damage, advance, other, unknown };
@@ -228,6 +248,27 @@ struct PayAdjustmentInput {
 using BonusInput = PayAdjustmentInput<BonusType>;
 using DeductionInput = PayAdjustmentInput<DeductionType>;
 
+// One page of a member's bonuses or deductions over a range of days, with the total and count of
+// every entry of the range (not only of this page).
+template <typename Type>
+struct AdjustmentPage {
+    Paged<PayAdjustment<Type>> page;
+    Money total;
+    int count = 0;
+};
+using BonusPage = AdjustmentPage<BonusType>;
+using DeductionPage = AdjustmentPage<DeductionType>;
+
+// A member's bonuses and deductions of one month, added up by the server.
+struct AdjustmentTotals {
+    Money bonusTotal;
+    int bonusCount = 0;
+    Money deductionTotal;
+    int deductionCount = 0;
+
+    friend bool operator==(const AdjustmentTotals &, const AdjustmentTotals &) = default;
+};
+
 // ---------------------------------------------------------------------------------------------
 // Repositories. Every call gives a result and never throws for data errors.
 
@@ -255,6 +296,13 @@ public:
     virtual QCoro::Task<Result<Bonus>> addBonus(QString staffId, BonusInput input) = 0;
     virtual QCoro::Task<Result<Deduction>> addDeduction(QString staffId, DeductionInput input) = 0;
     virtual QCoro::Task<Result<Unit>> deleteDeduction(QString staffId, QString deductionId) = 0;
+    // The member's current record and every record, newest first as the server orders them.
+    virtual QCoro::Task<Result<CompensationHistory>> compensation(QString staffId) = 0;
+    // The entries dated from `from` to `to` (both inclusive), one page, with the range's total.
+    virtual QCoro::Task<Result<BonusPage>> listBonuses(QString staffId, QDate from, PageRequest page, QDate to) = 0;
+    virtual QCoro::Task<Result<DeductionPage>> listDeductions(QString staffId, QDate from, PageRequest page,
+                                                              QDate to) = 0;
+    virtual QCoro::Task<Result<Unit>> deleteBonus(QString staffId, QString bonusId) = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -337,6 +385,52 @@ public:
 
 private:
     std::shared_ptr<WorkScheduleRepository> m_repository;
+};
+
+class LoadCompensation {
+public:
+    explicit LoadCompensation(std::shared_ptr<CompensationRepository> repository) : m_repository(std::move(repository)) {}
+    QCoro::Task<Result<CompensationHistory>> call(QString staffId) const
+    {
+        return m_repository->compensation(std::move(staffId));
+    }
+
+private:
+    std::shared_ptr<CompensationRepository> m_repository;
+};
+
+class ListBonuses {
+public:
+    explicit ListBonuses(std::shared_ptr<CompensationRepository> repository) : m_repository(std::move(repository)) {}
+    QCoro::Task<Result<BonusPage>> call(QString staffId, QDate from, PageRequest page, QDate to) const
+    {
+        return m_repository->listBonuses(std::move(staffId), from, page, to);
+    }
+
+private:
+    std::shared_ptr<CompensationRepository> m_repository;
+};
+
+class ListDeductions {
+public:
+    explicit ListDeductions(std::shared_ptr<CompensationRepository> repository) : m_repository(std::move(repository)) {}
+    QCoro::Task<Result<DeductionPage>> call(QString staffId, QDate from, PageRequest page, QDate to) const
+    {
+        return m_repository->listDeductions(std::move(staffId), from, page, to);
+    }
+
+private:
+    std::shared_ptr<CompensationRepository> m_repository;
+};
+
+// Removes a bonus, without validation (the server refuses one a pay slip holds).
+class DeleteBonus {
+public:
+    explicit DeleteBonus(std::shared_ptr<CompensationRepository> repository) : m_repository(std::move(repository)) {}
+    QCoro::Task<Result<Unit>> call(Bonus bonus) const { return m_repository->deleteBonus(bonus.staffId, bonus.id); }
+
+private:
+    std::shared_ptr<CompensationRepository> m_repository;
 };
 
 // Removes a deduction, without validation.

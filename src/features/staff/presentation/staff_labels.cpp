@@ -46,6 +46,18 @@ QString StaffLabels::payType(const AppLocalizations &texts, const VelmoraKitLoca
     return UnknownValueLabels::unknownLabel(kit, typeName);
 }
 
+QString StaffLabels::payRateOf(const AppLocalizations &texts, PayType type, const QString &rate)
+{
+    switch (type) {
+    case PayType::monthly: return texts.staffPayAMonth(rate);
+    case PayType::daily: return texts.staffPayADay(rate);
+    case PayType::hourly: return texts.staffPayAnHour(rate);
+    case PayType::perEvent: return texts.staffPayAnEvent(rate);
+    case PayType::unknown: break;
+    }
+    return rate;
+}
+
 QString StaffLabels::bonusType(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, BonusType type,
                                const std::optional<QString> &typeName)
 {

@@ -23,6 +23,9 @@ struct StaffLabels {
     // (the kit's unknown-value label), and so do the three below.
     static QString payType(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, PayType type,
                            const std::optional<QString> &typeName = std::nullopt);
+    // A formatted rate with its period: "… a month", "… a day", "… an hour", "… an event"; the
+    // formatted rate alone for an unknown pay type.
+    static QString payRateOf(const AppLocalizations &texts, PayType type, const QString &rate);
     // "Performance", "Attendance", "Achievement", "Overtime", "Other bonus".
     static QString bonusType(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, BonusType type,
                              const std::optional<QString> &typeName = std::nullopt);

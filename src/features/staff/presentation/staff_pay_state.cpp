@@ -73,6 +73,12 @@ QCoro::Task<Outcome<Unit>> StaffPayActions::deleteDeduction(Deduction deduction)
                    StaffPayChanged{ref()});
 }
 
+QCoro::Task<Outcome<Unit>> StaffPayActions::deleteBonus(Bonus bonus)
+{
+    const DeleteBonus remove = ref().read(deleteBonusProvider);
+    return execute([remove, bonus = std::move(bonus)] { return remove.call(bonus); }, StaffPayChanged{ref()});
+}
+
 const NotifierProvider<StaffPayActions> staffPayActionsProvider{
     {.name = "staffPayActionsProvider", .autoDispose = true}};
 

@@ -26,6 +26,8 @@ public:
     QCoro::Task<Outcome<Bonus>> addBonus(QString staffId, BonusInput input);
     QCoro::Task<Outcome<Deduction>> addDeduction(QString staffId, DeductionInput input);
     QCoro::Task<Outcome<Unit>> deleteDeduction(Deduction deduction);
+    // The server refuses a bonus a pay slip holds.
+    QCoro::Task<Outcome<Unit>> deleteBonus(Bonus bonus);
 };
 
 // One instance while a sheet or page watches it; every sheet of schedules, time off and pay reads

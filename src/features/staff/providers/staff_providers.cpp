@@ -56,4 +56,18 @@ const Provider<DeleteDeduction> deleteDeductionProvider{
     [](Ref ref) { return DeleteDeduction(ref.watch(compensationRepositoryProvider)); },
     {.name = "deleteDeductionProvider"}};
 
+const Provider<LoadCompensation> loadCompensationProvider{
+    [](Ref ref) { return LoadCompensation(ref.watch(compensationRepositoryProvider)); },
+    {.name = "loadCompensationProvider"}};
+
+const Provider<ListBonuses> listBonusesProvider{
+    [](Ref ref) { return ListBonuses(ref.watch(compensationRepositoryProvider)); }, {.name = "listBonusesProvider"}};
+
+const Provider<ListDeductions> listDeductionsProvider{
+    [](Ref ref) { return ListDeductions(ref.watch(compensationRepositoryProvider)); },
+    {.name = "listDeductionsProvider"}};
+
+const Provider<DeleteBonus> deleteBonusProvider{
+    [](Ref ref) { return DeleteBonus(ref.watch(compensationRepositoryProvider)); }, {.name = "deleteBonusProvider"}};
+
 } // namespace velmora

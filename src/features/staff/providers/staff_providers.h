@@ -43,5 +43,9 @@ extern const Provider<ChangeCompensation> changeCompensationProvider;
 extern const Provider<AddBonus> addBonusProvider;
 extern const Provider<AddDeduction> addDeductionProvider;
 extern const Provider<DeleteDeduction> deleteDeductionProvider;
+extern const Provider<LoadCompensation> loadCompensationProvider;
+extern const Provider<ListBonuses> listBonusesProvider;
+extern const Provider<ListDeductions> listDeductionsProvider;
+extern const Provider<DeleteBonus> deleteBonusProvider;
 
 } // namespace velmora

@@ -3,6 +3,7 @@
 #include "features/accounts/providers/auth_providers.h"
 #include "features/payroll/presentation/widgets/payslip_views.h"
 #include "features/staff/presentation/details/staff_overview.h"
+#include "features/staff/presentation/details/pay_tab.h"
 #include "features/staff/presentation/staff_pay_state.h"
 #include "features/staff/presentation/staff_state.h"
 #include "features/staff/presentation/widgets/staff_member_actions.h"
@@ -172,7 +173,10 @@ void StaffDetailsPage::showProfile(const StaffProfile &profile)
     m_profile = profile;
     for (const StaffAction action : staffHeaderActions)
         m_actions.value(action)->setVisible(profile.member.can(action));
-    m_built.reset(); // the open tab shows the member as now loaded
+    // The open tab shows the member as now loaded; the pay slips list and the pay tab follow the
+    // payroll revision themselves and stay (a sheet they opened reports back to them).
+    if (m_open != ProfileTab::payslips && m_open != ProfileTab::pay)
+        m_built.reset();
     retranslate();
     refreshTabs();
 }
@@ -196,17 +200,17 @@ void StaffDetailsPage::buildTab()
 {
     if (!m_profile)
         return;
-    // The pay slips list follows the payroll revision itself: it stays as it is when only the
-    // member reloads.
-    if (m_built == m_open && m_open == ProfileTab::payslips && m_content)
+    // The pay slips list and the pay tab follow the payroll revision themselves: they stay as they
+    // are when only the member reloads.
+    if (m_built == m_open && (m_open == ProfileTab::payslips || m_open == ProfileTab::pay) && m_content)
         return;
     delete m_content;
     QWidget *content = nullptr;
     switch (m_open) {
     case ProfileTab::overview: content = new StaffOverview(*m_profile, m_tabHost); break;
     case ProfileTab::payslips: content = new MemberPayslipsView(m_staffId, m_tabHost); break;
-    case ProfileTab::schedule:
-    case ProfileTab::pay: content = comingTab(m_tabHost); break;
+    case ProfileTab::pay: content = new StaffPayTab(m_staffId, m_tabHost); break;
+    case ProfileTab::schedule: content = comingTab(m_tabHost); break;
     }
     m_content = content;
     m_built = m_open;

@@ -87,6 +87,9 @@ private:
         m_container = std::make_unique<ProviderContainer>(m_world->overrides());
         m_window = windowWith(*m_container, language, width, height);
         m_language = std::make_unique<InterfaceLanguageBinding>(*m_container);
+        // The kit's test window pins its language; the program's windows follow the language
+        // owner, as this one must for the top bar's switch to change it.
+        m_window->unsetLocale();
         m_column = new QVBoxLayout(m_window.get());
         m_column->setContentsMargins(0, 0, 0, 0);
     }
@@ -336,8 +339,14 @@ private Q_SLOTS:
         QCOMPARE(flow->state()->step(), BookStep::details);
         QCOMPARE(flow->state()->choice(), choice);
         QCOMPARE(named<AppTextField>(flow->stepView(), "contactFirstName")->text(), QStringLiteral("Fahad"));
+        // Back past the menu to the when step: what was typed there is still there.
         pagesClick(flow->backButton());
-        QCOMPARE(named<AppTextField>(flow->stepView(), "guests")->text(), QStringLiteral("400"));
+        QCOMPARE(flow->state()->step(), BookStep::menu);
+        pagesClick(flow->backButton());
+        QCOMPARE(flow->header()->text(), QStringLiteral("الخطوة ١ من ٤: الموعد"));
+        auto *guests = named<AppTextField>(flow->stepView(), "guests");
+        QVERIFY(guests);
+        QCOMPARE(guests->text(), QStringLiteral("400"));
     }
 
     // The content keeps 16, 24 or 32 from the window's sides and at most 720 or 1100 wide.

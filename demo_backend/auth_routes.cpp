@@ -5,6 +5,7 @@
 // demo sends no e-mail. Passwords are kept only as salted SHA-256 hashes; nothing here logs them.
 
 #include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_collections.h"
 #include "demo_backend/demo_features.h"
 #include "demo_backend/demo_store.h"
 
@@ -495,10 +496,32 @@ QString bearerOf(const DemoRequest &request)
 
 // --- Answers ----------------------------------------------------------------------------------
 
+// The user's "staff_id" is the team member whose record names this sign-in (none when no member
+// does), as the team's records say now: giving or removing a member's sign-in changes it.
+QJsonObject withStaffLink(DemoBackend &backend, QJsonObject identity)
+{
+    QJsonObject user = identity.value(QStringLiteral("user")).toObject();
+    const QString userId = user.value(QStringLiteral("id")).toString();
+    const QString organizationId =
+        identity.value(QStringLiteral("organization")).toObject().value(QStringLiteral("id")).toString();
+    QJsonValue staffId = QJsonValue::Null;
+    if (!userId.isEmpty() && !organizationId.isEmpty()) {
+        for (const QJsonObject &member : backend.store().records(collections::staff, organizationId).all()) {
+            if (member.value(QStringLiteral("member_id")).toString() == userId) {
+                staffId = member.value(QStringLiteral("id"));
+                break;
+            }
+        }
+    }
+    user.insert(QStringLiteral("staff_id"), staffId);
+    identity.insert(QStringLiteral("user"), user);
+    return identity;
+}
+
 // The organization part follows the organization's saved settings (name, currency, zone).
 QJsonObject identityFor(Accounts &accounts, const DemoRequest &request, const Account &account)
 {
-    return request.localized(withSavedOrganization(accounts.backend(), account.identity));
+    return request.localized(withStaffLink(accounts.backend(), withSavedOrganization(accounts.backend(), account.identity)));
 }
 
 DemoReply sessionAnswer(Accounts &accounts, const DemoRequest &request, const DemoTokens &tokens, const Account &account)

@@ -43,6 +43,8 @@ void registerDemoFeatures(DemoBackend &backend)
     registerReportRoutes(backend);
     // The public booking pages' endpoints.
     registerPublicBookingRoutes(backend);
+    // The dashboard.
+    registerDashboardRoutes(backend);
     // The offline snapshot.
     registerOfflineSnapshotRoutes(backend);
 }

@@ -102,6 +102,11 @@ void registerPayrollRoutes(DemoBackend &backend);
 // (report_routes.cpp). Registered after the bookings and the expenses, whose rules it reads.
 void registerReportRoutes(DemoBackend &backend);
 
+// The dashboard: the venues and the sales, operations and finance overviews the member may read,
+// gathered from the other endpoints' answers (dashboard_routes.cpp). Registered after every route
+// it reads.
+void registerDashboardRoutes(DemoBackend &backend);
+
 // The offline snapshot: everything the member may read, gathered from the other endpoints, with
 // an entity tag per data state (offline_snapshot_routes.cpp). Registered last.
 void registerOfflineSnapshotRoutes(DemoBackend &backend);

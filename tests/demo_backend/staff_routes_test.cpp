@@ -542,6 +542,18 @@ private Q_SLOTS:
         QCOMPARE(refused.failure()->kind(), FailureKind::forbidden);
     }
 
+    // The sign-in's answer names the team member it is linked to (none for the owner's).
+    void theSignInNamesItsTeamProfile()
+    {
+        const Result<ApiResponse> sales = m_demo->signInAs("sales@velmoraevents.com");
+        QVERIFY(sales.isOk());
+        QCOMPARE(sales.value().one("user").value("staff_id").toString(), QStringLiteral("stf-palace-khalid"));
+        const Result<ApiResponse> owner = m_demo->signIn();
+        QVERIFY(owner.isOk());
+        QVERIFY(owner.value().one("user").value("staff_id").isNull());
+        QVERIFY(owner.value().one("user").contains("staff_id"));
+    }
+
     void aMemberSeesTheirOwnWeekAndTimeOff()
     {
         // The sales member lacks the staff permission but has a team profile of his own.

@@ -54,6 +54,8 @@
 #include "features/booking_requests/providers/market_request_providers.h"
 #include "features/reports/data/report_repository_impl.h"
 #include "features/reports/providers/report_providers.h"
+#include "features/dashboard/data/dashboard_repository_impl.h"
+#include "features/dashboard/providers/dashboard_providers.h"
 #include "features/public_booking/data/public_booking_repository_impl.h"
 #include "features/public_booking/providers/public_booking_providers.h"
 #include "network/security/device_id.h"
@@ -205,6 +207,8 @@ std::vector<Override> bindingRows(const Composition &made, const ProgramServices
         publicBookingRepositoryProvider.overrideWithValue(std::shared_ptr<PublicBookingRepository>(
             make_shared<PublicBookingRepositoryImpl>(make_shared<RestPublicBookingRemoteDataSource>(api),
                                                      PublicBookingMapper{}))),
+        dashboardRepositoryProvider.overrideWithValue(std::shared_ptr<DashboardRepository>(make_shared<DashboardRepositoryImpl>(
+            make_shared<RestDashboardRemoteDataSource>(api), ctx, DashboardMapper{}))),
         // Stops the synchroniser's timers when released at the end of the run.
         offlineCopyRepositoryProvider.overrideWith([copy = made.offlineCopy, sync = made.offlineSync](Ref ref) {
             ref.onDispose([sync] {

@@ -37,7 +37,9 @@
 #include "features/payroll/presentation/payslip_page.h"
 #include "features/payroll/presentation/payroll_page.h"
 #include "features/staff/presentation/details/staff_details_page.h"
+#include "features/staff/presentation/schedule/my_work_page.h"
 #include "features/booking_requests/presentation/requests_page.h"
+#include "features/dashboard/presentation/dashboard_page.h"
 #include "features/booking_requests/presentation/request_details_page.h"
 #include "features/reports/presentation/item_profit_page.h"
 #include "features/public_booking/presentation/book_page.h"
@@ -110,7 +112,7 @@ QWidget *notFoundPage(QWidget *host, const RouteMatch &)
 
 QWidget *dashboardPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/dashboard"));
+    return new DashboardPage(host);
 }
 
 QWidget *calendarPage(QWidget *host, const RouteMatch &)
@@ -297,7 +299,7 @@ QWidget *morePage(QWidget *host, const RouteMatch &)
 
 QWidget *myWorkPage(QWidget *host, const RouteMatch &)
 {
-    return placeholder(host, QStringLiteral("/my-work"));
+    return new MyWorkPage(host);
 }
 
 QWidget *myPayslipPage(QWidget *host, const RouteMatch &match)

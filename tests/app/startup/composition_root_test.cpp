@@ -32,6 +32,7 @@
 #include "features/payroll/providers/payroll_providers.h"
 #include "features/booking_requests/providers/market_request_providers.h"
 #include "features/reports/providers/report_providers.h"
+#include "features/dashboard/providers/dashboard_providers.h"
 #include "features/public_booking/providers/public_booking_providers.h"
 #include "features/offline_copy/providers/offline_copy_providers.h"
 #include "network/offline/encrypted_file_vault.h"
@@ -169,6 +170,7 @@ private Q_SLOTS:
             &taskRepositoryProvider, &resourceRepositoryProvider, &inventoryRepositoryProvider,
             &notificationRepositoryProvider, &marketRequestRepositoryProvider, &bookingLinkRepositoryProvider,
             &publicBookingRepositoryProvider,
+            &dashboardRepositoryProvider,
             &offlineCopyRepositoryProvider,
             &publicPageOpenerProvider,
         };
@@ -200,6 +202,7 @@ private Q_SLOTS:
         QVERIFY(container.read(workScheduleRepositoryProvider) != nullptr);
         QVERIFY(container.read(compensationRepositoryProvider) != nullptr);
         QVERIFY(container.read(calendarRepositoryProvider) != nullptr);
+        QVERIFY(container.read(dashboardRepositoryProvider) != nullptr);
         QVERIFY(container.read(sessionAudienceProvider) != nullptr);
         // The account pages' navigator drives the program's router.
         const AccountNavigator navigate = container.read(accountNavigatorProvider);

@@ -2,7 +2,7 @@
 #include "support/storage/switchable_secure_storage.h"
 
 #include "app/links/screen_protection.h"
-#include "app/router/placeholder_page.h"
+#include "features/dashboard/presentation/dashboard_page.h"
 #include "shell/shell_pages.h"
 #include "features/accounts/providers/auth_providers.h"
 #include "features/accounts/presentation/login_page.h"
@@ -204,7 +204,7 @@ private Q_SLOTS:
         QVERIFY(second.start(machine));
         QVERIFY(second.waitFor(QStringLiteral("/dashboard")));
         QWidget *dashboard = second.page();
-        QVERIFY(qobject_cast<PlaceholderPage *>(dashboard));
+        QVERIFY(qobject_cast<DashboardPage *>(dashboard));
 
         auto *content = new QLabel(QStringLiteral("sheet"));
         AppOverlayRoute *opened = openAppOverlay(dashboard, content, AppOverlayKind::sheet);

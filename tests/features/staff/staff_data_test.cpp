@@ -642,6 +642,40 @@ private Q_SLOTS:
         QCOMPARE(records[1].typeName, QStringLiteral(" Hajj "));
     }
 
+    // The member's own endpoints: no staff id anywhere, the schedule read as a member's, and the
+    // time off from a first day only (no "date_to" key at all) or over a span.
+    void myOwnScheduleAndTimeOff()
+    {
+        m_net->transport->reply("GET", "/me/schedule", 200,
+                                envelope(QJsonObject{{"schedule", scheduleJson({dayJson(1, true, "22:00", "06:00")})}}));
+        const auto schedule = settle(m_schedules->mySchedule());
+        QVERIFY(schedule.ok() && schedule.value->isOk());
+        QCOMPARE(schedule.value->value().on(1), (DailyTimeRange{LocalTime(22, 0), LocalTime(6, 0)}));
+
+        m_net->transport->reply("GET", "/me/time-off", 200,
+                                envelope(QJsonObject{{"time_off", QJsonArray{timeOffJson()}}}, pageMetaJson(2, 101, 2, 100)));
+        const auto open = settle(m_schedules->myTimeOff(QDate(2026, 12, 2), PageRequest{2, 100}));
+        QVERIFY(open.ok() && open.value->isOk());
+        QCOMPARE(ownQuery(m_net->transport->requests("GET", "/me/time-off").last()),
+                 (QueryItems{{"date_from", "2026-12-02"}, {"page", "2"}, {"per_page", "100"}}));
+        QCOMPARE(open.value->value().items.size(), 1);
+        QCOMPARE(open.value->value().items.first().id, QStringLiteral("tof-1"));
+
+        m_net->transport->reply("GET", "/me/time-off", 200,
+                                envelope(QJsonObject{{"time_off", QJsonArray{}}}, pageMetaJson(1, 0, 1, 100)));
+        const auto span = settle(m_schedules->myTimeOff(QDate(2026, 12, 28), PageRequest{1, 100}, QDate(2027, 1, 3)));
+        QVERIFY(span.ok() && span.value->isOk());
+        QCOMPARE(ownQuery(m_net->transport->requests("GET", "/me/time-off").last()),
+                 (QueryItems{{"date_from", "2026-12-28"}, {"date_to", "2027-01-03"}, {"page", "1"}, {"per_page", "100"}}));
+
+        // A broken record fails the whole page.
+        m_net->transport->reply("GET", "/me/time-off", 200,
+                                envelope(QJsonObject{{"time_off", QJsonArray{withKey(timeOffJson(), "start_date", "1 Dec")}}},
+                                         pageMetaJson(1, 1, 1, 100)));
+        const auto broken = settle(m_schedules->myTimeOff(QDate(2026, 12, 2), PageRequest{1, 100}));
+        QVERIFY(broken.ok() && broken.value->isErr());
+    }
+
     void brokenTimeOffFails_data()
     {
         QTest::addColumn<QString>("key");

@@ -9,6 +9,7 @@
 #include "features/staff/presentation/details/pay_tab.h"
 #include "features/staff/presentation/details/staff_details_page.h"
 #include "features/staff/presentation/details/staff_overview.h"
+#include "features/staff/presentation/schedule/schedule_tab.h"
 #include "features/staff/presentation/staff_page.h"
 #include "features/staff/presentation/staff_state.h"
 #include "features/staff/presentation/widgets/crew_warning_badges.h"
@@ -255,7 +256,7 @@ private Q_SLOTS:
             if (tab == ProfileTab::pay)
                 QVERIFY(qobject_cast<StaffPayTab *>(page->tabContent()));
             else
-                QVERIFY(qobject_cast<AppEmptyCard *>(page->tabContent()));
+                QVERIFY(qobject_cast<StaffScheduleTab *>(page->tabContent()));
             delete page;
         }
         StaffDetailsPage *page = showMember(id, QStringLiteral("payslips"));

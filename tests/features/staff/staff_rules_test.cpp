@@ -317,6 +317,63 @@ private Q_SLOTS:
         QCOMPARE(week.on(3), std::nullopt);
     }
 
+    // The week's minutes: every working day's length, past midnight and 24-hour days included.
+    void weekly_data()
+    {
+        QTest::addColumn<WorkSchedule>("week");
+        QTest::addColumn<int>("minutes");
+        const DailyTimeRange halfPast{LocalTime(9, 0), LocalTime(17, 30)};
+        QTest::newRow("no days") << WorkSchedule() << 0;
+        QTest::newRow("five days of 9 to 17:30")
+            << weekOf({{1, halfPast}, {2, halfPast}, {3, halfPast}, {4, halfPast}, {5, halfPast}}) << 5 * 510;
+        QTest::newRow("22 to 06 is eight hours") << weekOf({{6, hoursOf(22, 6)}}) << 480;
+        QTest::newRow("10 to 10 is a whole day") << weekOf({{7, hoursOf(10, 10)}}) << 1440;
+        QTest::newRow("a mix") << weekOf({{1, hoursOf(9, 17)}, {6, hoursOf(22, 6)}, {7, hoursOf(10, 10)}}) << 480 + 480 + 1440;
+    }
+    void weekly()
+    {
+        QFETCH(WorkSchedule, week);
+        QFETCH(int, minutes);
+        QCOMPARE(week.weekly(), minutes);
+    }
+
+    // Whole days, both ends counted; a record touches a span when they share a day.
+    void timeOffDaysAndTouches_data()
+    {
+        QTest::addColumn<QDate>("first");
+        QTest::addColumn<QDate>("last");
+        QTest::addColumn<int>("days");
+        QTest::addColumn<QDate>("from");
+        QTest::addColumn<QDate>("to");
+        QTest::addColumn<bool>("touches");
+        const QDate from(2026, 12, 28);
+        const QDate to(2027, 1, 3);
+        QTest::newRow("one day inside") << QDate(2026, 12, 30) << QDate(2026, 12, 30) << 1 << from << to << true;
+        QTest::newRow("30th to the 2nd") << QDate(2026, 11, 30) << QDate(2026, 12, 2) << 3 << from << to << false;
+        QTest::newRow("ends on the span's first day") << QDate(2026, 12, 20) << from << 9 << from << to << true;
+        QTest::newRow("ends the day before") << QDate(2026, 12, 20) << QDate(2026, 12, 27) << 8 << from << to << false;
+        QTest::newRow("starts on the span's last day") << to << QDate(2027, 1, 10) << 8 << from << to << true;
+        QTest::newRow("starts the day after") << QDate(2027, 1, 4) << QDate(2027, 1, 4) << 1 << from << to << false;
+        QTest::newRow("covers the whole span") << QDate(2026, 12, 1) << QDate(2027, 2, 1) << 63 << from << to << true;
+        QTest::newRow("one day against itself") << from << from << 1 << from << from << true;
+        QTest::newRow("across 29 February") << QDate(2028, 2, 28) << QDate(2028, 3, 1) << 3 << QDate(2028, 2, 29)
+                                            << QDate(2028, 2, 29) << true;
+    }
+    void timeOffDaysAndTouches()
+    {
+        QFETCH(QDate, first);
+        QFETCH(QDate, last);
+        QFETCH(int, days);
+        QFETCH(QDate, from);
+        QFETCH(QDate, to);
+        QFETCH(bool, touches);
+        TimeOff record;
+        record.firstDay = first;
+        record.lastDay = last;
+        QCOMPARE(record.days(), days);
+        QCOMPARE(record.touches(from, to), touches);
+    }
+
     // Equal ends read from the server are 24 hours and save again unchanged; the same ends set
     // anew are a day with no hours, refused on the day's end key (wire day: Sunday 0).
     void scheduleRule_data()

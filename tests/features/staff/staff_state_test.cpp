@@ -152,6 +152,11 @@ public:
         writes.append("delete time off " + id);
         co_return Ok{Unit{}};
     }
+    QCoro::Task<Result<WorkSchedule>> mySchedule() override { co_return Ok{WorkSchedule{}}; }
+    QCoro::Task<Result<Paged<TimeOff>>> myTimeOff(QDate, PageRequest, std::optional<QDate>) override
+    {
+        co_return Ok{Paged<TimeOff>{}};
+    }
 };
 
 // Pay records and the month's adjustments: each list answers its summary, or the failure set for

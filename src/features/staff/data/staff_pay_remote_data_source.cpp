@@ -78,6 +78,19 @@ QCoro::Task<void> RestStaffPayRemoteDataSource::deleteTimeOff(QString id) const
     Q_UNUSED(response);
 }
 
+QCoro::Task<StaffScheduleModel> RestStaffPayRemoteDataSource::mySchedule() const
+{
+    const ApiResponse response = co_await m_api->get(QStringLiteral("/me/schedule"));
+    co_return scheduleOf(response);
+}
+
+QCoro::Task<RestStaffPayRemoteDataSource::TimeOffPage> RestStaffPayRemoteDataSource::myTimeOff(ApiQuery query,
+                                                                                               PageRequest page) const
+{
+    QCoro::Task<TimeOffPage> reading = readTimeOff(QStringLiteral("/me/time-off"), std::move(query), page);
+    co_return co_await std::move(reading);
+}
+
 QCoro::Task<StaffCompensationModel> RestStaffPayRemoteDataSource::addCompensation(QString staffId, QJsonObject body) const
 {
     const ApiResponse response = co_await m_api->post(staffPayPath(staffId, QStringLiteral("/compensation")), body);

@@ -43,6 +43,11 @@ public:
     // DELETE "/time-off/{id}"; the answer's data is not read.
     QCoro::Task<void> deleteTimeOff(QString id) const;
 
+    // GET "/me/schedule": the signed-in member's own schedule, read as above.
+    QCoro::Task<StaffScheduleModel> mySchedule() const;
+    // GET "/me/time-off" with the query (the days query) and "page", "per_page": read as above.
+    QCoro::Task<TimeOffPage> myTimeOff(ApiQuery query, PageRequest page) const;
+
     // POST "/staff/{id}/compensation": the member's whole pay under "compensation".
     QCoro::Task<StaffCompensationModel> addCompensation(QString staffId, QJsonObject body) const;
     // POST "/staff/{id}/bonuses": the bonus under "bonus".

@@ -26,17 +26,37 @@ QCoro::Task<WorkSchedule> scheduleSaved(PayRemote remote, StaffPayMapper mapper,
     co_return mapper.scheduleToDomain(model);
 }
 
-QCoro::Task<Paged<TimeOff>> timeOffPage(PayRemote remote, StaffPayMapper mapper, TimeOffFilter filter, PageRequest page)
+Paged<TimeOff> timeOffRecords(const StaffPayMapper &mapper, const RestStaffPayRemoteDataSource::TimeOffPage &answer)
 {
-    QCoro::Task<RestStaffPayRemoteDataSource::TimeOffPage> reading =
-        remote->timeOff(mapper.timeOffFilterToQuery(filter), page);
-    const RestStaffPayRemoteDataSource::TimeOffPage answer = co_await std::move(reading);
     Paged<TimeOff> records;
     records.meta = answer.second;
     records.items.reserve(answer.first.size());
     for (const TimeOffModel &model : answer.first)
         records.items.append(mapper.timeOffToDomain(model));
-    co_return records;
+    return records;
+}
+
+QCoro::Task<Paged<TimeOff>> timeOffPage(PayRemote remote, StaffPayMapper mapper, TimeOffFilter filter, PageRequest page)
+{
+    QCoro::Task<RestStaffPayRemoteDataSource::TimeOffPage> reading =
+        remote->timeOff(mapper.timeOffFilterToQuery(filter), page);
+    const RestStaffPayRemoteDataSource::TimeOffPage answer = co_await std::move(reading);
+    co_return timeOffRecords(mapper, answer);
+}
+
+QCoro::Task<WorkSchedule> myScheduleRead(PayRemote remote, StaffPayMapper mapper)
+{
+    QCoro::Task<StaffScheduleModel> reading = remote->mySchedule();
+    const StaffScheduleModel model = co_await std::move(reading);
+    co_return mapper.scheduleToDomain(model);
+}
+
+QCoro::Task<Paged<TimeOff>> myTimeOffPage(PayRemote remote, StaffPayMapper mapper, QDate from, std::optional<QDate> to,
+                                          PageRequest page)
+{
+    QCoro::Task<RestStaffPayRemoteDataSource::TimeOffPage> reading = remote->myTimeOff(mapper.daysToQuery(from, to), page);
+    const RestStaffPayRemoteDataSource::TimeOffPage answer = co_await std::move(reading);
+    co_return timeOffRecords(mapper, answer);
 }
 
 QCoro::Task<TimeOff> timeOffSaved(PayRemote remote, StaffPayMapper mapper, std::optional<QString> id, TimeOffInput input)
@@ -152,6 +172,17 @@ QCoro::Task<Result<TimeOff>> WorkScheduleRepositoryImpl::updateTimeOff(QString i
 QCoro::Task<Result<Unit>> WorkScheduleRepositoryImpl::deleteTimeOff(QString id)
 {
     return guard(timeOffRemoved(m_remote, std::move(id)));
+}
+
+QCoro::Task<Result<WorkSchedule>> WorkScheduleRepositoryImpl::mySchedule()
+{
+    return guard(myScheduleRead(m_remote, m_mapper));
+}
+
+QCoro::Task<Result<Paged<TimeOff>>> WorkScheduleRepositoryImpl::myTimeOff(QDate from, PageRequest page,
+                                                                          std::optional<QDate> to)
+{
+    return guard(myTimeOffPage(m_remote, m_mapper, from, to, page));
 }
 
 CompensationRepositoryImpl::CompensationRepositoryImpl(std::shared_ptr<const RestStaffPayRemoteDataSource> remote,

@@ -20,6 +20,9 @@ public:
     QCoro::Task<Result<TimeOff>> createTimeOff(TimeOffInput input) override;
     QCoro::Task<Result<TimeOff>> updateTimeOff(QString id, TimeOffInput input) override;
     QCoro::Task<Result<Unit>> deleteTimeOff(QString id) override;
+    QCoro::Task<Result<WorkSchedule>> mySchedule() override;
+    QCoro::Task<Result<Paged<TimeOff>>> myTimeOff(QDate from, PageRequest page,
+                                                  std::optional<QDate> to = std::nullopt) override;
 
 private:
     std::shared_ptr<const RestStaffPayRemoteDataSource> m_remote;

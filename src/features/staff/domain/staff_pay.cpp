@@ -34,6 +34,24 @@ std::optional<DailyTimeRange> WorkSchedule::on(int weekday) const
     return *day;
 }
 
+int WorkSchedule::weekly() const
+{
+    int minutes = 0;
+    for (const DailyTimeRange &range : hours)
+        minutes += range.duration();
+    return minutes;
+}
+
+int TimeOff::days() const
+{
+    return int(firstDay.daysTo(lastDay)) + 1;
+}
+
+bool TimeOff::touches(QDate from, QDate to) const
+{
+    return firstDay <= to && lastDay >= from;
+}
+
 bool WorkSchedule::covers(const WallClockSpan &span) const
 {
     const WallClock spanDay = CalendarDates::dateOnly(span.start);

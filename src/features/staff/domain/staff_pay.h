@@ -41,6 +41,8 @@ struct WorkSchedule {
 
     // The hours of a weekday, or none when the day is off.
     std::optional<DailyTimeRange> on(int weekday) const;
+    // The minutes of every working day of the week together (a 24-hour day counts 1440).
+    int weekly() const;
 
     // True when one working window holds the whole span: the window of the span's day or of the
     // day before (a shift past midnight), each starting on its day at the range's start and lasting
@@ -79,6 +81,12 @@ struct TimeOff {
     QDate lastDay;
     std::optional<QString> note;
     std::optional<QString> recordedBy;
+
+    // The days off, both ends counted: a one-day record has 1.
+    int days() const;
+    // True when the record shares a day with `from`..`to` (both inclusive): it starts on or before
+    // `to` and ends on or after `from`.
+    bool touches(QDate from, QDate to) const;
 
     friend bool operator==(const TimeOff &, const TimeOff &) = default;
 };
@@ -284,6 +292,11 @@ public:
     virtual QCoro::Task<Result<TimeOff>> createTimeOff(TimeOffInput input) = 0;
     virtual QCoro::Task<Result<TimeOff>> updateTimeOff(QString id, TimeOffInput input) = 0;
     virtual QCoro::Task<Result<Unit>> deleteTimeOff(QString id) = 0;
+    // The signed-in member's own schedule and time off (the server knows the member from the
+    // sign-in). Time off from `from` on, up to `to` when given.
+    virtual QCoro::Task<Result<WorkSchedule>> mySchedule() = 0;
+    virtual QCoro::Task<Result<Paged<TimeOff>>> myTimeOff(QDate from, PageRequest page,
+                                                         std::optional<QDate> to = std::nullopt) = 0;
 };
 
 // Money is read in the organization's currency; without one (nobody signed in) a read fails.
@@ -382,6 +395,29 @@ class DeleteTimeOff {
 public:
     explicit DeleteTimeOff(std::shared_ptr<WorkScheduleRepository> repository) : m_repository(std::move(repository)) {}
     QCoro::Task<Result<Unit>> call(TimeOff timeOff) const { return m_repository->deleteTimeOff(timeOff.id); }
+
+private:
+    std::shared_ptr<WorkScheduleRepository> m_repository;
+};
+
+// The signed-in member's own schedule, without validation.
+class LoadMySchedule {
+public:
+    explicit LoadMySchedule(std::shared_ptr<WorkScheduleRepository> repository) : m_repository(std::move(repository)) {}
+    QCoro::Task<Result<WorkSchedule>> call() const { return m_repository->mySchedule(); }
+
+private:
+    std::shared_ptr<WorkScheduleRepository> m_repository;
+};
+
+// One page of the signed-in member's time off from `from` on, with no last day.
+class ListMyTimeOff {
+public:
+    explicit ListMyTimeOff(std::shared_ptr<WorkScheduleRepository> repository) : m_repository(std::move(repository)) {}
+    QCoro::Task<Result<Paged<TimeOff>>> call(QDate from, PageRequest page) const
+    {
+        return m_repository->myTimeOff(from, page);
+    }
 
 private:
     std::shared_ptr<WorkScheduleRepository> m_repository;

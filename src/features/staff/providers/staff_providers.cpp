@@ -44,6 +44,10 @@ const Provider<SaveTimeOff> saveTimeOffProvider{
     [](Ref ref) { return SaveTimeOff(ref.watch(workScheduleRepositoryProvider)); }, {.name = "saveTimeOffProvider"}};
 const Provider<DeleteTimeOff> deleteTimeOffProvider{
     [](Ref ref) { return DeleteTimeOff(ref.watch(workScheduleRepositoryProvider)); }, {.name = "deleteTimeOffProvider"}};
+const Provider<LoadMySchedule> loadMyScheduleProvider{
+    [](Ref ref) { return LoadMySchedule(ref.watch(workScheduleRepositoryProvider)); }, {.name = "loadMyScheduleProvider"}};
+const Provider<ListMyTimeOff> listMyTimeOffProvider{
+    [](Ref ref) { return ListMyTimeOff(ref.watch(workScheduleRepositoryProvider)); }, {.name = "listMyTimeOffProvider"}};
 
 const Provider<ChangeCompensation> changeCompensationProvider{
     [](Ref ref) { return ChangeCompensation(ref.watch(compensationRepositoryProvider)); },

@@ -38,6 +38,9 @@ extern const Provider<SaveWorkSchedule> saveWorkScheduleProvider;
 extern const Provider<ListTimeOff> listTimeOffProvider;
 extern const Provider<SaveTimeOff> saveTimeOffProvider;
 extern const Provider<DeleteTimeOff> deleteTimeOffProvider;
+// The signed-in member's own schedule and time off.
+extern const Provider<LoadMySchedule> loadMyScheduleProvider;
+extern const Provider<ListMyTimeOff> listMyTimeOffProvider;
 
 extern const Provider<ChangeCompensation> changeCompensationProvider;
 extern const Provider<AddBonus> addBonusProvider;

@@ -2,8 +2,9 @@
 
 #include "features/accounts/providers/auth_providers.h"
 #include "features/payroll/presentation/widgets/payslip_views.h"
-#include "features/staff/presentation/details/staff_overview.h"
 #include "features/staff/presentation/details/pay_tab.h"
+#include "features/staff/presentation/details/staff_overview.h"
+#include "features/staff/presentation/schedule/schedule_tab.h"
 #include "features/staff/presentation/staff_pay_state.h"
 #include "features/staff/presentation/staff_state.h"
 #include "features/staff/presentation/widgets/staff_member_actions.h"
@@ -84,13 +85,6 @@ AppIcon profileTabIcon(ProfileTab tab)
 }
 
 // The view of a tab whose content is still to come.
-QWidget *comingTab(QWidget *context)
-{
-    const AppLocalizations &texts = AppLocalizations::of(context);
-    return new AppEmptyCard(AppIcon::named(QStringLiteral("hourglass_top")), texts.staffProfileComing(),
-                            texts.staffProfileComingMessage());
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -173,9 +167,9 @@ void StaffDetailsPage::showProfile(const StaffProfile &profile)
     m_profile = profile;
     for (const StaffAction action : staffHeaderActions)
         m_actions.value(action)->setVisible(profile.member.can(action));
-    // The open tab shows the member as now loaded; the pay slips list and the pay tab follow the
-    // payroll revision themselves and stay (a sheet they opened reports back to them).
-    if (m_open != ProfileTab::payslips && m_open != ProfileTab::pay)
+    // The open tab shows the member as now loaded; the pay slips list, the pay tab and the schedule
+    // tab follow the payroll revision themselves and stay (a sheet they opened reports back to them).
+    if (!builtTabStays())
         m_built.reset();
     retranslate();
     refreshTabs();
@@ -196,21 +190,34 @@ void StaffDetailsPage::refreshTabs()
         buildTab();
 }
 
+bool StaffDetailsPage::builtTabStays() const
+{
+    switch (m_open) {
+    case ProfileTab::payslips:
+    case ProfileTab::pay: return true;
+    // The schedule tab offers its edits by the member's own permission: rebuilt when that changed.
+    case ProfileTab::schedule: return m_profile && m_profile->member.can(StaffAction::edit) == m_builtMayEdit;
+    case ProfileTab::overview: return false;
+    }
+    return false;
+}
+
 void StaffDetailsPage::buildTab()
 {
     if (!m_profile)
         return;
-    // The pay slips list and the pay tab follow the payroll revision themselves: they stay as they
-    // are when only the member reloads.
-    if (m_built == m_open && (m_open == ProfileTab::payslips || m_open == ProfileTab::pay) && m_content)
+    // The pay slips list, the pay tab and the schedule tab follow the payroll revision themselves:
+    // they stay as they are when only the member reloads.
+    if (m_built == m_open && builtTabStays() && m_content)
         return;
     delete m_content;
+    m_builtMayEdit = m_profile->member.can(StaffAction::edit);
     QWidget *content = nullptr;
     switch (m_open) {
     case ProfileTab::overview: content = new StaffOverview(*m_profile, m_tabHost); break;
     case ProfileTab::payslips: content = new MemberPayslipsView(m_staffId, m_tabHost); break;
     case ProfileTab::pay: content = new StaffPayTab(m_staffId, m_tabHost); break;
-    case ProfileTab::schedule: content = comingTab(m_tabHost); break;
+    case ProfileTab::schedule: content = new StaffScheduleTab(m_staffId, m_builtMayEdit, m_tabHost); break;
     }
     m_content = content;
     m_built = m_open;

@@ -70,6 +70,8 @@ private:
     void showProfile(const StaffProfile &profile);
     void refreshTabs();
     void buildTab();
+    // Whether the open tab, once built, stays through a reload of the member.
+    bool builtTabStays() const;
     void retranslate();
     void runAction(StaffAction action);
     QCoro::Task<void> reload();
@@ -81,6 +83,7 @@ private:
     QList<ProfileTab> m_tabs;
     ProfileTab m_open = ProfileTab::overview;
     std::optional<ProfileTab> m_built;
+    bool m_builtMayEdit = false;
     AsyncView *m_async;
     AppTabBar *m_tabBar;
     QWidget *m_tabHost;

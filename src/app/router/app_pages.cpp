@@ -1,7 +1,6 @@
 #include "app/router/app_pages.h"
 
 #include "app/router/app_router.h"
-#include "app/router/placeholder_page.h"
 #include "shell/app_shell.h"
 #include "shell/more_page.h"
 #include "shell/shell_pages.h"
@@ -46,14 +45,6 @@
 #include "features/public_booking/presentation/request_status_page.h"
 
 namespace velmora {
-namespace {
-
-QWidget *placeholder(QWidget *host, const QString &route)
-{
-    return new PlaceholderPage(route, host);
-}
-
-} // namespace
 
 RouteShellFrame *appShellFrame(QWidget *parent, const RouteMatch &)
 {

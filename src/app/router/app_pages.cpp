@@ -1,7 +1,6 @@
 #include "app/router/app_pages.h"
 
 #include "app/router/app_router.h"
-#include "app/router/placeholder_page.h"
 #include "shell/app_shell.h"
 #include "shell/more_page.h"
 #include "shell/shell_pages.h"
@@ -42,16 +41,10 @@
 #include "features/dashboard/presentation/dashboard_page.h"
 #include "features/booking_requests/presentation/request_details_page.h"
 #include "features/reports/presentation/item_profit_page.h"
+#include "features/public_booking/presentation/book_page.h"
+#include "features/public_booking/presentation/request_status_page.h"
 
 namespace velmora {
-namespace {
-
-QWidget *placeholder(QWidget *host, const QString &route)
-{
-    return new PlaceholderPage(route, host);
-}
-
-} // namespace
 
 RouteShellFrame *appShellFrame(QWidget *parent, const RouteMatch &)
 {
@@ -93,14 +86,14 @@ QWidget *changePasswordPage(QWidget *host, const RouteMatch &match)
     return buildChangePasswordPage(host, match);
 }
 
-QWidget *requestStatusPage(QWidget *host, const RouteMatch &)
+QWidget *requestStatusPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/book/status/:token"));
+    return new RequestStatusPage(match.parameter(QStringLiteral("token")), host);
 }
 
-QWidget *bookPage(QWidget *host, const RouteMatch &)
+QWidget *bookPage(QWidget *host, const RouteMatch &match)
 {
-    return placeholder(host, QStringLiteral("/book/:code"));
+    return new BookPage(match.parameter(QStringLiteral("code")), host);
 }
 
 QWidget *notFoundPage(QWidget *host, const RouteMatch &)

@@ -52,6 +52,20 @@ QString BookingLinkLabels::bookingLinkStatus(const AppLocalizations &texts, cons
     return UnknownValueLabels::unknownLabel(kit, name);
 }
 
+QString BookingLinkLabels::clientRequestStatus(const AppLocalizations &texts, const VelmoraKitLocalizations &kit,
+                                               MarketRequestStatus status, const std::optional<QString> &name)
+{
+    switch (status) {
+    case MarketRequestStatus::pending: return texts.bookStatusPending();
+    case MarketRequestStatus::accepted: return texts.bookStatusAccepted();
+    case MarketRequestStatus::declined: return texts.bookStatusDeclined();
+    case MarketRequestStatus::cancelled: return texts.bookStatusCancelled();
+    case MarketRequestStatus::expired: return texts.bookStatusExpired();
+    case MarketRequestStatus::unknown: break;
+    }
+    return UnknownValueLabels::unknownLabel(kit, name);
+}
+
 QString BookingLinkLabels::bookingLinkRequests(const AppLocalizations &texts, const AppFormatters &formatters,
                                                const BookingLink &link)
 {

@@ -4,6 +4,7 @@
 
 #include "features/booking_links/domain/booking_link.h"
 #include "features/booking_links/presentation/booking_links_state.h"
+#include "features/booking_requests/domain/market_request.h"
 #include "features/public_booking/domain/hall_calendar.h"
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_icon.h"
@@ -38,6 +39,10 @@ struct BookingLinkLabels {
     // A day or session of a hall's month: "Free", "Partly booked", "Booked"; "Not available" for
     // a day the hall takes nothing on and for a state this client does not know.
     static QString dayState(const AppLocalizations &texts, DayState state);
+    // A request's status in its sender's words: "Waiting for the venue", "Accepted", "Declined",
+    // "Cancelled", "Expired"; unknown: the server's name, or the kit's "Unknown".
+    static QString clientRequestStatus(const AppLocalizations &texts, const VelmoraKitLocalizations &kit,
+                                       MarketRequestStatus status, const std::optional<QString> &name = std::nullopt);
 };
 
 struct BookingLinkStatusStyle {

@@ -1,0 +1,419 @@
+// The public pages on real widgets against the demo backend: the book page in each of its states
+// (open, closed, used with its request, unknown, a lost network then "Try again", loading), a
+// visitor walking the steps with the keyboard and mouse to the sent view, the status page of that
+// request before and after a member declines it, the choice kept through a language switch, and
+// the pictures of the pages at compact and expanded widths in both languages.
+
+#include "book_pages_support.h"
+#include "features/booking_requests/providers/market_request_providers.h"
+#include "features/public_booking/presentation/book_flow_state.h"
+#include "features/public_booking/presentation/book_page.h"
+#include "features/public_booking/presentation/book_state.h"
+#include "features/public_booking/presentation/request_status_page.h"
+#include "features/public_booking/presentation/widgets/book_flow.h"
+#include "features/public_booking/presentation/widgets/public_frame.h"
+#include "kit/design_system/app_button.h"
+#include "kit/design_system/app_dropdown_field.h"
+#include "kit/design_system/app_error_banner.h"
+#include "kit/design_system/app_overlay.h"
+#include "kit/design_system/app_stat_tile.h"
+#include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_field.h"
+#include "kit/design_system/render_support.h"
+#include "kit/language/language_controls.h"
+#include "kit/language/locale_controller.h"
+#include "kit/widgets/async_views.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+using namespace velmora;
+using namespace velmora::test;
+
+namespace {
+
+void pagesClick(QWidget *widget)
+{
+    QVERIFY(widget);
+    QVERIFY(widget->isVisible());
+    QTest::mouseClick(widget, Qt::LeftButton, Qt::NoModifier, widget->rect().center());
+    settle();
+}
+
+// Types into a field's editor as a person does.
+void pagesType(AppTextField *field, const QString &text)
+{
+    QVERIFY(field);
+    QWidget *editor = field->editor();
+    editor->setFocus();
+    typeText(editor, text);
+    settle();
+}
+
+// Opens a dropdown's list and clicks its entry at `index`.
+void pagesChoose(AppDropdownField *field, int index)
+{
+    QVERIFY(field);
+    AppOverlayRoute *route = field->open();
+    QVERIFY(route);
+    settle();
+    auto *list = qobject_cast<AppMenuList *>(route->content());
+    if (!list)
+        list = route->content()->findChild<AppMenuList *>();
+    QVERIFY(list);
+    QTest::mouseClick(list, Qt::LeftButton, {},
+                      QPoint(20, 8 + index * AppMenuList::rowHeight + AppMenuList::rowHeight / 2));
+    // The choice redraws the step: the field may be gone now.
+    settle();
+}
+
+} // namespace
+
+class BookPagesTest : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<WidgetWorld> m_world;
+    std::unique_ptr<ProviderContainer> m_container;
+    std::unique_ptr<InterfaceLanguageBinding> m_language;
+    std::unique_ptr<QWidget> m_window;
+    QVBoxLayout *m_column = nullptr;
+
+    void openWorld(const QString &language, int width = 1200, int height = 900)
+    {
+        m_world = std::make_unique<WidgetWorld>(language, pictureInstant());
+        m_container = std::make_unique<ProviderContainer>(m_world->overrides());
+        m_window = windowWith(*m_container, language, width, height);
+        m_language = std::make_unique<InterfaceLanguageBinding>(*m_container);
+        // The kit's test window pins its language; the program's windows follow the language
+        // owner, as this one must for the top bar's switch to change it.
+        m_window->unsetLocale();
+        m_column = new QVBoxLayout(m_window.get());
+        m_column->setContentsMargins(0, 0, 0, 0);
+    }
+
+    template <typename Page>
+    Page *addPage(const QString &key)
+    {
+        auto *page = new Page(key, m_window.get());
+        m_column->addWidget(page, 1);
+        settle();
+        return page;
+    }
+
+    BookPage *openedBook(const QString &code)
+    {
+        auto *page = addPage<BookPage>(code);
+        if (!QTest::qWaitFor([page] { return !page->isLoading(); }, patience(10000)))
+            return nullptr;
+        settle();
+        return page;
+    }
+
+    RequestStatusPage *openedStatus(const QString &token)
+    {
+        auto *page = addPage<RequestStatusPage>(token);
+        if (!QTest::qWaitFor([page] { return !page->isLoading(); }, patience(10000)))
+            return nullptr;
+        settle();
+        return page;
+    }
+
+    template <typename T>
+    static T *named(QWidget *in, const QString &name)
+    {
+        return in ? in->findChild<T *>(name) : nullptr;
+    }
+
+    // Fills the when step of the Crystal Hall link: the day typed, the evening and the wedding
+    // chosen, the guests typed.
+    void fillWhen(BookFlow *flow, const QDate &day)
+    {
+        pagesType(named<AppTextField>(flow->stepView(), "eventDate"), day.toString(Qt::ISODate));
+        auto *session = named<AppDropdownField>(flow->stepView(), "sessionId");
+        QVERIFY(session);
+        const QList<SpaceSession> sessions = flow->state()->hall()->second.space.sessions;
+        int evening = -1;
+        for (int i = 0; i < sessions.size(); ++i) {
+            if (sessions.at(i).id == crystalEveningId)
+                evening = i;
+        }
+        QVERIFY(evening >= 0);
+        pagesChoose(session, evening);
+        pagesType(named<AppTextField>(flow->stepView(), "guests"), QStringLiteral("400"));
+        auto *type = named<AsyncDropdownField>(flow->stepView(), "eventType");
+        QVERIFY(type);
+        QTRY_VERIFY_WITH_TIMEOUT(!type->field()->entries().isEmpty(), patience(10000));
+        pagesChoose(type->field(), 0);
+    }
+
+    void fillDetails(BookFlow *flow)
+    {
+        pagesType(named<AppTextField>(flow->stepView(), "contactFirstName"), QStringLiteral("Fahad"));
+        pagesType(named<AppTextField>(flow->stepView(), "contactLastName"), QStringLiteral("Al-Harbi"));
+        pagesType(named<AppTextField>(flow->stepView(), "contactPhone"), QStringLiteral("+966 50 777 1234"));
+    }
+
+    // The Crystal Hall link walked to its review step.
+    BookFlow *walkedToReview(BookPage *page)
+    {
+        BookFlow *flow = page->flow();
+        if (!flow)
+            return nullptr;
+        fillWhen(flow, freeCrystalEvening(*m_container));
+        pagesClick(flow->primaryButton());
+        if (flow->state()->step() != BookStep::menu)
+            return nullptr;
+        pagesClick(flow->primaryButton());
+        fillDetails(flow);
+        pagesClick(flow->primaryButton());
+        return flow->state()->step() == BookStep::review ? flow : nullptr;
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        m_window.reset();
+        m_language.reset();
+        m_container.reset();
+        m_world.reset();
+        useKitTheme(QStringLiteral("en"));
+    }
+
+    void pageStates_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("frameTitle");
+        QTest::newRow("open") << crystalLinkCode << "" << "" << "" << "Al Noor Event Halls";
+        QTest::newRow("expired") << "SH3P6TJU" << "This booking link isn’t open"
+                                 << "Ask Al Noor Event Halls for a new link to send your request." << ""
+                                 << "Al Noor Event Halls";
+        QTest::newRow("used with its request") << "MZ5K8NCA" << "You’ve sent your request"
+                                               << "This link was for one request, and it’s on its way. See where it stands."
+                                               << "See your request" << "Al Noor Event Halls";
+        QTest::newRow("unknown code") << "NO-SUCH-LINK" << "This link doesn’t exist"
+                                      << "Check the address, or ask the venue for its booking link." << "" << "";
+    }
+    // What each kind of link shows, with the business named in the top bar once a link is loaded.
+    void pageStates()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, title);
+        QFETCH(QString, message);
+        QFETCH(QString, action);
+        QFETCH(QString, frameTitle);
+        openWorld(QStringLiteral("en"));
+        BookPage *page = openedBook(code);
+        QVERIFY(page);
+        QCOMPARE(page->frame()->title().value_or(QString()), frameTitle);
+        QCOMPARE(page->frame()->titleText()->isVisible(), !frameTitle.isEmpty());
+        QCOMPARE(page->frame()->captionText()->text(), QStringLiteral("Booking request"));
+        if (title.isEmpty()) {
+            QVERIFY(page->flow());
+            QVERIFY(!page->message());
+            return;
+        }
+        QVERIFY(!page->flow());
+        QVERIFY(page->message());
+        QCOMPARE(page->message()->title(), title);
+        QCOMPARE(page->message()->message(), message);
+        QCOMPARE(page->message()->actionButton() ? page->message()->actionButton()->label() : QString(), action);
+        if (!action.isEmpty()) {
+            pagesClick(page->message()->actionButton());
+            QVERIFY(!m_world->app.visited->isEmpty());
+            QVERIFY(m_world->app.visited->last().startsWith(QStringLiteral("/book/status/")));
+        }
+    }
+
+    // A lost network says so with "Try again"; trying shows the spinner (the business kept from
+    // no earlier load: none), then the flow once the network is back.
+    void networkThenRetry()
+    {
+        openWorld(QStringLiteral("en"));
+        m_world->demo->backend->failNext("GET", "/book/" + crystalLinkCode, demo::DemoFault::connectionLost());
+        auto *page = addPage<BookPage>(crystalLinkCode);
+        QTRY_VERIFY_WITH_TIMEOUT(page->message(), patience(10000));
+        QCOMPARE(page->message()->title(), QStringLiteral("This page couldn’t load"));
+        QCOMPARE(page->message()->message(),
+                 QStringLiteral("Can’t reach the server. Check your connection and try again."));
+        QVERIFY(!page->frame()->title());
+        AppButton *retry = page->message()->actionButton();
+        QVERIFY(retry);
+        QCOMPARE(retry->label(), QStringLiteral("Try again"));
+        pagesClick(retry);
+        QVERIFY(page->isLoading() || page->flow());
+        QTRY_VERIFY_WITH_TIMEOUT(page->flow(), patience(10000));
+        QCOMPARE(page->frame()->title().value_or(QString()), QStringLiteral("Al Noor Event Halls"));
+    }
+
+    // The whole way of a visitor: Next refused with the fields marked, then the steps of the
+    // Crystal Hall link filled, the request sent, the sent view with its address; the status page
+    // of that request, and after a member declines it, "Refresh" shows the answer.
+    void walkSendAndFollow()
+    {
+        openWorld(QStringLiteral("en"));
+        BookPage *page = openedBook(crystalLinkCode);
+        QVERIFY(page);
+        BookFlow *flow = page->flow();
+        QVERIFY(flow);
+        QCOMPARE(flow->header()->text(), QStringLiteral("Step 1 of 4: When"));
+        QVERIFY(!flow->backButton());
+        QVERIFY(flow->sideColumn());
+        QCOMPARE(flow->progress()->value(), 0.25);
+
+        pagesClick(flow->primaryButton());
+        QCOMPARE(flow->state()->step(), BookStep::when);
+        QCOMPARE(named<AppTextField>(flow->stepView(), "eventDate")->error(), QStringLiteral("This field is required."));
+        QVERIFY(named<AsyncDropdownField>(flow->stepView(), "eventType"));
+
+        BookFlow *reviewed = walkedToReview(page);
+        QVERIFY(reviewed);
+        QCOMPARE(flow->header()->text(), QStringLiteral("Step 4 of 4: Review"));
+        QCOMPARE(flow->primaryButton()->label(), QStringLiteral("Send request"));
+        QVERIFY(flow->backButton());
+        pagesClick(flow->primaryButton());
+        QTRY_VERIFY_WITH_TIMEOUT(flow->sentView(), patience(10000));
+        BookSentView *sent = flow->sentView();
+        const SentRequest request = *flow->state()->sent();
+        QCOMPARE(sent->message()->text(), "Your request " + request.number +
+                                              " is with Al Noor Event Halls. They’ll contact you to confirm it.");
+        QVERIFY(sent->addressText()->text().endsWith("/book/status/" + request.statusToken));
+        QCOMPARE(sent->addressText()->textFormat(), Qt::PlainText);
+        pagesClick(sent->copyButton());
+        QCOMPARE(QGuiApplication::clipboard()->text(), sent->addressText()->text());
+        pagesClick(sent->seeButton());
+        QCOMPARE(m_world->app.visited->last(), "/book/status/" + request.statusToken);
+        QVERIFY(!flow->header());
+
+        delete page;
+        RequestStatusPage *status = openedStatus(request.statusToken);
+        QVERIFY(status);
+        QVERIFY(status->statusView());
+        QCOMPARE(status->statusView()->statusText()->text(), QStringLiteral("Waiting for the venue"));
+        QCOMPARE(status->statusView()->explanation()->text(),
+                 QStringLiteral("Al Noor Palace will answer your request soon."));
+        QCOMPARE(status->frame()->title().value_or(QString()), QStringLiteral("Al Noor Event Halls"));
+
+        const Paged<MarketRequest> waiting =
+            valueOf(m_container->read(listMarketRequestsProvider)
+                        .call(MarketRequestFilter{{MarketRequestStatus::pending}, {}, {}}, PageRequest{1, 100}));
+        std::optional<QString> id;
+        for (const MarketRequest &each : waiting.items) {
+            if (each.number == request.number)
+                id = each.id;
+        }
+        QVERIFY(id);
+        valueOf(m_container->read(declineMarketRequestProvider).call(*id, DeclineRequestInput{QStringLiteral("Fully booked")}));
+
+        pagesClick(status->statusView()->refreshButton());
+        QCOMPARE(status->frame()->title().value_or(QString()), QStringLiteral("Al Noor Event Halls"));
+        QTRY_VERIFY_WITH_TIMEOUT(status->statusView(), patience(10000));
+        QCOMPARE(status->statusView()->statusText()->text(), QStringLiteral("Declined"));
+        QCOMPARE(status->statusView()->reasonText()->text(), QStringLiteral("Reason: Fully booked"));
+    }
+
+    // The language switch of the top bar redraws the flow in Arabic and keeps the step, the choice
+    // and what was typed.
+    void languageSwitchKeepsTheChoice()
+    {
+        openWorld(QStringLiteral("en"));
+        BookPage *page = openedBook(crystalLinkCode);
+        QVERIFY(page);
+        BookFlow *flow = page->flow();
+        fillWhen(flow, freeCrystalEvening(*m_container));
+        pagesClick(flow->primaryButton());
+        pagesClick(flow->primaryButton());
+        QCOMPARE(flow->state()->step(), BookStep::details);
+        pagesType(named<AppTextField>(flow->stepView(), "contactFirstName"), QStringLiteral("Fahad"));
+        const ClientChoice choice = flow->state()->choice();
+
+        pagesClick(page->frame()->languageToggle());
+        QTRY_COMPARE_WITH_TIMEOUT(page->frame()->captionText()->text(), QStringLiteral("طلب حجز"), patience(5000));
+        QCOMPARE(page->flow(), flow);
+        QCOMPARE(flow->header()->text(), QStringLiteral("الخطوة ٣ من ٤: المتعاقد"));
+        QCOMPARE(flow->state()->step(), BookStep::details);
+        QCOMPARE(flow->state()->choice(), choice);
+        QCOMPARE(named<AppTextField>(flow->stepView(), "contactFirstName")->text(), QStringLiteral("Fahad"));
+        // Back past the menu to the when step: what was typed there is still there.
+        pagesClick(flow->backButton());
+        QCOMPARE(flow->state()->step(), BookStep::menu);
+        pagesClick(flow->backButton());
+        QCOMPARE(flow->header()->text(), QStringLiteral("الخطوة ١ من ٤: الموعد"));
+        auto *guests = named<AppTextField>(flow->stepView(), "guests");
+        QVERIFY(guests);
+        QCOMPARE(guests->text(), QStringLiteral("400"));
+    }
+
+    // The content keeps 16, 24 or 32 from the window's sides and at most 720 or 1100 wide.
+    void scrollMargins_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("compact") << 500 << 16 << 720;
+        QTest::newRow("medium") << 700 << 24 << 720;
+        QTest::newRow("expanded") << 1200 << 32 << 1100;
+    }
+    void scrollMargins()
+    {
+        QFETCH(int, width);
+        QFETCH(int, margin);
+        QFETCH(int, limit);
+        openWorld(QStringLiteral("en"), width, 800);
+        BookPage *page = openedBook(crystalLinkCode);
+        QVERIFY(page);
+        auto *scroll = page->flow()->findChild<PublicScroll *>();
+        QVERIFY(scroll);
+        QCOMPARE(scroll->margin(), margin);
+        QCOMPARE(scroll->contentWidthLimit(), limit);
+        QVERIFY(scroll->child()->width() <= limit);
+        QCOMPARE(page->flow()->sideColumn() != nullptr, width >= 1100);
+    }
+
+    void pictures_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+            QTest::addRow("%s compact", qPrintable(language)) << language << 480;
+            QTest::addRow("%s expanded", qPrintable(language)) << language << 1200;
+        }
+    }
+    // The book page, a closed link, the sent view and the status page.
+    void pictures()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        openWorld(language, width, 900);
+        const QString suffix = QStringLiteral("_%1_%2").arg(language).arg(width);
+        BookPage *page = openedBook(crystalLinkCode);
+        QVERIFY(page && page->flow());
+        QVERIFY(!savePngIn(QStringLiteral("public_booking"), m_window.get(), "book_when" + suffix).isEmpty());
+        delete page;
+        BookPage *closed = openedBook(QStringLiteral("SH3P6TJU"));
+        QVERIFY(closed && closed->message());
+        QVERIFY(!savePngIn(QStringLiteral("public_booking"), m_window.get(), "book_closed" + suffix).isEmpty());
+        delete closed;
+        page = openedBook(crystalLinkCode);
+        QVERIFY(page);
+        BookFlow *flow = walkedToReview(page);
+        QVERIFY(flow);
+        QVERIFY(!savePngIn(QStringLiteral("public_booking"), m_window.get(), "book_review" + suffix).isEmpty());
+        pagesClick(flow->primaryButton());
+        QTRY_VERIFY_WITH_TIMEOUT(flow->sentView(), patience(10000));
+        const QString token = flow->state()->sent()->statusToken;
+        QVERIFY(!savePngIn(QStringLiteral("public_booking"), m_window.get(), "book_sent" + suffix).isEmpty());
+        delete page;
+        RequestStatusPage *status = openedStatus(token);
+        QVERIFY(status && status->statusView());
+        QVERIFY(!savePngIn(QStringLiteral("public_booking"), m_window.get(), "book_status" + suffix).isEmpty());
+    }
+};
+
+VELMORA_TEST_CLASS(BookPagesTest)
+#include "book_pages_test.moc"

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -74,6 +75,10 @@ struct OfflineCopy {
     // per remembered answer, oldest first), "etag" (text or null), "saved_at" (UTC ISO 8601 with
     // milliseconds and "Z", or null), "owner" ({"user_id", "organization_id"} or null).
     QByteArray toJson() const;
+    // The same stored form made on a worker, from the copy as it is now (its snapshot and its
+    // remembered answers shared, not copied; the copy may change meanwhile): a save serialises
+    // megabytes without holding up the calling thread.
+    QFuture<QByteArray> toJsonOnWorker() const;
     // Reads the stored form back, keeping the order of "seen". A missing or null "snapshot" or
     // "seen" gives an empty one, a missing, null or unreadable "saved_at" no saved time, and an
     // "owner" that is not two texts no owner. Text that is not one JSON object, or a member of

@@ -2,6 +2,8 @@
 
 #include "platform/async/fire_and_forget.h"
 
+#include <QCoro/QCoroFuture>
+
 #include <QJsonValue>
 #include <QLoggingCategory>
 
@@ -192,7 +194,11 @@ QCoro::Task<Result<Unit>> OfflineSync::save(Generation::Token token)
     // Only a started member's copy is kept; work begun before a wipe keeps nothing.
     if (!token || !m_owner)
         co_return ok();
-    const QByteArray json = m_copy.toJson();
+    // Serialised on a worker: a copy of megabytes would hold the interface up.
+    QFuture<QByteArray> serialising = m_copy.toJsonOnWorker();
+    const QByteArray json = co_await serialising;
+    if (!token)
+        co_return ok();
     Result<Unit> written = co_await m_vault->write(json);
     co_return written;
 }

@@ -26,6 +26,7 @@ AppChipRow::AppChipRow(QWidget *parent)
     m_track->installEventFilter(this);
     scrollSidewaysOnWheel(m_scroll);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, &AppChipRow::checkReach);
 }
 
 void AppChipRow::setItems(const QList<QWidget *> &items)
@@ -36,6 +37,31 @@ void AppChipRow::setItems(const QList<QWidget *> &items)
     for (QWidget *item : items)
         m_row->addWidget(item);
     fitTrack();
+}
+
+void AppChipRow::appendItems(const QList<QWidget *> &items)
+{
+    QWidget *before = m_items.isEmpty() ? nullptr : m_items.last();
+    for (QWidget *item : items) {
+        m_items.append(item);
+        m_row->addWidget(item);
+        if (before)
+            QWidget::setTabOrder(before, item);
+        before = item;
+    }
+    fitTrack();
+}
+
+void AppChipRow::checkReach()
+{
+    if (!isVisible() || m_items.isEmpty())
+        return;
+    // In a right-to-left row the value counts from the right end as well: the distance left
+    // to scroll is the same either way.
+    const int viewWidth = m_scroll->viewport()->width();
+    const int left = m_track->width() - viewWidth - m_scroll->horizontalScrollBar()->value();
+    if (left < viewWidth)
+        Q_EMIT wantsMore();
 }
 
 bool AppChipRow::isScrollable() const
@@ -57,6 +83,13 @@ void AppChipRow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_scroll->setGeometry(rect());
+    checkReach();
+}
+
+void AppChipRow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    checkReach();
 }
 
 bool AppChipRow::eventFilter(QObject *watched, QEvent *event)
@@ -72,6 +105,7 @@ void AppChipRow::fitTrack()
     m_row->activate();
     m_track->resize(m_track->sizeHint());
     updateGeometry();
+    checkReach();
 }
 
 } // namespace velmora

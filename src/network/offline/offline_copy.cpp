@@ -292,8 +292,12 @@ Result<OfflineCopy> OfflineCopy::fromJson(const QByteArray &json)
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return Err{unreadable(QStringLiteral("it is not one JSON object."))};
-    const QJsonObject object = document.object();
+    return fromJson(json, document.object());
+}
 
+Result<OfflineCopy> OfflineCopy::fromJson(const QByteArray &json, const QJsonObject &object)
+{
+    using namespace offline_copy_detail;
     OfflineCopy copy;
     const QJsonValue snapshot = object.value(snapshotKey);
     if (snapshot.isObject())

@@ -85,6 +85,9 @@ struct OfflineCopy {
     // another type ("snapshot", "seen" or one of its answers not an object, "etag" not a text),
     // is refused with an `UnknownFailure` "OFFLINE_COPY_UNREADABLE" that names the member.
     static Result<OfflineCopy> fromJson(const QByteArray &json);
+    // The same, from the text and the object already read from it (as the vault's check reads
+    // it): the text is not parsed again.
+    static Result<OfflineCopy> fromJson(const QByteArray &json, const QJsonObject &object);
 };
 
 } // namespace velmora

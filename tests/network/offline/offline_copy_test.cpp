@@ -42,6 +42,10 @@ private Q_SLOTS:
         QCOMPARE(read.value().owner, copy.owner);
         // Written again, the text is the same byte for byte.
         QCOMPARE(read.value().toJson(), json);
+        // Read from the text and its object already parsed, the copy is the same.
+        const Result<OfflineCopy> parsed = OfflineCopy::fromJson(json, QJsonDocument::fromJson(json).object());
+        QVERIFY(parsed.isOk());
+        QCOMPARE(parsed.value().toJson(), json);
     }
 
     // Made on a worker, the stored form is the one of the copy as it was when asked: what the copy

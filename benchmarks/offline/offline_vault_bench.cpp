@@ -232,7 +232,8 @@ const OfflineCopy &heldCopy()
 }
 
 // A save of the held copy as the synchroniser makes it: its stored form, then the vault's write.
-QCoro::Task<Result<Unit>> saveHeldCopy(EncryptedFileVault &vault, bool onWorker)
+// `vault` outlives the save (the benchmark waits for it).
+QCoro::Task<Result<Unit>> saveHeldCopy(EncryptedFileVault *vault, bool onWorker)
 {
     QByteArray json;
     if (onWorker) {
@@ -241,7 +242,7 @@ QCoro::Task<Result<Unit>> saveHeldCopy(EncryptedFileVault &vault, bool onWorker)
     } else {
         json = heldCopy().toJson();
     }
-    Result<Unit> written = co_await vault.write(json);
+    Result<Unit> written = co_await vault->write(json);
     co_return written;
 }
 
@@ -254,7 +255,7 @@ void BM_CopySaveWhileTicking(benchmark::State &state)
     const bool onWorker = state.range(0) == 1;
     tickWhile(state, onWorker ? Ticked::copySerialisedOnWorker : Ticked::copySerialisedHere,
               [&scratch, onWorker](bool *done, bool *failed) {
-                  saveAndMark(saveHeldCopy(scratch.vault, onWorker), done, failed);
+                  saveAndMark(saveHeldCopy(&scratch.vault, onWorker), done, failed);
               });
 }
 BENCHMARK(BM_CopySaveWhileTicking)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

@@ -34,8 +34,10 @@ void AppChipRow::setItems(const QList<QWidget *> &items)
     for (QWidget *item : std::as_const(m_items))
         delete item;
     m_items = items;
-    for (QWidget *item : items)
+    for (QWidget *item : items) {
         m_row->addWidget(item);
+        item->installEventFilter(this);
+    }
     fitTrack();
 }
 
@@ -45,6 +47,7 @@ void AppChipRow::appendItems(const QList<QWidget *> &items)
     for (QWidget *item : items) {
         m_items.append(item);
         m_row->addWidget(item);
+        item->installEventFilter(this);
         if (before)
             QWidget::setTabOrder(before, item);
         before = item;
@@ -56,11 +59,13 @@ void AppChipRow::checkReach()
 {
     if (!isVisible() || m_items.isEmpty())
         return;
-    // In a right-to-left row the value counts from the right end as well: the distance left
-    // to scroll is the same either way.
+    // How far the last view reaches past the shown part, in the reading direction (a right-to-left
+    // row ends on the left).
+    const QWidget *last = m_items.last();
     const int viewWidth = m_scroll->viewport()->width();
-    const int left = m_track->width() - viewWidth - m_scroll->horizontalScrollBar()->value();
-    if (left < viewWidth)
+    const int start = last->mapTo(m_scroll->viewport(), QPoint(0, 0)).x();
+    const int past = isRightToLeft() ? -start : start + last->width() - viewWidth;
+    if (past < viewWidth)
         Q_EMIT wantsMore();
 }
 
@@ -97,6 +102,9 @@ bool AppChipRow::eventFilter(QObject *watched, QEvent *event)
     // A chip changed its size (a new label, another text scale): the track follows.
     if (watched == m_track && event->type() == QEvent::LayoutRequest)
         QMetaObject::invokeMethod(this, &AppChipRow::fitTrack, Qt::QueuedConnection);
+    // The keyboard reached the last view: the next ones are wanted, whichever way the row reads.
+    if (event->type() == QEvent::FocusIn && !m_items.isEmpty() && watched == m_items.last())
+        Q_EMIT wantsMore();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -12,8 +12,8 @@ namespace velmora {
 // it scrolls sideways (the wheel too), its scroll bar hidden.
 //
 // A row of many chips may be filled as it is seen: `wantsMore` is told whenever the views it
-// holds reach less than a width of the row past what it shows (shown, resized, scrolled, or a
-// view taking the keyboard focus scrolls it), and the owner appends the next ones.
+// holds reach less than a width of the row past what it shows (shown, resized, scrolled), or
+// when the last of them takes the keyboard focus, and the owner appends the next ones.
 class AppChipRow : public QWidget {
     Q_OBJECT
 public:

@@ -182,8 +182,16 @@ private Q_SLOTS:
     // among them whatever its place; scrolling on (by the scroll bar or by the keyboard's focus)
     // makes the next ones in the entries' order, next in the keyboard's order too, until all are
     // made.
+    void aLongRowMakesItsChipsAsItShowsThem_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
     void aLongRowMakesItsChipsAsItShowsThem()
     {
+        QFETCH(Qt::LayoutDirection, direction);
+        m_window->setLayoutDirection(direction);
         m_window->resize(600, 200);
         QList<FilterChipRow::Entry> entries;
         QStringList labels{QStringLiteral("All venues")};
@@ -219,9 +227,14 @@ private Q_SLOTS:
         selected[250] = true;
         QCOMPARE(selectionOf(row->chips()), selected);
 
+        // Scrolled on to the end (by the bar reading left to right, by the keyboard either way),
+        // every chip is made.
         QScrollBar *bar = row->row()->scrollArea()->horizontalScrollBar();
         for (int step = 0; step < 100 && row->chips().size() < labels.size(); ++step) {
-            bar->setValue(bar->maximum());
+            if (direction == Qt::LeftToRight)
+                bar->setValue(bar->maximum());
+            else
+                row->chips().last()->setFocus(Qt::TabFocusReason);
             settle();
         }
         QCOMPARE(labelsOf(row->chips()), labels);

@@ -85,6 +85,15 @@ RecordValue<R, V> recordValue(std::function<V(const R &)> get, std::function<voi
     return {std::move(get), std::move(set), {}};
 }
 
+// A text member of `R` read back without the spaces around it.
+template <typename R>
+RecordValue<R, QString> trimmedText(QString R::*member)
+{
+    return {[member](const R &record) { return record.*member; },
+            [member](R &record, QString value) { record.*member = value.trimmed(); },
+            {}};
+}
+
 namespace detail {
 // (`IsOptional` is the state layer's.)
 template <typename V>

@@ -8,6 +8,7 @@
 #include "kit/design_system/app_wrap_layout.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -62,10 +63,10 @@ void ListPageControl::assemble(Parts parts)
     }
     const QList<QWidget *> header{m_tabs, m_parts.extraHeader, searchRow};
     const qsizetype pieces = std::count_if(header.cbegin(), header.cend(), [](QWidget *w) { return w != nullptr; });
-    if (m_body) {
+    if (QWidget *box = m_body ? m_body : m_parts.headerBox) {
         for (QWidget *piece : header) {
             if (piece)
-                m_body->layout()->addWidget(piece);
+                box->layout()->addWidget(piece);
         }
     } else if (pieces == 1) {
         m_page->setHeader(searchRow ? searchRow : m_tabs ? static_cast<QWidget *>(m_tabs) : m_parts.extraHeader);
@@ -109,6 +110,10 @@ void ListPageControl::showTab(int index)
 void ListPageControl::showSearch(const QString &text)
 {
     m_searchText = text;
+    // A search set from elsewhere (emptied when the page shows another kind of list) shows in the
+    // field; one the person is still typing is left to its wait.
+    if (m_search && !m_search->isWaiting() && m_search->text().trimmed() != text)
+        m_search->lineEdit()->setText(text);
     showEmpty();
 }
 

@@ -16,7 +16,9 @@
 //
 // While a search is typed the empty view says the kit's "No matches" with its hint and offers no
 // action; otherwise it shows what the page's `empty` gives. Filter chips may stand in the search's
-// row (`besideSearch`), and a card beside the list (`beside`). A list that is one tab of a page
+// row (`besideSearch`), and a card beside the list (`beside`). A page whose header holds more than
+// the list's (a view that loads what the list is of) puts the tabs and the search into a box of its
+// own there (`headerInto`); the list stays the page's content. A list that is one tab of a page
 // (the tab's body is made again on each visit) is built `into` that body instead: its header and
 // list go there, and the page keeps its own refresh.
 
@@ -87,6 +89,8 @@ private:
 
     struct Parts {
         QWidget *extraHeader = nullptr;
+        // The box the header goes into instead of the page's header; null: the page's.
+        QWidget *headerBox = nullptr;
         QList<QWidget *> besideSearch;
         std::function<QList<AppTabBar::Tab>()> tabs;
         std::function<void(int)> selectTab;
@@ -225,6 +229,13 @@ public:
     {
         m_parts.empty = std::move(empty);
         m_parts.emptyFrame = frame;
+        return *this;
+    }
+    // Puts the tabs, the extra widget and the search into `box` (a widget with a vertical layout in
+    // the page's own header) rather than making them the page's header.
+    Builder &headerInto(QWidget *box)
+    {
+        m_parts.headerBox = box;
         return *this;
     }
     // Builds into `body` (a widget with a vertical layout, one tab of the page) rather than the

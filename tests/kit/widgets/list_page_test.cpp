@@ -160,12 +160,18 @@ private Q_SLOTS:
         QCOMPARE(shelf.empty()->titleText()->text(), QStringLiteral("No matches"));
         QVERIFY(!shelf.emptyAction() || !shelf.emptyAction()->isVisible());
 
-        // Set from elsewhere (a link choosing the tab, the search cleared): the control follows.
+        // Set from elsewhere (a link choosing the tab, the search cleared or given): the tabs and
+        // the search field follow.
         shelf.container.read(shelfSearchProvider.notifier()).set(QString());
         shelf.container.read(shelfTabProvider.notifier()).set(Shelf::fruit);
         settle();
         QCOMPARE(shelf.control->tabBar()->selectedIndex(), 0);
         QCOMPARE(shelf.empty()->titleText()->text(), QStringLiteral("No Fruit"));
+        QCOMPARE(shelf.control->searchField()->text(), QString());
+        shelf.container.read(shelfSearchProvider.notifier()).set(QStringLiteral("pear"));
+        settle();
+        QCOMPARE(shelf.control->searchField()->text(), QStringLiteral("pear"));
+        QTRY_COMPARE(m_server->asked.last().search, QStringLiteral("pear"));
     }
 
     // F5 and the button reload the list from its first page; the refresh lasts until that page

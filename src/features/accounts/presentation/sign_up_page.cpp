@@ -119,13 +119,13 @@ SignUpForm::SignUpForm(QWidget *parent)
     // error too.
     using T = AppLocalizations;
     using K = VelmoraKitLocalizations;
-    m_fields->bind(F::firstName, m_firstName, &T::authFirstName);
-    m_fields->bind(F::lastName, m_lastName, &T::authLastName);
-    m_fields->bind(F::email, m_email, &K::workEmail);
-    m_fields->bind(F::phone, m_phone, &T::authMobileNumber);
-    m_fields->bind(F::password, m_password, &K::password, {F::confirmPassword});
+    m_fields->bind(F::firstName, m_firstName, &T::authFirstName, &SignUpDetails::firstName);
+    m_fields->bind(F::lastName, m_lastName, &T::authLastName, &SignUpDetails::lastName);
+    m_fields->bind(F::email, m_email, &K::workEmail, &SignUpDetails::email);
+    m_fields->bind(F::phone, m_phone, &T::authMobileNumber, &SignUpDetails::phone);
+    m_fields->bind(F::password, m_password, &K::password, &SignUpDetails::password, {F::confirmPassword});
     m_fields->bind(F::confirmPassword, m_confirm, &T::authConfirmPassword);
-    m_fields->bind(F::organizationName, m_businessName, &T::authBusinessName);
+    m_fields->bind(F::organizationName, m_businessName, &T::authBusinessName, &SignUpDetails::organizationName);
     m_fields->bind(F::organizationType, m_type, &T::authBusinessType);
     m_fields->bind(F::countryCode, m_country, &T::authCountry);
     m_fields->bind(F::currencyCode, m_currency, &T::authCurrency);
@@ -206,12 +206,7 @@ void SignUpForm::showCurrencies()
 SignUpDetails SignUpForm::details() const
 {
     SignUpDetails details;
-    details.firstName = m_firstName->text();
-    details.lastName = m_lastName->text();
-    details.email = m_email->text();
-    details.phone = m_phone->text();
-    details.password = m_password->text();
-    details.organizationName = m_businessName->text();
+    m_fields->readInto(details);
     if (m_chosenType)
         details.organizationType = m_chosenType->id;
     if (m_chosenCountry)

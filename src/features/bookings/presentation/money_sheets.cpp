@@ -96,8 +96,8 @@ BookingMoneyForm::BookingMoneyForm(Booking booking, MoneySheetKind kind, QWidget
     m_fields->bind(MoneyKeys::amount, m_amount, &T::bookingAmount);
     m_fields->bind(MoneyKeys::paymentMethod, m_method, refund ? &T::bookingPaidBackBy : &T::bookingPaidBy);
     m_fields->bind(MoneyKeys::paidAt, m_date, refund ? &T::bookingPaidBackOn : &T::bookingPaidOn);
-    m_fields->bind(MoneyKeys::reference, m_reference, &T::bookingReceiptOrTransfer);
-    m_fields->bind(MoneyKeys::note, m_note, refund ? &T::bookingReason : &T::bookingNote);
+    m_fields->bind(MoneyKeys::reference, m_reference, &T::bookingReceiptOrTransfer, trimmedText(&DepositInput::reference));
+    m_fields->bind(MoneyKeys::note, m_note, refund ? &T::bookingReason : &T::bookingNote, trimmedText(&DepositInput::note));
     // The amount's limits in the sheet's own words, with the figures they were checked against.
     m_fields->setMessages([this](const QString &key) {
         ReasonMessages messages;
@@ -167,14 +167,13 @@ void BookingMoneyForm::save()
         if (const std::optional<Money> read = m_fields->money(m_amount))
             amount = *read;
     }
+    DepositInput input;
+    m_fields->readInto(input);
     if (!m_fields->finishReading())
         return;
-    DepositInput input;
     input.amount = amount;
     input.paymentMethodId = m_methodId;
     input.paidAt = m_paidAt;
-    input.reference = m_reference->text().trimmed();
-    input.note = m_note->text().trimmed();
     fireAndForget(recordMoneyFrom(QPointer<BookingMoneyForm>(this), m_kind, m_booking, std::move(input)),
                   "recording a booking's money");
 }

@@ -140,7 +140,8 @@ BlockTimeForm::BlockTimeForm(QString venueId, QList<BookableSpace> halls, QDate 
         m_endError = error;
         showErrorLine(m_timesError, timesErrorText());
     }, m_until);
-    m_fields->bind(BlockTimeFields::reason, m_reason, &AppLocalizations::calendarReason);
+    m_fields->bind(BlockTimeFields::reason, m_reason, &AppLocalizations::calendarReason,
+                   trimmedText(&BlockTimeRequest::reason));
     m_fields->setMessages([this](const QString &key) {
         ReasonMessages messages;
         if (key == BlockTimeFields::endAt) {
@@ -193,7 +194,9 @@ std::optional<QString> BlockTimeForm::banner(const SubmitState &state) const
 
 BlockTimeRequest BlockTimeForm::request() const
 {
-    return BlockTimeRequest{m_venueId, m_selected, WallClockSpan{m_start, m_end}, m_reason->text().trimmed()};
+    BlockTimeRequest blocking{m_venueId, m_selected, WallClockSpan{m_start, m_end}, QString()};
+    m_fields->readInto(blocking);
+    return blocking;
 }
 
 void BlockTimeForm::toggleHall(const QString &hallId, bool selected)

@@ -13,14 +13,12 @@
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_message_view.h"
-#include "kit/design_system/app_search_field.h"
-#include "kit/design_system/app_tab_bar.h"
-#include "i18n/localization/kit_localizations.h"
 #include "kit/responsive/window_size.h"
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/paged_sliver_list.h"
 
 #include <QEvent>
+#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -45,27 +43,28 @@ CatalogPage::CatalogPage(QWidget *parent) : AppPage(QString(), parent)
     auto *controls = new QVBoxLayout(m_controls);
     controls->setContentsMargins(0, 0, 0, 0);
     controls->setSpacing(AppGaps::l);
-    QList<AppTabBar::Tab> tabs;
-    for (CatalogKind kind : allCatalogKinds())
-        tabs.append({QString(), catalogKindIcon(kind)});
-    m_tabs = new AppTabBar(tabs, int(allCatalogKinds().indexOf(m_kind)));
-    connect(m_tabs, &AppTabBar::activated, this, [this](int index) {
-        if (index >= 0 && index < allCatalogKinds().size())
-            selectKind(allCatalogKinds().at(index));
-    });
-    controls->addWidget(m_tabs);
     venueColumn->addWidget(m_controls);
 
     m_venueView = new AsyncView(m_venueContent, invalidating(container, venueOptionsProvider));
     setHeader(m_venueView);
 
-    m_listBox = new QWidget;
-    auto *listColumn = new QVBoxLayout(m_listBox);
-    listColumn->setContentsMargins(0, 0, 0, 0);
-    addContent(m_listBox);
-
-    makeSearchField();
-    retranslate();
+    m_control = ListPageControl::build<CatalogItem>(this, catalogPageListProvider, PagedListStyle::tiles)
+                    .tiles(catalog_page_detail::tileWidth)
+                    .items([this](const CatalogItem &item) -> QWidget * {
+                        if (!m_mayEdit)
+                            return new CatalogItemCard(item);
+                        return new CatalogItemCard(item, [this, item] { openForm(item); });
+                    })
+                    .tabs(catalogKindProvider, allCatalogKinds(),
+                          [this](CatalogKind kind) {
+                              return AppTabBar::Tab{CatalogLabels::catalogKind(AppLocalizations::of(this), kind),
+                                                    catalogKindIcon(kind)};
+                          })
+                    .search(catalogSearchProvider, [this] { return AppLocalizations::of(this).catalogSearchHint(); })
+                    .empty([this] { return empty(); }, ListEmptyFrame::bare)
+                    .headerInto(m_controls)
+                    .create();
+    m_control->list()->hide();
 
     m_expanded = WindowSizeContext::windowSize(this) == WindowSize::expanded;
     WindowSizeWatcher::watch(this, [this](WindowSize size) {
@@ -75,13 +74,24 @@ CatalogPage::CatalogPage(QWidget *parent) : AppPage(QString(), parent)
             refreshActions();
         }
     });
-    setOnRefresh([this] { return refreshList(); });
 
+    observe(this, container, catalogKindProvider, &CatalogPage::showKind);
     observe(this, container, sessionProvider, [this](const std::optional<AuthSession> &session) {
         showSession(session && session->can(PermissionKey::catalog));
     });
     observe(this, container, selectedVenueProvider, &CatalogPage::showVenue);
+    retranslate();
     refreshActions();
+}
+
+CatalogKind CatalogPage::kind() const
+{
+    return m_kind;
+}
+
+QString CatalogPage::search() const
+{
+    return containerOf(const_cast<CatalogPage *>(this)).read(catalogSearchProvider);
 }
 
 std::optional<QString> CatalogPage::venueId() const
@@ -91,9 +101,24 @@ std::optional<QString> CatalogPage::venueId() const
     return m_venue->id;
 }
 
-CatalogListArgs CatalogPage::listArgs() const
+AppTabBar *CatalogPage::kindTabs() const
 {
-    return CatalogListArgs{m_kind, m_search, m_venue ? m_venue->id : QString()};
+    return m_control->tabBar();
+}
+
+AppSearchField *CatalogPage::searchField() const
+{
+    return m_control->searchField();
+}
+
+PagedListView *CatalogPage::list() const
+{
+    return m_venue ? m_control->list() : nullptr;
+}
+
+AppEmptyView *CatalogPage::emptyView() const
+{
+    return m_venue ? m_control->emptyView() : nullptr;
 }
 
 void CatalogPage::showSession(bool mayEdit)
@@ -102,7 +127,9 @@ void CatalogPage::showSession(bool mayEdit)
         return;
     m_mayEdit = mayEdit;
     refreshActions();
-    rebuildList();
+    m_control->retranslate();
+    // The cards on screen were made tappable or inert: the list is made again.
+    containerOf(this).invalidate(catalogPageListProvider);
 }
 
 void CatalogPage::showVenue(const AsyncValue<std::optional<VenueSummary>> &venue)
@@ -117,84 +144,35 @@ void CatalogPage::showVenue(const AsyncValue<std::optional<VenueSummary>> &venue
         m_venue = selected;
         m_noVenue->setVisible(!m_venue);
         m_controls->setVisible(bool(m_venue));
+        m_control->list()->setVisible(bool(m_venue));
         m_venueView->showContent();
         setSubtitle(selectedVenueLabel(venue, QString()));
-        if (changed) {
+        if (changed)
             refreshActions();
-            rebuildList();
-        }
         return;
     }
     // While the venues load or after they failed there is no list to show.
     m_venue.reset();
+    m_control->list()->hide();
     setSubtitle(selectedVenueLabel(venue, QString()));
     refreshActions();
-    rebuildList();
 }
 
 void CatalogPage::selectKind(CatalogKind kind)
 {
+    containerOf(this).read(catalogKindProvider.notifier()).set(kind);
+}
+
+void CatalogPage::showKind(CatalogKind kind)
+{
+    if (kind == m_kind)
+        return;
     m_kind = kind;
-    m_search.clear();
-    m_tabs->setSelectedIndex(int(allCatalogKinds().indexOf(kind)));
-    makeSearchField();
+    // Each kind is searched afresh: emptying the field drops a keystroke still waiting too.
+    if (AppSearchField *field = m_control->searchField())
+        field->lineEdit()->clear();
+    containerOf(this).read(catalogSearchProvider.notifier()).set(QString());
     refreshActions();
-    rebuildList();
-}
-
-void CatalogPage::setSearch(const QString &text)
-{
-    const QString trimmed = text.trimmed();
-    if (trimmed == m_search)
-        return;
-    m_search = trimmed;
-    rebuildList();
-}
-
-void CatalogPage::makeSearchField()
-{
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    auto *field = new AppSearchField(AppLocalizations::of(this).catalogSearchHint(), kit.clear());
-    connect(field, &AppSearchField::changed, this, &CatalogPage::setSearch);
-    auto *controls = static_cast<QVBoxLayout *>(m_controls->layout());
-    if (m_searchField) {
-        delete controls->replaceWidget(m_searchField, field); // the old field's layout item is ours
-        delete m_searchField.data();
-    } else {
-        controls->addWidget(field);
-    }
-    m_searchField = field;
-}
-
-void CatalogPage::rebuildList()
-{
-    if (m_list) {
-        // Not at once: the list may be in the middle of delivering an event.
-        m_list->hide();
-        m_listBox->layout()->removeWidget(m_list);
-        m_list->deleteLater();
-        m_list = nullptr;
-    }
-    m_empty = nullptr;
-    if (!m_venue) {
-        m_listBox->hide();
-        return;
-    }
-    auto *empty = new AppEmptyView(AppIcon(), QString(), QString());
-    m_empty = empty;
-    auto *list = new PagedSliverList<CatalogItem>(PagedListStyle::tiles, empty);
-    list->setTileWidth(catalog_page_detail::tileWidth);
-    const bool mayEdit = m_mayEdit;
-    list->setItemBuilder([this, mayEdit](const CatalogItem &item) -> QWidget * {
-        if (!mayEdit)
-            return new CatalogItemCard(item);
-        return new CatalogItemCard(item, [this, item] { openForm(item); });
-    });
-    m_list = list;
-    m_listBox->layout()->addWidget(list);
-    m_listBox->show();
-    applyEmptyTexts();
-    list->bind(containerOf(this), catalogListProvider(listArgs()));
 }
 
 void CatalogPage::refreshActions()
@@ -219,45 +197,25 @@ void CatalogPage::refreshActions()
 void CatalogPage::retranslate()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     setTitle(texts.moduleCatalog());
     m_noVenue->view()->setTitle(texts.catalogNoVenueTitle());
     m_noVenue->view()->setMessage(texts.catalogNoVenueMessage());
-    QList<AppTabBar::Tab> tabs;
-    for (CatalogKind kind : allCatalogKinds())
-        tabs.append({CatalogLabels::catalogKind(texts, kind), catalogKindIcon(kind)});
-    const int selected = m_tabs->selectedIndex();
-    m_tabs->setTabs(tabs);
-    m_tabs->setSelectedIndex(selected);
-    if (m_searchField) {
-        m_searchField->setHint(texts.catalogSearchHint());
-        m_searchField->setClearTooltip(kit.clear());
-    }
     if (m_newButton)
         m_newButton->setLabel(CatalogLabels::catalogNewItemLabel(texts, m_kind));
-    applyEmptyTexts();
 }
 
-void CatalogPage::applyEmptyTexts()
+ListEmpty CatalogPage::empty()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
-    const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    if (m_empty) {
-        if (!m_search.isEmpty()) {
-            m_empty->setIcon(AppIcon::search());
-            m_empty->setTitle(kit.noMatches());
-            m_empty->setMessage(kit.noMatchesHint());
-            m_empty->setAction(QString(), {});
-        } else {
-            m_empty->setIcon(catalogKindIcon(m_kind));
-            m_empty->setTitle(texts.catalogEmptyTitle(CatalogLabels::catalogKind(texts, m_kind)));
-            m_empty->setMessage(texts.catalogEmptyMessage());
-            if (m_mayEdit)
-                m_empty->setAction(CatalogLabels::catalogNewItemLabel(texts, m_kind), [this] { openForm(std::nullopt); });
-            else
-                m_empty->setAction(QString(), {});
-        }
+    // Asked when the tab changes, before this page hears of the new kind: read from its provider.
+    const CatalogKind kind = containerOf(this).read(catalogKindProvider);
+    ListEmpty empty{catalogKindIcon(kind), texts.catalogEmptyTitle(CatalogLabels::catalogKind(texts, kind)),
+                    texts.catalogEmptyMessage()};
+    if (m_mayEdit) {
+        empty.actionLabel = CatalogLabels::catalogNewItemLabel(texts, kind);
+        empty.action = [this] { openForm(std::nullopt); };
     }
+    return empty;
 }
 
 void CatalogPage::openForm(std::optional<CatalogItem> item)
@@ -265,21 +223,6 @@ void CatalogPage::openForm(std::optional<CatalogItem> item)
     if (!m_venue || !m_mayEdit)
         return;
     fireAndForget(showCatalogItemForm(this, std::move(item), m_kind, m_venue->id), "the catalog item form");
-}
-
-QCoro::Task<void> CatalogPage::refreshList()
-{
-    if (!m_venue)
-        co_return;
-    ProviderContainer &container = containerOf(this);
-    const auto member = catalogListProvider(listArgs());
-    container.invalidate(member);
-    const auto future = container.read(member.future());
-    try {
-        co_await future;
-    } catch (...) {
-        // The list shows the failure with its retry; the refresh indicator only has to stop.
-    }
 }
 
 void CatalogPage::changeEvent(QEvent *event)

@@ -1,7 +1,8 @@
 #pragma once
 
 // The catalog module's page: the catalog of the venue selected in the shell, one kind at a time,
-// as a paged grid of item cards with a search. Members with the catalog permission create items
+// as a paged grid of item cards with a search (the kit's list page control, its tabs and search
+// inside the view that loads the venues). Members with the catalog permission create items
 // and open them in the item form; everyone else sees the same list with inert cards.
 
 #include "features/catalog/domain/catalog.h"
@@ -11,6 +12,7 @@
 #include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_page.h"
 #include "kit/design_system/app_search_field.h"
+#include "kit/widgets/list_page.h"
 #include "kit/widgets/paged_sliver_list.h"
 
 #include <QPointer>
@@ -24,32 +26,31 @@ class AppTabBar;
 class AsyncView;
 class PagedListView;
 class VenueSwitcher;
-struct CatalogListArgs;
 
 class CatalogPage final : public AppPage {
     Q_OBJECT
 public:
     explicit CatalogPage(QWidget *parent = nullptr);
 
-    CatalogKind kind() const { return m_kind; }
-    const QString &search() const { return m_search; }
+    CatalogKind kind() const;
+    QString search() const;
     bool mayEdit() const { return m_mayEdit; }
     // The selected venue's id, absent while none is selected.
     std::optional<QString> venueId() const;
 
-    // Shows another kind: the search is emptied and the field made anew.
+    // Shows another kind (as its tab does): the search is emptied.
     void selectKind(CatalogKind kind);
 
-    AppTabBar *kindTabs() const { return m_tabs; }
-    AppSearchField *searchField() const { return m_searchField; }
+    AppTabBar *kindTabs() const;
+    AppSearchField *searchField() const;
     // The create button; null while it is not offered.
     AppButton *newButton() const { return m_newButton; }
     VenueSwitcher *venueSwitcher() const { return m_switcher; }
     AsyncView *venueView() const { return m_venueView; }
     AppEmptyCard *noVenueCard() const { return m_noVenue; }
     // The list of the shown kind; null while no venue is selected.
-    PagedListView *list() const { return m_list; }
-    AppEmptyView *emptyView() const { return m_empty; }
+    PagedListView *list() const;
+    AppEmptyView *emptyView() const;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -57,18 +58,13 @@ protected:
 private:
     void showVenue(const AsyncValue<std::optional<VenueSummary>> &venue);
     void showSession(bool mayEdit);
-    void setSearch(const QString &text);
-    void makeSearchField();
-    void rebuildList();
+    void showKind(CatalogKind kind);
     void refreshActions();
     void retranslate();
-    void applyEmptyTexts();
+    ListEmpty empty();
     void openForm(std::optional<CatalogItem> item);
-    QCoro::Task<void> refreshList();
-    CatalogListArgs listArgs() const;
 
     CatalogKind m_kind = CatalogKind::food;
-    QString m_search;
     bool m_mayEdit = false;
     std::optional<VenueSummary> m_venue;
     bool m_expanded = false;
@@ -77,11 +73,7 @@ private:
     QWidget *m_venueContent;
     AppEmptyCard *m_noVenue;
     QWidget *m_controls;
-    AppTabBar *m_tabs;
-    QPointer<AppSearchField> m_searchField;
-    QWidget *m_listBox;
-    QPointer<PagedListView> m_list;
-    QPointer<AppEmptyView> m_empty;
+    ListPageControl *m_control;
     QPointer<AppButton> m_newButton;
     VenueSwitcher *m_switcher = nullptr;
 };

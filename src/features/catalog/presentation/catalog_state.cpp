@@ -1,6 +1,7 @@
 #include "features/catalog/presentation/catalog_state.h"
 
 #include "shared/state/revision.h"
+#include "shared/state/venue_scope.h"
 #include "features/catalog/presentation/catalog_providers.h"
 #include "platform/async/when_all.h"
 
@@ -8,14 +9,40 @@
 
 namespace velmora {
 
-QCoro::Task<Result<Paged<CatalogItem>>> CatalogList::fetch(Ref ref, PageRequest request)
+namespace {
+
+QCoro::Task<Result<Paged<CatalogItem>>> fetchCatalogPage(Ref ref, const CatalogListArgs &args, PageRequest request)
 {
     ref.watch(currencyRevisionProvider);
     const ListCatalogItems list = ref.read(listCatalogItemsProvider);
     std::optional<QString> search;
-    if (!m_args.search.isEmpty())
-        search = m_args.search;
-    return list.call(m_args.venueId, m_args.kind, request, false, std::move(search));
+    if (!args.search.isEmpty())
+        search = args.search;
+    return list.call(args.venueId, args.kind, request, false, std::move(search));
+}
+
+QCoro::Task<Result<Paged<CatalogItem>>> noCatalogPage()
+{
+    co_return Ok{Paged<CatalogItem>{}};
+}
+
+} // namespace
+
+QCoro::Task<Result<Paged<CatalogItem>>> CatalogList::fetch(Ref ref, PageRequest request)
+{
+    return fetchCatalogPage(ref, m_args, request);
+}
+
+QCoro::Task<Result<Paged<CatalogItem>>> CatalogPageList::fetch(Ref ref, PageRequest request)
+{
+    CatalogListArgs args{ref.watch(catalogKindProvider), ref.watch(catalogSearchProvider), QString()};
+    const std::optional<QString> venueId = ref.watch(shownVenueIdProvider);
+    if (!venueId) {
+        ref.watch(currencyRevisionProvider);
+        return noCatalogPage();
+    }
+    args.venueId = *venueId;
+    return fetchCatalogPage(ref, args, request);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -68,6 +95,7 @@ void CatalogEditor::refresh()
 {
     const Ref current = ref();
     current.invalidate(catalogListProvider);
+    current.invalidate(catalogPageListProvider);
     current.invalidate(catalogComponentsProvider);
 }
 
@@ -105,6 +133,13 @@ QCoro::Task<Outcome<CatalogItem>> CatalogEditor::setImages(CatalogItem item, QLi
 
 const AsyncNotifierProviderFamily<CatalogList, CatalogListArgs> catalogListProvider{
     {.name = "catalogListProvider", .autoDispose = true}};
+
+const NotifierProvider<Choice<CatalogKind>> catalogKindProvider{
+    [] { return std::make_unique<Choice<CatalogKind>>(CatalogKind::food); },
+    {.name = "catalogKindProvider", .autoDispose = true}};
+const NotifierProvider<SearchText> catalogSearchProvider{{.name = "catalogSearchProvider", .autoDispose = true}};
+const AsyncNotifierProvider<CatalogPageList> catalogPageListProvider{
+    {.name = "catalogPageListProvider", .autoDispose = true}};
 
 const FutureProviderFamily<QList<CatalogItem>, QString> catalogComponentsProvider{
     [](Ref ref, QString venueId) -> QCoro::Task<QList<CatalogItem>> {

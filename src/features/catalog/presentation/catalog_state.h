@@ -50,6 +50,13 @@ private:
     CatalogListArgs m_args;
 };
 
+// The catalog page's list: the items of the kind `catalogKindProvider` holds in the venue the
+// shell shows, searched by `catalogSearchProvider`; none while no venue is shown.
+class CatalogPageList final : public PagedList<CatalogItem> {
+protected:
+    QCoro::Task<Result<Paged<CatalogItem>>> fetch(Ref ref, PageRequest request) override;
+};
+
 // The kinds a package can bundle, in the order the components list shows them.
 const QList<CatalogKind> &catalogComponentKinds();
 
@@ -79,6 +86,11 @@ private:
 
 // Per (kind, search, venue); released when no view listens.
 extern const AsyncNotifierProviderFamily<CatalogList, CatalogListArgs> catalogListProvider;
+// The catalog page's kind (food first) and search; both start again with the page.
+extern const NotifierProvider<Choice<CatalogKind>> catalogKindProvider;
+extern const NotifierProvider<SearchText> catalogSearchProvider;
+// Released when no view listens.
+extern const AsyncNotifierProvider<CatalogPageList> catalogPageListProvider;
 // Per venue id; kept until the editor invalidates it (or the currency changes).
 extern const FutureProviderFamily<QList<CatalogItem>, QString> catalogComponentsProvider;
 // Released when no view listens; a write in flight keeps it until the write ends.

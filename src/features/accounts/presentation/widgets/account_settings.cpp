@@ -62,10 +62,6 @@ AccountProfileForm::AccountProfileForm(ProviderContainer &container, const Sessi
       m_last(new AppTextField(QString())), m_email(new AppTextField(QString())), m_phone(new AppTextField(QString())),
       m_save(new AppButton(QString(), AppButtonVariant::primary, AppButtonSize::medium)), m_fields(new FormBinder(this))
 {
-    m_first->setText(user.firstName);
-    m_last->setText(user.lastName);
-    m_email->setText(user.email);
-    m_phone->setText(user.phone.value_or(QString()));
     m_first->setInputAction(AppInputAction::next);
     m_last->setInputAction(AppInputAction::next);
     m_email->setIcon(AppIcon::mail());
@@ -87,10 +83,11 @@ AccountProfileForm::AccountProfileForm(ProviderContainer &container, const Sessi
     column->addWidget(m_save, 0, Qt::AlignTrailing);
 
     namespace F = AccountFields;
-    m_fields->bind(F::firstName, m_first, &AppLocalizations::authFirstName);
-    m_fields->bind(F::lastName, m_last, &AppLocalizations::authLastName);
-    m_fields->bind(F::email, m_email, &VelmoraKitLocalizations::workEmail);
-    m_fields->bind(F::phone, m_phone, &AppLocalizations::authMobileNumber);
+    m_fields->bind(F::firstName, m_first, &AppLocalizations::authFirstName, &ProfileChanges::firstName);
+    m_fields->bind(F::lastName, m_last, &AppLocalizations::authLastName, &ProfileChanges::lastName);
+    m_fields->bind(F::email, m_email, &VelmoraKitLocalizations::workEmail, &ProfileChanges::email);
+    m_fields->bind(F::phone, m_phone, &AppLocalizations::authMobileNumber, &ProfileChanges::phone);
+    m_fields->load(ProfileChanges{user.firstName, user.lastName, user.email, user.phone.value_or(QString())});
     // Editing the e-mail or the phone also drops a conflict (the address or number in use).
     m_fields->setOnEdited([this](const QStringList &keys) {
         if (ProviderContainer *found = findContainer(this))
@@ -106,7 +103,8 @@ void AccountProfileForm::save()
 {
     dropFieldFocus(this);
     ProfileController &controller = containerOf(this).read(profileControllerProvider.notifier());
-    const ProfileChanges changes{m_first->text(), m_last->text(), m_email->text(), m_phone->text()};
+    ProfileChanges changes;
+    m_fields->read(changes);
     const QPointer<AccountProfileForm> self(this);
     auto saving = [](ProfileController *profile, ProfileChanges typed, QPointer<AccountProfileForm> form) -> QCoro::Task<void> {
         const Outcome<AuthSession> saved = co_await profile->save(typed);

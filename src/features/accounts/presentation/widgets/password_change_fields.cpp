@@ -35,15 +35,19 @@ PasswordChangeFields::PasswordChangeFields(QWidget *parent)
     m_confirm->setInputAction(AppInputAction::done);
     connect(m_confirm, &AppTextField::submitted, this, &PasswordChangeFields::submitRequested);
     using K = VelmoraKitLocalizations;
-    m_binder->bind(AccountFields::currentPassword, m_current, &K::currentPassword);
-    m_binder->bind(AccountFields::newPassword, m_new, &K::newPassword, {AccountFields::confirmPassword});
-    m_binder->bind(AccountFields::confirmPassword, m_confirm, &K::confirmNewPassword);
+    using Inputs = PasswordChangeInputs;
+    m_binder->bind(AccountFields::currentPassword, m_current, &K::currentPassword, &Inputs::current);
+    m_binder->bind(AccountFields::newPassword, m_new, &K::newPassword, &Inputs::newPassword,
+                   {AccountFields::confirmPassword});
+    m_binder->bind(AccountFields::confirmPassword, m_confirm, &K::confirmNewPassword, &Inputs::confirm);
     retranslate();
 }
 
 PasswordChangeInputs PasswordChangeFields::inputs() const
 {
-    return {m_current->text(), m_new->text(), m_confirm->text()};
+    PasswordChangeInputs typed;
+    m_binder->readInto(typed);
+    return typed;
 }
 
 void PasswordChangeFields::retranslate()

@@ -120,7 +120,6 @@ BookingLinkSheet::BookingLinkSheet(BookingLinkKind kind, std::optional<QString> 
     typedColumn->addWidget(m_phone);
     typedColumn->addWidget(m_email);
 
-    m_validDays->setText(QString::number(BookingLinkLimits::defaultValidDays));
     auto *personalColumn = new QVBoxLayout(m_personal);
     personalColumn->setContentsMargins(0, 0, 0, 0);
     personalColumn->setSpacing(AppGaps::l);
@@ -144,12 +143,15 @@ BookingLinkSheet::BookingLinkSheet(BookingLinkKind kind, std::optional<QString> 
     m_fields->bind(F::venueId, m_venue, &T::bookingLinkVenue);
     m_fields->bind(F::hallId, m_hall, &T::bookingLinkHall);
     m_fields->bindError(F::customerId, [this](const QString &error) { showPickerError(error); }, m_pickerBox);
-    m_fields->bind(F::contactFirstName, m_firstName, &T::bookingLinkFirstName);
-    m_fields->bind(F::contactLastName, m_lastName, &T::bookingLinkLastName);
-    m_fields->bind(F::contactPhone, m_phone, &T::bookingLinkPhone);
-    m_fields->bind(F::contactEmail, m_email, &T::bookingLinkEmail);
+    m_fields->bind(F::contactFirstName, m_firstName, &T::bookingLinkFirstName, &NewBookingLink::contactFirstName);
+    m_fields->bind(F::contactLastName, m_lastName, &T::bookingLinkLastName, &NewBookingLink::contactLastName);
+    m_fields->bind(F::contactPhone, m_phone, &T::bookingLinkPhone, &NewBookingLink::contactPhone);
+    m_fields->bind(F::contactEmail, m_email, &T::bookingLinkEmail, &NewBookingLink::contactEmail);
+    // Read by hand: only a personal link's days are read (a general link's stay the default).
     m_fields->bind(F::validDays, m_validDays, &T::bookingLinkValidDays);
-    m_fields->bind(F::name, m_name, &T::bookingLinkName);
+    m_fields->bind(F::name, m_name, &T::bookingLinkName, &NewBookingLink::name);
+    m_fields->load(NewBookingLink{});
+    m_validDays->setText(QString::number(NewBookingLink{}.validDays));
     m_fields->setOnEdited([this](const QStringList &keys) {
         if (ProviderContainer *container = findContainer(this))
             container->read(bookingLinkEditorProvider.notifier()).edited(keys);
@@ -307,38 +309,34 @@ void BookingLinkSheet::showKindParts()
     m_switch->setLeadingIcon(m_fromCustomer ? AppIcon::named(QStringLiteral("edit")) : AppIcon::groups());
 }
 
-NewBookingLink BookingLinkSheet::draft(int validDays) const
+void BookingLinkSheet::submit()
 {
     const bool personal = m_kind == BookingLinkKind::personal;
     const bool typed = personal && !m_fromCustomer;
     NewBookingLink link;
-    link.kind = m_kind;
-    link.venueId = m_venueId;
-    link.hallId = m_hallId;
-    link.name = m_name->text();
-    link.pickedContact = personal && m_fromCustomer;
-    link.customerId = link.pickedContact ? m_customerId : std::nullopt;
-    link.contactFirstName = typed ? m_firstName->text() : QString();
-    link.contactLastName = typed ? m_lastName->text() : QString();
-    link.contactPhone = typed ? m_phone->text() : QString();
-    link.contactEmail = typed ? m_email->text() : QString();
-    link.validDays = personal ? validDays : BookingLinkLimits::defaultValidDays;
-    return link;
-}
-
-void BookingLinkSheet::submit()
-{
     m_fields->startReading();
-    int validDays = BookingLinkLimits::defaultValidDays;
-    if (m_kind == BookingLinkKind::personal) {
+    m_fields->readInto(link);
+    if (personal) {
         // A number beyond an int still reaches the rules as one out of range.
         if (const std::optional<qint64> days = m_fields->integer(m_validDays))
-            validDays = int(std::clamp<qint64>(*days, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+            link.validDays = int(std::clamp<qint64>(*days, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
     }
     m_fields->refresh();
     if (!m_fields->finishReading())
         return; // "Enter a number." under the days; nothing is sent
-    fireAndForget(makeBookingLinkFrom(QPointer<BookingLinkSheet>(this), draft(validDays)), "making a booking link");
+    link.kind = m_kind;
+    link.venueId = m_venueId;
+    link.hallId = m_hallId;
+    link.pickedContact = personal && m_fromCustomer;
+    link.customerId = link.pickedContact ? m_customerId : std::nullopt;
+    if (!typed) {
+        // The typed contact is hidden then: it is not the link's.
+        link.contactFirstName.clear();
+        link.contactLastName.clear();
+        link.contactPhone.clear();
+        link.contactEmail.clear();
+    }
+    fireAndForget(makeBookingLinkFrom(QPointer<BookingLinkSheet>(this), std::move(link)), "making a booking link");
 }
 
 void BookingLinkSheet::showState(const SubmitState &state)

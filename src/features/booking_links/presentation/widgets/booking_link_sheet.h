@@ -63,9 +63,6 @@ public:
     AppTextField *nameField() const { return m_name; }
     FormBinder *fields() const { return m_fields; }
 
-    // The link the sheet would make with `validDays` (read from the days field when the sheet
-    // submits).
-    NewBookingLink draft(int validDays) const;
 
 protected:
     // Follows the editor, the venue options, the chosen venue's halls and the session.

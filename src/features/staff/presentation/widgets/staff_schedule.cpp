@@ -263,8 +263,6 @@ TimeOffForm::TimeOffForm(QString staffId, std::optional<TimeOff> existing, QDate
     setSubmitVariant(AppButtonVariant::primary);
     m_unpaidHint->setColor(AppTones::foregroundOf(AppTone::warning, this));
     m_note->setMaxLines(2);
-    if (m_existing && m_existing->note)
-        m_note->setText(*m_existing->note);
     m_first->setValue(m_firstDay);
     m_last->setValue(m_lastDay);
 
@@ -277,7 +275,9 @@ TimeOffForm::TimeOffForm(QString staffId, std::optional<TimeOff> existing, QDate
     m_fields->bind(typeKey, m_type, &T::staffTimeOffType);
     m_fields->bind(startDateKey, m_first, &T::staffTimeOffFirstDay, {endDateKey});
     m_fields->bind(endDateKey, m_last, &T::staffTimeOffLastDay);
-    m_fields->bind(noteKey, m_note, &T::staffTimeOffNote);
+    m_fields->bind(noteKey, m_note, &T::staffTimeOffNote, &TimeOffInput::note);
+    m_fields->load(TimeOffInput{m_staffId, m_typeValue, m_firstDay, m_lastDay,
+                                m_existing ? m_existing->note.value_or(QString()) : QString()});
     connect(m_first, &AppDateField::changed, this, &TimeOffForm::chooseFirstDay);
     connect(m_last, &AppDateField::changed, this, &TimeOffForm::chooseLastDay);
     connect(this, &AppFormSheet::submitRequested, this, [this] { fireAndForget(save(), "saving time off"); });
@@ -287,7 +287,9 @@ TimeOffForm::TimeOffForm(QString staffId, std::optional<TimeOff> existing, QDate
 
 TimeOffInput TimeOffForm::input() const
 {
-    return TimeOffInput{m_staffId, m_typeValue, m_firstDay, m_lastDay, m_note->text()};
+    TimeOffInput typed{m_staffId, m_typeValue, m_firstDay, m_lastDay, QString()};
+    m_fields->readInto(typed);
+    return typed;
 }
 
 void TimeOffForm::chooseType(TimeOffType type)

@@ -11,12 +11,20 @@
 #include "features/public_booking/presentation/book_state.h"
 #include "features/public_booking/presentation/request_status_page.h"
 #include "features/public_booking/presentation/widgets/book_flow.h"
+#include "features/public_booking/presentation/widgets/month_calendar.h"
 #include "features/public_booking/presentation/widgets/public_frame.h"
 #include "kit/design_system/app_button.h"
+#include "i18n/localization/bidi_text.h"
+#include "i18n/localization/app_formatters.h"
+#include "features/halls/presentation/hall_labels.h"
+#include "kit/design_system/app_time_field.h"
+#include "kit/design_system/app_quantity_stepper.h"
+#include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_error_banner.h"
 #include "kit/design_system/app_overlay.h"
 #include "kit/design_system/app_stat_tile.h"
+#include "kit/design_system/app_tab_bar.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_text_field.h"
 #include "kit/design_system/render_support.h"
@@ -127,26 +135,67 @@ private:
         return in ? in->findChild<T *>(name) : nullptr;
     }
 
-    // Fills the when step of the Crystal Hall link: the day typed, the evening and the wedding
-    // chosen, the guests typed.
+    // Fills the when step of the Crystal Hall link: the month moved to the day's, the day tapped on
+    // the calendar, the evening's chip tapped once the month has loaded, the guests typed and the
+    // wedding chosen.
     void fillWhen(BookFlow *flow, const QDate &day)
     {
-        pagesType(named<AppTextField>(flow->stepView(), "eventDate"), day.toString(Qt::ISODate));
-        auto *session = named<AppDropdownField>(flow->stepView(), "sessionId");
-        QVERIFY(session);
-        const QList<SpaceSession> sessions = flow->state()->hall()->second.space.sessions;
-        int evening = -1;
-        for (int i = 0; i < sessions.size(); ++i) {
-            if (sessions.at(i).id == crystalEveningId)
-                evening = i;
-        }
-        QVERIFY(evening >= 0);
-        pagesChoose(session, evening);
+        pickDay(flow, day);
+        QWidget *evening = eveningChip(flow);
+        QVERIFY(evening);
+        pagesClick(evening);
         pagesType(named<AppTextField>(flow->stepView(), "guests"), QStringLiteral("400"));
         auto *type = named<AsyncDropdownField>(flow->stepView(), "eventType");
         QVERIFY(type);
         QTRY_VERIFY_WITH_TIMEOUT(!type->field()->entries().isEmpty(), patience(10000));
         pagesChoose(type->field(), 0);
+    }
+
+    // The chip of the Crystal Hall evening once the month has loaded and it can be picked; null
+    // when it never can.
+    AppChip *eveningChip(BookFlow *flow)
+    {
+        AppChip *chip = nullptr;
+        const bool ready = QTest::qWaitFor(
+            [&] {
+                chip = named<AppChip>(flow->stepView(), "session:" + crystalEveningId);
+                return chip && chip->isEnabled();
+            },
+            patience(10000));
+        return ready ? chip : nullptr;
+    }
+
+    // Moves the when step's calendar to the month of `day` and taps the day once it can be picked.
+    void pickDay(BookFlow *flow, const QDate &day)
+    {
+        auto *calendar = named<MonthCalendar>(flow->stepView(), "calendar");
+        QVERIFY(calendar);
+        for (int moves = 0; moves < 24 && calendar && QDate(calendar->month().year(), calendar->month().month(), 1) <
+                                                              QDate(day.year(), day.month(), 1);
+             ++moves) {
+            pagesClick(calendar->header()->nextButton());
+            calendar = named<MonthCalendar>(flow->stepView(), "calendar");
+        }
+        QVERIFY(calendar);
+        QTRY_VERIFY_WITH_TIMEOUT(calendar->dayCell(day) && calendar->dayCell(day)->isPickable(), patience(10000));
+        pagesClick(calendar->dayCell(day));
+        QCOMPARE(flow->state()->choice().date, std::optional(day));
+    }
+
+    // The first day from `from` whose calendar says free for the chosen hall.
+    QDate firstFreeDay(BookFlow *flow, const QDate &from)
+    {
+        const PublicBookingLink link = flow->state()->link();
+        const QString hallId = *flow->state()->choice().hallId;
+        for (int month = 0; month < 3; ++month) {
+            const QDate first = QDate(from.year(), from.month(), 1).addMonths(month);
+            const HallCalendar calendar = valueOf(m_container->read(loadHallCalendarProvider).call(link, hallId, first));
+            for (const CalendarDay &day : calendar.days) {
+                if (day.date >= from && day.state == DayState::free)
+                    return day.date;
+            }
+        }
+        return {};
     }
 
     void fillDetails(BookFlow *flow)
@@ -268,7 +317,7 @@ private Q_SLOTS:
 
         pagesClick(flow->primaryButton());
         QCOMPARE(flow->state()->step(), BookStep::when);
-        QCOMPARE(named<AppTextField>(flow->stepView(), "eventDate")->error(), QStringLiteral("This field is required."));
+        QCOMPARE(named<AppText>(flow->stepView(), "eventDate")->text(), QStringLiteral("This field is required."));
         QVERIFY(named<AsyncDropdownField>(flow->stepView(), "eventType"));
 
         BookFlow *reviewed = walkedToReview(page);
@@ -315,6 +364,101 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(status->statusView(), patience(10000));
         QCOMPARE(status->statusView()->statusText()->text(), QStringLiteral("Declined"));
         QCOMPARE(status->statusView()->reasonText()->text(), QStringLiteral("Reason: Fully booked"));
+    }
+
+    // The when step on the Crystal Hall link: no time before a day is picked; the picked day's
+    // sessions as chips with their states and prices; a chip picks its session and picking the
+    // same day again drops it; the guests typed keep every keystroke and the caret while the
+    // estimate follows them.
+    void whenStepSessions()
+    {
+        openWorld(QStringLiteral("en"));
+        BookPage *page = openedBook(crystalLinkCode);
+        QVERIFY(page);
+        const QPointer<BookFlow> flow = page->flow();
+        QVERIFY(flow);
+        QVERIFY(!named<QWidget>(flow->stepView(), "time")->isVisible());
+        QCOMPARE(named<AppText>(flow->stepView(), "eventDate")->isVisible(), false);
+
+        const QDate day = freeCrystalEvening(*m_container);
+        pickDay(flow, day);
+        const AppFormatters &formatters = AppFormatters::of(flow);
+        const OfferedHall hall = flow->state()->hall()->second;
+        const SpaceSession evening = *hall.space.session(crystalEveningId);
+        QWidget *step = flow->stepView();
+        AppChip *chip = eveningChip(flow);
+        QVERIFY(chip);
+        QCOMPARE(flow->stepView(), step);
+        QCOMPARE(chip->label(), formatters.details({BidiText::isolated(chip, evening.name),
+                                                    timeRangePlain(formatters, evening.range),
+                                                    formatters.money(evening.price)}));
+        QVERIFY(!chip->isSelected());
+        QVERIFY(!named<AppChip>(step, "byTheHour"));  // the Crystal Hall is not let by the hour
+        pagesClick(chip);
+        QCOMPARE(flow->state()->choice().slot,
+                 std::optional(BookingSlot(SessionSlot{evening.id, evening.name, evening.range})));
+        QTRY_VERIFY_WITH_TIMEOUT(named<AppChip>(flow->stepView(), "session:" + crystalEveningId) &&
+                                     named<AppChip>(flow->stepView(), "session:" + crystalEveningId)->isSelected(),
+                                 patience(10000));
+
+        // The same day again: the slot goes, the day stays.
+        pickDay(flow, day);
+        QVERIFY(!flow->state()->choice().slot);
+
+        auto *guests = named<AppTextField>(flow->stepView(), "guests");
+        QVERIFY(guests);
+        QCOMPARE(guests->helpText(), formatters.number(hall.space.guests.minGuests) + "–" +
+                                         formatters.number(hall.space.guests.maxGuests) + " guests");
+        QWidget *editor = guests->editor();
+        editor->setFocus();
+        typeText(editor, QStringLiteral("3a5"));
+        QCOMPARE(named<AppTextField>(flow->stepView(), "guests"), guests);
+        QCOMPARE(guests->text(), QStringLiteral("35"));
+        QCOMPARE(flow->state()->choice().guests, 35);
+        QTest::keyClick(editor, Qt::Key_Home);
+        typeText(editor, QStringLiteral("1"));
+        QCOMPARE(guests->text(), QStringLiteral("135"));
+        QCOMPARE(flow->state()->choice().guests, 135);
+        auto *line = qobject_cast<QLineEdit *>(editor);
+        QVERIFY(line);
+        QCOMPARE(line->cursorPosition(), 1);
+    }
+
+    // "By the hour" on the Terrace of the Palace link: 18:00 for the hall's two-hour minimum, the
+    // stepper held to the hall's range and a length that runs past midnight; Next takes it.
+    void whenStepByTheHour()
+    {
+        openWorld(QStringLiteral("en"));
+        BookPage *page = openedBook(palaceLinkCode);
+        QVERIFY(page);
+        const QPointer<BookFlow> flow = page->flow();
+        QVERIFY(flow);
+        pagesClick(named<QWidget>(flow->stepView(), "hall:hall-terrace"));
+        QCOMPARE(flow->state()->step(), BookStep::when);
+        const QDate today = m_container->read(clockProvider)->today();
+        pickDay(flow, firstFreeDay(flow, today.addDays(30)));
+        QTRY_VERIFY_WITH_TIMEOUT(named<AppChip>(flow->stepView(), "byTheHour"), patience(10000));
+        pagesClick(named<AppChip>(flow->stepView(), "byTheHour"));
+        const auto hourly = [&] { return std::get<HourlySlot>(*flow->state()->choice().slot).range.toString(); };
+        QCOMPARE(hourly(), QStringLiteral("18:00–20:00"));
+        auto *stepper = named<AppQuantityStepper>(flow->stepView(), "hours");
+        QVERIFY(stepper);
+        QCOMPARE(stepper->valueText()->text(), QStringLiteral("2 hours"));
+        QVERIFY(!stepper->decreaseButton()->isEnabled());
+        for (int i = 0; i < 6; ++i)
+            pagesClick(named<AppQuantityStepper>(flow->stepView(), "hours")->increaseButton());
+        QCOMPARE(hourly(), QStringLiteral("18:00–02:00"));
+        stepper = named<AppQuantityStepper>(flow->stepView(), "hours");
+        QCOMPARE(stepper->valueText()->text(), QStringLiteral("8 hours"));
+        QVERIFY(!stepper->increaseButton()->isEnabled());
+        QCOMPARE(named<AppTimeField>(flow->stepView(), "startsAt")->value(), LocalTime(18, 0));
+
+        pagesType(named<AppTextField>(flow->stepView(), "guests"), QStringLiteral("100"));
+        auto *type = named<AsyncDropdownField>(flow->stepView(), "eventType");
+        QTRY_VERIFY_WITH_TIMEOUT(!type->field()->entries().isEmpty(), patience(10000));
+        pagesChoose(type->field(), 0);
+        pagesClick(flow->primaryButton());
+        QCOMPARE(flow->state()->step(), BookStep::menu);
     }
 
     // The language switch of the top bar redraws the flow in Arabic and keeps the step, the choice
@@ -394,6 +538,10 @@ private Q_SLOTS:
         BookPage *page = openedBook(crystalLinkCode);
         QVERIFY(page && page->flow());
         QVERIFY(!savePngIn(QStringLiteral("public_booking"), m_window.get(), "book_when" + suffix).isEmpty());
+        pickDay(page->flow(), freeCrystalEvening(*m_container));
+QVERIFY(eveningChip(page->flow()));
+        pagesClick(eveningChip(page->flow()));
+        QVERIFY(!savePngIn(QStringLiteral("public_booking"), m_window.get(), "book_when_day" + suffix).isEmpty());
         delete page;
         BookPage *closed = openedBook(QStringLiteral("SH3P6TJU"));
         QVERIFY(closed && closed->message());

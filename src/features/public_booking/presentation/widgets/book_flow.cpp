@@ -67,6 +67,8 @@ BookFlow::BookFlow(BookFlowState &state, QWidget *parent) : QWidget(parent), m_s
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     connect(&state, &BookFlowState::changed, this, [this] { redraw(); });
+    // The guests typed change the choice without drawing the step again: only the side follows.
+    connect(&state, &BookFlowState::choiceEdited, this, [this] { redrawSide(); });
     WindowSizeWatcher::watch(this, [this](WindowSize) { redraw(); });
     redraw();
 }
@@ -125,6 +127,19 @@ QWidget *BookFlow::buttons()
         line->addWidget(primary, 1);
     }
     return row;
+}
+
+void BookFlow::redrawSide()
+{
+    if (!m_state || !m_side || !m_side->parentWidget() || !m_side->parentWidget()->layout())
+        return;
+    QWidget *old = m_side;
+    m_side = makeBookSideColumn(*m_state);
+    QLayout *row = old->parentWidget()->layout();
+    delete row->replaceWidget(old, m_side);
+    row->setAlignment(m_side, Qt::AlignTop);
+    old->hide();
+    old->deleteLater();
 }
 
 void BookFlow::redraw()

@@ -1,5 +1,8 @@
 #include "features/public_booking/presentation/widgets/book_steps.h"
 
+#include "features/public_booking/presentation/widgets/book_step_column.h"
+#include "features/public_booking/presentation/widgets/book_when_step.h"
+
 #include "features/lookups/presentation/lookup_providers.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
@@ -22,70 +25,6 @@
 namespace velmora {
 
 namespace {
-
-// The error under a field of a step: "Enter a number." for an unreadable guests text, else the
-// failure's own text for the key.
-QString bookStepError(const QWidget *context, const BookFlowState &state, const QString &key)
-{
-    if (key == PublicBookingFields::guests && state.reader().unreadable().contains(key))
-        return VelmoraKitLocalizations::of(context).enterANumber();
-    return FailureText::fieldError(VelmoraKitLocalizations::of(context), state.shownFailure(), key).value_or(QString());
-}
-
-// A column of a step's views with the errors refreshed whenever the state's failure changes.
-class BookStepColumn final : public QWidget {
-public:
-    explicit BookStepColumn(BookFlowState &state) : m_state(&state), m_layout(new QVBoxLayout(this))
-    {
-        m_layout->setContentsMargins(0, 0, 0, 0);
-        m_layout->setSpacing(AppGaps::l);
-        connect(&state, &BookFlowState::errorsChanged, this, [this] { refreshErrors(); });
-    }
-
-    void add(QWidget *view) { m_layout->addWidget(view); }
-
-    // A text field kept in `field` of the texts, with the errors of `key`.
-    AppTextField *textField(const QString &label, QString BookFlowTexts::*field, const QString &key,
-                            bool leftToRight = false)
-    {
-        auto *edit = new AppTextField(label);
-        edit->setObjectName(key);
-        edit->setText(m_state->texts().*field);
-        if (leftToRight)
-            edit->setTextDirection(Qt::LeftToRight);
-        connect(edit, &AppTextField::changed, this, [this, field](const QString &text) {
-            if (m_state)
-                m_state->edit(field, text);
-        });
-        watch(edit, key);
-        add(edit);
-        return edit;
-    }
-
-    // `field` shows the error of `key` now and whenever the failure changes.
-    template <typename Field>
-    void watch(Field *field, const QString &key)
-    {
-        const QPointer<Field> held(field);
-        auto show = [this, held, key] {
-            if (held && m_state)
-                held->setError(bookStepError(this, *m_state, key));
-        };
-        m_errors.append(show);
-        show();
-    }
-
-    void refreshErrors()
-    {
-        for (const std::function<void()> &show : std::as_const(m_errors))
-            show();
-    }
-
-private:
-    QPointer<BookFlowState> m_state;
-    QVBoxLayout *m_layout;
-    QList<std::function<void()>> m_errors;
-};
 
 QWidget *bookPlaceStep(BookFlowState &state)
 {
@@ -120,77 +59,6 @@ QWidget *bookPlaceStep(BookFlowState &state)
         text->setColor(AppColors::color(AppColors::error));
         column->add(text);
     }
-    return column;
-}
-
-QWidget *bookWhenStep(BookFlowState &state)
-{
-    auto *column = new BookStepColumn(state);
-    const AppLocalizations &texts = AppLocalizations::of(column);
-    const QPointer<BookFlowState> flow(&state);
-
-    auto *day = new AppTextField(texts.slotDate());
-    day->setObjectName(PublicBookingFields::eventDate);
-    day->setHint(QStringLiteral("YYYY-MM-DD"));
-    day->setTextDirection(Qt::LeftToRight);
-    if (state.choice().date)
-        day->setText(state.choice().date->toString(Qt::ISODate));
-    QObject::connect(day, &AppTextField::changed, column, [flow](const QString &text) {
-        const QDate date = QDate::fromString(text.trimmed(), Qt::ISODate);
-        if (flow && date.isValid() && date != flow->choice().date)
-            flow->update(flow->choice().copyWith({.date = date}));
-    });
-    column->watch(day, PublicBookingFields::eventDate);
-    column->add(day);
-
-    auto *session = new AppDropdownField(texts.slotSession());
-    session->setObjectName(PublicBookingFields::sessionId);
-    QList<SpaceSession> sessions;
-    if (const auto chosen = state.hall())
-        sessions = chosen->second.space.sessions;
-    std::optional<SpaceSession> current;
-    if (state.choice().slot) {
-        if (const auto *slot = std::get_if<SessionSlot>(&*state.choice().slot)) {
-            for (const SpaceSession &each : sessions) {
-                if (each.id == slot->sessionId)
-                    current = each;
-            }
-        }
-    }
-    session->setItems<SpaceSession>(
-        sessions, current, [](const SpaceSession &each) { return each.name; },
-        [flow](const SpaceSession &each) {
-            if (flow)
-                flow->update(flow->choice().copyWith({.slot = BookingSlot(SessionSlot{each.id, each.name, each.range})}));
-        });
-    column->watch(session, PublicBookingFields::sessionId);
-    column->add(session);
-
-    AppTextField *guests = column->textField(texts.bookingGuests(), &BookFlowTexts::guests, PublicBookingFields::guests, true);
-    guests->setKeyboard(AppKeyboard::number);
-
-    auto *type = new AsyncDropdownField(texts.bookingOccasion());
-    type->setObjectName(PublicBookingFields::eventType);
-    ProviderContainer &container = containerOf(&state);
-    type->setOnRetry(invalidating(container, eventTypesProvider));
-    observe(type, container, eventTypesProvider, [type, flow](const AsyncValue<QList<Lookup>> &types) {
-        if (!flow)
-            return;
-        std::optional<Lookup> chosen;
-        if (types.hasValue()) {
-            for (const Lookup &each : types.value()) {
-                if (each.id == flow->details().eventTypeId)
-                    chosen = each;
-            }
-        }
-        type->showOptions<Lookup>(types, chosen, [](const Lookup &each) { return each.name; },
-                                  [flow](const Lookup &each) {
-                                      if (flow)
-                                          flow->chooseEventType(each.id);
-                                  });
-    });
-    column->watch(type, PublicBookingFields::eventType);
-    column->add(type);
     return column;
 }
 
@@ -245,7 +113,7 @@ QWidget *makeBookStepView(BookFlowState &state, BookStep step)
 {
     switch (step) {
     case BookStep::place: return bookPlaceStep(state);
-    case BookStep::when: return bookWhenStep(state);
+    case BookStep::when: return makeBookWhenStep(state);
     case BookStep::menu: return new QWidget;
     case BookStep::details: return bookDetailsStep(state);
     case BookStep::review: break;

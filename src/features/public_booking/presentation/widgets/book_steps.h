@@ -4,8 +4,8 @@
 // acts on the flow only through `BookFlowState`: it sets its part of the choice with `update`,
 // keeps typed texts with `edit`, and shows the errors of its fields from `shownFailure`.
 //
-// These are plain forms: a hall per button, the day typed as YYYY-MM-DD with a session to choose,
-// the contractor's fields; the richer place, when, menu, details and review views replace them
+// The when step has its own view (book_when_step.h); the others are still plain forms: a hall per
+// button, the contractor's fields; the richer place, menu, details and review views replace them
 // here without the flow changing.
 
 #include "features/public_booking/presentation/book_flow_state.h"

@@ -5,7 +5,8 @@
 // In each scale's process: the demo data multiplied, the program's objects over it and its root
 // view on the sign-in page; then
 //  - sign-in to the first page: the demo member signed in as the sign-in page does it, timed until
-//    the first frame that shows the first page (three times, signing out between);
+//    the first frame that shows the first page with what it loaded (the dashboard without its
+//    loading box; three times, signing out between);
 //  - first paint of every list page: the page made and shown, timed until the end of the first
 //    frame painted while the page's main list shows its rows (or its empty or error view), not its
 //    loading view; photos decoded later are not part of it. Beside it, its baseline: a scroll area
@@ -45,6 +46,7 @@
 #include "features/catalog/presentation/catalog_page.h"
 #include "features/contracts/presentation/contracts_page.h"
 #include "features/customers/presentation/customers_page.h"
+#include "features/dashboard/presentation/dashboard_page.h"
 #include "features/events/presentation/events_page.h"
 #include "features/halls/presentation/venue_halls_section.h"
 #include "features/inventory/presentation/inventory_page.h"
@@ -328,8 +330,25 @@ struct World {
 
 bool onSignInPage(const World &w) { return w.location().startsWith(QStringLiteral("/login")); }
 
+// Whether the first page shows what it is there for: the dashboard's first frame is its loading
+// box, so it counts once that is gone (its overviews, or its failure, shown).
+bool firstPageLoaded(QWidget *page)
+{
+    auto *dashboard = qobject_cast<DashboardPage *>(page);
+    return !dashboard || dashboard->loadingView() == nullptr;
+}
+
+// The state of the first page signed in to: the dashboard's failure shows in the figures.
+QString firstPageState(World &w)
+{
+    auto *dashboard = qobject_cast<DashboardPage *>(w.app->routerView()->currentPage());
+    if (!dashboard)
+        return w.location();
+    return w.location() + (dashboard->errorView() ? QStringLiteral(" failed") : QStringLiteral(" loaded"));
+}
+
 // From the member's sign-in (as the sign-in page sends it) to the end of the first frame showing
-// the first page; ms, or -1 when it never came.
+// the first page with what it loaded; ms, or -1 when it never came.
 double timeSignIn(World &w)
 {
     const QJsonObject member = w.backend->members().first();
@@ -341,7 +360,8 @@ double timeSignIn(World &w)
         w.app.get(),
         [&w] {
             QWidget *page = w.app->routerView()->currentPage();
-            return !onSignInPage(w) && w.location() != QStringLiteral("/") && page && page->isVisible();
+            return !onSignInPage(w) && w.location() != QStringLiteral("/") && page && page->isVisible() &&
+                   firstPageLoaded(page);
         },
         30000);
     return end < 0 ? -1 : msSince(start, end);
@@ -816,7 +836,7 @@ int runScale(int scale, const QSet<int> &skipped)
         signIns.push_back(timeSignIn(w));
     }
     std::printf("@signin\t%d\t%.2f\t%.2f\t%s\n", scale, signIns.front(), median(signIns),
-                qPrintable(w.location()));
+                qPrintable(firstPageState(w)));
     std::fflush(stdout);
     w.app->hide();
     const long rssBefore = statusKilobytes("VmRSS:");
@@ -985,8 +1005,19 @@ void printTable(const Gathered &all, const std::vector<int> &scales)
     for (const auto &[scale, f] : all.signIn)
         std::printf("  %4dx: first %.1f ms, median of three %.1f ms (%s)\n", scale, f.at(0).toDouble(),
                     f.at(1).toDouble(), qPrintable(f.at(2)));
-    if (all.signIn.count(1) && all.signIn.count(100) && all.signIn.at(1).at(0).toDouble() > 0)
-        std::printf("  100x against 1x: %.2fx\n", all.signIn.at(100).at(0).toDouble() / all.signIn.at(1).at(0).toDouble());
+    if (all.signIn.count(1) && all.signIn.count(100) && all.signIn.at(1).at(0).toDouble() > 0 &&
+        all.signIn.at(1).at(1).toDouble() > 0) {
+        // Goal: at most 3 times the 1x figure, the first page loaded (not failed) at both scales.
+        const QStringList &one = all.signIn.at(1);
+        const QStringList &hundred = all.signIn.at(100);
+        const bool loaded = !one.at(2).endsWith(QStringLiteral(" failed")) &&
+                            !hundred.at(2).endsWith(QStringLiteral(" failed")) && hundred.at(0).toDouble() >= 0 &&
+                            hundred.at(1).toDouble() >= 0;
+        const double firstRatio = hundred.at(0).toDouble() / one.at(0).toDouble();
+        const double medianRatio = hundred.at(1).toDouble() / one.at(1).toDouble();
+        std::printf("  100x against 1x: first %.2fx %s, median %.2fx %s (goal <= 3x)\n", firstRatio,
+                    verdict(loaded && firstRatio <= 3), medianRatio, verdict(loaded && medianRatio <= 3));
+    }
     std::printf("\nResident memory after visiting every page (each scale in its own process)\n");
     for (const auto &[scale, f] : all.rss)
         std::printf("  %4dx: RSS %.1f MB, peak %.1f MB (%.1f MB after sign-in, before the first page: the data in the "

@@ -230,7 +230,7 @@ private Q_SLOTS:
             QVERIFY(view->myTasksSection());
         }
         if (sales) {
-            const Dashboard &held = m_container->read(dashboardProvider).value();
+            const Dashboard held = m_container->read(dashboardProvider).value();
             SalesOverviewView *view = dashboard->salesOverview();
             QCOMPARE(view->body()->stat(0)->tile()->valueText()->text(), QString::number(held.sales->holdCount));
             QCOMPARE(view->todayList()->cards().size(), held.sales->today.size());

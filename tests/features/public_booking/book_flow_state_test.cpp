@@ -249,6 +249,53 @@ private Q_SLOTS:
         QCOMPARE(bookSessionState(std::nullopt, QStringLiteral("a")), DayState::unknown);
     }
 
+    // Tapping a hall: the one already chosen keeps the whole choice; another keeps only the guests,
+    // since the day's state, the sessions and the items were the other hall's.
+    void choiceForHall_data()
+    {
+        QTest::addColumn<QString>("tapped");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the chosen hall") << "hall-a" << true;
+        QTest::newRow("another hall") << "hall-b" << false;
+    }
+    void choiceForHall()
+    {
+        QFETCH(QString, tapped);
+        QFETCH(bool, kept);
+        ClientChoice choice;
+        choice.hallId = QStringLiteral("hall-a");
+        choice.date = QDate(2027, 3, 1);
+        choice.slot = BookingSlot(bookHourlySlot(18, 4));
+        choice.guests = 120;
+        choice.items = {ItemSelection{QStringLiteral("item-1"), 2, std::nullopt, {}, std::nullopt}};
+        const ClientChoice next = bookChoiceForHall(choice, tapped);
+        QCOMPARE(next.hallId, std::optional(tapped));
+        QCOMPARE(next.guests, 120);
+        if (kept) {
+            QCOMPARE(next, choice);
+            return;
+        }
+        QVERIFY(!next.date);
+        QVERIFY(!next.slot);
+        QVERIFY(next.items.isEmpty());
+    }
+
+    // The menu's selections go into the choice without drawing the step again; the same list twice
+    // asks nothing more.
+    void itemsEdited()
+    {
+        BookFlowState *flow = openFlow(crystalLinkCode);
+        QSignalSpy redraws(flow, &BookFlowState::changed);
+        QSignalSpy edits(flow, &BookFlowState::choiceEdited);
+        const QList<ItemSelection> items{ItemSelection{QStringLiteral("item-1"), 3, std::nullopt, {}, std::nullopt}};
+        flow->editItems(items);
+        QCOMPARE(flow->choice().items, items);
+        QCOMPARE(redraws.count(), 0);
+        QCOMPARE(edits.count(), 1);
+        flow->editItems(items);
+        QCOMPARE(edits.count(), 1);
+    }
+
     // Typing the guests reads them into the choice at once (0 for an empty or unreadable text),
     // keeps the text as typed and never draws the step again.
     void guestsTyped_data()

@@ -33,6 +33,16 @@ DayState bookSessionState(const std::optional<CalendarDay> &day, const QString &
     return day ? day->sessions.value(sessionId, DayState::unknown) : DayState::unknown;
 }
 
+ClientChoice bookChoiceForHall(const ClientChoice &choice, const QString &hallId)
+{
+    if (choice.hallId == hallId)
+        return choice;
+    ClientChoice next;
+    next.hallId = hallId;
+    next.guests = choice.guests;
+    return next;
+}
+
 BookFlowState::BookFlowState(PublicBookingLink link, QObject *context)
     : QObject(context), m_link(std::move(link)), m_context(context)
 {
@@ -258,6 +268,16 @@ void BookFlowState::editGuests(const QString &text)
     }
     m_local.reset();
     Q_EMIT errorsChanged();
+    Q_EMIT choiceEdited();
+}
+
+void BookFlowState::editItems(QList<ItemSelection> items)
+{
+    if (items == m_choice.items)
+        return;
+    m_choice.items = std::move(items);
+    askEstimate();
+    clearLocal();
     Q_EMIT choiceEdited();
 }
 

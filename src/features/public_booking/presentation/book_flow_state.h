@@ -49,6 +49,9 @@ HourlySlot bookHourlySlot(int startHour, int hours);
 // A session's state on a day of the hall's calendar: unknown without the day or when the day does
 // not list the session.
 DayState bookSessionState(const std::optional<CalendarDay> &day, const QString &sessionId);
+// The choice after `hallId` is tapped: unchanged for the hall already chosen; for another hall,
+// only the guests stay (the day, the slot and the items were the other hall's).
+ClientChoice bookChoiceForHall(const ClientChoice &choice, const QString &hallId);
 
 class BookFlowState final : public QObject {
     Q_OBJECT
@@ -104,6 +107,9 @@ public:
     // The guests text typed: kept as typed and read into the choice's guests at once (0 when empty
     // or unreadable), without drawing the step again.
     void editGuests(const QString &text);
+    // The menu's selections changed: the choice follows at once and the estimate is asked again,
+    // without drawing the step again (the picker shows them itself).
+    void editItems(QList<ItemSelection> items);
     // An event type chosen.
     void chooseEventType(const QString &eventTypeId);
     // The details with the typed texts (the couple's trimmed).

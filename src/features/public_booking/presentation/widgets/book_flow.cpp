@@ -181,7 +181,8 @@ void BookFlow::redraw()
         m_progress = new AppProgressBar(double(p + 1) / double(n));
         m_progress->setColor(AppColors::color(AppColors::primary));
         column->addWidget(m_progress);
-        m_step = makeBookStepView(*m_state, m_state->step());
+        const bool expanded = WindowSizeContext::windowSize(this) == WindowSize::expanded;
+        m_step = makeBookStepView(*m_state, m_state->step(), expanded);
         column->addWidget(m_step);
         if (m_state->step() == BookStep::review) {
             const std::optional<QString> error =
@@ -199,7 +200,7 @@ void BookFlow::redraw()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(AppGaps::xxl);
         row->addWidget(card, 3, Qt::AlignTop);
-        if (WindowSizeContext::windowSize(this) == WindowSize::expanded && m_state->step() != BookStep::place) {
+        if (expanded && m_state->step() != BookStep::place) {
             m_side = makeBookSideColumn(*m_state);
             row->addWidget(m_side, 2, Qt::AlignTop);
         }

@@ -36,6 +36,11 @@ void BookStepColumn::addSpacing(int gap)
     m_layout->addSpacing(gap);
 }
 
+void BookStepColumn::setSpacing(int gap)
+{
+    m_layout->setSpacing(gap);
+}
+
 AppTextField *BookStepColumn::textField(const QString &label, QString BookFlowTexts::*field, const QString &key,
                                         bool leftToRight)
 {

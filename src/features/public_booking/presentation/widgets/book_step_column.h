@@ -31,6 +31,8 @@ public:
 
     void add(QWidget *view);
     void addSpacing(int gap);
+    // The gap between the views (12 unless set).
+    void setSpacing(int gap);
 
     // A text field kept in `field` of the texts, with the errors of `key`.
     AppTextField *textField(const QString &label, QString BookFlowTexts::*field, const QString &key,

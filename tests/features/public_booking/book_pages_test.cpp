@@ -549,7 +549,12 @@ private Q_SLOTS:
         QCOMPARE(flow->state()->step(), BookStep::place);
         QVERIFY(!named<AppText>(flow->stepView(), "hallId"));
 
-        pagesClick(named<QWidget>(flow->stepView(), "venue:ven-palace"));
+        // The cards take the keyboard: Tab reaches one, Enter taps it.
+        venueCard = named<BookPlaceCard>(flow->stepView(), "venue:ven-palace");
+        QCOMPARE(venueCard->focusPolicy() & Qt::TabFocus, Qt::TabFocus);
+        venueCard->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(venueCard, Qt::Key_Return);
+        settle();
         QCOMPARE(flow->state()->venueId(), std::optional(QStringLiteral("ven-palace")));
         QVERIFY(named<AppButton>(flow->stepView(), "anotherVenue"));
         pagesClick(flow->primaryButton());

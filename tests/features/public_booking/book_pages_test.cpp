@@ -730,6 +730,25 @@ private Q_SLOTS:
         QVERIFY(!full->incompleteText()->isVisible());
     }
 
+    // Items that cannot be loaded: the menu step says why, and the visitor goes on without items.
+    void menuItemsFailed()
+    {
+        const QPointer<BookFlow> flow = openedFlow(crystalLinkCode, QStringLiteral("en"), 800);
+        QVERIFY(flow);
+        fillWhen(flow, freeCrystalEvening(*m_container));
+        m_world->demo->backend->failNext("GET", "/book/" + crystalLinkCode + "/halls/hall-crystal/items",
+                                         demo::DemoFault::connectionLost());
+        pagesClick(flow->primaryButton());
+        QCOMPARE(flow->state()->step(), BookStep::menu);
+        QTRY_VERIFY_WITH_TIMEOUT(named<AppErrorBanner>(flow->stepView(), "itemsFailure"), patience(10000));
+        QCOMPARE(named<AppErrorBanner>(flow->stepView(), "itemsFailure")->message(),
+                 QStringLiteral("Can’t reach the server. Check your connection and try again."));
+        QVERIFY(!named<MenuPicker>(flow->stepView(), "menu"));
+        pagesClick(flow->primaryButton());
+        QCOMPARE(flow->state()->step(), BookStep::details);
+        QVERIFY(flow->state()->choice().items.isEmpty());
+    }
+
     // The estimate card: the hint for an incomplete choice whatever the estimate holds, the last
     // quote dimmed with the spinner while the next loads, and a refused choice's sentence in
     // place of the price.

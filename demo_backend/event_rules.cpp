@@ -376,9 +376,8 @@ QJsonArray EventRules::warningsOf(const QString &staffId, const QDateTime &callA
     const QDateTime shiftStart = callAt.toTimeZone(zone);
     const QDateTime shiftEnd = eventInstant(event.booking.value(QStringLiteral("ends_at"))).toTimeZone(zone);
     QJsonArray warnings;
-    for (const QJsonObject &leave : store().records(collections::timeOff, request.organizationId).all()) {
-        if (leave.value(QStringLiteral("staff_id")).toString() != staffId)
-            continue;
+    for (const QJsonObject &leave :
+         store().records(collections::timeOff, request.organizationId).where(QStringLiteral("staff_id"), staffId)) {
         const QDate first = QDate::fromString(leave.value(QStringLiteral("start_date")).toString(), Qt::ISODate);
         const QDate last = QDate::fromString(leave.value(QStringLiteral("end_date")).toString(), Qt::ISODate);
         if (first <= shiftEnd.date() && last >= shiftStart.date()) {
@@ -571,23 +570,9 @@ DemoReply EventRules::list(const DemoRequest &request)
         matched.append(i);
     }
     // The events not yet stored are made as the bookings are stored (their lines are numbered in
-    // the order they are made); the events found stored stay known until the store changes.
-    KnownEvents &known = m_known[request.organizationId];
-    if (known.changeCount != store().changeCount() || known.stored.size() != sorted.bookings.size())
-        known.stored = QList<bool>(sorted.bookings.size(), false);
-    QList<qsizetype> making;
-    for (const qsizetype i : matched) {
-        if (!known.stored.at(i))
-            making.append(i);
-    }
-    std::sort(making.begin(), making.end(),
-              [&sorted](qsizetype a, qsizetype b) { return sorted.positions.at(a) < sorted.positions.at(b); });
+    // the order they are made).
     StartingCrews crews;
-    for (const qsizetype i : making) {
-        eventOf(sorted.bookings.at(i), *stageFor(sorted.statuses.at(i), sorted.bookings.at(i)), request, &crews);
-        known.stored[i] = true;
-    }
-    known.changeCount = store().changeCount();
+    makeEvents(sorted, matched, request, &crews);
     // Listed by start: coming events soonest first (the order of the run); a list of only past
     // events (done, cancelled) latest first, those starting together as stored.
     const bool pastOnly = !stages.isEmpty() && std::all_of(stages.cbegin(), stages.cend(), [](int stage) {
@@ -889,32 +874,76 @@ DemoReply EventRules::recordStockUse(const DemoRequest &request)
     return saved(std::move(event), request);
 }
 
-QJsonArray EventRules::upcomingShiftsOf(const QString &staffId, const DemoRequest &request)
+void EventRules::makeEvents(const BookingRules::ByStart &sorted, const QList<qsizetype> &indexes,
+                            const DemoRequest &request, StartingCrews *crews)
 {
-    const QDateTime now = m_backend.now();
-    const BookingRules::ByStart &sorted = m_backend.bookingRules()->byStart(request);
+    // The events found stored stay known until the store changes.
+    KnownEvents &known = m_known[request.organizationId];
+    if (known.changeCount != store().changeCount() || known.stored.size() != sorted.bookings.size())
+        known.stored = QList<bool>(sorted.bookings.size(), false);
+    QList<qsizetype> making;
+    for (const qsizetype i : indexes) {
+        if (!known.stored.at(i))
+            making.append(i);
+    }
+    std::sort(making.begin(), making.end(),
+              [&sorted](qsizetype a, qsizetype b) { return sorted.positions.at(a) < sorted.positions.at(b); });
+    for (const qsizetype i : making) {
+        eventOf(sorted.bookings.at(i), *stageFor(sorted.statuses.at(i), sorted.bookings.at(i)), request, crews);
+        known.stored[i] = true;
+    }
+    known.changeCount = store().changeCount();
+}
+
+const EventRules::CrewCalls &EventRules::crewCallsOf(const BookingRules::ByStart &sorted, const DemoRequest &request)
+{
+    CrewCalls &calls = m_crewCalls[request.organizationId];
+    if (calls.made && calls.changeCount == store().changeCount())
+        return calls;
     QList<qsizetype> open;
     for (qsizetype i = 0; i < sorted.bookings.size(); ++i) {
         const std::optional<Stage> stage = stageFor(sorted.statuses.at(i), sorted.bookings.at(i));
         if (stage == upcoming || stage == live)
             open.append(i);
     }
-    // The events not stored yet are made in the bookings' stored order, as a list makes them.
-    QList<qsizetype> making = open;
-    std::sort(making.begin(), making.end(),
-              [&sorted](qsizetype a, qsizetype b) { return sorted.positions.at(a) < sorted.positions.at(b); });
+    // Every such event is stored (made now when it was not yet), so the calls are read from the
+    // stored records alone.
     StartingCrews crews;
-    QHash<qsizetype, Event> events;
-    for (const qsizetype i : making)
-        events.insert(i, eventOf(sorted.bookings.at(i), *stageFor(sorted.statuses.at(i), sorted.bookings.at(i)),
-                                 request, &crews));
+    makeEvents(sorted, open, request, &crews);
+    calls.byStaff.clear();
+    DemoRecords records = store().records(collections::events, request.organizationId);
+    for (const qsizetype i : open) {
+        const std::optional<QJsonObject> record = records.find(sorted.bookings.at(i).value(eventIdKey).toString());
+        if (!record)
+            continue;
+        for (const QJsonValue &entry : record->value(QStringLiteral("crew")).toArray()) {
+            QList<qsizetype> &ofStaff = calls.byStaff[entry.toObject().value(QStringLiteral("staff_id")).toString()];
+            if (ofStaff.isEmpty() || ofStaff.last() != i)
+                ofStaff.append(i);
+        }
+    }
+    calls.changeCount = store().changeCount();
+    calls.made = true;
+    return calls;
+}
+
+QJsonArray EventRules::upcomingShiftsOf(const QString &staffId, const DemoRequest &request)
+{
+    const QDateTime now = m_backend.now();
+    const BookingRules::ByStart &sorted = m_backend.bookingRules()->byStart(request);
+    // Only the events calling this member are read, through the index of calls by staff member.
+    const QList<qsizetype> calling = crewCallsOf(sorted, request).byStaff.value(staffId);
     struct Call {
         QDateTime at;
         QJsonObject shift;
     };
     QList<Call> calls;
-    for (const qsizetype i : open) {
-        const Event &event = events[i];
+    for (const qsizetype i : calling) {
+        // The order by start holds while nothing is written; the stages move on with the clock.
+        const std::optional<Stage> stage = stageFor(sorted.statuses.at(i), sorted.bookings.at(i));
+        if (stage != upcoming && stage != live)
+            continue;
+        const Event event = eventOf(sorted.bookings.at(i), *stage, request);
         for (const QJsonValue &entry : event.record.value(QStringLiteral("crew")).toArray()) {
             const QJsonObject line = entry.toObject();
             if (line.value(QStringLiteral("staff_id")).toString() != staffId)

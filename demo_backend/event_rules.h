@@ -7,6 +7,7 @@
 // notes) is stored per event; the stock an event uses is a movement of the one stock ledger
 // (collections::stockMovements), so it lowers the item's on-hand on the stock pages too.
 
+#include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_backend.h"
 
 #include <QJsonArray>
@@ -69,6 +70,21 @@ private:
     QHash<QString, KnownEvents> m_known; // by organization
     // The staff an event of each venue starts with (ids and positions), read once for a list.
     using StartingCrews = QHash<QString, QList<std::pair<QJsonValue, int>>>;
+    // Makes (stores) the events of the bookings at `indexes` of `sorted` not stored yet, in the
+    // bookings' stored order, as a list makes them; they stay known until the store changes.
+    void makeEvents(const BookingRules::ByStart &sorted, const QList<qsizetype> &indexes,
+                    const DemoRequest &request, StartingCrews *crews);
+    // The crew's events not over (upcoming or live), as the server's index of crew calls by staff
+    // member: for each member, the indexes in the bookings by start of the events calling them,
+    // ascending; made once while the store does not change (the clock may end some of those
+    // events meanwhile: a reader checks their stage).
+    struct CrewCalls {
+        quint64 changeCount = 0;
+        bool made = false;
+        QHash<QString, QList<qsizetype>> byStaff;
+    };
+    QHash<QString, CrewCalls> m_crewCalls; // by organization
+    const CrewCalls &crewCallsOf(const BookingRules::ByStart &sorted, const DemoRequest &request);
     // `crews`, when given, keeps the starting crews read for the events made while listing.
     std::optional<Event> eventOf(const QString &id, const DemoRequest &request, StartingCrews *crews = nullptr);
     // The event of a booking already settled and staged: its stored part, made on first use.

@@ -2,8 +2,9 @@
 // demo_scale.h): each list's first page as the client asks it, answered by `DemoBackend::handle`
 // (the router, the member's session check and the JSON of the answer, without the event loop's
 // wait), at 1x, 10x and 100x (`BM_Bookings/100` ...), and the requests a sign-in makes up to the
-// first page (`BM_SignIn/<scale>`); the lists that keep what they derive from every booking
-// also right after a write (`BM_AfterWrite_Calendar/100` ...), when they make it again. After the
+// first page (`BM_SignIn/<scale>`), a crew member's profile and the offline copy's snapshot
+// (counter `first_ms`: each one's first answer); the lists that keep what they derive from every
+// booking also right after a write (`BM_AfterWrite_Calendar/100` ...), when they make it again. After the
 // table each handler's 100x figure against its 1x: a list that grows linearly with its collection
 // is at most about 100x (less, as a page of 30 rows and the request's own work stay the same); far
 // more is a scan inside a scan.
@@ -15,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QElapsedTimer>
 #include <QJsonDocument>
 
 #include <benchmark/benchmark.h>
@@ -140,6 +142,11 @@ const std::vector<ListRoute> &listRoutes()
          }},
         {"Requests", [](const ScaledDemo &) { return Ask{"GET", "/booking-requests", firstPage}; }},
         {"RequestsWaiting", [](const ScaledDemo &) { return Ask{"GET", "/booking-requests/pending-count"}; }},
+        // A crew member's profile with their coming shifts (a manager every event of the venue calls).
+        {"StaffMember", [](const ScaledDemo &) { return Ask{"GET", "/staff/stf-palace-omar"}; }},
+        // The offline copy's snapshot as the first pass after a sign-in asks it: every list whole and
+        // the details of every item (each staff member's profile among them).
+        {"OfflineSnapshot", [](const ScaledDemo &) { return Ask{"GET", "/offline/snapshot"}; }},
     };
     return routes;
 }
@@ -178,7 +185,11 @@ void listBenchmark(benchmark::State &state, const AskOf &ask)
 {
     ScaledDemo &at = demoAt(int(state.range(0)));
     const HttpRequest request = requestOf(at, ask(at));
-    answerOrFail(state, at.backend, request); // the first answer warms what the handler keeps
+    // The first answer warms what the handler keeps; its time is counter `first_ms`.
+    QElapsedTimer first;
+    first.start();
+    answerOrFail(state, at.backend, request);
+    state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
     for (auto _ : state)
         answerOrFail(state, at.backend, request);
 }

@@ -251,6 +251,69 @@ private Q_SLOTS:
         QCOMPARE(countOf(), counted - 1);
     }
 
+    // A member's coming shifts are read through the crew calls indexed by member, kept while the
+    // store does not change: after a change of a crew or of a booking, each member's shifts are the
+    // ones a backend that made the same change without reading them before gives, and the change
+    // shows in them.
+    void shiftsFollowTheCrews_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("taken off the crew") << "removed";
+        QTest::newRow("put on a crew") << "added";
+        QTest::newRow("the booking cancelled") << "cancelled";
+    }
+
+    void shiftsFollowTheCrews()
+    {
+        QFETCH(QString, change);
+        const QString manager = QStringLiteral("stf-palace-omar"); // the Palace's events call him first
+        const QString waiter = QStringLiteral("stf-palace-tariq");
+        const auto shiftsOf = [](DemoBackend &backend, const QString &token, const QString &staffId) {
+            const DemoReply reply = askAs(backend, token, "GET", QStringLiteral("/staff/") + staffId);
+            if (reply.status != 200)
+                QTest::qFail(reply.body.constData(), __FILE__, __LINE__);
+            return QJsonDocument::fromJson(reply.body).object().value("data").toObject().value("staff").toObject().value(
+                "shifts").toArray();
+        };
+        const auto eventsOf = [](const QJsonArray &shifts) {
+            QStringList ids;
+            for (const QJsonValue &shift : shifts)
+                ids.append(shift.toObject().value("event_id").toString());
+            return ids;
+        };
+        const std::unique_ptr<DemoBackend> read = answersBackend();
+        const QString readToken = read->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        const QJsonArray before = shiftsOf(*read, readToken, manager);
+        QVERIFY(!before.isEmpty());
+        const QJsonObject shift = before.first().toObject();
+        const QString event = shift.value("event_id").toString();
+        QVERIFY(!eventsOf(shiftsOf(*read, readToken, waiter)).contains(event));
+
+        const auto changeIn = [&](DemoBackend &backend, const QString &token) {
+            if (change == "removed")
+                return askAs(backend, token, "DELETE", QStringLiteral("/events/%1/crew/%2").arg(event, manager));
+            if (change == "added")
+                return askAs(backend, token, "POST", QStringLiteral("/events/%1/crew").arg(event), {},
+                             {{"staff_id", waiter}, {"position", 6}, {"call_at", shift.value("call_at")}});
+            return askAs(backend, token, "POST", QStringLiteral("/bookings/%1/cancel").arg(event), {},
+                         {{"reason", "Moved abroad"}});
+        };
+        const DemoReply changed = changeIn(*read, readToken);
+        QVERIFY2(changed.status == 200 || changed.status == 201, changed.body.constData());
+        const QJsonArray managerAfter = shiftsOf(*read, readToken, manager);
+        const QJsonArray waiterAfter = shiftsOf(*read, readToken, waiter);
+        QCOMPARE(eventsOf(managerAfter).contains(event), change == "added");
+        QCOMPARE(eventsOf(waiterAfter).contains(event), change == "added");
+
+        const std::unique_ptr<DemoBackend> fresh = answersBackend();
+        const QString freshToken = fresh->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        askAs(*fresh, freshToken, "GET", QStringLiteral("/bookings/") + event); // the bookings seeded
+        const DemoReply freshChanged = changeIn(*fresh, freshToken);
+        QCOMPARE(freshChanged.status, changed.status);
+        QCOMPARE(shiftsOf(*fresh, freshToken, manager), managerAfter);
+        QCOMPARE(shiftsOf(*fresh, freshToken, waiter), waiterAfter);
+    }
+
     // What the money views, the calendar and the lists keep between requests (the bookings'
     // plans, payments, statuses and order) follows each write and the clock: after a read, a
     // change, and the same reads again, every answer is the one a backend that never read before

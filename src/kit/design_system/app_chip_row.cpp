@@ -26,6 +26,7 @@ AppChipRow::AppChipRow(QWidget *parent)
     m_track->installEventFilter(this);
     scrollSidewaysOnWheel(m_scroll);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_scroll->horizontalScrollBar(), &QScrollBar::valueChanged, this, &AppChipRow::checkReach);
 }
 
 void AppChipRow::setItems(const QList<QWidget *> &items)
@@ -33,9 +34,39 @@ void AppChipRow::setItems(const QList<QWidget *> &items)
     for (QWidget *item : std::as_const(m_items))
         delete item;
     m_items = items;
-    for (QWidget *item : items)
+    for (QWidget *item : items) {
         m_row->addWidget(item);
+        item->installEventFilter(this);
+    }
     fitTrack();
+}
+
+void AppChipRow::appendItems(const QList<QWidget *> &items)
+{
+    QWidget *before = m_items.isEmpty() ? nullptr : m_items.last();
+    for (QWidget *item : items) {
+        m_items.append(item);
+        m_row->addWidget(item);
+        item->installEventFilter(this);
+        if (before)
+            QWidget::setTabOrder(before, item);
+        before = item;
+    }
+    fitTrack();
+}
+
+void AppChipRow::checkReach()
+{
+    if (!isVisible() || m_items.isEmpty())
+        return;
+    // How far the last view reaches past the shown part, in the reading direction (a right-to-left
+    // row ends on the left).
+    const QWidget *last = m_items.last();
+    const int viewWidth = m_scroll->viewport()->width();
+    const int start = last->mapTo(m_scroll->viewport(), QPoint(0, 0)).x();
+    const int past = isRightToLeft() ? -start : start + last->width() - viewWidth;
+    if (past < viewWidth)
+        Q_EMIT wantsMore();
 }
 
 bool AppChipRow::isScrollable() const
@@ -57,6 +88,13 @@ void AppChipRow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     m_scroll->setGeometry(rect());
+    checkReach();
+}
+
+void AppChipRow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    checkReach();
 }
 
 bool AppChipRow::eventFilter(QObject *watched, QEvent *event)
@@ -64,6 +102,9 @@ bool AppChipRow::eventFilter(QObject *watched, QEvent *event)
     // A chip changed its size (a new label, another text scale): the track follows.
     if (watched == m_track && event->type() == QEvent::LayoutRequest)
         QMetaObject::invokeMethod(this, &AppChipRow::fitTrack, Qt::QueuedConnection);
+    // The keyboard reached the last view: the next ones are wanted, whichever way the row reads.
+    if (event->type() == QEvent::FocusIn && !m_items.isEmpty() && watched == m_items.last())
+        Q_EMIT wantsMore();
     return QWidget::eventFilter(watched, event);
 }
 
@@ -72,6 +113,7 @@ void AppChipRow::fitTrack()
     m_row->activate();
     m_track->resize(m_track->sizeHint());
     updateGeometry();
+    checkReach();
 }
 
 } // namespace velmora

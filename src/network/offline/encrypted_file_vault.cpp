@@ -21,7 +21,7 @@ namespace velmora {
 
 namespace offline_vault_detail {
 
-using OpenedObject = Result<std::optional<QByteArray>>;
+using OpenedObject = Result<std::optional<VaultContents>>;
 
 // One operation asked of the vault and not yet run.
 struct VaultJob {
@@ -163,7 +163,7 @@ QCoro::Task<OpenedObject> readVaultNow(std::shared_ptr<Queue> queue)
     }
     const QString path = queue->filePath();
     if (!key || !QFileInfo::exists(path))
-        co_return Ok{std::optional<QByteArray>()};
+        co_return Ok{std::optional<VaultContents>()};
     QFuture<VaultFileOpening> opening = QtConcurrent::run(&openVaultFile, queue->aead, *key, path);
     VaultFileOpening result = co_await opening;
     if (result.error)
@@ -175,9 +175,10 @@ QCoro::Task<OpenedObject> readVaultNow(std::shared_ptr<Queue> queue)
         Result<Unit> wiped = co_await wipeVaultNow(queue);
         if (wiped.isErr())
             co_return Err{wiped.failure()};
-        co_return Ok{std::optional<QByteArray>()};
+        co_return Ok{std::optional<VaultContents>()};
     }
-    co_return Ok{std::optional<QByteArray>(std::move(result.opened.json))};
+    co_return Ok{std::optional<VaultContents>(
+        VaultContents{std::move(result.opened.json), std::move(result.opened.object)})};
 }
 
 // Runs the waiting operations one after another until none is left. An unexpected exception
@@ -263,14 +264,26 @@ QString EncryptedFileVault::filePath() const
     return m_queue->filePath();
 }
 
-QCoro::Task<Result<std::optional<QByteArray>>> EncryptedFileVault::read()
+QCoro::Task<Result<std::optional<VaultContents>>> EncryptedFileVault::readContents()
 {
     auto job = std::make_unique<VaultJob>();
     job->kind = VaultJob::Kind::read;
     SharedFuture<OpenedObject> opened = job->opened.future();
     m_queue->waiting.push_back(std::move(job));
     startDraining(m_queue);
-    return vaultJobResult<std::optional<QByteArray>>(opened);
+    return vaultJobResult<std::optional<VaultContents>>(opened);
+}
+
+QCoro::Task<Result<std::optional<QByteArray>>> EncryptedFileVault::read()
+{
+    QCoro::Task<Result<std::optional<VaultContents>>> reading = readContents();
+    Result<std::optional<VaultContents>> contents = co_await std::move(reading);
+    if (contents.isErr())
+        co_return Err{contents.failure()};
+    std::optional<VaultContents> opened = std::move(contents).value();
+    if (!opened)
+        co_return Ok{std::optional<QByteArray>()};
+    co_return Ok{std::optional<QByteArray>(std::move(opened->json))};
 }
 
 QCoro::Task<Result<Unit>> EncryptedFileVault::write(QByteArray objectJson)

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QCoro/QCoroTask>
+#include <QJsonObject>
 #include <QString>
 
 #include <functional>
@@ -35,6 +36,13 @@ namespace velmora {
 // written, the vault destroyed before an operation ran) comes back as an `Err` with an
 // `UnknownFailure` whose code names it. A file that cannot be opened is not a failure: the read
 // wipes the file and the key and gives nothing, and the next write starts afresh with a new key.
+// What a read gives: the stored object's JSON text and the object as the vault's check read it
+// (its members sorted), so a reader need not parse the text again.
+struct VaultContents {
+    QByteArray json;
+    QJsonObject object;
+};
+
 class EncryptedFileVault {
 public:
     // Yields the application-data folder; asked on every operation.
@@ -52,6 +60,8 @@ public:
     // The stored object's JSON text; nothing when there is no key or no file (neither is touched),
     // or when the file cannot be opened with the key (then both are wiped).
     QCoro::Task<Result<std::optional<QByteArray>>> read();
+    // The same, with the object as read.
+    QCoro::Task<Result<std::optional<VaultContents>>> readContents();
     // Stores the object whose compact JSON text is `objectJson`, making the key first when there is
     // none. Completes when the file is in place. A text that is not one JSON object is refused
     // (code "OFFLINE_VAULT_NOT_AN_OBJECT") and the file stays as it was.

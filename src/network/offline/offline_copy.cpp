@@ -5,6 +5,9 @@
 #include <QJsonParseError>
 #include <QJsonValue>
 #include <QStringList>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <vector>
 
 namespace velmora {
 
@@ -225,36 +228,61 @@ bool OfflineCopy::isEmpty() const
     return snapshot.isEmpty() && (!seen || seen->isEmpty()) && !etag && !savedAt;
 }
 
-QByteArray OfflineCopy::toJson() const
+namespace offline_copy_detail {
+
+// The stored form of `copy` with `seen` as its remembered answers (oldest first).
+template <typename Entries>
+QByteArray storedCopyForm(const OfflineCopy &copy, const Entries &seen)
 {
-    using namespace offline_copy_detail;
     QByteArray out;
     out += "{\"snapshot\":";
-    out += compact(snapshot);
+    out += compact(copy.snapshot);
     out += ",\"seen\":{";
     bool first = true;
-    if (seen) {
-        for (const SeenAnswers::Entry &entry : seen->entries()) {
-            if (!first)
-                out += ',';
-            first = false;
-            out += quoted(entry.key);
-            out += ':';
-            out += compact(entry.body);
-        }
+    for (const SeenAnswers::Entry &entry : seen) {
+        if (!first)
+            out += ',';
+        first = false;
+        out += quoted(entry.key);
+        out += ':';
+        out += compact(entry.body);
     }
     out += "},\"etag\":";
-    out += etag ? quoted(*etag) : QByteArray("null");
+    out += copy.etag ? quoted(*copy.etag) : QByteArray("null");
     out += ",\"saved_at\":";
-    out += savedAt ? quoted(savedAt->toUTC().toString(Qt::ISODateWithMs)) : QByteArray("null");
+    out += copy.savedAt ? quoted(copy.savedAt->toUTC().toString(Qt::ISODateWithMs)) : QByteArray("null");
     out += ",\"owner\":";
-    if (owner) {
-        out += compact(QJsonObject{{userIdKey, owner->userId}, {organizationIdKey, owner->organizationId}});
+    if (copy.owner) {
+        out += compact(QJsonObject{{userIdKey, copy.owner->userId}, {organizationIdKey, copy.owner->organizationId}});
     } else {
         out += "null";
     }
     out += '}';
     return out;
+}
+
+} // namespace offline_copy_detail
+
+QByteArray OfflineCopy::toJson() const
+{
+    using namespace offline_copy_detail;
+    static const std::list<SeenAnswers::Entry> none;
+    return storedCopyForm(*this, seen ? seen->entries() : none);
+}
+
+QFuture<QByteArray> OfflineCopy::toJsonOnWorker() const
+{
+    using namespace offline_copy_detail;
+    // The remembered answers go on changing on this thread: the worker gets the list as it is
+    // now (its bodies shared), and a copy with no map of its own.
+    std::vector<SeenAnswers::Entry> entries;
+    if (seen)
+        entries.assign(seen->entries().cbegin(), seen->entries().cend());
+    OfflineCopy frozen = *this;
+    frozen.seen.reset();
+    return QtConcurrent::run([frozen = std::move(frozen), entries = std::move(entries)] {
+        return storedCopyForm(frozen, entries);
+    });
 }
 
 Result<OfflineCopy> OfflineCopy::fromJson(const QByteArray &json)
@@ -264,8 +292,12 @@ Result<OfflineCopy> OfflineCopy::fromJson(const QByteArray &json)
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return Err{unreadable(QStringLiteral("it is not one JSON object."))};
-    const QJsonObject object = document.object();
+    return fromJson(json, document.object());
+}
 
+Result<OfflineCopy> OfflineCopy::fromJson(const QByteArray &json, const QJsonObject &object)
+{
+    using namespace offline_copy_detail;
     OfflineCopy copy;
     const QJsonValue snapshot = object.value(snapshotKey);
     if (snapshot.isObject())

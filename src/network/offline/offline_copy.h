@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QFuture>
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -74,12 +75,19 @@ struct OfflineCopy {
     // per remembered answer, oldest first), "etag" (text or null), "saved_at" (UTC ISO 8601 with
     // milliseconds and "Z", or null), "owner" ({"user_id", "organization_id"} or null).
     QByteArray toJson() const;
+    // The same stored form made on a worker, from the copy as it is now (its snapshot and its
+    // remembered answers shared, not copied; the copy may change meanwhile): a save serialises
+    // megabytes without holding up the calling thread.
+    QFuture<QByteArray> toJsonOnWorker() const;
     // Reads the stored form back, keeping the order of "seen". A missing or null "snapshot" or
     // "seen" gives an empty one, a missing, null or unreadable "saved_at" no saved time, and an
     // "owner" that is not two texts no owner. Text that is not one JSON object, or a member of
     // another type ("snapshot", "seen" or one of its answers not an object, "etag" not a text),
     // is refused with an `UnknownFailure` "OFFLINE_COPY_UNREADABLE" that names the member.
     static Result<OfflineCopy> fromJson(const QByteArray &json);
+    // The same, from the text and the object already read from it (as the vault's check reads
+    // it): the text is not parsed again.
+    static Result<OfflineCopy> fromJson(const QByteArray &json, const QJsonObject &object);
 };
 
 } // namespace velmora

@@ -2,6 +2,8 @@
 
 #include "platform/async/fire_and_forget.h"
 
+#include <QCoro/QCoroFuture>
+
 #include <QJsonValue>
 #include <QLoggingCategory>
 
@@ -69,9 +71,9 @@ QCoro::Task<void> OfflineSync::load()
 
 QCoro::Task<Unit> OfflineSync::loadOnce(Generation::Token token)
 {
-    Result<std::optional<QByteArray>> stored = Err{UnknownFailure::make()};
+    Result<std::optional<VaultContents>> stored = Err{UnknownFailure::make()};
     try {
-        stored = co_await m_vault->read();
+        stored = co_await m_vault->readContents();
     } catch (const std::exception &) {
         // The vault reports its failures as results; anything else still must not stop the start.
         qCWarning(offlineSyncLog, "The stored offline copy could not be read; going on without it.");
@@ -86,7 +88,8 @@ QCoro::Task<Unit> OfflineSync::loadOnce(Generation::Token token)
     }
     if (!stored.value())
         co_return Unit{};
-    Result<OfflineCopy> copy = OfflineCopy::fromJson(*stored.value());
+    // The vault's check read the object already: the text is not parsed a second time.
+    Result<OfflineCopy> copy = OfflineCopy::fromJson(stored.value()->json, stored.value()->object);
     if (copy.isErr()) {
         qCWarning(offlineSyncLog, "The stored offline copy could not be understood (%s); going on without it.",
                   qPrintable(describeFailure(copy.failure())));
@@ -192,7 +195,11 @@ QCoro::Task<Result<Unit>> OfflineSync::save(Generation::Token token)
     // Only a started member's copy is kept; work begun before a wipe keeps nothing.
     if (!token || !m_owner)
         co_return ok();
-    const QByteArray json = m_copy.toJson();
+    // Serialised on a worker: a copy of megabytes would hold the interface up.
+    QFuture<QByteArray> serialising = m_copy.toJsonOnWorker();
+    const QByteArray json = co_await serialising;
+    if (!token)
+        co_return ok();
     Result<Unit> written = co_await m_vault->write(json);
     co_return written;
 }

@@ -174,17 +174,8 @@ SnapshotView::SnapshotView(const QJsonObject &snapshot) : m_empty(snapshot.isEmp
         list.items = items.toArray();
         list.key = entry.value(QStringLiteral("key"));
         const QJsonValue one = entry.value(QStringLiteral("one"));
-        if (one.isString()) {
+        if (one.isString())
             list.one = one.toString();
-            list.byId.reserve(list.items.size());
-            for (qsizetype i = 0; i < list.items.size(); ++i) {
-                // Ids are compared as stored: a numeric id never equals a text.
-                const QJsonValue id = list.items.at(i).toObject().value(QStringLiteral("id"));
-                if (id.isString() && !list.byId.contains(id.toString()))
-                    list.byId.insert(id.toString(), i);
-            }
-        }
-        SnapshotLists::index(it.key(), list);
         m_lists.insert(it.key(), std::move(list));
     }
 
@@ -197,21 +188,25 @@ SnapshotView::SnapshotView(const QJsonObject &snapshot) : m_empty(snapshot.isEmp
     readSession();
     readOrganization();
     readSpaces();
-    const auto byId = [this](const QString &path, QHash<QString, QJsonObject> &into) {
-        const List *found = list(path);
-        if (!found)
-            return;
-        into.reserve(found->items.size());
-        for (const QJsonValue &item : found->items) {
-            const QJsonObject object = item.toObject();
-            const QJsonValue id = object.value(QStringLiteral("id"));
-            if (id.isString() && !into.contains(id.toString()))
-                into.insert(id.toString(), object);
-        }
-    };
-    byId(QStringLiteral("/bookings"), m_bookings);
-    byId(QStringLiteral("/customers"), m_customers);
-    byId(QStringLiteral("/staff"), m_staff);
+}
+
+const QHash<QString, QJsonObject> &SnapshotView::byId(const QString &path,
+                                                        std::optional<QHash<QString, QJsonObject>> &kept) const
+{
+    if (kept)
+        return *kept;
+    kept.emplace();
+    const auto found = m_lists.constFind(path);
+    if (found == m_lists.constEnd())
+        return *kept;
+    kept->reserve(found->items.size());
+    for (const QJsonValue &item : found->items) {
+        const QJsonObject object = item.toObject();
+        const QJsonValue id = object.value(QStringLiteral("id"));
+        if (id.isString() && !kept->contains(id.toString()))
+            kept->insert(id.toString(), object);
+    }
+    return *kept;
 }
 
 void SnapshotView::readSession()
@@ -358,8 +353,24 @@ const QJsonValue *SnapshotView::detail(const QString &prefix, const QString &id)
 
 const SnapshotView::List *SnapshotView::list(const QString &path) const
 {
-    const auto found = m_lists.constFind(path);
-    return found == m_lists.constEnd() ? nullptr : &*found;
+    const auto found = m_lists.find(path);
+    if (found == m_lists.end())
+        return nullptr;
+    if (!m_indexed.contains(path)) {
+        List &list = *found;
+        if (list.one) {
+            list.byId.reserve(list.items.size());
+            for (qsizetype i = 0; i < list.items.size(); ++i) {
+                // Ids are compared as stored: a numeric id never equals a text.
+                const QJsonValue id = list.items.at(i).toObject().value(QStringLiteral("id"));
+                if (id.isString() && !list.byId.contains(id.toString()))
+                    list.byId.insert(id.toString(), i);
+            }
+        }
+        SnapshotLists::index(path, list);
+        m_indexed.insert(path);
+    }
+    return &*found;
 }
 
 const QJsonObject *SnapshotView::byVenue(const QString &path) const

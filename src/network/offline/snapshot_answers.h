@@ -61,7 +61,11 @@ struct SnapshotRead {
     std::optional<QString> value(const QString &name) const;
 };
 
-// The parts of one snapshot, looked up by hash: made once per copy, since a copy never changes.
+// The parts of one snapshot, looked up by hash, since a copy never changes. The records, details
+// and the session's and organization's facts are read when the copy is put in use; a list's
+// lookups (its items by id and what its rule filters by) and the items of the bookings, customers
+// and staff by id are made the first time something asks for them, so a large copy starts to
+// answer without reading every item first. Read on the one thread that holds the answers.
 class SnapshotView {
 public:
     using List = SnapshotList;
@@ -93,9 +97,9 @@ public:
     // field has no instant (missing or null).
     std::optional<std::optional<QString>> organizationDay(const QJsonValue &instant) const;
     // Items of lists "/bookings", "/customers" and "/staff" by their "id"; null when none.
-    const QJsonObject *booking(const QString &id) const { return find(m_bookings, id); }
-    const QJsonObject *customer(const QString &id) const { return find(m_customers, id); }
-    const QJsonObject *staffMember(const QString &id) const { return find(m_staff, id); }
+    const QJsonObject *booking(const QString &id) const { return find(byId(QStringLiteral("/bookings"), m_bookings), id); }
+    const QJsonObject *customer(const QString &id) const { return find(byId(QStringLiteral("/customers"), m_customers), id); }
+    const QJsonObject *staffMember(const QString &id) const { return find(byId(QStringLiteral("/staff"), m_staff), id); }
     // Details prefix → id → member, when it is an object; none otherwise.
     std::optional<QJsonObject> detailMember(const QString &prefix, const QString &id, const QString &member) const;
     // Records "/auth/me" → "user" → "staff_id"; none when it is not a text.
@@ -119,6 +123,10 @@ private:
         const auto found = map.constFind(id);
         return found == map.constEnd() ? nullptr : &*found;
     }
+    // The object items of list `path` by their text "id" (the first of equal ids), made into
+    // `kept` on first use.
+    const QHash<QString, QJsonObject> &byId(const QString &path,
+                                            std::optional<QHash<QString, QJsonObject>> &kept) const;
     void readSession();
     void readOrganization();
     void readSpaces();
@@ -126,9 +134,9 @@ private:
     std::optional<QJsonObject> m_organization;
     std::optional<WireZone> m_organizationZone;
     QHash<QString, WireZone> m_venueZones;
-    QHash<QString, QJsonObject> m_bookings;
-    QHash<QString, QJsonObject> m_customers;
-    QHash<QString, QJsonObject> m_staff;
+    mutable std::optional<QHash<QString, QJsonObject>> m_bookings;
+    mutable std::optional<QHash<QString, QJsonObject>> m_customers;
+    mutable std::optional<QHash<QString, QJsonObject>> m_staff;
     std::optional<QString> m_ownStaffId;
     bool m_maySeeStaffAccounts = false;
     std::optional<QString> m_currency;
@@ -139,7 +147,9 @@ private:
     bool m_empty = true;
     QHash<QString, QJsonValue> m_records;
     QHash<QString, QHash<QString, QJsonValue>> m_details;
-    QHash<QString, List> m_lists;
+    // Indexed on first use (`list`): the paths whose lookups are made.
+    mutable QHash<QString, List> m_lists;
+    mutable QSet<QString> m_indexed;
     QHash<QString, QJsonObject> m_byVenue;
 };
 

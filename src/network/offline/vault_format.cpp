@@ -23,7 +23,7 @@ QString describe(Damage damage)
     return QString();
 }
 
-std::optional<Damage> objectTextDamage(const QByteArray &json)
+std::optional<Damage> objectTextDamage(const QByteArray &json, QJsonObject &object)
 {
     // The whole text must be UTF-8, inside strings and out, before it is read as JSON.
     if (!json.isValidUtf8())
@@ -34,7 +34,14 @@ std::optional<Damage> objectTextDamage(const QByteArray &json)
         return Damage::notJson;
     if (!document.isObject())
         return Damage::notAnObject;
+    object = document.object();
     return std::nullopt;
+}
+
+std::optional<Damage> objectTextDamage(const QByteArray &json)
+{
+    QJsonObject unused;
+    return objectTextDamage(json, unused);
 }
 
 QByteArray seal(const Aead &aead, QByteArrayView key, QByteArrayView json)
@@ -46,7 +53,8 @@ QByteArray seal(const Aead &aead, QByteArrayView key, QByteArrayView json)
 
 Sealed sealObject(const Aead &aead, QByteArrayView key, const QByteArray &json)
 {
-    QFuture<std::optional<Damage>> checking = QtConcurrent::run(&objectTextDamage, json);
+    QFuture<std::optional<Damage>> checking =
+        QtConcurrent::run([json] { return objectTextDamage(json); });
     QByteArray file = seal(aead, key, json);
     // Waiting here cannot starve: a check that no pool thread has started yet runs on this one.
     if (const std::optional<Damage> damage = checking.result())
@@ -57,18 +65,19 @@ Sealed sealObject(const Aead &aead, QByteArrayView key, const QByteArray &json)
 Opened open(const Aead &aead, QByteArrayView key, QByteArrayView file)
 {
     if (file.size() < smallestFile)
-        return {QByteArray(), Damage::tooShort};
+        return {QByteArray(), Damage::tooShort, {}};
     if (key.size() != Aead::keySize)
-        return {QByteArray(), Damage::badKey};
+        return {QByteArray(), Damage::badKey, {}};
     const std::optional<QByteArray> body = aead.open(key, file.first(Aead::nonceSize), file.sliced(Aead::nonceSize));
     if (!body)
-        return {QByteArray(), Damage::wrongTag};
+        return {QByteArray(), Damage::wrongTag, {}};
     std::optional<QByteArray> json = gzipDecompress(*body);
     if (!json)
-        return {QByteArray(), Damage::notGzip};
-    if (const std::optional<Damage> damage = objectTextDamage(*json))
-        return {QByteArray(), damage};
-    return {std::move(*json), std::nullopt};
+        return {QByteArray(), Damage::notGzip, {}};
+    QJsonObject object;
+    if (const std::optional<Damage> damage = objectTextDamage(*json, object))
+        return {QByteArray(), damage, {}};
+    return {std::move(*json), std::nullopt, std::move(object)};
 }
 
 } // namespace velmora::vault_format

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QJsonObject>
 #include <QString>
 
 #include <optional>
@@ -38,6 +39,8 @@ QString describe(Damage damage);
 
 // Why `json` is not the UTF-8 text of one JSON object, or nothing when it is.
 std::optional<Damage> objectTextDamage(const QByteArray &json);
+// The same, giving the object as read into `object` when it is one.
+std::optional<Damage> objectTextDamage(const QByteArray &json, QJsonObject &object);
 
 // The file's bytes for `json` under `key`, with a fresh random nonce; `json` is not checked.
 QByteArray seal(const Aead &aead, QByteArrayView key, QByteArrayView json);
@@ -52,10 +55,12 @@ struct Sealed {
 // both; nothing is given back unless the check passed.
 Sealed sealObject(const Aead &aead, QByteArrayView key, const QByteArray &json);
 
-// What opening a vault file gives: the object's JSON text, or why there is none.
+// What opening a vault file gives: the object's JSON text and the object as the check read it,
+// or why there is none.
 struct Opened {
     QByteArray json;
     std::optional<Damage> damage;
+    QJsonObject object;
 };
 Opened open(const Aead &aead, QByteArrayView key, QByteArrayView file);
 

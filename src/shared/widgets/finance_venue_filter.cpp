@@ -10,6 +10,8 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace velmora {
 
 // ---- FilterChipRow ---------------------------------------------------------------------------
@@ -22,6 +24,7 @@ FilterChipRow::FilterChipRow(AllLabel allLabel, AppIcon allIcon, OnChosen onChos
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_row);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_row, &AppChipRow::wantsMore, this, [this] { makeChips(m_row->items().size() - 1 + chipBatch); });
 }
 
 void FilterChipRow::setEntries(const QList<Entry> &entries)
@@ -30,29 +33,50 @@ void FilterChipRow::setEntries(const QList<Entry> &entries)
         return;
     m_built = true;
     m_entries = entries;
-    const auto report = [this](std::optional<QString> id) {
-        return [this, id = std::move(id)] {
-            if (m_onChosen)
-                m_onChosen(id);
-        };
-    };
-    QList<QWidget *> items;
     auto *all = new AppChip((AppLocalizations::of(this).*m_allLabel)(), false, m_allIcon);
-    connect(all, &AppChip::changed, this, report(std::nullopt));
-    items.append(all);
-    for (const Entry &entry : entries) {
-        auto *chip = new AppChip(entry.label, false, entry.icon);
-        connect(chip, &AppChip::changed, this, report(entry.id));
-        items.append(chip);
-    }
-    m_row->setItems(items);
+    connect(all, &AppChip::changed, this, [this] {
+        if (m_onChosen)
+            m_onChosen(std::nullopt);
+    });
+    m_row->setItems({all});
+    makeChips(chipBatch);
+    makeChosenChip();
     refreshSelection();
     updateGeometry();
+}
+
+void FilterChipRow::makeChosenChip()
+{
+    const auto at = std::find_if(m_entries.cbegin(), m_entries.cend(),
+                                 [this](const Entry &entry) { return m_chosen == entry.id; });
+    if (at != m_entries.cend())
+        makeChips(at - m_entries.cbegin() + 1);
+}
+
+void FilterChipRow::makeChips(qsizetype count)
+{
+    const qsizetype made = m_row->items().size() - 1;
+    const qsizetype until = std::min(count, qsizetype(m_entries.size()));
+    if (until <= made)
+        return;
+    QList<QWidget *> items;
+    for (qsizetype i = made; i < until; ++i) {
+        const Entry &entry = m_entries.at(i);
+        auto *chip = new AppChip(entry.label, false, entry.icon);
+        chip->setSelected(m_chosen == entry.id);
+        connect(chip, &AppChip::changed, this, [this, id = entry.id] {
+            if (m_onChosen)
+                m_onChosen(id);
+        });
+        items.append(chip);
+    }
+    m_row->appendItems(items);
 }
 
 void FilterChipRow::setChosen(const std::optional<QString> &id)
 {
     m_chosen = id;
+    makeChosenChip();
     refreshSelection();
 }
 

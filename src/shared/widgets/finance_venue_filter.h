@@ -24,6 +24,10 @@ class AppChipRow;
 // A row of filter chips: one for "all" (its text from the app strings, re-applied on a language
 // change), then one per entry; the chip of the chosen id is selected ("all" when none). A tap
 // reports the entry's id (also when it is already chosen), or none for "all".
+//
+// The chips are made as the row comes to show them (an organization may have hundreds of
+// venues, of which a row shows a few): a batch at first, and the chosen entry's among them,
+// then the next batch whenever the row nears the end of those made (`AppChipRow::wantsMore`).
 class FilterChipRow : public QWidget {
     Q_OBJECT
 public:
@@ -42,8 +46,10 @@ public:
     const QList<Entry> &entries() const { return m_entries; }
     void setChosen(const std::optional<QString> &id);
     const std::optional<QString> &chosen() const { return m_chosen; }
-    // The chips: "all" first, then one per entry.
+    // The chips made so far: "all" first, then one per entry, in the entries' order.
     QList<AppChip *> chips() const;
+    // How many chips a batch makes.
+    static constexpr int chipBatch = 16;
     AppChipRow *row() const { return m_row; }
 
 protected:
@@ -51,6 +57,10 @@ protected:
 
 private:
     void refreshSelection();
+    // Makes the chips of the entries up to `count` (those not made yet).
+    void makeChips(qsizetype count);
+    // Makes the chips up to the chosen entry's, when it has one.
+    void makeChosenChip();
 
     AllLabel m_allLabel;
     AppIcon m_allIcon;

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -140,6 +141,13 @@ private Q_SLOTS:
         QVERIFY(read.value().has_value());
         QCOMPARE(read.value()->size(), json.size());
         QVERIFY(*read.value() == json);
+        // Read with its object: the same text, and the object the text holds.
+        const Result<std::optional<VaultContents>> contents =
+            *settle(world.vault->readContents(), std::chrono::seconds(60)).value;
+        QVERIFY(contents.isOk());
+        QVERIFY(contents.value().has_value());
+        QVERIFY(contents.value()->json == json);
+        QVERIFY(contents.value()->object == QJsonDocument::fromJson(json).object());
     }
 
     // The first write makes the folder and the key (32 bytes as 44 characters of Base64 under the

@@ -42,6 +42,40 @@ private Q_SLOTS:
         QCOMPARE(read.value().owner, copy.owner);
         // Written again, the text is the same byte for byte.
         QCOMPARE(read.value().toJson(), json);
+        // Read from the text and its object already parsed, the copy is the same.
+        const Result<OfflineCopy> parsed = OfflineCopy::fromJson(json, QJsonDocument::fromJson(json).object());
+        QVERIFY(parsed.isOk());
+        QCOMPARE(parsed.value().toJson(), json);
+    }
+
+    // Made on a worker, the stored form is the one of the copy as it was when asked: what the copy
+    // and its remembered answers take afterwards (the synchroniser goes on using them) is not in it.
+    void storedFormOnWorkerIsTheCopyWhenAsked()
+    {
+        OfflineCopy copy;
+        copy.snapshot = QJsonObject{{"records", QJsonObject{{"/auth/me", QJsonObject{{"user", QJsonObject{{"id", "usr-1"}}}}}}}};
+        copy.seen->put(QStringLiteral("/z"), rememberedAnswer(1));
+        copy.seen->put(QStringLiteral("/a"), rememberedAnswer(2));
+        copy.etag = QStringLiteral("v1");
+        copy.owner = OfflineOwner{QStringLiteral("usr-1"), QStringLiteral("org-demo")};
+        const QByteArray asked = copy.toJson();
+
+        QFuture<QByteArray> serialising = copy.toJsonOnWorker();
+        copy.snapshot.insert(QStringLiteral("lists"), QJsonObject{{"/venues", QJsonObject()}});
+        copy.seen->put(QStringLiteral("/later"), rememberedAnswer(3));
+        copy.seen->remove(QStringLiteral("/z"));
+        copy.etag = QStringLiteral("v2");
+        serialising.waitForFinished();
+
+        QCOMPARE(serialising.result(), asked);
+        QVERIFY(copy.toJson() != asked);
+        // A copy without remembered answers at all writes an empty "seen".
+        OfflineCopy bare;
+        bare.seen.reset();
+        QFuture<QByteArray> bareSerialising = bare.toJsonOnWorker();
+        bareSerialising.waitForFinished();
+        QCOMPARE(bareSerialising.result(), bare.toJson());
+        QVERIFY(bare.toJson().startsWith("{\"snapshot\":{},\"seen\":{},"));
     }
 
     void storedFormMembersInOrder()

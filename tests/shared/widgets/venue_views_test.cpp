@@ -5,11 +5,15 @@
 #include "shared/widgets/finance_venue_filter.h"
 #include "shared/widgets/venue_switcher.h"
 #include "kit/design_system/app_badge.h"
+#include "kit/design_system/app_chip_row.h"
 #include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_overlay.h"
 #include "widget_world.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace velmora;
@@ -172,6 +176,68 @@ private Q_SLOTS:
         click(chips->chips()[2]);
         QCOMPARE(taps, (QList<std::optional<QString>>{QStringLiteral("ven-gardens"), std::nullopt,
                                                       QStringLiteral("ven-gardens")}));
+    }
+
+    // A row of hundreds of entries makes a batch of chips past what it shows, the chosen entry's
+    // among them whatever its place; scrolling on (by the scroll bar or by the keyboard's focus)
+    // makes the next ones in the entries' order, next in the keyboard's order too, until all are
+    // made.
+    void aLongRowMakesItsChipsAsItShowsThem_data()
+    {
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("left to right") << Qt::LeftToRight;
+        QTest::newRow("right to left") << Qt::RightToLeft;
+    }
+    void aLongRowMakesItsChipsAsItShowsThem()
+    {
+        QFETCH(Qt::LayoutDirection, direction);
+        m_window->setLayoutDirection(direction);
+        m_window->resize(600, 200);
+        QList<FilterChipRow::Entry> entries;
+        QStringList labels{QStringLiteral("All venues")};
+        for (int i = 1; i <= 300; ++i) {
+            entries.append({QStringLiteral("v-%1").arg(i), QStringLiteral("Venue %1").arg(i), AppIcon::venue()});
+            labels.append(entries.last().label);
+        }
+        auto *row = new FilterChipRow(&AppLocalizations::allVenues, AppIcon::business(), {});
+        m_column->addWidget(row);
+        row->setEntries(entries);
+        settle();
+        const qsizetype made = row->chips().size();
+        QVERIFY(made > 1 && made < labels.size());
+        QVERIFY(row->row()->isScrollable());
+        QCOMPARE(labelsOf(row->chips()), labels.mid(0, made));
+
+        // The keyboard reaching the last chip made scrolls the row to it: the next batch is made,
+        // and the next Tab walks into it.
+        AppChip *beforeLast = row->chips()[made - 2];
+        beforeLast->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(beforeLast->hasFocus());
+        QTest::keyClick(beforeLast, Qt::Key_Tab);
+        AppChip *last = row->chips()[made - 1];
+        QTRY_VERIFY(last->hasFocus());
+        QTRY_VERIFY(row->chips().size() > made);
+        settle();
+        QTest::keyClick(last, Qt::Key_Tab);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(row->chips()[made]));
+
+        row->setChosen(QStringLiteral("v-250"));
+        QVERIFY(row->chips().size() > 250);
+        QList<bool> selected(row->chips().size(), false);
+        selected[250] = true;
+        QCOMPARE(selectionOf(row->chips()), selected);
+
+        // Scrolled on to the end (by the bar reading left to right, by the keyboard either way),
+        // every chip is made.
+        QScrollBar *bar = row->row()->scrollArea()->horizontalScrollBar();
+        for (int step = 0; step < 100 && row->chips().size() < labels.size(); ++step) {
+            if (direction == Qt::LeftToRight)
+                bar->setValue(bar->maximum());
+            else
+                row->chips().last()->setFocus(Qt::TabFocusReason);
+            settle();
+        }
+        QCOMPARE(labelsOf(row->chips()), labels);
     }
 
     // With one venue the venue chips hide, and the finance filter offers that venue's spaces: the

@@ -8,6 +8,8 @@
 #include "features/public_booking/presentation/book_state.h"
 #include "platform/async/fire_and_forget.h"
 
+#include <QSignalSpy>
+
 using namespace velmora;
 using namespace velmora::test;
 
@@ -172,6 +174,154 @@ private Q_SLOTS:
     }
 
     // An edit clears the check's failure; the marks of the guests go at the next Next.
+    // The hours the when step offers: the hall's range, never a whole day (a 24-hour span starts
+    // where it ends, which a request cannot say), and none when only a whole day would do.
+    void hourBounds_data()
+    {
+        QTest::addColumn<int>("minHours");
+        QTest::addColumn<int>("maxHours");
+        QTest::addColumn<int>("lowest");  // 0: no hourly booking offered
+        QTest::addColumn<int>("highest");
+        QTest::newRow("two to six") << 2 << 6 << 2 << 6;
+        QTest::newRow("up to a whole day") << 1 << 24 << 1 << 23;
+        QTest::newRow("a whole day only") << 24 << 24 << 0 << 0;
+        QTest::newRow("23 exactly") << 23 << 23 << 23 << 23;
+        QTest::newRow("no minimum") << 0 << 3 << 1 << 3;
+        QTest::newRow("minimum above maximum") << 5 << 3 << 0 << 0;
+    }
+    void hourBounds()
+    {
+        QFETCH(int, minHours);
+        QFETCH(int, maxHours);
+        QFETCH(int, lowest);
+        QFETCH(int, highest);
+        const std::optional<std::pair<int, int>> bounds =
+            bookHourBounds(HourlyPricing{Money(), minHours, maxHours});
+        QCOMPARE(bounds.has_value(), lowest > 0);
+        if (bounds)
+            QCOMPARE(*bounds, std::pair(lowest, highest));
+        QVERIFY(!bookHourBounds(std::nullopt));
+    }
+
+    // Every slot the when step makes from a start hour and a length stays valid against the
+    // hall's hourly range, crossing midnight when it must.
+    void hourlySlots_data()
+    {
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("hours");
+        QTest::addColumn<QString>("range");
+        QTest::newRow("evening") << 18 << 2 << "18:00–20:00";
+        QTest::newRow("past midnight") << 23 << 4 << "23:00–03:00";
+        QTest::newRow("eight from six") << 18 << 8 << "18:00–02:00";
+        QTest::newRow("longest") << 0 << 23 << "00:00–23:00";
+        QTest::newRow("longest across") << 7 << 23 << "07:00–06:00";
+    }
+    void hourlySlots()
+    {
+        QFETCH(int, start);
+        QFETCH(int, hours);
+        QFETCH(QString, range);
+        const HourlySlot slot = bookHourlySlot(start, hours);
+        QCOMPARE(slot.range.toString(), range);
+        QCOMPARE(slot.hours(), hours);
+        QVERIFY(slot.isWholeHours());
+
+        OfferedHall hall = openedLink(*m_container, crystalLinkCode).venues.constFirst().halls.constFirst();
+        hall.space.hourly = HourlyPricing{Money(), 1, 24};
+        ClientChoice choice;
+        choice.hallId = hall.id();
+        choice.date = QDate(2027, 3, 1);
+        choice.slot = BookingSlot(slot);
+        choice.guests = hall.space.guests.minGuests;
+        QVERIFY(!choice.validate(hall));
+    }
+
+    // A session's state comes from the day; a day that does not list it, or no day, is unknown.
+    void sessionStates()
+    {
+        CalendarDay day;
+        day.date = QDate(2027, 3, 1);
+        day.state = DayState::partlyBooked;
+        day.sessions = {{QStringLiteral("a"), DayState::free}, {QStringLiteral("b"), DayState::booked}};
+        QCOMPARE(bookSessionState(day, QStringLiteral("a")), DayState::free);
+        QCOMPARE(bookSessionState(day, QStringLiteral("b")), DayState::booked);
+        QCOMPARE(bookSessionState(day, QStringLiteral("c")), DayState::unknown);
+        QCOMPARE(bookSessionState(std::nullopt, QStringLiteral("a")), DayState::unknown);
+    }
+
+    // Tapping a hall: the one already chosen keeps the whole choice; another keeps only the guests,
+    // since the day's state, the sessions and the items were the other hall's.
+    void choiceForHall_data()
+    {
+        QTest::addColumn<QString>("tapped");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("the chosen hall") << "hall-a" << true;
+        QTest::newRow("another hall") << "hall-b" << false;
+    }
+    void choiceForHall()
+    {
+        QFETCH(QString, tapped);
+        QFETCH(bool, kept);
+        ClientChoice choice;
+        choice.hallId = QStringLiteral("hall-a");
+        choice.date = QDate(2027, 3, 1);
+        choice.slot = BookingSlot(bookHourlySlot(18, 4));
+        choice.guests = 120;
+        choice.items = {ItemSelection{QStringLiteral("item-1"), 2, std::nullopt, {}, std::nullopt}};
+        const ClientChoice next = bookChoiceForHall(choice, tapped);
+        QCOMPARE(next.hallId, std::optional(tapped));
+        QCOMPARE(next.guests, 120);
+        if (kept) {
+            QCOMPARE(next, choice);
+            return;
+        }
+        QVERIFY(!next.date);
+        QVERIFY(!next.slot);
+        QVERIFY(next.items.isEmpty());
+    }
+
+    // The menu's selections go into the choice without drawing the step again; the same list twice
+    // asks nothing more.
+    void itemsEdited()
+    {
+        BookFlowState *flow = openFlow(crystalLinkCode);
+        QSignalSpy redraws(flow, &BookFlowState::changed);
+        QSignalSpy edits(flow, &BookFlowState::choiceEdited);
+        const QList<ItemSelection> items{ItemSelection{QStringLiteral("item-1"), 3, std::nullopt, {}, std::nullopt}};
+        flow->editItems(items);
+        QCOMPARE(flow->choice().items, items);
+        QCOMPARE(redraws.count(), 0);
+        QCOMPARE(edits.count(), 1);
+        flow->editItems(items);
+        QCOMPARE(edits.count(), 1);
+    }
+
+    // Typing the guests reads them into the choice at once (0 for an empty or unreadable text),
+    // keeps the text as typed and never draws the step again.
+    void guestsTyped_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("guests");
+        QTest::newRow("number") << "250" << 250;
+        QTest::newRow("spaces") << " 40 " << 40;
+        QTest::newRow("empty") << "" << 0;
+        QTest::newRow("too large") << "99999999999" << 0;
+    }
+    void guestsTyped()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, guests);
+        BookFlowState *flow = openFlow(crystalLinkCode);
+        flow->update(flow->choice().copyWith({.guests = 7}));
+        QSignalSpy redraws(flow, &BookFlowState::changed);
+        QSignalSpy edits(flow, &BookFlowState::choiceEdited);
+        flow->editGuests(text);
+        QCOMPARE(flow->choice().guests, guests);
+        QCOMPARE(flow->texts().guests, text);
+        QCOMPARE(redraws.count(), 0);
+        QCOMPARE(edits.count(), 1);
+    }
+
     void editClearsTheFailure()
     {
         BookFlowState *flow = validWhen(false);

@@ -5,9 +5,43 @@
 #include "platform/state/clock_provider.h"
 #include "platform/state/view_binding.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace velmora {
+
+std::optional<std::pair<int, int>> bookHourBounds(const std::optional<HourlyPricing> &pricing)
+{
+    constexpr int longest = 23;
+    if (!pricing)
+        return std::nullopt;
+    const int lowest = std::max(1, pricing->minHours);
+    const int highest = std::min(longest, pricing->maxHours);
+    if (lowest > highest)
+        return std::nullopt;
+    return std::pair(lowest, highest);
+}
+
+HourlySlot bookHourlySlot(int startHour, int hours)
+{
+    const int start = ((startHour % 24) + 24) % 24;
+    return HourlySlot{DailyTimeRange{LocalTime(start, 0), LocalTime((start + hours) % 24, 0)}};
+}
+
+DayState bookSessionState(const std::optional<CalendarDay> &day, const QString &sessionId)
+{
+    return day ? day->sessions.value(sessionId, DayState::unknown) : DayState::unknown;
+}
+
+ClientChoice bookChoiceForHall(const ClientChoice &choice, const QString &hallId)
+{
+    if (choice.hallId == hallId)
+        return choice;
+    ClientChoice next;
+    next.hallId = hallId;
+    next.guests = choice.guests;
+    return next;
+}
 
 BookFlowState::BookFlowState(PublicBookingLink link, QObject *context)
     : QObject(context), m_link(std::move(link)), m_context(context)
@@ -219,6 +253,32 @@ void BookFlowState::edit(QString BookFlowTexts::*field, const QString &text)
     if (field == &BookFlowTexts::guests)
         m_reader.edited(PublicBookingFields::guests);
     clearLocal();
+}
+
+void BookFlowState::editGuests(const QString &text)
+{
+    m_texts.guests = text;
+    m_reader.edited(PublicBookingFields::guests);
+    const std::optional<qint64> read = NumberReader::readInteger(text);
+    // A count past what the choice holds reads as none, as Next reads it.
+    const int now = read && *read > 0 && *read <= std::numeric_limits<int>::max() ? int(*read) : 0;
+    if (now != m_choice.guests) {
+        m_choice.guests = now;
+        askEstimate();
+    }
+    m_local.reset();
+    Q_EMIT errorsChanged();
+    Q_EMIT choiceEdited();
+}
+
+void BookFlowState::editItems(QList<ItemSelection> items)
+{
+    if (items == m_choice.items)
+        return;
+    m_choice.items = std::move(items);
+    askEstimate();
+    clearLocal();
+    Q_EMIT choiceEdited();
 }
 
 void BookFlowState::chooseEventType(const QString &eventTypeId)

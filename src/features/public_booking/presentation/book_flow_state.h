@@ -5,6 +5,7 @@
 // window growing past the expanded width) without losing anything; it lives as long as the book
 // page and goes with it. Nothing is stored anywhere until the request is sent.
 
+#include "features/public_booking/domain/hall_calendar.h"
 #include "features/public_booking/domain/public_booking.h"
 #include "kit/design_system/app_number_field.h"
 
@@ -36,6 +37,21 @@ struct BookFlowTexts {
     QString brideName;
     QString bridePhone;
 };
+
+// The hours an hourly slot of a hall may last, as the when step offers them: the hall's minimum
+// and maximum, at most 23. A slot of 24 hours would start where it ends, which a request cannot
+// say, so it is never offered. Nothing when the hall cannot be booked by the hour, or not for
+// less than a whole day.
+std::optional<std::pair<int, int>> bookHourBounds(const std::optional<HourlyPricing> &pricing);
+// An hourly slot starting on the hour `startHour` that lasts `hours` whole hours (at most 23),
+// ending past midnight when it must.
+HourlySlot bookHourlySlot(int startHour, int hours);
+// A session's state on a day of the hall's calendar: unknown without the day or when the day does
+// not list the session.
+DayState bookSessionState(const std::optional<CalendarDay> &day, const QString &sessionId);
+// The choice after `hallId` is tapped: unchanged for the hall already chosen; for another hall,
+// only the guests stay (the day, the slot and the items were the other hall's).
+ClientChoice bookChoiceForHall(const ClientChoice &choice, const QString &hallId);
 
 class BookFlowState final : public QObject {
     Q_OBJECT
@@ -88,6 +104,12 @@ public:
 
     // A field edited by the visitor: its text kept as typed, the local failure cleared.
     void edit(QString BookFlowTexts::*field, const QString &text);
+    // The guests text typed: kept as typed and read into the choice's guests at once (0 when empty
+    // or unreadable), without drawing the step again.
+    void editGuests(const QString &text);
+    // The menu's selections changed: the choice follows at once and the estimate is asked again,
+    // without drawing the step again (the picker shows them itself).
+    void editItems(QList<ItemSelection> items);
     // An event type chosen.
     void chooseEventType(const QString &eventTypeId);
     // The details with the typed texts (the couple's trimmed).
@@ -98,6 +120,9 @@ Q_SIGNALS:
     void changed();
     // Only the local failure went (a field edited): the views update the errors under fields.
     void errorsChanged();
+    // The choice changed without the step being drawn again (the guests typed): the views beside
+    // the step follow it.
+    void choiceEdited();
 
 private:
     void askEstimate();

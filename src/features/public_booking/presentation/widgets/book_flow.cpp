@@ -67,6 +67,8 @@ BookFlow::BookFlow(BookFlowState &state, QWidget *parent) : QWidget(parent), m_s
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     connect(&state, &BookFlowState::changed, this, [this] { redraw(); });
+    // The guests typed change the choice without drawing the step again: only the side follows.
+    connect(&state, &BookFlowState::choiceEdited, this, [this] { redrawSide(); });
     WindowSizeWatcher::watch(this, [this](WindowSize) { redraw(); });
     redraw();
 }
@@ -127,6 +129,19 @@ QWidget *BookFlow::buttons()
     return row;
 }
 
+void BookFlow::redrawSide()
+{
+    if (!m_state || !m_side || !m_side->parentWidget() || !m_side->parentWidget()->layout())
+        return;
+    QWidget *old = m_side;
+    m_side = makeBookSideColumn(*m_state);
+    QLayout *row = old->parentWidget()->layout();
+    delete row->replaceWidget(old, m_side);
+    row->setAlignment(m_side, Qt::AlignTop);
+    old->hide();
+    old->deleteLater();
+}
+
 void BookFlow::redraw()
 {
     if (!m_state || m_redrawing)
@@ -166,7 +181,8 @@ void BookFlow::redraw()
         m_progress = new AppProgressBar(double(p + 1) / double(n));
         m_progress->setColor(AppColors::color(AppColors::primary));
         column->addWidget(m_progress);
-        m_step = makeBookStepView(*m_state, m_state->step());
+        const bool expanded = WindowSizeContext::windowSize(this) == WindowSize::expanded;
+        m_step = makeBookStepView(*m_state, m_state->step(), expanded);
         column->addWidget(m_step);
         if (m_state->step() == BookStep::review) {
             const std::optional<QString> error =
@@ -184,7 +200,7 @@ void BookFlow::redraw()
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(AppGaps::xxl);
         row->addWidget(card, 3, Qt::AlignTop);
-        if (WindowSizeContext::windowSize(this) == WindowSize::expanded && m_state->step() != BookStep::place) {
+        if (expanded && m_state->step() != BookStep::place) {
             m_side = makeBookSideColumn(*m_state);
             row->addWidget(m_side, 2, Qt::AlignTop);
         }

@@ -44,6 +44,7 @@ protected:
 
 private:
     void redraw();
+    void redrawSide();
     QWidget *buttons();
 
     QPointer<BookFlowState> m_state;

@@ -1,4 +1,5 @@
 #include "features/public_booking/presentation/widgets/month_calendar.h"
+#include "features/public_booking/presentation/widgets/loading_dim.h"
 
 #include "core/calendar_dates.h"
 #include "features/booking_links/presentation/booking_link_labels.h"
@@ -13,11 +14,9 @@
 #include "shared/state/month_cursor.h"
 
 #include <QEvent>
-#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPropertyAnimation>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -25,8 +24,6 @@ namespace velmora {
 namespace {
 
 constexpr int monthCalendarMaxDays = 31;
-constexpr int monthCalendarDimming = 120;
-constexpr double monthCalendarDimmed = 0.5;
 constexpr double monthCalendarDayRadius = 10;
 
 // A weekday's narrow name above its column: drawn, not a text of its own, so assistive technology
@@ -157,8 +154,7 @@ void MonthCalendarDay::paintEvent(QPaintEvent *)
 
 MonthCalendar::MonthCalendar(QWidget *parent)
     : QWidget(parent), m_header(new AppPeriodSwitcher(QString(), QString(), QString())), m_grid(new QWidget),
-      m_gridLayout(new QGridLayout(m_grid)), m_dim(new QGraphicsOpacityEffect(m_grid)),
-      m_dimming(new QPropertyAnimation(m_dim, "opacity", this))
+      m_gridLayout(new QGridLayout(m_grid)), m_dim(new LoadingDim(m_grid))
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -186,8 +182,6 @@ MonthCalendar::MonthCalendar(QWidget *parent)
         });
         m_days.append(cell);
     }
-    m_dim->setOpacity(1.0);
-    m_grid->setGraphicsEffect(m_dim);
     column->addWidget(m_grid);
 
     auto *legend = new QHBoxLayout;
@@ -265,20 +259,12 @@ void MonthCalendar::setSelected(std::optional<QDate> selected)
 void MonthCalendar::setLoading(bool loading)
 {
     m_loading = loading;
-    const double target = loading ? monthCalendarDimmed : 1.0;
-    if (qFuzzyCompare(target, m_opacityTarget))
-        return;
-    m_opacityTarget = target;
-    m_dimming->stop();
-    const int duration = AppMotion::duration(monthCalendarDimming);
-    if (duration > 0) {
-        m_dimming->setDuration(duration);
-        m_dimming->setStartValue(m_dim->opacity());
-        m_dimming->setEndValue(target);
-        m_dimming->start();
-    } else {
-        m_dim->setOpacity(target);
-    }
+    m_dim->setDimmed(loading);
+}
+
+double MonthCalendar::gridOpacity() const
+{
+    return m_dim->target();
 }
 
 QList<MonthCalendarDay *> MonthCalendar::days() const

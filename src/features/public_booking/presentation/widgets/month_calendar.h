@@ -16,11 +16,11 @@
 
 #include <optional>
 
-class QGraphicsOpacityEffect;
 class QGridLayout;
-class QPropertyAnimation;
 
 namespace velmora {
+
+class LoadingDim;
 
 class AppPeriodSwitcher;
 class AppText;
@@ -97,7 +97,7 @@ public:
     // The legend's labels, in order.
     QStringList legendLabels() const;
     // The opacity the days are drawn at, after the change under way.
-    double gridOpacity() const { return m_opacityTarget; }
+    double gridOpacity() const;
 
 Q_SIGNALS:
     // A pickable day was tapped.
@@ -117,15 +117,13 @@ private:
     std::optional<HallCalendar> m_calendar;
     std::optional<QDate> m_selected;
     bool m_loading = false;
-    double m_opacityTarget = 1.0;
 
     AppPeriodSwitcher *m_header;
     QWidget *m_grid;
     QGridLayout *m_gridLayout;
     QList<QWidget *> m_weekdays;
     QList<MonthCalendarDay *> m_days; // 31, those past the month's end hidden
-    QGraphicsOpacityEffect *m_dim;
-    QPropertyAnimation *m_dimming;
+    LoadingDim *m_dim;
     QList<AppText *> m_legend;
     int m_placedWeekday = 0;
     QDate m_placedMonth;

@@ -60,7 +60,9 @@ function(velmora_library_name out)
   string(REGEX REPLACE "^src/" "" folder "${folder}")
   string(REGEX REPLACE "^features/" "" folder "${folder}")
   string(REPLACE "/" "_" name "velmora_${folder}")
-  if(ARGV1)
+  # ARGC, not ARGV1 alone: an ARGV<n> past the arguments given is inherited from the calling
+  # function's scope (velmora_add_library's own arguments).
+  if(ARGC GREATER 1 AND NOT "${ARGV1}" STREQUAL "")
     string(APPEND name "_${ARGV1}")
   endif()
   set(${out} ${name} PARENT_SCOPE)

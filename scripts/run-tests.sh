@@ -33,7 +33,7 @@ ctest --preset ci -j "$jobs" --no-tests=error "$@" || tests=1
 # loader), the two tests over sockets and remote images (the network backend), and every area that
 # compares pictures with kept references (the icon backend draws them).
 PLAIN_AREAS=(
-  app_startup engine linux_runner platform_backends network ui_media
+  app_startup app_routed_pages engine linux_runner platform_backends network ui_media
   ui_design_system ui_widgets app_shell authentication_presentation venue_pages halls_pages
   catalog_pages inventory_pages resources features_settings staff_pages
 )

@@ -4,7 +4,7 @@
 // reload or a language change, the sidebar after a language change, the way back to "More" in a
 // narrow window, the venue's location card, and a new hall opened after it is saved.
 
-#include "program_run.h"
+#include "../startup/program_run.h"
 
 #include "shell/app_shell.h"
 #include "shell/more_page.h"

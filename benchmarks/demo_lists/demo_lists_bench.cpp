@@ -2,8 +2,8 @@
 // demo_scale.h): each list's first page as the client asks it, answered by `DemoBackend::handle`
 // (the router, the member's session check and the JSON of the answer, without the event loop's
 // wait), at 1x, 10x and 100x (`BM_Bookings/100` ...), and the requests a sign-in makes up to the
-// first page (`BM_SignIn/<scale>`), a crew member's profile and the offline copy's snapshot
-// (counter `first_ms`: each one's first answer); the lists that keep what they derive from every
+// first page (`BM_SignIn/<scale>`), a crew member's profile, the member's dashboard and the
+// offline copy's snapshot (counter `first_ms`: each one's first answer); the lists that keep what they derive from every
 // booking also right after a write (`BM_AfterWrite_Calendar/100` ...), when they make it again. After the
 // table each handler's 100x figure against its 1x: a list that grows linearly with its collection
 // is at most about 100x (less, as a page of 30 rows and the request's own work stay the same); far
@@ -141,6 +141,11 @@ const std::vector<ListRoute> &listRoutes()
                         false};
          }},
         {"Requests", [](const ScaledDemo &) { return Ask{"GET", "/booking-requests", firstPage}; }},
+        {"BookingLinks", [](const ScaledDemo &) { return Ask{"GET", "/booking-links", firstPage}; }},
+        {"Expenses", [](const ScaledDemo &) { return Ask{"GET", "/expenses", firstPage}; }},
+        {"Payslips", [](const ScaledDemo &) { return Ask{"GET", "/payslips", firstPage}; }},
+        // The home page after a sign-in: the member's dashboard, every overview the owner may see.
+        {"Dashboard", [](const ScaledDemo &) { return Ask{"GET", "/dashboard"}; }},
         {"RequestsWaiting", [](const ScaledDemo &) { return Ask{"GET", "/booking-requests/pending-count"}; }},
         // A crew member's profile with their coming shifts (a manager every event of the venue calls).
         {"StaffMember", [](const ScaledDemo &) { return Ask{"GET", "/staff/stf-palace-omar"}; }},

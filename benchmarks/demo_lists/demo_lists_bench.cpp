@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,13 @@ int main(int argc, char **argv)
     for (const ListRoute &route : listRoutes())
         report.printRatio(route.name, nameAt(route.name, 100), nameAt(route.name, 1));
     report.printRatio("SignIn", nameAt("SignIn", 100), nameAt("SignIn", 1));
+    // Ten times the data from 10x to 100x: a handler linear in its data stays within about 10x
+    // (the fixed work of a request counts less at 10x than at 1x, so this is the sharper test).
+    std::printf("\n100x against 10x (goal: at most 12x):\n");
+    for (const ListRoute &route : listRoutes()) {
+        if (const std::optional<double> ratio = report.printRatio(route.name, nameAt(route.name, 100), nameAt(route.name, 10)))
+            std::printf("    %s\n", *ratio <= 12.0 ? "PASS" : "FAIL");
+    }
     // A hall's month holds only that hall's days: the copies of other halls may cost their scan,
     // but the month must stay near its 1x figure.
     std::printf("\nA visitor's hall month at 100x against 1x (goal: at most 3x):\n");

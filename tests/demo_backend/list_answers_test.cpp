@@ -96,15 +96,15 @@ const QList<AskedAnswer> &askedAnswers()
         {"/resources", "venue_id=ven-palace", "8064bed72e0becbc2b4daffff597b609e0530690"},
         {"/halls", "venue_id=ven-palace", "9500c203086e2d7de25f218a2989b74b80deab96"},
         {"/catalog-items", "venue_id=ven-palace&page=1&per_page=30", "98d00b1493ea3620abb19f6eaf8ed90cc0557888"},
-        {"/booking-requests", "page=1&per_page=30", ""},
-        {"/booking-requests", "status=0&venue_id=ven-palace", ""},
-        {"/customers", "page=1&per_page=30", ""},
-        {"/reports/finance", "date_from=2026-06-01&date_to=2026-06-30", ""},
-        {"/reports/finance", "date_from=2026-06-01&date_to=2026-06-30", ""},
-        {"/reports/finance", "venue_id=ven-palace&date_from=2026-01-01&date_to=2026-12-31", ""},
-        {"/dashboard", "", ""},
-        {"/dashboard", "venue_id=ven-seaside&finance_venue_id=ven-seaside", ""},
-        {"/payslips", "page=1&per_page=30", ""},
+{"/booking-requests", "page=1&per_page=30", "fb0284e11ab2b0f07b9f1227330e44cfe5468d36"},
+        {"/booking-requests", "status=0&venue_id=ven-palace", "a001774f1ee4f4fdbf0669f81f8f34f57e15075e"},
+        {"/customers", "page=1&per_page=30", "ba72bac8abcfdd017c6d6413df12090bc40e9fe4"},
+        {"/reports/finance", "date_from=2026-06-01&date_to=2026-06-30", "e44af21069e59cc3e3853657f62979395e2f2bbc"},
+        {"/reports/finance", "date_from=2026-06-01&date_to=2026-06-30", "e44af21069e59cc3e3853657f62979395e2f2bbc"},
+        {"/reports/finance", "venue_id=ven-palace&date_from=2026-01-01&date_to=2026-12-31", "4f7c2e997ba5c7910fb7181801b01259e5488c56"},
+        {"/dashboard", "", "32c536a6457b8bf431a03521a3c1bed2c3d8045f"},
+        {"/dashboard", "venue_id=ven-seaside&finance_venue_id=ven-seaside", "a4336e6e4dc8857c760c9221ac6f32cfe6ed2862"},
+        {"/payslips", "page=1&per_page=30", "cc2298078c4cfacfb98b0b69b6bfed9a9e02342b"},
     };
     return asked;
 }
@@ -233,11 +233,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("language");
         QTest::addColumn<QByteArray>("digest");
-        QTest::newRow("owner, English") << "usr-demo-owner" << "en" << QByteArray("");
-        QTest::newRow("owner, Arabic") << "usr-demo-owner" << "ar" << QByteArray("");
-        QTest::newRow("admin") << "usr-demo-manager" << "en" << QByteArray("");
-        QTest::newRow("sales") << "usr-demo-sales" << "en" << QByteArray("");
-        QTest::newRow("operations") << "usr-demo-operations" << "en" << QByteArray("");
+        QTest::newRow("owner, English") << "usr-demo-owner" << "en" << QByteArray("24f696047c16605adfa53533075622263859e7b4");
+        QTest::newRow("owner, Arabic") << "usr-demo-owner" << "ar" << QByteArray("825a61076c88a92af6b8107b1a6404592093b7a8");
+        QTest::newRow("admin") << "usr-demo-manager" << "en" << QByteArray("251f7c6f41ecf17f63a83aff9943c436c97dbdb1");
+        QTest::newRow("sales") << "usr-demo-sales" << "en" << QByteArray("1f564f57edfa78f0bc2ba5b390a1020419f6eba2");
+        QTest::newRow("operations") << "usr-demo-operations" << "en" << QByteArray("2f06104f8868bf1f0f11859d76e06d13b69049b5");
     }
     void sameSnapshotAsBefore()
     {

@@ -182,6 +182,9 @@ void AppCalendarGrid::keyPressEvent(QKeyEvent *event)
             update();
             Q_EMIT selectedChanged(m_selected);
         }
+        // Enter picks the day and goes on to the dialog's OK; Space only picks it.
+        if (event->key() != Qt::Key_Space && inRange(m_focus))
+            event->ignore();
         return;
     default:
         QWidget::keyPressEvent(event);
@@ -337,7 +340,9 @@ AppOverlayRoute *openAppDatePicker(QWidget *context, QDate initial, QDate first,
 {
     auto *picker = new AppDatePicker(initial, first, last);
     picker->setLocale(context->locale());
-    return openAppOverlay(context, picker, AppOverlayKind::dialog);
+    AppOverlayRoute *route = openAppOverlay(context, picker, AppOverlayKind::dialog);
+    route->setDefaultAction(picker->okButton());
+    return route;
 }
 
 // ---- AppDateField ----------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "kit/design_system/app_overlay.h"
 
 #include "platform/state/view_binding.h"
+#include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_motion.h"
 #include "kit/design_system/app_page.h"
@@ -293,6 +294,14 @@ protected:
                 m_route->requestDismiss();
             return;
         }
+        // Enter that nothing inside took (a line editor lets it through; a multi-line one, a
+        // button, a chip or a list keeps it) presses the overlay's default action.
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_leaving) {
+            event->accept();
+            if (!event->isAutoRepeat())
+                pressDefaultAction();
+            return;
+        }
         QWidget::keyPressEvent(event);
     }
 
@@ -318,8 +327,11 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::Resize)
+        if (watched == m_window && event->type() == QEvent::Resize) {
+            // A new window size places the dialog afresh (centred).
+            m_bottomEdge = -1;
             relayout();
+        }
         else if ((watched == m_content || watched == m_panel) && event->type() == QEvent::LayoutRequest)
             QTimer::singleShot(0, this, &AppOverlayLayer::relayout);
         else if (watched == m_anchor && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
@@ -348,7 +360,14 @@ private Q_SLOTS:
                 layout->setContentsMargins(0, dialogTopInset, 0, 0);
                 const int w = std::max(0, std::min(560, W - 2 * sheetDialogMargin));
                 const int h = std::min(dialogTopInset + heightFor(m_content, w), std::max(0, H - 2 * sheetDialogMargin));
-                m_target = QRect((W - w) / 2, (H - h) / 2, w, h);
+                int y = (H - h) / 2;
+                if (m_keepBottom) {
+                    // The bottom edge stays; the top moves, within the window's margins.
+                    if (m_bottomEdge >= 0)
+                        y = std::clamp(m_bottomEdge - h, sheetDialogMargin, std::max(sheetDialogMargin, H - sheetDialogMargin - h));
+                    m_bottomEdge = y + h;
+                }
+                m_target = QRect((W - w) / 2, y, w, h);
             }
             break;
         case AppOverlayKind::dialog: {
@@ -393,7 +412,27 @@ private Q_SLOTS:
         placePanel();
     }
 
+public:
+    void keepBottomEdge()
+    {
+        if (!m_keepBottom) {
+            m_keepBottom = true;
+            m_bottomEdge = m_target.bottom() + 1;
+        }
+    }
+
 private:
+    void pressDefaultAction()
+    {
+        QAbstractButton *button = m_route ? m_route->defaultAction() : nullptr;
+        if (!button || !m_panel->isAncestorOf(button) || !button->isVisibleTo(m_panel) || !button->isEnabled())
+            return;
+        if (auto *appButton = qobject_cast<AppButton *>(button);
+            appButton && (appButton->isBusy() || appButton->isDestructive()))
+            return;
+        button->click();
+    }
+
     // The focus goes back to what the member was using when the overlay opened; when that has gone
     // (the page reloaded it), to the page the overlay belongs to. Never to whatever comes next in
     // the window's focus chain.
@@ -447,6 +486,8 @@ private:
     QVariantAnimation m_animation;
     double m_progress = 1;
     int m_dragOffset = 0;
+    bool m_keepBottom = false;
+    int m_bottomEdge = -1; // where the bottom edge is kept (-1: not placed yet)
     bool m_leaving = false;
     bool m_gone = false;
     ContainerClosingWatch m_scopeClosing;
@@ -514,6 +555,12 @@ void AppOverlayRoute::close(std::any value)
     finish(std::move(value));
     if (m_layer)
         m_layer->leave();
+}
+
+void AppOverlayRoute::keepBottomEdge()
+{
+    if (m_layer)
+        m_layer->keepBottomEdge();
 }
 
 bool AppOverlayRoute::requestDismiss()

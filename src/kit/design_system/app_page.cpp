@@ -502,6 +502,22 @@ public:
         m_narrowGap = narrowGap;
     }
     bool twoColumns(int width) const { return width >= AppDetailLayout::twoColumnsFrom; }
+    // The side column's height at the layout's `width` in two columns.
+    int sideHeight(int width) const
+    {
+        const int sideW = std::min(m_sideWidth, std::max(0, width - m_wideGap));
+        return stack(m_side, 0, 0, sideW, false, QRect());
+    }
+    // Moves the side column down by `offset` (placing it again at once when it changed).
+    void setSideOffset(int offset)
+    {
+        if (offset == m_sideOffset)
+            return;
+        m_sideOffset = offset;
+        if (geometry().isValid())
+            arrange(geometry(), true);
+    }
+    int sideOffset() const { return m_sideOffset; }
 
 private:
     QLayoutItem *itemOf(QWidget *w) const
@@ -537,7 +553,7 @@ private:
             const int sideW = std::min(m_sideWidth, std::max(0, width - m_wideGap));
             const int mainW = std::max(0, width - m_wideGap - sideW);
             const int mh = stack(m_main, rect.x(), rect.y(), mainW, apply, rect);
-            const int sh = stack(m_side, rect.x() + mainW + m_wideGap, rect.y(), sideW, apply, rect);
+            const int sh = stack(m_side, rect.x() + mainW + m_wideGap, rect.y() + m_sideOffset, sideW, apply, rect);
             return std::max(mh, sh);
         }
         QList<QWidget *> order = m_narrow;
@@ -573,6 +589,7 @@ private:
     int m_sideWidth;
     int m_wideGap = 24;
     int m_narrowGap = 16;
+    int m_sideOffset = 0;
 };
 
 AppDetailLayout::AppDetailLayout(QWidget *parent, int sideWidth)
@@ -598,6 +615,79 @@ void AppDetailLayout::setNarrowOrder(const QList<QWidget *> &order)
 bool AppDetailLayout::isTwoColumns() const
 {
     return m_layout->twoColumns(width());
+}
+
+void AppDetailLayout::setSideKeptInView(bool kept)
+{
+    m_sideKeptInView = kept;
+    watchScrollArea();
+    followScroll();
+}
+
+int AppDetailLayout::sideOffset() const
+{
+    return m_layout->sideOffset();
+}
+
+void AppDetailLayout::watchScrollArea()
+{
+    QScrollArea *area = nullptr;
+    if (m_sideKeptInView) {
+        for (QWidget *w = parentWidget(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea *>(w);
+    }
+    if (area == m_scrollArea)
+        return;
+    if (m_scrollArea) {
+        m_scrollArea->viewport()->removeEventFilter(this);
+        disconnect(m_scrollArea->verticalScrollBar(), nullptr, this, nullptr);
+    }
+    m_scrollArea = area;
+    if (area) {
+        area->viewport()->installEventFilter(this);
+        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &AppDetailLayout::followScroll);
+    }
+}
+
+void AppDetailLayout::followScroll()
+{
+    int offset = 0;
+    if (m_sideKeptInView && m_scrollArea && isTwoColumns() && isVisible()) {
+        QWidget *view = m_scrollArea->viewport();
+        // Where the top of the view is, in the layout's own coordinates.
+        const int viewTop = -mapTo(view, QPoint(0, 0)).y();
+        const int side = m_layout->sideHeight(width());
+        const int gap = AppGaps::xl;
+        if (side + 2 * gap <= view->height())
+            offset = std::clamp(viewTop + gap, 0, std::max(0, height() - side));
+    }
+    m_layout->setSideOffset(offset);
+}
+
+bool AppDetailLayout::event(QEvent *event)
+{
+    const bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::ParentChange:
+    case QEvent::Show:
+        watchScrollArea();
+        followScroll();
+        break;
+    case QEvent::Resize:
+    case QEvent::Move:
+    case QEvent::LayoutRequest:
+        followScroll();
+        break;
+    default: break;
+    }
+    return handled;
+}
+
+bool AppDetailLayout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize)
+        followScroll();
+    return QWidget::eventFilter(watched, event);
 }
 
 AppDetailSlivers::AppDetailSlivers(QWidget *main, QWidget *side, int sideWidth, QWidget *parent)

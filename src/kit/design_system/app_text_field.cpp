@@ -361,8 +361,12 @@ void AppTextField::refreshLines()
     const double line = metrics.lineSpacing();
     // A plain text layout measures its document in lines, wrapped lines included.
     const double content = m_multi->document()->documentLayout()->documentSize().height();
-    const int lines = std::clamp(int(std::ceil(content - 0.01)), minLines(), m_maxLines);
+    const int contentLines = int(std::ceil(content - 0.01));
+    const int lines = std::clamp(contentLines, minLines(), m_maxLines);
     m_box->setFixedHeight(int(std::ceil(lines * line)) + 28);
+    // The scroll handle only for a text longer than the field: a short or empty one has nothing to
+    // scroll, even when the editor's few pixels of rounding would let it move a little.
+    m_multi->setVerticalScrollBarPolicy(contentLines > lines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const QMargins sides = startEndMargins(m_box->layout());
     setStartEndMargins(m_box->layout(), QMargins(sides.left(), 14, sides.right(), 14));
 }

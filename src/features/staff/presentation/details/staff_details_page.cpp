@@ -115,6 +115,7 @@ StaffDetailsPage::StaffDetailsPage(QString staffId, std::optional<QString> tab, 
     QList<QWidget *> buttons;
     for (const StaffAction action : staffHeaderActions) {
         auto *button = new AppButton(QString(), staffHeaderVariant(action), AppButtonSize::medium);
+        button->setDestructive(action == StaffAction::revokeAccess || action == StaffAction::deactivate);
         button->setLeadingIcon(staffHeaderIcon(action));
         button->hide();
         connect(button, &AppButton::clicked, this, [this, action] { runAction(action); });

@@ -1,4 +1,5 @@
 #include "kit/design_system/app_text_field.h"
+#include "kit/design_system/app_overlay.h"
 
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
@@ -11,6 +12,8 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStyle>
@@ -237,8 +240,13 @@ void AppTextField::buildEditor()
         m_line->setAttribute(Qt::WA_MacShowFocusRect, false);
         connect(m_line, &QLineEdit::textEdited, this, &AppTextField::onUserEdit);
         connect(m_line, &QLineEdit::returnPressed, this, [this] {
+            const bool ownAction = actsOnSubmit();
             Q_EMIT submitted(text());
-            if (m_action.value_or(AppInputAction::next) == AppInputAction::next)
+            // In an overlay with a default action, Enter goes on to it (a form's submit) and the
+            // focus stays; elsewhere a field asked to go on hands the focus to the next one.
+            const AppOverlayRoute *route = AppOverlayRoute::of(this);
+            const bool toOverlay = !ownAction && route && route->defaultAction();
+            if (!toOverlay && m_action.value_or(AppInputAction::next) == AppInputAction::next)
                 focusNextPrevChild(true);
         });
         m_box->setEditor(m_line);
@@ -271,6 +279,21 @@ void AppTextField::buildEditor()
     refreshInputHints();
     refreshDirection();
     refreshLines();
+}
+
+bool AppTextField::actsOnSubmit() const
+{
+    return isSignalConnected(QMetaMethod::fromSignal(&AppTextField::submitted));
+}
+
+void AppTextField::keyPressEvent(QKeyEvent *event)
+{
+    // Enter that a one-line editor let through: the owner of `submitted` has acted on it.
+    if (m_line && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && actsOnSubmit()) {
+        event->accept();
+        return;
+    }
+    AppFieldFrame::keyPressEvent(event);
 }
 
 void AppTextField::onUserEdit(const QString &edited)

@@ -98,10 +98,12 @@ public:
 Q_SIGNALS:
     // Every edit the user makes, with the text after it (after the input filters).
     void changed(const QString &text);
-    // The keyboard's action key.
+    // The keyboard's action key. A field whose owner acts on it (something is connected) keeps
+    // Enter to itself; otherwise Enter goes on to its ancestors (an overlay's default action).
     void submitted(const QString &text);
 
 protected:
+    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void frameChanged() override;
@@ -111,6 +113,8 @@ protected:
 
 private:
     void buildEditor();
+    // Whether the owner acts on `submitted` itself.
+    bool actsOnSubmit() const;
     void onUserEdit(const QString &text);
     void refreshDirection();
     void refreshLines();

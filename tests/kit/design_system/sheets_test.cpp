@@ -543,6 +543,7 @@ private Q_SLOTS:
         QTest::newRow("form, multi-line field") << "notes" << false;
         QTest::newRow("form, destructive submit") << "destructive form" << false;
         QTest::newRow("form, busy") << "busy form" << false;
+        QTest::newRow("form, a field acting on Enter itself") << "own action" << false;
         QTest::newRow("question") << "question" << true;
         QTest::newRow("destructive question") << "destructive question" << false;
     }
@@ -580,11 +581,15 @@ private Q_SLOTS:
         if (overlay == QLatin1String("busy form"))
             sheet->setBusy(true);
         auto *first = qobject_cast<AppTextField *>(sheet->fieldsLayout()->itemAt(0)->widget());
+        int ownActions = 0;
+        if (overlay == QLatin1String("own action"))
+            connect(first, &AppTextField::submitted, sheet, [&ownActions] { ++ownActions; });
         QWidget *editor = overlay == QLatin1String("notes") ? static_cast<QWidget *>(notes->textEdit()) : first->lineEdit();
         editor->setFocus();
         QTest::keyClick(editor, Qt::Key_Enter);
         settle();
         QCOMPARE(submits.count(), pressed ? 1 : 0);
+        QCOMPARE(ownActions, overlay == QLatin1String("own action") ? 1 : 0);
         if (overlay == QLatin1String("notes"))
             QCOMPARE(notes->textEdit()->toPlainText(), QStringLiteral("\n"));
     }

@@ -247,32 +247,6 @@ AppChip::AppChip(const QString &label, bool selected, const AppIcon &icon, QWidg
     refresh();
 }
 
-void AppChip::keyPressEvent(QKeyEvent *event)
-{
-    const int key = event->key();
-    if ((key != Qt::Key_Left && key != Qt::Key_Right) || !parentWidget() || event->modifiers() != Qt::NoModifier) {
-        AppTapArea::keyPressEvent(event);
-        return;
-    }
-    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-    QList<AppChip *> group;
-    for (AppChip *chip : parentWidget()->findChildren<AppChip *>(Qt::FindDirectChildrenOnly))
-        if (chip->isVisible() && chip->isEnabled() && chip->isTapEnabled())
-            group << chip;
-    // Reading order: line by line, each from its start side.
-    std::sort(group.begin(), group.end(), [rightToLeft](const AppChip *a, const AppChip *b) {
-        if (a->y() != b->y())
-            return a->y() < b->y();
-        return rightToLeft ? a->x() > b->x() : a->x() < b->x();
-    });
-    const bool forward = (key == Qt::Key_Right) != rightToLeft;
-    const qsizetype at = group.indexOf(this);
-    const qsizetype to = at + (forward ? 1 : -1);
-    event->accept();
-    if (at >= 0 && to >= 0 && to < group.size())
-        group[to]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-}
-
 QString AppChip::label() const
 {
     return m_text.text();

@@ -103,9 +103,6 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
-    // The arrow keys move the focus between the chips of one group (the chips beside it under the
-    // same parent), in reading order: Right goes on in English and back in Arabic.
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void refresh();

@@ -74,12 +74,6 @@ void AppButton::setVariant(AppButtonVariant variant)
     update();
 }
 
-void AppButton::setDestructive(bool destructive)
-{
-    m_destructive = destructive;
-    update();
-}
-
 void AppButton::setButtonSize(AppButtonSize size)
 {
     m_size = size;
@@ -199,17 +193,7 @@ QColor AppButton::busyIndicatorColor(AppButtonVariant variant, const QWidget *co
 
 AppButtonColors AppButton::colors() const
 {
-    if (!m_destructive || !isInteractive())
-        return colorsFor(m_variant, isInteractive(), this);
-    const QColor error = AppColors::color(AppColors::error);
-    switch (m_variant) {
-    case AppButtonVariant::primary:
-    case AppButtonVariant::destructive: return colorsFor(AppButtonVariant::destructive, true, this);
-    case AppButtonVariant::secondary: return {AppColors::color(AppColors::errorBackground), error, QColor(Qt::transparent)};
-    case AppButtonVariant::outline: return {AppColors::color(AppColors::white), error, error};
-    case AppButtonVariant::ghost: return {QColor(Qt::transparent), error, QColor(Qt::transparent)};
-    }
-    return colorsFor(m_variant, true, this);
+    return colorsFor(m_variant, isInteractive(), this);
 }
 
 int AppButton::labelPixelSize() const

@@ -40,13 +40,6 @@ public:
     AppButtonSize buttonSize() const { return m_size; }
     void setButtonSize(AppButtonSize size);
 
-    // The role of a button that destroys or undoes something (delete, remove, void, cancel a
-    // booking, turn off): drawn in the error colour in its variant's shape — a filled variant on the
-    // error colour, a ghost, outline or secondary one with its label (and border) in it. The
-    // `destructive` variant is such a button already. Enter in an overlay never presses one.
-    bool isDestructive() const { return m_destructive || m_variant == AppButtonVariant::destructive; }
-    void setDestructive(bool destructive);
-
     const AppIcon &leadingIcon() const { return m_icon; }
     void setLeadingIcon(const AppIcon &icon);
 
@@ -98,7 +91,6 @@ private:
     void refreshCursor();
 
     AppButtonVariant m_variant;
-    bool m_destructive = false;
     AppButtonSize m_size;
     AppIcon m_icon;
     bool m_busy = false;

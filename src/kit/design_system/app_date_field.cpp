@@ -1,5 +1,6 @@
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_date_field.h"
+#include "kit/design_system/app_overlay_keys.h"
 
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
@@ -341,7 +342,7 @@ AppOverlayRoute *openAppDatePicker(QWidget *context, QDate initial, QDate first,
     auto *picker = new AppDatePicker(initial, first, last);
     picker->setLocale(context->locale());
     AppOverlayRoute *route = openAppOverlay(context, picker, AppOverlayKind::dialog);
-    route->setDefaultAction(picker->okButton());
+    setOverlayDefaultAction(route, picker->okButton());
     return route;
 }
 

@@ -1,4 +1,5 @@
 #include "kit/design_system/app_overlay.h"
+#include "kit/design_system/app_overlay_keys.h"
 
 #include "platform/state/view_binding.h"
 #include "kit/design_system/app_button.h"
@@ -298,8 +299,9 @@ protected:
         // button, a chip or a list keeps it) presses the overlay's default action.
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_leaving) {
             event->accept();
-            if (!event->isAutoRepeat())
+            if (!event->isAutoRepeat() && !m_enterTaken)
                 pressDefaultAction();
+            m_enterTaken = false;
             return;
         }
         QWidget::keyPressEvent(event);
@@ -413,6 +415,16 @@ private Q_SLOTS:
     }
 
 public:
+    void setDefaultAction(QAbstractButton *button) { m_defaultAction = button; }
+    QAbstractButton *defaultAction() const { return m_defaultAction; }
+    void enterTaken()
+    {
+        // For the key press being delivered now only: it reaches the layer before the event loop
+        // runs again.
+        m_enterTaken = true;
+        QTimer::singleShot(0, this, [this] { m_enterTaken = false; });
+    }
+
     void keepBottomEdge()
     {
         if (!m_keepBottom) {
@@ -424,11 +436,11 @@ public:
 private:
     void pressDefaultAction()
     {
-        QAbstractButton *button = m_route ? m_route->defaultAction() : nullptr;
+        QAbstractButton *button = m_defaultAction;
         if (!button || !m_panel->isAncestorOf(button) || !button->isVisibleTo(m_panel) || !button->isEnabled())
             return;
         if (auto *appButton = qobject_cast<AppButton *>(button);
-            appButton && (appButton->isBusy() || appButton->isDestructive()))
+            appButton && (appButton->isBusy() || appButton->variant() == AppButtonVariant::destructive))
             return;
         button->click();
     }
@@ -486,6 +498,8 @@ private:
     QVariantAnimation m_animation;
     double m_progress = 1;
     int m_dragOffset = 0;
+    QPointer<QAbstractButton> m_defaultAction;
+    bool m_enterTaken = false;
     bool m_keepBottom = false;
     int m_bottomEdge = -1; // where the bottom edge is kept (-1: not placed yet)
     bool m_leaving = false;
@@ -557,12 +571,6 @@ void AppOverlayRoute::close(std::any value)
         m_layer->leave();
 }
 
-void AppOverlayRoute::keepBottomEdge()
-{
-    if (m_layer)
-        m_layer->keepBottomEdge();
-}
-
 bool AppOverlayRoute::requestDismiss()
 {
     if (m_blocked || m_done)
@@ -629,6 +637,37 @@ AppOverlayRoute *openAppOverlay(QWidget *context, QWidget *content, AppOverlayKi
     new AppOverlayLayer(window, content, kind, anchor, route, findContainer(context), owner,
                         focusToReturnTo(context, owner));
     return route;
+}
+
+namespace {
+AppOverlayLayer *layerOf(const AppOverlayRoute *route)
+{
+    return route ? qobject_cast<AppOverlayLayer *>(route->parent()) : nullptr;
+}
+} // namespace
+
+void setOverlayDefaultAction(AppOverlayRoute *route, QAbstractButton *button)
+{
+    if (AppOverlayLayer *layer = layerOf(route))
+        layer->setDefaultAction(button);
+}
+
+QAbstractButton *overlayDefaultAction(const QWidget *view)
+{
+    AppOverlayLayer *layer = layerOf(AppOverlayRoute::of(view));
+    return layer ? layer->defaultAction() : nullptr;
+}
+
+void overlayEnterTaken(const QWidget *view)
+{
+    if (AppOverlayLayer *layer = layerOf(AppOverlayRoute::of(view)))
+        layer->enterTaken();
+}
+
+void keepOverlayBottomEdge(AppOverlayRoute *route)
+{
+    if (AppOverlayLayer *layer = layerOf(route))
+        layer->keepBottomEdge();
 }
 
 } // namespace velmora

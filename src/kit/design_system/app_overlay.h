@@ -2,7 +2,6 @@
 
 #include "platform/async/shared_future.h"
 
-#include <QAbstractButton>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -65,18 +64,6 @@ public:
     // overlay open (the guard may ask the member and dismiss it later itself).
     void setDismissGuard(std::function<bool()> guard) { m_guard = std::move(guard); }
 
-    // The overlay's default action: Enter or Return that no view inside the overlay took presses it
-    // (a form's submit, a question's yes, a picker's OK) while it is shown and enabled. A button
-    // that destroys something (`AppButtonVariant::destructive`) is never pressed by Enter: the
-    // member says that with a click or Space on the button itself.
-    void setDefaultAction(QAbstractButton *button) { m_defaultAction = button; }
-    QAbstractButton *defaultAction() const { return m_defaultAction; }
-
-    // From now on a change of the content's height keeps the panel's bottom edge (and the actions
-    // along it) where it is; the panel grows or shrinks at its top. A sheet asks for this before a
-    // banner comes or goes, so nothing under the pointer moves. A bottom sheet always does this.
-    void keepBottomEdge();
-
     bool isOpen() const { return !m_done; }
     const std::any &value() const { return m_value; }
     AppOverlayResult result() const { return m_result; }
@@ -115,7 +102,6 @@ private:
     QPointer<AppOverlayLayer> m_layer;
     bool m_blocked = false;
     std::function<bool()> m_guard;
-    QPointer<QAbstractButton> m_defaultAction;
 };
 
 // Shows `content` over the window of `context` as the top overlay, presented as `kind` (a popup

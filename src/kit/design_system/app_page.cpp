@@ -1,4 +1,5 @@
 #include "kit/design_system/app_page.h"
+#include "kit/design_system/app_detail_side.h"
 
 #include "platform/async/fire_and_forget.h"
 
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -617,77 +619,90 @@ bool AppDetailLayout::isTwoColumns() const
     return m_layout->twoColumns(width());
 }
 
-void AppDetailLayout::setSideKeptInView(bool kept)
-{
-    m_sideKeptInView = kept;
-    watchScrollArea();
-    followScroll();
-}
+namespace {
+// Follows the scroll of the page around a detail layout and moves its side column down with it.
+class DetailSideKeeper final : public QObject {
+public:
+    static constexpr const char *name = "velmoraDetailSideKeeper";
 
-int AppDetailLayout::sideOffset() const
-{
-    return m_layout->sideOffset();
-}
-
-void AppDetailLayout::watchScrollArea()
-{
-    QScrollArea *area = nullptr;
-    if (m_sideKeptInView) {
-        for (QWidget *w = parentWidget(); w && !area; w = w->parentWidget())
-            area = qobject_cast<QScrollArea *>(w);
-    }
-    if (area == m_scrollArea)
-        return;
-    if (m_scrollArea) {
-        m_scrollArea->viewport()->removeEventFilter(this);
-        disconnect(m_scrollArea->verticalScrollBar(), nullptr, this, nullptr);
-    }
-    m_scrollArea = area;
-    if (area) {
-        area->viewport()->installEventFilter(this);
-        connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &AppDetailLayout::followScroll);
-    }
-}
-
-void AppDetailLayout::followScroll()
-{
-    int offset = 0;
-    if (m_sideKeptInView && m_scrollArea && isTwoColumns() && isVisible()) {
-        QWidget *view = m_scrollArea->viewport();
-        // Where the top of the view is, in the layout's own coordinates.
-        const int viewTop = -mapTo(view, QPoint(0, 0)).y();
-        const int side = m_layout->sideHeight(width());
-        const int gap = AppGaps::xl;
-        if (side + 2 * gap <= view->height())
-            offset = std::clamp(viewTop + gap, 0, std::max(0, height() - side));
-    }
-    m_layout->setSideOffset(offset);
-}
-
-bool AppDetailLayout::event(QEvent *event)
-{
-    const bool handled = QWidget::event(event);
-    switch (event->type()) {
-    case QEvent::ParentChange:
-    case QEvent::Show:
+    explicit DetailSideKeeper(AppDetailLayout *layout) : QObject(layout), m_layout(layout)
+    {
+        setObjectName(QLatin1String(name));
+        layout->installEventFilter(this);
         watchScrollArea();
-        followScroll();
-        break;
-    case QEvent::Resize:
-    case QEvent::Move:
-    case QEvent::LayoutRequest:
-        followScroll();
-        break;
-    default: break;
+        follow();
     }
-    return handled;
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_layout) {
+            switch (event->type()) {
+            case QEvent::ParentChange:
+            case QEvent::Show:
+                watchScrollArea();
+                follow();
+                break;
+            case QEvent::Resize:
+            case QEvent::LayoutRequest:
+                // After the layout has placed its views at the new size.
+                QTimer::singleShot(0, this, &DetailSideKeeper::follow);
+                break;
+            default: break;
+            }
+        } else if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize) {
+            follow();
+        }
+        return false;
+    }
+
+    void follow()
+    {
+        auto *detail = static_cast<DetailLayout *>(m_layout->layout());
+        int offset = 0;
+        if (m_area && m_layout->isTwoColumns() && m_layout->isVisible()) {
+            QWidget *view = m_area->viewport();
+            // Where the top of the view is, in the layout's own coordinates.
+            const int viewTop = -m_layout->mapTo(view, QPoint(0, 0)).y();
+            const int side = detail->sideHeight(m_layout->width());
+            if (side + 2 * AppGaps::xl <= view->height())
+                offset = std::clamp(viewTop + AppGaps::xl, 0, std::max(0, m_layout->height() - side));
+        }
+        detail->setSideOffset(offset);
+    }
+
+private:
+    void watchScrollArea()
+    {
+        QScrollArea *area = nullptr;
+        for (QWidget *w = m_layout->parentWidget(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea *>(w);
+        if (area == m_area)
+            return;
+        if (m_area) {
+            m_area->viewport()->removeEventFilter(this);
+            disconnect(m_area->verticalScrollBar(), nullptr, this, nullptr);
+        }
+        m_area = area;
+        if (area) {
+            area->viewport()->installEventFilter(this);
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &DetailSideKeeper::follow);
+        }
+    }
+
+    AppDetailLayout *m_layout;
+    QPointer<QScrollArea> m_area;
+};
+} // namespace
+
+void keepDetailSideInView(AppDetailLayout *layout)
+{
+    if (layout && !layout->findChild<QObject *>(QLatin1String(DetailSideKeeper::name), Qt::FindDirectChildrenOnly))
+        new DetailSideKeeper(layout);
 }
 
-bool AppDetailLayout::eventFilter(QObject *watched, QEvent *event)
+int detailSideOffset(const AppDetailLayout *layout)
 {
-    if (m_scrollArea && watched == m_scrollArea->viewport() && event->type() == QEvent::Resize)
-        followScroll();
-    return QWidget::eventFilter(watched, event);
+    return static_cast<const DetailLayout *>(layout->layout())->sideOffset();
 }
 
 AppDetailSlivers::AppDetailSlivers(QWidget *main, QWidget *side, int sideWidth, QWidget *parent)

@@ -166,25 +166,9 @@ public:
     bool isTwoColumns() const;
     static constexpr int twoColumnsFrom = 960;
 
-    // In two columns, the side column stays in view while the page scrolls the main one: it moves
-    // down with the scroll (16 below the top of the view) as far as the main column reaches. A
-    // side column taller than the view scrolls with the page. (The booking editor's price and
-    // save buttons beside a long form.)
-    void setSideKeptInView(bool kept);
-    // How far the side column stands below its place at the top now.
-    int sideOffset() const;
-
 protected:
     AppDetailLayout(QWidget *parent, int sideWidth);
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     DetailLayout *m_layout;
-
-private:
-    void followScroll();
-    void watchScrollArea();
-    bool m_sideKeptInView = false;
-    QPointer<QScrollArea> m_scrollArea;
 };
 
 // The detail layout of a page whose main part is a long list: side by side from 960 wide (the side

@@ -1,5 +1,6 @@
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_sheet.h"
+#include "kit/design_system/app_overlay_keys.h"
 
 #include "platform/state/view_binding.h"
 #include "kit/design_system/app_colors.h"
@@ -127,7 +128,7 @@ AppOverlayRoute *openAppConfirmDialog(QWidget *context, const QString &title, co
     auto *dialog = new ConfirmDialog(title, message, confirmLabel, cancelLabel, destructive);
     auto *route = openAppOverlay(context, dialog, AppOverlayKind::dialog);
     // Enter says yes to a question ("Extend the hold?"); a destructive yes is never the default.
-    route->setDefaultAction(dialog->confirmButton());
+    setOverlayDefaultAction(route, dialog->confirmButton());
     return route;
 }
 
@@ -198,7 +199,7 @@ AppFormSheet::AppFormSheet(const QString &title, const QString &submitLabel, con
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_submit->setObjectName(QStringLiteral("submit"));
     m_deleteIcon->setIconColor(AppColors::color(AppColors::error));
-    m_deleteButton->setDestructive(true);
+    m_deleteButton->setVariant(AppButtonVariant::destructive);
     m_deleteButton->hide();
     m_deleteIcon->hide();
 
@@ -290,7 +291,7 @@ void AppFormSheet::setError(const QString &error)
     // actions under the pointer stay where they are and no empty room is left when it goes.
     if (shown == m_banner->isHidden()) {
         if (AppOverlayRoute *route = AppOverlayRoute::of(this))
-            route->keepBottomEdge();
+            keepOverlayBottomEdge(route);
     }
     m_banner->setVisible(shown);
     m_bannerGap->setVisible(shown);
@@ -367,7 +368,7 @@ void AppFormSheet::syncRoute()
     if (AppOverlayRoute *route = AppOverlayRoute::of(this)) {
         route->setDismissBlocked(m_busy);
         // Enter in a field submits the form (never a destructive submit: the route refuses those).
-        route->setDefaultAction(m_submit);
+        setOverlayDefaultAction(route, m_submit);
         route->setDismissGuard([sheet = QPointer<AppFormSheet>(this)] { return !sheet || sheet->letGo(); });
     }
 }

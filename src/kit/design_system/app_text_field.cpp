@@ -1,5 +1,5 @@
 #include "kit/design_system/app_text_field.h"
-#include "kit/design_system/app_overlay.h"
+#include "kit/design_system/app_overlay_keys.h"
 
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
@@ -12,7 +12,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QKeyEvent>
 #include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -240,12 +239,15 @@ void AppTextField::buildEditor()
         m_line->setAttribute(Qt::WA_MacShowFocusRect, false);
         connect(m_line, &QLineEdit::textEdited, this, &AppTextField::onUserEdit);
         connect(m_line, &QLineEdit::returnPressed, this, [this] {
-            const bool ownAction = actsOnSubmit();
+            // A field whose owner acts on Enter (a tag editor adds its tag, a sheet's last field
+            // submits) keeps it from the overlay's default action.
+            const bool ownAction = isSignalConnected(QMetaMethod::fromSignal(&AppTextField::submitted));
+            if (ownAction)
+                overlayEnterTaken(this);
             Q_EMIT submitted(text());
             // In an overlay with a default action, Enter goes on to it (a form's submit) and the
             // focus stays; elsewhere a field asked to go on hands the focus to the next one.
-            const AppOverlayRoute *route = AppOverlayRoute::of(this);
-            const bool toOverlay = !ownAction && route && route->defaultAction();
+            const bool toOverlay = !ownAction && overlayDefaultAction(this);
             if (!toOverlay && m_action.value_or(AppInputAction::next) == AppInputAction::next)
                 focusNextPrevChild(true);
         });
@@ -279,21 +281,6 @@ void AppTextField::buildEditor()
     refreshInputHints();
     refreshDirection();
     refreshLines();
-}
-
-bool AppTextField::actsOnSubmit() const
-{
-    return isSignalConnected(QMetaMethod::fromSignal(&AppTextField::submitted));
-}
-
-void AppTextField::keyPressEvent(QKeyEvent *event)
-{
-    // Enter that a one-line editor let through: the owner of `submitted` has acted on it.
-    if (m_line && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && actsOnSubmit()) {
-        event->accept();
-        return;
-    }
-    AppFieldFrame::keyPressEvent(event);
 }
 
 void AppTextField::onUserEdit(const QString &edited)

@@ -98,12 +98,10 @@ public:
 Q_SIGNALS:
     // Every edit the user makes, with the text after it (after the input filters).
     void changed(const QString &text);
-    // The keyboard's action key. A field whose owner acts on it (something is connected) keeps
-    // Enter to itself; otherwise Enter goes on to its ancestors (an overlay's default action).
+    // The keyboard's action key.
     void submitted(const QString &text);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
     void frameChanged() override;
@@ -113,8 +111,6 @@ protected:
 
 private:
     void buildEditor();
-    // Whether the owner acts on `submitted` itself.
-    bool actsOnSubmit() const;
     void onUserEdit(const QString &text);
     void refreshDirection();
     void refreshLines();

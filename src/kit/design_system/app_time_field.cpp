@@ -1,4 +1,5 @@
 #include "kit/design_system/app_time_field.h"
+#include "kit/design_system/app_overlay_keys.h"
 
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
@@ -256,7 +257,7 @@ AppOverlayRoute *openAppTimePicker(QWidget *context, LocalTime initial)
     picker->setLocale(context->locale());
     AppOverlayRoute *route = openAppOverlay(context, picker, AppOverlayKind::dialog);
     // Enter confirms the time, from either number box.
-    route->setDefaultAction(picker->okButton());
+    setOverlayDefaultAction(route, picker->okButton());
     picker->setFocus(Qt::PopupFocusReason);
     return route;
 }

@@ -299,7 +299,7 @@ private Q_SLOTS:
         bar->setBooking(booking);
         const QString preview = QStringLiteral("/bookings/%1/cancellation-preview").arg(booking.id);
         const int previewsBefore = w.world.app.requests("GET", preview);
-        QVERIFY(bar->button(t.bookingCancelBooking())->isDestructive());
+        QCOMPARE(bar->button(t.bookingCancelBooking())->variant(), AppButtonVariant::destructive);
         press(bar->button(t.bookingCancelBooking()));
         CancellationForm *cancel = nullptr;
         VELMORA_TRY_VERIFY((cancel = w.top<CancellationForm>()) != nullptr);
@@ -307,7 +307,7 @@ private Q_SLOTS:
         QVERIFY(cancel->previewText()->text().startsWith(t.bookingCancelPreviewPaid(f.money(booking.paid))));
         QCOMPARE(w.world.app.requests("GET", preview), previewsBefore + 1);
         QCOMPARE(cancel->titleText()->text(), t.bookingCancelTitle(booking.reference));
-        QVERIFY(cancel->submitButton()->isDestructive());
+        QCOMPARE(cancel->submitButton()->variant(), AppButtonVariant::destructive);
         QCOMPARE(cancel->submitButton()->colors().background.rgba(), AppColors::color(AppColors::error).rgba());
         w.picture(QStringLiteral("cancel_sheet"));
         press(cancel->submitButton());

@@ -87,40 +87,6 @@ private Q_SLOTS:
         QCOMPARE(button.colors().foreground.rgba(), rgb(0xFF8CA3A6).rgba());
     }
 
-    // A destructive action looks destructive in every variant: the error colour takes the place
-    // of the brand's (filled ground, or label and border), and disabled it looks like any other.
-    void destructiveRoleColours_data()
-    {
-        QTest::addColumn<AppButtonVariant>("variant");
-        QTest::addColumn<QColor>("background");
-        QTest::addColumn<QColor>("foreground");
-        QTest::addColumn<QColor>("border");
-        const QColor none(Qt::transparent);
-        const QColor error = rgb(0xFFCF2C2C);
-        QTest::newRow("primary") << AppButtonVariant::primary << error << rgb(0xFFFFFFFF) << none;
-        QTest::newRow("secondary") << AppButtonVariant::secondary << rgb(0xFFFDF0F0) << error << none;
-        QTest::newRow("outline") << AppButtonVariant::outline << rgb(0xFFFFFFFF) << error << error;
-        QTest::newRow("ghost") << AppButtonVariant::ghost << none << error << none;
-    }
-    void destructiveRoleColours()
-    {
-        QFETCH(AppButtonVariant, variant);
-        QFETCH(QColor, background);
-        QFETCH(QColor, foreground);
-        QFETCH(QColor, border);
-        AppButton button(QStringLiteral("Cancel booking"), variant);
-        const AppButtonColors plain = button.colors();
-        QVERIFY(!button.isDestructive());
-        button.setDestructive(true);
-        QVERIFY(button.isDestructive());
-        QCOMPARE(button.colors().background.rgba(), background.rgba());
-        QCOMPARE(button.colors().foreground.rgba(), foreground.rgba());
-        QCOMPARE(button.colors().border.rgba(), border.rgba());
-        QVERIFY(!(button.colors() == plain));
-        button.setEnabled(false);
-        QCOMPARE(button.colors(), AppButton::colorsFor(variant, false, &button));
-    }
-
     void pressingAndDisabling()
     {
         auto window = makeWindow(400, 200);

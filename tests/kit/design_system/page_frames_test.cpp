@@ -1,6 +1,7 @@
 #include "design_test_support.h"
 
 #include "kit/design_system/app_button.h"
+#include "kit/design_system/app_detail_side.h"
 #include "kit/design_system/app_page.h"
 #include "kit/design_system/app_text.h"
 
@@ -237,7 +238,7 @@ private Q_SLOTS:
         for (int i = 0; i < 8; ++i)
             main << block(400);
         auto *detail = new AppDetailLayout(main, {side}, 380);
-        detail->setSideKeptInView(true);
+        keepDetailSideInView(detail);
         page->addContent(detail);
         settle();
         QScrollBar *bar = page->scrollArea()->verticalScrollBar();
@@ -252,7 +253,7 @@ private Q_SLOTS:
             QCOMPARE(side->mapTo(detail, QPoint(0, side->height())).y(), detail->height());
             QVERIFY(sideTop >= 0 && sideTop + side->height() <= view->height());
         } else {
-            QCOMPARE(detail->sideOffset(), 0);
+            QCOMPARE(detailSideOffset(detail), 0);
             if (detail->isTwoColumns())
                 QCOMPARE(side->y(), main.first()->y());
         }

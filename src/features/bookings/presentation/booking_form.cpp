@@ -15,6 +15,7 @@
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_button.h"
+#include "kit/design_system/app_detail_side.h"
 #include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_error_banner.h"
 #include "kit/design_system/app_field_row.h"
@@ -231,7 +232,7 @@ QWidget *BookingForm::buildSections()
     column->addStretch(1);
     auto *layout = new AppDetailLayout({main}, {m_panel});
     // The price and the save buttons stay beside the part of the form being filled in.
-    layout->setSideKeptInView(true);
+    keepDetailSideInView(layout);
     return layout;
 }
 

@@ -42,8 +42,9 @@ AppButtonVariant staffHeaderVariant(StaffAction action)
     switch (action) {
     case StaffAction::grantAccess:
     case StaffAction::activate: return AppButtonVariant::primary;
+    // Taking access away and turning a member off look destructive.
     case StaffAction::revokeAccess:
-    case StaffAction::deactivate: return AppButtonVariant::ghost;
+    case StaffAction::deactivate: return AppButtonVariant::destructive;
     case StaffAction::edit:
     case StaffAction::changeAccess:
     case StaffAction::resetPassword: break;
@@ -115,7 +116,6 @@ StaffDetailsPage::StaffDetailsPage(QString staffId, std::optional<QString> tab, 
     QList<QWidget *> buttons;
     for (const StaffAction action : staffHeaderActions) {
         auto *button = new AppButton(QString(), staffHeaderVariant(action), AppButtonSize::medium);
-        button->setDestructive(action == StaffAction::revokeAccess || action == StaffAction::deactivate);
         button->setLeadingIcon(staffHeaderIcon(action));
         button->hide();
         connect(button, &AppButton::clicked, this, [this, action] { runAction(action); });

@@ -130,7 +130,7 @@ void BookingActionBar::rebuild()
     if (b.can(BookingAction::viewEvent))
         add(texts.bookingEventFile(), V::outline, QStringLiteral("celebration"), &BookingActionBar::openEvent);
     if (b.can(BookingAction::cancel))
-        add(texts.bookingCancelBooking(), V::ghost, QStringLiteral("event_busy"), &BookingActionBar::cancelBooking);
+        add(texts.bookingCancelBooking(), V::destructive, QStringLiteral("event_busy"), &BookingActionBar::cancelBooking);
     updateGeometry();
 }
 

@@ -141,6 +141,7 @@ CustomerDetailsPage::CustomerDetailsPage(QString customerId, QWidget *parent)
     m_newBooking->setLeadingIcon(AppIcon::add());
     m_sendLink->setLeadingIcon(AppIcon::named(QStringLiteral("link")));
     m_delete->setLeadingIcon(AppIcon::deleteOutline());
+    m_delete->setVariant(AppButtonVariant::destructive);
     setActions({m_edit, m_newBooking, m_sendLink, m_delete});
     for (AppButton *button : {m_edit, m_newBooking, m_sendLink, m_delete})
         button->hide();

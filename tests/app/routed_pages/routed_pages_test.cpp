@@ -13,6 +13,9 @@
 #include "features/bookings/presentation/booking_form.h"
 #include "features/bookings/presentation/quote_controller.h"
 #include "features/bookings/presentation/slot_picker.h"
+#include "features/bookings/presentation/booking_card.h"
+#include "features/bookings/presentation/booking_details_page.h"
+#include "features/bookings/presentation/bookings_page.h"
 #include "features/catalog/presentation/catalog_page.h"
 #include "features/customers/presentation/widgets/customer_picker.h"
 #include "features/customers/presentation/widgets/customer_tile.h"
@@ -113,6 +116,21 @@ struct SignedInProgram {
         return nullptr;
     }
 };
+
+// The demo's name of a hall or a combined space in `language`, found by its name in the other.
+QString demoSpaceName(demo::DemoBackend &backend, const QString &name, const QString &language)
+{
+    for (const char *collection : {"halls", "combined_spaces"}) {
+        for (const QJsonObject &space : backend.store().readCollection(QString::fromLatin1(collection))) {
+            const QJsonObject names = space.value(QStringLiteral("name")).toObject();
+            for (const QString &known : names.keys()) {
+                if (names.value(known).toString() == name)
+                    return names.value(language).toString();
+            }
+        }
+    }
+    return {};
+}
 
 // Writes `picture` as "<name>.png" and compares it, as a kept picture is compared, with the
 // picture written before as "<rest>.png"; the problem, or none.
@@ -590,6 +608,51 @@ private Q_SLOTS:
                                      || int(program.machine.backend->store().readCollection(QStringLiteral("bookings")).size()) > before,
                                  patience(10000));
         QCOMPARE(int(program.machine.backend->store().readCollection(QStringLiteral("bookings")).size()), before + 1);
+    // What the server words in the request's language follows a switch of the language, both
+    // ways, on the page that shows it: the bookings list's cards name their halls in Arabic after
+    // a switch to Arabic and in English after the switch back, and so does a booking's page.
+    void aLanguageSwitchReadsTheServersWordsAgain()
+    {
+        SignedInProgram program;
+        QVERIFY(program.start(1280, 860));
+        program.go(QStringLiteral("/bookings"));
+        auto *list = program.visible<BookingsPage>();
+        QVERIFY(list);
+        QTRY_VERIFY(!list->cards().isEmpty());
+        const BookingSummary first = list->cards().first()->summary();
+        const QString english = first.spaceName;
+        const QString arabic = demoSpaceName(*program.machine.backend, english, QStringLiteral("ar"));
+        QVERIFY2(!arabic.isEmpty() && arabic != english, qPrintable(english));
+        const auto factsOf = [&](const QString &id) {
+            auto *shown = program.visible<BookingsPage>();
+            for (BookingCard *card : shown ? shown->cards() : QList<BookingCard *>()) {
+                if (card->summary().id == id)
+                    return card->factsText();
+            }
+            return QString();
+        };
+        QVERIFY(factsOf(first.id).contains(english));
+
+        program.chooseLanguage(QStringLiteral("ar"));
+        QTRY_VERIFY2(factsOf(first.id).contains(arabic), qPrintable(factsOf(first.id)));
+        QVERIFY(!factsOf(first.id).contains(english));
+        QVERIFY(!savePngIn(routedPictures, program.run.app(), QStringLiteral("reread_bookings_ar")).isEmpty());
+        program.chooseLanguage(QStringLiteral("en"));
+        QTRY_VERIFY2(factsOf(first.id).contains(english), qPrintable(factsOf(first.id)));
+        QVERIFY(!factsOf(first.id).contains(arabic));
+
+        program.go(Routes::booking(first.id));
+        auto *page = program.visible<BookingDetailsPage>();
+        QVERIFY(page);
+        QTRY_VERIFY(page->booking().has_value());
+        QCOMPARE(page->booking()->space.name, english);
+        program.chooseLanguage(QStringLiteral("ar"));
+        QTRY_COMPARE(page->booking()->space.name, arabic);
+        QCOMPARE(program.visible<BookingDetailsPage>(), page); // the same page, read again
+        QVERIFY(!savePngIn(routedPictures, program.run.app(), QStringLiteral("reread_booking_ar")).isEmpty());
+        program.chooseLanguage(QStringLiteral("en"));
+        QTRY_COMPARE(page->booking()->space.name, english);
+        QVERIFY(!savePngIn(routedPictures, program.run.app(), QStringLiteral("reread_booking_en")).isEmpty());
     }
 
     // The booking side of the business opened from the frame, page after page, as a member walks

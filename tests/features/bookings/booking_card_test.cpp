@@ -10,6 +10,8 @@
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_text_block.h"
 #include "kit/design_system/design_test_support.h"
+#include "i18n/localization/app_formatters.h"
+#include "support/reading_order.h"
 #include "support/test_support.h"
 
 #include <QAccessible>
@@ -129,6 +131,79 @@ private Q_SLOTS:
         QVERIFY(!open->body()->run(0).isStrikeOut());
         QCOMPARE(open->dateTile()->tone(), AppTone::brand);
         delete open;
+    }
+
+    // The server's and people's texts inside a card's or a row's line, in both languages, with
+    // names of both scripts: a name of the other script than the language's is isolated, one of
+    // the same script is not, and the line laid out reads its parts in order.
+    void mixedScriptsReadInOrder_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("arabicNames");
+        QTest::addColumn<QString>("kind");
+        for (const QString language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+            for (const bool arabicNames : {false, true}) {
+                for (const QString kind : {QStringLiteral("card facts"), QStringLiteral("card details"),
+                                           QStringLiteral("payment row")}) {
+                    const QString tag = QStringLiteral("%1, %2 names, %3")
+                                            .arg(language, arabicNames ? QStringLiteral("arabic") : QStringLiteral("latin"), kind);
+                    QTest::newRow(qPrintable(tag)) << language << arabicNames << kind;
+                }
+            }
+        }
+    }
+    void mixedScriptsReadInOrder()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, arabicNames);
+        QFETCH(QString, kind);
+        useKitTheme(language);
+        auto window = makeWindow(400, 400, language);
+        const AppFormatters &formatters = AppFormatters::forLanguage(language);
+        const QString space = arabicNames ? QStringLiteral("تراس الحديقة") : QStringLiteral("Garden Terrace");
+        const QString customer = arabicNames ? QStringLiteral("سارة الحربي") : QStringLiteral("Sara Harbi");
+        const QString occasion = arabicNames ? QStringLiteral("زفاف") : QStringLiteral("Wedding");
+        const QString recorder = arabicNames ? QStringLiteral("عمر سعيد") : QStringLiteral("Omar Said");
+        QString line;
+        QStringList names;  // the server's and people's texts in the line
+        QStringList pieces; // what the line holds, in reading order
+        if (kind == QLatin1String("payment row")) {
+            Payment payment;
+            payment.type = PaymentType::deposit;
+            payment.amount = Money(500000, Currency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2});
+            payment.paidAt = QDate(2027, 3, 2);
+            payment.reference = QStringLiteral("TRX-88");
+            payment.recordedByName = recorder;
+            auto *row = new PaymentRow(payment, window.get());
+            line = row->detailsText()->text();
+            names = {recorder};
+            pieces = {formatters.dayOfMonth(payment.paidAt), QStringLiteral("TRX-88"), recorder};
+        } else {
+            BookingSummary summary = cardSample(BookingStatus::confirmed);
+            summary.title = QStringLiteral("Engagement");
+            summary.spaceName = space;
+            summary.customerName = customer;
+            summary.eventTypeName = occasion;
+            auto *card = placedCard(window.get(), new BookingCard(summary));
+            if (kind == QLatin1String("card facts")) {
+                line = card->factsText();
+                names = {space};
+                pieces = {space, formatters.timeOfDay(19, 0), formatters.timeOfDay(23, 0), formatters.integer(450)};
+            } else {
+                line = card->detailsText();
+                names = {occasion, customer};
+                pieces = {occasion, customer, QStringLiteral("BK-1071")};
+            }
+        }
+        const bool otherScript = arabicNames != (language == QLatin1String("ar"));
+        for (const QString &name : names) {
+            const QString isolated = QChar(0x2068) + name + QChar(0x2069);
+            QVERIFY2(line.contains(isolated) == otherScript, qPrintable(line));
+            QVERIFY2(line.contains(name), qPrintable(line));
+        }
+        const Qt::LayoutDirection direction = language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
+        const QString fault = readingOrderFault(line, direction, pieces);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
     }
 
     // The card is one tap target: the keyboard opens it as the pointer does.

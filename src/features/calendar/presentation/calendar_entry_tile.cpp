@@ -92,6 +92,23 @@ void askToRemove(QWidget *context, const BlockEntry &block)
 
 } // namespace
 
+QString entryTileName(const QWidget *context, const EntryTileLook &look)
+{
+    return AppFormatters::of(context).details({look.label, look.title});
+}
+
+QString calendarDayLabel(const QWidget *context, QDate day, QDate today, qsizetype entries)
+{
+    const AppLocalizations &texts = AppLocalizations::of(context);
+    const AppFormatters &formatters = AppFormatters::of(context);
+    const int count = int(entries);
+    // Read out, so parted by commas: the date holds the details' separator already.
+    return BidiText::joined(formatters.direction(),
+                            {formatters.date(day), day == today ? texts.calendarToday() : QString(),
+                             texts.calendarEntryCount(count, formatters.integer(count))},
+                            formatters.comma() + QLatin1Char(' '));
+}
+
 EntryTileLook EntryTileLook::of(const QWidget *context, const CalendarEntry &entry, bool compactOnly)
 {
     const AppLocalizations &texts = AppLocalizations::of(context);
@@ -104,7 +121,9 @@ EntryTileLook EntryTileLook::of(const QWidget *context, const CalendarEntry &ent
         look.icon = BookingStatusStyle::icon(booking->status);
         look.label = BookingLabels::bookingStatus(texts, booking->status, booking->statusName);
         look.title = booking->title.isEmpty() ? booking->customerName : booking->title;
-        look.compactLine = startTimeText(formatters, booking->window.range.start) + QLatin1Char(' ') + look.title;
+        look.compactLine = BidiText::joined(formatters.direction(),
+                                            {startTimeText(formatters, booking->window.range.start), look.title},
+                                            QStringLiteral(" "));
         if (compactOnly)
             return look;
         QStringList parts{slotText(formatters, booking->window, booking->sessionName), booking->spaceName};
@@ -291,9 +310,8 @@ CalendarEntryTile::CalendarEntryTile(CalendarEntry entry, QWidget *parent)
 void CalendarEntryTile::refresh()
 {
     m_look = EntryTileLook::of(this, m_entry);
-    // Assistive technology names a tapped view by its tooltip: the status (or "Block time") and
-    // the title, as the pointer shows them.
-    setToolTip(AppFormatters::of(this).details({m_look.label, m_look.title}));
+    // Assistive technology names a tapped view by its tooltip.
+    setToolTip(entryTileName(this, m_look));
     setAccessibleDescription(m_look.details);
     updateGeometry();
     update();

@@ -10,6 +10,7 @@
 #include "kit/design_system/app_tap_area.h"
 
 #include <QColor>
+#include <QDate>
 #include <QRectF>
 #include <QString>
 
@@ -30,6 +31,13 @@ struct EntryTileLook {
     // With `compactOnly` the details (which only a full tile shows) are left empty.
     static EntryTileLook of(const QWidget *context, const CalendarEntry &entry, bool compactOnly = false);
 };
+
+// What assistive technology reads for an entry: the status (or "Block time") and the title, as
+// the pointer's tooltip shows them.
+QString entryTileName(const QWidget *context, const EntryTileLook &look);
+// What assistive technology reads for a day of the week and month grids: its date, "Today" when
+// it is, and how many entries it has.
+QString calendarDayLabel(const QWidget *context, QDate day, QDate today, qsizetype entries);
 
 // The strong colour of an entry's dot in a narrow month cell.
 QColor entryDotColor(const QWidget *context, const CalendarEntry &entry);

@@ -34,7 +34,7 @@ int weekEmptyHeight()
 
 } // namespace
 
-WeekView::WeekView(QWidget *parent) : QWidget(parent)
+WeekView::WeekView(QWidget *parent) : AppPaintedView(parent)
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -68,6 +68,52 @@ void WeekView::refreshTexts()
     place(width(), &m_placed);
     updateGeometry();
     update();
+    itemsChanged();
+}
+
+int WeekView::paintedItemCount() const
+{
+    int count = 0;
+    for (const Day &day : m_days)
+        count += 1 + std::max(1, int(day.entries.size()));
+    return count;
+}
+
+std::pair<int, int> WeekView::itemPlace(int index) const
+{
+    for (int i = 0; i < m_days.size(); ++i) {
+        const int items = 1 + std::max(1, int(m_days.at(i).entries.size()));
+        if (index < items)
+            return {i, index - 1};
+        index -= items;
+    }
+    return {-1, -1};
+}
+
+AppPaintedView::Item WeekView::paintedItem(int index) const
+{
+    const auto [i, position] = itemPlace(index);
+    if (i < 0)
+        return {};
+    const Day &day = m_days.at(i);
+    const Placed placed = m_placed.value(i);
+    if (position < 0)
+        return {calendarDayLabel(this, day.date, m_today, day.entries.size()), QString(), placed.header, true};
+    if (day.entries.isEmpty())
+        return {AppLocalizations::of(this).calendarNothingBooked(), QString(), placed.empty, false};
+    const EntryTileLook &look = day.looks.at(position);
+    return {entryTileName(this, look), look.details, placed.tiles.value(position), true};
+}
+
+void WeekView::pressPaintedItem(int index)
+{
+    const auto [i, position] = itemPlace(index);
+    if (i < 0)
+        return;
+    if (position < 0)
+        Q_EMIT dayOpened(m_days.at(i).date);
+    else if (position < m_days.at(i).entries.size())
+        pressCalendarEntry(this, m_days.at(i).entries.at(position));
 }
 
 int WeekView::place(int width, QList<Placed> *placed) const
@@ -178,13 +224,13 @@ void WeekView::mouseReleaseEvent(QMouseEvent *event)
 
 void WeekView::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    AppPaintedView::resizeEvent(event);
     place(width(), &m_placed);
 }
 
 void WeekView::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
+    AppPaintedView::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange
         || event->type() == QEvent::StyleChange)
         refreshTexts();

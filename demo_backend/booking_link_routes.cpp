@@ -114,22 +114,31 @@ DemoReply BookingLinkRules::list(const DemoRequest &request)
     const QSet<int> kinds = queryNumbers(request, QStringLiteral("kind"));
     const QSet<int> statuses = queryNumbers(request, QStringLiteral("status"));
     const QDateTime now = m_backend.now();
-    QList<QJsonObject> links;
-    for (const QJsonObject &link : linksOf(m_backend, request).all()) {
+    // The newest first, each row's instant read once when the order is made.
+    const QList<QJsonObject> &newestFirst = m_newestFirst.of(m_backend.store(), request.organizationId, [&] {
+        const QList<QJsonObject> stored = linksOf(m_backend, request).all();
+        QList<std::pair<QDateTime, qsizetype>> order;
+        order.reserve(stored.size());
+        for (qsizetype i = 0; i < stored.size(); ++i)
+            order.append({linkInstant(stored.at(i).value(QStringLiteral("created_at"))), i});
+        std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        QList<QJsonObject> sorted;
+        sorted.reserve(order.size());
+        for (const auto &entry : std::as_const(order))
+            sorted.append(stored.at(entry.second));
+        return sorted;
+    });
+    QList<qsizetype> links;
+    for (qsizetype i = 0; i < newestFirst.size(); ++i) {
+        const QJsonObject &link = newestFirst.at(i);
         if (!kinds.isEmpty() && !kinds.contains(link.value(QStringLiteral("kind")).toInt()))
             continue;
         if (!statuses.isEmpty() && !statuses.contains(statusOf(link, now)))
             continue;
-        links.append(link);
+        links.append(i);
     }
-    // The newest first; each row's instant read once.
-    QList<std::pair<QDateTime, qsizetype>> order;
-    order.reserve(links.size());
-    for (qsizetype i = 0; i < links.size(); ++i)
-        order.append({linkInstant(links.at(i).value(QStringLiteral("created_at"))), i});
-    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    return query.page(QStringLiteral("booking_links"), order.size(),
-                      [&](qsizetype i) { return answer(links.at(order.at(i).second), request); });
+    return query.page(QStringLiteral("booking_links"), links.size(),
+                      [&](qsizetype i) { return answer(newestFirst.at(links.at(i)), request); });
 }
 
 DemoReply BookingLinkRules::create(const DemoRequest &request)
@@ -335,9 +344,10 @@ QJsonObject BookingLinkRules::answer(const QJsonObject &link, const DemoRequest 
     int pendingCount = 0;
     const QString linkId = link.value(QStringLiteral("id")).toString();
     const QDateTime now = m_backend.now();
-    for (const QJsonObject &sent : m_backend.store().records(collections::bookingRequests, request.organizationId).all()) {
-        if (sent.value(QStringLiteral("booking_link_id")).toString() != linkId)
-            continue;
+    // Through the requests' index by link.
+    for (const QJsonObject &sent : m_backend.store()
+                                       .records(collections::bookingRequests, request.organizationId)
+                                       .where(QStringLiteral("booking_link_id"), linkId)) {
         ++requestCount;
         if (BookingRequestRules::statusOf(sent, now) == BookingRequestRules::pending)
             ++pendingCount;

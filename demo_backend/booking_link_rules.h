@@ -6,6 +6,7 @@
 // customer it names, and derives every status from its clock.
 
 #include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_query.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -36,6 +37,7 @@ private:
     QString newCode(const DemoRequest &request) const;
 
     DemoBackend &m_backend;
+    DemoKeptRecords m_newestFirst; // every link, the newest first; by organization
 };
 
 } // namespace velmora::demo

@@ -412,14 +412,24 @@ QJsonArray BookingRules::conflictsOf(const Checked &checked, const QJsonArray &i
     };
     QList<QJsonObject> overlapping; // other blocking bookings at the same time, for equipment
     // The settled bookings kept sorted by start, with their instants read once: a quote or a
-    // request's answer looks only at those starting before its end (with the buffer), and reads a
-    // booking only when its end comes after its own start. Clashes are told in the stored order.
+    // request's answer looks only at those starting before its end (with the buffer) and not so
+    // long before its start that they ended already (the longest booking bounds that), besides
+    // those without a start, and reads a booking only when its end comes after its own start.
+    // Clashes are told in the stored order.
     const ByStart &sorted = byStart(request);
     const QDateTime earliestEnd = checked.start.addSecs(-buffer);
     const qsizetype startingBefore =
         std::lower_bound(sorted.starts.cbegin(), sorted.starts.cend(), checked.end.addSecs(buffer)) - sorted.starts.cbegin();
+    const qsizetype startingAfter = std::max(
+        sorted.undated,
+        qsizetype(std::lower_bound(sorted.starts.cbegin(), sorted.starts.cend(), earliestEnd.addSecs(-sorted.longestSeconds))
+                  - sorted.starts.cbegin()));
     QList<std::pair<qsizetype, qsizetype>> clashing; // (stored position, index in `sorted`)
     for (qsizetype i = 0; i < startingBefore; ++i) {
+        if (i == sorted.undated && i < startingAfter)
+            i = startingAfter;
+        if (i >= startingBefore)
+            break;
         const QDateTime &end = sorted.ends.at(i);
         if (!(earliestEnd < end))
             continue;
@@ -477,10 +487,9 @@ QJsonArray BookingRules::conflictsOf(const Checked &checked, const QJsonArray &i
         const QString itemId = item->value(idKey).toString();
         int inService = item->value(QStringLiteral("quantity")).toInt();
         QStringList resourceIds;
-        for (const QJsonObject &link : store().records(collections::resources, request.organizationId).all()) {
-            if (link.value(QStringLiteral("catalog_item_id")).toString() == itemId)
-                resourceIds.append(link.value(idKey).toString());
-        }
+        for (const QJsonObject &link :
+             store().records(collections::resources, request.organizationId).where(QStringLiteral("catalog_item_id"), itemId))
+            resourceIds.append(link.value(idKey).toString());
         for (const QJsonObject &repair :
              store().records(collections::resourceMaintenance, request.organizationId).all()) {
             if (resourceIds.contains(repair.value(QStringLiteral("resource_id")).toString())

@@ -372,19 +372,37 @@ QJsonArray BookingRequestRules::conflictsOf(const QJsonObject &stored, const Dem
     return {};
 }
 
+const BookingRequestRules::Contacts &BookingRequestRules::contactsOf(const DemoRequest &request) const
+{
+    Contacts &kept = m_contacts[request.organizationId];
+    const quint64 changes = m_backend.store().changeCount();
+    if (kept.changeCount == changes)
+        return kept;
+    Contacts made;
+    made.changeCount = changes;
+    for (const QJsonObject &customer : m_backend.store().records(collections::customers, request.organizationId).all()) {
+        const QString phone = phoneDigits(customer.value(QStringLiteral("phone")).toString());
+        if (!phone.isEmpty() && !made.byPhone.contains(phone))
+            made.byPhone.insert(phone, customer);
+        const QString email = customer.value(QStringLiteral("email")).toString().trimmed().toLower();
+        if (!email.isEmpty() && !made.byEmail.contains(email))
+            made.byEmail.insert(email, customer);
+    }
+    kept = std::move(made);
+    return kept;
+}
+
+// A contractor with the same phone comes before one with the same e-mail.
 std::optional<QJsonObject> BookingRequestRules::matchOf(const QJsonObject &stored, const DemoRequest &request) const
 {
+    const Contacts &contacts = contactsOf(request);
     const QString phone = phoneDigits(stored.value(QStringLiteral("contact_phone")).toString());
+    if (const auto found = contacts.byPhone.constFind(phone); !phone.isEmpty() && found != contacts.byPhone.constEnd())
+        return *found;
     const QString email = stored.value(QStringLiteral("contact_email")).toString().trimmed().toLower();
-    std::optional<QJsonObject> byEmail;
-    for (const QJsonObject &customer : m_backend.store().records(collections::customers, request.organizationId).all()) {
-        if (!phone.isEmpty() && phoneDigits(customer.value(QStringLiteral("phone")).toString()) == phone)
-            return customer;
-        if (!byEmail && !email.isEmpty()
-            && customer.value(QStringLiteral("email")).toString().trimmed().toLower() == email)
-            byEmail = customer;
-    }
-    return byEmail;
+    if (const auto found = contacts.byEmail.constFind(email); !email.isEmpty() && found != contacts.byEmail.constEnd())
+        return *found;
+    return std::nullopt;
 }
 
 QJsonObject BookingRequestRules::answer(const QJsonObject &stored, const DemoRequest &request)

@@ -10,6 +10,7 @@
 #include "demo_backend/demo_backend.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTimeZone>
@@ -60,7 +61,18 @@ private:
     std::optional<QJsonObject> matchOf(const QJsonObject &stored, const DemoRequest &request) const;
     std::optional<DemoReply> refusedAnswer(const QJsonObject &stored, const DemoRequest &request) const;
 
+    // The organization's contractors by their phone's digits and by their e-mail (trimmed, lower
+    // case), the first on file of each; kept while the store does not change, so that a page of
+    // waiting requests does not read every contractor for each.
+    struct Contacts {
+        quint64 changeCount = ~quint64(0);
+        QHash<QString, QJsonObject> byPhone;
+        QHash<QString, QJsonObject> byEmail;
+    };
+    const Contacts &contactsOf(const DemoRequest &request) const;
+
     DemoBackend &m_backend;
+    mutable QHash<QString, Contacts> m_contacts; // by organization
 };
 
 } // namespace velmora::demo

@@ -168,6 +168,11 @@ const BookingRules::ByStart &BookingRules::byStart(const DemoRequest &request)
         made.ends.append(instantAt(settledBookings.at(i).value(QStringLiteral("ends_at"))));
         made.statuses.append(statusOf(settledBookings.at(i)));
         made.positions.append(i);
+        const QDateTime &end = made.ends.constLast();
+        if (!start.isValid())
+            made.undated += 1;
+        else if (end.isValid())
+            made.longestSeconds = std::max(made.longestSeconds, start.secsTo(end));
     }
     kept = std::move(made);
     return kept;

@@ -143,6 +143,11 @@ public:
         QList<QDateTime> ends;
         QList<int> statuses;
         QList<qsizetype> positions; // where each stands in the stored order
+        // The bookings without a start, sorted first; and the longest time from a start to its end
+        // among the others, so that a look for what is still under way at an instant starts at the
+        // bookings that began at most that long before it.
+        qsizetype undated = 0;
+        qint64 longestSeconds = 0;
     };
     const ByStart &byStart(const DemoRequest &request);
 

@@ -309,8 +309,23 @@ DemoReply ContractRules::list(const DemoRequest &request)
     }
     const DemoQuery query(request);
     const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
-    QList<QJsonObject> kept;
-    for (const QJsonObject &contract : contracts(request).all()) {
+    // The newest first, each time read once when the order is made; rows made for the page only.
+    const QList<QJsonObject> &newestFirst = m_newestFirst.of(store(), request.organizationId, [&] {
+        const QList<QJsonObject> stored = contracts(request).all();
+        QList<std::pair<QDateTime, qsizetype>> made;
+        made.reserve(stored.size());
+        for (qsizetype i = 0; i < stored.size(); ++i)
+            made.append({contractInstantAt(stored.at(i).value(QStringLiteral("created_at"))), i});
+        std::stable_sort(made.begin(), made.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        QList<QJsonObject> sorted;
+        sorted.reserve(made.size());
+        for (const auto &entry : std::as_const(made))
+            sorted.append(stored.at(entry.second));
+        return sorted;
+    });
+    QList<qsizetype> kept;
+    for (qsizetype i = 0; i < newestFirst.size(); ++i) {
+        const QJsonObject &contract = newestFirst.at(i);
         if (!statuses.isEmpty() && !statuses.contains(contract.value(contractStatusKey).toInt()))
             continue;
         if (venueId && contract.value(QStringLiteral("venue_id")).toString() != *venueId)
@@ -324,17 +339,10 @@ DemoReply ContractRules::list(const DemoRequest &request)
                               contractTextIn(contract.value(QStringLiteral("customer_name")), QStringLiteral("ar"))}))
                 continue;
         }
-        kept.append(contract);
+        kept.append(i);
     }
-    // The newest first, each time read once rather than at every comparison; rows made for the
-    // page only.
-    QList<std::pair<QDateTime, qsizetype>> made;
-    made.reserve(kept.size());
-    for (qsizetype i = 0; i < kept.size(); ++i)
-        made.append({contractInstantAt(kept.at(i).value(QStringLiteral("created_at"))), i});
-    std::stable_sort(made.begin(), made.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    return query.page(QStringLiteral("contracts"), made.size(),
-                      [&](qsizetype i) { return rowOf(kept.at(made.at(i).second), request); });
+    return query.page(QStringLiteral("contracts"), kept.size(),
+                      [&](qsizetype i) { return rowOf(newestFirst.at(kept.at(i)), request); });
 }
 
 DemoReply ContractRules::one(const DemoRequest &request)

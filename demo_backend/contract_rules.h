@@ -7,6 +7,7 @@
 // contracts are made on first use for most of its confirmed bookings: some signed, one voided.
 
 #include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_query.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -66,6 +67,7 @@ private:
 
     DemoBackend &m_backend;
     bool m_seeded = false;
+    DemoKeptRecords m_newestFirst; // every contract, the newest first; by organization
 };
 
 } // namespace velmora::demo

@@ -174,19 +174,33 @@ DemoReply CustomerRules::list(const DemoRequest &request)
         return *refused;
     const DemoQuery query(request);
     QList<QJsonObject> found;
-    for (const QJsonObject &customer : customers(request).all()) {
-        if (matches(customer, query.search()))
-            found.append(customer);
+    if (query.search().isEmpty()) {
+        found = byName(request);
+    } else {
+        for (const QJsonObject &customer : byName(request)) {
+            if (matches(customer, query.search()))
+                found.append(customer);
+        }
     }
-    // By name in the request's language.
-    const auto nameOf = [&request](const QJsonObject &customer) {
-        return request.localized(customer.value(QStringLiteral("name"))).toString();
-    };
-    std::stable_sort(found.begin(), found.end(), [&nameOf](const QJsonObject &a, const QJsonObject &b) {
-        return nameOf(a).localeAwareCompare(nameOf(b)) < 0;
-    });
     // A row counts the customer's bookings: only the page's rows are made.
     return query.page(QStringLiteral("customers"), found.size(), [&](qsizetype i) { return answer(found.at(i), request); });
+}
+
+const QList<QJsonObject> &CustomerRules::byName(const DemoRequest &request)
+{
+    return m_byName.of(m_backend.store(), request.organizationId + QLatin1Char('\n') + request.language(), [&] {
+        // Each name read once, in the request's language.
+        QList<std::pair<QString, QJsonObject>> named;
+        for (const QJsonObject &customer : customers(request).all())
+            named.append({request.localized(customer.value(QStringLiteral("name"))).toString(), customer});
+        std::stable_sort(named.begin(), named.end(),
+                         [](const auto &a, const auto &b) { return a.first.localeAwareCompare(b.first) < 0; });
+        QList<QJsonObject> sorted;
+        sorted.reserve(named.size());
+        for (const auto &entry : std::as_const(named))
+            sorted.append(entry.second);
+        return sorted;
+    });
 }
 
 DemoReply CustomerRules::one(const DemoRequest &request)

@@ -9,6 +9,7 @@
 // routes (customer_routes.cpp) hand it the request.
 
 #include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_query.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -57,8 +58,12 @@ private:
                                      const DemoRequest &request);
     std::optional<Picture> pictureOf(const QJsonObject &customer);
     DemoRecords customers(const DemoRequest &request);
+    // The organization's customers sorted by name in the request's language (stable: as stored at
+    // equal names), kept while the store does not change: a page filters the sorted run.
+    const QList<QJsonObject> &byName(const DemoRequest &request);
 
     DemoBackend &m_backend;
+    DemoKeptRecords m_byName; // by organization and language
     // Pictures stored through the API, by customer id; a seeded customer with a picture on file
     // has a drawn one until replaced.
     QHash<QString, Picture> m_pictures;

@@ -75,10 +75,11 @@ private:
     QDate today() const { return m_backend.now().toTimeZone(demoZone()).date(); }
 
     // A page of one of the member's own lists, asked as the member.
-    std::optional<DashboardRead> read(const DemoRequest &request, const QString &path, QueryItems query)
+    std::optional<DashboardRead> read(const DemoRequest &request, const QString &path, QueryItems query,
+                                      DemoBackend::Pages pages = DemoBackend::Pages::asked)
     {
         query.removeIf([](const std::pair<QString, QString> &item) { return item.second.isEmpty(); });
-        const DemoReply reply = m_backend.answerWithin(request, path, query);
+        const DemoReply reply = m_backend.answerWithin(request, path, query, pages);
         if (reply.status != 200)
             return std::nullopt;
         const QJsonObject envelope = QJsonDocument::fromJson(reply.body).object();
@@ -134,7 +135,7 @@ private:
         };
     }
 
-    // The holds that lapse within `dashboardHoldHours`, soonest first.
+    // The holds that lapse within `dashboardHoldHours`, soonest first (every hold read at once).
     QJsonArray expiringHolds(const DemoRequest &request, const QString &venueId)
     {
         const QDateTime now = m_backend.now();
@@ -146,7 +147,8 @@ private:
                      {{QStringLiteral("venue_id"), venueId},
                       {QStringLiteral("status"), QStringLiteral("0")},
                       {QStringLiteral("page"), QString::number(page)},
-                      {QStringLiteral("per_page"), QStringLiteral("100")}});
+                      {QStringLiteral("per_page"), QStringLiteral("100")}},
+                     DemoBackend::Pages::whole);
             if (!holds)
                 break;
             for (const QJsonValue &row : holds->items(QStringLiteral("bookings"))) {

@@ -215,17 +215,18 @@ DemoReply DemoBackend::handle(const HttpRequest &request)
     return dispatch(request, segments);
 }
 
-DemoReply DemoBackend::answerWithin(const DemoRequest &asking, const QString &path, const QueryItems &query)
+DemoReply DemoBackend::answerWithin(const DemoRequest &asking, const QString &path, const QueryItems &query,
+                                    Pages pages)
 {
     HttpRequest inner;
     inner.method = "GET";
     inner.path = path;
     inner.query = query;
     inner.headers = asking.headers;
-    return dispatch(inner, segmentsOf(path));
+    return dispatch(inner, segmentsOf(path), pages);
 }
 
-DemoReply DemoBackend::dispatch(const HttpRequest &request, const QStringList &segments)
+DemoReply DemoBackend::dispatch(const HttpRequest &request, const QStringList &segments, Pages pages)
 {
     bool pathKnown = false;
     for (const Route &route : std::as_const(m_routes)) {
@@ -245,6 +246,7 @@ DemoReply DemoBackend::dispatch(const HttpRequest &request, const QStringList &s
             }
         }
         fillDemoRequest(request, demoRequest);
+        demoRequest.wholePages = pages == Pages::whole;
         if (route.access == DemoAccess::member)
             demoRequest.organizationId = memberOrganization(*this, demoRequest.memberId);
         if (route.permission && !memberHolds(*this, demoRequest.memberId, *route.permission))

@@ -148,7 +148,11 @@ public:
     // Answers a GET of `path` that the server makes for itself while it answers `asking` (the
     // offline snapshot gathers what the member may read): as the same member, in the same
     // language, past the faults and screens, and not counted.
-    DemoReply answerWithin(const DemoRequest &asking, const QString &path, const QueryItems &query = {});
+    // `whole`: a list answers every row on its first page (a read of the server's own lists that
+    // no client can ask for), so that gathering a whole list does not filter it once a page.
+    enum class Pages { asked, whole };
+    DemoReply answerWithin(const DemoRequest &asking, const QString &path, const QueryItems &query = {},
+                           Pages pages = Pages::asked);
     QCoro::Task<TransportResponse> send(HttpRequest request) override;
 
 private:
@@ -168,7 +172,7 @@ private:
     };
     std::optional<DemoFault> takeFault(const QByteArray &method, const QStringList &segments);
     // The endpoint's answer: the route that matches, its access and permission checked.
-    DemoReply dispatch(const HttpRequest &request, const QStringList &segments);
+    DemoReply dispatch(const HttpRequest &request, const QStringList &segments, Pages pages = Pages::asked);
 
     Options m_options;
     QList<Route> m_routes;

@@ -88,8 +88,9 @@ DemoReply DemoReply::page(const QString &key, const QList<QJsonObject> &items, c
 DemoReply DemoReply::page(const QString &key, qsizetype total, const std::function<QJsonObject(qsizetype)> &rowAt,
                           const DemoRequest &request)
 {
-    const int perPage = std::min(positiveNumber(request.queryValue(QStringLiteral("per_page")), 30), 100);
-    const int page = positiveNumber(request.queryValue(QStringLiteral("page")), 1);
+    const int perPage = request.wholePages ? std::max(1, int(total))
+                                           : std::min(positiveNumber(request.queryValue(QStringLiteral("per_page")), 30), 100);
+    const int page = request.wholePages ? 1 : positiveNumber(request.queryValue(QStringLiteral("page")), 1);
     const int totalPages = std::max(1, int((total + perPage - 1) / perPage));
     QJsonArray slice;
     const qsizetype first = qsizetype(page - 1) * perPage;

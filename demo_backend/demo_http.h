@@ -30,6 +30,8 @@ struct DemoRequest {
     // organization collection is read through it (DemoStore::records).
     QString memberId;
     QString organizationId;
+    // A read the server makes of its own list (DemoBackend::answerWithin): every row on one page.
+    bool wholePages = false;
 
     // The JSON body as an object (empty when it is not one).
     QJsonObject body() const { return json.toObject(); }
@@ -57,7 +59,8 @@ struct DemoReply {
     static DemoReply ok(QJsonValue data = QJsonValue(), std::optional<QJsonObject> meta = std::nullopt);
     static DemoReply created(QJsonValue data);
     // One page of `items` under `key`, with the page meta; "page" and "per_page" come from the
-    // query (1 and 30 by default, at most 100 a page).
+    // query (1 and 30 by default, at most 100 a page), or every item on page 1 for a request
+    // with `wholePages`.
     static DemoReply page(const QString &key, const QList<QJsonObject> &items, const DemoRequest &request);
     // The same page of a list of `total` items whose rows cost more to make: `rowAt(i)` makes the
     // row of item i, and only the page's rows are made.

@@ -90,6 +90,9 @@ public:
     // The totals of every entry `include` picks (a period, a venue's records); voided entries never
     // count.
     Totals totals(const std::function<bool(const Entry &)> &include) const;
+    // The entries `include` picks, every record's, in the order they happened (then as they were
+    // recorded), voided ones included.
+    QList<Entry> entries(const std::function<bool(const Entry &)> &include) const;
 
     // `amount` minor units in major units of a currency with `decimals` decimal places.
     static double majorUnits(qint64 amount, int decimals);
@@ -98,8 +101,6 @@ public:
     static Totals sum(const QList<Entry> &entries);
 
 private:
-    QList<Entry> entries(const std::function<bool(const Entry &)> &include) const;
-
     DemoRecords m_records;
 };
 

@@ -1,5 +1,7 @@
 #include "demo_backend/demo_query.h"
 
+#include "demo_backend/demo_store.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -83,6 +85,17 @@ DemoReply DemoQuery::page(const QString &key, qsizetype total, const std::functi
 DemoReply DemoQuery::page(const QString &key, const QList<QJsonObject> &rows) const
 {
     return DemoReply::page(key, rows, m_request);
+}
+
+const QList<QJsonObject> &DemoKeptRecords::of(const DemoStore &store, const QString &key,
+                                               const std::function<QList<QJsonObject>()> &make)
+{
+    Kept &kept = m_kept[key];
+    if (kept.changeCount == store.changeCount())
+        return kept.records;
+    kept.records = make();
+    kept.changeCount = store.changeCount();
+    return kept.records;
 }
 
 } // namespace velmora::demo

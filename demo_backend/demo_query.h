@@ -6,6 +6,7 @@
 #include "demo_backend/demo_http.h"
 
 #include <QDate>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QSet>
@@ -55,6 +56,27 @@ private:
     QDate m_from;
     QDate m_to;
     std::optional<DemoReply> m_refusal;
+};
+
+class DemoStore;
+
+// The records a list reads of a whole collection in its own order (sorted by a key read once per
+// record), made on first use and kept while the store's change count stays the same, under a key
+// of the caller's (the organization, and the language where the order depends on it): a request
+// filters the kept run, which keeps its order, instead of sorting every record again.
+class DemoKeptRecords {
+public:
+    // The records `make` gives for `key`, made again when the store changed since; what `make`
+    // itself writes (a collection seeded on first use) is within what is kept.
+    const QList<QJsonObject> &of(const DemoStore &store, const QString &key,
+                                 const std::function<QList<QJsonObject>()> &make);
+
+private:
+    struct Kept {
+        quint64 changeCount = ~quint64(0);
+        QList<QJsonObject> records;
+    };
+    QHash<QString, Kept> m_kept;
 };
 
 } // namespace velmora::demo

@@ -48,14 +48,10 @@ QJsonObject hallAnswer(DemoStore &store, const QJsonObject &hall, const DemoRequ
     return request.localized(answer);
 }
 
+// Through the collection's index by venue.
 QList<QJsonObject> ofVenue(const DemoRecords &collection, const std::optional<QString> &venueId)
 {
-    QList<QJsonObject> records;
-    for (const QJsonObject &record : collection.all()) {
-        if (!venueId || record.value(venueIdKey).toString() == *venueId)
-            records.append(record);
-    }
-    return records;
+    return venueId ? collection.where(venueIdKey, *venueId) : collection.all();
 }
 
 // The answers of the records of the venue named by "venue_id" (of every venue without one) under

@@ -118,11 +118,8 @@ public:
     // recorded, then as they were stored), each with "balance_after".
     QList<QJsonObject> movementsOf(const QString &itemId, const DemoRequest &request)
     {
-        QList<QJsonObject> movements;
-        for (const QJsonObject &movement : movementRecords(request).all()) {
-            if (movement.value(QStringLiteral("item_id")).toString() == itemId)
-                movements.append(movement);
-        }
+        // Through the movements' index by item, in the stored order.
+        QList<QJsonObject> movements = movementRecords(request).where(QStringLiteral("item_id"), itemId);
         std::stable_sort(movements.begin(), movements.end(), [](const QJsonObject &a, const QJsonObject &b) {
             const QDateTime aAt = instantOf(a.value(QStringLiteral("occurred_at")));
             const QDateTime bAt = instantOf(b.value(QStringLiteral("occurred_at")));
@@ -141,10 +138,8 @@ public:
     double onHand(const QString &itemId, const DemoRequest &request)
     {
         double total = 0;
-        for (const QJsonObject &movement : movementRecords(request).all()) {
-            if (movement.value(QStringLiteral("item_id")).toString() == itemId)
-                total = hundredths(total + movement.value(QStringLiteral("change")).toDouble());
-        }
+        for (const QJsonObject &movement : movementRecords(request).where(QStringLiteral("item_id"), itemId))
+            total = hundredths(total + movement.value(QStringLiteral("change")).toDouble());
         return total;
     }
 

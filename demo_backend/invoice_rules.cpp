@@ -204,16 +204,23 @@ DemoReply InvoiceRules::list(const DemoRequest &request)
 {
     const QString venueId = request.queryValue(QStringLiteral("venue_id")).value_or(QString());
     const DemoQuery query(request);
-    QList<QJsonObject> stored = invoices(request).all();
-    std::reverse(stored.begin(), stored.end()); // of two issued at once, the later first
-    // Newest first, each issue time read once rather than at every comparison.
-    QList<std::pair<QString, qsizetype>> issued;
-    issued.reserve(stored.size());
-    for (qsizetype i = 0; i < stored.size(); ++i)
-        issued.append({stored.at(i).value(QStringLiteral("issued_at")).toString(), i});
-    std::stable_sort(issued.begin(), issued.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+    // Newest first, each issue time read once when the order is made.
+    const QList<QJsonObject> &stored = m_newestFirst.of(store(), request.organizationId, [&] {
+        QList<QJsonObject> all = invoices(request).all();
+        std::reverse(all.begin(), all.end()); // of two issued at once, the later first
+        QList<std::pair<QString, qsizetype>> issued;
+        issued.reserve(all.size());
+        for (qsizetype i = 0; i < all.size(); ++i)
+            issued.append({all.at(i).value(QStringLiteral("issued_at")).toString(), i});
+        std::stable_sort(issued.begin(), issued.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        QList<QJsonObject> sorted;
+        sorted.reserve(issued.size());
+        for (const auto &entry : std::as_const(issued))
+            sorted.append(all.at(entry.second));
+        return sorted;
+    });
     QList<qsizetype> listed;
-    for (const auto &[at, position] : issued) {
+    for (qsizetype position = 0; position < stored.size(); ++position) {
         const QJsonObject &invoice = stored.at(position);
         if (!venueId.isEmpty() && invoice.value(QStringLiteral("venue_id")).toString() != venueId)
             continue;

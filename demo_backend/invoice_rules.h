@@ -7,6 +7,7 @@
 // are invoiced on first use.
 
 #include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_query.h"
 
 #include <QDateTime>
 #include <QJsonObject>
@@ -53,6 +54,7 @@ private:
 
     DemoBackend &m_backend;
     bool m_seeded = false;
+    DemoKeptRecords m_newestFirst; // every invoice, the newest first; by organization
 };
 
 } // namespace velmora::demo

@@ -90,7 +90,9 @@ std::optional<GatheredList> gatherList(DemoBackend &backend, const DemoRequest &
     list.key = QJsonValue();
     for (int page = 1; page <= pageLimit; ++page) {
         const QueryItems query{{QStringLiteral("page"), QString::number(page)}, {QStringLiteral("per_page"), "100"}};
-        const std::optional<QJsonObject> answer = envelopeOf(backend.answerWithin(request, path, query));
+        // Every row at once where the list pages through the server's one page builder.
+        const std::optional<QJsonObject> answer =
+            envelopeOf(backend.answerWithin(request, path, query, DemoBackend::Pages::whole));
         if (!answer)
             return std::nullopt;
         const QJsonValue data = answer->value(dataKey);
@@ -130,6 +132,15 @@ std::optional<GatheredDetails> gatherDetails(DemoBackend &backend, const DemoReq
 {
     GatheredDetails details;
     details.one = QJsonValue();
+    // The answers are put in by id in the end, in the order of their ids: an object keeps its
+    // members sorted, and each put in after the last one is added without moving the others.
+    QList<std::pair<QString, QJsonValue>> byId;
+    const auto gathered = [&byId, &details] {
+        std::stable_sort(byId.begin(), byId.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &[id, data] : std::as_const(byId))
+            details.byId.insert(id, data);
+        return details;
+    };
     for (const QJsonValue &item : items) {
         const QString id = item.toObject().value(idKey).toString();
         if (id.isEmpty())
@@ -137,9 +148,9 @@ std::optional<GatheredDetails> gatherDetails(DemoBackend &backend, const DemoReq
         const std::optional<QJsonObject> answer =
             envelopeOf(backend.answerWithin(request, prefix + QLatin1Char('/') + id));
         if (!answer)
-            return details.byId.isEmpty() ? std::nullopt : std::optional(details);
+            return byId.isEmpty() ? std::nullopt : std::optional(gathered());
         const QJsonValue data = answer->value(dataKey);
-        details.byId.insert(id, data);
+        byId.append({id, data});
         if (details.one.isNull()) {
             const QJsonObject members = data.toObject();
             for (auto member = members.begin(); member != members.end(); ++member) {
@@ -150,7 +161,7 @@ std::optional<GatheredDetails> gatherDetails(DemoBackend &backend, const DemoReq
             }
         }
     }
-    return details;
+    return gathered();
 }
 
 QJsonObject snapshotFor(DemoBackend &backend, const DemoRequest &request)
@@ -213,24 +224,31 @@ QJsonObject snapshotFor(DemoBackend &backend, const DemoRequest &request)
 }
 
 // The same content gives the same tag (the JSON writer orders members by name).
-QString entityTagOf(const QJsonObject &snapshot)
+QString entityTagOf(const QByteArray &compactSnapshot)
 {
-    const QByteArray digest = QCryptographicHash::hash(QJsonDocument(snapshot).toJson(QJsonDocument::Compact),
-                                                       QCryptographicHash::Sha256);
+    const QByteArray digest = QCryptographicHash::hash(compactSnapshot, QCryptographicHash::Sha256);
     return QLatin1Char('"') + QString::fromLatin1(digest.toHex().left(32)) + QLatin1Char('"');
 }
 
 DemoReply snapshotAnswer(DemoBackend &backend, const DemoRequest &request)
 {
+    // The snapshot's text is written once: it makes the tag, and the answer's envelope is written
+    // around it (its "data" holds the snapshot alone and comes first in the compact text).
     const QJsonObject snapshot = snapshotFor(backend, request);
-    const QString tag = entityTagOf(snapshot);
+    const QByteArray text = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
+    const QString tag = entityTagOf(text);
     if (request.headers.value(QStringLiteral("If-None-Match")) == tag) {
         DemoReply unchanged;
         unchanged.status = 304;
         unchanged.headers.set(QStringLiteral("ETag"), tag);
         return unchanged;
     }
-    DemoReply reply = DemoReply::ok(QJsonObject{{QStringLiteral("snapshot"), snapshot}});
+    DemoReply reply = DemoReply::ok(QJsonObject{{QStringLiteral("snapshot"), QJsonValue()}});
+    const QByteArray empty = QByteArrayLiteral("{\"data\":{\"snapshot\":null}");
+    if (reply.body.startsWith(empty))
+        reply.body = QByteArrayLiteral("{\"data\":{\"snapshot\":") + text + '}' + reply.body.mid(empty.size());
+    else
+        reply = DemoReply::ok(QJsonObject{{QStringLiteral("snapshot"), snapshot}});
     reply.headers.set(QStringLiteral("ETag"), tag);
     return reply;
 }

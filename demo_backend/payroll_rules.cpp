@@ -157,6 +157,53 @@ QDate PayrollRules::todayOf(const DemoRequest &request)
     return std::max(store().today(), m_backend.now().toTimeZone(zoneOf(request)).date());
 }
 
+const PayrollRules::WorkIndex &PayrollRules::workIndexOf(const DemoRequest &request)
+{
+    WorkIndex &kept = m_workIndexes[request.organizationId];
+    const QTimeZone zone = zoneOf(request);
+    const quint64 changes = store().changeCount();
+    if (kept.changeCount == changes && kept.zone == zone.id())
+        return kept;
+    WorkIndex made;
+    for (const QJsonObject &event : store().records(collections::events, request.organizationId).all()) {
+        for (const QJsonValue &value : event.value(QStringLiteral("crew")).toArray()) {
+            const QJsonObject crew = value.toObject();
+            const QDateTime callAt = payrollInstant(crew.value(QStringLiteral("call_at")));
+            if (callAt.isValid())
+                made.callsByStaff[crew.value(slipStaffKey).toString()].append(callAt);
+        }
+    }
+    QHash<QString, QString> venueOfBooking;
+    if (BookingRules *bookings = m_backend.bookingRules()) {
+        for (const QJsonObject &booking : bookings->seededBookings(request).all())
+            venueOfBooking.insert(booking.value(slipIdKey).toString(), booking.value(QStringLiteral("venue_id")).toString());
+    }
+    QHash<QString, QList<std::pair<QDate, qint64>>> moved;
+    const DemoLedger ledger(store(), request.organizationId);
+    for (const DemoLedger::Entry &entry : ledger.entries([](const DemoLedger::Entry &) { return true; })) {
+        const auto venue = venueOfBooking.constFind(entry.recordId);
+        if (venue == venueOfBooking.cend() || entry.voidedAt
+            || (entry.kind != DemoLedger::EntryKind::payment && entry.kind != DemoLedger::EntryKind::refund))
+            continue;
+        moved[*venue].append({entry.at.toTimeZone(zone).date(),
+                              entry.kind == DemoLedger::EntryKind::payment ? entry.amount : -entry.amount});
+    }
+    for (auto venue = moved.begin(); venue != moved.end(); ++venue) {
+        std::stable_sort(venue->begin(), venue->end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        WorkIndex::Paid &paid = made.paidByVenue[venue.key()];
+        qint64 sum = 0;
+        for (const auto &[day, amount] : std::as_const(*venue)) {
+            sum += amount;
+            paid.days.append(day);
+            paid.runningSums.append(sum);
+        }
+    }
+    made.changeCount = store().changeCount();
+    made.zone = zone.id();
+    kept = std::move(made);
+    return kept;
+}
+
 PayrollRules::Worked PayrollRules::work(const QString &staffId, QDate first, QDate last, const DemoRequest &request)
 {
     Worked worked;
@@ -217,20 +264,15 @@ PayrollRules::Worked PayrollRules::work(const QString &staffId, QDate first, QDa
     }
 
     // Crew calls of the events, up to now.
+    const WorkIndex &index = workIndexOf(request);
     int calls = 0;
-    for (const QJsonObject &event : store().records(collections::events, request.organizationId).all()) {
-        for (const QJsonValue &value : event.value(QStringLiteral("crew")).toArray()) {
-            const QJsonObject crew = value.toObject();
-            if (crew.value(slipStaffKey).toString() != staffId)
-                continue;
-            const QDateTime callAt = payrollInstant(crew.value(QStringLiteral("call_at")));
-            const QDate day = callAt.toTimeZone(zone).date();
-            if (!callAt.isValid() || callAt > now || day < first || day > until)
-                continue;
-            ++calls;
-            if (!leave.contains(day))
-                workedDays.insert(day);
-        }
+    for (const QDateTime &callAt : index.callsByStaff.value(staffId)) {
+        const QDate day = callAt.toTimeZone(zone).date();
+        if (callAt > now || day < first || day > until)
+            continue;
+        ++calls;
+        if (!leave.contains(day))
+            workedDays.insert(day);
     }
 
     // The base line of the pay type.
@@ -275,21 +317,19 @@ PayrollRules::Worked PayrollRules::work(const QString &staffId, QDate first, QDa
             for (const QJsonValue &venue : member->value(QStringLiteral("venue_ids")).toArray())
                 venues.insert(venue.toString());
         }
-        QHash<QString, QString> venueOfBooking;
-        if (BookingRules *bookings = m_backend.bookingRules()) {
-            for (const QJsonObject &booking : bookings->seededBookings(request).all())
-                venueOfBooking.insert(booking.value(slipIdKey).toString(), booking.value(QStringLiteral("venue_id")).toString());
+        // Each venue's payments of the period: the running sum at its last day less the one
+        // before its first.
+        const auto paidAt = [first, last](const WorkIndex::Paid &paid) {
+            const qsizetype from = std::lower_bound(paid.days.cbegin(), paid.days.cend(), first) - paid.days.cbegin();
+            const qsizetype to = std::upper_bound(paid.days.cbegin(), paid.days.cend(), last) - paid.days.cbegin();
+            if (to <= from)
+                return qint64(0);
+            return paid.runningSums.at(to - 1) - (from > 0 ? paid.runningSums.at(from - 1) : qint64(0));
+        };
+        for (auto venue = index.paidByVenue.cbegin(); venue != index.paidByVenue.cend(); ++venue) {
+            if (venues.isEmpty() || venues.contains(venue.key()))
+                collected += paidAt(venue.value());
         }
-        const DemoLedger ledger(store(), request.organizationId);
-        collected = ledger
-                        .totals([&](const DemoLedger::Entry &entry) {
-                            const auto venue = venueOfBooking.constFind(entry.recordId);
-                            if (venue == venueOfBooking.cend() || (!venues.isEmpty() && !venues.contains(*venue)))
-                                return false;
-                            const QDate day = entry.at.toTimeZone(zone).date();
-                            return day >= first && day <= last;
-                        })
-                        .paid();
         collected = std::max<qint64>(0, collected);
     }
     if (commissionPct > 0) {

@@ -118,8 +118,25 @@ private:
     // Ties (or with an empty slip, frees) the bonuses and deductions a slip's lines name.
     void tieAdjustments(const QJsonObject &slip, const QJsonArray &lines, bool tie, const DemoRequest &request);
 
+    // What a slip's work reads of every event and every payment, by member and by venue, kept
+    // while the store does not change (and the organization's zone stays): each member's crew
+    // calls, and each venue's payments less refunds by day with their running sum, so that a list
+    // of slips does not read every event and every ledger entry once a slip.
+    struct WorkIndex {
+        quint64 changeCount = ~quint64(0);
+        QByteArray zone;
+        QHash<QString, QList<QDateTime>> callsByStaff;
+        struct Paid {
+            QList<QDate> days;
+            QList<qint64> runningSums; // paid up to and including that entry
+        };
+        QHash<QString, Paid> paidByVenue;
+    };
+    const WorkIndex &workIndexOf(const DemoRequest &request);
+
     DemoBackend &m_backend;
     bool m_seeded = false;
+    QHash<QString, WorkIndex> m_workIndexes; // by organization
 };
 
 } // namespace velmora::demo

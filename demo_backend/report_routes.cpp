@@ -171,9 +171,41 @@ public:
 
 private:
     QList<FinanceSpace> spacesOf(const DemoRequest &request, const QString &venueId);
+    DemoReply financeNow(const DemoRequest &request);
 
     DemoBackend &m_backend;
+    // The finance reports answered, by organization, language and query, with when they were
+    // made: one holds while the bookings' derived figures do (no write since, the clock short of
+    // a booking's next change and of the next day), so the dashboard's report is made once.
+    struct KeptReport {
+        BookingRules::Freshness freshness;
+        DemoReply reply;
+    };
+    QHash<QString, KeptReport> m_kept;
 };
+
+// A report of the same request, kept while nothing it reads has changed.
+DemoReply FinanceReports::finance(const DemoRequest &request)
+{
+    BookingRules *rules = m_backend.bookingRules();
+    if (!rules)
+        return financeNow(request);
+    QString key = request.organizationId + QLatin1Char('\n') + request.language();
+    for (const auto &[name, value] : request.query)
+        key += QLatin1Char('\n') + name + QLatin1Char('=') + value;
+    if (const auto kept = m_kept.constFind(key); kept != m_kept.constEnd() && rules->holds(kept->freshness))
+        return kept->reply;
+    DemoReply reply = financeNow(request);
+    if (reply.status != 200)
+        return reply;
+    // Made after the report, so that what it wrote (the bookings settled by the clock, the
+    // expenses seeded) is within it.
+    const BookingRules::Freshness freshness = rules->byStart(request).freshness;
+    if (m_kept.size() >= 64)
+        m_kept.clear();
+    m_kept.insert(key, KeptReport{freshness, reply});
+    return reply;
+}
 
 QList<FinanceSpace> FinanceReports::spacesOf(const DemoRequest &request, const QString &venueId)
 {
@@ -200,7 +232,7 @@ QList<FinanceSpace> FinanceReports::spacesOf(const DemoRequest &request, const Q
     return spaces;
 }
 
-DemoReply FinanceReports::finance(const DemoRequest &request)
+DemoReply FinanceReports::financeNow(const DemoRequest &request)
 {
     const DemoQuery query(request, DemoQuery::Days::strict);
     if (const std::optional<DemoReply> refusal = financeDaysRefusal(request, query))

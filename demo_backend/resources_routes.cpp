@@ -174,9 +174,10 @@ private:
     {
         const QJsonValue itemId = item.value(QStringLiteral("id"));
         DemoRecords linked = links(request);
-        for (const QJsonObject &link : linked.all()) {
-            if (link.value(catalogItemIdKey) == itemId)
-                return link.value(QStringLiteral("id")).toString();
+        if (itemId.isString()) {
+            const QList<QJsonObject> found = linked.where(catalogItemIdKey, itemId.toString()); // in stored order
+            if (!found.isEmpty())
+                return found.first().value(QStringLiteral("id")).toString();
         }
         return linked.insert(QJsonObject{{catalogItemIdKey, itemId}}).value(QStringLiteral("id")).toString();
     }
@@ -217,9 +218,7 @@ private:
     QList<Hold> holdsOf(const QString &resourceId, const DemoRequest &request)
     {
         QList<Hold> found;
-        for (const QJsonObject &record : holdRecords(request).all()) {
-            if (record.value(QStringLiteral("resource_id")).toString() != resourceId)
-                continue;
+        for (const QJsonObject &record : holdRecords(request).where(QStringLiteral("resource_id"), resourceId)) {
             found.append(Hold{record, instantAt(record.value(QStringLiteral("starts_at"))),
                               instantAt(record.value(QStringLiteral("ends_at"))),
                               record.value(QStringLiteral("quantity")).toInt()});
@@ -230,11 +229,7 @@ private:
 
     QList<QJsonObject> repairsOf(const QString &resourceId, const DemoRequest &request)
     {
-        QList<QJsonObject> found;
-        for (const QJsonObject &record : repairs(request).all()) {
-            if (record.value(QStringLiteral("resource_id")).toString() == resourceId)
-                found.append(record);
-        }
+        QList<QJsonObject> found = repairs(request).where(QStringLiteral("resource_id"), resourceId);
         // Newest first.
         std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
             return instantAt(a.value(QStringLiteral("since"))) > instantAt(b.value(QStringLiteral("since")));

@@ -2,8 +2,8 @@
 // demo_scale.h): each list's first page as the client asks it, answered by `DemoBackend::handle`
 // (the router, the member's session check and the JSON of the answer, without the event loop's
 // wait), at 1x, 10x and 100x (`BM_Bookings/100` ...), and the requests a sign-in makes up to the
-// first page (`BM_SignIn/<scale>`), a crew member's profile and the offline copy's snapshot
-// (counter `first_ms`: each one's first answer); the lists that keep what they derive from every
+// first page (`BM_SignIn/<scale>`), a crew member's profile, the member's dashboard and the
+// offline copy's snapshot (counter `first_ms`: each one's first answer); the lists that keep what they derive from every
 // booking also right after a write (`BM_AfterWrite_Calendar/100` ...), when they make it again. After the
 // table each handler's 100x figure against its 1x: a list that grows linearly with its collection
 // is at most about 100x (less, as a page of 30 rows and the request's own work stay the same); far
@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,11 @@ const std::vector<ListRoute> &listRoutes()
                         false};
          }},
         {"Requests", [](const ScaledDemo &) { return Ask{"GET", "/booking-requests", firstPage}; }},
+        {"BookingLinks", [](const ScaledDemo &) { return Ask{"GET", "/booking-links", firstPage}; }},
+        {"Expenses", [](const ScaledDemo &) { return Ask{"GET", "/expenses", firstPage}; }},
+        {"Payslips", [](const ScaledDemo &) { return Ask{"GET", "/payslips", firstPage}; }},
+        // The home page after a sign-in: the member's dashboard, every overview the owner may see.
+        {"Dashboard", [](const ScaledDemo &) { return Ask{"GET", "/dashboard"}; }},
         {"RequestsWaiting", [](const ScaledDemo &) { return Ask{"GET", "/booking-requests/pending-count"}; }},
         // A crew member's profile with their coming shifts (a manager every event of the venue calls).
         {"StaffMember", [](const ScaledDemo &) { return Ask{"GET", "/staff/stf-palace-omar"}; }},
@@ -254,6 +260,13 @@ int main(int argc, char **argv)
     for (const ListRoute &route : listRoutes())
         report.printRatio(route.name, nameAt(route.name, 100), nameAt(route.name, 1));
     report.printRatio("SignIn", nameAt("SignIn", 100), nameAt("SignIn", 1));
+    // Ten times the data from 10x to 100x: a handler linear in its data stays within about 10x
+    // (the fixed work of a request counts less at 10x than at 1x, so this is the sharper test).
+    std::printf("\n100x against 10x (goal: at most 12x):\n");
+    for (const ListRoute &route : listRoutes()) {
+        if (const std::optional<double> ratio = report.printRatio(route.name, nameAt(route.name, 100), nameAt(route.name, 10)))
+            std::printf("    %s\n", *ratio <= 12.0 ? "PASS" : "FAIL");
+    }
     // A hall's month holds only that hall's days: the copies of other halls may cost their scan,
     // but the month must stay near its 1x figure.
     std::printf("\nA visitor's hall month at 100x against 1x (goal: at most 3x):\n");

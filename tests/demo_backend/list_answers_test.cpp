@@ -58,7 +58,7 @@ struct AskedAnswer {
     const char *digest; // SHA-1 of the status and the body
 };
 
-// In the order asked.
+// In the order asked; a list asked twice answers the second time from what it kept.
 const QList<AskedAnswer> &askedAnswers()
 {
     static const QList<AskedAnswer> asked{
@@ -96,6 +96,15 @@ const QList<AskedAnswer> &askedAnswers()
         {"/resources", "venue_id=ven-palace", "8064bed72e0becbc2b4daffff597b609e0530690"},
         {"/halls", "venue_id=ven-palace", "9500c203086e2d7de25f218a2989b74b80deab96"},
         {"/catalog-items", "venue_id=ven-palace&page=1&per_page=30", "98d00b1493ea3620abb19f6eaf8ed90cc0557888"},
+{"/booking-requests", "page=1&per_page=30", "fb0284e11ab2b0f07b9f1227330e44cfe5468d36"},
+        {"/booking-requests", "status=0&venue_id=ven-palace", "a001774f1ee4f4fdbf0669f81f8f34f57e15075e"},
+        {"/customers", "page=1&per_page=30", "ba72bac8abcfdd017c6d6413df12090bc40e9fe4"},
+        {"/reports/finance", "date_from=2026-06-01&date_to=2026-06-30", "e44af21069e59cc3e3853657f62979395e2f2bbc"},
+        {"/reports/finance", "date_from=2026-06-01&date_to=2026-06-30", "e44af21069e59cc3e3853657f62979395e2f2bbc"},
+        {"/reports/finance", "venue_id=ven-palace&date_from=2026-01-01&date_to=2026-12-31", "4f7c2e997ba5c7910fb7181801b01259e5488c56"},
+        {"/dashboard", "", "32c536a6457b8bf431a03521a3c1bed2c3d8045f"},
+        {"/dashboard", "venue_id=ven-seaside&finance_venue_id=ven-seaside", "a4336e6e4dc8857c760c9221ac6f32cfe6ed2862"},
+        {"/payslips", "page=1&per_page=30", "cc2298078c4cfacfb98b0b69b6bfed9a9e02342b"},
     };
     return asked;
 }
@@ -212,6 +221,105 @@ private Q_SLOTS:
         }
         if (!print)
             QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("Answers changed: ") + differ.join(QStringLiteral(", "))));
+    }
+
+    // The offline copy's snapshot holds every list whole and every detail the member reads, so
+    // one digest of it covers each handler's answers to the pages and details it asks; members of
+    // each role read it (what they may see differs) and in both languages. Taken on a backend that
+    // answered nothing before, and again after the same backend answered it once (what the
+    // handlers keep between requests gives the same answer).
+    void sameSnapshotAsBefore_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QByteArray>("digest");
+        QTest::newRow("owner, English") << "usr-demo-owner" << "en" << QByteArray("24f696047c16605adfa53533075622263859e7b4");
+        QTest::newRow("owner, Arabic") << "usr-demo-owner" << "ar" << QByteArray("825a61076c88a92af6b8107b1a6404592093b7a8");
+        QTest::newRow("admin") << "usr-demo-manager" << "en" << QByteArray("251f7c6f41ecf17f63a83aff9943c436c97dbdb1");
+        QTest::newRow("sales") << "usr-demo-sales" << "en" << QByteArray("1f564f57edfa78f0bc2ba5b390a1020419f6eba2");
+        QTest::newRow("operations") << "usr-demo-operations" << "en" << QByteArray("2f06104f8868bf1f0f11859d76e06d13b69049b5");
+    }
+    void sameSnapshotAsBefore()
+    {
+        QFETCH(QString, member);
+        QFETCH(QString, language);
+        QFETCH(QByteArray, digest);
+        const std::unique_ptr<DemoBackend> backend = answersBackend();
+        const QString token = backend->sessions().signIn(member).accessToken;
+        HttpRequest request("GET", QStringLiteral("/offline/snapshot"), BaseOptions{});
+        request.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token);
+        request.headers.set(QStringLiteral("Accept-Language"), language);
+        const DemoReply first = backend->handle(request);
+        QVERIFY2(first.status == 200, first.body.left(300).constData());
+        const DemoReply again = backend->handle(request);
+        if (qEnvironmentVariableIsSet("VELMORA_PRINT_ANSWER_DIGESTS"))
+            std::printf("        %s %s: \"%s\"\n", qPrintable(member), qPrintable(language), digestOf(first).constData());
+        else
+            QCOMPARE(digestOf(first), digest);
+        QCOMPARE(digestOf(again), digestOf(first));
+    }
+
+    // What the contractors' list, a waiting request's match and the finance report keep between
+    // requests follows a write made between two reads: a contractor added or renamed, a payment.
+    void keptAnswersFollowWrites_data()
+    {
+        QTest::addColumn<QString>("write");
+        QTest::newRow("a contractor added with a waiting request's phone") << "contractor added";
+        QTest::newRow("a contractor renamed") << "contractor renamed";
+        QTest::newRow("a payment recorded") << "payment";
+    }
+    void keptAnswersFollowWrites()
+    {
+        QFETCH(QString, write);
+        const std::unique_ptr<DemoBackend> backend = answersBackend();
+        const QString token = backend->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        const auto dataOf = [&](const QString &path, const QString &query) {
+            const DemoReply reply = askAs(*backend, token, "GET", path, queryOf(query));
+            if (reply.status != 200)
+                QTest::qFail(reply.body.left(300).constData(), __FILE__, __LINE__);
+            return QJsonDocument::fromJson(reply.body).object().value("data").toObject();
+        };
+        const auto ids = [](const QJsonArray &rows) {
+            QStringList found;
+            for (const QJsonValue &row : rows)
+                found.append(row.toObject().value("id").toString());
+            return found;
+        };
+        if (write == "contractor added") {
+            const QString path = QStringLiteral("/booking-requests/req-hamdan-wedding"); // no contractor has its phone
+            // The whole inbox first, so that every waiting request's match is kept.
+            dataOf(QStringLiteral("/booking-requests"), QStringLiteral("per_page=100"));
+            QVERIFY(dataOf(path, {}).value("booking_request").toObject().value("customer_match").isNull());
+            const DemoReply added = askAs(*backend, token, "POST", QStringLiteral("/customers"), {},
+                                          {{"first_name", "Hamdan"}, {"last_name", "Al-Ali"}, {"phone", "+966 55 123 0987"}});
+            QVERIFY2(added.status == 201 || added.status == 200, added.body.constData());
+            const QString id = QJsonDocument::fromJson(added.body).object().value("data").toObject().value("customer")
+                                   .toObject().value("id").toString();
+            QVERIFY(!id.isEmpty());
+            QCOMPARE(dataOf(path, {}).value("booking_request").toObject().value("customer_match").toObject().value("id").toString(),
+                     id);
+        } else if (write == "contractor renamed") {
+            const QStringList before = ids(dataOf(QStringLiteral("/customers"), QStringLiteral("per_page=100")).value("customers").toArray());
+            QVERIFY(before.size() > 2);
+            const DemoReply renamed = askAs(*backend, token, "PATCH", QStringLiteral("/customers/") + before.first(), {},
+                                            {{"first_name", "Zuhair"}, {"last_name", "Zahrani"}});
+            QVERIFY2(renamed.status == 200, renamed.body.constData());
+            const QStringList after = ids(dataOf(QStringLiteral("/customers"), QStringLiteral("per_page=100")).value("customers").toArray());
+            QCOMPARE(after.size(), before.size());
+            QVERIFY(after.first() != before.first());
+            QCOMPARE(after.last(), before.first());
+        } else {
+            const QString june = QStringLiteral("date_from=2026-06-01&date_to=2026-06-30");
+            const auto collected = [&] {
+                return dataOf(QStringLiteral("/reports/finance"), june).value("report").toObject().value("summary")
+                    .toObject().value("collected").toDouble();
+            };
+            const double before = collected();
+            const DemoReply paid = askAs(*backend, token, "POST", QStringLiteral("/bookings/bkg-shammari-engagement/payments"),
+                                         {}, QJsonObject{{"amount", 100}, {"payment_method", 0}});
+            QVERIFY2(paid.status == 200 || paid.status == 201, paid.body.constData());
+            QCOMPARE(collected(), before + 100);
+        }
     }
 
     // A payment recorded between two reads is in the next list's row and the ledger's entries of

@@ -395,7 +395,7 @@ private Q_SLOTS:
         QCOMPARE(contractCause(failureFor(ownerAnswer())), QStringLiteral("No organization currency: not signed in."));
     }
 
-    // The greeting changes at 12:00 and 17:00 on the organization's clock; Arabic says good
+    // The greeting changes at 12:00 and 17:00; Arabic says good
     // evening in the afternoon too.
     void theGreeting_data()
     {

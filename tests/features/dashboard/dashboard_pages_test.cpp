@@ -1,6 +1,6 @@
 // The dashboard page against the demo backend, signed in as the owner, a sales member and a crew
-// member: each sees their own overviews and shortcuts under the greeting of the organization's
-// hour; a booking card opens its booking; a reload keeps the figures on screen until the new
+// member: each sees their own overviews and shortcuts under the greeting of the device's hour;
+// a booking card opens its booking; a reload keeps the figures on screen until the new
 // answer replaces them; a failure shows the error view with "Try again" to a member with overview
 // access and the empty card to one without. The overviews' rules on synthetic answers: which tiles
 // show and their tones and links, the lists side by side from 900, the profit's tone. Pictures of
@@ -187,7 +187,8 @@ private Q_SLOTS:
     }
 
     // Each member sees the overviews they may read and their own shortcuts, under the greeting of
-    // the organization's hour (15:00 in Riyadh) and the organization's name.
+    // the device's hour (01:45 in Chatham, while the organization's Riyadh is at 15:00) and the
+    // organization's name.
     void eachMemberSeesTheirOwn_data()
     {
         QTest::addColumn<QString>("who");
@@ -208,10 +209,11 @@ private Q_SLOTS:
         QFETCH(bool, finance);
         QFETCH(int, shortcuts);
         QFETCH(int, operationTiles);
+        const DeviceZone chatham("Pacific/Chatham");
         open(who);
         DashboardPage *dashboard = page();
         QVERIFY(dashboard);
-        QCOMPARE(dashboard->pageHeader()->titleText()->text(), QStringLiteral("Good afternoon, Sara"));
+        QCOMPARE(dashboard->pageHeader()->titleText()->text(), QStringLiteral("Good morning, Sara"));
         QCOMPARE(dashboard->pageHeader()->subtitleText()->text(),
                  QStringLiteral("Here’s what’s happening at Al Noor Event Halls."));
         // Before the first answer a member with overview access sees the loading box.

@@ -178,8 +178,9 @@ void DashboardPage::retranslate()
         setSubtitle(QString());
         return;
     }
-    // The hour of the organization's clock.
-    const int hour = scope->read(clockProvider)->wallNow().hour();
+    // The hour of the device's clock: the time of day is the member's own, whatever the
+    // organization's zone (its business day still decides "today").
+    const int hour = scope->read(clockProvider)->now().time().hour();
     setTitle(dashboardTitle(texts, dashboardGreetingAt(hour), session->user.firstName));
     setSubtitle(texts.dashboardSubtitle(session->organization ? session->organization->name : QString()));
     m_empty->view()->setTitle(texts.dashboardEmptyTitle());

@@ -11,6 +11,7 @@
 #include "kit/design_system/app_text_field.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>

@@ -196,10 +196,10 @@ private Q_SLOTS:
         QVERIFY2(!card->overdueBadge()->isLabelElided(), qPrintable(card->overdueBadge()->shownLabel()));
         QVERIFY(!card->statusBadge()->isLabelElided());
         // The total shows whole, beside the lines or under them.
-        const QRect total(card->totalText()->mapTo(card, QPoint(0, 0)), card->totalText()->size());
+        const QRect total(card->totalText()->mapTo(card, QPoint(0, 0)), card->totalText()->geometry().size());
         QVERIFY(card->rect().contains(total));
         QVERIFY(!card->totalText()->isElided());
-        const QRect lines(card->body()->mapTo(card, QPoint(0, 0)), card->body()->size());
+        const QRect lines(card->body()->mapTo(card, QPoint(0, 0)), card->body()->geometry().size());
         QVERIFY(!total.intersects(lines));
         if (width >= 560)
             QVERIFY(total.top() < lines.bottom()); // beside

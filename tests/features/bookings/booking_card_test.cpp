@@ -204,6 +204,81 @@ private Q_SLOTS:
         const Qt::LayoutDirection direction = language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
         const QString fault = readingOrderFault(line, direction, pieces);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    // A day of another year carries its year on the tile, in the language's digits (a contractor's
+    // bookings reach back years); a day of this year does not.
+    void theTileSaysAnotherYear_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("yearsAway");
+        QTest::newRow("last year") << "en" << -1;
+        QTest::newRow("this year") << "en" << 0;
+        QTest::newRow("next year, Arabic") << "ar" << 1;
+    }
+    void theTileSaysAnotherYear()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, yearsAway);
+        useKitTheme(language);
+        auto window = makeWindow(400, 300, language);
+        BookingSummary row = cardSample(BookingStatus::confirmed);
+        const int year = QDate::currentDate().year() + yearsAway;
+        row.window.date = QDate(year, 3, 21);
+        auto *card = placedCard(window.get(), new BookingCard(row));
+        DateTile *tile = card->dateTile();
+        const bool shown = yearsAway != 0;
+        QCOMPARE(tile->isYearShown(), shown);
+        const QString western = QString::number(year);
+        if (!shown) {
+            QVERIFY(tile->yearText().isEmpty());
+            QVERIFY(!tile->accessibleName().contains(western));
+            return;
+        }
+        QCOMPARE(tile->yearText().size(), western.size());
+        QCOMPARE(tile->yearText() == western, language == QLatin1String("en"));
+        QVERIFY(tile->accessibleName().endsWith(tile->yearText()));
+        const DateTile plain(row.window.date, AppTone::brand);
+        QVERIFY(tile->height() > plain.sizeHint().height());
+    }
+
+    // An overdue payment's badge is never cut: a card as narrow as a tile of the list at 899
+    // pixels puts its total under its lines instead; a wide card keeps the total beside them.
+    void theOverdueBadgeIsNeverCut_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("English, 899") << "en" << 379;
+        QTest::newRow("Arabic, 899") << "ar" << 379;
+        QTest::newRow("English, narrowest tile") << "en" << 300;
+        QTest::newRow("Arabic, wide") << "ar" << 560;
+    }
+    void theOverdueBadgeIsNeverCut()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        useKitTheme(language);
+        auto window = makeWindow(width + 40, 400, language);
+        BookingSummary row = cardSample(BookingStatus::pendingDeposit);
+        row.title = QStringLiteral("Al-Dossari wedding");
+        row.paymentStatus = PaymentStatus::overdue;
+        auto *card = new BookingCard(row);
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(card, 0, Qt::AlignTop);
+        card->setFixedWidth(width);
+        settle();
+        QVERIFY(card->overdueBadge());
+        QVERIFY2(!card->overdueBadge()->isLabelElided(), qPrintable(card->overdueBadge()->shownLabel()));
+        QVERIFY(!card->statusBadge()->isLabelElided());
+        // The total shows whole, beside the lines or under them.
+        const QRect total(card->totalText()->mapTo(card, QPoint(0, 0)), card->totalText()->geometry().size());
+        QVERIFY(card->rect().contains(total));
+        QVERIFY(!card->totalText()->isElided());
+        const QRect lines(card->body()->mapTo(card, QPoint(0, 0)), card->body()->geometry().size());
+        QVERIFY(!total.intersects(lines));
+        if (width >= 560)
+            QVERIFY(total.top() < lines.bottom()); // beside
+        QVERIFY(!writePicture(window->grab().toImage(), QStringLiteral("bookings"),
+                              QStringLiteral("booking_card_overdue_%1_%2").arg(language).arg(width))
+                     .isEmpty());
     }
 
     // The card is one tap target: the keyboard opens it as the pointer does.

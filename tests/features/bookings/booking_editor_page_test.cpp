@@ -144,7 +144,19 @@ private Q_SLOTS:
         VELMORA_TRY_VERIFY(!badgeLabels().isEmpty());
         QVERIFY2(badgeLabels().first().startsWith(QStringLiteral("Taken by BK-1071")), qPrintable(badgeLabels().join('|')));
         QCOMPARE(slots->availabilityBadges().first()->tone(), AppTone::error);
-        QCOMPARE(slots->sessionChip(QStringLiteral("ses-crystal-evening"))->icon().name(), QStringLiteral("event_busy"));
+        // The taken session stands out from a free one by its ground and its label, not by its
+        // icon alone, and says who takes it when pointed at.
+        AppChip *evening = slots->sessionChip(QStringLiteral("ses-crystal-evening"));
+        AppChip *afternoon = slots->sessionChip(QStringLiteral("ses-crystal-afternoon"));
+        QVERIFY(evening && afternoon);
+        QCOMPARE(evening->icon().name(), QStringLiteral("event_busy"));
+        QCOMPARE(afternoon->icon().name(), QStringLiteral("event_available"));
+        QCOMPARE(evening->tone(), AppTone::error);
+        QCOMPARE(afternoon->tone(), AppTone::neutral);
+        QVERIFY(evening->colors().background != afternoon->colors().background);
+        QVERIFY(evening->colors().label != afternoon->colors().label);
+        QVERIFY2(evening->toolTip().contains(QStringLiteral("BK-1071")), qPrintable(evening->toolTip()));
+        QVERIFY(afternoon->toolTip().isEmpty());
     }
 
     // A save the server refuses for a conflict prices the draft again at once: the fresh quote

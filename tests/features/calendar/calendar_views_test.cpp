@@ -11,6 +11,7 @@
 #include "i18n/localization/app_formatters.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_typography.h"
 #include "kit/design_system/design_test_support.h"
 #include "kit/widgets/paged_sliver_list.h"
 #include "support/test_support.h"
@@ -379,6 +380,53 @@ private Q_SLOTS:
         QCOMPARE(week.entriesOf(3).size(), 0);
         QCOMPARE(week.tileRects(2).size(), 1);
         QVERIFY(week.isSideBySide());
+    }
+
+    // Side by side, a week tile gives its title the column's whole width and up to three lines:
+    // at the width a 1280-pixel window leaves the week (the sidebar's 264 and its line, and 32 of
+    // page margin each side) an event's title shows whole, in either language and script; only a
+    // title longer than three lines is cut, on its third.
+    void weekTitlesShowWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("English") << "en" << "Al Rajhi Trading annual dinner" << true;
+        QTest::newRow("Arabic name in English") << "en" << "حفل زفاف آل الدوسري" << true;
+        QTest::newRow("Arabic") << "ar" << "حفل عشاء الراجحي السنوي للتجارة" << true;
+        QTest::newRow("Latin name in Arabic") << "ar" << "Saudi Business Forum dinner" << true;
+        QTest::newRow("longer than three lines")
+            << "en" << "The Al-Harbi and Al-Qahtani families' engagement dinner and henna evening" << false;
+    }
+    void weekTitlesShowWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(bool, whole);
+        useKitTheme(language);
+        constexpr int weekWidth = 1280 - 264 - 1 - 2 * 32;
+        WeekView week;
+        week.setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        week.showWeek(QDate(2026, 5, 31), june2,
+                      {booking("a", "crystal", june2, DailyTimeRange{LocalTime(19, 0), LocalTime(23, 0)}, title),
+                       booking("b", "pearl", june2, DailyTimeRange{LocalTime(13, 0), LocalTime(17, 0)}, QStringLiteral("Gala"))});
+        week.resize(weekWidth, week.heightForWidth(weekWidth));
+        QVERIFY(week.isSideBySide());
+        const QStringList lines = week.titleLines(2, 0);
+        QVERIFY(!lines.isEmpty() && lines.size() <= columnTileTitleLines);
+        QCOMPARE(lines.join(QLatin1Char(' ')) == title, whole);
+        QCOMPARE(lines.last().endsWith(QChar(0x2026)), !whole);
+        // Each line fits the tile, and the tile is tall enough for its lines; the next tile stands
+        // under it.
+        const QList<QRect> tiles = week.tileRects(2);
+        QCOMPARE(tiles.size(), 2);
+        const QFontMetricsF metrics(AppTypography::font(AppTextStyle::labelLarge));
+        for (const QString &line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= tiles.first().width(), qPrintable(line));
+        QVERIFY(tiles.first().height()
+                >= int(double(lines.size()) * AppTypography::lineHeight(AppTextStyle::labelLarge)));
+        QVERIFY(tiles.at(1).top() > tiles.first().bottom());
+        QCOMPARE(week.titleLines(2, 1), QStringList{QStringLiteral("Gala")});
     }
 
     // A busy week: every day's tiles stand one under the other in the order given, none

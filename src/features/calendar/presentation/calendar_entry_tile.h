@@ -48,6 +48,16 @@ int entryTileHeight(const QWidget *context, bool compact);
 void paintEntryTile(QPainter &painter, const QRectF &rect, const EntryTileLook &look, bool compact,
                     const QWidget *context);
 
+// A tile in a narrow day column (the week's seven side by side): the title over the whole width,
+// on up to three lines, then up to two lines of details. No icon: the column is too narrow to
+// give one its room, and the tile's colours already tell the status.
+constexpr int columnTileTitleLines = 3;
+// The title's lines in a column tile `width` wide (the last cut with an ellipsis when the title
+// needs more).
+QStringList entryColumnTitleLines(const EntryTileLook &look, int width);
+int entryColumnTileHeight(const EntryTileLook &look, int width);
+void paintEntryColumnTile(QPainter &painter, const QRectF &rect, const EntryTileLook &look, const QWidget *context);
+
 // What pressing an entry does: a booking opens its page for a member with the bookings permission,
 // else its event's page for one with the events permission when it has become an event; a blocked
 // time asks to be removed, for a member with the venues permission. Otherwise nothing.

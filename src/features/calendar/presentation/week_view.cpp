@@ -121,7 +121,7 @@ int WeekView::place(int width, QList<Placed> *placed) const
     placed->clear();
     const bool sideBySide = width >= sideBySideWidth;
     const int columnWidth = sideBySide ? (width - (weekDays - 1) * weekColumnGap) / weekDays : width;
-    const int tileHeight = entryTileHeight(this, false);
+    const int fullHeight = entryTileHeight(this, false);
     const QRect area(0, 0, width, 0);
     const Qt::LayoutDirection direction = layoutDirection();
     int y = 0;
@@ -134,6 +134,7 @@ int WeekView::place(int width, QList<Placed> *placed) const
         day.header = mirrored(QRect(x, top, columnWidth, weekHeaderHeight()));
         top += weekHeaderHeight();
         for (qsizetype t = 0; t < m_days.at(i).entries.size(); ++t) {
+            const int tileHeight = sideBySide ? entryColumnTileHeight(m_days.at(i).looks.value(t), columnWidth) : fullHeight;
             day.tiles.append(mirrored(QRect(x, top, columnWidth, tileHeight)));
             top += tileHeight + weekTileGap;
         }
@@ -169,6 +170,17 @@ QList<QRect> WeekView::tileRects(int day) const
     return m_placed.value(day).tiles;
 }
 
+QStringList WeekView::titleLines(int day, int entry) const
+{
+    const QList<QRect> tiles = tileRects(day);
+    const QList<EntryTileLook> looks = m_days.value(day).looks;
+    if (entry < 0 || entry >= tiles.size() || entry >= looks.size())
+        return {};
+    if (isSideBySide())
+        return entryColumnTitleLines(looks.at(entry), tiles.at(entry).width());
+    return {looks.at(entry).title};
+}
+
 void WeekView::paintEvent(QPaintEvent *event)
 {
     // A busy week is far taller than the window: only the parts the paint asks for are drawn.
@@ -192,8 +204,14 @@ void WeekView::paintEvent(QPaintEvent *event)
         // The tiles stand top to bottom: those above the exposed part are passed over by a search.
         const auto firstShown = std::lower_bound(placed.tiles.cbegin(), placed.tiles.cend(), exposed.top(),
                                                  [](const QRect &tile, int top) { return tile.bottom() < top; });
-        for (auto tile = firstShown; tile != placed.tiles.cend() && tile->top() <= exposed.bottom(); ++tile)
-            paintEntryTile(painter, QRectF(*tile), day.looks.at(tile - placed.tiles.cbegin()), false, this);
+        const bool sideBySide = isSideBySide();
+        for (auto tile = firstShown; tile != placed.tiles.cend() && tile->top() <= exposed.bottom(); ++tile) {
+            const EntryTileLook &look = day.looks.at(tile - placed.tiles.cbegin());
+            if (sideBySide)
+                paintEntryColumnTile(painter, QRectF(*tile), look, this);
+            else
+                paintEntryTile(painter, QRectF(*tile), look, false, this);
+        }
         if (placed.tiles.isEmpty() && placed.empty.intersects(exposed)) {
             painter.setFont(emptyFont);
             painter.setPen(AppColors::color(AppColors::mutedInk));

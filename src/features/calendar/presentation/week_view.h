@@ -3,7 +3,9 @@
 // The week view: seven day columns from the first day of the week, each with its header (short
 // weekday and date, in the brand colour on today, opening the day when pressed) and the tiles of
 // the entries that start on that day, or "Nothing booked". Seven columns side by side from 900
-// pixels, stacked below that. The whole week is painted by hand, one view for all of it. Assistive
+// pixels, stacked below that. The whole week is painted by hand, one view for all of it. Side by
+// side, a column is too narrow for a full tile's icon and one-line title: its tiles give the title
+// the whole width and up to three lines, each tile as tall as its texts need. Assistive
 // technology reads, day by day, the day (a button opening it: its date, "Today", its count) and
 // its entries (buttons doing what pressing a tile does: status and title, with the details as
 // their description) or "Nothing booked", as painted items.
@@ -34,6 +36,8 @@ public:
     QList<QRect> tileRects(int day) const;
     // The entries of each day, in the order given: those whose span starts on it.
     QList<CalendarEntry> entriesOf(int day) const { return m_days.value(day).entries; }
+    // The lines an entry's title is drawn on at the present width.
+    QStringList titleLines(int day, int entry) const;
     bool isSideBySide() const { return width() >= sideBySideWidth; }
 
     static constexpr int sideBySideWidth = 900;

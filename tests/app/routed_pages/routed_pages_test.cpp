@@ -608,6 +608,8 @@ private Q_SLOTS:
                                      || int(program.machine.backend->store().readCollection(QStringLiteral("bookings")).size()) > before,
                                  patience(10000));
         QCOMPARE(int(program.machine.backend->store().readCollection(QStringLiteral("bookings")).size()), before + 1);
+    }
+
     // What the server words in the request's language follows a switch of the language, both
     // ways, on the page that shows it: the bookings list's cards name their halls in Arabic after
     // a switch to Arabic and in English after the switch back, and so does a booking's page.

@@ -57,6 +57,8 @@ def plan():
     for folder, found in sorted(_libraries().items()):
         base = names.folder_name(folder)
         several = len(found) > 1
+        # The folder's names already in use, and those given here: two libraries never get one name.
+        taken = {w for w, _, _, _ in found}
         for written, part, shown, _ in found:
             if written is None or written == base:
                 continue
@@ -65,14 +67,13 @@ def plan():
             if not several:
                 renames.append((written, base, shown, None))
                 continue
-            taken = {w for w, _, _, _ in found}
             new_part = _part(written, folder)
-            if not new_part and base not in taken:
-                renames.append((written, base, shown, None))
-                taken.add(base)
-                continue
-            new_part = new_part or written.removeprefix("velmora_")
-            renames.append((written, f"{base}_{new_part}", shown, new_part))
+            new = f"{base}_{new_part}" if new_part else base
+            if new in taken:
+                new_part = written.removeprefix("velmora_")
+                new = f"{base}_{new_part}"
+            taken.add(new)
+            renames.append((written, new, shown, new_part or None))
     return renames
 
 

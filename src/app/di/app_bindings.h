@@ -1,6 +1,6 @@
 #pragma once
 
-// The binding table of the composition root, in a library of its own (`velmora_app_bindings`):
+// The binding table of the composition root, in a library of its own (`velmora_app_di_bindings`):
 // the long-lived objects made at start and the override rows that bind them. It reaches neither
 // the program's router nor its printing, so a test of any area can build the program's own rows
 // around the services it stands in for (tests/support/app_world.h); the composition root

@@ -1,4 +1,5 @@
 #include "kit/design_system/app_page.h"
+#include "kit/design_system/app_detail_side.h"
 
 #include "platform/async/fire_and_forget.h"
 
@@ -19,6 +20,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -502,6 +504,22 @@ public:
         m_narrowGap = narrowGap;
     }
     bool twoColumns(int width) const { return width >= AppDetailLayout::twoColumnsFrom; }
+    // The side column's height at the layout's `width` in two columns.
+    int sideHeight(int width) const
+    {
+        const int sideW = std::min(m_sideWidth, std::max(0, width - m_wideGap));
+        return stack(m_side, 0, 0, sideW, false, QRect());
+    }
+    // Moves the side column down by `offset` (placing it again at once when it changed).
+    void setSideOffset(int offset)
+    {
+        if (offset == m_sideOffset)
+            return;
+        m_sideOffset = offset;
+        if (geometry().isValid())
+            arrange(geometry(), true);
+    }
+    int sideOffset() const { return m_sideOffset; }
 
 private:
     QLayoutItem *itemOf(QWidget *w) const
@@ -537,7 +555,7 @@ private:
             const int sideW = std::min(m_sideWidth, std::max(0, width - m_wideGap));
             const int mainW = std::max(0, width - m_wideGap - sideW);
             const int mh = stack(m_main, rect.x(), rect.y(), mainW, apply, rect);
-            const int sh = stack(m_side, rect.x() + mainW + m_wideGap, rect.y(), sideW, apply, rect);
+            const int sh = stack(m_side, rect.x() + mainW + m_wideGap, rect.y() + m_sideOffset, sideW, apply, rect);
             return std::max(mh, sh);
         }
         QList<QWidget *> order = m_narrow;
@@ -573,6 +591,7 @@ private:
     int m_sideWidth;
     int m_wideGap = 24;
     int m_narrowGap = 16;
+    int m_sideOffset = 0;
 };
 
 AppDetailLayout::AppDetailLayout(QWidget *parent, int sideWidth)
@@ -598,6 +617,92 @@ void AppDetailLayout::setNarrowOrder(const QList<QWidget *> &order)
 bool AppDetailLayout::isTwoColumns() const
 {
     return m_layout->twoColumns(width());
+}
+
+namespace {
+// Follows the scroll of the page around a detail layout and moves its side column down with it.
+class DetailSideKeeper final : public QObject {
+public:
+    static constexpr const char *name = "velmoraDetailSideKeeper";
+
+    explicit DetailSideKeeper(AppDetailLayout *layout) : QObject(layout), m_layout(layout)
+    {
+        setObjectName(QLatin1String(name));
+        layout->installEventFilter(this);
+        watchScrollArea();
+        follow();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_layout) {
+            switch (event->type()) {
+            case QEvent::ParentChange:
+            case QEvent::Show:
+                watchScrollArea();
+                follow();
+                break;
+            case QEvent::Resize:
+            case QEvent::LayoutRequest:
+                // After the layout has placed its views at the new size.
+                QTimer::singleShot(0, this, &DetailSideKeeper::follow);
+                break;
+            default: break;
+            }
+        } else if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize) {
+            follow();
+        }
+        return false;
+    }
+
+    void follow()
+    {
+        auto *detail = static_cast<DetailLayout *>(m_layout->layout());
+        int offset = 0;
+        if (m_area && m_layout->isTwoColumns() && m_layout->isVisible()) {
+            QWidget *view = m_area->viewport();
+            // Where the top of the view is, in the layout's own coordinates.
+            const int viewTop = -m_layout->mapTo(view, QPoint(0, 0)).y();
+            const int side = detail->sideHeight(m_layout->width());
+            if (side + 2 * AppGaps::xl <= view->height())
+                offset = std::clamp(viewTop + AppGaps::xl, 0, std::max(0, m_layout->height() - side));
+        }
+        detail->setSideOffset(offset);
+    }
+
+private:
+    void watchScrollArea()
+    {
+        QScrollArea *area = nullptr;
+        for (QWidget *w = m_layout->parentWidget(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea *>(w);
+        if (area == m_area)
+            return;
+        if (m_area) {
+            m_area->viewport()->removeEventFilter(this);
+            disconnect(m_area->verticalScrollBar(), nullptr, this, nullptr);
+        }
+        m_area = area;
+        if (area) {
+            area->viewport()->installEventFilter(this);
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &DetailSideKeeper::follow);
+        }
+    }
+
+    AppDetailLayout *m_layout;
+    QPointer<QScrollArea> m_area;
+};
+} // namespace
+
+void keepDetailSideInView(AppDetailLayout *layout)
+{
+    if (layout && !layout->findChild<QObject *>(QLatin1String(DetailSideKeeper::name), Qt::FindDirectChildrenOnly))
+        new DetailSideKeeper(layout);
+}
+
+int detailSideOffset(const AppDetailLayout *layout)
+{
+    return static_cast<const DetailLayout *>(layout->layout())->sideOffset();
 }
 
 AppDetailSlivers::AppDetailSlivers(QWidget *main, QWidget *side, int sideWidth, QWidget *parent)

@@ -553,7 +553,17 @@ private Q_SLOTS:
         const Payment payment = row->payment();
         QVERIFY(row->shareButton()->toolTip().contains(*payment.receiptNumber));
         QTest::mouseClick(row->shareButton(), Qt::LeftButton);
+        // The press shows at once that the document is being prepared, before anything has loaded;
+        // a second press meanwhile starts no second share.
+        QVERIFY(row->shareButton()->isBusy());
+        QCOMPARE(row->shareButton()->toolTip(), AppLocalizations::of(page).documentPreparing());
+        QCOMPARE(row->shareButton()->accessibleName(), AppLocalizations::of(page).documentPreparing());
+        QTest::mouseClick(row->shareButton(), Qt::LeftButton);
         QVERIFY(bookingPagesWait([this] { return !m_sharer->shared.isEmpty(); }));
+        const QPointer<PaymentRow> kept(row);
+        QVERIFY(bookingPagesWait([kept] { return kept && !kept->shareButton()->isBusy(); }));
+        QCOMPARE(m_sharer->attempts, 1);
+        QVERIFY(row->shareButton()->toolTip().contains(*payment.receiptNumber));
         QCOMPARE(m_sharer->shared.first().fileName, shareableFileName(*payment.receiptNumber + QStringLiteral(".pdf")));
         const QString text = pdfPlainText(m_sharer->shared.first().pdf);
         const AppFormatters &formatters = AppFormatters::of(page);

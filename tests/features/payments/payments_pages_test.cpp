@@ -623,6 +623,19 @@ private Q_SLOTS:
         click(page->tabBar()->tabAt(1));
         click(page->previousMonthButton());
         click(page->previousMonthButton());
+        // The month stands between its arrows on one line, the previous arrow at the start side.
+        {
+            const auto box = [page](QWidget *view) { return QRect(view->mapTo(page, QPoint(0, 0)), view->size()); };
+            const QRect previous = box(page->previousMonthButton());
+            const QRect month = box(page->monthLabel());
+            const QRect next = box(page->nextMonthButton());
+            const bool rightToLeft = language == QLatin1String("ar");
+            QVERIFY(rightToLeft ? previous.left() > month.right() : previous.right() < month.left());
+            QVERIFY(rightToLeft ? next.right() < month.left() : next.left() > month.right());
+            QVERIFY(month.top() >= previous.top() && month.bottom() <= previous.bottom());
+            QCOMPARE(next.top(), previous.top());
+            QVERIFY(!page->monthLabel()->isElided());
+        }
         PAGES_TRY_VERIFY(page->ledgerList()->itemCount() > 0);
         PAGES_TRY_VERIFY(page->totalsLine()->isVisible());
         QVERIFY(!savePngIn(pictureFolder, m_world->window.get(), QStringLiteral("received") + suffix).isEmpty());

@@ -1,6 +1,7 @@
 #include "design_test_support.h"
 
 #include "kit/design_system/app_button.h"
+#include "kit/design_system/app_detail_side.h"
 #include "kit/design_system/app_page.h"
 #include "kit/design_system/app_text.h"
 
@@ -211,6 +212,52 @@ private Q_SLOTS:
             QCOMPARE(side->width(), width);
             QCOMPARE(side->y(), mainB->y() + 100 + 16); // under the main views
         }
+    }
+
+    // On a page, a detail layout whose side column is kept in view moves it down with the scroll
+    // (16 below the top of the view) until the main column ends; narrow, nothing moves.
+    void sideColumnStaysInViewWhileThePageScrolls_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("scroll");
+        QTest::addColumn<int>("sideInView"); // -1: the side column stands at the top of the layout
+        QTest::newRow("wide, at the top") << 1280 << 0 << -1;
+        QTest::newRow("wide, scrolled") << 1280 << 700 << 16;
+        QTest::newRow("wide, at the end") << 1280 << 100000 << 0;
+        QTest::newRow("narrow, scrolled") << 899 << 700 << -1;
+    }
+    void sideColumnStaysInViewWhileThePageScrolls()
+    {
+        QFETCH(int, width);
+        QFETCH(int, scroll);
+        QFETCH(int, sideInView);
+        auto window = makeWindow(width, 700);
+        AppPage *page = pageIn(window.get(), QStringLiteral("New booking"));
+        auto *side = block(300);
+        QList<QWidget *> main;
+        for (int i = 0; i < 8; ++i)
+            main << block(400);
+        auto *detail = new AppDetailLayout(main, {side}, 380);
+        keepDetailSideInView(detail);
+        page->addContent(detail);
+        settle();
+        QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+        bar->setValue(scroll);
+        settle();
+        QWidget *view = page->scrollArea()->viewport();
+        const int sideTop = side->mapTo(view, QPoint(0, 0)).y();
+        if (sideInView > 0) {
+            QCOMPARE(sideTop, sideInView);
+        } else if (sideInView == 0) {
+            // At the end it rests on the main column's end, fully shown.
+            QCOMPARE(side->mapTo(detail, QPoint(0, side->height())).y(), detail->height());
+            QVERIFY(sideTop >= 0 && sideTop + side->height() <= view->height());
+        } else {
+            QCOMPARE(detailSideOffset(detail), 0);
+            if (detail->isTwoColumns())
+                QCOMPARE(side->y(), main.first()->y());
+        }
+        QCOMPARE(detail->isTwoColumns(), width > 960);
     }
 
     void narrowOrdersOfDetailLayouts()

@@ -45,17 +45,18 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // Real seconds per iteration of a benchmark (as named in the table), when it ran.
+    // Real seconds per iteration of a benchmark (as named in the table, or without the
+    // "/real_time" that `UseRealTime()` adds), when it ran.
     std::optional<double> seconds(const std::string &name) const
     {
-        const auto found = m_seen.find(name);
+        const auto found = find(name);
         return found == m_seen.end() ? std::nullopt : std::optional<double>(found->second.seconds);
     }
 
     // A counter of a benchmark, when it ran and has it.
     std::optional<double> counter(const std::string &name, const std::string &counterName) const
     {
-        const auto found = m_seen.find(name);
+        const auto found = find(name);
         if (found == m_seen.end())
             return std::nullopt;
         const auto c = found->second.counters.find(counterName);
@@ -83,6 +84,12 @@ private:
         bool fromMedian = false;
         benchmark::UserCounters counters;
     };
+    std::map<std::string, Seen>::const_iterator find(const std::string &name) const
+    {
+        const auto found = m_seen.find(name);
+        return found != m_seen.end() ? found : m_seen.find(name + "/real_time");
+    }
+
     std::map<std::string, Seen> m_seen;
 };
 

@@ -12,6 +12,7 @@
 #include "features/bookings/presentation/slot_picker.h"
 #include "features/bookings/presentation/booking_form_sections.h"
 #include "features/customers/presentation/widgets/customer_picker.h"
+#include "features/customers/presentation/widgets/customer_tile.h"
 #include "features/bookings/domain/booking_request.h"
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_button.h"
@@ -24,10 +25,12 @@
 #include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_field.h"
 #include "kit/design_system/app_time_field.h"
 #include "kit/design_system/design_test_support.h"
 #include "kit/design_system/render_support.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/form_binder.h"
 #include "kit/widgets/snack_bar.h"
 #include "platform/state/view_binding.h"
 #include "quote_test_support.h"
@@ -37,6 +40,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 using namespace velmora;
@@ -144,19 +148,22 @@ private Q_SLOTS:
         VELMORA_TRY_VERIFY(!badgeLabels().isEmpty());
         QVERIFY2(badgeLabels().first().startsWith(QStringLiteral("Taken by BK-1071")), qPrintable(badgeLabels().join('|')));
         QCOMPARE(slots->availabilityBadges().first()->tone(), AppTone::error);
-        // The taken session stands out from a free one by its ground and its label, not by its
-        // icon alone, and says who takes it when pointed at.
+        // The taken session stands out from a free chip by its ground and its label, not by its
+        // icon alone, and says who takes it when pointed at. The afternoon is taken too: it ends an
+        // hour before the wedding, within the hall's 90 minutes between events.
         AppChip *evening = slots->sessionChip(QStringLiteral("ses-crystal-evening"));
         AppChip *afternoon = slots->sessionChip(QStringLiteral("ses-crystal-afternoon"));
-        QVERIFY(evening && afternoon);
+        AppChip *free = slots->hourlyChip();
+        QVERIFY(evening && afternoon && free);
         QCOMPARE(evening->icon().name(), QStringLiteral("event_busy"));
-        QCOMPARE(afternoon->icon().name(), QStringLiteral("event_available"));
+        QCOMPARE(afternoon->icon().name(), QStringLiteral("event_busy"));
         QCOMPARE(evening->tone(), AppTone::error);
-        QCOMPARE(afternoon->tone(), AppTone::neutral);
-        QVERIFY(evening->colors().background != afternoon->colors().background);
-        QVERIFY(evening->colors().label != afternoon->colors().label);
+        QCOMPARE(afternoon->tone(), AppTone::error);
+        QCOMPARE(free->tone(), AppTone::neutral);
+        QVERIFY(evening->colors().background != free->colors().background);
+        QVERIFY(evening->colors().label != free->colors().label);
         QVERIFY2(evening->toolTip().contains(QStringLiteral("BK-1071")), qPrintable(evening->toolTip()));
-        QVERIFY(afternoon->toolTip().isEmpty());
+        QVERIFY2(afternoon->toolTip().contains(QStringLiteral("BK-1071")), qPrintable(afternoon->toolTip()));
     }
 
     // A save the server refuses for a conflict prices the draft again at once: the fresh quote
@@ -325,17 +332,26 @@ private Q_SLOTS:
                 QVERIFY2(at(inOrder[i]) > at(inOrder[i - 1]), qPrintable(QStringLiteral("view %1 out of order").arg(i)));
         }
 
-        // "Change" pressed from the keyboard opens the search with the focus in it, and Tab then
-        // goes on from the search to the groom's name; Shift+Tab goes back to the sessions.
+        // "Change" pressed from the keyboard opens the search with the focus in its line, and Tab
+        // then goes from the search through its matches, in the order they stand, and "New
+        // contractor" to the groom's name; Shift+Tab goes back to the sessions.
         change->setFocus(Qt::TabFocusReason);
         QTest::keyClick(change, Qt::Key_Space);
         CustomerPicker *picker = form()->contractorPicker();
         VELMORA_TRY_VERIFY(picker->isSearching());
         QWidget *search = QApplication::focusWidget();
-        QVERIFY(search && picker->isAncestorOf(search));
+        QVERIFY(qobject_cast<QLineEdit *>(search) && picker->isAncestorOf(search));
+        VELMORA_TRY_VERIFY(!picker->matchTiles().isEmpty());
         visited = walk(search, couple->groomName()->lineEdit());
-        QCOMPARE(visited.last(), couple->groomName()->lineEdit());
-        QVERIFY(visited.size() <= 3); // at most "New contractor" between them
+        QList<QWidget *> expected{search};
+        for (CustomerTile *tile : picker->matchTiles())
+            expected << tile;
+        expected << picker->newButton() << couple->groomName()->lineEdit();
+        QStringList passed;
+        for (QWidget *widget : visited)
+            passed << QStringLiteral("%1 '%2'").arg(QString::fromLatin1(widget->metaObject()->className()),
+                                                     widget->accessibleName());
+        QVERIFY2(visited == expected, qPrintable(passed.join(QStringLiteral(" > "))));
         search->setFocus(Qt::TabFocusReason);
         QTest::keyClick(search, Qt::Key_Backtab, Qt::ShiftModifier);
         QVERIFY(slots->isAncestorOf(QApplication::focusWidget()));

@@ -185,10 +185,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("overflows");
-        QTest::newRow("1280") << "en" << 1280 << false;
-        QTest::newRow("1280, Arabic") << "ar" << 1280 << false;
-        QTest::newRow("900") << "en" << 900 << true;
-        QTest::newRow("900, Arabic") << "ar" << 900 << true;
+        // The bar's own width: what a booking's page leaves it in a window of 1280 and of 900 px
+        // beside the open sidebar (264 px, its divider and the page's margins).
+        QTest::newRow("1280") << "en" << 967 << false;
+        QTest::newRow("1280, Arabic") << "ar" << 967 << false;
+        QTest::newRow("900") << "en" << 587 << true;
+        QTest::newRow("900, Arabic") << "ar" << 587 << true;
         QTest::newRow("560") << "en" << 560 << true;
         QTest::newRow("560, Arabic") << "ar" << 560 << true;
         QTest::newRow("320") << "en" << 320 << true;

@@ -165,6 +165,9 @@ private Q_SLOTS:
         m_container->disposeUnused();
         m_time->advanceBy(1000);
         QCOMPARE(m_bookings->quotes.size(), 3);
+        // The last question is answered after its controller went: nothing waits on it any more.
+        m_bookings->answerQuote(2, Ok{sampleQuote(16000)});
+        settleEvents();
     }
 
     // When the editor goes, the controller goes with it: the pending wait is cancelled, and an

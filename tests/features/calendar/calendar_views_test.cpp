@@ -396,7 +396,12 @@ private Q_SLOTS:
         QTest::newRow("Arabic") << "ar" << "حفل عشاء الراجحي السنوي للتجارة" << true;
         QTest::newRow("Latin name in Arabic") << "ar" << "Saudi Business Forum dinner" << true;
         QTest::newRow("longer than three lines")
-            << "en" << "The Al-Harbi and Al-Qahtani families' engagement dinner and henna evening" << false;
+            << "en"
+            << "The Al-Harbi and Al-Qahtani families' engagement dinner, henna evening and farewell breakfast for "
+               "both families and all their guests from Riyadh, Jeddah, Dammam, Abha and Tabuk, with the bride's "
+               "school friends, the groom's colleagues from the ministry, and the elders of both houses, who asked "
+               "for the long table by the garden doors and the Najdi coffee served all evening"
+            << false;
     }
     void weekTitlesShowWhole()
     {
@@ -414,7 +419,11 @@ private Q_SLOTS:
         QVERIFY(week.isSideBySide());
         const QStringList lines = week.titleLines(2, 0);
         QVERIFY(!lines.isEmpty() && lines.size() <= columnTileTitleLines);
-        QCOMPARE(lines.join(QLatin1Char(' ')) == title, whole);
+        QVERIFY2((lines.join(QLatin1Char(' ')) == title) == whole,
+                 qPrintable(QStringLiteral("%1 lines in a tile %2 px wide: %3")
+                                .arg(lines.size())
+                                .arg(week.tileRects(2).value(0).width())
+                                .arg(lines.join(QStringLiteral(" | ")))));
         QCOMPARE(lines.last().endsWith(QChar(0x2026)), !whole);
         // Each line fits the tile, and the tile is tall enough for its lines; the next tile stands
         // under it.

@@ -141,9 +141,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<bool>("arabicNames");
         QTest::addColumn<QString>("kind");
-        for (const QString language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
             for (const bool arabicNames : {false, true}) {
-                for (const QString kind : {QStringLiteral("card facts"), QStringLiteral("card details"),
+                for (const QString &kind : {QStringLiteral("card facts"), QStringLiteral("card details"),
                                            QStringLiteral("payment row")}) {
                     const QString tag = QStringLiteral("%1, %2 names, %3")
                                             .arg(language, arabicNames ? QStringLiteral("arabic") : QStringLiteral("latin"), kind);
@@ -204,6 +204,8 @@ private Q_SLOTS:
         const Qt::LayoutDirection direction = language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
         const QString fault = readingOrderFault(line, direction, pieces);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
     // A day of another year carries its year on the tile, in the language's digits (a contractor's
     // bookings reach back years); a day of this year does not.
     void theTileSaysAnotherYear_data()

@@ -480,6 +480,9 @@ private Q_SLOTS:
             QVERIFY(chip->isSelected());
         }
         QCOMPARE(picker->extraChips(CatalogKind::drinks).size(), 1);
+        QVERIFY(!savePngIn(QStringLiteral("bookings"), m_window.get(),
+                           QStringLiteral("booking_editor_drinks_%1_%2").arg(language).arg(width))
+                     .isEmpty());
     }
 
     void pictures_data()

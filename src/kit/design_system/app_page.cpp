@@ -12,6 +12,8 @@
 #include "kit/design_system/velmora_brand.h"
 #include "kit/responsive/window_size.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QEvent>
 #include <QKeyEvent>
@@ -194,6 +196,149 @@ void AppPageBack::set(const QString &label, std::function<void()> onBack)
 
 // ---- AppPage ---------------------------------------------------------------------------------
 
+namespace {
+// Set on views that move with the page's scroll by themselves.
+constexpr const char *pageFollowsViewProperty = "velmoraFollowsView";
+} // namespace
+
+namespace {
+// The page's scroll area. Qt moves the focus on by the path of Tab when the focused control is
+// hidden (a view rebuilt after a reload hides its old buttons), and a scroll area then scrolls to
+// whatever control comes next in the window's chain, often far down the page: the page jumped
+// while the person looked at it. Only a move the person asked for (Tab, Shift+Tab) brings the
+// control that takes the focus into view.
+class PageScrollArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        const QWidget *leaving = QApplication::focusWidget();
+        if (leaving && isAncestorOf(leaving) && !leaving->isVisible())
+            return QWidget::focusNextPrevChild(next);
+        return QScrollArea::focusNextPrevChild(next);
+    }
+};
+
+// Keeps what is under the pointer in place while the page's content is laid out again. The
+// control last pressed is the anchor (after a scroll that took it out of view: the one under the
+// pointer, else the focused one); when views above it appear, grow, shrink or go, the scroll
+// follows so that the anchor stays where it was on screen. A scroll that the content's shrinking
+// forced (its end came up) is not the person's: when the content grows back, so does the scroll
+// (a reload that rebuilds the views keeps the page where it was). Views that follow the scroll
+// themselves (a detail layout's side column kept in view) are never the anchor.
+class PageScrollAnchor final : public QObject {
+public:
+    PageScrollAnchor(QScrollArea *area, QWidget *column) : QObject(area), m_area(area), m_column(column)
+    {
+        QScrollBar *bar = area->verticalScrollBar();
+        connect(bar, &QScrollBar::rangeChanged, this, &PageScrollAnchor::keep);
+        connect(bar, &QScrollBar::valueChanged, this, &PageScrollAnchor::scrolled);
+        // Presses and moves anywhere: the anchor is whatever the person pressed on this page, and
+        // a move of it or of any view between it and the column moves it on screen.
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched->isWidgetType()) {
+            auto *pressed = static_cast<QWidget *>(watched);
+            // A press the pressed control left goes on to its parents: the first one counts.
+            if (m_column->isAncestorOf(pressed) && !(m_anchor && (pressed == m_anchor || pressed->isAncestorOf(m_anchor))))
+                setAnchor(pressed);
+        } else if (type == QEvent::Move && m_anchor) {
+            for (const QPointer<QWidget> &up : std::as_const(m_chain)) {
+                if (up.data() == watched) {
+                    keep();
+                    break;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    int topOf(const QWidget *w) const { return w->mapTo(m_column, QPoint(0, 0)).y(); }
+
+    bool usable(const QWidget *w) const
+    {
+        if (!w || !w->isVisible() || !m_column->isAncestorOf(w))
+            return false;
+        for (const QWidget *up = w; up && up != m_column; up = up->parentWidget()) {
+            if (up->property(pageFollowsViewProperty).toBool())
+                return false;
+        }
+        return true;
+    }
+
+    bool inView(const QWidget *w) const
+    {
+        if (!usable(w))
+            return false;
+        const QRect shown(w->mapTo(m_area->viewport(), QPoint(0, 0)), w->size());
+        return shown.intersects(m_area->viewport()->rect());
+    }
+
+    void setAnchor(QWidget *w)
+    {
+        m_chain.clear();
+        m_anchor = usable(w) ? w : nullptr;
+        if (!m_anchor)
+            return;
+        for (QWidget *up = m_anchor; up && up != m_column; up = up->parentWidget())
+            m_chain.append(up);
+        m_want = m_area->verticalScrollBar()->value();
+        m_inView = topOf(m_anchor) - m_want;
+    }
+
+    void keep()
+    {
+        if (m_keeping)
+            return;
+        if (usable(m_anchor))
+            m_want = topOf(m_anchor) - m_inView;
+        QScrollBar *bar = m_area->verticalScrollBar();
+        if (bar->value() == std::clamp(m_want, bar->minimum(), bar->maximum()))
+            return;
+        m_keeping = true;
+        bar->setValue(m_want);
+        m_keeping = false;
+    }
+
+    void scrolled(int value)
+    {
+        if (m_keeping)
+            return;
+        const QScrollBar *bar = m_area->verticalScrollBar();
+        if ((value == bar->maximum() && m_want > value) || (value == bar->minimum() && m_want < value))
+            return;
+        // The person's scroll, or a view brought into view: the anchor is taken afresh.
+        m_want = value;
+        QWidget *next = m_anchor && inView(m_anchor) ? m_anchor.data() : nullptr;
+        QWidget *view = m_area->viewport();
+        const QPoint pointer = view->mapFromGlobal(QCursor::pos());
+        if (!next && view->rect().contains(pointer)) {
+            QWidget *under = m_column->childAt(m_column->mapFrom(view, pointer));
+            if (under && inView(under))
+                next = under;
+        }
+        if (!next && QApplication::focusWidget() && inView(QApplication::focusWidget()))
+            next = QApplication::focusWidget();
+        setAnchor(next);
+    }
+
+    QScrollArea *m_area;
+    QWidget *m_column;
+    QPointer<QWidget> m_anchor;
+    QList<QPointer<QWidget>> m_chain;
+    int m_want = 0;   // the scroll the page should have
+    int m_inView = 0; // the anchor's top in the view
+    bool m_keeping = false;
+};
+} // namespace
+
 // The scrolling column of a page: every piece at the same side insets, which are the side inset of
 // the window class or, on wide pages, whatever keeps the content 1280 wide and centred.
 class PageColumnLayout final : public AppItemsLayout {
@@ -248,7 +393,7 @@ protected:
 };
 
 AppPage::AppPage(const QString &title, QWidget *parent)
-    : QWidget(parent), m_scroll(new QScrollArea), m_column(new QWidget), m_layout(new PageColumnLayout(m_column)),
+    : QWidget(parent), m_scroll(new PageScrollArea), m_column(new QWidget), m_layout(new PageColumnLayout(m_column)),
       m_top(new QWidget), m_topLayout(new QVBoxLayout(m_top)), m_back(new AppButton(QString(), AppButtonVariant::ghost)),
       m_backGap(new QWidget), m_header(new AppPageHeader(title)), m_headerGap(new QWidget),
       m_spinner(new AppSpinner(24, 2.5, this))
@@ -270,6 +415,7 @@ AppPage::AppPage(const QString &title, QWidget *parent)
     m_scroll->setWidget(m_column);
     m_column->setAutoFillBackground(false); // the scroll area turned it on: the page colour shows
     m_scroll->viewport()->installEventFilter(this);
+    new PageScrollAnchor(m_scroll, m_column);
 
     // The back button: the toolkit's text button, back arrow and label in the brand colour.
     m_back->setLeadingIcon(AppIcon::arrowBack());
@@ -520,6 +666,7 @@ public:
             arrange(geometry(), true);
     }
     int sideOffset() const { return m_sideOffset; }
+    const QList<QWidget *> &sideViews() const { return m_side; }
 
 private:
     QLayoutItem *itemOf(QWidget *w) const
@@ -628,6 +775,9 @@ public:
     explicit DetailSideKeeper(AppDetailLayout *layout) : QObject(layout), m_layout(layout)
     {
         setObjectName(QLatin1String(name));
+        // The side views move with the scroll: what the page keeps in place is never one of them.
+        for (QWidget *side : static_cast<DetailLayout *>(layout->layout())->sideViews())
+            side->setProperty(pageFollowsViewProperty, true);
         layout->installEventFilter(this);
         watchScrollArea();
         follow();

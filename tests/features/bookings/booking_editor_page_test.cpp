@@ -10,6 +10,8 @@
 #include "features/bookings/presentation/booking_editor.h"
 #include "features/bookings/presentation/quote_panel.h"
 #include "features/bookings/presentation/slot_picker.h"
+#include "features/bookings/presentation/menu_picker.h"
+#include <QScrollArea>
 #include "features/bookings/presentation/booking_form_sections.h"
 #include "features/customers/presentation/widgets/customer_picker.h"
 #include "features/customers/presentation/widgets/customer_tile.h"
@@ -451,6 +453,50 @@ private Q_SLOTS:
         for (AppText *text : page->findChildren<AppText *>())
             said = said || text->text() == QStringLiteral("لا يوجد مكان بعد");
         QVERIFY(said);
+    }
+
+
+    // Choosing a drinks package while another one's extras show: the extras row goes (and comes
+    // back) under the chips and the price follows, and the chip pressed stays where it is on screen
+    // all along.
+    void choosingInTheMenuKeepsTheChipInPlace_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("en 899") << "en" << 899;
+        QTest::newRow("en 1280") << "en" << 1280;
+        QTest::newRow("ar 899") << "ar" << 899;
+    }
+    void choosingInTheMenuKeepsTheChipInPlace()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        start(language, width);
+        m_window->resize(width, 700);
+        fillEvening(venueToday().addDays(131), QStringLiteral("300"));
+        MenuPicker *picker = form()->menuSections()->picker();
+        // "None", the Mocktail Bar with its extra, the coffee service without one.
+        const QList<AppChip *> drinks = picker->choiceChips(CatalogKind::drinks);
+        QCOMPARE(drinks.size(), 3);
+        form()->page()->scrollArea()->ensureWidgetVisible(drinks.at(1), 0, 250);
+        settle();
+        QTest::mouseClick(drinks.at(1), Qt::LeftButton);
+        awaitQuote();
+        QCOMPARE(picker->extraChips(CatalogKind::drinks).size(), 1);
+        for (AppChip *chip : {drinks.at(2), drinks.at(1)}) {
+            const QPoint before = chip->mapToGlobal(QPoint(0, 0));
+            QTest::mouseClick(chip, Qt::LeftButton);
+            settle();
+            QCOMPARE(chip->mapToGlobal(QPoint(0, 0)), before);
+            awaitQuote();
+            settle();
+            QCOMPARE(chip->mapToGlobal(QPoint(0, 0)), before);
+            QVERIFY(chip->isSelected());
+        }
+        QCOMPARE(picker->extraChips(CatalogKind::drinks).size(), 1);
+        QVERIFY(!savePngIn(QStringLiteral("bookings"), m_window.get(),
+                           QStringLiteral("booking_editor_drinks_%1_%2").arg(language).arg(width))
+                     .isEmpty());
     }
 
     void pictures_data()

@@ -15,11 +15,13 @@
 #include "platform/state/view_binding.h"
 #include "shared/navigation/routes.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QStyle>
 
 #include <algorithm>
+#include <utility>
 
 namespace velmora {
 
@@ -207,11 +209,12 @@ AppOverlayRoute *BookingActionBar::openMore()
 
 void BookingActionBar::rebuild()
 {
-    for (AppButton *old : std::as_const(m_buttons)) {
-        old->hide();
-        old->deleteLater();
-    }
-    m_buttons.clear();
+    // The focus on an old button moves to the same action's new one (else to the one in its
+    // place) before the old buttons go: hiding a focused button would send the focus on to
+    // whatever comes next in the window, far down the page.
+    const QList<AppButton *> old = std::exchange(m_buttons, {});
+    const qsizetype focusedAt = old.indexOf(qobject_cast<AppButton *>(QApplication::focusWidget()));
+    const QString focusedLabel = focusedAt >= 0 ? old.at(focusedAt)->label() : QString();
     m_more->setLabel(AppLocalizations::of(this).shellMore());
 
     const AppLocalizations &texts = AppLocalizations::of(this);
@@ -244,6 +247,18 @@ void BookingActionBar::rebuild()
         add(texts.bookingCancelBooking(), V::destructive, QStringLiteral("event_busy"), &BookingActionBar::cancelBooking);
     updateGeometry();
     fitRow();
+    if (focusedAt >= 0 && !m_buttons.isEmpty()) {
+        QWidget *next = button(focusedLabel);
+        if (!next)
+            next = m_buttons.at(std::min(focusedAt, m_buttons.size() - 1));
+        if (next->isHidden())
+            next = m_more; // in the menu now
+        next->setFocus(Qt::OtherFocusReason);
+    }
+    for (AppButton *gone : old) {
+        gone->hide();
+        gone->deleteLater();
+    }
 }
 
 void BookingActionBar::recordDeposit()

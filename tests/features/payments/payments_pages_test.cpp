@@ -333,8 +333,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("invoiceDetails");
         QTest::newRow("en") << "en" << "12 Mar · Refund · Cash · RC-7 · BK-1042 · Rose Hall" << "SAR -250"
                             << "Noura Al-Harbi · BK-1042 · 2 Mar";
-        QTest::newRow("ar") << "ar" << QStringLiteral("١٢ مارس، استرداد، Cash، RC-7، BK-1042، Rose Hall")
-                            << QStringLiteral("\u061C-٢٥٠ SAR") << QStringLiteral("Noura Al-Harbi، BK-1042، ٢ مارس");
+        // In Arabic the Latin names and references are isolated, so that the line reads in order.
+        QTest::newRow("ar") << "ar"
+                            << QStringLiteral("١٢ مارس، استرداد، \u2068Cash\u2069، \u2068RC-7\u2069، \u2068BK-1042\u2069، "
+                                              "\u2068Rose Hall\u2069")
+                            << QStringLiteral("\u061C-٢٥٠ SAR")
+                            << QStringLiteral("\u2068Noura Al-Harbi\u2069، \u2068BK-1042\u2069، ٢ مارس");
     }
     void rowTexts()
     {

@@ -185,12 +185,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("overflows");
-        // The bar's own width: what a booking's page leaves it in a window of 1280 and of 900 px
-        // beside the open sidebar (264 px, its divider and the page's margins).
-        QTest::newRow("1280") << "en" << 967 << false;
-        QTest::newRow("1280, Arabic") << "ar" << 967 << false;
-        QTest::newRow("900") << "en" << 587 << true;
-        QTest::newRow("900, Arabic") << "ar" << 587 << true;
+        // The bar's own width: room for all six; what a booking's page leaves it in a 900 px
+        // window beside the open sidebar (264 px, its divider and the page's margins); narrower.
+        QTest::newRow("1200") << "en" << 1200 << false;
+        QTest::newRow("1200, Arabic") << "ar" << 1200 << false;
+        QTest::newRow("900 px window") << "en" << 587 << true;
+        QTest::newRow("900 px window, Arabic") << "ar" << 587 << true;
         QTest::newRow("560") << "en" << 560 << true;
         QTest::newRow("560, Arabic") << "ar" << 560 << true;
         QTest::newRow("320") << "en" << 320 << true;

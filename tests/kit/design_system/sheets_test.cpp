@@ -626,6 +626,10 @@ private Q_SLOTS:
         QTest::keyClick(opener, Qt::Key_Space);
         settle();
         QVERIFY(route);
+        // (The offscreen platform may take the activation away while events run; the real main
+        // window stays active.)
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), test::patience(5000)));
         QVERIFY(route->content()->parentWidget()->isAncestorOf(QApplication::focusWidget())
                 || QApplication::focusWidget() == route->content()->parentWidget());
         auto *sheet = qobject_cast<AppFormSheet *>(route->content());

@@ -44,6 +44,30 @@ void paintStateLayer(QPainter &p, const QPainterPath &shape, const QColor &foreg
     p.fillPath(shape, layer);
 }
 
+// A button that turns busy lets go of its pressed look and spins (when motion is on); one that
+// stops being busy stops spinning.
+void startOrStopSpinning(QAbstractButton *button, QTimer &spin, bool busy)
+{
+    if (busy) {
+        button->setDown(false);
+        if (AppMotion::enabled())
+            spin.start();
+    } else {
+        spin.stop();
+    }
+}
+
+// Tells assistive technology that the button's busy state changed.
+void tellBusyChanged(QWidget *button)
+{
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.busy = true;
+        QAccessibleStateChangeEvent event(button, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 } // namespace
 
 // ---- AppButton -------------------------------------------------------------------------------
@@ -94,21 +118,10 @@ void AppButton::setBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
-    if (busy) {
-        setDown(false);
-        if (AppMotion::enabled())
-            m_spin.start();
-    } else {
-        m_spin.stop();
-    }
+    startOrStopSpinning(this, m_spin, busy);
     refreshCursor();
     update();
-    if (QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.busy = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
-    }
+    tellBusyChanged(this);
 }
 
 void AppButton::setExpand(bool expand)
@@ -388,21 +401,10 @@ void AppIconButton::setBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
-    if (busy) {
-        setDown(false);
-        if (AppMotion::enabled())
-            m_spin.start();
-    } else {
-        m_spin.stop();
-    }
+    startOrStopSpinning(this, m_spin, busy);
     setCursor(busy ? Qt::BusyCursor : Qt::PointingHandCursor);
     update();
-    if (QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.busy = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
-    }
+    tellBusyChanged(this);
 }
 
 bool AppIconButton::hitButton(const QPoint &pos) const

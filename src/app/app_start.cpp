@@ -5,6 +5,7 @@
 #include "kit/design_system/app_theme.h"
 #include "kit/design_system/app_theme_binding.h"
 #include "kit/design_system/velmora_brand_marks.h"
+#include "shared/state/revision.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
@@ -21,6 +22,7 @@ AppRoot::AppRoot(std::vector<Override> overrides, QObject *parent) : QObject(par
     // The stored language, and the text-size setting, in effect before any view is made.
     m_language.emplace(*m_container);
     m_textScale = followTextScale(*m_container);
+    m_reread = rereadOnLanguageChange(*m_container);
 }
 
 AppRoot::~AppRoot() = default;

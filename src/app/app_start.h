@@ -35,7 +35,8 @@ public:
 };
 
 // What the program keeps for its whole run, outside the widget tree: the provider container with
-// the composition's overrides, and the interface language and the text scale that follow it. It
+// the composition's overrides, the interface language and the text scale that follow it, and the
+// reading again of the server's data in a newly chosen language (`rereadOnLanguageChange`). It
 // belongs to the application object, so it goes after the root view and every other widget: the
 // container outlives every view that reads it.
 class AppRoot final : public QObject {
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<ProviderContainer> m_container;
     std::optional<InterfaceLanguageBinding> m_language;
     ProviderSubscription m_textScale;
+    ProviderSubscription m_reread;
 };
 
 // Runs start-up and hands the root view (`VelmoraEventsApp`) to `host`. Returns the application

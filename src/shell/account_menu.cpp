@@ -160,8 +160,15 @@ void AccountMenuButton::toggleMenu()
             break;
         }
     }
+    // Three groups, a line between each: the member's own pages, the languages, signing out.
+    QList<int> dividers;
+    for (int i = 1; i < shown.size(); ++i) {
+        if (shown.at(i) == Entry::english || shown.at(i) == Entry::signOut)
+            dividers.append(i);
+    }
     auto *list = new AppMenuList(menuEntries(), -1);
     list->setIcons(icons);
+    list->setDividersBefore(dividers);
     m_menu = openAppOverlay(this, list, AppOverlayKind::popup, this);
     connect(m_menu, &AppOverlayRoute::finished, this, [this, route = m_menu, shown] {
         if (!route || !route->value().has_value())

@@ -20,7 +20,8 @@ QCoro::Task<bool> confirmSignOut(QWidget *context);
 
 // The account button at the sidebar's foot: the avatar, and unless collapsed the member's name,
 // role and an up-down chevron. A tap opens (or closes) the menu: "My work" (with a staff record),
-// "Settings", each language by its own name (a check on the current one), and "Sign out".
+// "Settings", each language by its own name (a check on the current one), and "Sign out", with a
+// line between the member's pages, the languages and signing out.
 class AccountMenuButton final : public AppTapArea {
     Q_OBJECT
 public:

@@ -24,6 +24,7 @@
 #include "support/network/settle.h"
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_button.h"
+#include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_nav_tile.h"
 #include "kit/design_system/app_overlay.h"
 #include "kit/design_system/app_motion.h"
@@ -348,6 +349,23 @@ private Q_SLOTS:
         QCOMPARE(button->menuEntries().first(), QStringLiteral("My work"));
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE(AppOverlayRoute::openIn(m_window.get()).size(), 1);
+        // Lines part the member's pages, the languages and signing out; every row shows whole
+        // under them, and the pointer finds each row where it is drawn.
+        auto *list = qobject_cast<AppMenuList *>(AppOverlayRoute::openIn(m_window.get()).first()->content());
+        QVERIFY(list);
+        QCOMPARE(list->dividersBefore(), (QList<int>{2, 4}));
+        for (const int divider : list->dividersBefore()) {
+            const QRect line = list->dividerRect(divider);
+            QVERIFY(!line.isEmpty());
+            QVERIFY(line.top() > list->rowRect(divider - 1).bottom());
+            QVERIFY(line.bottom() < list->rowRect(divider).top());
+        }
+        QVERIFY(list->height() > list->rowRect(4).bottom());
+        QTest::mouseMove(list, list->rowRect(4).center());
+        QCOMPARE(list->highlighted(), 4);
+        QTest::mouseMove(list, QPoint(list->width() / 2, list->rowRect(4).bottom() - 1));
+        QCOMPARE(list->highlighted(), 4);
+        QVERIFY(!savePngIn(QStringLiteral("shell"), m_window.get(), QStringLiteral("account_menu_en")).isEmpty());
         QTest::mouseClick(button, Qt::LeftButton);
         QTRY_COMPARE(AppOverlayRoute::openIn(m_window.get()).size(), 0);
         // The keyboard opens it too.

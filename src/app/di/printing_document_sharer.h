@@ -12,7 +12,7 @@ class QPrinter;
 namespace velmora {
 
 // The desktop's document sharing: a small menu over the member's current page offers
-// "Save as…" (a save dialog starting at the file name in the home folder, then the file written
+// "Save as…" (a save dialog starting at the file name in the documents folder, then the file written
 // as a whole) and "Print…" (the print dialog, then every page rendered by Qt PDF onto the chosen
 // printer). Dismissing the menu or a dialog ends the share without an error. It holds no state.
 class PrintingDocumentSharer final : public DocumentSharer {

@@ -1,5 +1,6 @@
 #include "i18n/localization/app_formatters.h"
 
+#include "i18n/localization/bidi_text.h"
 #include "i18n/localization/kit_localizations.h"
 
 #include <QHash>
@@ -256,12 +257,12 @@ QString AppFormatters::monthYear(QDate date) const
 
 QString AppFormatters::details(const QStringList &parts) const
 {
-    QStringList shown;
-    for (const QString &part : parts) {
-        if (!part.isEmpty())
-            shown.append(part);
-    }
-    return shown.join(detailSeparator());
+    return BidiText::joined(direction(), parts, detailSeparator());
+}
+
+Qt::LayoutDirection AppFormatters::direction() const
+{
+    return m_arabic ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 QString AppFormatters::detailSeparator() const

@@ -63,7 +63,12 @@ public:
     QString dayOfMonth(QDate date) const;   // "13"
     QString monthYear(QDate date) const;    // "December 2026"
 
-    // The texts that are not empty, joined with `detailSeparator`.
+    // The direction of the language's lines.
+    Qt::LayoutDirection direction() const;
+
+    // The texts that are not empty, joined with `detailSeparator` into one line of the language;
+    // with two or more, a part that could tear the line (a name of the other script, a phone) is
+    // isolated (`BidiText::joined`).
     QString details(const QStringList &parts) const;
     // " · " in English, "، " in Arabic.
     QString detailSeparator() const;

@@ -14,6 +14,10 @@ constexpr char16_t rightToLeftEmbedding = 0x202B;
 constexpr char16_t popDirectionalFormatting = 0x202C;
 constexpr char16_t leftToRightMark = 0x200E;
 constexpr char16_t rightToLeftMark = 0x200F;
+constexpr char16_t leftToRightIsolate = 0x2066;
+constexpr char16_t rightToLeftIsolate = 0x2067;
+constexpr char16_t firstStrongIsolate = 0x2068;
+constexpr char16_t popDirectionalIsolate = 0x2069;
 
 bool isExplicitControl(QChar c)
 {
@@ -60,6 +64,64 @@ bool hasStrong(QStringView text, Strong wanted)
     return false;
 }
 
+// A character that, standing before or between digits, leaves them runs of their own that a line
+// of the other direction reorders: a space, "+" or "-", a dash, a bracket. The separators inside a
+// number (":", ",", ".", "/", the Arabic ones) and "%" join the digits around them into one number.
+bool holdsDigitsApart(QChar c)
+{
+    if (c.isSpace())
+        return true;
+    const QChar::Direction direction = c.direction();
+    return direction == QChar::DirES || direction == QChar::DirON || direction == QChar::DirWS;
+}
+
+// How a part of a composed line is isolated: not at all, by its first strong letter, or in a
+// direction of its own.
+char16_t composedLineIsolate(Qt::LayoutDirection line, const QString &part)
+{
+    const Strong own = line == Qt::RightToLeft ? Strong::rtl : Strong::ltr;
+    bool otherLetters = false;
+    bool anyLetter = false;
+    bool westernDigits = false;
+    bool arabicDigits = false;
+    bool signOrSpace = false;
+    bool digitsApart = false;
+    for (QChar c : part) {
+        // A part already embedded or isolated has its direction settled by whoever marked it.
+        if (isExplicitControl(c))
+            return 0;
+        if (c.isLetter()) {
+            anyLetter = true;
+            const Strong strong = strongOf(c);
+            otherLetters = otherLetters || (strong != Strong::none && strong != own);
+        } else if (c.isDigit()) {
+            if (c.direction() == QChar::DirAN)
+                arabicDigits = true;
+            else
+                westernDigits = true;
+            digitsApart = digitsApart || signOrSpace;
+        } else if (holdsDigitsApart(c)) {
+            signOrSpace = true;
+        }
+    }
+    if (otherLetters)
+        return line == Qt::RightToLeft && arabicDigits ? rightToLeftIsolate : firstStrongIsolate;
+    if (!anyLetter && digitsApart)
+        return arabicDigits && !westernDigits ? rightToLeftIsolate : leftToRightIsolate;
+    return 0;
+}
+
+QString withoutControls(const QString &text)
+{
+    QString clean;
+    clean.reserve(text.size() + 2);
+    for (QChar c : text) {
+        if (!isExplicitControl(c))
+            clean.append(c);
+    }
+    return clean;
+}
+
 } // namespace
 
 Qt::LayoutDirection BidiText::estimateDirection(const QString &text)
@@ -89,12 +151,7 @@ Qt::LayoutDirection BidiText::estimateDirection(const QString &text)
 
 QString BidiText::isolated(Qt::LayoutDirection context, const QString &text)
 {
-    QString clean;
-    clean.reserve(text.size() + 2);
-    for (QChar c : text) {
-        if (!isExplicitControl(c))
-            clean.append(c);
-    }
+    const QString clean = withoutControls(text);
     if (context == Qt::LayoutDirectionAuto)
         context = Qt::LeftToRight;
 
@@ -115,6 +172,41 @@ QString BidiText::isolated(Qt::LayoutDirection context, const QString &text)
 QString BidiText::isolated(const QWidget *context, const QString &text)
 {
     return isolated(context ? context->layoutDirection() : QGuiApplication::layoutDirection(), text);
+}
+
+bool BidiText::canTear(Qt::LayoutDirection line, const QString &part)
+{
+    return composedLineIsolate(line, part) != 0;
+}
+
+QString BidiText::piece(Qt::LayoutDirection line, const QString &part)
+{
+    const char16_t isolate = composedLineIsolate(line, part);
+    if (isolate == 0)
+        return part;
+    return QChar(isolate) + part + QChar(popDirectionalIsolate);
+}
+
+QString BidiText::joined(Qt::LayoutDirection line, const QStringList &parts, const QString &separator)
+{
+    QStringList shown;
+    for (const QString &part : parts) {
+        if (!part.isEmpty())
+            shown.append(part);
+    }
+    if (shown.size() > 1) {
+        for (QString &part : shown)
+            part = piece(line, part);
+    }
+    return shown.join(separator);
+}
+
+QString BidiText::leftToRight(const QString &text)
+{
+    const QString clean = withoutControls(text);
+    if (clean.isEmpty())
+        return clean;
+    return QChar(leftToRightIsolate) + clean + QChar(popDirectionalIsolate);
 }
 
 } // namespace velmora

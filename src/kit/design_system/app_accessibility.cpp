@@ -8,6 +8,7 @@
 #include "kit/design_system/app_image.h"
 #include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_nav_tile.h"
+#include "kit/design_system/app_painted_view.h"
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_stat_tile.h"
 #include "kit/design_system/app_tab_bar.h"
@@ -19,6 +20,9 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
+#include <QWindow>
 
 namespace velmora {
 namespace {
@@ -258,8 +262,137 @@ public:
     }
 };
 
+// One item a painted view draws: no object of its own, everything read from the view by its
+// index each time, so an item stays true as the view's data, language and size change.
+class PaintedItemAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    PaintedItemAccessible(AppPaintedView *view, int index) : m_view(view), m_index(index) {}
+
+    bool isValid() const override { return m_view && m_index < m_view->paintedItemCount(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return m_view ? QAccessible::queryAccessibleInterface(m_view) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        const AppPaintedView::Item item = m_view->paintedItem(m_index);
+        if (t == QAccessible::Name)
+            return item.name;
+        if (t == QAccessible::Description)
+            return item.description;
+        return {};
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect drawn = m_view->paintedItem(m_index).rect;
+        return drawn.isEmpty() ? QRect() : QRect(m_view->mapToGlobal(drawn.topLeft()), drawn.size());
+    }
+    QAccessible::Role role() const override
+    {
+        return isValid() && m_view->paintedItem(m_index).pressable ? QAccessible::Button : QAccessible::StaticText;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        const QRect drawn = m_view->paintedItem(m_index).rect;
+        s.invisible = !m_view->isVisible() || drawn.isEmpty();
+        s.offscreen = s.invisible || m_view->visibleRegion().intersected(drawn).isEmpty();
+        return s;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        return role() == QAccessible::Button ? QStringList{pressAction()} : QStringList();
+    }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction() && role() == QAccessible::Button && m_view->isEnabled())
+            m_view->pressPaintedItem(m_index);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<AppPaintedView> m_view;
+    int m_index;
+};
+
+// A painted view: its painted items are its children. The items' nodes are made when first
+// asked for and kept (registered, so assistive technology can hold their ids) until the view goes.
+class PaintedViewAccessible final : public QAccessibleWidget {
+public:
+    explicit PaintedViewAccessible(AppPaintedView *view) : QAccessibleWidget(view, QAccessible::Grouping) {}
+    ~PaintedViewAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_items))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    AppPaintedView *view() const { return static_cast<AppPaintedView *>(widget()); }
+
+    int childCount() const override { return view()->paintedItemCount(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        if (const auto known = m_items.constFind(index); known != m_items.cend())
+            return QAccessible::accessibleInterface(*known);
+        auto *item = new PaintedItemAccessible(view(), index);
+        m_items.insert(index, QAccessible::registerAccessibleInterface(item));
+        return item;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (auto it = m_items.cbegin(); it != m_items.cend(); ++it) {
+            if (QAccessible::accessibleInterface(it.value()) == child)
+                return it.key() < childCount() ? it.key() : -1;
+        }
+        return -1;
+    }
+    // The item drawn at a point: the smallest holding it (an entry's tile over its day), the
+    // first of those alike.
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const QPoint at = view()->mapFromGlobal(QPoint(x, y));
+        int found = -1;
+        qint64 foundArea = 0;
+        for (int i = 0; i < childCount(); ++i) {
+            const QRect drawn = view()->paintedItem(i).rect;
+            const qint64 area = qint64(drawn.width()) * drawn.height();
+            if (drawn.contains(at) && (found < 0 || area < foundArea)) {
+                found = i;
+                foundArea = area;
+            }
+        }
+        return found < 0 ? nullptr : child(found);
+    }
+
+private:
+    mutable QHash<int, QAccessible::Id> m_items;
+};
+
 QAccessibleInterface *componentFactory(QObject *object)
 {
+    if (auto *painted = qobject_cast<AppPaintedView *>(object))
+        return new PaintedViewAccessible(painted);
     if (auto *tile = qobject_cast<AppNavTile *>(object))
         return new ChoiceAccessible(
             tile, QAccessible::Button, [tile] { return tile->accessibleLabel(); }, [tile] { return tile->isSelected(); },

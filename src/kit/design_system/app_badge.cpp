@@ -288,9 +288,23 @@ void AppChip::setIcon(const AppIcon &icon)
         update();
 }
 
+void AppChip::setTone(AppTone tone)
+{
+    if (tone == m_tone)
+        return;
+    m_tone = tone;
+    refresh();
+}
+
 AppChip::Colors AppChip::colors() const
 {
     const VelmoraBrand &brand = VelmoraBrand::of(this);
+    if (m_tone != AppTone::neutral) {
+        const QColor foreground = AppTones::foregroundOf(m_tone, this);
+        QColor border = foreground;
+        border.setAlphaF(0.4f);
+        return {AppTones::backgroundOf(m_tone, this), m_selected ? brand.brand : border, foreground, foreground};
+    }
     if (m_selected)
         return {AppColors::color(AppColors::primaryContainer), brand.brandMuted, brand.brandDark, brand.brand};
     return {AppColors::color(AppColors::surface), AppColors::color(AppColors::line), AppColors::color(AppColors::ink),
@@ -344,9 +358,11 @@ void AppChip::paintEvent(QPaintEvent *)
     const Colors c = colors();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    // A toned chip shows its selection by a stronger border alone.
+    const double border = m_selected && m_tone != AppTone::neutral ? 2 : 1;
+    const QRectF box = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
     const double r = box.height() / 2;
-    p.setPen(QPen(c.border, 1));
+    p.setPen(QPen(c.border, border));
     p.setBrush(c.background);
     p.drawRoundedRect(box, r, r);
     // The hover, press and focus marks lie under the icon and the label.

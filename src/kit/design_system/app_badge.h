@@ -63,7 +63,9 @@ private:
 // colour and the label in brandDark. The chip does not change by itself: a tap (or Space/Enter)
 // emits `changed` with the state it asks for, and its owner sets it. One widget paints the pill,
 // the icon and the label (a filter offers a chip per venue; an icon view and a text widget each
-// would triple its widgets).
+// would triple its widgets). A chip of a tone other than neutral (a session that is taken, say)
+// stands on the tone's background with its label and icon in the tone's foreground, and keeps that
+// ground when selected, which then shows as a border in the brand colour.
 class AppChip : public AppTapArea {
     Q_OBJECT
 public:
@@ -75,6 +77,8 @@ public:
     void setSelected(bool selected);
     const AppIcon &icon() const;
     void setIcon(const AppIcon &icon);
+    AppTone tone() const { return m_tone; }
+    void setTone(AppTone tone);
     // The label as drawn: its text, colour and style.
     const AppTextRun *labelText() const { return &m_text; }
     // Where the icon and the label stand now (the icon's rect is empty without an icon).
@@ -111,6 +115,7 @@ private:
     PillContent content() const;
     QRect contentRect() const;
     bool m_selected;
+    AppTone m_tone = AppTone::neutral;
     AppIcon m_icon;
     AppTextRun m_text;
 };

@@ -44,6 +44,30 @@ void paintStateLayer(QPainter &p, const QPainterPath &shape, const QColor &foreg
     p.fillPath(shape, layer);
 }
 
+// A button that turns busy lets go of its pressed look and spins (when motion is on); one that
+// stops being busy stops spinning.
+void startOrStopSpinning(QAbstractButton *button, QTimer &spin, bool busy)
+{
+    if (busy) {
+        button->setDown(false);
+        if (AppMotion::enabled())
+            spin.start();
+    } else {
+        spin.stop();
+    }
+}
+
+// Tells assistive technology that the button's busy state changed.
+void tellBusyChanged(QWidget *button)
+{
+    if (QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.busy = true;
+        QAccessibleStateChangeEvent event(button, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 } // namespace
 
 // ---- AppButton -------------------------------------------------------------------------------
@@ -94,21 +118,10 @@ void AppButton::setBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
-    if (busy) {
-        setDown(false);
-        if (AppMotion::enabled())
-            m_spin.start();
-    } else {
-        m_spin.stop();
-    }
+    startOrStopSpinning(this, m_spin, busy);
     refreshCursor();
     update();
-    if (QAccessible::isActive()) {
-        QAccessible::State changed;
-        changed.busy = true;
-        QAccessibleStateChangeEvent event(this, changed);
-        QAccessible::updateAccessibility(&event);
-    }
+    tellBusyChanged(this);
 }
 
 void AppButton::setExpand(bool expand)
@@ -378,6 +391,25 @@ AppIconButton::AppIconButton(const AppIcon &icon, const QString &tooltip, int si
     setAttribute(Qt::WA_Hover);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_spin.setInterval(16);
+    connect(&m_spin, &QTimer::timeout, this, qOverload<>(&QWidget::update));
+    m_clock.start();
+}
+
+void AppIconButton::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    startOrStopSpinning(this, m_spin, busy);
+    setCursor(busy ? Qt::BusyCursor : Qt::PointingHandCursor);
+    update();
+    tellBusyChanged(this);
+}
+
+bool AppIconButton::hitButton(const QPoint &pos) const
+{
+    return !m_busy && rect().contains(pos);
 }
 
 void AppIconButton::setAppIcon(const AppIcon &icon)
@@ -419,11 +451,26 @@ void AppIconButton::paintEvent(QPaintEvent *)
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(circle.adjusted(1, 1, -1, -1));
     }
+    if (m_busy) {
+        const double side = std::min<double>(m_iconSize, std::min(width(), height()));
+        const QRectF spinner(width() / 2.0 - side / 2, height() / 2.0 - side / 2, side, side);
+        AppSpinner::paintFrame(p, spinner.adjusted(1, 1, -1, -1), 2, color,
+                               AppMotion::enabled() ? m_clock.elapsed() : 0);
+        return;
+    }
     m_icon.paint(p, QRectF(rect()), m_iconSize, color, this);
 }
 
 bool AppIconButton::event(QEvent *event)
 {
+    // A busy button takes no press from the keyboard either.
+    if (m_busy && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            event->accept();
+            return true;
+        }
+    }
     if (m_tap.follow(event))
         update();
     if (event->type() == QEvent::ToolTipChange)

@@ -104,9 +104,11 @@ private:
 };
 
 // A round icon button (the toolkit's icon button): an icon in a 40 by 40 target by default, a
-// tooltip, a hover and press halo. Emits `clicked`.
+// tooltip, a hover and press halo. Emits `clicked`. A busy button shows a spinner of the icon's
+// size in its place and ignores presses, so the first press tells at once that work has begun.
 class AppIconButton : public QAbstractButton {
     Q_OBJECT
+    Q_PROPERTY(bool busy READ isBusy WRITE setBusy)
 public:
     AppIconButton(const AppIcon &icon, const QString &tooltip, int iconSize = 24, QWidget *parent = nullptr);
 
@@ -117,6 +119,8 @@ public:
     int iconPixelSize() const { return m_iconSize; }
     // The side of the square the button takes (its tap target).
     void setTargetSize(int size);
+    bool isBusy() const { return m_busy; }
+    void setBusy(bool busy);
 
     QSize sizeHint() const override { return {m_target, m_target}; }
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -124,13 +128,17 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
+    bool hitButton(const QPoint &pos) const override;
 
 private:
     AppIcon m_icon;
     QColor m_color;
     int m_iconSize;
     int m_target = 40;
+    bool m_busy = false;
     AppTapState m_tap;
+    QTimer m_spin;
+    QElapsedTimer m_clock;
 };
 
 } // namespace velmora

@@ -1,5 +1,6 @@
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_date_field.h"
+#include "kit/design_system/app_overlay_keys.h"
 
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
@@ -182,6 +183,9 @@ void AppCalendarGrid::keyPressEvent(QKeyEvent *event)
             update();
             Q_EMIT selectedChanged(m_selected);
         }
+        // Enter picks the day and goes on to the dialog's OK; Space only picks it.
+        if (event->key() != Qt::Key_Space && inRange(m_focus))
+            event->ignore();
         return;
     default:
         QWidget::keyPressEvent(event);
@@ -337,7 +341,9 @@ AppOverlayRoute *openAppDatePicker(QWidget *context, QDate initial, QDate first,
 {
     auto *picker = new AppDatePicker(initial, first, last);
     picker->setLocale(context->locale());
-    return openAppOverlay(context, picker, AppOverlayKind::dialog);
+    AppOverlayRoute *route = openAppOverlay(context, picker, AppOverlayKind::dialog);
+    setOverlayDefaultAction(route, picker->okButton());
+    return route;
 }
 
 // ---- AppDateField ----------------------------------------------------------------------------

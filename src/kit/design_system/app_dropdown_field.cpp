@@ -21,6 +21,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora {
@@ -42,11 +43,40 @@ void AppMenuList::setIcons(const QList<AppIcon> &icons)
     update();
 }
 
+void AppMenuList::setDividersBefore(const QList<int> &rows)
+{
+    m_dividers.clear();
+    for (int row : rows) {
+        if (row > 0 && row < m_entries.size() && !m_dividers.contains(row))
+            m_dividers.append(row);
+    }
+    std::sort(m_dividers.begin(), m_dividers.end());
+    updateGeometry();
+    update();
+}
+
 namespace {
 // An entry's icon and the space after it.
 constexpr int menuIconSize = 18;
 constexpr int menuIconGap = 12;
+constexpr int menuEdge = 8;
 } // namespace
+
+QRect AppMenuList::rowRect(int index) const
+{
+    if (index < 0 || index >= m_entries.size())
+        return {};
+    const auto before = std::count_if(m_dividers.cbegin(), m_dividers.cend(), [index](int row) { return row <= index; });
+    return QRect(0, menuEdge + index * rowHeight + int(before) * dividerSpace, width(), rowHeight);
+}
+
+QRect AppMenuList::dividerRect(int index) const
+{
+    if (!m_dividers.contains(index))
+        return {};
+    const QRect row = rowRect(index);
+    return QRect(0, row.top() - dividerSpace / 2 - 1, width(), 1);
+}
 
 QSize AppMenuList::sizeHint() const
 {
@@ -56,13 +86,18 @@ QSize AppMenuList::sizeHint() const
     for (const QString &entry : m_entries)
         width = std::max(width, metrics.horizontalAdvance(entry) + 32 + iconSpace);
     // At most eight rows show; the list scrolls past that.
-    return QSize(int(std::ceil(width)), 8 + rowHeight * int(m_entries.size()) + 8);
+    return QSize(int(std::ceil(width)),
+                 menuEdge + rowHeight * int(m_entries.size()) + dividerSpace * int(m_dividers.size()) + menuEdge);
 }
 
 int AppMenuList::rowAt(int y) const
 {
-    const int row = (y - 8) / rowHeight;
-    return y >= 8 && row >= 0 && row < m_entries.size() ? row : -1;
+    for (int i = 0; i < m_entries.size(); ++i) {
+        const QRect row = rowRect(i);
+        if (y >= row.top() && y <= row.bottom())
+            return i;
+    }
+    return -1;
 }
 
 void AppMenuList::paintEvent(QPaintEvent *)
@@ -71,8 +106,10 @@ void AppMenuList::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const VelmoraBrand &brand = VelmoraBrand::of(this);
     p.setFont(AppTypography::font(AppTextStyle::bodyLarge));
+    for (int divider : std::as_const(m_dividers))
+        p.fillRect(dividerRect(divider), AppColors::color(AppColors::line));
     for (int i = 0; i < m_entries.size(); ++i) {
-        const QRect row(0, 8 + i * rowHeight, width(), rowHeight);
+        const QRect row = rowRect(i);
         if (i == m_current)
             p.fillRect(row, brand.brandSoft);
         if (i == m_highlight)

@@ -24,10 +24,18 @@ public:
 
     // An 18-pixel icon before each entry's text, in the entry's text colour (none: text only).
     void setIcons(const QList<AppIcon> &icons);
+    // Groups the entries: a thin line stands before each of these rows (the first row takes none).
+    void setDividersBefore(const QList<int> &rows);
+    QList<int> dividersBefore() const { return m_dividers; }
 
     int highlighted() const { return m_highlight; }
+    // Where an entry's row stands, and where the divider before it does (empty without one).
+    QRect rowRect(int index) const;
+    QRect dividerRect(int index) const;
     QSize sizeHint() const override;
     static constexpr int rowHeight = 48;
+    // The room a divider takes between two groups, its line in the middle.
+    static constexpr int dividerSpace = 9;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -43,6 +51,7 @@ private:
 
     QStringList m_entries;
     QList<AppIcon> m_icons;
+    QList<int> m_dividers;
     int m_current;
     int m_highlight;
 };

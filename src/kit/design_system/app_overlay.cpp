@@ -1,6 +1,8 @@
 #include "kit/design_system/app_overlay.h"
+#include "kit/design_system/app_overlay_keys.h"
 
 #include "platform/state/view_binding.h"
+#include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_motion.h"
 #include "kit/design_system/app_page.h"
@@ -293,6 +295,15 @@ protected:
                 m_route->requestDismiss();
             return;
         }
+        // Enter that nothing inside took (a line editor lets it through; a multi-line one, a
+        // button, a chip or a list keeps it) presses the overlay's default action.
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !m_leaving) {
+            event->accept();
+            if (!event->isAutoRepeat() && !m_enterTaken)
+                pressDefaultAction();
+            m_enterTaken = false;
+            return;
+        }
         QWidget::keyPressEvent(event);
     }
 
@@ -318,8 +329,11 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::Resize)
+        if (watched == m_window && event->type() == QEvent::Resize) {
+            // A new window size places the dialog afresh (centred).
+            m_bottomEdge = -1;
             relayout();
+        }
         else if ((watched == m_content || watched == m_panel) && event->type() == QEvent::LayoutRequest)
             QTimer::singleShot(0, this, &AppOverlayLayer::relayout);
         else if (watched == m_anchor && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
@@ -348,7 +362,14 @@ private Q_SLOTS:
                 layout->setContentsMargins(0, dialogTopInset, 0, 0);
                 const int w = std::max(0, std::min(560, W - 2 * sheetDialogMargin));
                 const int h = std::min(dialogTopInset + heightFor(m_content, w), std::max(0, H - 2 * sheetDialogMargin));
-                m_target = QRect((W - w) / 2, (H - h) / 2, w, h);
+                int y = (H - h) / 2;
+                if (m_keepBottom) {
+                    // The bottom edge stays; the top moves, within the window's margins.
+                    if (m_bottomEdge >= 0)
+                        y = std::clamp(m_bottomEdge - h, sheetDialogMargin, std::max(sheetDialogMargin, H - sheetDialogMargin - h));
+                    m_bottomEdge = y + h;
+                }
+                m_target = QRect((W - w) / 2, y, w, h);
             }
             break;
         case AppOverlayKind::dialog: {
@@ -393,7 +414,37 @@ private Q_SLOTS:
         placePanel();
     }
 
+public:
+    void setDefaultAction(QAbstractButton *button) { m_defaultAction = button; }
+    QAbstractButton *defaultAction() const { return m_defaultAction; }
+    void enterTaken()
+    {
+        // For the key press being delivered now only: it reaches the layer before the event loop
+        // runs again.
+        m_enterTaken = true;
+        QTimer::singleShot(0, this, [this] { m_enterTaken = false; });
+    }
+
+    void keepBottomEdge()
+    {
+        if (!m_keepBottom) {
+            m_keepBottom = true;
+            m_bottomEdge = m_target.bottom() + 1;
+        }
+    }
+
 private:
+    void pressDefaultAction()
+    {
+        QAbstractButton *button = m_defaultAction;
+        if (!button || !m_panel->isAncestorOf(button) || !button->isVisibleTo(m_panel) || !button->isEnabled())
+            return;
+        if (auto *appButton = qobject_cast<AppButton *>(button);
+            appButton && (appButton->isBusy() || appButton->variant() == AppButtonVariant::destructive))
+            return;
+        button->click();
+    }
+
     // The focus goes back to what the member was using when the overlay opened; when that has gone
     // (the page reloaded it), to the page the overlay belongs to. Never to whatever comes next in
     // the window's focus chain.
@@ -447,6 +498,10 @@ private:
     QVariantAnimation m_animation;
     double m_progress = 1;
     int m_dragOffset = 0;
+    QPointer<QAbstractButton> m_defaultAction;
+    bool m_enterTaken = false;
+    bool m_keepBottom = false;
+    int m_bottomEdge = -1; // where the bottom edge is kept (-1: not placed yet)
     bool m_leaving = false;
     bool m_gone = false;
     ContainerClosingWatch m_scopeClosing;
@@ -582,6 +637,37 @@ AppOverlayRoute *openAppOverlay(QWidget *context, QWidget *content, AppOverlayKi
     new AppOverlayLayer(window, content, kind, anchor, route, findContainer(context), owner,
                         focusToReturnTo(context, owner));
     return route;
+}
+
+namespace {
+AppOverlayLayer *layerOf(const AppOverlayRoute *route)
+{
+    return route ? qobject_cast<AppOverlayLayer *>(route->parent()) : nullptr;
+}
+} // namespace
+
+void setOverlayDefaultAction(AppOverlayRoute *route, QAbstractButton *button)
+{
+    if (AppOverlayLayer *layer = layerOf(route))
+        layer->setDefaultAction(button);
+}
+
+QAbstractButton *overlayDefaultAction(const QWidget *view)
+{
+    AppOverlayLayer *layer = layerOf(AppOverlayRoute::of(view));
+    return layer ? layer->defaultAction() : nullptr;
+}
+
+void overlayEnterTaken(const QWidget *view)
+{
+    if (AppOverlayLayer *layer = layerOf(AppOverlayRoute::of(view)))
+        layer->enterTaken();
+}
+
+void keepOverlayBottomEdge(AppOverlayRoute *route)
+{
+    if (AppOverlayLayer *layer = layerOf(route))
+        layer->keepBottomEdge();
 }
 
 } // namespace velmora

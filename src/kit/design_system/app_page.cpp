@@ -1,4 +1,5 @@
 #include "kit/design_system/app_page.h"
+#include "kit/design_system/app_detail_side.h"
 
 #include "platform/async/fire_and_forget.h"
 
@@ -11,6 +12,8 @@
 #include "kit/design_system/velmora_brand.h"
 #include "kit/responsive/window_size.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QEvent>
 #include <QKeyEvent>
@@ -19,6 +22,7 @@
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -192,6 +196,149 @@ void AppPageBack::set(const QString &label, std::function<void()> onBack)
 
 // ---- AppPage ---------------------------------------------------------------------------------
 
+namespace {
+// Set on views that move with the page's scroll by themselves.
+constexpr const char *pageFollowsViewProperty = "velmoraFollowsView";
+} // namespace
+
+namespace {
+// The page's scroll area. Qt moves the focus on by the path of Tab when the focused control is
+// hidden (a view rebuilt after a reload hides its old buttons), and a scroll area then scrolls to
+// whatever control comes next in the window's chain, often far down the page: the page jumped
+// while the person looked at it. Only a move the person asked for (Tab, Shift+Tab) brings the
+// control that takes the focus into view.
+class PageScrollArea final : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        const QWidget *leaving = QApplication::focusWidget();
+        if (leaving && isAncestorOf(leaving) && !leaving->isVisible())
+            return QWidget::focusNextPrevChild(next);
+        return QScrollArea::focusNextPrevChild(next);
+    }
+};
+
+// Keeps what is under the pointer in place while the page's content is laid out again. The
+// control last pressed is the anchor (after a scroll that took it out of view: the one under the
+// pointer, else the focused one); when views above it appear, grow, shrink or go, the scroll
+// follows so that the anchor stays where it was on screen. A scroll that the content's shrinking
+// forced (its end came up) is not the person's: when the content grows back, so does the scroll
+// (a reload that rebuilds the views keeps the page where it was). Views that follow the scroll
+// themselves (a detail layout's side column kept in view) are never the anchor.
+class PageScrollAnchor final : public QObject {
+public:
+    PageScrollAnchor(QScrollArea *area, QWidget *column) : QObject(area), m_area(area), m_column(column)
+    {
+        QScrollBar *bar = area->verticalScrollBar();
+        connect(bar, &QScrollBar::rangeChanged, this, &PageScrollAnchor::keep);
+        connect(bar, &QScrollBar::valueChanged, this, &PageScrollAnchor::scrolled);
+        // Presses and moves anywhere: the anchor is whatever the person pressed on this page, and
+        // a move of it or of any view between it and the column moves it on screen.
+        qApp->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched->isWidgetType()) {
+            auto *pressed = static_cast<QWidget *>(watched);
+            // A press the pressed control left goes on to its parents: the first one counts.
+            if (m_column->isAncestorOf(pressed) && !(m_anchor && (pressed == m_anchor || pressed->isAncestorOf(m_anchor))))
+                setAnchor(pressed);
+        } else if (type == QEvent::Move && m_anchor) {
+            for (const QPointer<QWidget> &up : std::as_const(m_chain)) {
+                if (up.data() == watched) {
+                    keep();
+                    break;
+                }
+            }
+        }
+        return false;
+    }
+
+private:
+    int topOf(const QWidget *w) const { return w->mapTo(m_column, QPoint(0, 0)).y(); }
+
+    bool usable(const QWidget *w) const
+    {
+        if (!w || !w->isVisible() || !m_column->isAncestorOf(w))
+            return false;
+        for (const QWidget *up = w; up && up != m_column; up = up->parentWidget()) {
+            if (up->property(pageFollowsViewProperty).toBool())
+                return false;
+        }
+        return true;
+    }
+
+    bool inView(const QWidget *w) const
+    {
+        if (!usable(w))
+            return false;
+        const QRect shown(w->mapTo(m_area->viewport(), QPoint(0, 0)), w->size());
+        return shown.intersects(m_area->viewport()->rect());
+    }
+
+    void setAnchor(QWidget *w)
+    {
+        m_chain.clear();
+        m_anchor = usable(w) ? w : nullptr;
+        if (!m_anchor)
+            return;
+        for (QWidget *up = m_anchor; up && up != m_column; up = up->parentWidget())
+            m_chain.append(up);
+        m_want = m_area->verticalScrollBar()->value();
+        m_inView = topOf(m_anchor) - m_want;
+    }
+
+    void keep()
+    {
+        if (m_keeping)
+            return;
+        if (usable(m_anchor))
+            m_want = topOf(m_anchor) - m_inView;
+        QScrollBar *bar = m_area->verticalScrollBar();
+        if (bar->value() == std::clamp(m_want, bar->minimum(), bar->maximum()))
+            return;
+        m_keeping = true;
+        bar->setValue(m_want);
+        m_keeping = false;
+    }
+
+    void scrolled(int value)
+    {
+        if (m_keeping)
+            return;
+        const QScrollBar *bar = m_area->verticalScrollBar();
+        if ((value == bar->maximum() && m_want > value) || (value == bar->minimum() && m_want < value))
+            return;
+        // The person's scroll, or a view brought into view: the anchor is taken afresh.
+        m_want = value;
+        QWidget *next = m_anchor && inView(m_anchor) ? m_anchor.data() : nullptr;
+        QWidget *view = m_area->viewport();
+        const QPoint pointer = view->mapFromGlobal(QCursor::pos());
+        if (!next && view->rect().contains(pointer)) {
+            QWidget *under = m_column->childAt(m_column->mapFrom(view, pointer));
+            if (under && inView(under))
+                next = under;
+        }
+        if (!next && QApplication::focusWidget() && inView(QApplication::focusWidget()))
+            next = QApplication::focusWidget();
+        setAnchor(next);
+    }
+
+    QScrollArea *m_area;
+    QWidget *m_column;
+    QPointer<QWidget> m_anchor;
+    QList<QPointer<QWidget>> m_chain;
+    int m_want = 0;   // the scroll the page should have
+    int m_inView = 0; // the anchor's top in the view
+    bool m_keeping = false;
+};
+} // namespace
+
 // The scrolling column of a page: every piece at the same side insets, which are the side inset of
 // the window class or, on wide pages, whatever keeps the content 1280 wide and centred.
 class PageColumnLayout final : public AppItemsLayout {
@@ -246,7 +393,7 @@ protected:
 };
 
 AppPage::AppPage(const QString &title, QWidget *parent)
-    : QWidget(parent), m_scroll(new QScrollArea), m_column(new QWidget), m_layout(new PageColumnLayout(m_column)),
+    : QWidget(parent), m_scroll(new PageScrollArea), m_column(new QWidget), m_layout(new PageColumnLayout(m_column)),
       m_top(new QWidget), m_topLayout(new QVBoxLayout(m_top)), m_back(new AppButton(QString(), AppButtonVariant::ghost)),
       m_backGap(new QWidget), m_header(new AppPageHeader(title)), m_headerGap(new QWidget),
       m_spinner(new AppSpinner(24, 2.5, this))
@@ -268,6 +415,7 @@ AppPage::AppPage(const QString &title, QWidget *parent)
     m_scroll->setWidget(m_column);
     m_column->setAutoFillBackground(false); // the scroll area turned it on: the page colour shows
     m_scroll->viewport()->installEventFilter(this);
+    new PageScrollAnchor(m_scroll, m_column);
 
     // The back button: the toolkit's text button, back arrow and label in the brand colour.
     m_back->setLeadingIcon(AppIcon::arrowBack());
@@ -502,6 +650,23 @@ public:
         m_narrowGap = narrowGap;
     }
     bool twoColumns(int width) const { return width >= AppDetailLayout::twoColumnsFrom; }
+    // The side column's height at the layout's `width` in two columns.
+    int sideHeight(int width) const
+    {
+        const int sideW = std::min(m_sideWidth, std::max(0, width - m_wideGap));
+        return stack(m_side, 0, 0, sideW, false, QRect());
+    }
+    // Moves the side column down by `offset` (placing it again at once when it changed).
+    void setSideOffset(int offset)
+    {
+        if (offset == m_sideOffset)
+            return;
+        m_sideOffset = offset;
+        if (geometry().isValid())
+            arrange(geometry(), true);
+    }
+    int sideOffset() const { return m_sideOffset; }
+    const QList<QWidget *> &sideViews() const { return m_side; }
 
 private:
     QLayoutItem *itemOf(QWidget *w) const
@@ -537,7 +702,7 @@ private:
             const int sideW = std::min(m_sideWidth, std::max(0, width - m_wideGap));
             const int mainW = std::max(0, width - m_wideGap - sideW);
             const int mh = stack(m_main, rect.x(), rect.y(), mainW, apply, rect);
-            const int sh = stack(m_side, rect.x() + mainW + m_wideGap, rect.y(), sideW, apply, rect);
+            const int sh = stack(m_side, rect.x() + mainW + m_wideGap, rect.y() + m_sideOffset, sideW, apply, rect);
             return std::max(mh, sh);
         }
         QList<QWidget *> order = m_narrow;
@@ -573,6 +738,7 @@ private:
     int m_sideWidth;
     int m_wideGap = 24;
     int m_narrowGap = 16;
+    int m_sideOffset = 0;
 };
 
 AppDetailLayout::AppDetailLayout(QWidget *parent, int sideWidth)
@@ -598,6 +764,95 @@ void AppDetailLayout::setNarrowOrder(const QList<QWidget *> &order)
 bool AppDetailLayout::isTwoColumns() const
 {
     return m_layout->twoColumns(width());
+}
+
+namespace {
+// Follows the scroll of the page around a detail layout and moves its side column down with it.
+class DetailSideKeeper final : public QObject {
+public:
+    static constexpr const char *name = "velmoraDetailSideKeeper";
+
+    explicit DetailSideKeeper(AppDetailLayout *layout) : QObject(layout), m_layout(layout)
+    {
+        setObjectName(QLatin1String(name));
+        // The side views move with the scroll: what the page keeps in place is never one of them.
+        for (QWidget *side : static_cast<DetailLayout *>(layout->layout())->sideViews())
+            side->setProperty(pageFollowsViewProperty, true);
+        layout->installEventFilter(this);
+        watchScrollArea();
+        follow();
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_layout) {
+            switch (event->type()) {
+            case QEvent::ParentChange:
+            case QEvent::Show:
+                watchScrollArea();
+                follow();
+                break;
+            case QEvent::Resize:
+            case QEvent::LayoutRequest:
+                // After the layout has placed its views at the new size.
+                QTimer::singleShot(0, this, &DetailSideKeeper::follow);
+                break;
+            default: break;
+            }
+        } else if (m_area && watched == m_area->viewport() && event->type() == QEvent::Resize) {
+            follow();
+        }
+        return false;
+    }
+
+    void follow()
+    {
+        auto *detail = static_cast<DetailLayout *>(m_layout->layout());
+        int offset = 0;
+        if (m_area && m_layout->isTwoColumns() && m_layout->isVisible()) {
+            QWidget *view = m_area->viewport();
+            // Where the top of the view is, in the layout's own coordinates.
+            const int viewTop = -m_layout->mapTo(view, QPoint(0, 0)).y();
+            const int side = detail->sideHeight(m_layout->width());
+            if (side + 2 * AppGaps::xl <= view->height())
+                offset = std::clamp(viewTop + AppGaps::xl, 0, std::max(0, m_layout->height() - side));
+        }
+        detail->setSideOffset(offset);
+    }
+
+private:
+    void watchScrollArea()
+    {
+        QScrollArea *area = nullptr;
+        for (QWidget *w = m_layout->parentWidget(); w && !area; w = w->parentWidget())
+            area = qobject_cast<QScrollArea *>(w);
+        if (area == m_area)
+            return;
+        if (m_area) {
+            m_area->viewport()->removeEventFilter(this);
+            disconnect(m_area->verticalScrollBar(), nullptr, this, nullptr);
+        }
+        m_area = area;
+        if (area) {
+            area->viewport()->installEventFilter(this);
+            connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, &DetailSideKeeper::follow);
+        }
+    }
+
+    AppDetailLayout *m_layout;
+    QPointer<QScrollArea> m_area;
+};
+} // namespace
+
+void keepDetailSideInView(AppDetailLayout *layout)
+{
+    if (layout && !layout->findChild<QObject *>(QLatin1String(DetailSideKeeper::name), Qt::FindDirectChildrenOnly))
+        new DetailSideKeeper(layout);
+}
+
+int detailSideOffset(const AppDetailLayout *layout)
+{
+    return static_cast<const DetailLayout *>(layout->layout())->sideOffset();
 }
 
 AppDetailSlivers::AppDetailSlivers(QWidget *main, QWidget *side, int sideWidth, QWidget *parent)

@@ -165,7 +165,7 @@ void AppCardRow::arrange()
 {
     if (!m_trailing)
         return;
-    const bool stacked = WindowSizeContext::largeText(this);
+    const bool stacked = WindowSizeContext::largeText(this) || width() < m_stackBelow;
     if (m_arranged && stacked == m_stacked)
         return;
     m_stacked = stacked;
@@ -185,6 +185,18 @@ void AppCardRow::arrange()
         m_row->addSpacing(AppGaps::l);
         m_row->addWidget(m_trailing, 0, Qt::AlignTop);
     }
+}
+
+void AppCardRow::setStackBelow(int width)
+{
+    m_stackBelow = width;
+    arrange();
+}
+
+void AppCardRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    arrange();
 }
 
 void AppCardRow::changeEvent(QEvent *event)

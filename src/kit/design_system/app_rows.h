@@ -82,11 +82,16 @@ private:
 };
 
 // A list row: `leading`, 16, `body` taking the free width and, when given, 12 and `trailing`, all
-// aligned at the top; under large text `trailing` moves under the body (8 below, at the start).
+// aligned at the top; under large text, or in a row narrower than `setStackBelow`'s width,
+// `trailing` moves under the body (8 below, at the start).
 class AppCardRow : public QWidget {
     Q_OBJECT
 public:
     AppCardRow(QWidget *leading, QWidget *body, QWidget *trailing = nullptr, QWidget *parent = nullptr);
+
+    // The narrowest row that keeps `trailing` beside the body (0, the default: any): a body whose
+    // content must not be cut asks for the room it needs.
+    void setStackBelow(int width);
 
     QWidget *leading() const { return m_leading; }
     QWidget *body() const { return m_body; }
@@ -96,6 +101,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void arrange();
@@ -106,6 +112,7 @@ private:
     QPointer<QWidget> m_trailing;
     bool m_stacked = false;
     bool m_arranged = false;
+    int m_stackBelow = 0;
 };
 
 } // namespace velmora

@@ -25,6 +25,9 @@ AppSearchField::AppSearchField(const QString &hint, const QString &clearTooltip,
     m_line->setPlaceholderText(hint);
     m_line->setAccessibleName(hint);
     m_box->setEditor(m_line);
+    // The field is its line: focus given to the field (a page's search key, a picker opening its
+    // search) lands where the typing goes, and Tab stops once.
+    setFocusProxy(m_line);
     m_clear->setIconColor(AppColors::color(AppColors::faintInk));
     m_clear->hide();
     m_box->addTrailing(m_clear);

@@ -1,5 +1,6 @@
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_sheet.h"
+#include "kit/design_system/app_overlay_keys.h"
 
 #include "platform/state/view_binding.h"
 #include "kit/design_system/app_colors.h"
@@ -72,18 +73,20 @@ public:
         auto *wrap = new AppWrapLayout(actions, 8, 8);
         wrap->setLineAlignment(Qt::AlignTrailing);
         auto *cancel = new AppButton(cancelLabel, AppButtonVariant::ghost, AppButtonSize::medium);
-        auto *confirm = new AppButton(confirmLabel,
+        m_confirm = new AppButton(confirmLabel,
                                       destructive ? AppButtonVariant::destructive : AppButtonVariant::primary,
                                       AppButtonSize::medium);
         cancel->setObjectName(QStringLiteral("cancel"));
-        confirm->setObjectName(QStringLiteral("confirm"));
+        m_confirm->setObjectName(QStringLiteral("confirm"));
         wrap->addWidget(cancel);
-        wrap->addWidget(confirm);
+        wrap->addWidget(m_confirm);
         column->addWidget(actions);
         connect(cancel, &AppButton::clicked, this, [this] { closeWith(false); });
-        connect(confirm, &AppButton::clicked, this, [this] { closeWith(true); });
+        connect(m_confirm, &AppButton::clicked, this, [this] { closeWith(true); });
         setAccessibleName(title);
     }
+
+    AppButton *confirmButton() const { return m_confirm; }
 
     QSize sizeHint() const override
     {
@@ -101,6 +104,7 @@ private:
 
     AppText *m_title;
     AppText *m_message;
+    AppButton *m_confirm;
 };
 
 } // namespace
@@ -121,8 +125,10 @@ AppOverlayRoute *openAppSheet(QWidget *context, QWidget *content)
 AppOverlayRoute *openAppConfirmDialog(QWidget *context, const QString &title, const QString &message,
                                       const QString &confirmLabel, const QString &cancelLabel, bool destructive)
 {
-    auto *route = openAppOverlay(context, new ConfirmDialog(title, message, confirmLabel, cancelLabel, destructive),
-                                 AppOverlayKind::dialog);
+    auto *dialog = new ConfirmDialog(title, message, confirmLabel, cancelLabel, destructive);
+    auto *route = openAppOverlay(context, dialog, AppOverlayKind::dialog);
+    // Enter says yes to a question ("Extend the hold?"); a destructive yes is never the default.
+    setOverlayDefaultAction(route, dialog->confirmButton());
     return route;
 }
 
@@ -193,6 +199,7 @@ AppFormSheet::AppFormSheet(const QString &title, const QString &submitLabel, con
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_submit->setObjectName(QStringLiteral("submit"));
     m_deleteIcon->setIconColor(AppColors::color(AppColors::error));
+    m_deleteButton->setVariant(AppButtonVariant::destructive);
     m_deleteButton->hide();
     m_deleteIcon->hide();
 
@@ -280,8 +287,12 @@ void AppFormSheet::setError(const QString &error)
 {
     m_banner->setMessage(error);
     const bool shown = !error.isEmpty();
-    if (!shown && !m_banner->isHidden() && isVisible())
-        m_heightFloor = std::max(m_heightFloor, height());
+    // The banner comes and goes at the top; the sheet grows and shrinks there too, so the
+    // actions under the pointer stay where they are and no empty room is left when it goes.
+    if (shown == m_banner->isHidden()) {
+        if (AppOverlayRoute *route = AppOverlayRoute::of(this))
+            keepOverlayBottomEdge(route);
+    }
     m_banner->setVisible(shown);
     m_bannerGap->setVisible(shown);
     if (shown)
@@ -356,6 +367,8 @@ void AppFormSheet::syncRoute()
 {
     if (AppOverlayRoute *route = AppOverlayRoute::of(this)) {
         route->setDismissBlocked(m_busy);
+        // Enter in a field submits the form (never a destructive submit: the route refuses those).
+        setOverlayDefaultAction(route, m_submit);
         route->setDismissGuard([sheet = QPointer<AppFormSheet>(this)] { return !sheet || sheet->letGo(); });
     }
 }
@@ -406,7 +419,7 @@ int AppFormSheet::fixedPartsHeight(int width) const
 
 int AppFormSheet::heightForWidth(int width) const
 {
-    int total = std::max(fixedPartsHeight(width) + bodyContentHeight(width), m_heightFloor);
+    int total = fixedPartsHeight(width) + bodyContentHeight(width);
     // At most 90 % of the window's height; the body scrolls beyond that.
     if (window() != this)
         total = std::min(total, int(std::floor(window()->height() * 0.9)));

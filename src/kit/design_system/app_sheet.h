@@ -176,9 +176,6 @@ private:
     QPointer<QWidget> m_opener;
     friend AppOverlayRoute *openAppSheet(QWidget *, QWidget *);
     QPointer<AppOverlayRoute> m_discardQuestion;
-    // The height the sheet had when its error banner last went: it keeps it, so that nothing
-    // moves under the pointer while the member corrects a field.
-    int m_heightFloor = 0;
 };
 
 } // namespace velmora

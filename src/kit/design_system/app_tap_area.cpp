@@ -1,11 +1,14 @@
 #include "kit/design_system/app_tap_area.h"
 
+#include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/velmora_brand.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace velmora {
 
@@ -77,12 +80,45 @@ void AppTapArea::mouseReleaseEvent(QMouseEvent *event)
         Q_EMIT tapped();
 }
 
+namespace {
+// The arrow keys move the focus between the chips of one group (the chips beside each other under
+// the same parent), in reading order: Right goes on in English and back in Arabic. False when
+// `chip` is no chip or the key is no arrow along the line.
+bool moveAlongChips(QWidget *chip, QKeyEvent *event)
+{
+    const int key = event->key();
+    if (!qobject_cast<AppChip *>(chip) || !chip->parentWidget() || (key != Qt::Key_Left && key != Qt::Key_Right)
+        || event->modifiers() != Qt::NoModifier)
+        return false;
+    const bool rightToLeft = chip->layoutDirection() == Qt::RightToLeft;
+    QList<AppChip *> group;
+    for (AppChip *other : chip->parentWidget()->findChildren<AppChip *>(Qt::FindDirectChildrenOnly))
+        if (other->isVisible() && other->isEnabled() && other->isTapEnabled())
+            group << other;
+    // Reading order: line by line, each from its start side.
+    std::sort(group.begin(), group.end(), [rightToLeft](const AppChip *a, const AppChip *b) {
+        if (a->y() != b->y())
+            return a->y() < b->y();
+        return rightToLeft ? a->x() > b->x() : a->x() < b->x();
+    });
+    const bool forward = (key == Qt::Key_Right) != rightToLeft;
+    const qsizetype to = group.indexOf(static_cast<AppChip *>(chip)) + (forward ? 1 : -1);
+    if (to >= 0 && to < group.size() && group.contains(static_cast<AppChip *>(chip)))
+        group[to]->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+} // namespace
+
 void AppTapArea::keyPressEvent(QKeyEvent *event)
 {
     const int key = event->key();
     if (m_tapEnabled && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter)) {
         event->accept();
         Q_EMIT tapped();
+        return;
+    }
+    if (moveAlongChips(this, event)) {
+        event->accept();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -1,4 +1,5 @@
 #include "kit/design_system/app_text_field.h"
+#include "kit/design_system/app_overlay_keys.h"
 
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
@@ -11,6 +12,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QStyle>
@@ -237,8 +239,16 @@ void AppTextField::buildEditor()
         m_line->setAttribute(Qt::WA_MacShowFocusRect, false);
         connect(m_line, &QLineEdit::textEdited, this, &AppTextField::onUserEdit);
         connect(m_line, &QLineEdit::returnPressed, this, [this] {
+            // A field whose owner acts on Enter (a tag editor adds its tag, a sheet's last field
+            // submits) keeps it from the overlay's default action.
+            const bool ownAction = isSignalConnected(QMetaMethod::fromSignal(&AppTextField::submitted));
+            if (ownAction)
+                overlayEnterTaken(this);
             Q_EMIT submitted(text());
-            if (m_action.value_or(AppInputAction::next) == AppInputAction::next)
+            // In an overlay with a default action, Enter goes on to it (a form's submit) and the
+            // focus stays; elsewhere a field asked to go on hands the focus to the next one.
+            const bool toOverlay = !ownAction && overlayDefaultAction(this);
+            if (!toOverlay && m_action.value_or(AppInputAction::next) == AppInputAction::next)
                 focusNextPrevChild(true);
         });
         m_box->setEditor(m_line);
@@ -361,8 +371,12 @@ void AppTextField::refreshLines()
     const double line = metrics.lineSpacing();
     // A plain text layout measures its document in lines, wrapped lines included.
     const double content = m_multi->document()->documentLayout()->documentSize().height();
-    const int lines = std::clamp(int(std::ceil(content - 0.01)), minLines(), m_maxLines);
+    const int contentLines = int(std::ceil(content - 0.01));
+    const int lines = std::clamp(contentLines, minLines(), m_maxLines);
     m_box->setFixedHeight(int(std::ceil(lines * line)) + 28);
+    // The scroll handle only for a text longer than the field: a short or empty one has nothing to
+    // scroll, even when the editor's few pixels of rounding would let it move a little.
+    m_multi->setVerticalScrollBarPolicy(contentLines > lines ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     const QMargins sides = startEndMargins(m_box->layout());
     setStartEndMargins(m_box->layout(), QMargins(sides.left(), 14, sides.right(), 14));
 }

@@ -1,4 +1,5 @@
 #include "kit/design_system/app_time_field.h"
+#include "kit/design_system/app_overlay_keys.h"
 
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
@@ -211,16 +212,6 @@ AppTimePicker::AppTimePicker(LocalTime initial, QWidget *parent)
     setFocusProxy(m_hour->numberBox());
 }
 
-void AppTimePicker::keyPressEvent(QKeyEvent *event)
-{
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (AppOverlayRoute *route = AppOverlayRoute::of(this))
-            route->close(time());
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 LocalTime AppTimePicker::time() const
 {
     const int hour12 = m_hour->value() % 12;
@@ -265,6 +256,8 @@ AppOverlayRoute *openAppTimePicker(QWidget *context, LocalTime initial)
     auto *picker = new AppTimePicker(initial);
     picker->setLocale(context->locale());
     AppOverlayRoute *route = openAppOverlay(context, picker, AppOverlayKind::dialog);
+    // Enter confirms the time, from either number box.
+    setOverlayDefaultAction(route, picker->okButton());
     picker->setFocus(Qt::PopupFocusReason);
     return route;
 }

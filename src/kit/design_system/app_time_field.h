@@ -63,8 +63,6 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
-    // Enter or Return confirms, as OK does (a focused Cancel, AM or PM button takes its own).
-    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void setAfternoon(bool pm);

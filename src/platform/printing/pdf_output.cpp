@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QMutex>
 #include <QSaveFile>
 
@@ -13,7 +14,11 @@ namespace velmora {
 QString suggestedPdfPath(const QString &fileName)
 {
     const QString name = QFileInfo(fileName).fileName();
-    return QDir::home().filePath(name.isEmpty() ? QStringLiteral("document.pdf") : name);
+    // Documents go where the system keeps them; a desk without that folder (or with none set up)
+    // starts in the home folder instead of a folder the dialog could not open.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QDir folder = !documents.isEmpty() && QDir(documents).exists() ? QDir(documents) : QDir::home();
+    return folder.filePath(name.isEmpty() ? QStringLiteral("document.pdf") : name);
 }
 
 void writePdfFile(const QString &path, const QByteArray &pdf)

@@ -30,7 +30,8 @@ public:
 };
 
 // Where a save dialog starts: `fileName` (only its last part; "document.pdf" when empty) in the
-// user's home folder.
+// user's documents folder (QStandardPaths::DocumentsLocation), or in the home folder when that
+// folder does not exist.
 QString suggestedPdfPath(const QString &fileName);
 
 // Writes `pdf` to `path` as a whole (a failed write leaves any earlier file untouched).

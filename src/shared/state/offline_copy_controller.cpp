@@ -20,10 +20,8 @@ OfflineCopyState OfflineCopyController::build(Ref ref)
         [ref] {
             if (!ref.mounted())
                 return;
-            for (const NotifierProvider<Revision> *counter :
-                 {&bookingsRevisionProvider, &operationsRevisionProvider, &expensesRevisionProvider,
-                  &venuesRevisionProvider, &payrollRevisionProvider, &requestsRevisionProvider})
-                ref.read(counter->notifier()).bump();
+            bumpRevisions(ref, {&bookingsRevisionProvider, &operationsRevisionProvider, &expensesRevisionProvider,
+                                &venuesRevisionProvider, &payrollRevisionProvider, &requestsRevisionProvider});
         });
     ref.onDispose([connections] {
         for (const QMetaObject::Connection &connection : connections)

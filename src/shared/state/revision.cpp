@@ -1,5 +1,7 @@
 #include "shared/state/revision.h"
 
+#include "kit/language/locale_controller.h"
+
 namespace velmora {
 
 const NotifierProvider<Revision> operationsRevisionProvider{{.name = "operationsRevisionProvider"}};
@@ -11,14 +13,28 @@ const NotifierProvider<Revision> expensesRevisionProvider{{.name = "expensesRevi
 const NotifierProvider<Revision> venuesRevisionProvider{{.name = "venuesRevisionProvider"}};
 const NotifierProvider<Revision> currencyRevisionProvider{{.name = "currencyRevisionProvider"}};
 
+const RevisionCounters &everyRevision()
+{
+    static const RevisionCounters counters{&currencyRevisionProvider, &operationsRevisionProvider,
+                                           &requestsRevisionProvider, &bookingLinksRevisionProvider,
+                                           &bookingsRevisionProvider, &payrollRevisionProvider,
+                                           &expensesRevisionProvider, &venuesRevisionProvider};
+    return counters;
+}
+
 void organizationCurrencyChanged(const Ref &ref)
 {
-    // The currency first: caches of amounts are dropped before any list reads again.
-    for (const NotifierProvider<Revision> *counter :
-         {&currencyRevisionProvider, &operationsRevisionProvider, &requestsRevisionProvider,
-          &bookingLinksRevisionProvider, &bookingsRevisionProvider, &payrollRevisionProvider,
-          &expensesRevisionProvider, &venuesRevisionProvider})
-        ref.read(counter->notifier()).bump();
+    bumpRevisions(ref, everyRevision());
+}
+
+ProviderSubscription rereadOnLanguageChange(ProviderContainer &container)
+{
+    // The locale's holder, which every request reads, changes before the locale's state: the
+    // reloads this starts already ask in the new language.
+    return container.listen(localeProvider, [weak = container.weak()](const QLocale &) {
+        if (ProviderContainer *current = weak.get())
+            bumpRevisions(*current, everyRevision());
+    });
 }
 
 } // namespace velmora

@@ -10,6 +10,8 @@
 #include "platform/state/providers.h"
 #include "platform/state/submit_controller.h"
 
+#include <QList>
+
 namespace velmora {
 
 // Operations: event writes (crew, checklist, stock use, notes, run sheet), task save, status and
@@ -54,9 +56,30 @@ extern const NotifierProvider<Revision> venuesRevisionProvider;
 // amount of the new currency.
 extern const NotifierProvider<Revision> currencyRevisionProvider;
 
+// Some revision counters, in the order they are bumped.
+using RevisionCounters = QList<const NotifierProvider<Revision> *>;
+
+// Every counter of what is read from the server, the currency's first: caches of amounts are
+// dropped before any list reads again.
+const RevisionCounters &everyRevision();
+
+// Bumps each counter once, in order, through `owner`: a provider's `Ref` or a container.
+template <typename Owner>
+void bumpRevisions(Owner &&owner, const RevisionCounters &counters)
+{
+    for (const NotifierProvider<Revision> *counter : counters)
+        owner.read(counter->notifier()).bump();
+}
+
 // What the organization settings save runs once a new currency is in the organization context:
 // bumps the currency revision (every cache of amounts reloads) and every other revision counter,
 // so that every list reads afresh in the new currency.
 void organizationCurrencyChanged(const Ref &ref);
+
+// The server words names, titles, occasions and sources in the language a request asks for. While
+// the subscription lives, every switch of the interface language (`localeProvider`) bumps every
+// revision counter, so that every list and record shown is read again in the new language and no
+// page mixes the two. The application root holds one for the whole run.
+[[nodiscard]] ProviderSubscription rereadOnLanguageChange(ProviderContainer &container);
 
 } // namespace velmora

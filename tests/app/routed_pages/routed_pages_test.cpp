@@ -10,7 +10,15 @@
 #include "shell/more_page.h"
 #include "shell/shell_navigation.h"
 #include "features/accounts/providers/auth_providers.h"
+#include "features/bookings/presentation/booking_form.h"
+#include "features/bookings/presentation/quote_controller.h"
+#include "features/bookings/presentation/slot_picker.h"
+#include "features/bookings/presentation/booking_card.h"
+#include "features/bookings/presentation/booking_details_page.h"
+#include "features/bookings/presentation/bookings_page.h"
 #include "features/catalog/presentation/catalog_page.h"
+#include "features/customers/presentation/widgets/customer_picker.h"
+#include "features/customers/presentation/widgets/customer_tile.h"
 #include "features/halls/presentation/hall_form.h"
 #include "features/halls/presentation/venue_halls_section.h"
 #include "features/inventory/presentation/inventory_page.h"
@@ -19,7 +27,10 @@
 #include "features/venues/presentation/venue_location.h"
 #include "features/venues/presentation/venue_profile_form.h"
 #include "features/venues/presentation/venues_page.h"
+#include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_button.h"
+#include "kit/design_system/app_date_field.h"
+#include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_nav_tile.h"
 #include "kit/design_system/app_overlay.h"
 #include "kit/design_system/app_page.h"
@@ -34,6 +45,7 @@
 #include "kit/maps/location_map_preview.h"
 #include "kit/design_system/app_error_banner.h"
 #include "app/router/placeholder_page.h"
+#include "platform/state/view_binding.h"
 #include "shared/navigation/routes.h"
 
 #include <QFileInfo>
@@ -104,6 +116,21 @@ struct SignedInProgram {
         return nullptr;
     }
 };
+
+// The demo's name of a hall or a combined space in `language`, found by its name in the other.
+QString demoSpaceName(demo::DemoBackend &backend, const QString &name, const QString &language)
+{
+    for (const char *collection : {"halls", "combined_spaces"}) {
+        for (const QJsonObject &space : backend.store().readCollection(QString::fromLatin1(collection))) {
+            const QJsonObject names = space.value(QStringLiteral("name")).toObject();
+            for (const QString &known : names.keys()) {
+                if (names.value(known).toString() == name)
+                    return names.value(language).toString();
+            }
+        }
+    }
+    return {};
+}
 
 // Writes `picture` as "<name>.png" and compares it, as a kept picture is compared, with the
 // picture written before as "<rest>.png"; the problem, or none.
@@ -477,6 +504,157 @@ private Q_SLOTS:
             return !id.isEmpty();
         }());
         QVERIFY(program.run.waitFor(QStringLiteral("/venues/ven-palace/halls/") + id));
+    }
+
+    // A new booking made with the keyboard alone, from the bookings list to "Place hold": Tab to
+    // "New booking", then in the editor a space, a date months ahead in the date picker (Enter
+    // confirms it), a free session (arrow keys inside the chips), a contractor found by typing,
+    // the occasion from its menu, the guests, and "Place hold". Only key events after the start.
+    void aNewBookingWithTheKeyboardAlone()
+    {
+        SignedInProgram program;
+        QVERIFY(program.start(1280, 900));
+        program.go(QStringLiteral("/bookings"));
+        QWidget *app = program.run.app();
+        app->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(app, patience(5000)));
+        const auto focused = [] { return QApplication::focusWidget(); };
+        const auto key = [&](Qt::Key pressed, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QWidget *target = focused() ? focused() : app;
+            QTest::keyClick(target, pressed, modifiers);
+            program.shown();
+        };
+        // Presses Tab (Shift+Tab going `back`) until `wanted` says yes to the focused view, at most
+        // `most` times.
+        const auto tabTo = [&](const std::function<bool(QWidget *)> &wanted, int most = 120, bool back = false) {
+            for (int i = 0; i < most; ++i) {
+                if (focused() && wanted(focused()))
+                    return true;
+                if (back)
+                    QTest::keyClick(focused() ? focused() : app, Qt::Key_Backtab, Qt::ShiftModifier);
+                else
+                    QTest::keyClick(focused() ? focused() : app, Qt::Key_Tab);
+                settle();
+            }
+            return focused() && wanted(focused());
+        };
+        const auto is = [](const QWidget *view) { return [view](QWidget *w) { return w == view; }; };
+
+        QVERIFY(tabTo([](QWidget *w) {
+            auto *button = qobject_cast<AppButton *>(w);
+            return button && button->label() == QLatin1String("New booking");
+        }));
+        key(Qt::Key_Return);
+        QVERIFY(program.run.waitFor(QStringLiteral("/bookings/new")));
+        BookingForm *form = nullptr;
+        QTRY_VERIFY((form = program.visible<BookingForm>()) && !form->slotPicker()->spaceChips().isEmpty());
+        SlotPicker *slots = form->slotPicker();
+
+        QVERIFY(tabTo(is(slots->spaceChips().first())));
+        key(Qt::Key_Space);
+        QVERIFY(slots->spaceChips().first()->isSelected());
+
+        QVERIFY(tabTo(is(slots->dateButton())));
+        key(Qt::Key_Space);
+        AppOverlayRoute *picker = AppOverlayRoute::openIn(app).value(0);
+        QVERIFY(picker && qobject_cast<AppDatePicker *>(picker->content()));
+        for (int month = 0; month < 7; ++month)
+            key(Qt::Key_PageDown);
+        key(Qt::Key_Return);
+        QVERIFY(AppOverlayRoute::openIn(app).isEmpty());
+        QVERIFY(form->draft().date.has_value());
+        QCOMPARE(focused(), slots->dateButton()); // back where the picker was opened from
+
+        // The guests, further on; then back with Shift+Tab to the sessions, and the first free one
+        // of the day, walking the chips with the arrow keys.
+        QVERIFY(tabTo(is(form->guestsField()->lineEdit())));
+        typeText(focused(), QStringLiteral("250"));
+        QVERIFY(tabTo([&](QWidget *w) { return slots->sessionChips().contains(qobject_cast<AppChip *>(w)); }, 120,
+                      /*back*/ true));
+        while (slots->sessionChips().indexOf(qobject_cast<AppChip *>(focused())) > 0)
+            key(Qt::Key_Left);
+        const auto quoteState = [&] { return containerOf(form).read(quoteControllerProvider); };
+        bool free = false;
+        for (int tries = 0; tries < slots->sessionChips().size() && !free; ++tries) {
+            if (tries > 0)
+                key(Qt::Key_Right);
+            key(Qt::Key_Space);
+            QTRY_VERIFY_WITH_TIMEOUT(quoteState().quote.has_value() && !quoteState().loading, patience(10000));
+            free = quoteState().quote->isAvailable();
+        }
+        QVERIFY2(free, "no free session that day");
+
+        // The contractor: typed into the search, the first match picked with Space.
+        CustomerPicker *contractor = form->contractorPicker();
+        QVERIFY(tabTo([&](QWidget *w) { return contractor->isAncestorOf(w); }));
+        typeText(focused(), QStringLiteral("Faisal"));
+        QTRY_VERIFY_WITH_TIMEOUT(!contractor->matchTiles().isEmpty(), patience(10000));
+        QVERIFY(tabTo(is(contractor->matchTiles().first()), 3));
+        key(Qt::Key_Space);
+        QTRY_VERIFY(form->draft().customerId.has_value());
+
+        // The occasion from its menu: Space opens it, Down and Enter choose.
+        QVERIFY(tabTo(is(form->occasionField()->field()->box())));
+        key(Qt::Key_Space);
+        QVERIFY(!AppOverlayRoute::openIn(app).isEmpty());
+        key(Qt::Key_Down);
+        key(Qt::Key_Return);
+        QTRY_VERIFY(form->draft().eventTypeId.has_value());
+
+        QVERIFY(tabTo(is(form->holdButton())));
+        const int before = int(program.machine.backend->store().readCollection(QStringLiteral("bookings")).size());
+        key(Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(program.run.app()->router().location().startsWith(QStringLiteral("/bookings/bkg"))
+                                     || int(program.machine.backend->store().readCollection(QStringLiteral("bookings")).size()) > before,
+                                 patience(10000));
+        QCOMPARE(int(program.machine.backend->store().readCollection(QStringLiteral("bookings")).size()), before + 1);
+    }
+
+    // What the server words in the request's language follows a switch of the language, both
+    // ways, on the page that shows it: the bookings list's cards name their halls in Arabic after
+    // a switch to Arabic and in English after the switch back, and so does a booking's page.
+    void aLanguageSwitchReadsTheServersWordsAgain()
+    {
+        SignedInProgram program;
+        QVERIFY(program.start(1280, 860));
+        program.go(QStringLiteral("/bookings"));
+        auto *list = program.visible<BookingsPage>();
+        QVERIFY(list);
+        QTRY_VERIFY(!list->cards().isEmpty());
+        const BookingSummary first = list->cards().first()->summary();
+        const QString english = first.spaceName;
+        const QString arabic = demoSpaceName(*program.machine.backend, english, QStringLiteral("ar"));
+        QVERIFY2(!arabic.isEmpty() && arabic != english, qPrintable(english));
+        const auto factsOf = [&](const QString &id) {
+            auto *shown = program.visible<BookingsPage>();
+            for (BookingCard *card : shown ? shown->cards() : QList<BookingCard *>()) {
+                if (card->summary().id == id)
+                    return card->factsText();
+            }
+            return QString();
+        };
+        QVERIFY(factsOf(first.id).contains(english));
+
+        program.chooseLanguage(QStringLiteral("ar"));
+        QTRY_VERIFY2(factsOf(first.id).contains(arabic), qPrintable(factsOf(first.id)));
+        QVERIFY(!factsOf(first.id).contains(english));
+        QVERIFY(!savePngIn(routedPictures, program.run.app(), QStringLiteral("reread_bookings_ar")).isEmpty());
+        program.chooseLanguage(QStringLiteral("en"));
+        QTRY_VERIFY2(factsOf(first.id).contains(english), qPrintable(factsOf(first.id)));
+        QVERIFY(!factsOf(first.id).contains(arabic));
+
+        program.go(Routes::booking(first.id));
+        auto *page = program.visible<BookingDetailsPage>();
+        QVERIFY(page);
+        QTRY_VERIFY(page->booking().has_value());
+        QCOMPARE(page->booking()->space.name, english);
+        program.chooseLanguage(QStringLiteral("ar"));
+        QTRY_COMPARE(page->booking()->space.name, arabic);
+        QCOMPARE(program.visible<BookingDetailsPage>(), page); // the same page, read again
+        QVERIFY(!savePngIn(routedPictures, program.run.app(), QStringLiteral("reread_booking_ar")).isEmpty());
+        program.chooseLanguage(QStringLiteral("en"));
+        QTRY_COMPARE(page->booking()->space.name, english);
+        QVERIFY(!savePngIn(routedPictures, program.run.app(), QStringLiteral("reread_booking_en")).isEmpty());
     }
 
     // The booking side of the business opened from the frame, page after page, as a member walks

@@ -7,6 +7,9 @@
 #include <QPdfWriter>
 #include <QPainter>
 #include <QBuffer>
+#include <QDir>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 using namespace velmora;
@@ -81,6 +84,46 @@ private Q_SLOTS:
         QFile written(*user.path);
         QVERIFY(written.open(QIODevice::ReadOnly));
         QCOMPARE(written.readAll(), pdf);
+    }
+
+    // The save dialog starts where the desk keeps its documents, at the document's own name; a desk
+    // whose documents folder is missing starts at home instead.
+    void saveDialogStartsInTheDocumentsFolder_data()
+    {
+        QTest::addColumn<bool>("folderExists");
+        QTest::newRow("documents folder") << true;
+        QTest::newRow("no documents folder") << false;
+    }
+    void saveDialogStartsInTheDocumentsFolder()
+    {
+        QFETCH(bool, folderExists);
+        QTemporaryDir desk;
+        QVERIFY(desk.isValid());
+        const QString papers = desk.filePath(QStringLiteral("Papers"));
+        if (folderExists)
+            QVERIFY(QDir().mkpath(papers));
+        QFile dirs(desk.filePath(QStringLiteral("user-dirs.dirs")));
+        QVERIFY(dirs.open(QIODevice::WriteOnly));
+        dirs.write("XDG_DOCUMENTS_DIR=\"" + papers.toUtf8() + "\"\n");
+        dirs.close();
+        // The system's folders are read from the desk's settings folder; put back afterwards.
+        const QByteArray before = qgetenv("XDG_CONFIG_HOME");
+        const bool hadBefore = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", desk.path().toUtf8());
+        const auto restore = qScopeGuard([&] {
+            if (hadBefore)
+                qputenv("XDG_CONFIG_HOME", before);
+            else
+                qunsetenv("XDG_CONFIG_HOME");
+        });
+        QCOMPARE(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), papers);
+
+        User user;
+        user.way = PrintingDocumentSharer::Way::saveAs;
+        PrintingDocumentSharer sharer = user.sharer();
+        QVERIFY(settle(sharer.share(onePagePdf(), QStringLiteral("INV-7.pdf"))).ok());
+        const QString folder = folderExists ? papers : QDir::homePath();
+        QCOMPARE(user.offeredPath, QDir(folder).filePath(QStringLiteral("INV-7.pdf")));
     }
 
     // Dismissing the menu or the save dialog ends the share without an error and without a file.

@@ -10,6 +10,8 @@
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_text_block.h"
 #include "kit/design_system/design_test_support.h"
+#include "i18n/localization/app_formatters.h"
+#include "support/reading_order.h"
 #include "support/test_support.h"
 
 #include <QAccessible>
@@ -129,6 +131,156 @@ private Q_SLOTS:
         QVERIFY(!open->body()->run(0).isStrikeOut());
         QCOMPARE(open->dateTile()->tone(), AppTone::brand);
         delete open;
+    }
+
+    // The server's and people's texts inside a card's or a row's line, in both languages, with
+    // names of both scripts: a name of the other script than the language's is isolated, one of
+    // the same script is not, and the line laid out reads its parts in order.
+    void mixedScriptsReadInOrder_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("arabicNames");
+        QTest::addColumn<QString>("kind");
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+            for (const bool arabicNames : {false, true}) {
+                for (const QString &kind : {QStringLiteral("card facts"), QStringLiteral("card details"),
+                                           QStringLiteral("payment row")}) {
+                    const QString tag = QStringLiteral("%1, %2 names, %3")
+                                            .arg(language, arabicNames ? QStringLiteral("arabic") : QStringLiteral("latin"), kind);
+                    QTest::newRow(qPrintable(tag)) << language << arabicNames << kind;
+                }
+            }
+        }
+    }
+    void mixedScriptsReadInOrder()
+    {
+        QFETCH(QString, language);
+        QFETCH(bool, arabicNames);
+        QFETCH(QString, kind);
+        useKitTheme(language);
+        auto window = makeWindow(400, 400, language);
+        const AppFormatters &formatters = AppFormatters::forLanguage(language);
+        const QString space = arabicNames ? QStringLiteral("تراس الحديقة") : QStringLiteral("Garden Terrace");
+        const QString customer = arabicNames ? QStringLiteral("سارة الحربي") : QStringLiteral("Sara Harbi");
+        const QString occasion = arabicNames ? QStringLiteral("زفاف") : QStringLiteral("Wedding");
+        const QString recorder = arabicNames ? QStringLiteral("عمر سعيد") : QStringLiteral("Omar Said");
+        QString line;
+        QStringList names;  // the server's and people's texts in the line
+        QStringList pieces; // what the line holds, in reading order
+        if (kind == QLatin1String("payment row")) {
+            Payment payment;
+            payment.type = PaymentType::deposit;
+            payment.amount = Money(500000, Currency{QStringLiteral("SAR"), QStringLiteral("SAR"), 2});
+            payment.paidAt = QDate(2027, 3, 2);
+            payment.reference = QStringLiteral("TRX-88");
+            payment.recordedByName = recorder;
+            auto *row = new PaymentRow(payment, window.get());
+            line = row->detailsText()->text();
+            names = {recorder};
+            pieces = {formatters.dayOfMonth(payment.paidAt), QStringLiteral("TRX-88"), recorder};
+        } else {
+            BookingSummary summary = cardSample(BookingStatus::confirmed);
+            summary.title = QStringLiteral("Engagement");
+            summary.spaceName = space;
+            summary.customerName = customer;
+            summary.eventTypeName = occasion;
+            auto *card = placedCard(window.get(), new BookingCard(summary));
+            if (kind == QLatin1String("card facts")) {
+                line = card->factsText();
+                names = {space};
+                pieces = {space, formatters.timeOfDay(19, 0), formatters.timeOfDay(23, 0), formatters.integer(450)};
+            } else {
+                line = card->detailsText();
+                names = {occasion, customer};
+                pieces = {occasion, customer, QStringLiteral("BK-1071")};
+            }
+        }
+        const bool otherScript = arabicNames != (language == QLatin1String("ar"));
+        for (const QString &name : names) {
+            const QString isolated = QChar(0x2068) + name + QChar(0x2069);
+            QVERIFY2(line.contains(isolated) == otherScript, qPrintable(line));
+            QVERIFY2(line.contains(name), qPrintable(line));
+        }
+        const Qt::LayoutDirection direction = language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight;
+        const QString fault = readingOrderFault(line, direction, pieces);
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+
+    // A day of another year carries its year on the tile, in the language's digits (a contractor's
+    // bookings reach back years); a day of this year does not.
+    void theTileSaysAnotherYear_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("yearsAway");
+        QTest::newRow("last year") << "en" << -1;
+        QTest::newRow("this year") << "en" << 0;
+        QTest::newRow("next year, Arabic") << "ar" << 1;
+    }
+    void theTileSaysAnotherYear()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, yearsAway);
+        useKitTheme(language);
+        auto window = makeWindow(400, 300, language);
+        BookingSummary row = cardSample(BookingStatus::confirmed);
+        const int year = QDate::currentDate().year() + yearsAway;
+        row.window.date = QDate(year, 3, 21);
+        auto *card = placedCard(window.get(), new BookingCard(row));
+        DateTile *tile = card->dateTile();
+        const bool shown = yearsAway != 0;
+        QCOMPARE(tile->isYearShown(), shown);
+        const QString western = QString::number(year);
+        if (!shown) {
+            QVERIFY(tile->yearText().isEmpty());
+            QVERIFY(!tile->accessibleName().contains(western));
+            return;
+        }
+        QCOMPARE(tile->yearText().size(), western.size());
+        QCOMPARE(tile->yearText() == western, language == QLatin1String("en"));
+        QVERIFY(tile->accessibleName().endsWith(tile->yearText()));
+        const DateTile plain(row.window.date, AppTone::brand);
+        QVERIFY(tile->height() > plain.sizeHint().height());
+    }
+
+    // An overdue payment's badge is never cut: a card as narrow as a tile of the list at 899
+    // pixels puts its total under its lines instead; a wide card keeps the total beside them.
+    void theOverdueBadgeIsNeverCut_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("English, 899") << "en" << 379;
+        QTest::newRow("Arabic, 899") << "ar" << 379;
+        QTest::newRow("English, narrowest tile") << "en" << 300;
+        QTest::newRow("Arabic, wide") << "ar" << 560;
+    }
+    void theOverdueBadgeIsNeverCut()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        useKitTheme(language);
+        auto window = makeWindow(width + 40, 400, language);
+        BookingSummary row = cardSample(BookingStatus::pendingDeposit);
+        row.title = QStringLiteral("Al-Dossari wedding");
+        row.paymentStatus = PaymentStatus::overdue;
+        auto *card = new BookingCard(row);
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(card, 0, Qt::AlignTop);
+        card->setFixedWidth(width);
+        settle();
+        QVERIFY(card->overdueBadge());
+        QVERIFY2(!card->overdueBadge()->isLabelElided(), qPrintable(card->overdueBadge()->shownLabel()));
+        QVERIFY(!card->statusBadge()->isLabelElided());
+        // The total shows whole, beside the lines or under them.
+        const QRect total(card->totalText()->mapTo(card, QPoint(0, 0)), card->totalText()->geometry().size());
+        QVERIFY(card->rect().contains(total));
+        QVERIFY(!card->totalText()->isElided());
+        const QRect lines(card->body()->mapTo(card, QPoint(0, 0)), card->body()->geometry().size());
+        QVERIFY(!total.intersects(lines));
+        if (width >= 560)
+            QVERIFY(total.top() < lines.bottom()); // beside
+        QVERIFY(!writePicture(window->grab().toImage(), QStringLiteral("bookings"),
+                              QStringLiteral("booking_card_overdue_%1_%2").arg(language).arg(width))
+                     .isEmpty());
     }
 
     // The card is one tap target: the keyboard opens it as the pointer does.

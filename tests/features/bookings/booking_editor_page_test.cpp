@@ -10,6 +10,12 @@
 #include "features/bookings/presentation/booking_editor.h"
 #include "features/bookings/presentation/quote_panel.h"
 #include "features/bookings/presentation/slot_picker.h"
+#include "features/bookings/presentation/menu_picker.h"
+#include <QScrollArea>
+#include "features/bookings/presentation/booking_form_sections.h"
+#include "features/customers/presentation/widgets/customer_picker.h"
+#include "features/customers/presentation/widgets/customer_tile.h"
+#include "features/bookings/domain/booking_request.h"
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_dropdown_field.h"
@@ -21,10 +27,12 @@
 #include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_text_field.h"
 #include "kit/design_system/app_time_field.h"
 #include "kit/design_system/design_test_support.h"
 #include "kit/design_system/render_support.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/form_binder.h"
 #include "kit/widgets/snack_bar.h"
 #include "platform/state/view_binding.h"
 #include "quote_test_support.h"
@@ -34,6 +42,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QVBoxLayout>
 
 using namespace velmora;
@@ -141,7 +150,22 @@ private Q_SLOTS:
         VELMORA_TRY_VERIFY(!badgeLabels().isEmpty());
         QVERIFY2(badgeLabels().first().startsWith(QStringLiteral("Taken by BK-1071")), qPrintable(badgeLabels().join('|')));
         QCOMPARE(slots->availabilityBadges().first()->tone(), AppTone::error);
-        QCOMPARE(slots->sessionChip(QStringLiteral("ses-crystal-evening"))->icon().name(), QStringLiteral("event_busy"));
+        // The taken session stands out from a free chip by its ground and its label, not by its
+        // icon alone, and says who takes it when pointed at. The afternoon is taken too: it ends an
+        // hour before the wedding, within the hall's 90 minutes between events.
+        AppChip *evening = slots->sessionChip(QStringLiteral("ses-crystal-evening"));
+        AppChip *afternoon = slots->sessionChip(QStringLiteral("ses-crystal-afternoon"));
+        AppChip *free = slots->hourlyChip();
+        QVERIFY(evening && afternoon && free);
+        QCOMPARE(evening->icon().name(), QStringLiteral("event_busy"));
+        QCOMPARE(afternoon->icon().name(), QStringLiteral("event_busy"));
+        QCOMPARE(evening->tone(), AppTone::error);
+        QCOMPARE(afternoon->tone(), AppTone::error);
+        QCOMPARE(free->tone(), AppTone::neutral);
+        QVERIFY(evening->colors().background != free->colors().background);
+        QVERIFY(evening->colors().label != free->colors().label);
+        QVERIFY2(evening->toolTip().contains(QStringLiteral("BK-1071")), qPrintable(evening->toolTip()));
+        QVERIFY2(afternoon->toolTip().contains(QStringLiteral("BK-1071")), qPrintable(afternoon->toolTip()));
     }
 
     // A save the server refuses for a conflict prices the draft again at once: the fresh quote
@@ -257,36 +281,134 @@ private Q_SLOTS:
         QVERIFY(m_visited->isEmpty());
     }
 
-    // Tab goes from the space chips to the date, the sessions, the occasion, the guests and the
-    // save buttons, whenever the chips were made; Enter saves as a hold.
+    // Tab walks the whole form in reading order, whenever its views were made: the space chips,
+    // the date, the sessions, the contractor ("Change" for a prefilled one, then the search it
+    // opens), the couple, the occasion and the guests, the notes, and the save buttons; the same
+    // order in Arabic. Enter saves as a hold.
+    void tabOrderAndEnter_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
     void tabOrderAndEnter()
     {
-        start();
-        openAt(freeEveningDay());
+        QFETCH(QString, language);
+        start(language);
+        openAt(venueToday().addDays(140));
         chooseEvening();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get(), patience(5000)));
         SlotPicker *slots = form()->slotPicker();
-        slots->spaceChips().first()->setFocus();
-        QList<QWidget *> visited{QApplication::focusWidget()};
-        for (int i = 0; i < 30 && QApplication::focusWidget() != form()->commitButton(); ++i) {
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-            visited << QApplication::focusWidget();
-        }
+        CoupleSection *couple = form()->coupleSection();
+        const auto walk = [](QWidget *from, QWidget *to) {
+            from->setFocus(Qt::TabFocusReason);
+            QList<QWidget *> visited{QApplication::focusWidget()};
+            for (int i = 0; i < 80 && QApplication::focusWidget() != to; ++i) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                visited << QApplication::focusWidget();
+            }
+            return visited;
+        };
+        QList<QWidget *> visited = walk(slots->spaceChips().first(), form()->commitButton());
         const auto at = [&visited](QWidget *widget) { return visited.indexOf(widget); };
-        QVERIFY(at(slots->spaceChips().last()) > 0);
-        QVERIFY(at(slots->dateButton()) > at(slots->spaceChips().last()));
-        QVERIFY(at(slots->sessionChip(QStringLiteral("ses-crystal-evening"))) > at(slots->dateButton()));
-        QVERIFY(at(form()->occasionField()->field()->box()) > at(slots->sessionChip(QStringLiteral("ses-crystal-evening"))));
-        QVERIFY(at(form()->guestsField()->lineEdit()) > at(form()->occasionField()->field()->box()));
-        QVERIFY(at(form()->holdButton()) > at(form()->guestsField()->lineEdit()));
-        QVERIFY(at(form()->commitButton()) > at(form()->holdButton()));
+        QWidget *evening = slots->sessionChip(QStringLiteral("ses-crystal-evening"));
+        QWidget *change = form()->contractorPicker()->changeButton();
+        QVERIFY(change);
+        const QList<QWidget *> inOrder{slots->spaceChips().last(),
+                                       slots->dateButton(),
+                                       evening,
+                                       change,
+                                       couple->groomName()->lineEdit(),
+                                       couple->groomPhone()->lineEdit(),
+                                       couple->brideName()->lineEdit(),
+                                       couple->bridePhone()->lineEdit(),
+                                       form()->occasionField()->field()->box(),
+                                       form()->guestsField()->lineEdit(),
+                                       form()->notesSection()->notesField()->textEdit(),
+                                       form()->holdButton(),
+                                       form()->commitButton()};
+        for (qsizetype i = 0; i < inOrder.size(); ++i) {
+            QVERIFY2(at(inOrder[i]) > 0, qPrintable(QStringLiteral("view %1 not reached").arg(i)));
+            if (i > 0)
+                QVERIFY2(at(inOrder[i]) > at(inOrder[i - 1]), qPrintable(QStringLiteral("view %1 out of order").arg(i)));
+        }
+
+        // "Change" pressed from the keyboard opens the search with the focus in its line, and Tab
+        // then goes from the search through its matches, in the order they stand, and "New
+        // contractor" to the groom's name; Shift+Tab goes back to the sessions.
+        change->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(change, Qt::Key_Space);
+        CustomerPicker *picker = form()->contractorPicker();
+        VELMORA_TRY_VERIFY(picker->isSearching());
+        QWidget *search = QApplication::focusWidget();
+        QVERIFY(qobject_cast<QLineEdit *>(search) && picker->isAncestorOf(search));
+        VELMORA_TRY_VERIFY(!picker->matchTiles().isEmpty());
+        visited = walk(search, couple->groomName()->lineEdit());
+        QList<QWidget *> expected{search};
+        for (CustomerTile *tile : picker->matchTiles())
+            expected << tile;
+        expected << picker->newButton() << couple->groomName()->lineEdit();
+        QStringList passed;
+        for (QWidget *widget : visited)
+            passed << QStringLiteral("%1 '%2'").arg(QString::fromLatin1(widget->metaObject()->className()),
+                                                     widget->accessibleName());
+        QVERIFY2(visited == expected, qPrintable(passed.join(QStringLiteral(" > "))));
+        search->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(search, Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(slots->isAncestorOf(QApplication::focusWidget()));
 
         typeGuests(QStringLiteral("300"));
         awaitQuote();
         const int before = m_visited->size();
         QTest::keyClick(form()->guestsField()->lineEdit(), Qt::Key_Return);
         VELMORA_TRY_VERIFY(m_visited->size() > before);
-        QVERIFY(m_visited->last().startsWith(QStringLiteral("/bookings/bkg")) || m_visited->last().startsWith(QStringLiteral("/bookings/")));
+        QVERIFY(m_visited->last().startsWith(QStringLiteral("/bookings/")));
         QVERIFY(m_visited->last() != QStringLiteral("/bookings/new"));
+    }
+
+    // A refused save ("Check the fields marked below.") scrolls to the first field in error, above
+    // the buttons, and gives it the focus, in both languages and both layouts.
+    void aRefusedSaveFocusesTheFirstFieldInError_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("en 1280") << "en" << 1280;
+        QTest::newRow("ar 1280") << "ar" << 1280;
+        QTest::newRow("en 899") << "en" << 899;
+        QTest::newRow("ar 899") << "ar" << 899;
+    }
+    void aRefusedSaveFocusesTheFirstFieldInError()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        start(language, width);
+        m_window->resize(width, 700);
+        delete m_page;
+        // No contractor: the save is refused for want of one.
+        m_page = new BookingEditorPage(
+            std::nullopt, BookingPrefill::fromQuery({{QStringLiteral("date"), venueToday().addDays(150).toString(Qt::ISODate)}}),
+            m_window.get());
+        m_window->layout()->addWidget(m_page);
+        m_page->show();
+        VELMORA_TRY_VERIFY(form() && form()->spacesView()->shown() == AsyncView::Shown::content);
+        VELMORA_TRY_VERIFY(form()->occasionField()->field()->entries().size() > 0);
+        chooseEvening();
+        typeGuests(QStringLiteral("300"));
+        awaitQuote();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get(), patience(5000)));
+        AppButton *hold = form()->holdButton();
+        hold->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(hold, Qt::Key_Space);
+        CustomerPicker *picker = form()->contractorPicker();
+        VELMORA_TRY_VERIFY(!form()->fields()->error(BookingFields::customerId).isEmpty());
+        VELMORA_TRY_VERIFY(QApplication::focusWidget() && picker->isAncestorOf(QApplication::focusWidget()));
+        QWidget *view = form()->page()->scrollArea()->viewport();
+        const QRect shown(QApplication::focusWidget()->mapTo(view, QPoint(0, 0)), QApplication::focusWidget()->size());
+        QVERIFY2(view->rect().contains(shown), qPrintable(QStringLiteral("the field at %1,%2 is out of view")
+                                                             .arg(shown.x()).arg(shown.y())));
+        QVERIFY(m_visited->isEmpty() || !m_visited->last().startsWith(QStringLiteral("/bookings/bkg")));
     }
 
     // A prefilled space and session are chosen once the spaces are known; choosing another session
@@ -331,6 +453,50 @@ private Q_SLOTS:
         for (AppText *text : page->findChildren<AppText *>())
             said = said || text->text() == QStringLiteral("لا يوجد مكان بعد");
         QVERIFY(said);
+    }
+
+
+    // Choosing a drinks package while another one's extras show: the extras row goes (and comes
+    // back) under the chips and the price follows, and the chip pressed stays where it is on screen
+    // all along.
+    void choosingInTheMenuKeepsTheChipInPlace_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("en 899") << "en" << 899;
+        QTest::newRow("en 1280") << "en" << 1280;
+        QTest::newRow("ar 899") << "ar" << 899;
+    }
+    void choosingInTheMenuKeepsTheChipInPlace()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        start(language, width);
+        m_window->resize(width, 700);
+        fillEvening(venueToday().addDays(131), QStringLiteral("300"));
+        MenuPicker *picker = form()->menuSections()->picker();
+        // "None", the Mocktail Bar with its extra, the coffee service without one.
+        const QList<AppChip *> drinks = picker->choiceChips(CatalogKind::drinks);
+        QCOMPARE(drinks.size(), 3);
+        form()->page()->scrollArea()->ensureWidgetVisible(drinks.at(1), 0, 250);
+        settle();
+        QTest::mouseClick(drinks.at(1), Qt::LeftButton);
+        awaitQuote();
+        QCOMPARE(picker->extraChips(CatalogKind::drinks).size(), 1);
+        for (AppChip *chip : {drinks.at(2), drinks.at(1)}) {
+            const QPoint before = chip->mapToGlobal(QPoint(0, 0));
+            QTest::mouseClick(chip, Qt::LeftButton);
+            settle();
+            QCOMPARE(chip->mapToGlobal(QPoint(0, 0)), before);
+            awaitQuote();
+            settle();
+            QCOMPARE(chip->mapToGlobal(QPoint(0, 0)), before);
+            QVERIFY(chip->isSelected());
+        }
+        QCOMPARE(picker->extraChips(CatalogKind::drinks).size(), 1);
+        QVERIFY(!savePngIn(QStringLiteral("bookings"), m_window.get(),
+                           QStringLiteral("booking_editor_drinks_%1_%2").arg(language).arg(width))
+                     .isEmpty());
     }
 
     void pictures_data()

@@ -132,7 +132,9 @@ private Q_SLOTS:
             << SlotConflict{ConflictKind::equipment, std::nullopt, "Chairs", std::nullopt, std::nullopt}
             << "Chairs: only 0 free" << "Chairs: المتاح ٠ فقط";
         QTest::newRow("unknown") << SlotConflict{ConflictKind::unknown, QStringLiteral("Noise"), "Quiet hours", std::nullopt, std::nullopt}
-                                 << "Noise · Quiet hours" << "Noise، Quiet hours";
+                                 << "Noise · Quiet hours"
+                                 // Latin names isolated in an Arabic line, so that they read in order
+                                 << QStringLiteral("\u2068Noise\u2069، \u2068Quiet hours\u2069");
     }
     void conflicts()
     {

@@ -15,6 +15,7 @@
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_date_field.h"
 #include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_error_banner.h"
@@ -294,9 +295,11 @@ private Q_SLOTS:
         delete card;
 
         // Cancelling: the preview is asked at every opening and again after a refused cancellation.
+        // "Cancel booking" looks destructive on the bar and in the sheet.
         bar->setBooking(booking);
         const QString preview = QStringLiteral("/bookings/%1/cancellation-preview").arg(booking.id);
         const int previewsBefore = w.world.app.requests("GET", preview);
+        QCOMPARE(bar->button(t.bookingCancelBooking())->variant(), AppButtonVariant::destructive);
         press(bar->button(t.bookingCancelBooking()));
         CancellationForm *cancel = nullptr;
         VELMORA_TRY_VERIFY((cancel = w.top<CancellationForm>()) != nullptr);
@@ -304,6 +307,8 @@ private Q_SLOTS:
         QVERIFY(cancel->previewText()->text().startsWith(t.bookingCancelPreviewPaid(f.money(booking.paid))));
         QCOMPARE(w.world.app.requests("GET", preview), previewsBefore + 1);
         QCOMPARE(cancel->titleText()->text(), t.bookingCancelTitle(booking.reference));
+        QCOMPARE(cancel->submitButton()->variant(), AppButtonVariant::destructive);
+        QCOMPARE(cancel->submitButton()->colors().background.rgba(), AppColors::color(AppColors::error).rgba());
         w.picture(QStringLiteral("cancel_sheet"));
         press(cancel->submitButton());
         VELMORA_TRY_COMPARE(cancel->fields()->error(QStringLiteral("reason")),

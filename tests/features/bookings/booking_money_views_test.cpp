@@ -16,6 +16,7 @@
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_date_field.h"
+#include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_money_field.h"
 #include "kit/design_system/app_overlay.h"
 #include "kit/design_system/app_text.h"
@@ -29,6 +30,7 @@
 #include "shared/widgets/widget_world.h"
 #include "support/overlays.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -74,12 +76,13 @@ struct ViewsWorld {
     std::shared_ptr<ScriptedContracts> contracts = std::make_shared<ScriptedContracts>();
     std::shared_ptr<ScriptedInvoices> invoices = std::make_shared<ScriptedInvoices>();
 
-    explicit ViewsWorld(std::vector<Override> more = {})
+    explicit ViewsWorld(std::vector<Override> more = {}, const QString &language = QStringLiteral("en"), int width = 900)
+        : world(language)
     {
         more.push_back(contractRepositoryProvider.overrideWithValue(std::shared_ptr<ContractRepository>(contracts)));
         more.push_back(invoiceRepositoryProvider.overrideWithValue(std::shared_ptr<InvoiceRepository>(invoices)));
         container = std::make_unique<ProviderContainer>(world.overrides(std::move(more)));
-        window = windowWith(*container, QStringLiteral("en"), 900, 900);
+        window = windowWith(*container, language, width, 900);
         layout = new QVBoxLayout(window.get());
         layout->setAlignment(Qt::AlignTop);
     }
@@ -172,6 +175,95 @@ private Q_SLOTS:
         if (booking.contract)
             kept.append(booking.contract->number);
         QCOMPARE(w.labels(bar), kept);
+    }
+
+    // The bar keeps to one row at any width: what does not fit goes, from the last action, into
+    // "More", which Tab reaches after the row's buttons and which opens a menu the keyboard works;
+    // an action chosen there does what its button does.
+    void theBarKeepsToOneRow_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("overflows");
+        // The bar's own width: room for all six; what a booking's page leaves it in a 900 px
+        // window beside the open sidebar (264 px, its divider and the page's margins); narrower.
+        QTest::newRow("1200") << "en" << 1200 << false;
+        QTest::newRow("1200, Arabic") << "ar" << 1200 << false;
+        QTest::newRow("900 px window") << "en" << 587 << true;
+        QTest::newRow("900 px window, Arabic") << "ar" << 587 << true;
+        QTest::newRow("560") << "en" << 560 << true;
+        QTest::newRow("560, Arabic") << "ar" << 560 << true;
+        QTest::newRow("320") << "en" << 320 << true;
+    }
+    void theBarKeepsToOneRow()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        QFETCH(bool, overflows);
+        ViewsWorld w({}, language, width);
+        Booking booking = confirmedBooking({BookingAction::recordPayment, BookingAction::edit, BookingAction::issueInvoice,
+                                            BookingAction::createContract, BookingAction::viewEvent, BookingAction::cancel});
+        auto *bar = new BookingActionBar(booking);
+        w.layout->addWidget(bar);
+        settle();
+        const bool rightToLeft = language == QLatin1String("ar");
+        const QList<AppButton *> row = bar->rowButtons();
+        const QList<AppButton *> menu = bar->overflowButtons();
+        QCOMPARE(row + menu, bar->buttons());
+        QCOMPARE(bar->buttons().size(), 6);
+        QCOMPARE(!menu.isEmpty(), overflows);
+        QCOMPARE(bar->moreButton()->isVisible(), overflows);
+        QList<AppButton *> placed = row;
+        if (overflows)
+            placed.append(bar->moreButton());
+        QVERIFY(!placed.isEmpty());
+        // One row: every placed button at the same height, inside the bar, in reading order, none
+        // over another; the bar no taller than a button.
+        QCOMPARE(bar->height(), placed.first()->height());
+        for (qsizetype i = 0; i < placed.size(); ++i) {
+            AppButton *button = placed.at(i);
+            QVERIFY(button->isVisible());
+            QCOMPARE(button->y(), placed.first()->y());
+            QVERIFY2(bar->rect().contains(button->geometry()), qPrintable(button->label()));
+            QCOMPARE(button->width(), button->sizeHint().width());
+            if (i > 0) {
+                const QRect before = placed.at(i - 1)->geometry();
+                QVERIFY(rightToLeft ? button->geometry().right() < before.left() : button->geometry().left() > before.right());
+            }
+        }
+        for (AppButton *hidden : menu)
+            QVERIFY(!hidden->isVisible());
+        if (!overflows)
+            return;
+
+        // Tab goes from the last button of the row to "More"; Enter opens the menu of the rest.
+        QWidget *last = row.isEmpty() ? nullptr : row.last();
+        if (last) {
+            last->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(last, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), bar->moreButton());
+        } else {
+            bar->moreButton()->setFocus(Qt::TabFocusReason);
+        }
+        QTest::keyClick(bar->moreButton(), Qt::Key_Return);
+        settle();
+        const QList<AppOverlayRoute *> open = AppOverlayRoute::openIn(w.window.get());
+        QCOMPARE(open.size(), 1);
+        auto *list = qobject_cast<AppMenuList *>(open.first()->content());
+        QVERIFY(list);
+        QCOMPARE(list->rowRect(int(menu.size()) - 1).isEmpty(), false);
+        QVERIFY(list->rowRect(int(menu.size())).isEmpty());
+        qsizetype eventAt = -1;
+        for (qsizetype i = 0; i < menu.size(); ++i) {
+            if (menu.at(i)->label() == AppLocalizations::of(bar).bookingEventFile())
+                eventAt = i;
+        }
+        QVERIFY2(eventAt >= 0, "the event file is among the last actions");
+        for (qsizetype i = 0; i < eventAt; ++i)
+            QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, Qt::Key_Return);
+        settle();
+        QCOMPARE(w.world.app.visited->last(), QStringLiteral("/events/bkg-42"));
     }
 
     // The buttons go where they say; a drafted document is opened once written, and the booking's

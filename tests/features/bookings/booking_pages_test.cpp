@@ -15,8 +15,14 @@
 #include "features/bookings/presentation/booking_cards.h"
 #include "features/bookings/presentation/booking_details_page.h"
 #include "features/bookings/presentation/booking_price_card.h"
+#include "features/bookings/presentation/cancellation_sheet.h"
 #include "features/bookings/presentation/bookings_page.h"
 #include "features/bookings/presentation/bookings_page_state.h"
+#include "features/bookings/presentation/money_sheets.h"
+#include "kit/design_system/app_dropdown_field.h"
+#include "kit/design_system/app_money_field.h"
+#include "kit/design_system/app_text_field.h"
+#include "support/overlays.h"
 #include "features/bookings/presentation/payment_rows.h"
 #include "features/bookings/presentation/quote_panel.h"
 #include "features/bookings/presentation/receipt_pdf.h"
@@ -31,6 +37,7 @@
 #include "kit/design_system/app_search_field.h"
 #include "kit/design_system/app_tab_bar.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/design_test_support.h"
 #include "kit/design_system/render_support.h"
 #include "kit/widgets/async_views.h"
 #include "shared/navigation/routes.h"
@@ -43,6 +50,8 @@
 #include <QBuffer>
 #include <QLineEdit>
 #include <QPdfDocument>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 using namespace velmora;
@@ -553,7 +562,17 @@ private Q_SLOTS:
         const Payment payment = row->payment();
         QVERIFY(row->shareButton()->toolTip().contains(*payment.receiptNumber));
         QTest::mouseClick(row->shareButton(), Qt::LeftButton);
+        // The press shows at once that the document is being prepared, before anything has loaded;
+        // a second press meanwhile starts no second share.
+        QVERIFY(row->shareButton()->isBusy());
+        QCOMPARE(row->shareButton()->toolTip(), AppLocalizations::of(page).documentPreparing());
+        QCOMPARE(row->shareButton()->accessibleName(), AppLocalizations::of(page).documentPreparing());
+        QTest::mouseClick(row->shareButton(), Qt::LeftButton);
         QVERIFY(bookingPagesWait([this] { return !m_sharer->shared.isEmpty(); }));
+        const QPointer<PaymentRow> kept(row);
+        QVERIFY(bookingPagesWait([kept] { return kept && !kept->shareButton()->isBusy(); }));
+        QCOMPARE(m_sharer->attempts, 1);
+        QVERIFY(row->shareButton()->toolTip().contains(*payment.receiptNumber));
         QCOMPARE(m_sharer->shared.first().fileName, shareableFileName(*payment.receiptNumber + QStringLiteral(".pdf")));
         const QString text = pdfPlainText(m_sharer->shared.first().pdf);
         const AppFormatters &formatters = AppFormatters::of(page);
@@ -618,6 +637,86 @@ private Q_SLOTS:
         QVERIFY(bookingPagesWait([this] { return !m_world->app.visited->isEmpty(); }));
         QCOMPARE(m_world->app.visited->last(), QStringLiteral("/bookings"));
         delete holder;
+    }
+
+
+    // A sheet that closes with a change reloads the booking and rebuilds its cards and bar: the
+    // page stays where it was, the action bar in view where it stood, whether the sheet was opened
+    // with the mouse or from the keyboard (the focused button goes with the reload), after a
+    // payment and after a cancellation.
+    void aSheetClosingKeepsThePage_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("payment, mouse, 1280") << 1280 << false << false;
+        QTest::newRow("payment, keyboard, 899") << 899 << false << true;
+        QTest::newRow("cancellation, mouse, 1280") << 1280 << true << false;
+        QTest::newRow("cancellation, keyboard, 1280") << 1280 << true << true;
+    }
+    void aSheetClosingKeepsThePage()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, cancel);
+        QFETCH(bool, byKeyboard);
+        open(QStringLiteral("en"), width, 700);
+        std::optional<Booking> found;
+        BookingFilter confirmed;
+        confirmed.statuses = {BookingStatus::confirmed};
+        const Paged<BookingSummary> rows = valueOf(m_container->read(listBookingsProvider).call(confirmed, PageRequest{1, 100}));
+        for (const BookingSummary &row : rows.items) {
+            const Booking candidate = valueOf(m_container->read(getBookingProvider).call(row.id));
+            if (!found && candidate.can(BookingAction::recordPayment) && candidate.can(BookingAction::cancel))
+                found = candidate;
+        }
+        QVERIFY2(found, "the demo has a confirmed booking with a balance");
+        auto *page = show<BookingDetailsPage>(found->id);
+        QVERIFY(bookingPagesWait([page] { return page->booking().has_value(); }));
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get(), patience(5000)));
+        settle();
+        QScrollBar *scroll = page->scrollArea()->verticalScrollBar();
+        scroll->setValue(60);
+        settle();
+        const AppLocalizations &t = AppLocalizations::of(page);
+        AppButton *button = page->actionBar()->button(cancel ? t.bookingCancelBooking() : t.bookingRecordPaymentAction());
+        QVERIFY(button && button->isVisible());
+        const QPoint barAt = page->actionBar()->mapToGlobal(QPoint(0, 0));
+        if (byKeyboard) {
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Space);
+        } else {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        if (cancel) {
+            CancellationForm *form = nullptr;
+            QVERIFY(bookingPagesWait([&] { return (form = topContent<CancellationForm>(m_window.get())) != nullptr; }));
+            typeText(form->reasonField()->editor(), QStringLiteral("The couple postponed"));
+            QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+            QVERIFY(bookingPagesWait([page] { return page->booking()->status == BookingStatus::cancelled; }));
+        } else {
+            BookingMoneyForm *form = nullptr;
+            QVERIFY(bookingPagesWait([&] {
+                return (form = topContent<BookingMoneyForm>(m_window.get())) && form->methodField()->field()->isEnabled();
+            }));
+            form->methodField()->field()->open()->close(0);
+            settle();
+            form->amountField()->lineEdit()->selectAll();
+            typeText(form->amountField()->editor(), QStringLiteral("100"));
+            const Money paid = page->booking()->paid;
+            QTest::mouseClick(form->submitButton(), Qt::LeftButton);
+            QVERIFY(bookingPagesWait([page, paid] { return page->booking()->paid != paid; }));
+        }
+        settle();
+        QCOMPARE(scroll->value(), 60);
+        // A cancelled booking offers fewer actions: the bar may then stand beside the title.
+        if (!cancel)
+            QCOMPARE(page->actionBar()->mapToGlobal(QPoint(0, 0)), barAt);
+        QWidget *view = page->scrollArea()->viewport();
+        QVERIFY(view->rect().contains(QRect(page->actionBar()->mapTo(view, QPoint(0, 0)), page->actionBar()->size())));
+        QVERIFY(!savePngIn(QStringLiteral("bookings"), m_window.get(),
+                           QStringLiteral("booking_page_after_%1_%2").arg(cancel ? "cancel" : "payment").arg(width))
+                     .isEmpty());
     }
 
     // The booking's page without a booking: the error view, nothing else.

@@ -4,6 +4,7 @@
 #include "features/bookings/presentation/quote_controller.h"
 #include "features/bookings/providers/booking_providers.h"
 #include "quote_test_support.h"
+#include "shared/state/revision.h"
 #include "support/test_support.h"
 
 #include <QCoreApplication>
@@ -127,6 +128,48 @@ private Q_SLOTS:
         QCOMPARE(m_bookings->quotes.size(), 1);
     }
 
+    // The bookings read afresh (a language switch re-reads everything the server words): the
+    // draft on screen is priced again after an edit's wait, its quote kept on screen meanwhile.
+    // A blank draft asks nothing, and an editor gone before the wait ends sends nothing.
+    void aBookingsRevisionPricesTheDraftAgain()
+    {
+        bumpBookings();
+        m_time->advanceBy(1000);
+        QCOMPARE(m_bookings->quotes.size(), 0);
+
+        controller().request(quotableDraft(140), QStringLiteral("bkg-2"));
+        m_time->advanceBy(400);
+        m_bookings->answerQuote(0, Ok{sampleQuote(15000)});
+        QTRY_VERIFY(!state().loading);
+
+        bumpBookings();
+        QCOMPARE(state(), (QuoteState{sampleQuote(15000), true, nullptr}));
+        m_time->advanceBy(399);
+        QCOMPARE(m_bookings->quotes.size(), 1);
+        m_time->advanceBy(1);
+        QCOMPARE(m_bookings->quotes.size(), 2);
+        QCOMPARE(m_bookings->quotes[1].draft.guests, 140);
+        QCOMPARE(m_bookings->quotes[1].bookingId, std::optional<QString>(QStringLiteral("bkg-2")));
+        m_bookings->answerQuote(1, Ok{sampleQuote(15500)});
+        QTRY_COMPARE(state().quote, std::optional<Quote>(sampleQuote(15500)));
+
+        controller().request(quotableDraft(0), std::nullopt);
+        bumpBookings();
+        m_time->advanceBy(1000);
+        QCOMPARE(m_bookings->quotes.size(), 2);
+
+        controller().request(quotableDraft(150), std::nullopt);
+        m_time->advanceBy(400);
+        bumpBookings();
+        m_listening.close();
+        m_container->disposeUnused();
+        m_time->advanceBy(1000);
+        QCOMPARE(m_bookings->quotes.size(), 3);
+        // The last question is answered after its controller went: nothing waits on it any more.
+        m_bookings->answerQuote(2, Ok{sampleQuote(16000)});
+        settleEvents();
+    }
+
     // When the editor goes, the controller goes with it: the pending wait is cancelled, and an
     // answer in flight is not applied to the next controller.
     void releasingCancelsTheWait()
@@ -151,6 +194,7 @@ private Q_SLOTS:
 private:
     QuoteController &controller() { return m_container->read(quoteControllerProvider.notifier()); }
     QuoteState state() { return m_container->read(quoteControllerProvider); }
+    void bumpBookings() { m_container->read(bookingsRevisionProvider.notifier()).bump(); }
     static void settleEvents()
     {
         for (int i = 0; i < 5; ++i)

@@ -7,13 +7,18 @@
 #include "features/calendar/presentation/day_view.h"
 #include "features/calendar/presentation/month_view.h"
 #include "features/calendar/presentation/week_view.h"
+#include "i18n/app_texts/app_localizations.h"
+#include "i18n/localization/app_formatters.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_text.h"
+#include "kit/design_system/app_typography.h"
 #include "kit/design_system/design_test_support.h"
 #include "kit/widgets/paged_sliver_list.h"
 #include "support/test_support.h"
 
+#include <QAccessible>
 #include <QScrollArea>
+#include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(velmora::BookableSpace)
@@ -258,6 +263,112 @@ private Q_SLOTS:
         QCOMPARE(block.look().label, QStringLiteral("Block time"));
     }
 
+    // The painted month gives assistive technology an item for each day, followed by its entries,
+    // in reading order: a day is a button named as its tooltip names it, opening the day when
+    // pressed; an entry a text with its status and title, standing inside its day. The items
+    // follow the month shown.
+    void theMonthsDaysAndEntriesAreRead_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("English, tiles") << "en" << 900;
+        QTest::newRow("Arabic, dots") << "ar" << 600;
+    }
+    void theMonthsDaysAndEntriesAreRead()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        useKitTheme(language);
+        auto window = makeWindow(width + 40, 900, language);
+        auto *month = new MonthView(window.get());
+        month->resize(width, month->heightForWidth(width));
+        month->show();
+        month->showMonth(june2, QDate(2026, 5, 31), june2,
+                         {booking("a", "crystal", june2, DailyTimeRange{LocalTime(13, 0), LocalTime(17, 0)}, QStringLiteral("Wedding")),
+                          booking("b", "pearl", june2, DailyTimeRange{LocalTime(19, 0), LocalTime(23, 0)}, QStringLiteral("Engagement"))});
+        QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(month);
+        QVERIFY(grid);
+        QCOMPARE(grid->childCount(), MonthView::cells + 2);
+        QAccessibleInterface *day = grid->child(2); // 2 June, after 31 May and 1 June
+        QVERIFY(day);
+        QCOMPARE(day->role(), QAccessible::Button);
+        QCOMPARE(day->text(QAccessible::Name), month->cellLabel(2));
+        QVERIFY(day->text(QAccessible::Name).contains(AppLocalizations::of(month).calendarToday()));
+        QCOMPARE(day->parent(), grid);
+        const AppFormatters &formatters = AppFormatters::of(month);
+        const QString confirmed = AppLocalizations::of(month).bookingStatusConfirmed();
+        const QStringList entryNames{grid->child(3)->text(QAccessible::Name), grid->child(4)->text(QAccessible::Name)};
+        QCOMPARE(entryNames, (QStringList{formatters.details({confirmed, QStringLiteral("Wedding")}),
+                                          formatters.details({confirmed, QStringLiteral("Engagement")})}));
+        for (int i : {3, 4}) {
+            QAccessibleInterface *entry = grid->child(i);
+            QCOMPARE(entry->role(), QAccessible::StaticText);
+            QVERIFY(!entry->text(QAccessible::Description).isEmpty());
+            QVERIFY(day->rect().contains(entry->rect()));
+            QCOMPARE(grid->indexOfChild(entry), i);
+            QVERIFY(entry->actionInterface()->actionNames().isEmpty());
+        }
+        // Narrow, the entries are dots: they stand where their day does.
+        QCOMPARE(grid->child(3)->rect() == day->rect(), width < MonthView::wideWidth);
+        QCOMPARE(grid->child(5)->text(QAccessible::Name), month->cellLabel(3));
+        // The item under a point is the one drawn there: a tile over its day, the day under a dot.
+        const QPoint inFirstEntry = grid->child(3)->rect().center();
+        QCOMPARE(grid->childAt(inFirstEntry.x(), inFirstEntry.y()), width < MonthView::wideWidth ? day : grid->child(3));
+
+        QSignalSpy opened(month, &MonthView::dayOpened);
+        day->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().first().toDate(), june2);
+
+        // Another month without entries: forty-two days, the old entries' items gone.
+        month->showMonth(QDate(2026, 7, 1), QDate(2026, 6, 28), june2, {});
+        QCOMPARE(grid->childCount(), MonthView::cells);
+        QCOMPARE(grid->child(2)->text(QAccessible::Name), month->cellLabel(2));
+        QVERIFY(!grid->child(2)->text(QAccessible::Name).contains(AppLocalizations::of(month).calendarToday()));
+    }
+
+    // The painted week: each day's header (a button opening the day) followed by its entries
+    // (buttons, named by status and title) or "Nothing booked", day by day.
+    void theWeeksDaysAndEntriesAreRead()
+    {
+        auto window = makeWindow(1040, 900);
+        auto *week = new WeekView(window.get());
+        week->resize(1000, week->heightForWidth(1000));
+        week->show();
+        week->showWeek(QDate(2026, 5, 31), june2,
+                       {booking("a", "crystal", june2, DailyTimeRange{LocalTime(13, 0), LocalTime(17, 0)}, QStringLiteral("Wedding")),
+                        booking("b", "pearl", june2, DailyTimeRange{LocalTime(19, 0), LocalTime(23, 0)}, QStringLiteral("Engagement"))});
+        QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(week);
+        QVERIFY(grid);
+        QStringList names;
+        QList<int> roles;
+        for (int i = 0; i < grid->childCount(); ++i) {
+            names.append(grid->child(i)->text(QAccessible::Name));
+            roles.append(int(grid->child(i)->role()));
+        }
+        const QString nothing = QStringLiteral("Nothing booked");
+        QCOMPARE(names.size(), 7 * 2 + 1);
+        QCOMPARE(names.mid(0, 7), (QStringList{calendarDayLabel(week, QDate(2026, 5, 31), june2, 0), nothing,
+                                               calendarDayLabel(week, QDate(2026, 6, 1), june2, 0), nothing,
+                                               calendarDayLabel(week, june2, june2, 2),
+                                               QStringLiteral("Confirmed · Wedding"),
+                                               QStringLiteral("Confirmed · Engagement")}));
+        QVERIFY(names.at(4).contains(QStringLiteral("Today")) && names.at(4).endsWith(QStringLiteral("2 entries")));
+        const int button = QAccessible::Button;
+        const int text = QAccessible::StaticText;
+        QCOMPARE(roles.mid(0, 7), (QList<int>{button, text, button, text, button, button, button}));
+        QCOMPARE(grid->child(5)->rect(), QRect(week->mapToGlobal(week->tileRects(2).at(0).topLeft()), week->tileRects(2).at(0).size()));
+        QCOMPARE(grid->childAt(grid->child(6)->rect().center().x(), grid->child(6)->rect().center().y()), grid->child(6));
+
+        QSignalSpy opened(week, &WeekView::dayOpened);
+        grid->child(4)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().first().toDate(), june2);
+        // A text is not pressed.
+        grid->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QCOMPARE(opened.size(), 1);
+    }
+
     // The week keeps each entry on the day its span starts.
     void weekDays()
     {
@@ -269,6 +380,62 @@ private Q_SLOTS:
         QCOMPARE(week.entriesOf(3).size(), 0);
         QCOMPARE(week.tileRects(2).size(), 1);
         QVERIFY(week.isSideBySide());
+    }
+
+    // Side by side, a week tile gives its title the column's whole width and up to three lines:
+    // at the width a 1280-pixel window leaves the week (the sidebar's 264 and its line, and 32 of
+    // page margin each side) an event's title shows whole, in either language and script; only a
+    // title longer than three lines is cut, on its third.
+    void weekTitlesShowWhole_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("English") << "en" << "Al Rajhi Trading annual dinner" << true;
+        QTest::newRow("Arabic name in English") << "en" << "حفل زفاف آل الدوسري" << true;
+        QTest::newRow("Arabic") << "ar" << "حفل عشاء الراجحي السنوي للتجارة" << true;
+        QTest::newRow("Latin name in Arabic") << "ar" << "Saudi Business Forum dinner" << true;
+        QTest::newRow("longer than three lines")
+            << "en"
+            << "The Al-Harbi and Al-Qahtani families' engagement dinner, henna evening and farewell breakfast for "
+               "both families and all their guests from Riyadh, Jeddah, Dammam, Abha and Tabuk, with the bride's "
+               "school friends, the groom's colleagues from the ministry, and the elders of both houses, who asked "
+               "for the long table by the garden doors and the Najdi coffee served all evening"
+            << false;
+    }
+    void weekTitlesShowWhole()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        QFETCH(bool, whole);
+        useKitTheme(language);
+        constexpr int weekWidth = 1280 - 264 - 1 - 2 * 32;
+        WeekView week;
+        week.setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        week.showWeek(QDate(2026, 5, 31), june2,
+                      {booking("a", "crystal", june2, DailyTimeRange{LocalTime(19, 0), LocalTime(23, 0)}, title),
+                       booking("b", "pearl", june2, DailyTimeRange{LocalTime(13, 0), LocalTime(17, 0)}, QStringLiteral("Gala"))});
+        week.resize(weekWidth, week.heightForWidth(weekWidth));
+        QVERIFY(week.isSideBySide());
+        const QStringList lines = week.titleLines(2, 0);
+        QVERIFY(!lines.isEmpty() && lines.size() <= columnTileTitleLines);
+        QVERIFY2((lines.join(QLatin1Char(' ')) == title) == whole,
+                 qPrintable(QStringLiteral("%1 lines in a tile %2 px wide: %3")
+                                .arg(lines.size())
+                                .arg(week.tileRects(2).value(0).width())
+                                .arg(lines.join(QStringLiteral(" | ")))));
+        QCOMPARE(lines.last().endsWith(QChar(0x2026)), !whole);
+        // Each line fits the tile, and the tile is tall enough for its lines; the next tile stands
+        // under it.
+        const QList<QRect> tiles = week.tileRects(2);
+        QCOMPARE(tiles.size(), 2);
+        const QFontMetricsF metrics(AppTypography::font(AppTextStyle::labelLarge));
+        for (const QString &line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= tiles.first().width(), qPrintable(line));
+        QVERIFY(tiles.first().height()
+                >= int(double(lines.size()) * AppTypography::lineHeight(AppTextStyle::labelLarge)));
+        QVERIFY(tiles.at(1).top() > tiles.first().bottom());
+        QCOMPARE(week.titleLines(2, 1), QStringList{QStringLiteral("Gala")});
     }
 
     // A busy week: every day's tiles stand one under the other in the order given, none

@@ -11,6 +11,7 @@
 #include "features/customers/presentation/widgets/customer_form.h"
 #include "features/customers/presentation/widgets/customer_picker.h"
 #include "features/customers/presentation/widgets/customer_tile.h"
+#include "features/bookings/presentation/booking_card.h"
 #include "features/customers/presentation/widgets/id_picture.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_error_banner.h"
@@ -25,6 +26,7 @@
 #include "kit/media_picker/media_picker.h"
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/snack_bar.h"
+#include "shared/navigation/routes.h"
 #include "support/overlays.h"
 
 #include <QBuffer>
@@ -196,6 +198,11 @@ private Q_SLOTS:
         QCOMPARE(details->phoneText()->text(), faisalPhone);
         QVERIFY(details->pictureCard()->viewButton()->isVisible());
         QVERIFY(!savePngIn(QStringLiteral("customers"), m_window.get(), QStringLiteral("customer_details_") + suffix).isEmpty());
+        // The bookings are the bookings list's cards, which open their booking.
+        const QList<BookingCard *> cards = details->bookings()->findChildren<BookingCard *>();
+        QVERIFY(!cards.isEmpty());
+        clickOn(cards.first());
+        QCOMPARE(visited().last(), Routes::booking(cards.first()->summary().id));
 
         clickOn(details->newBookingButton());
         QCOMPARE(visited().last(), QStringLiteral("/bookings/new?customer=") + faisal);

@@ -333,8 +333,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("invoiceDetails");
         QTest::newRow("en") << "en" << "12 Mar · Refund · Cash · RC-7 · BK-1042 · Rose Hall" << "SAR -250"
                             << "Noura Al-Harbi · BK-1042 · 2 Mar";
-        QTest::newRow("ar") << "ar" << QStringLiteral("١٢ مارس، استرداد، Cash، RC-7، BK-1042، Rose Hall")
-                            << QStringLiteral("\u061C-٢٥٠ SAR") << QStringLiteral("Noura Al-Harbi، BK-1042، ٢ مارس");
+        // In Arabic the Latin names and references are isolated, so that the line reads in order.
+        QTest::newRow("ar") << "ar"
+                            << QStringLiteral("١٢ مارس، استرداد، \u2068Cash\u2069، \u2068RC-7\u2069، \u2068BK-1042\u2069، "
+                                              "\u2068Rose Hall\u2069")
+                            << QStringLiteral("\u061C-٢٥٠ SAR")
+                            << QStringLiteral("\u2068Noura Al-Harbi\u2069، \u2068BK-1042\u2069، ٢ مارس");
     }
     void rowTexts()
     {
@@ -623,6 +627,19 @@ private Q_SLOTS:
         click(page->tabBar()->tabAt(1));
         click(page->previousMonthButton());
         click(page->previousMonthButton());
+        // The month stands between its arrows on one line, the previous arrow at the start side.
+        {
+            const auto box = [page](QWidget *view) { return QRect(view->mapTo(page, QPoint(0, 0)), view->size()); };
+            const QRect previous = box(page->previousMonthButton());
+            const QRect month = box(page->monthLabel());
+            const QRect next = box(page->nextMonthButton());
+            const bool rightToLeft = language == QLatin1String("ar");
+            QVERIFY(rightToLeft ? previous.left() > month.right() : previous.right() < month.left());
+            QVERIFY(rightToLeft ? next.right() < month.left() : next.left() > month.right());
+            QVERIFY(month.top() >= previous.top() && month.bottom() <= previous.bottom());
+            QCOMPARE(next.top(), previous.top());
+            QVERIFY(!page->monthLabel()->isElided());
+        }
         PAGES_TRY_VERIFY(page->ledgerList()->itemCount() > 0);
         PAGES_TRY_VERIFY(page->totalsLine()->isVisible());
         QVERIFY(!savePngIn(pictureFolder, m_world->window.get(), QStringLiteral("received") + suffix).isEmpty());

@@ -316,7 +316,7 @@ private Q_SLOTS:
         const QStringList names = namesUnder(calendar);
         for (const QString &letter : calendar->weekdayNames())
             QVERIFY2(!names.contains(letter), qPrintable(letter));
-        QCOMPARE(names.filter(formatters.details({formatters.date(QDate(2026, 3, 16)), QString("x")}).chopped(1)).size(), 1);
+        QCOMPARE(names.filter(formatters.date(QDate(2026, 3, 16))).size(), 1);
     }
 
     // The month buttons ask for the first of the month before and after, across the year's end;

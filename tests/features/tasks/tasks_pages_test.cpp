@@ -448,7 +448,9 @@ private Q_SLOTS:
         QVERIFY(!second->statusBadge());
         QVERIFY(second->subtitleRun().text().startsWith(due));
         QVERIFY(!second->subtitleRun().text().contains(QStringLiteral("Sara & Ali")));
-        QVERIFY(second->subtitleRun().text().endsWith(QStringLiteral("Reem")));
+        // A Latin name in an Arabic line is isolated.
+        QVERIFY(second->subtitleRun().text().endsWith(language == QLatin1String("ar") ? QStringLiteral("Reem\u2069")
+                                                                                    : QStringLiteral("Reem")));
         QCOMPARE(TaskTile(finished, true).subtitleRun().text().contains(QStringLiteral("Sara & Ali")), true);
         QVERIFY(empty->emptyText());
         QCOMPARE(empty->emptyText()->text(), QStringLiteral("No tasks for this event"));

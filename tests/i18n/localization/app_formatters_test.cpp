@@ -174,7 +174,9 @@ private Q_SLOTS:
         const AppFormatters &ar = AppFormatters::forLanguage(QStringLiteral("ar"));
         const QStringList parts{QString(), QStringLiteral("A"), QString(), QStringLiteral("B")};
         QCOMPARE(en.details(parts), QStringLiteral("A · B"));
-        QCOMPARE(ar.details(parts), QStringLiteral("A، B"));
+        // A Latin part of an Arabic line is isolated; an Arabic one is not.
+        QCOMPARE(ar.details(parts), QStringLiteral("\u2068A\u2069، \u2068B\u2069"));
+        QCOMPARE(ar.details({QStringLiteral("أ"), QStringLiteral("ب")}), QStringLiteral("أ، ب"));
         QCOMPARE(en.details({}), QString());
         QCOMPARE(en.spacedDetailSeparator(), QStringLiteral("  ·  "));
         QCOMPARE(ar.spacedDetailSeparator(), QStringLiteral("،  "));

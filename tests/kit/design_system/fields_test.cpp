@@ -21,6 +21,7 @@
 #include <QAccessible>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -227,6 +228,83 @@ private Q_SLOTS:
         const int most = notes->box()->height();
         QVERIFY(most > two);
         QVERIFY(qAbs((most - one) - 2 * (two - one)) <= 1); // three lines, then it scrolls
+    }
+
+    // A multi-line field shows its scroll handle only when its text is longer than the field.
+    void multiLineScrollHandleOnlyForALongerText_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("handle");
+        QTest::newRow("empty") << 0 << false;
+        QTest::newRow("one line") << 1 << false;
+        QTest::newRow("as many lines as the field") << 4 << false;
+        QTest::newRow("longer than the field") << 7 << true;
+    }
+    void multiLineScrollHandleOnlyForALongerText()
+    {
+        QFETCH(int, lines);
+        QFETCH(bool, handle);
+        auto *notes = new AppTextField(QStringLiteral("Internal notes"));
+        notes->setMinLines(3);
+        notes->setMaxLines(4);
+        auto window = host(400, {notes});
+        QPlainTextEdit *edit = notes->textEdit();
+        QVERIFY(edit);
+        edit->setFocus();
+        for (int i = 0; i < lines; ++i) {
+            if (i > 0)
+                QTest::keyClick(edit, Qt::Key_Return);
+            QTest::keyClicks(edit, QStringLiteral("line %1").arg(i + 1));
+        }
+        settle();
+        QCOMPARE(edit->verticalScrollBar()->isVisible(), handle);
+        // Three lines tall from the start, whatever is typed.
+        QVERIFY(notes->box()->height() >= 3 * QFontMetrics(edit->font()).lineSpacing());
+    }
+
+    // Enter on a day of the date picker picks that day and confirms it, as OK does; Space only
+    // picks it. The day reported is the one the keyboard went to, in both directions.
+    void enterPicksTheFocusedDay_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QDate>("reported");
+        QTest::newRow("Return, English") << "en" << int(Qt::Key_Return) << QDate(2026, 12, 11);
+        QTest::newRow("Enter, Arabic") << "ar" << int(Qt::Key_Enter) << QDate(2026, 12, 9);
+        QTest::newRow("Space picks only") << "en" << int(Qt::Key_Space) << QDate();
+    }
+    void enterPicksTheFocusedDay()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, key);
+        QFETCH(QDate, reported);
+        useKitTheme(language);
+        auto *field = new AppDateField(QStringLiteral("Event date"), QDate(2026, 12, 1), QDate(2026, 12, 31));
+        field->setValue(QDate(2026, 12, 10));
+        auto window = host(800, {field}, language);
+        QSignalSpy changes(field, &AppDateField::changed);
+        field->button()->setFocus();
+        QTest::keyClick(field->button(), Qt::Key_Space);
+        AppOverlayRoute *route = topRoute(window.get());
+        QVERIFY(route);
+        auto *picker = qobject_cast<AppDatePicker *>(route->content());
+        QVERIFY(picker);
+        settle();
+        picker->grid()->setFocus();
+        // Right is the next day in English and the one before in Arabic.
+        QTest::keyClick(picker->grid(), Qt::Key_Right);
+        QTest::keyClick(picker->grid(), Qt::Key(key));
+        settle();
+        if (reported.isValid()) {
+            QCOMPARE(changes.count(), 1);
+            QCOMPARE(changes.at(0).at(0).toDate(), reported);
+            QVERIFY(!topRoute(window.get()));
+        } else {
+            QCOMPARE(changes.count(), 0);
+            QCOMPARE(topRoute(window.get()), route);
+            QCOMPARE(picker->grid()->selected(), QDate(2026, 12, 11));
+        }
+        useKitTheme(QStringLiteral("en"));
     }
 
     void numberInputFormatter_data()

@@ -1,6 +1,7 @@
 #include "design_test_support.h"
 
 #include "kit/design_system/app_button.h"
+#include "kit/design_system/app_detail_side.h"
 #include "kit/design_system/app_page.h"
 #include "kit/design_system/app_text.h"
 
@@ -211,6 +212,196 @@ private Q_SLOTS:
             QCOMPARE(side->width(), width);
             QCOMPARE(side->y(), mainB->y() + 100 + 16); // under the main views
         }
+    }
+
+    // On a page, a detail layout whose side column is kept in view moves it down with the scroll
+    // (16 below the top of the view) until the main column ends; narrow, nothing moves.
+    void sideColumnStaysInViewWhileThePageScrolls_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("scroll");
+        QTest::addColumn<int>("sideInView"); // -1: the side column stands at the top of the layout
+        QTest::newRow("wide, at the top") << 1280 << 0 << -1;
+        QTest::newRow("wide, scrolled") << 1280 << 700 << 16;
+        // At the end it still stands at the top of the view: it is shorter than the view, so the
+        // main column's end comes into view below it.
+        QTest::newRow("wide, at the end") << 1280 << 100000 << 16;
+        QTest::newRow("narrow, scrolled") << 899 << 700 << -1;
+    }
+    void sideColumnStaysInViewWhileThePageScrolls()
+    {
+        QFETCH(int, width);
+        QFETCH(int, scroll);
+        QFETCH(int, sideInView);
+        auto window = makeWindow(width, 700);
+        AppPage *page = pageIn(window.get(), QStringLiteral("New booking"));
+        auto *side = block(300);
+        QList<QWidget *> main;
+        for (int i = 0; i < 8; ++i)
+            main << block(400);
+        auto *detail = new AppDetailLayout(main, {side}, 380);
+        keepDetailSideInView(detail);
+        page->addContent(detail);
+        settle();
+        QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+        bar->setValue(scroll);
+        settle();
+        QWidget *view = page->scrollArea()->viewport();
+        const int sideTop = side->mapTo(view, QPoint(0, 0)).y();
+        if (sideInView > 0) {
+            QCOMPARE(sideTop, sideInView);
+            QVERIFY(side->mapTo(detail, QPoint(0, side->height())).y() <= detail->height());
+        } else {
+            QCOMPARE(detailSideOffset(detail), 0);
+            if (detail->isTwoColumns())
+                QCOMPARE(side->y(), main.first()->y());
+        }
+        QCOMPARE(detail->isTwoColumns(), width > 960);
+    }
+
+
+    // What changes above the control last pressed keeps it where it stood on screen: a view that
+    // appears, grows, shrinks or goes above it scrolls the page by as much; a change below it
+    // moves nothing.
+    void aChangeAboveThePressedControlKeepsItInPlace_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("scrollBy");
+        // Each piece of the page stands 16 below the one before it.
+        QTest::newRow("a view appears above") << "appear" << 240 + 16;
+        QTest::newRow("a view above grows") << "grow" << 150;
+        QTest::newRow("a view above shrinks") << "shrink" << -100;
+        QTest::newRow("a view above goes") << "go" << -(200 + 16);
+        QTest::newRow("a view below grows") << "below" << 0;
+    }
+    void aChangeAboveThePressedControlKeepsItInPlace()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, scrollBy);
+        auto window = makeWindow(800, 600);
+        AppPage *page = pageIn(window.get());
+        auto *above = block(200);
+        auto *appearing = block(240);
+        appearing->hide();
+        auto *card = new QWidget;
+        auto *cardColumn = new QVBoxLayout(card);
+        auto *pressed = new AppButton(QStringLiteral("Add"));
+        cardColumn->addWidget(pressed);
+        auto *below = block(300);
+        page->addContent(block(400));
+        page->addContent(above);
+        page->addContent(appearing);
+        page->addContent(card);
+        page->addContent(below);
+        page->addContent(block(900));
+        settle();
+        QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+        bar->setValue(500);
+        settle();
+        const QPoint before = pressed->mapToGlobal(QPoint(0, 0));
+        QTest::mouseClick(pressed, Qt::LeftButton);
+        if (change == QLatin1String("appear"))
+            appearing->show();
+        else if (change == QLatin1String("grow"))
+            above->setFixedHeight(350);
+        else if (change == QLatin1String("shrink"))
+            above->setFixedHeight(100);
+        else if (change == QLatin1String("go"))
+            above->hide();
+        else
+            below->setFixedHeight(700);
+        settle();
+        QCOMPARE(pressed->mapToGlobal(QPoint(0, 0)), before);
+        QCOMPARE(bar->value(), 500 + scrollBy);
+
+        // The person's own scroll is never undone, and the control stays the anchor.
+        bar->setValue(bar->value() - 120);
+        settle();
+        const QPoint scrolled = pressed->mapToGlobal(QPoint(0, 0));
+        QCOMPARE(scrolled.y(), before.y() + 120);
+        above->setFixedHeight(above->height() + 60);
+        above->show();
+        settle();
+        QCOMPARE(pressed->mapToGlobal(QPoint(0, 0)), scrolled);
+    }
+
+    // Content that goes for a moment (a reload showing its loading view in place of its views)
+    // and comes back brings the page back to where it was; a scroll of the person's in between is
+    // theirs, and content growing again afterwards does not take the page back down.
+    void contentBackAfterAMomentKeepsTheScroll()
+    {
+        auto window = makeWindow(800, 600);
+        AppPage *page = pageIn(window.get());
+        auto *body = new QWidget;
+        auto *column = new QVBoxLayout(body);
+        QList<QWidget *> blocks;
+        for (int i = 0; i < 6; ++i) {
+            blocks << block(300);
+            column->addWidget(blocks.last());
+        }
+        auto *loading = block(100);
+        loading->hide();
+        page->addContent(body);
+        page->addContent(loading);
+        settle();
+        QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+        bar->setValue(900);
+        settle();
+        body->hide();
+        loading->show();
+        settle();
+        QCOMPARE(bar->value(), 0);
+        loading->hide();
+        body->show();
+        settle();
+        QCOMPARE(bar->value(), 900);
+
+        for (int i = 3; i < 6; ++i)
+            blocks.at(i)->hide();
+        settle();
+        QVERIFY(bar->value() > 100 && bar->value() < 900);
+        bar->setValue(100);
+        for (int i = 3; i < 6; ++i)
+            blocks.at(i)->show();
+        settle();
+        QCOMPARE(bar->value(), 100);
+    }
+
+    // The focused control hidden (its view rebuilt) sends the focus on without scrolling the page;
+    // Tab still brings the control it reaches into view.
+    void aHiddenFocusedControlDoesNotScrollThePage_data()
+    {
+        QTest::addColumn<bool>("byTab");
+        QTest::newRow("hidden") << false;
+        QTest::newRow("Tab") << true;
+    }
+    void aHiddenFocusedControlDoesNotScrollThePage()
+    {
+        QFETCH(bool, byTab);
+        auto window = makeWindow(800, 600);
+        AppPage *page = pageIn(window.get());
+        auto *top = new AppButton(QStringLiteral("Record payment"));
+        auto *far = new AppButton(QStringLiteral("Share"));
+        page->addContent(top);
+        page->addContent(block(1500));
+        page->addContent(far);
+        page->addContent(block(600));
+        settle();
+        QScrollBar *bar = page->scrollArea()->verticalScrollBar();
+        bar->setValue(40);
+        settle();
+        QTest::mouseClick(top, Qt::LeftButton);
+        QVERIFY(top->hasFocus());
+        if (byTab) {
+            QTest::keyClick(top, Qt::Key_Tab);
+            QVERIFY(far->hasFocus());
+            QVERIFY(page->scrollArea()->viewport()->rect().contains(
+                QRect(far->mapTo(page->scrollArea()->viewport(), QPoint(0, 0)), far->size())));
+            return;
+        }
+        top->hide();
+        settle();
+        QCOMPARE(bar->value(), 40);
     }
 
     void narrowOrdersOfDetailLayouts()

@@ -11,6 +11,7 @@
 #include "kit/design_system/app_text_field.h"
 
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -495,15 +496,16 @@ private Q_SLOTS:
         useKitTheme(QStringLiteral("en"));
     }
 
-    // The error banner going (the member corrects a field) leaves the sheet where it is: nothing
-    // moves under the pointer.
-    void theSheetKeepsItsPlaceWhenTheBannerGoes_data()
+    // A banner coming (a refused save) or going (the member corrects a field) moves nothing under
+    // the pointer: the actions stay where they are, the sheet grows and shrinks at its top, and
+    // once the banner has gone no empty room is left where it was.
+    void theActionsStayWhileTheBannerComesAndGoes_data()
     {
         QTest::addColumn<int>("width");
         QTest::newRow("dialog") << 800;
         QTest::newRow("bottom sheet") << 400;
     }
-    void theSheetKeepsItsPlaceWhenTheBannerGoes()
+    void theActionsStayWhileTheBannerComesAndGoes()
     {
         QFETCH(int, width);
         auto window = makeWindow(width, 800);
@@ -511,15 +513,135 @@ private Q_SLOTS:
         AppOverlayRoute *route = openAppSheet(window.get(), sheet);
         settle();
         const QRect before = panelRect(route);
+        const auto submitAt = [&] { return sheet->submitButton()->mapTo(window.get(), QPoint(0, 0)); };
+        const auto fieldAt = [&] { return sheet->fieldsLayout()->itemAt(0)->widget()->mapTo(window.get(), QPoint(0, 0)); };
+        const QPoint submit = submitAt();
+        const QPoint field = fieldAt();
+
         sheet->setError(QStringLiteral("Check the fields marked below."));
         settle();
         const QRect withBanner = panelRect(route);
         QVERIFY(withBanner.height() > before.height());
-        const QPoint submit = sheet->submitButton()->mapTo(window.get(), QPoint(0, 0));
+        QCOMPARE(withBanner.bottom(), before.bottom());
+        QCOMPARE(submitAt(), submit);
+        QCOMPARE(fieldAt(), field);
+        QVERIFY(sheet->errorBanner()->isVisible());
+
         sheet->setError(QString());
         settle();
-        QCOMPARE(panelRect(route), withBanner);
-        QCOMPARE(sheet->submitButton()->mapTo(window.get(), QPoint(0, 0)), submit);
+        QCOMPARE(panelRect(route), before);
+        QCOMPARE(submitAt(), submit);
+        QCOMPARE(fieldAt(), field);
+    }
+
+    // Enter that no view inside the overlay takes presses its default action: a form's submit and
+    // a question's yes; never a destructive answer, and never from a multi-line field (a new line).
+    void enterPressesTheDefaultAction_data()
+    {
+        QTest::addColumn<QString>("overlay");
+        QTest::addColumn<bool>("pressed");
+        QTest::newRow("form, one-line field") << "form" << true;
+        QTest::newRow("form, multi-line field") << "notes" << false;
+        QTest::newRow("form, destructive submit") << "destructive form" << false;
+        QTest::newRow("form, busy") << "busy form" << false;
+        QTest::newRow("form, a field acting on Enter itself") << "own action" << false;
+        QTest::newRow("question") << "question" << true;
+        QTest::newRow("destructive question") << "destructive question" << false;
+    }
+    void enterPressesTheDefaultAction()
+    {
+        QFETCH(QString, overlay);
+        QFETCH(bool, pressed);
+        auto window = makeWindow(800, 700);
+        if (overlay.endsWith(QLatin1String("question"))) {
+            const bool destructive = overlay.startsWith(QLatin1String("destructive"));
+            AppOverlayRoute *route = openAppConfirmDialog(window.get(), QStringLiteral("Extend the hold?"),
+                                                          QStringLiteral("The hold runs three more days."),
+                                                          QStringLiteral("Extend"), QStringLiteral("Cancel"), destructive);
+            settle();
+            // The dialog's panel holds the focus when it opens (the window may not be active here).
+            QWidget *focus = QApplication::focusWidget();
+            if (!focus)
+                focus = route->content()->parentWidget();
+            QTest::keyClick(focus, Qt::Key_Return);
+            settle();
+            QCOMPARE(!route->isOpen(), pressed);
+            if (pressed)
+                QCOMPARE(route->value().has_value() && std::any_cast<bool>(route->value()), true);
+            return;
+        }
+        auto *sheet = form(1);
+        auto *notes = new AppTextField(QStringLiteral("Notes"));
+        notes->setMaxLines(3);
+        sheet->addField(notes);
+        if (overlay == QLatin1String("destructive form"))
+            sheet->setSubmitVariant(AppButtonVariant::destructive);
+        QSignalSpy submits(sheet, &AppFormSheet::submitRequested);
+        openAppSheet(window.get(), sheet);
+        settle();
+        if (overlay == QLatin1String("busy form"))
+            sheet->setBusy(true);
+        auto *first = qobject_cast<AppTextField *>(sheet->fieldsLayout()->itemAt(0)->widget());
+        int ownActions = 0;
+        if (overlay == QLatin1String("own action"))
+            connect(first, &AppTextField::submitted, sheet, [&ownActions] { ++ownActions; });
+        QWidget *editor = overlay == QLatin1String("notes") ? static_cast<QWidget *>(notes->textEdit()) : first->lineEdit();
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Enter);
+        settle();
+        QCOMPARE(submits.count(), pressed ? 1 : 0);
+        QCOMPARE(ownActions, overlay == QLatin1String("own action") ? 1 : 0);
+        if (overlay == QLatin1String("notes"))
+            QCOMPARE(notes->textEdit()->toPlainText(), QStringLiteral("\n"));
+    }
+
+    // A sheet opened from a button with the keyboard gives the focus back to that button when it
+    // closes, however it closes.
+    void focusReturnsToTheButtonThatOpenedIt_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("escape") << "escape";
+        QTest::newRow("cancel") << "cancel";
+        QTest::newRow("closed with a value") << "value";
+    }
+    void focusReturnsToTheButtonThatOpenedIt()
+    {
+        QFETCH(QString, how);
+        auto window = makeWindow(800, 700);
+        auto *outer = new QVBoxLayout(window.get());
+        auto *first = new QLineEdit;
+        auto *opener = new AppButton(QStringLiteral("Block time"));
+        auto *after = new AppButton(QStringLiteral("Next"));
+        outer->addWidget(first);
+        outer->addWidget(opener);
+        outer->addWidget(after);
+        QPointer<AppOverlayRoute> route;
+        connect(opener, &AppButton::clicked, window.get(), [&] { route = openAppSheet(opener, form(2)); });
+        settle();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), test::patience(5000)));
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), opener);
+        QTest::keyClick(opener, Qt::Key_Space);
+        settle();
+        QVERIFY(route);
+        // (The offscreen platform may take the activation away while events run; the real main
+        // window stays active.)
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), test::patience(5000)));
+        QVERIFY(route->content()->parentWidget()->isAncestorOf(QApplication::focusWidget())
+                || QApplication::focusWidget() == route->content()->parentWidget());
+        auto *sheet = qobject_cast<AppFormSheet *>(route->content());
+        if (how == QLatin1String("escape"))
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        else if (how == QLatin1String("cancel"))
+            QTest::mouseClick(sheet->cancelButton(), Qt::LeftButton);
+        else
+            route->close(true);
+        settle();
+        QVERIFY(!route || !route->isOpen());
+        QCOMPARE(QApplication::focusWidget(), opener);
     }
 
     void focusStaysInsideAndReturnsWhenClosed()

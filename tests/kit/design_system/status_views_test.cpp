@@ -252,6 +252,50 @@ private Q_SLOTS:
         QVERIFY(badge->width() > before.width());
     }
 
+    // The arrow keys walk the chips of one group in reading order (mirrored in Arabic), stopping
+    // at its ends and never leaving it for a chip of another group.
+    void arrowKeysWalkTheChipsOfAGroup_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("visited");
+        QTest::newRow("English, right") << "en" << int(Qt::Key_Right) << QStringList{"Lunch", "Evening", "Evening"};
+        QTest::newRow("English, left") << "en" << int(Qt::Key_Left) << QStringList{"Morning", "Morning", "Morning"};
+        QTest::newRow("Arabic, left") << "ar" << int(Qt::Key_Left) << QStringList{"Lunch", "Evening", "Evening"};
+        QTest::newRow("Arabic, right") << "ar" << int(Qt::Key_Right) << QStringList{"Morning", "Morning", "Morning"};
+    }
+    void arrowKeysWalkTheChipsOfAGroup()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, key);
+        QFETCH(QStringList, visited);
+        useKitTheme(language);
+        auto window = makeWindow(600, 200, language);
+        auto *layout = new QVBoxLayout(window.get());
+        auto *group = new QWidget;
+        auto *row = new QHBoxLayout(group);
+        for (const char *name : {"Morning", "Lunch", "Evening"})
+            row->addWidget(new AppChip(QString::fromLatin1(name)));
+        auto *other = new QWidget;
+        (new QHBoxLayout(other))->addWidget(new AppChip(QStringLiteral("Garden Terrace")));
+        layout->addWidget(group);
+        layout->addWidget(other);
+        settle();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), test::patience(5000)));
+        const QList<AppChip *> chips = group->findChildren<AppChip *>();
+        chips.at(0)->setFocus();
+        QStringList went;
+        for (int i = 0; i < visited.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+            auto *focused = qobject_cast<AppChip *>(QApplication::focusWidget());
+            QVERIFY(focused);
+            went << focused->label();
+        }
+        QCOMPARE(went, visited);
+        useKitTheme(QStringLiteral("en"));
+    }
+
     void chipAsksForTheOtherStateAndShowsWhatItIsGiven()
     {
         auto window = makeWindow(400, 200);

@@ -5,9 +5,11 @@
 #include "shared/state/month_cursor.h"
 #include "shared/state/page_query.h"
 #include "shared/state/revision.h"
+#include "support/app_world.h"
 #include "support/test_support.h"
 #include "kit/config/app_config.h"
 #include "kit/di/kit_providers.h"
+#include "kit/language/locale_controller.h"
 
 using namespace velmora;
 
@@ -72,6 +74,40 @@ private Q_SLOTS:
         container.read(settingsSaveForTest.notifier()).currencyChanged();
         for (const auto *counter : counters)
             QCOMPARE(container.read(*counter), counter == &bookingsRevisionProvider ? 2 : 1);
+    }
+
+    // A switch of the interface language bumps every counter once, the currency's first, so that
+    // everything the server words is read again; choosing the language in effect, or a switch
+    // once the subscription is closed, bumps nothing.
+    void aLanguageSwitchBumpsEveryCounter()
+    {
+        const test::AppWorld app(QStringLiteral("en"));
+        ProviderContainer container(app.overrides());
+        QStringList bumped;
+        std::vector<ProviderSubscription> heard;
+        for (const NotifierProvider<Revision> *counter : everyRevision())
+            heard.push_back(container.listen(*counter, [&bumped, counter](const int &) {
+                bumped.append(counter->name());
+            }));
+        QCOMPARE(everyRevision().size(), 8);
+        QCOMPARE(everyRevision().first(), &currencyRevisionProvider);
+
+        ProviderSubscription reread = rereadOnLanguageChange(container);
+        LocaleController &locale = container.read(localeProvider.notifier());
+        locale.select(QLocale(QStringLiteral("ar")));
+        QCOMPARE(bumped.size(), 8);
+        QCOMPARE(bumped.first(), QStringLiteral("currencyRevisionProvider"));
+        for (const NotifierProvider<Revision> *counter : everyRevision())
+            QCOMPARE(container.read(*counter), 1);
+
+        locale.select(QLocale(QStringLiteral("ar")));
+        QCOMPARE(bumped.size(), 8);
+        locale.select(QLocale(QStringLiteral("en")));
+        QCOMPARE(container.read(venuesRevisionProvider), 2);
+
+        reread.close();
+        locale.select(QLocale(QStringLiteral("ar")));
+        QCOMPARE(container.read(venuesRevisionProvider), 2);
     }
 
     void flagIsExactlyOne_data()

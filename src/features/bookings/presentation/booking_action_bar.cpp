@@ -5,8 +5,9 @@
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/kit_localizations.h"
+#include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_icon.h"
-#include "kit/design_system/app_wrap_layout.h"
+#include "kit/design_system/app_overlay.h"
 #include "kit/widgets/action_reports.h"
 #include "kit/widgets/snack_bar.h"
 #include "platform/async/fire_and_forget.h"
@@ -14,12 +15,20 @@
 #include "platform/state/view_binding.h"
 #include "shared/navigation/routes.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QStyle>
+
+#include <algorithm>
+#include <utility>
 
 namespace velmora {
 
 namespace {
+
+// The room between two actions of the row.
+constexpr int actionGap = 8;
 
 // Awaits a sheet; when it closed with a booking and the bar is still there, says so.
 QCoro::Task<void> tellWhenSaved(QPointer<BookingActionBar> bar, QCoro::Task<std::optional<Booking>> sheet,
@@ -38,8 +47,13 @@ BookingActions &bookingActionsOf(QWidget *view)
 } // namespace
 
 BookingActionBar::BookingActionBar(Booking booking, QWidget *parent)
-    : QWidget(parent), m_booking(std::move(booking)), m_layout(new AppWrapLayout(this, 8, 8))
+    : QWidget(parent), m_booking(std::move(booking)),
+      m_more(new AppButton(QString(), AppButtonVariant::outline, AppButtonSize::medium, this))
 {
+    m_more->setLeadingIcon(AppIcon::named(QStringLiteral("more_horiz")));
+    m_more->hide();
+    connect(m_more, &AppButton::clicked, this, [this] { openMore(); });
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     rebuild();
 }
 
@@ -89,19 +103,119 @@ AppButton *BookingActionBar::add(const QString &label, AppButtonVariant variant,
         if (!writeRunning())
             (this->*onPress)();
     });
-    m_layout->addWidget(button);
     m_buttons.append(button);
     return button;
 }
 
+QList<AppButton *> BookingActionBar::rowButtons() const
+{
+    return m_buttons.first(std::min<qsizetype>(m_inRow, m_buttons.size()));
+}
+
+QList<AppButton *> BookingActionBar::overflowButtons() const
+{
+    return m_buttons.mid(std::min<qsizetype>(m_inRow, m_buttons.size()));
+}
+
+QSize BookingActionBar::sizeHint() const
+{
+    // Every action on one line: the page's header places the row beside its title when that fits.
+    int width = 0;
+    int height = m_more->sizeHint().height();
+    for (const AppButton *button : m_buttons) {
+        width += (width ? actionGap : 0) + button->sizeHint().width();
+        height = std::max(height, button->sizeHint().height());
+    }
+    return {width, m_buttons.isEmpty() ? 0 : height};
+}
+
+QSize BookingActionBar::minimumSizeHint() const
+{
+    return m_buttons.isEmpty() ? QSize(0, 0) : m_more->sizeHint();
+}
+
+void BookingActionBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitRow();
+}
+
+void BookingActionBar::fitRow()
+{
+    const int available = width();
+    const int moreWidth = m_more->sizeHint().width();
+    int used = 0;
+    qsizetype fit = 0;
+    for (; fit < m_buttons.size(); ++fit) {
+        const int next = used + (fit ? actionGap : 0) + m_buttons.at(fit)->sizeHint().width();
+        // The last action needs no room for the menu after it.
+        // Every other keeps room for the menu after it, so whatever does not fit leaves that room.
+        const int needed = fit + 1 == m_buttons.size() ? next : next + actionGap + moreWidth;
+        if (needed > available)
+            break;
+        used = next;
+    }
+    m_inRow = int(fit);
+    const Qt::LayoutDirection direction = layoutDirection();
+    int x = 0;
+    QWidget *previous = nullptr;
+    const auto place = [&](AppButton *button) {
+        const QSize hint = button->sizeHint();
+        const QRect logical(x, (height() - hint.height()) / 2, std::min(hint.width(), available), hint.height());
+        button->setGeometry(QStyle::visualRect(direction, rect(), logical));
+        button->show();
+        x += hint.width() + actionGap;
+        // Tab follows the row in reading order.
+        if (previous)
+            QWidget::setTabOrder(previous, button);
+        previous = button;
+    };
+    for (qsizetype i = 0; i < m_buttons.size(); ++i) {
+        if (i < fit)
+            place(m_buttons.at(i));
+        else
+            m_buttons.at(i)->hide();
+    }
+    if (fit < m_buttons.size())
+        place(m_more);
+    else
+        m_more->hide();
+}
+
+AppOverlayRoute *BookingActionBar::openMore()
+{
+    const QList<AppButton *> hidden = overflowButtons();
+    if (hidden.isEmpty())
+        return nullptr;
+    QStringList labels;
+    QList<AppIcon> icons;
+    for (const AppButton *button : hidden) {
+        labels.append(button->label());
+        icons.append(button->leadingIcon());
+    }
+    auto *list = new AppMenuList(labels, -1);
+    list->setIcons(icons);
+    AppOverlayRoute *route = openAppOverlay(this, list, AppOverlayKind::popup, m_more);
+    const QList<QPointer<AppButton>> chosenFrom(hidden.cbegin(), hidden.cend());
+    connect(route, &AppOverlayRoute::finished, this, [route = QPointer<AppOverlayRoute>(route), chosenFrom] {
+        if (!route || !route->value().has_value())
+            return;
+        const std::optional<int> index = detail::overlayValueAs<int>(route->value());
+        if (index && *index >= 0 && *index < chosenFrom.size() && chosenFrom.at(*index))
+            chosenFrom.at(*index)->click();
+    });
+    return route;
+}
+
 void BookingActionBar::rebuild()
 {
-    for (AppButton *old : std::as_const(m_buttons)) {
-        m_layout->removeWidget(old);
-        old->hide();
-        old->deleteLater();
-    }
-    m_buttons.clear();
+    // The focus on an old button moves to the same action's new one (else to the one in its
+    // place) before the old buttons go: hiding a focused button would send the focus on to
+    // whatever comes next in the window, far down the page.
+    const QList<AppButton *> old = std::exchange(m_buttons, {});
+    const qsizetype focusedAt = old.indexOf(qobject_cast<AppButton *>(QApplication::focusWidget()));
+    const QString focusedLabel = focusedAt >= 0 ? old.at(focusedAt)->label() : QString();
+    m_more->setLabel(AppLocalizations::of(this).shellMore());
 
     const AppLocalizations &texts = AppLocalizations::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
@@ -130,8 +244,21 @@ void BookingActionBar::rebuild()
     if (b.can(BookingAction::viewEvent))
         add(texts.bookingEventFile(), V::outline, QStringLiteral("celebration"), &BookingActionBar::openEvent);
     if (b.can(BookingAction::cancel))
-        add(texts.bookingCancelBooking(), V::ghost, QStringLiteral("event_busy"), &BookingActionBar::cancelBooking);
+        add(texts.bookingCancelBooking(), V::destructive, QStringLiteral("event_busy"), &BookingActionBar::cancelBooking);
     updateGeometry();
+    fitRow();
+    if (focusedAt >= 0 && !m_buttons.isEmpty()) {
+        QWidget *next = button(focusedLabel);
+        if (!next)
+            next = m_buttons.at(std::min(focusedAt, m_buttons.size() - 1));
+        if (next->isHidden())
+            next = m_more; // in the menu now
+        next->setFocus(Qt::OtherFocusReason);
+    }
+    for (AppButton *gone : old) {
+        gone->hide();
+        gone->deleteLater();
+    }
 }
 
 void BookingActionBar::recordDeposit()

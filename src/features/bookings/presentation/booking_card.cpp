@@ -18,6 +18,8 @@
 
 #include <QEvent>
 
+#include <algorithm>
+
 namespace velmora {
 
 namespace {
@@ -72,7 +74,8 @@ BookingCard::BookingCard(BookingSummary summary, std::function<void()> onTap, QW
     for (const int run : {detailsRun, factsRun})
         m_body->setColor(run, muted);
     m_body->setColor(holdRun, AppTones::foregroundOf(AppTone::warning, this));
-    setChild(new AppCardRow(m_tile, m_body, m_total));
+    m_row = new AppCardRow(m_tile, m_body, m_total);
+    setChild(m_row);
     retranslate();
 }
 
@@ -121,18 +124,30 @@ void BookingCard::retranslate()
     m_body->setText(factsRun, formatters.details({m_summary.spaceName, slotText(this, m_summary.window),
                                                   texts.bookingsGuests(formatters.number(m_summary.guests))}));
     m_total->setText(formatters.money(m_summary.total));
-    if (m_hasHold) {
-        // The clock of the program (or of a test) when the card is drawn.
-        const ProviderContainer *container = findContainer(this);
-        const QDateTime now = container ? const_cast<ProviderContainer *>(container)->read(clockProvider)->now()
-                                        : QDateTime::currentDateTime();
-        m_body->setText(holdRun, texts.bookingsHoldEndsIn(holdRemainingText(texts, formatters, *m_summary.holdExpiresAt, now)));
-    }
+    // A badge is never cut: a card too narrow for the widest beside the total puts the total
+    // under the lines.
+    int widestBadge = m_badge->sizeHint().width();
+    if (m_overdue)
+        widestBadge = std::max(widestBadge, m_overdue->sizeHint().width());
+    m_row->setStackBelow(DateTile::width + AppGaps::xl + widestBadge + AppGaps::l + m_total->sizeHint().width());
+    if (m_hasHold)
+        m_body->setText(holdRun,
+                        texts.bookingsHoldEndsIn(holdRemainingText(texts, formatters, *m_summary.holdExpiresAt, now())));
+}
+
+QDateTime BookingCard::now() const
+{
+    // The clock of the program (or of a test) when the card is drawn.
+    const ProviderContainer *container = findContainer(this);
+    return container ? const_cast<ProviderContainer *>(container)->read(clockProvider)->now() : QDateTime::currentDateTime();
 }
 
 void BookingCard::showEvent(QShowEvent *event)
 {
     AppCard::showEvent(event);
+    // A day of another year says its year: a contractor's bookings reach back years, a hold may
+    // be for next year.
+    m_tile->setYearShown(m_summary.window.date.year() != now().date().year());
     if (m_hasHold)
         retranslate();
 }

@@ -5,16 +5,21 @@
 // badge (and an overdue payment's badge), the details line, the couple, the facts (space, slot,
 // guests), a hold's remaining time and the total. A cancelled or expired booking is greyed: its
 // heading struck through, its tile neutral, its total muted. The whole card is one tap target.
+// The day's tile shows the year when the day is not in the current year. A card too narrow for its
+// widest badge beside the total puts the total under its lines, so no badge is cut.
 // The heading, the badges and the lines under them stand in one text block, so a card is a handful
 // of widgets however many lines it shows.
 
 #include "features/bookings/domain/booking.h"
 #include "kit/design_system/app_surfaces.h"
 
+#include <QDateTime>
+
 #include <functional>
 
 namespace velmora {
 
+class AppCardRow;
 class AppText;
 class AppTextBlock;
 class BookingStatusBadge;
@@ -49,6 +54,7 @@ protected:
 
 private:
     void retranslate();
+    QDateTime now() const;
 
     BookingSummary m_summary;
     DateTile *m_tile;
@@ -56,6 +62,7 @@ private:
     BookingStatusBadge *m_badge;
     PaymentStatusBadge *m_overdue = nullptr;
     AppText *m_total;
+    AppCardRow *m_row = nullptr;
     bool m_hasHold;
 };
 

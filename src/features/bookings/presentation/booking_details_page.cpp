@@ -7,6 +7,7 @@
 #include "features/bookings/presentation/booking_state.h"
 #include "features/bookings/presentation/couple_card.h"
 #include "features/bookings/presentation/payment_plan.h"
+#include "features/bookings/presentation/payment_rows.h"
 #include "features/bookings/presentation/receipt_pdf.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
@@ -21,6 +22,7 @@
 #include "shared/widgets/documents.h"
 
 #include <QEvent>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -28,11 +30,20 @@ namespace velmora {
 namespace {
 
 // Loads the payment's receipt, then shares its document; a failed load is shown by the sharing
-// step as the failure's sentence, like any failure of building the document.
-QCoro::Task<void> shareBookingReceipt(QPointer<BookingDetailsPage> page, QString paymentId, QString receiptNumber)
+// step as the failure's sentence, like any failure of building the document. The row's share
+// button stays busy until the share has ended (loading the receipt and the document's fonts takes
+// seconds the first time).
+QCoro::Task<void> shareBookingReceipt(QPointer<BookingDetailsPage> page, QPointer<PaymentRow> row, QString paymentId,
+                                      QString receiptNumber)
 {
     if (!page)
         co_return;
+    if (row)
+        row->setSharing(true);
+    const auto idle = qScopeGuard([row] {
+        if (row)
+            row->setSharing(false);
+    });
     QCoro::Task<Result<Receipt>> loading = containerOf(page).read(bookingActionsProvider.notifier()).receipt(paymentId);
     const Result<Receipt> receipt = co_await std::move(loading);
     if (!page)
@@ -147,7 +158,16 @@ void BookingDetailsPage::shareReceipt(const Payment &payment)
 {
     if (!payment.receiptNumber || payment.receiptNumber->isEmpty())
         return;
-    fireAndForget(shareBookingReceipt(this, payment.id, *payment.receiptNumber), "sharing a receipt");
+    QPointer<PaymentRow> row;
+    const QList<PaymentRow *> rows = m_price ? m_price->paymentRows() : QList<PaymentRow *>();
+    for (PaymentRow *shown : rows) {
+        if (shown->payment().id == payment.id)
+            row = shown;
+    }
+    // A second press while the first share runs does nothing (the busy button takes none either).
+    if (row && row->isSharing())
+        return;
+    fireAndForget(shareBookingReceipt(this, row, payment.id, *payment.receiptNumber), "sharing a receipt");
 }
 
 void BookingDetailsPage::retranslate()

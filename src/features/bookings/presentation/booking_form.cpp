@@ -15,6 +15,7 @@
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_button.h"
+#include "kit/design_system/app_detail_side.h"
 #include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_error_banner.h"
 #include "kit/design_system/app_field_row.h"
@@ -48,12 +49,13 @@ namespace {
 constexpr int bookingSectionInset = 20;
 
 // A titled white card of the form.
-AppSection *bookingSectionCard(QWidget *child, QVBoxLayout *column)
+AppSection *bookingSectionCard(QWidget *child, QVBoxLayout *column, QList<QWidget *> &cards)
 {
     auto *section = new AppSection(QString(), child);
     auto *card = new AppCard(section);
     card->setInset(bookingSectionInset);
     column->addWidget(card);
+    cards << card;
     return section;
 }
 
@@ -170,7 +172,7 @@ QWidget *BookingForm::buildSections()
     auto *column = new QVBoxLayout(main);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(AppGaps::xl);
-    bookingSectionCard(m_slots, column)->setObjectName(QStringLiteral("whenAndWhere"));
+    bookingSectionCard(m_slots, column, m_sectionCards)->setObjectName(QStringLiteral("whenAndWhere"));
     const std::optional<AuthSession> session = containerOf(this).read(sessionProvider);
     const bool costAccess = session && session->can(PermissionKey::expenses);
     Currency currency = isEditing() ? m_inputs.booking->totals.total.currency() : Currency{};
@@ -203,24 +205,35 @@ QWidget *BookingForm::buildSections()
         update(std::move(next));
     });
     m_fields->bindError(F::customerId, [this](const QString &error) { m_contractor->setErrorText(error); }, m_contractor);
-    bookingSectionCard(m_contractor, column)->setObjectName(QStringLiteral("contractor"));
-    bookingSectionCard(m_couple, column)->setObjectName(QStringLiteral("couple"));
+    // The slot picker shows its own errors; the binder knows where they stand, so that a refused
+    // save scrolls to and focuses the first of them as it does any other field.
+    const auto shownByThePicker = [](const QString &) {};
+    for (const QString &key : {F::spaceId, F::spaceType})
+        m_fields->bindError(key, shownByThePicker, m_slots->spaceSection());
+    m_fields->bindError(F::eventDate, shownByThePicker, m_slots->dateButton());
+    for (const QString &key : {F::sessionId, F::startsAt, F::endsAt})
+        m_fields->bindError(key, shownByThePicker, m_slots->sessionSection());
+    bookingSectionCard(m_contractor, column, m_sectionCards)->setObjectName(QStringLiteral("contractor"));
+    bookingSectionCard(m_couple, column, m_sectionCards)->setObjectName(QStringLiteral("couple"));
     auto *event = new QWidget;
     auto *eventColumn = new QVBoxLayout(event);
     eventColumn->setContentsMargins(0, 0, 0, 0);
     eventColumn->setSpacing(AppGaps::l);
     eventColumn->addWidget(new AppFieldRow({m_occasion, m_guests}));
     eventColumn->addWidget(m_eventDetails);
-    bookingSectionCard(event, column)->setObjectName(QStringLiteral("event"));
-    bookingSectionCard(m_menu->menuView(), column)->setObjectName(QStringLiteral("menu"));
-    AppSection *costs = bookingSectionCard(m_menu->costsView(), column);
+    bookingSectionCard(event, column, m_sectionCards)->setObjectName(QStringLiteral("event"));
+    bookingSectionCard(m_menu->menuView(), column, m_sectionCards)->setObjectName(QStringLiteral("menu"));
+    AppSection *costs = bookingSectionCard(m_menu->costsView(), column, m_sectionCards);
     costs->setObjectName(QStringLiteral("costs"));
     m_menu->setCostsCard(costs->parentWidget());
-    bookingSectionCard(m_additions, column)->setObjectName(QStringLiteral("additions"));
-    bookingSectionCard(m_discountSection, column)->setObjectName(QStringLiteral("extras"));
-    bookingSectionCard(m_notes, column)->setObjectName(QStringLiteral("notes"));
+    bookingSectionCard(m_additions, column, m_sectionCards)->setObjectName(QStringLiteral("additions"));
+    bookingSectionCard(m_discountSection, column, m_sectionCards)->setObjectName(QStringLiteral("extras"));
+    bookingSectionCard(m_notes, column, m_sectionCards)->setObjectName(QStringLiteral("notes"));
     column->addStretch(1);
-    return new AppDetailLayout({main}, {m_panel});
+    auto *layout = new AppDetailLayout({main}, {m_panel});
+    // The price and the save buttons stay beside the part of the form being filled in.
+    keepDetailSideInView(layout);
+    return layout;
 }
 
 void BookingForm::update(BookingRequest next)
@@ -368,6 +381,8 @@ void BookingForm::showSaveState(const SubmitState &state)
 {
     m_saveState = state;
     refresh();
+    // The binder's rule: after a refused save the first field in error is scrolled to and focused.
+    m_fields->show(state.failure, state.busy);
 }
 
 void BookingForm::refresh()
@@ -407,18 +422,39 @@ void BookingForm::refresh()
 
 QList<QWidget *> BookingForm::tabOrder() const
 {
-    QList<QWidget *> order = m_slots->tabOrder();
-    order << m_occasion->field()->box() << m_guests->lineEdit();
-    for (AppButton *button : {m_hold, m_commit, m_saveChanges})
-        if (button)
-            order << button;
+    // Reading order: the back button, the sections top to bottom, then the price panel with its
+    // buttons (beside the form in two columns, under it in one). Inside a section, the order its
+    // views stand in the focus chain; the slot picker makes its chips as the spaces load, after
+    // everything else, so it gives its own order.
+    const auto focusables = [](QWidget *root) {
+        QList<QWidget *> found;
+        QWidget *w = root;
+        for (int guard = 0; guard < 100000; ++guard) {
+            w = w->nextInFocusChain();
+            if (!w || w == root)
+                break;
+            if (root->isAncestorOf(w) && !w->focusProxy() && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus)
+                found << w;
+        }
+        return found;
+    };
+    QList<QWidget *> order;
+    if (m_page->backButton())
+        order << m_page->backButton();
+    for (QWidget *card : m_sectionCards) {
+        if (card->isAncestorOf(m_slots))
+            order << m_slots->tabOrder();
+        else
+            order << focusables(card);
+    }
+    order << focusables(m_panel);
     return order;
 }
 
 bool BookingForm::focusNextPrevChild(bool next)
 {
-    // Chips are made when the spaces load and when another space is chosen, after the buttons
-    // were: Tab follows the form's own order, not the order the widgets were made in.
+    // Chips are made when the spaces load and when another space is chosen, after the rest of the
+    // form: Tab follows the form's reading order, not the order the widgets were made in.
     const QList<QWidget *> order = tabOrder();
     QWidget *focused = QApplication::focusWidget();
     qsizetype index = -1;
@@ -429,7 +465,8 @@ bool BookingForm::focusNextPrevChild(bool next)
         const qsizetype step = next ? 1 : -1;
         for (qsizetype i = index + step; i >= 0 && i < order.size(); i += step) {
             QWidget *candidate = order[i];
-            if (candidate->isVisible() && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)) {
+            if (candidate->isVisible() && candidate->isEnabled() && (candidate->focusPolicy() & Qt::TabFocus)
+                && candidate != focused) {
                 candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
                 return true;
             }

@@ -129,6 +129,8 @@ private:
     FormBinder *m_fields = nullptr;
     AsyncView *m_spacesView;
     SlotPicker *m_slots;
+    // The section cards top to bottom (the reading order of Tab).
+    QList<QWidget *> m_sectionCards;
     AsyncDropdownField *m_occasion;
     AppNumberField *m_guests;
     QuotePanel *m_panel;

@@ -647,7 +647,9 @@ NotesSection::NotesSection(FormBinder &fields, QWidget *parent) : QWidget(parent
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    m_notes->setMaxLines(4);
+    // Notes are a few lines of prose: the field starts three lines tall and grows to six.
+    m_notes->setMinLines(3);
+    m_notes->setMaxLines(6);
     column->addWidget(m_notes);
     using T = AppLocalizations;
     namespace F = BookingFields;

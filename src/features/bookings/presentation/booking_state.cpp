@@ -33,6 +33,9 @@ const FutureProviderFamily<Booking, QString> bookingProvider{
 
 const FutureProviderFamily<QList<BookableSpace>, BookableSpacesKey> bookableSpacesProvider{
     [](Ref ref, BookableSpacesKey key) -> QCoro::Task<QList<BookableSpace>> {
+        // Halls and their sessions are named by the server: read again after a hall is written
+        // and after the language is switched.
+        ref.watch(venuesRevisionProvider);
         if (!inSession(ref))
             co_return QList<BookableSpace>();
         const LoadBookableSpaces load = ref.watch(loadBookableSpacesProvider);

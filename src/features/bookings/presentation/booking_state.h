@@ -37,8 +37,8 @@ inline size_t qHash(const BookableSpacesKey &key, size_t seed = 0) noexcept
     return qHashMulti(seed, key.bookingId.value_or(QString()), key.bookingId.has_value(), key.venueId);
 }
 
-// The venue's bookable spaces, kept for later readers of the same key; only a retry after a
-// failure (an invalidation) reads them again.
+// The venue's bookable spaces, kept for later readers of the same key; read again by a retry after
+// a failure (an invalidation) and on a venues revision (a hall written, the language switched).
 extern const FutureProviderFamily<QList<BookableSpace>, BookableSpacesKey> bookableSpacesProvider;
 
 // Every active staff member with an account (all pages, at most 20 of 100). Loaded again on every

@@ -62,6 +62,9 @@ CancellationForm::CancellationForm(Booking booking, QWidget *parent)
     m_reason->setMinLines(2);
     m_reason->setMaxLines(2);
     m_reason->setAutofocus(true);
+    // Cancelling ends the booking: the button says so in the error colour (and Enter in the reason
+    // never presses it).
+    setSubmitVariant(AppButtonVariant::destructive);
 
     addField(m_loading);
     addField(m_previewCard);

@@ -85,7 +85,16 @@ void PaymentRow::retranslate()
     const Money shown = m_payment.type == PaymentType::refund ? -m_payment.amount : m_payment.amount;
     m_amount->setText(formatters.money(shown));
     if (m_share)
-        m_share->setToolTip(texts.bookingShareReceipt(*m_payment.receiptNumber));
+        m_share->setToolTip(m_sharing ? texts.documentPreparing() : texts.bookingShareReceipt(*m_payment.receiptNumber));
+}
+
+void PaymentRow::setSharing(bool sharing)
+{
+    if (!m_share || sharing == m_sharing)
+        return;
+    m_sharing = sharing;
+    m_share->setBusy(sharing);
+    retranslate();
 }
 
 void PaymentRow::changeEvent(QEvent *event)

@@ -49,6 +49,9 @@ public:
     AppText *amountText() const { return m_amount; }
     // Null when the payment has no receipt number.
     AppIconButton *shareButton() const { return m_share; }
+    // While the receipt is being prepared the share button turns busy and says so.
+    void setSharing(bool sharing);
+    bool isSharing() const { return m_sharing; }
 
 Q_SIGNALS:
     void shareRequested(const Payment &payment);
@@ -64,6 +67,7 @@ private:
     AppText *m_details;
     AppText *m_amount;
     AppIconButton *m_share = nullptr;
+    bool m_sharing = false;
 };
 
 } // namespace velmora

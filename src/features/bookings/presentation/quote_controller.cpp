@@ -2,6 +2,7 @@
 
 #include "features/bookings/providers/booking_providers.h"
 #include "platform/async/fire_and_forget.h"
+#include "shared/state/revision.h"
 
 namespace velmora {
 
@@ -15,6 +16,14 @@ QuoteState QuoteController::build(Ref ref)
     if (!m_timer)
         m_timer = ref.read(quoteTimerProvider)();
     ref.onDispose([this] { m_timer->cancel(); });
+    // The quote names the space, the session and the items as the server words them in the
+    // request's language: when the bookings are read afresh (a language switch re-reads every
+    // list) the draft on screen is priced again, after the same wait as an edit, so that a page
+    // leaving after a save is gone before anything is sent.
+    ref.listen(bookingsRevisionProvider, [this](const int &) {
+        if (m_last)
+            ask(m_last->draft, m_last->bookingId, true);
+    });
     return {};
 }
 
@@ -33,9 +42,11 @@ void QuoteController::ask(BookingRequest draft, std::optional<QString> bookingId
     m_timer->cancel();
     const int number = ++m_counter;
     if (!draft.isQuotable()) {
+        m_last.reset();
         setState({});
         return;
     }
+    m_last = Asked{draft, bookingId};
     setState({state().quote, true, nullptr});
     if (!afterEdits) {
         fireAndForget(send(number, std::move(draft), std::move(bookingId)), QStringLiteral("the booking quote"));

@@ -50,6 +50,7 @@ public:
     // The same without the wait: a write refused for a conflict needs the fresh quote on screen
     // at once, since no edit is coming that a wait would gather.
     void requestNow(BookingRequest draft, std::optional<QString> bookingId);
+    // (On a bookings revision the last complete draft is asked again, as after an edit.)
 
     // The number of the latest call (tests).
     int requestCount() const { return m_counter; }
@@ -58,8 +59,15 @@ private:
     void ask(BookingRequest draft, std::optional<QString> bookingId, bool afterEdits);
     QCoro::Task<void> send(int number, BookingRequest draft, std::optional<QString> bookingId);
 
+    struct Asked {
+        BookingRequest draft;
+        std::optional<QString> bookingId;
+    };
+
     std::unique_ptr<OneShotTimer> m_timer;
     int m_counter = 0;
+    // The last complete draft handed in, priced again when the bookings are read afresh.
+    std::optional<Asked> m_last;
 };
 
 // Released as soon as no view listens (the editor closes): the pending wait is cancelled and a

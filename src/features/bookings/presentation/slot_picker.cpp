@@ -67,6 +67,12 @@ AppIcon busyIcon()
     return AppIcon::named(QStringLiteral("event_busy"));
 }
 
+QString slotClashLine(const AppLocalizations &texts, const SlotClash &clash)
+{
+    return clash.blocked ? texts.bookingConflictBlocked(clash.reference)
+                         : texts.bookingConflictBooking(clash.reference, clash.spaceName);
+}
+
 } // namespace
 
 std::optional<QList<SlotClash>> slotClashes(const std::optional<BookableSpace> &space, const BookingRequest &draft,
@@ -275,7 +281,17 @@ void SlotPicker::refresh()
                 continue;
             chip->setLabel(formatters.details({session.name, timeRangePlain(formatters, session.range)}));
             const std::optional<QList<SlotClash>> clashes = sessions ? clashesOf(session.range) : std::nullopt;
-            chip->setIcon(clashes && !clashes->isEmpty() ? busyIcon() : freeIcon());
+            // A taken session stands out in the error tone, not by its icon alone, and says who
+            // takes it when pointed at.
+            const bool taken = clashes && !clashes->isEmpty();
+            chip->setIcon(taken ? busyIcon() : freeIcon());
+            chip->setTone(taken ? AppTone::error : AppTone::neutral);
+            QStringList takenBy;
+            if (taken) {
+                for (const SlotClash &clash : *clashes)
+                    takenBy.append(slotClashLine(texts, clash));
+            }
+            chip->setToolTip(takenBy.join(QLatin1Char('\n')));
             const bool selected = m_draft.slot && std::holds_alternative<SessionSlot>(*m_draft.slot)
                                   && std::get<SessionSlot>(*m_draft.slot).sessionId == session.id;
             chip->setSelected(selected);
@@ -315,9 +331,7 @@ void SlotPicker::showAvailability(const std::optional<QList<SlotClash>> &clashes
         shown.append({texts.slotLooksFree(), AppTone::success, freeIcon()});
     else if (clashes)
         for (const SlotClash &clash : *clashes)
-            shown.append({clash.blocked ? texts.bookingConflictBlocked(clash.reference)
-                                        : texts.bookingConflictBooking(clash.reference, clash.spaceName),
-                          AppTone::error, busyIcon()});
+            shown.append({slotClashLine(texts, clash), AppTone::error, busyIcon()});
     // Badges are reused in place; only a changed count adds or removes one.
     while (m_badges.size() > shown.size())
         delete m_badges.takeLast();

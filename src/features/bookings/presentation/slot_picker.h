@@ -88,6 +88,7 @@ public:
     AppTimeField *endField() const { return m_end; }
     QList<AppBadge *> availabilityBadges() const;
     QWidget *sessionSection() const { return m_sessionBox; }
+    QWidget *spaceSection() const { return m_spaceChipBox; }
     // The picker's controls in the order Tab visits them: the space chips, the date button, the
     // session chips, "By the hour", the start and the end.
     QList<QWidget *> tabOrder() const;

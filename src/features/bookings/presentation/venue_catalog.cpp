@@ -2,6 +2,7 @@
 
 #include "features/catalog/presentation/catalog_providers.h"
 #include "platform/async/when_all.h"
+#include "shared/state/revision.h"
 
 #include <QSet>
 
@@ -75,6 +76,7 @@ QHash<QString, CatalogItem> catalogItemsById(const VenueCatalog &catalog)
 
 const FutureProviderFamily<VenueCatalog, VenueCatalogKey> venueCatalogProvider{
     [](Ref ref, VenueCatalogKey key) -> QCoro::Task<VenueCatalog> {
+        ref.watch(venuesRevisionProvider);
         const ListCatalogItems list = ref.watch(listCatalogItemsProvider);
         Result<VenueCatalog> catalog = co_await readVenueCatalog(list, std::move(key));
         co_return valueOrRaise(std::move(catalog));

@@ -45,8 +45,9 @@ QCoro::Task<Result<VenueCatalog>> readVenueCatalog(ListCatalogItems list, VenueC
 // Every item of every kind, by id.
 QHash<QString, CatalogItem> catalogItemsById(const VenueCatalog &catalog);
 
-// Per key; kept while watched, released when nothing watches it, fetched again only when
-// invalidated (it watches no revision).
+// Per key; kept while watched, released when nothing watches it, fetched again when invalidated
+// and on every venues revision (a venue written, the language switched: the items' names are the
+// server's, in the request's language).
 extern const FutureProviderFamily<VenueCatalog, VenueCatalogKey> venueCatalogProvider;
 
 } // namespace velmora

@@ -26,6 +26,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
+#include <cmath>
+
 namespace velmora {
 
 namespace {
@@ -92,6 +95,23 @@ void askToRemove(QWidget *context, const BlockEntry &block)
 
 } // namespace
 
+QString entryTileName(const QWidget *context, const EntryTileLook &look)
+{
+    return AppFormatters::of(context).details({look.label, look.title});
+}
+
+QString calendarDayLabel(const QWidget *context, QDate day, QDate today, qsizetype entries)
+{
+    const AppLocalizations &texts = AppLocalizations::of(context);
+    const AppFormatters &formatters = AppFormatters::of(context);
+    const int count = int(entries);
+    // Read out, so parted by commas: the date holds the details' separator already.
+    return BidiText::joined(formatters.direction(),
+                            {formatters.date(day), day == today ? texts.calendarToday() : QString(),
+                             texts.calendarEntryCount(count, formatters.integer(count))},
+                            formatters.comma() + QLatin1Char(' '));
+}
+
 EntryTileLook EntryTileLook::of(const QWidget *context, const CalendarEntry &entry, bool compactOnly)
 {
     const AppLocalizations &texts = AppLocalizations::of(context);
@@ -104,7 +124,9 @@ EntryTileLook EntryTileLook::of(const QWidget *context, const CalendarEntry &ent
         look.icon = BookingStatusStyle::icon(booking->status);
         look.label = BookingLabels::bookingStatus(texts, booking->status, booking->statusName);
         look.title = booking->title.isEmpty() ? booking->customerName : booking->title;
-        look.compactLine = startTimeText(formatters, booking->window.range.start) + QLatin1Char(' ') + look.title;
+        look.compactLine = BidiText::joined(formatters.direction(),
+                                            {startTimeText(formatters, booking->window.range.start), look.title},
+                                            QStringLiteral(" "));
         if (compactOnly)
             return look;
         QStringList parts{slotText(formatters, booking->window, booking->sessionName), booking->spaceName};
@@ -148,6 +170,45 @@ int entryTileHeight(const QWidget *context, bool compact)
 }
 
 namespace {
+
+// The words of `text` in lines no wider than `width`, at most `maxLines`: the last line holds the
+// rest, cut with an ellipsis when it does not fit.
+QStringList tileTextLines(const QString &text, const QFontMetricsF &metrics, double width, int maxLines)
+{
+    QStringList lines;
+    if (text.isEmpty() || maxLines < 1)
+        return lines;
+    if (metrics.horizontalAdvance(text) <= width)
+        return {text};
+    const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    qsizetype used = 0;
+    while (used < words.size() && lines.size() + 1 < maxLines) {
+        QString line;
+        qsizetype next = used;
+        for (; next < words.size(); ++next) {
+            const QString longer = line.isEmpty() ? words.at(next) : line + QLatin1Char(' ') + words.at(next);
+            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width)
+                break;
+            line = longer;
+        }
+        lines.append(metrics.elidedText(line, Qt::ElideRight, width));
+        used = next;
+    }
+    if (used < words.size())
+        lines.append(metrics.elidedText(words.mid(used).join(QLatin1Char(' ')), Qt::ElideRight, width));
+    return lines;
+}
+
+// Draws `lines` one under the other from `top`, each `lineHeight` high, at the start side.
+double drawTileLines(QPainter &painter, const QRectF &inner, double top, double lineHeight, const QStringList &lines,
+                     Qt::Alignment start)
+{
+    for (const QString &line : lines) {
+        painter.drawText(QRectF(inner.left(), top, inner.width(), lineHeight), start | Qt::AlignVCenter, line);
+        top += lineHeight;
+    }
+    return top;
+}
 
 // The tile's ground (its light colour, rounded, with the bar on the start side) drawn once per
 // colour, size and direction and then copied: a month paints a hundred alike.
@@ -233,37 +294,66 @@ void paintEntryTile(QPainter &painter, const QRectF &rect, const EntryTileLook &
     look.icon.paint(painter, icon, tileIcon, look.strong, context);
     inner = rightToLeft ? inner.adjusted(0, 0, -(tileIcon + AppGaps::m), 0) : inner.adjusted(tileIcon + AppGaps::m, 0, 0, 0);
     const QFont titleFont = AppTypography::font(AppTextStyle::labelLarge);
-    const double titleHeight = AppTypography::lineHeight(AppTextStyle::labelLarge);
     painter.setFont(titleFont);
     painter.setPen(AppColors::color(AppColors::ink));
-    painter.drawText(QRectF(inner.left(), inner.top(), inner.width(), titleHeight), start | Qt::AlignVCenter,
-                     QFontMetricsF(titleFont).elidedText(look.title, Qt::ElideRight, inner.width()));
+    const double top = drawTileLines(painter, inner, inner.top(), AppTypography::lineHeight(AppTextStyle::labelLarge),
+                                     tileTextLines(look.title, QFontMetricsF(titleFont), inner.width(), 1), start);
     const QFont detailFont = AppTypography::font(AppTextStyle::bodySmall);
-    const double detailHeight = AppTypography::lineHeight(AppTextStyle::bodySmall);
     painter.setFont(detailFont);
     painter.setPen(AppColors::color(AppColors::mutedInk));
     // Up to two lines: words fill the first, the rest is cut with an ellipsis on the second.
-    const QFontMetricsF metrics(detailFont);
-    QString first = look.details;
-    QString second;
-    if (metrics.horizontalAdvance(first) > inner.width()) {
-        const QStringList words = look.details.split(QLatin1Char(' '));
-        first.clear();
-        qsizetype used = 0;
-        for (; used < words.size(); ++used) {
-            const QString next = first.isEmpty() ? words.at(used) : first + QLatin1Char(' ') + words.at(used);
-            if (metrics.horizontalAdvance(next) > inner.width() && !first.isEmpty())
-                break;
-            first = next;
-        }
-        second = metrics.elidedText(words.mid(used).join(QLatin1Char(' ')), Qt::ElideRight, inner.width());
-        first = metrics.elidedText(first, Qt::ElideRight, inner.width());
-    }
-    const double top = inner.top() + titleHeight;
-    painter.drawText(QRectF(inner.left(), top, inner.width(), detailHeight), start | Qt::AlignVCenter, first);
-    if (!second.isEmpty())
-        painter.drawText(QRectF(inner.left(), top + detailHeight, inner.width(), detailHeight), start | Qt::AlignVCenter,
-                         second);
+    drawTileLines(painter, inner, top, AppTypography::lineHeight(AppTextStyle::bodySmall),
+                  tileTextLines(look.details, QFontMetricsF(detailFont), inner.width(), 2), start);
+    painter.restore();
+}
+
+namespace {
+
+double columnTileInnerWidth(double width)
+{
+    return width - 2 * (tileBar + fullPadding);
+}
+
+QStringList columnDetailLines(const EntryTileLook &look, double width)
+{
+    return tileTextLines(look.details, QFontMetricsF(AppTypography::font(AppTextStyle::bodySmall)),
+                         columnTileInnerWidth(width), 2);
+}
+
+} // namespace
+
+QStringList entryColumnTitleLines(const EntryTileLook &look, int width)
+{
+    return tileTextLines(look.title, QFontMetricsF(AppTypography::font(AppTextStyle::labelLarge)),
+                         columnTileInnerWidth(width), columnTileTitleLines);
+}
+
+int entryColumnTileHeight(const EntryTileLook &look, int width)
+{
+    const auto titleLines = double(std::max<qsizetype>(1, entryColumnTitleLines(look, width).size()));
+    const auto detailLines = double(columnDetailLines(look, width).size());
+    return int(std::ceil(titleLines * AppTypography::lineHeight(AppTextStyle::labelLarge)
+                         + detailLines * AppTypography::lineHeight(AppTextStyle::bodySmall)))
+           + 2 * fullPadding;
+}
+
+void paintEntryColumnTile(QPainter &painter, const QRectF &rect, const EntryTileLook &look, const QWidget *context)
+{
+    const bool rightToLeft = context->layoutDirection() == Qt::RightToLeft;
+    painter.drawPixmap(rect.topLeft(),
+                       tileGround(look, rect.size().toSize(), rightToLeft, painter.device()->devicePixelRatioF()));
+    const Qt::Alignment start = Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    const QRectF inner = rect.adjusted(tileBar + fullPadding, fullPadding, -(tileBar + fullPadding), -fullPadding);
+    painter.save();
+    painter.setLayoutDirection(context->layoutDirection());
+    painter.setFont(AppTypography::font(AppTextStyle::labelLarge));
+    painter.setPen(AppColors::color(AppColors::ink));
+    const double top = drawTileLines(painter, inner, inner.top(), AppTypography::lineHeight(AppTextStyle::labelLarge),
+                                     entryColumnTitleLines(look, int(rect.width())), start);
+    painter.setFont(AppTypography::font(AppTextStyle::bodySmall));
+    painter.setPen(AppColors::color(AppColors::mutedInk));
+    drawTileLines(painter, inner, top, AppTypography::lineHeight(AppTextStyle::bodySmall),
+                  columnDetailLines(look, rect.width()), start);
     painter.restore();
 }
 
@@ -291,9 +381,8 @@ CalendarEntryTile::CalendarEntryTile(CalendarEntry entry, QWidget *parent)
 void CalendarEntryTile::refresh()
 {
     m_look = EntryTileLook::of(this, m_entry);
-    // Assistive technology names a tapped view by its tooltip: the status (or "Block time") and
-    // the title, as the pointer shows them.
-    setToolTip(AppFormatters::of(this).details({m_look.label, m_look.title}));
+    // Assistive technology names a tapped view by its tooltip.
+    setToolTip(entryTileName(this, m_look));
     setAccessibleDescription(m_look.details);
     updateGeometry();
     update();

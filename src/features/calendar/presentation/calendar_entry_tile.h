@@ -10,6 +10,7 @@
 #include "kit/design_system/app_tap_area.h"
 
 #include <QColor>
+#include <QDate>
 #include <QRectF>
 #include <QString>
 
@@ -31,6 +32,13 @@ struct EntryTileLook {
     static EntryTileLook of(const QWidget *context, const CalendarEntry &entry, bool compactOnly = false);
 };
 
+// What assistive technology reads for an entry: the status (or "Block time") and the title, as
+// the pointer's tooltip shows them.
+QString entryTileName(const QWidget *context, const EntryTileLook &look);
+// What assistive technology reads for a day of the week and month grids: its date, "Today" when
+// it is, and how many entries it has.
+QString calendarDayLabel(const QWidget *context, QDate day, QDate today, qsizetype entries);
+
 // The strong colour of an entry's dot in a narrow month cell.
 QColor entryDotColor(const QWidget *context, const CalendarEntry &entry);
 
@@ -39,6 +47,16 @@ int entryTileHeight(const QWidget *context, bool compact);
 // Paints a tile in `rect` in the direction of `context`.
 void paintEntryTile(QPainter &painter, const QRectF &rect, const EntryTileLook &look, bool compact,
                     const QWidget *context);
+
+// A tile in a narrow day column (the week's seven side by side): the title over the whole width,
+// on up to three lines, then up to two lines of details. No icon: the column is too narrow to
+// give one its room, and the tile's colours already tell the status.
+constexpr int columnTileTitleLines = 3;
+// The title's lines in a column tile `width` wide (the last cut with an ellipsis when the title
+// needs more).
+QStringList entryColumnTitleLines(const EntryTileLook &look, int width);
+int entryColumnTileHeight(const EntryTileLook &look, int width);
+void paintEntryColumnTile(QPainter &painter, const QRectF &rect, const EntryTileLook &look, const QWidget *context);
 
 // What pressing an entry does: a booking opens its page for a member with the bookings permission,
 // else its event's page for one with the events permission when it has become an event; a blocked

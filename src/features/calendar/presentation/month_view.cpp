@@ -40,9 +40,30 @@ QString moreEntries(const AppFormatters &formatters, qsizetype hidden)
     return QStringLiteral("+") + formatters.integer(hidden);
 }
 
+// The part of a cell inside its padding.
+QRect cellInside(const QRect &box)
+{
+    return box.adjusted(cellPadding + 2, cellPadding, -(cellPadding + 2), -cellPadding);
+}
+
+// The top of the `position`th line under a wide cell's day number (0 …).
+int monthLineTop(const QRect &inside, int numberHeight, int tileHeight, qsizetype position)
+{
+    return inside.top() + numberHeight + compactGap + int(position) * (tileHeight + compactGap);
+}
+
+// Where a wide cell draws its `position`th tile; empty when the cell has no room for it.
+QRect monthTileRect(const QRect &inside, int numberHeight, int tileHeight, qsizetype position)
+{
+    const int top = monthLineTop(inside, numberHeight, tileHeight, position);
+    if (position >= MonthView::maxTiles || top + tileHeight > inside.bottom() + 1)
+        return {};
+    return {inside.left(), top, inside.width(), tileHeight};
+}
+
 } // namespace
 
-MonthView::MonthView(QWidget *parent) : QWidget(parent), m_pictures(keptPicturesKilobytes)
+MonthView::MonthView(QWidget *parent) : AppPaintedView(parent), m_pictures(keptPicturesKilobytes)
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -63,8 +84,47 @@ void MonthView::showMonth(QDate focused, QDate firstDay, QDate today, const QLis
         if (cell >= 0 && cell < cells)
             m_cells[cell].append(int(i));
     }
+    for (int cell = 0; cell < cells; ++cell)
+        m_itemStarts[cell + 1] = m_itemStarts[cell] + 1 + int(m_cells[cell].size());
     updateGeometry();
     update();
+    itemsChanged();
+}
+
+int MonthView::paintedItemCount() const
+{
+    return m_firstDay.isValid() ? m_itemStarts[cells] : 0;
+}
+
+AppPaintedView::Item MonthView::paintedItem(int index) const
+{
+    if (index < 0 || index >= paintedItemCount())
+        return {};
+    const auto [cell, position] = itemPlace(index);
+    const QRect box = cellRect(cell);
+    if (position < 0)
+        return {cellLabel(cell), QString(), box, true};
+    const EntryTileLook look = EntryTileLook::of(this, m_entries.at(m_cells[cell].at(position)));
+    // An entry drawn as a dot, or not drawn for want of room, stands where its day does.
+    const QRect tile = isWide() ? monthTileRect(cellInside(box), cellPaint().numberHeight, entryTileHeight(this, true), position)
+                                : QRect();
+    return {entryTileName(this, look), look.details, tile.isEmpty() ? box : tile, false};
+}
+
+void MonthView::pressPaintedItem(int index)
+{
+    if (index < 0 || index >= paintedItemCount())
+        return;
+    const auto [cell, position] = itemPlace(index);
+    if (position < 0)
+        Q_EMIT dayOpened(dayAt(cell));
+}
+
+std::pair<int, int> MonthView::itemPlace(int index) const
+{
+    const auto after = std::upper_bound(m_itemStarts.cbegin(), m_itemStarts.cend(), index);
+    const int cell = int(after - m_itemStarts.cbegin()) - 1;
+    return {cell, index - m_itemStarts[cell] - 1};
 }
 
 int MonthView::headerHeight() const
@@ -147,15 +207,7 @@ void MonthView::forgetTexts()
 
 QString MonthView::cellLabel(int cell) const
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
-    const AppFormatters &formatters = AppFormatters::of(this);
-    const QDate day = dayAt(cell);
-    QStringList parts{formatters.date(day)};
-    if (day == m_today)
-        parts.append(texts.calendarToday());
-    const int count = int(m_cells[cell].size());
-    parts.append(texts.calendarEntryCount(count, formatters.integer(count)));
-    return parts.join(QStringLiteral(", "));
+    return calendarDayLabel(this, dayAt(cell), m_today, m_cells[cell].size());
 }
 
 QStringList MonthView::cellTexts(int cell) const
@@ -274,7 +326,7 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide, bool kept, con
         painter.setPen(QPen(AppColors::color(AppColors::line), 1));
         painter.drawRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
     }
-    const QRect inner = box.adjusted(cellPadding + 2, cellPadding, -(cellPadding + 2), -cellPadding);
+    const QRect inner = cellInside(box);
     const Qt::Alignment start = paint.start;
     const int numberHeight = paint.numberHeight;
     const QColor numberInk = today ? brand : AppColors::color(inMonth ? AppColors::ink : AppColors::mutedInk);
@@ -298,10 +350,12 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide, bool kept, con
     int y = inner.top() + numberHeight + compactGap;
     if (wide) {
         const int tileHeight = paint.tileHeight;
-        for (const EntryTileLook &look : looksOf(cell)) {
-            if (y + tileHeight > inner.bottom() + 1)
+        const QList<EntryTileLook> &looks = looksOf(cell);
+        for (qsizetype position = 0; position < looks.size(); ++position) {
+            const QRect tile = monthTileRect(inner, numberHeight, tileHeight, position);
+            if (tile.isEmpty())
                 break;
-            const QRect tile(inner.left(), y, inner.width(), tileHeight);
+            const EntryTileLook &look = looks.at(position);
             if (kept) {
                 const PictureKey key{PictureKind::tile, look.compactLine, ground.rgba(), look.strong.rgba(),
                                      look.light.rgba(), tile.size(), pixelRatio};
@@ -310,7 +364,7 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide, bool kept, con
             } else {
                 paintEntryTile(painter, tile, look, true, this);
             }
-            y += tileHeight + compactGap;
+            y = monthLineTop(inner, numberHeight, tileHeight, position + 1);
         }
         if (entries.size() > maxTiles) {
             const QColor moreInk = AppColors::color(AppColors::mutedInk);
@@ -360,18 +414,19 @@ bool MonthView::event(QEvent *event)
             QToolTip::hideText();
         return true;
     }
-    return QWidget::event(event);
+    return AppPaintedView::event(event);
 }
 
 void MonthView::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
+    AppPaintedView::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange
         || event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange
         || event->type() == QEvent::PaletteChange) {
         forgetTexts();
         updateGeometry();
         update();
+        itemsChanged();
     }
 }
 

@@ -4,10 +4,13 @@
 // first day, in one card. A cell shows its day of the month (in the interface language's digits)
 // and, at 720 pixels or more, up to three compact tiles and "+n" for the rest; narrower, one dot
 // per entry (up to six). Pressing a cell opens its day. The grid is painted by hand: one view, no
-// widget per cell, so a month of thousands of entries costs only what it shows.
+// widget per cell, so a month of thousands of entries costs only what it shows. Assistive
+// technology reads each day (a button opening it, named by `cellLabel`) followed by each of its
+// entries (a text: status and title, with the details as its description), as painted items.
 
 #include "features/calendar/domain/calendar.h"
 #include "features/calendar/presentation/calendar_entry_tile.h"
+#include "kit/design_system/app_painted_view.h"
 
 #include <QCache>
 #include <QColor>
@@ -18,13 +21,14 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <QList>
 #include <QRect>
 #include <QWidget>
 
 namespace velmora {
 
-class MonthView final : public QWidget {
+class MonthView final : public AppPaintedView {
     Q_OBJECT
 public:
     explicit MonthView(QWidget *parent = nullptr);
@@ -51,6 +55,10 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
+
+    int paintedItemCount() const override;
+    Item paintedItem(int index) const override;
+    void pressPaintedItem(int index) override;
 
 Q_SIGNALS:
     void dayOpened(QDate day);
@@ -101,6 +109,8 @@ private:
     template <typename Draw>
     void drawKept(QPainter &painter, const PictureKey &key, QPoint at, Draw draw) const;
     const QList<EntryTileLook> &looksOf(int cell) const;
+    // The cell of a painted item and its place among the cell's entries (-1 for the day itself).
+    std::pair<int, int> itemPlace(int index) const;
     const QString &dayNumber(int day) const;
     void forgetTexts();
 
@@ -110,6 +120,8 @@ private:
     QList<CalendarEntry> m_entries;
     // The positions in `m_entries` of each cell's entries, in their order.
     std::array<QList<int>, cells> m_cells;
+    // Where each cell's painted items begin (its day, then its entries); the last is their count.
+    std::array<int, cells + 1> m_itemStarts{};
     // Made when first painted: the looks of the shown tiles only, the day numbers of the language.
     mutable std::array<std::optional<QList<EntryTileLook>>, cells> m_looks;
     mutable QHash<int, QString> m_dayNumbers;

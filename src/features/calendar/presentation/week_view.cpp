@@ -34,7 +34,7 @@ int weekEmptyHeight()
 
 } // namespace
 
-WeekView::WeekView(QWidget *parent) : QWidget(parent)
+WeekView::WeekView(QWidget *parent) : AppPaintedView(parent)
 {
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -68,6 +68,52 @@ void WeekView::refreshTexts()
     place(width(), &m_placed);
     updateGeometry();
     update();
+    itemsChanged();
+}
+
+int WeekView::paintedItemCount() const
+{
+    int count = 0;
+    for (const Day &day : m_days)
+        count += 1 + std::max(1, int(day.entries.size()));
+    return count;
+}
+
+std::pair<int, int> WeekView::itemPlace(int index) const
+{
+    for (int i = 0; i < m_days.size(); ++i) {
+        const int items = 1 + std::max(1, int(m_days.at(i).entries.size()));
+        if (index < items)
+            return {i, index - 1};
+        index -= items;
+    }
+    return {-1, -1};
+}
+
+AppPaintedView::Item WeekView::paintedItem(int index) const
+{
+    const auto [i, position] = itemPlace(index);
+    if (i < 0)
+        return {};
+    const Day &day = m_days.at(i);
+    const Placed placed = m_placed.value(i);
+    if (position < 0)
+        return {calendarDayLabel(this, day.date, m_today, day.entries.size()), QString(), placed.header, true};
+    if (day.entries.isEmpty())
+        return {AppLocalizations::of(this).calendarNothingBooked(), QString(), placed.empty, false};
+    const EntryTileLook &look = day.looks.at(position);
+    return {entryTileName(this, look), look.details, placed.tiles.value(position), true};
+}
+
+void WeekView::pressPaintedItem(int index)
+{
+    const auto [i, position] = itemPlace(index);
+    if (i < 0)
+        return;
+    if (position < 0)
+        Q_EMIT dayOpened(m_days.at(i).date);
+    else if (position < m_days.at(i).entries.size())
+        pressCalendarEntry(this, m_days.at(i).entries.at(position));
 }
 
 int WeekView::place(int width, QList<Placed> *placed) const
@@ -75,7 +121,7 @@ int WeekView::place(int width, QList<Placed> *placed) const
     placed->clear();
     const bool sideBySide = width >= sideBySideWidth;
     const int columnWidth = sideBySide ? (width - (weekDays - 1) * weekColumnGap) / weekDays : width;
-    const int tileHeight = entryTileHeight(this, false);
+    const int fullHeight = entryTileHeight(this, false);
     const QRect area(0, 0, width, 0);
     const Qt::LayoutDirection direction = layoutDirection();
     int y = 0;
@@ -88,6 +134,7 @@ int WeekView::place(int width, QList<Placed> *placed) const
         day.header = mirrored(QRect(x, top, columnWidth, weekHeaderHeight()));
         top += weekHeaderHeight();
         for (qsizetype t = 0; t < m_days.at(i).entries.size(); ++t) {
+            const int tileHeight = sideBySide ? entryColumnTileHeight(m_days.at(i).looks.value(t), columnWidth) : fullHeight;
             day.tiles.append(mirrored(QRect(x, top, columnWidth, tileHeight)));
             top += tileHeight + weekTileGap;
         }
@@ -123,6 +170,17 @@ QList<QRect> WeekView::tileRects(int day) const
     return m_placed.value(day).tiles;
 }
 
+QStringList WeekView::titleLines(int day, int entry) const
+{
+    const QList<QRect> tiles = tileRects(day);
+    const QList<EntryTileLook> looks = m_days.value(day).looks;
+    if (entry < 0 || entry >= tiles.size() || entry >= looks.size())
+        return {};
+    if (isSideBySide())
+        return entryColumnTitleLines(looks.at(entry), tiles.at(entry).width());
+    return {looks.at(entry).title};
+}
+
 void WeekView::paintEvent(QPaintEvent *event)
 {
     // A busy week is far taller than the window: only the parts the paint asks for are drawn.
@@ -146,8 +204,14 @@ void WeekView::paintEvent(QPaintEvent *event)
         // The tiles stand top to bottom: those above the exposed part are passed over by a search.
         const auto firstShown = std::lower_bound(placed.tiles.cbegin(), placed.tiles.cend(), exposed.top(),
                                                  [](const QRect &tile, int top) { return tile.bottom() < top; });
-        for (auto tile = firstShown; tile != placed.tiles.cend() && tile->top() <= exposed.bottom(); ++tile)
-            paintEntryTile(painter, QRectF(*tile), day.looks.at(tile - placed.tiles.cbegin()), false, this);
+        const bool sideBySide = isSideBySide();
+        for (auto tile = firstShown; tile != placed.tiles.cend() && tile->top() <= exposed.bottom(); ++tile) {
+            const EntryTileLook &look = day.looks.at(tile - placed.tiles.cbegin());
+            if (sideBySide)
+                paintEntryColumnTile(painter, QRectF(*tile), look, this);
+            else
+                paintEntryTile(painter, QRectF(*tile), look, false, this);
+        }
         if (placed.tiles.isEmpty() && placed.empty.intersects(exposed)) {
             painter.setFont(emptyFont);
             painter.setPen(AppColors::color(AppColors::mutedInk));
@@ -178,13 +242,13 @@ void WeekView::mouseReleaseEvent(QMouseEvent *event)
 
 void WeekView::resizeEvent(QResizeEvent *event)
 {
-    QWidget::resizeEvent(event);
+    AppPaintedView::resizeEvent(event);
     place(width(), &m_placed);
 }
 
 void WeekView::changeEvent(QEvent *event)
 {
-    QWidget::changeEvent(event);
+    AppPaintedView::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange
         || event->type() == QEvent::StyleChange)
         refreshTexts();

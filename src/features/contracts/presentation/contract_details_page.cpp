@@ -105,6 +105,7 @@ ContractDetailsPage::ContractDetailsPage(QString contractId, QWidget *parent)
     m_share->setLeadingIcon(ContractIcons::share());
     m_openBooking->setLeadingIcon(ContractIcons::eventNote());
     m_void->setLeadingIcon(ContractIcons::block());
+    m_void->setVariant(AppButtonVariant::destructive);
     setActions({m_sign, m_send, m_edit, m_share, m_openBooking, m_void});
     for (AppButton *button : {m_sign, m_send, m_edit, m_share, m_openBooking, m_void})
         button->hide();

@@ -3,9 +3,7 @@
 #include "features/accounts/providers/auth_providers.h"
 #include "features/booking_links/presentation/widgets/booking_link_sheet.h"
 #include "features/booking_links/presentation/widgets/booking_link_card.h"
-#include "features/bookings/presentation/booking_labels.h"
-#include "features/bookings/presentation/booking_status_badge.h"
-#include "features/bookings/presentation/date_tile.h"
+#include "features/bookings/presentation/booking_card.h"
 #include "features/customers/presentation/customer_labels.h"
 #include "features/customers/presentation/customer_state.h"
 #include "features/customers/presentation/widgets/customer_form.h"
@@ -80,53 +78,6 @@ QCoro::Task<void> reloadCustomerBookings(WeakContainer weak, QString customerId)
 
 // ---------------------------------------------------------------------------------------------
 
-CustomerBookingRow::CustomerBookingRow(BookingSummary booking, QWidget *parent)
-    : AppTapArea(parent), m_booking(std::move(booking)),
-      m_tile(new DateTile(m_booking.window.date, BookingStatusStyle::tone(m_booking.status))),
-      m_reference(new AppText(QString(), AppTextStyle::titleSmall)), m_details(new AppText(QString(), AppTextStyle::bodySmall)),
-      m_status(new BookingStatusBadge(m_booking.status, m_booking.unknownStatusName))
-{
-    m_details->setColor(AppColors::color(AppColors::mutedInk));
-    m_details->setMaxLines(2);
-    auto *lines = new QVBoxLayout;
-    lines->setSpacing(AppGaps::xxs);
-    lines->addWidget(m_reference);
-    lines->addWidget(m_details);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(AppGaps::l);
-    row->addWidget(m_tile, 0, Qt::AlignVCenter);
-    row->addLayout(lines, 1);
-    row->addWidget(m_status, 0, Qt::AlignVCenter);
-    setAccessibleName(m_booking.reference);
-    retranslate();
-}
-
-void CustomerBookingRow::retranslate()
-{
-    const AppFormatters &formatters = AppFormatters::of(this);
-    m_reference->setText(BidiText::isolated(this, m_booking.reference));
-    QStringList parts{slotText(this, m_booking.window)};
-    if (!m_booking.spaceName.isEmpty())
-        parts.append(BidiText::isolated(this, m_booking.spaceName));
-    m_details->setText(formatters.details(parts));
-}
-
-void CustomerBookingRow::paintEvent(QPaintEvent *event)
-{
-    AppTapArea::paintEvent(event);
-    QPainter painter(this);
-    paintTapMarks(painter, QRectF(rect()), AppRadii::card);
-}
-
-void CustomerBookingRow::changeEvent(QEvent *event)
-{
-    AppTapArea::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        retranslate();
-}
-
-// ---------------------------------------------------------------------------------------------
 
 CustomerDetailsPage::CustomerDetailsPage(QString customerId, QWidget *parent)
     : AppPage(QString(), parent), m_customerId(std::move(customerId)),
@@ -141,6 +92,7 @@ CustomerDetailsPage::CustomerDetailsPage(QString customerId, QWidget *parent)
     m_newBooking->setLeadingIcon(AppIcon::add());
     m_sendLink->setLeadingIcon(AppIcon::named(QStringLiteral("link")));
     m_delete->setLeadingIcon(AppIcon::deleteOutline());
+    m_delete->setVariant(AppButtonVariant::destructive);
     setActions({m_edit, m_newBooking, m_sendLink, m_delete});
     for (AppButton *button : {m_edit, m_newBooking, m_sendLink, m_delete})
         button->hide();
@@ -177,12 +129,9 @@ CustomerDetailsPage::CustomerDetailsPage(QString customerId, QWidget *parent)
     // The bookings.
     auto *empty = new AppEmptyCard(AppIcon::event(), QString(), QString());
     m_bookings = new PagedSliverList<BookingSummary>(PagedListStyle::cards, empty);
+    // The bookings list's own card: the day with its year when another, the heading, badges and total.
     m_bookings->setItemBuilder([this](const BookingSummary &booking) -> QWidget * {
-        auto *row = new CustomerBookingRow(booking);
-        connect(row, &CustomerBookingRow::tapped, this, [this, id = booking.id] { goToLocation(this, Routes::booking(id)); });
-        auto *card = new AppCard(row);
-        card->setInset(0);
-        return card;
+        return new BookingCard(booking, [this, id = booking.id] { goToLocation(this, Routes::booking(id)); });
     });
     m_bookings->bind(container, customerBookingsProvider(m_customerId));
     m_bookingsSection = new AppSection(QString(), m_bookings);

@@ -22,34 +22,7 @@ class AppButton;
 class AppSection;
 class AppText;
 class AsyncView;
-class BookingStatusBadge;
-class DateTile;
 class IdPictureCard;
-
-// One booking of the customer: the date tile, the reference and the slot, the space, and the
-// status; a tap opens the booking.
-class CustomerBookingRow final : public AppTapArea {
-    Q_OBJECT
-public:
-    explicit CustomerBookingRow(BookingSummary booking, QWidget *parent = nullptr);
-
-    const BookingSummary &booking() const { return m_booking; }
-    AppText *referenceText() const { return m_reference; }
-    BookingStatusBadge *statusBadge() const { return m_status; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
-private:
-    void retranslate();
-
-    BookingSummary m_booking;
-    DateTile *m_tile;
-    AppText *m_reference;
-    AppText *m_details;
-    BookingStatusBadge *m_status;
-};
 
 class CustomerDetailsPage final : public AppPage {
     Q_OBJECT

@@ -122,7 +122,8 @@ EventChecklistRow::EventChecklistRow(EventDetails details, ChecklistItem item, b
     lines->addWidget(m_title);
     if (m_item.isDone && m_item.doneAt) {
         // A missing name counts as empty: the separator stays before the time.
-        m_done = eventMuted(m_item.doneByName.value_or(QString()) + formatters.detailSeparator() +
+        m_done = eventMuted(BidiText::piece(formatters.direction(), m_item.doneByName.value_or(QString())) +
+                            formatters.detailSeparator() +
                             formatters.dateTime(m_item.doneAt->toLocalTime()));
         lines->addWidget(m_done);
     }

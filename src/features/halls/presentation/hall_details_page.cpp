@@ -181,6 +181,7 @@ HallDetailsPage::HallDetailsPage(const QString &hallId, QWidget *parent)
         layout->setContentsMargins(0, 0, 0, 0);
     }
     m_delete->setLeadingIcon(AppIcon::deleteOutline());
+    m_delete->setVariant(AppButtonVariant::destructive);
     m_chips = new FacilityChips(container, {}, QString());
     m_facilitiesSection = new AppSection(QString(), m_chips);
     m_facilitiesSection->setTrailing(m_editFacilities);

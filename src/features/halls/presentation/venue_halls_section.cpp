@@ -21,6 +21,7 @@
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_text.h"
 #include "i18n/localization/app_formatters.h"
+#include "i18n/localization/bidi_text.h"
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/paged_sliver_list.h"
 
@@ -387,7 +388,8 @@ void VenueHallsSection::appendTiles(qsizetype count)
         for (const QString &id : space.details.hallIds)
             hallNames.append(m_hallNames.value(id, id));
         const QString subtitle = formatters.details(
-            {hallNames.join(QStringLiteral(" + ")) /* alike in both languages */, HallLabels::guestRange(texts, this, space.details.guestRange)});
+            {BidiText::joined(formatters.direction(), hallNames, QStringLiteral(" + ")) /* alike in both languages */,
+             HallLabels::guestRange(texts, this, space.details.guestRange)});
         if (!m_tiles.isEmpty())
             list->addWidget(new AppDivider);
         auto *tile = new CombinedSpaceTile(space, subtitle, editable);

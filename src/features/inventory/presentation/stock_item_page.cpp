@@ -136,6 +136,7 @@ StockItemPage::StockItemPage(QString itemId, QWidget *parent)
     m_record->setLeadingIcon(AppIcon::add());
     m_edit->setLeadingIcon(InventoryIcons::edit());
     m_delete->setLeadingIcon(AppIcon::deleteOutline());
+    m_delete->setVariant(AppButtonVariant::destructive);
     setActions({m_record, m_edit, m_delete});
     for (AppButton *action : {m_record, m_edit, m_delete})
         action->setEnabled(false);

@@ -87,6 +87,7 @@ InvoicePage::InvoicePage(QString bookingId, QString invoiceId, QWidget *parent)
     ProviderContainer &container = containerOf(this);
     m_share->setLeadingIcon(AppIcon::share());
     m_void->setLeadingIcon(AppIcon::block());
+    m_void->setVariant(AppButtonVariant::destructive);
     m_void->hide();
     setActions({m_share, m_void});
     connect(m_share, &AppButton::clicked, this, &InvoicePage::share);

@@ -422,24 +422,15 @@ void PaymentsPage::buildReceived()
     const AppLocalizations &texts = AppLocalizations::of(this);
 
     m_periodBanner = new ReportLinkBanner(QString(), [this] { goToLocation(this, Routes::paymentsReceived); });
-    m_monthSwitcher = new QWidget;
-    auto *switcher = new QHBoxLayout(m_monthSwitcher);
-    switcher->setContentsMargins(0, 0, 0, 0);
-    switcher->setSpacing(AppGaps::m);
-    m_previousMonth = new AppIconButton(AppIcon::chevronLeft(), texts.paymentsPreviousMonth());
-    m_nextMonth = new AppIconButton(AppIcon::chevronRight(), texts.paymentsNextMonth());
-    m_monthLabel = new AppText(QString(), AppTextStyle::titleMedium);
-    switcher->addWidget(m_previousMonth);
-    switcher->addWidget(m_monthLabel);
-    switcher->addWidget(m_nextMonth);
-    switcher->addStretch(1);
-    connect(m_previousMonth, &AppIconButton::clicked, this, [this] {
+    // The kit's period switcher: the month between its arrows, on one line.
+    auto *switcher = new AppPeriodSwitcher(QString(), texts.paymentsPreviousMonth(), texts.paymentsNextMonth());
+    m_monthSwitcher = switcher;
+    m_previousMonth = switcher->previousButton();
+    m_nextMonth = switcher->nextButton();
+    m_monthLabel = switcher->labelText();
+    switcher->setOnPrevious([this] {
         if (ProviderContainer *scope = findContainer(this))
             scope->read(ledgerMonthProvider.notifier()).previous();
-    });
-    connect(m_nextMonth, &AppIconButton::clicked, this, [this] {
-        if (ProviderContainer *scope = findContainer(this))
-            scope->read(ledgerMonthProvider.notifier()).next();
     });
     m_totals = new AppText(QString(), AppTextStyle::bodySmall);
     m_totals->setColor(AppColors::color(AppColors::mutedInk));
@@ -451,7 +442,7 @@ void PaymentsPage::buildReceived()
 
     auto *top = column(nullptr, AppGaps::m);
     columnOf(top)->addWidget(m_periodBanner);
-    columnOf(top)->addWidget(m_monthSwitcher);
+    columnOf(top)->addWidget(m_monthSwitcher, 0, Qt::AlignLeading);
     columnOf(top)->addWidget(m_totals);
     columnOf(body)->addWidget(top);
     columnOf(body)->addWidget(list);
@@ -488,13 +479,17 @@ void PaymentsPage::refreshMonth()
     if (m_period)
         m_periodBanner->setText(texts.paymentsReceivedFrom(formatters.dateLong(m_period->from),
                                                            formatters.dateLong(m_period->to)));
-    m_monthLabel->setText(formatters.monthYear(m_month.firstDay()));
+    auto *switcher = static_cast<AppPeriodSwitcher *>(m_monthSwitcher.data());
+    switcher->setLabel(formatters.monthYear(m_month.firstDay()));
     bool current = true;
     if (ProviderContainer *scope = findContainer(this))
         current = scope->read(ledgerMonthProvider.notifier()).isCurrent();
-    m_nextMonth->setEnabled(!current);
-    m_previousMonth->setToolTip(texts.paymentsPreviousMonth());
-    m_nextMonth->setToolTip(texts.paymentsNextMonth());
+    // No month after the current one: its arrow is disabled.
+    switcher->setOnNext(current ? std::function<void()>() : std::function<void()>([this] {
+        if (ProviderContainer *scope = findContainer(this))
+            scope->read(ledgerMonthProvider.notifier()).next();
+    }));
+    switcher->setTooltips(texts.paymentsPreviousMonth(), texts.paymentsNextMonth());
     refreshLedgerEmpty();
 }
 

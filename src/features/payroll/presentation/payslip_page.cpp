@@ -180,6 +180,8 @@ PayslipPage::PayslipPage(QString payslipId, bool mine, QWidget *parent)
     m_share->setLeadingIcon(AppIcon::named(QStringLiteral("download")));
     m_editNote->setLeadingIcon(AppIcon::named(QStringLiteral("sticky_note_2")));
     m_void->setLeadingIcon(AppIcon::block());
+    m_void->setVariant(AppButtonVariant::destructive);
+    m_cancel->setVariant(AppButtonVariant::destructive);
     m_cancel->setLeadingIcon(AppIcon::named(QStringLiteral("event_busy")));
     const QList<AppButton *> buttons{m_approve, m_record, m_share, m_editNote, m_void, m_cancel};
     for (AppButton *button : buttons)

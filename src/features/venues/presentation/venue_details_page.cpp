@@ -145,6 +145,7 @@ VenueDetailsPage::VenueDetailsPage(QString venueId, QWidget *parent)
 
     m_edit->setLeadingIcon(AppIcon::named(QStringLiteral("edit")));
     m_delete->setLeadingIcon(AppIcon::deleteOutline());
+    m_delete->setVariant(AppButtonVariant::destructive);
     setActions({m_edit, m_delete});
     m_edit->hide();
     m_delete->hide();

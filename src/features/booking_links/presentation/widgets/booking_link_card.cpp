@@ -206,6 +206,7 @@ BookingLinkCard::BookingLinkCard(BookingLink link, QWidget *parent)
         connect(m_toggle, &AppButton::clicked, this, &BookingLinkCard::toggle);
     }
     m_delete = linkButton(AppButtonVariant::ghost, QStringLiteral("delete_outline"), buttonsBox);
+    m_delete->setVariant(AppButtonVariant::destructive);
     buttons->addWidget(m_delete);
     connect(m_delete, &AppButton::clicked, this, &BookingLinkCard::askToDelete);
     column->addSpacing(AppGaps::xs);

@@ -6,6 +6,7 @@
 #include "features/bookings/presentation/date_tile.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
+#include "i18n/localization/bidi_text.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_rows.h"
 #include "kit/design_system/app_text_block.h"
@@ -133,8 +134,9 @@ void RequestCard::retranslate()
     m_body->setText(requestCoupleRun, coupleNames(this, m_request.couple).value_or(QString()));
     const QString space = formatters.details({m_request.hallName, m_request.venueName});
     m_body->setText(requestFactsRun,
-                    QStringList{space, requestSlotText(this, m_request), RequestLabels::guests(texts, m_request.guests)}
-                        .join(formatters.spacedDetailSeparator()));
+                    BidiText::joined(formatters.direction(),
+                                     {space, requestSlotText(this, m_request), RequestLabels::guests(texts, m_request.guests)},
+                                     formatters.spacedDetailSeparator()));
     if (m_request.status == MarketRequestStatus::pending) {
         // The clock of the program (or of a test) when the card is drawn.
         const ProviderContainer *container = findContainer(this);

@@ -175,12 +175,18 @@ void CustomerPicker::showMatches()
         m_matchRows->addWidget(pickerLoading(48));
         return;
     }
+    // The tiles are made after the rest of the picker: Tab goes from the search to them, in the
+    // order they stand, and then to "New contractor", as they are read.
+    QWidget *before = m_search;
     for (const Customer &customer : value.value()) {
         auto *tile = new CustomerTile(customer);
         tile->setTapEnabled(true);
         connect(tile, &CustomerTile::tapped, this, [this, customer] { pick(customer); });
         m_matchRows->addWidget(tile);
+        QWidget::setTabOrder(before, tile);
+        before = tile;
     }
+    QWidget::setTabOrder(before, m_new);
 }
 
 void CustomerPicker::showSelected()
@@ -192,9 +198,13 @@ void CustomerPicker::showSelected()
         return;
     }
     auto *change = new AppButton(AppLocalizations::of(this).customerChange(), AppButtonVariant::ghost, AppButtonSize::small);
-    connect(change, &AppButton::clicked, this, [this] {
+    connect(change, &AppButton::clicked, this, [this, change] {
+        // Pressed from the keyboard, the search takes the focus the button had (it goes now).
+        const bool focused = change->hasFocus();
         m_searching = true;
         showMode();
+        if (focused)
+            m_search->setFocus(Qt::TabFocusReason);
     });
     m_change = change;
     m_selectedCard->setChild(new CustomerTile(*customer, change));

@@ -116,6 +116,7 @@ IdPictureField::IdPictureField(QWidget *parent)
       m_error(new AppText(QString(), AppTextStyle::bodySmall))
 {
     m_add->setLeadingIcon(AppIcon::named(QStringLiteral("add_photo_alternate")));
+    m_remove->setVariant(AppButtonVariant::destructive);
     m_error->setColor(AppColors::color(AppColors::error));
     m_error->hide();
 
@@ -237,6 +238,7 @@ IdPictureCard::IdPictureCard(ProviderContainer &container, Customer customer, bo
       m_remove(new AppButton(QString(), AppButtonVariant::ghost, AppButtonSize::small))
 {
     m_view->setLeadingIcon(AppIcon::visibility());
+    m_remove->setVariant(AppButtonVariant::destructive);
     auto *statusRow = new QHBoxLayout;
     statusRow->setSpacing(AppGaps::m);
     statusRow->addWidget(new AppIconView(AppIcon::named(QStringLiteral("badge")), 20, AppColors::color(AppColors::mutedInk)),

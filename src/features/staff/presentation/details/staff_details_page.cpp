@@ -42,8 +42,9 @@ AppButtonVariant staffHeaderVariant(StaffAction action)
     switch (action) {
     case StaffAction::grantAccess:
     case StaffAction::activate: return AppButtonVariant::primary;
+    // Taking access away and turning a member off look destructive.
     case StaffAction::revokeAccess:
-    case StaffAction::deactivate: return AppButtonVariant::ghost;
+    case StaffAction::deactivate: return AppButtonVariant::destructive;
     case StaffAction::edit:
     case StaffAction::changeAccess:
     case StaffAction::resetPassword: break;

@@ -47,12 +47,6 @@ AppText *overviewMutedText(const QString &text, AppTextStyle style = AppTextStyl
     return label;
 }
 
-// Wraps a phone in left-to-right isolation, so its digits and signs keep their order in Arabic.
-QString isolatedPhone(const QString &phone)
-{
-    return QChar(0x2066) + phone + QChar(0x2069);
-}
-
 // One shift: the alarm clock, the event's title, the call with the position and venue, and the
 // warnings; a tap opens the event when the row is tappable.
 class StaffShiftRow final : public AppTapArea {
@@ -247,7 +241,7 @@ void StaffProfileCard::fill(QVBoxLayout *body)
         if (contactName)
             parts.append(BidiText::isolated(this, *contactName));
         if (contactPhone)
-            parts.append(isolatedPhone(*contactPhone));
+            parts.append(BidiText::leftToRight(*contactPhone));
         m_emergency = new AppDetailRow(AppIcon::named(QStringLiteral("shield")), texts.staffEmergencyContactRow(),
                                        formatters.details(parts));
         m_emergency->setTappable(contactPhone.has_value());
@@ -320,7 +314,8 @@ void StaffContactCard::fill(QVBoxLayout *body)
         column->addWidget(email);
     }
     const QString venues = m_member.venueNames.isEmpty() ? texts.staffAllVenues()
-                                                         : m_member.venueNames.join(formatters.comma() + QLatin1Char(' '));
+                                                         : BidiText::joined(formatters.direction(), m_member.venueNames,
+                                                                            formatters.comma() + QLatin1Char(' '));
     column->addWidget(new AppDetailRow(AppIcon::business(), QString(), venues));
 
     auto *buttons = new QWidget;

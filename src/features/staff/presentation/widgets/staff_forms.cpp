@@ -144,6 +144,7 @@ StaffForm::StaffForm(std::optional<StaffMember> member, QDate today, QWidget *pa
     // The photo row: the avatar, then the photo's buttons.
     m_photoButton->setLeadingIcon(AppIcon::named(QStringLiteral("add_a_photo")));
     m_removePhoto->setLeadingIcon(AppIcon::deleteOutline());
+    m_removePhoto->setVariant(AppButtonVariant::destructive);
     auto *photoRow = new QWidget;
     auto *photoLayout = new QHBoxLayout(photoRow);
     photoLayout->setContentsMargins(0, 0, 0, 0);

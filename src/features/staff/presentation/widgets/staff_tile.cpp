@@ -4,6 +4,7 @@
 #include "features/staff/presentation/widgets/staff_member_actions.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
+#include "i18n/localization/bidi_text.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_avatar.h"
@@ -128,7 +129,7 @@ void StaffTile::retranslate()
     const AppFormatters &formatters = AppFormatters::of(this);
     const QString venues = m_member.venueNames.isEmpty()
         ? texts.staffAllVenues()
-        : m_member.venueNames.join(formatters.comma() + QLatin1Char(' '));
+        : BidiText::joined(formatters.direction(), m_member.venueNames, formatters.comma() + QLatin1Char(' '));
     m_lines->setText(staffDetailRun, formatters.details({m_member.position.name, venues}));
     QString pay;
     if (m_member.payVisible && m_member.compensation) {

@@ -175,7 +175,7 @@ std::vector<Ask> signInAsks(const ScaledDemo &at)
             Ask{"GET", "/notifications/unread-count"}};
 }
 
-void answerOrFail(benchmark::State &state, demo::DemoBackend &backend, const HttpRequest &request)
+qsizetype answerOrFail(benchmark::State &state, demo::DemoBackend &backend, const HttpRequest &request)
 {
     const demo::DemoReply reply = backend.handle(request);
     if (reply.status < 200 || reply.status > 299) {
@@ -185,6 +185,7 @@ void answerOrFail(benchmark::State &state, demo::DemoBackend &backend, const Htt
                                            .arg(QString::fromUtf8(reply.body.left(200)))));
     }
     benchmark::DoNotOptimize(reply.body.size());
+    return reply.body.size();
 }
 
 void listBenchmark(benchmark::State &state, const AskOf &ask)
@@ -194,8 +195,11 @@ void listBenchmark(benchmark::State &state, const AskOf &ask)
     // The first answer warms what the handler keeps; its time is counter `first_ms`.
     QElapsedTimer first;
     first.start();
-    answerOrFail(state, at.backend, request);
+    const qsizetype bytes = answerOrFail(state, at.backend, request);
     state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
+    // The answer's size: a list whose answer grows with the data (every hall of a venue) costs at
+    // least that much more to write, whatever its lookups.
+    state.counters["answer_kb"] = double(bytes) / 1024.0;
     for (auto _ : state)
         answerOrFail(state, at.backend, request);
 }

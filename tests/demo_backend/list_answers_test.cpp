@@ -105,6 +105,14 @@ const QList<AskedAnswer> &askedAnswers()
         {"/dashboard", "", "32c536a6457b8bf431a03521a3c1bed2c3d8045f"},
         {"/dashboard", "venue_id=ven-seaside&finance_venue_id=ven-seaside", "a4336e6e4dc8857c760c9221ac6f32cfe6ed2862"},
         {"/payslips", "page=1&per_page=30", "cc2298078c4cfacfb98b0b69b6bfed9a9e02342b"},
+        {"/halls", "", "1050affb2fbfcd18a454c13c4cdf0386d73a64d2"},
+        {"/combined-spaces", "venue_id=ven-palace", "eaf90fd400a4ca5578739d74536f03ac18243dca"},
+        {"/resources", "", "df7552b4164c5f56072c6e6ae5d61b410080035a"},
+        {"/bookable-spaces", "venue_id=ven-seaside", "1919ea7117796fe09605aa72d0856e3fbecae5cd"},
+        {"/inventory/items", "search=chair&page=1&per_page=10", "0cb3e10e04c8a465911cd577f671f23eb70c12be"},
+        {"/tasks", "page=2&per_page=10", "590aad9cf4c69b72ffdcd514eb38a97144c21169"},
+        {"/tasks", "search=menu&per_page=50", "61ed0d8b32d1dfa9c32f31058fc885b788ee3a01"},
+        {"/time-off", "status=1&page=1&per_page=10", "ae7545d82950a55b380f8338cd5fa7812b959b67"},
     };
     return asked;
 }

@@ -2,6 +2,7 @@
 
 #include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_collections.h"
+#include "demo_backend/demo_query.h"
 
 #include <QJsonArray>
 #include <QTimeZone>
@@ -79,7 +80,7 @@ DemoReply CalendarRules::entries(const DemoRequest &request)
     struct Dated {
         QDateTime start;
         QString id;
-        QJsonObject entry;
+        QByteArray entry;
     };
     QList<Dated> dated;
     BookingRules &rules = *m_backend.bookingRules();
@@ -89,7 +90,7 @@ DemoReply CalendarRules::entries(const DemoRequest &request)
                                         [](const Slot &slot, QDate day) { return slot.day < day; });
     const auto last = std::upper_bound(first, slots.cend(), *to,
                                        [](QDate day, const Slot &slot) { return day < slot.day; });
-    QHash<qsizetype, QJsonObject> &entries = calendar.entries[request.language()];
+    QHash<qsizetype, QByteArray> &entries = calendar.entries[request.language()];
     for (auto slot = first; slot != last; ++slot) {
         const QJsonObject &booking = calendar.bookings.at(slot->booking);
         auto entry = entries.find(slot->booking);
@@ -102,7 +103,7 @@ DemoReply CalendarRules::entries(const DemoRequest &request)
             made.insert(QStringLiteral("has_event"), status == BookingRules::confirmed
                                                          || status == BookingRules::inProgress
                                                          || status == BookingRules::completed);
-            entry = entries.insert(slot->booking, made);
+            entry = entries.insert(slot->booking, rowText(made));
         }
         dated.append({slot->start, slot->id, *entry});
     }
@@ -121,15 +122,16 @@ DemoReply CalendarRules::entries(const DemoRequest &request)
                                 {QStringLiteral("starts_at"), block.value(QStringLiteral("starts_at"))},
                                 {QStringLiteral("ends_at"), block.value(QStringLiteral("ends_at"))},
                                 {QStringLiteral("reason"), request.localized(block.value(QStringLiteral("reason")))}};
-        dated.append({start, block.value(calendarIdKey).toString(), entry});
+        dated.append({start, block.value(calendarIdKey).toString(), rowText(entry)});
     }
     std::sort(dated.begin(), dated.end(), [](const Dated &a, const Dated &b) {
         return a.start != b.start ? a.start < b.start : a.id < b.id;
     });
-    QJsonArray list;
+    QList<QByteArray> list;
+    list.reserve(dated.size());
     for (const Dated &item : dated)
         list.append(item.entry);
-    return DemoReply::ok(QJsonObject{{QStringLiteral("entries"), list}});
+    return okWithRows(QStringLiteral("entries"), list);
 }
 
 CalendarRules::Kept &CalendarRules::kept(const DemoRequest &request)

@@ -64,7 +64,8 @@ private:
         // its own bookings, not its venue's.
         QHash<QString, QList<Slot>> byHall;
         QHash<QString, QList<Slot>> wholeVenue;
-        QHash<QString, QHash<qsizetype, QJsonObject>> entries; // by language, then booking
+        // Each entry written out (compact JSON), by language, then booking.
+        QHash<QString, QHash<qsizetype, QByteArray>> entries;
     };
     Kept &kept(const DemoRequest &request);
 

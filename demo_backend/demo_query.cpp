@@ -2,6 +2,8 @@
 
 #include "demo_backend/demo_store.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -87,15 +89,43 @@ DemoReply DemoQuery::page(const QString &key, const QList<QJsonObject> &rows) co
     return DemoReply::page(key, rows, m_request);
 }
 
-const QList<QJsonObject> &DemoKeptRecords::of(const DemoStore &store, const QString &key,
-                                               const std::function<QList<QJsonObject>()> &make)
+const QByteArray &DemoKeptRows::rowOf(const DemoStore &store, const QString &key, const QString &id,
+                                     const std::function<QJsonObject()> &make)
 {
-    Kept &kept = m_kept[key];
-    if (kept.changeCount == store.changeCount())
-        return kept.records;
-    kept.records = make();
-    kept.changeCount = store.changeCount();
-    return kept.records;
+    QHash<QString, QByteArray> &rows = m_rows.of(store, key, [] { return QHash<QString, QByteArray>(); });
+    auto row = rows.find(id);
+    if (row == rows.end())
+        row = rows.insert(id, rowText(make()));
+    return *row;
+}
+
+QByteArray rowText(const QJsonObject &row)
+{
+    return QJsonDocument(row).toJson(QJsonDocument::Compact);
+}
+
+DemoReply okWithRows(const QString &key, const QList<QByteArray> &rows)
+{
+    DemoReply reply = DemoReply::ok(QJsonObject{{key, QJsonArray()}});
+    // The list stands where the empty list was written: the only `"<key>":[]` of the answer, as
+    // the answer's other members are constants.
+    const QByteArray empty = '"' + key.toUtf8() + "\":[]";
+    const qsizetype at = reply.body.indexOf(empty);
+    Q_ASSERT(at >= 0);
+    qsizetype size = reply.body.size();
+    for (const QByteArray &row : rows)
+        size += row.size() + 1;
+    QByteArray body;
+    body.reserve(size);
+    body.append(reply.body.constData(), at + empty.size() - 1);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0)
+            body.append(',');
+        body.append(rows.at(i));
+    }
+    body.append(reply.body.constData() + at + empty.size() - 1, reply.body.size() - (at + empty.size() - 1));
+    reply.body = std::move(body);
+    return reply;
 }
 
 } // namespace velmora::demo

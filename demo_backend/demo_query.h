@@ -4,7 +4,9 @@
 // searched, a range of days and the page.
 
 #include "demo_backend/demo_http.h"
+#include "demo_backend/demo_store.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QHash>
 #include <QJsonObject>
@@ -58,25 +60,53 @@ private:
     std::optional<DemoReply> m_refusal;
 };
 
-class DemoStore;
-
-// The records a list reads of a whole collection in its own order (sorted by a key read once per
-// record), made on first use and kept while the store's change count stays the same, under a key
-// of the caller's (the organization, and the language where the order depends on it): a request
-// filters the kept run, which keeps its order, instead of sorting every record again.
-class DemoKeptRecords {
+// What a list derives from the store (a collection in its own order, the totals of every record,
+// each row's answer written out), made on first use and kept while the store's change count stays
+// the same, under a key of the caller's (the organization, and the language where the answer
+// depends on it): a request reads what is kept instead of sorting or summing every record again.
+// What `make` itself writes (a collection seeded on first use) is within what is kept.
+template <typename Derived>
+class DemoKept {
 public:
-    // The records `make` gives for `key`, made again when the store changed since; what `make`
-    // itself writes (a collection seeded on first use) is within what is kept.
-    const QList<QJsonObject> &of(const DemoStore &store, const QString &key,
-                                 const std::function<QList<QJsonObject>()> &make);
+    Derived &of(const DemoStore &store, const QString &key, const std::function<Derived()> &make)
+    {
+        Kept &kept = m_kept[key];
+        if (kept.changeCount != store.changeCount()) {
+            kept.derived = make();
+            kept.changeCount = store.changeCount();
+        }
+        return kept.derived;
+    }
 
 private:
     struct Kept {
         quint64 changeCount = ~quint64(0);
-        QList<QJsonObject> records;
+        Derived derived;
     };
     QHash<QString, Kept> m_kept;
 };
+
+// The records of a whole collection in a list's order (sorted by a key read once per record): a
+// request filters the kept run, which keeps its order.
+using DemoKeptRecords = DemoKept<QList<QJsonObject>>;
+
+// Each row's answer as compact JSON text, by the record's id, made for a row when first asked and
+// kept while the store's change count stays the same (under the caller's key: the organization
+// and the language). Only for rows that depend on the store and the language alone, never on the
+// clock.
+class DemoKeptRows {
+public:
+    const QByteArray &rowOf(const DemoStore &store, const QString &key, const QString &id,
+                            const std::function<QJsonObject()> &make);
+
+private:
+    DemoKept<QHash<QString, QByteArray>> m_rows;
+};
+
+// A row's answer as the list's answer writes it (compact JSON text).
+QByteArray rowText(const QJsonObject &row);
+// `DemoReply::ok(QJsonObject{{key, rows}})` with the rows already written out (`rowText`): the
+// same bytes, without writing every row's JSON again.
+DemoReply okWithRows(const QString &key, const QList<QByteArray> &rows);
 
 } // namespace velmora::demo

@@ -3,6 +3,7 @@
 // space, and a space left with fewer than two halls goes with it.
 
 #include "demo_backend/demo_features.h"
+#include "demo_backend/demo_query.h"
 #include "demo_backend/venue_records.h"
 
 #include <functional>
@@ -55,17 +56,21 @@ QList<QJsonObject> ofVenue(const DemoRecords &collection, const std::optional<QS
 }
 
 // The answers of the records of the venue named by "venue_id" (of every venue without one) under
-// `key`; 404 for an unknown venue.
-DemoReply listOfVenue(DemoStore &store, const DemoCollection &collection, const QString &key,
+// `key`; 404 for an unknown venue. A record's answer depends on the store and the language only:
+// it is written once and kept in `rows` until the store changes.
+DemoReply listOfVenue(DemoStore &store, DemoKeptRows &rows, const DemoCollection &collection, const QString &key,
                       const DemoRequest &request, const std::function<QJsonObject(const QJsonObject &)> &answer)
 {
     const std::optional<QString> venueId = request.queryValue(venueIdKey);
     if (venueId && !store.records(collections::venues, request.organizationId).contains(*venueId))
         return venueNotFound(request);
-    QJsonArray records;
-    for (const QJsonObject &record : ofVenue(store.records(collection, request.organizationId), venueId))
-        records.append(answer(record));
-    return DemoReply::ok(QJsonObject{{key, records}});
+    const QString keptAs = request.organizationId + QLatin1Char('/') + request.language();
+    QList<QByteArray> records;
+    for (const QJsonObject &record : ofVenue(store.records(collection, request.organizationId), venueId)) {
+        records.append(rows.rowOf(store, keptAs, record.value(QStringLiteral("id")).toString(),
+                                  [&answer, &record] { return answer(record); }));
+    }
+    return okWithRows(key, records);
 }
 
 std::optional<DemoReply> checkGuests(const QJsonObject &record, const DemoRequest &request)
@@ -267,7 +272,7 @@ public:
 
     DemoReply listHalls(const DemoRequest &request)
     {
-        return listOfVenue(store(), collections::halls, QStringLiteral("halls"), request,
+        return listOfVenue(store(), m_hallRows, collections::halls, QStringLiteral("halls"), request,
                            [this, &request](const QJsonObject &hall) { return hallAnswer(store(), hall, request); });
     }
 
@@ -341,7 +346,7 @@ public:
 
     DemoReply listCombined(const DemoRequest &request)
     {
-        return listOfVenue(store(), collections::combinedSpaces, QStringLiteral("combined_spaces"), request,
+        return listOfVenue(store(), m_combinedRows, collections::combinedSpaces, QStringLiteral("combined_spaces"), request,
                            [&request](const QJsonObject &space) { return request.localized(space); });
     }
 
@@ -396,6 +401,9 @@ private:
     }
 
     DemoBackend &m_backend;
+    // The answers of halls and of combined spaces, by organization and language.
+    DemoKeptRows m_hallRows;
+    DemoKeptRows m_combinedRows;
     // New sessions are numbered "ses-1", "ses-2"… (the demo data names its own).
     int m_nextSession = 1;
 };

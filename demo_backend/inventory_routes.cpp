@@ -215,6 +215,8 @@ private:
     DemoBackend &m_backend;
     QJsonArray m_categories;
     QJsonArray m_units;
+    DemoKept<QHash<QString, double>> m_onHands; // by organization
+    DemoKeptRecords m_byName;                   // by organization and language
 };
 
 // Refusals, in the request's language.
@@ -349,28 +351,45 @@ DemoReply Inventory::list(const DemoRequest &request)
     const std::optional<QString> category = request.queryValue(QStringLiteral("category"));
     const bool lowOnly = request.queryValue(QStringLiteral("is_low")) == QStringLiteral("true");
     const DemoQuery query(request);
-    const QHash<QString, double> onHands = onHandOfEvery(request);
-    QList<QJsonObject> found;
-    for (const QJsonObject &item : items(request).all()) {
+    // What every item holds, and the items by name as the request's language writes them, kept
+    // while the store stays as it was: a request filters the kept run and answers its page only.
+    const QHash<QString, double> &onHands =
+        m_onHands.of(store(), request.organizationId, [&] { return onHandOfEvery(request); });
+    const QList<QJsonObject> &byName = m_byName.of(store(), request.organizationId + QLatin1Char('/') + request.language(), [&] {
+        struct Named {
+            QString name;
+            QJsonObject item;
+        };
+        QList<Named> named;
+        for (const QJsonObject &item : items(request).all())
+            named.append({request.localized(item.value(QStringLiteral("name"))).toString(), item});
+        std::stable_sort(named.begin(), named.end(), [](const Named &a, const Named &b) {
+            return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+        });
+        QList<QJsonObject> sorted;
+        sorted.reserve(named.size());
+        for (const Named &one : named)
+            sorted.append(one.item);
+        return sorted;
+    });
+    QList<const QJsonObject *> found;
+    for (const QJsonObject &item : byName) {
         if (venueId && item.value(QStringLiteral("venue_id")).toString() != *venueId)
             continue;
         if (category && idOf(item.value(QStringLiteral("category"))) != *category)
             continue;
         if (!query.search().isEmpty() && !nameMatches(item.value(QStringLiteral("name")), query.search()))
             continue;
-        const QJsonObject answered = answer(item, request, onHands.value(item.value(QStringLiteral("id")).toString()));
-        if (lowOnly && !answered.value(QStringLiteral("is_low")).toBool())
+        if (lowOnly
+            && !(onHands.value(item.value(QStringLiteral("id")).toString())
+                 <= item.value(QStringLiteral("reorder_level")).toDouble()))
             continue;
-        found.append(answered);
+        found.append(&item);
     }
-    // By name, as the request's language writes it.
-    std::stable_sort(found.begin(), found.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return a.value(QStringLiteral("name"))
-                   .toString()
-                   .compare(b.value(QStringLiteral("name")).toString(), Qt::CaseInsensitive)
-            < 0;
+    return query.page(QStringLiteral("items"), found.size(), [&](qsizetype i) {
+        const QJsonObject &item = *found.at(i);
+        return answer(item, request, onHands.value(item.value(QStringLiteral("id")).toString()));
     });
-    return query.page(QStringLiteral("items"), found);
 }
 
 DemoReply Inventory::one(const DemoRequest &request)

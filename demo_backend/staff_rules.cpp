@@ -847,8 +847,27 @@ DemoReply StaffRules::timeOffPage(const std::optional<QString> &staffId, const D
     }
     const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
     DemoRecords team = members(request);
-    QList<QJsonObject> rows;
-    for (const QJsonObject &record : timeOff(request).all()) {
+    // Every record in the order the days off start, kept while the store stays as it was: a
+    // request filters the kept run and answers its page only.
+    const QList<QJsonObject> &byStart = m_timeOffByStart.of(store(), request.organizationId, [&] {
+        QList<QJsonObject> sorted = timeOff(request).all();
+        struct Started {
+            QString start;
+            qsizetype record;
+        };
+        QList<Started> order;
+        order.reserve(sorted.size());
+        for (qsizetype i = 0; i < sorted.size(); ++i)
+            order.append({sorted.at(i).value(QStringLiteral("start_date")).toString(), i});
+        std::stable_sort(order.begin(), order.end(), [](const Started &x, const Started &y) { return x.start < y.start; });
+        QList<QJsonObject> made;
+        made.reserve(order.size());
+        for (const Started &at : order)
+            made.append(sorted.at(at.record));
+        return made;
+    });
+    QList<const QJsonObject *> rows;
+    for (const QJsonObject &record : byStart) {
         const QString owner = record.value(staffIdKey).toString();
         if (staffId && !staffId->isEmpty() && owner != *staffId)
             continue;
@@ -860,16 +879,10 @@ DemoReply StaffRules::timeOffPage(const std::optional<QString> &staffId, const D
         if (!query.overlaps(dayOf(record.value(QStringLiteral("start_date"))).value_or(QDate()),
                             dayOf(record.value(QStringLiteral("end_date"))).value_or(QDate())))
             continue;
-        rows.append(record);
+        rows.append(&record);
     }
-    // In the order the days off start.
-    std::stable_sort(rows.begin(), rows.end(), [](const QJsonObject &a, const QJsonObject &b) {
-        return a.value(QStringLiteral("start_date")).toString() < b.value(QStringLiteral("start_date")).toString();
-    });
-    QList<QJsonObject> answers;
-    for (const QJsonObject &record : rows)
-        answers.append(timeOffAnswer(record, request));
-    return query.page(QStringLiteral("time_off"), answers);
+    return query.page(QStringLiteral("time_off"), rows.size(),
+                      [&](qsizetype i) { return timeOffAnswer(*rows.at(i), request); });
 }
 
 QJsonObject StaffRules::timeOffAnswer(const QJsonObject &record, const DemoRequest &request)

@@ -12,6 +12,7 @@
 
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_http.h"
+#include "demo_backend/demo_query.h"
 #include "demo_backend/demo_store.h"
 
 #include <QDate>
@@ -170,6 +171,7 @@ private:
     DemoReply deleteAdjustment(const AdjustmentKind &kind, const DemoRequest &request);
 
     DemoBackend &m_backend;
+    DemoKeptRecords m_timeOffByStart; // every time off record by its first day; by organization
 };
 
 } // namespace velmora::demo::staff

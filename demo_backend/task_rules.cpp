@@ -66,8 +66,37 @@ DemoReply TaskRules::list(const DemoRequest &request)
         }
     }
 
-    QList<QJsonObject> rows;
-    for (const QJsonObject &task : tasksOf(request)) {
+    // Every task of the organization soonest due first, those without a due time after them, then
+    // the newest (each task's times read once rather than at every comparison), kept while the
+    // store stays as it was: a request filters the kept run and answers the page's tasks only.
+    const QList<QJsonObject> &ordered = m_dueFirst.of(m_backend.store(), request.organizationId, [&] {
+        const QList<QJsonObject> tasks = tasksOf(request);
+        struct TaskOrder {
+            QDateTime due;
+            QDateTime created;
+            qsizetype task;
+        };
+        QList<TaskOrder> order;
+        order.reserve(tasks.size());
+        for (qsizetype i = 0; i < tasks.size(); ++i)
+            order.append({taskInstant(tasks.at(i).value(QStringLiteral("due_at"))),
+                          taskInstant(tasks.at(i).value(QStringLiteral("created_at"))), i});
+        std::stable_sort(order.begin(), order.end(), [](const TaskOrder &a, const TaskOrder &b) {
+            if (a.due.isValid() != b.due.isValid())
+                return a.due.isValid();
+            if (a.due.isValid() && a.due != b.due)
+                return a.due < b.due;
+            return a.created > b.created;
+        });
+        QList<QJsonObject> sorted;
+        sorted.reserve(order.size());
+        for (const TaskOrder &at : order)
+            sorted.append(tasks.at(at.task));
+        return sorted;
+    });
+
+    QList<const QJsonObject *> found;
+    for (const QJsonObject &task : ordered) {
         if (assigneeId && task.value(QStringLiteral("assignee_id")).toString() != *assigneeId)
             continue;
         if (eventId && task.value(QStringLiteral("event_id")).toString() != *eventId)
@@ -76,32 +105,16 @@ DemoReply TaskRules::list(const DemoRequest &request)
             continue;
         if (!statuses.isEmpty() && !statuses.contains(task.value(QStringLiteral("status")).toInt()))
             continue;
-        const QJsonObject shown = answer(task, request);
-        if (!query.found({shown.value(QStringLiteral("title")).toString() + QLatin1Char('\n')
-                          + shown.value(QStringLiteral("notes")).toString()}))
-            continue;
-        rows.append(shown);
+        // What the answer shows: the title and the notes in the request's language.
+        if (!query.search().isEmpty()) {
+            const QJsonValue notes = request.localized(task.value(QStringLiteral("notes")));
+            if (!query.found({request.localized(task.value(QStringLiteral("title"))).toString() + QLatin1Char('\n')
+                              + (notes.isString() ? notes.toString() : QString())}))
+                continue;
+        }
+        found.append(&task);
     }
-    // Soonest due first, those without a due time after them, then the newest.
-    // Each row's times read once rather than at every comparison.
-    struct TaskOrder {
-        QDateTime due;
-        QDateTime created;
-        qsizetype row;
-    };
-    QList<TaskOrder> order;
-    order.reserve(rows.size());
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        order.append({taskInstant(rows.at(i).value(QStringLiteral("due_at"))),
-                      taskInstant(rows.at(i).value(QStringLiteral("created_at"))), i});
-    std::stable_sort(order.begin(), order.end(), [](const TaskOrder &a, const TaskOrder &b) {
-        if (a.due.isValid() != b.due.isValid())
-            return a.due.isValid();
-        if (a.due.isValid() && a.due != b.due)
-            return a.due < b.due;
-        return a.created > b.created;
-    });
-    return query.page(QStringLiteral("tasks"), order.size(), [&](qsizetype i) { return rows.at(order.at(i).row); });
+    return query.page(QStringLiteral("tasks"), found.size(), [&](qsizetype i) { return answer(*found.at(i), request); });
 }
 
 DemoReply TaskRules::create(const DemoRequest &request)

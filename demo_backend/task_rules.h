@@ -6,6 +6,7 @@
 // language, and writes the status only through its own endpoint.
 
 #include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_query.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -45,6 +46,7 @@ private:
     std::optional<QString> myStaffId(const DemoRequest &request);
 
     DemoBackend &m_backend;
+    DemoKeptRecords m_dueFirst; // every task in the list's order; by organization
 };
 
 } // namespace velmora::demo

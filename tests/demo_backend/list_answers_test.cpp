@@ -541,6 +541,90 @@ private Q_SLOTS:
             QVERIFY2(after.value(name) != before.value(name), qPrintable(name + " did not change"));
     }
 
+    // What a list keeps between requests (its records in its order, what every stock item holds,
+    // each row's answer written out) follows a change made in the store behind the routes' back:
+    // after a read, the change and the same read again, the answer is the one a backend that
+    // never read before the change gives, and it did change.
+    void keptListsFollowTheStore_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a hall renamed") << "/halls" << "venue_id=ven-palace" << "hall renamed";
+        QTest::newRow("a hall's photo taken off") << "/halls" << "" << "hall photo";
+        QTest::newRow("stock moved") << "/inventory/items" << "venue_id=ven-palace&per_page=100" << "stock moved";
+        QTest::newRow("stock low after a move") << "/inventory/items" << "is_low=true&per_page=100" << "stock moved";
+        QTest::newRow("a stock item renamed") << "/inventory/items" << "per_page=100" << "stock renamed";
+        QTest::newRow("a task due earlier") << "/tasks" << "per_page=100" << "task due";
+        QTest::newRow("a task retitled, searched") << "/tasks" << "search=zz-retitled" << "task retitled";
+        QTest::newRow("time off added") << "/time-off" << "per_page=100" << "time off added";
+        QTest::newRow("a blocked time added") << "/calendar" << "venue_id=ven-palace&date_from=2026-06-01&date_to=2026-07-12"
+                                               << "blocked";
+    }
+
+    void keptListsFollowTheStore()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, query);
+        QFETCH(QString, change);
+        const auto changeIn = [&](DemoStore &store) {
+            const auto changed = [&](const DemoCollection &collection, const QString &id,
+                                     const std::function<void(QJsonObject &)> &edit) {
+                std::optional<QJsonObject> record = store.find(QLatin1String(collection.name), id);
+                QVERIFY2(record, qPrintable(id));
+                edit(*record);
+                QVERIFY(store.replace(QLatin1String(collection.name), *record));
+            };
+            if (change == "hall renamed") {
+                changed(collections::halls, "hall-pearl", [](QJsonObject &hall) { hall.insert("name", "Aaa Hall"); });
+            } else if (change == "hall photo") {
+                changed(collections::halls, "hall-pearl", [](QJsonObject &hall) { hall.insert("media_ids", QJsonArray()); });
+            } else if (change == "stock moved") {
+                store.insert(QLatin1String(collections::stockMovements.name),
+                             {{"item_id", "stk-palace-water"}, {"type", 1}, {"change", -500}, {"occurred_at", "2026-06-15T08:00:00Z"},
+                              {"recorded_at", "2026-06-15T08:00:00Z"}},
+                             QLatin1String(collections::stockMovements.idPrefix));
+            } else if (change == "stock renamed") {
+                changed(collections::stockItems, "stk-palace-water",
+                        [](QJsonObject &item) { item.insert("name", QJsonObject{{"en", "Zz water"}, {"ar", "ماء"}}); });
+            } else if (change == "task due") {
+                changed(collections::tasks, "tsk-florist-arrival",
+                        [](QJsonObject &task) { task.insert("due_at", "2026-01-01T08:00:00.000Z"); });
+            } else if (change == "task retitled") {
+                changed(collections::tasks, "tsk-florist-arrival",
+                        [](QJsonObject &task) { task.insert("title", "Call the florist zz-retitled"); });
+            } else if (change == "time off added") {
+                store.insert(QLatin1String(collections::timeOff.name),
+                             {{"staff_id", "stf-palace-yousef"}, {"type", 1}, {"start_date", "2026-06-01"}, {"end_date", "2026-06-02"},
+                              {"created_at", "2026-06-14T08:00:00Z"}},
+                             QLatin1String(collections::timeOff.idPrefix));
+            } else if (change == "blocked") {
+                store.insert(QLatin1String(collections::blockedTimes.name),
+                             {{"venue_id", "ven-palace"}, {"hall_ids", QJsonArray{"hall-pearl"}}, {"starts_at", "2026-06-20T06:00:00Z"},
+                              {"ends_at", "2026-06-20T10:00:00Z"}, {"reason", "Floor polishing"}},
+                             QLatin1String(collections::blockedTimes.idPrefix));
+            }
+        };
+        const auto answerOf = [&](DemoBackend &backend, const QString &token) {
+            const DemoReply reply = askAs(backend, token, "GET", path, queryOf(query));
+            return QByteArray::number(reply.status) + ' ' + reply.body;
+        };
+        const std::unique_ptr<DemoBackend> reading = answersBackend();
+        const QString token = reading->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        askAs(*reading, token, "GET", QStringLiteral("/bookings/bkg-palace-gala")); // the bookings seeded
+        const QByteArray before = answerOf(*reading, token);
+        QVERIFY2(before.startsWith("200 "), before.left(300).constData());
+        changeIn(reading->store());
+        const QByteArray after = answerOf(*reading, token);
+
+        const std::unique_ptr<DemoBackend> fresh = answersBackend();
+        const QString freshToken = fresh->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        askAs(*fresh, freshToken, "GET", QStringLiteral("/bookings/bkg-palace-gala"));
+        changeIn(fresh->store());
+        QCOMPARE(after, answerOf(*fresh, freshToken));
+        QVERIFY2(after != before, "the answer kept what the change made stale");
+    }
+
     // Reading a collection counts no change; a change in place, and every write, do.
     void onlyWritesCountAsChanges()
     {

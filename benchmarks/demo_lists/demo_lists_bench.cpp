@@ -88,6 +88,15 @@ QueryItems withPage(QueryItems query)
     return query + firstPage;
 }
 
+// The month of the demo's today, as a report asks it.
+QueryItems monthOf(ScaledDemo &at)
+{
+    const QDate today = at.backend.store().today();
+    const QDate first(today.year(), today.month(), 1);
+    return {{QStringLiteral("date_from"), first.toString(Qt::ISODate)},
+            {QStringLiteral("date_to"), first.addMonths(1).addDays(-1).toString(Qt::ISODate)}};
+}
+
 // Each list as its page first asks it (the first venue where the page names one; the calendar's
 // month as the month view asks it, six weeks from the Monday before the first of the month).
 using AskOf = std::function<Ask(ScaledDemo &)>;
@@ -144,6 +153,11 @@ const std::vector<ListRoute> &listRoutes()
         {"Requests", [](const ScaledDemo &) { return Ask{"GET", "/booking-requests", firstPage}; }},
         {"BookingLinks", [](const ScaledDemo &) { return Ask{"GET", "/booking-links", firstPage}; }},
         {"Expenses", [](const ScaledDemo &) { return Ask{"GET", "/expenses", firstPage}; }},
+        // The reports over the demo's month, and the staff roles list.
+        {"FinanceReport", [](ScaledDemo &at) { return Ask{"GET", "/reports/finance", monthOf(at)}; }},
+        {"ItemProfit", [](ScaledDemo &at) { return Ask{"GET", "/reports/item-profit", monthOf(at)}; }},
+        {"PayrollReport", [](ScaledDemo &at) { return Ask{"GET", "/reports/payroll", monthOf(at)}; }},
+        {"StaffRoles", [](const ScaledDemo &) { return Ask{"GET", "/staff-roles"}; }},
         {"Payslips", [](const ScaledDemo &) { return Ask{"GET", "/payslips", firstPage}; }},
         // The home page after a sign-in: the member's dashboard, every overview the owner may see.
         {"Dashboard", [](const ScaledDemo &) { return Ask{"GET", "/dashboard"}; }},

@@ -878,8 +878,19 @@ private Q_SLOTS:
     void aLongBookingsPageKeepsShowingAll()
     {
         open(QStringLiteral("en"), 1280);
-        const std::optional<Booking> found = confirmedWithReceipt();
-        QVERIFY2(found, "the demo has a confirmed booking with a receipt");
+        // A confirmed booking of the demo with a payment and a balance left to pay.
+        std::optional<Booking> found;
+        BookingFilter confirmed;
+        confirmed.statuses = {BookingStatus::confirmed};
+        const Paged<BookingSummary> rows =
+            valueOf(m_container->read(listBookingsProvider).call(confirmed, PageRequest{1, 100}));
+        for (const BookingSummary &row : rows.items) {
+            const Booking candidate = valueOf(m_container->read(getBookingProvider).call(row.id));
+            if (!found && candidate.can(BookingAction::recordPayment) && !candidate.payments.isEmpty()
+                && candidate.balance.amount() >= 1000)
+                found = candidate;
+        }
+        QVERIFY2(found, "the demo has a confirmed booking with a balance to pay");
         Booking booking = *found;
         BookingActions &actions = m_container->read(bookingActionsProvider.notifier());
         // Paid on the day of its receipted payment: a day both the demo and the client have seen.

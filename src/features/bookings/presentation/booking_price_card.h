@@ -22,7 +22,7 @@ class QuoteBreakdown;
 class BookingPriceCard final : public AppCard {
     Q_OBJECT
 public:
-    static constexpr qsizetype paymentCap = 5;
+    static constexpr qsizetype paymentCap = 3;
 
     explicit BookingPriceCard(Booking booking, QWidget *parent = nullptr);
 

@@ -892,12 +892,13 @@ private Q_SLOTS:
         }
         QVERIFY2(found, "the demo has a confirmed booking with a balance to pay");
         Booking booking = *found;
-        BookingActions &actions = m_container->read(bookingActionsProvider.notifier());
-        // Paid on the day of its receipted payment: a day both the demo and the client have seen.
+        // Paid on the day of its last payment: a day both the demo and the client have seen.
         const QDate paidOn = booking.payments.last().paidAt;
         const auto pay = [&](const Booking &current) -> std::optional<Booking> {
             const PaymentInput input{Money(100, current.balance.currency()), QStringLiteral("1"), paidOn, QString(),
                                      QString()};
+            // Read at each payment: the actions controller is released whenever no view uses it.
+            BookingActions &actions = m_container->read(bookingActionsProvider.notifier());
             const Outcome<Booking> paid = QCoro::waitFor(actions.recordPayment(current, input));
             if (!paid.isOk()) {
                 qWarning("recording a payment: %s", paid.ran() ? qPrintable(FailureText::failureMessage(lookupVelmoraKitLocalizations(QLocale(QStringLiteral("en"))), paid.failure())) : "not run");

@@ -10,9 +10,10 @@ namespace {
 
 class EventLoopTimer final : public OneShotTimer {
 public:
-    EventLoopTimer()
+    explicit EventLoopTimer(Qt::TimerType type)
     {
         m_timer.setSingleShot(true);
+        m_timer.setTimerType(type);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
             // Taken out first: the call may start this timer again, or destroy it.
             std::function<void()> fire = std::exchange(m_fire, nullptr);
@@ -42,7 +43,12 @@ private:
 
 std::unique_ptr<OneShotTimer> makeEventLoopTimer()
 {
-    return std::make_unique<EventLoopTimer>();
+    return std::make_unique<EventLoopTimer>(Qt::CoarseTimer);
+}
+
+std::unique_ptr<OneShotTimer> makePreciseEventLoopTimer()
+{
+    return std::make_unique<EventLoopTimer>(Qt::PreciseTimer);
 }
 
 } // namespace velmora

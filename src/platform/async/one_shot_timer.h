@@ -19,7 +19,12 @@ public:
     virtual bool isActive() const = 0;
 };
 
-// A `QTimer` on the event loop of the calling thread; destroying it cancels it.
+// A `QTimer` on the event loop of the calling thread; destroying it cancels it. Coarse: it may fire
+// up to 5% of the wait early or late, which suits waits of seconds and minutes.
 std::unique_ptr<OneShotTimer> makeEventLoopTimer();
+
+// The same with a precise `QTimer` (never early, late only by what the event loop is busy with),
+// for a short wait a person feels: the pause after typing before a price is asked.
+std::unique_ptr<OneShotTimer> makePreciseEventLoopTimer();
 
 } // namespace velmora

@@ -12,7 +12,9 @@
 #include "documents/pdf_text.h"
 #include "features/bookings/presentation/booking_action_bar.h"
 #include "features/bookings/presentation/booking_card.h"
+#include "features/bookings/presentation/booking_actions.h"
 #include "features/bookings/presentation/booking_cards.h"
+#include "features/bookings/presentation/capped_rows.h"
 #include "features/bookings/presentation/booking_details_page.h"
 #include "features/bookings/presentation/booking_price_card.h"
 #include "features/bookings/presentation/cancellation_sheet.h"
@@ -29,6 +31,7 @@
 #include "features/bookings/providers/booking_providers.h"
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
+#include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_message_view.h"
@@ -52,6 +55,7 @@
 #include <QPdfDocument>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QVBoxLayout>
 
 using namespace velmora;
@@ -96,6 +100,47 @@ Booking statusSample(BookingStatus status)
     booking.paid = Money(0, sar);
     booking.paymentStatus = PaymentStatus::unpaid;
     return booking;
+}
+
+// A confirmed booking with `payments` payments (references "TRX-0"… in list order) and `history`
+// history entries (by "Member 0"… in list order).
+Booking longLivedSample(int payments, int history)
+{
+    Booking booking = statusSample(BookingStatus::confirmed);
+    const Currency sar{QStringLiteral("SAR"), QStringLiteral("SAR"), 2};
+    for (int i = 0; i < payments; ++i) {
+        Payment payment;
+        payment.id = QStringLiteral("pay-%1").arg(i);
+        payment.type = PaymentType::installment;
+        payment.amount = Money(10000, sar);
+        payment.method = Lookup{QStringLiteral("1"), QStringLiteral("Cash")};
+        payment.paidAt = QDate(2026, 1, 1).addDays(i);
+        payment.reference = QStringLiteral("TRX-%1").arg(i);
+        payment.receiptNumber = QStringLiteral("RC-%1").arg(i);
+        booking.payments.append(payment);
+    }
+    for (int i = 0; i < history; ++i)
+        booking.history.append(BookingEvent{BookingEventKind::updated, std::nullopt,
+                                            QDateTime(QDate(2026, 1, 1), QTime(9, 0), Qt::UTC).addDays(i),
+                                            QStringLiteral("Member %1").arg(i), std::nullopt});
+    return booking;
+}
+
+// The rows of a capped list a person sees, top to bottom, each named by what `name` finds in it.
+QStringList seenRows(CappedRows *list, const std::function<QString(QWidget *)> &name)
+{
+    QList<QWidget *> shown;
+    for (QWidget *row : list->builtRows()) {
+        if (row->isVisibleTo(list))
+            shown.append(row);
+    }
+    std::sort(shown.begin(), shown.end(), [list](QWidget *a, QWidget *b) {
+        return a->mapTo(list, QPoint()).y() < b->mapTo(list, QPoint()).y();
+    });
+    QStringList names;
+    for (QWidget *row : shown)
+        names.append(name(row));
+    return names;
 }
 
 Receipt receiptSample(PaymentType type)
@@ -363,6 +408,113 @@ private Q_SLOTS:
         QCOMPARE(pdf.receiptNumber, QStringLiteral("RC-2026/0042"));
     }
 
+    // A booking's long lists open on their newest entries with "Show all" under them once there are
+    // more than fit; "Show all" shows every entry in the list's order (the history the last listed
+    // first, the payments in the server's order), "Show fewer" the newest again.
+    void theCappedLists_data()
+    {
+        QTest::addColumn<bool>("payments");
+        QTest::addColumn<int>("count");
+        for (const bool payments : {false, true}) {
+            const char *list = payments ? "payments" : "history";
+            const int cap = int(payments ? BookingPriceCard::paymentCap : BookingHistoryCard::cap);
+            QTest::addRow("%s, none", list) << payments << 0;
+            QTest::addRow("%s, one", list) << payments << 1;
+            QTest::addRow("%s, at the cap", list) << payments << cap;
+            QTest::addRow("%s, one above the cap", list) << payments << cap + 1;
+            QTest::addRow("%s, 250", list) << payments << 250;
+        }
+    }
+    void theCappedLists()
+    {
+        QFETCH(bool, payments);
+        QFETCH(int, count);
+        open(QStringLiteral("en"), 480);
+        const qsizetype cap = payments ? BookingPriceCard::paymentCap : BookingHistoryCard::cap;
+        const Booking booking = longLivedSample(payments ? count : 0, payments ? 0 : count);
+        CappedRows *list = nullptr;
+        std::function<QString(QWidget *)> name;
+        QStringList all; // every entry, in the order shown
+        if (payments) {
+            auto *card = new BookingPriceCard(booking);
+            m_column->addWidget(card);
+            settle();
+            QCOMPARE(bool(card->paymentList()), count > 0);
+            list = card->paymentList();
+            name = [](QWidget *row) { return static_cast<PaymentRow *>(row)->payment().reference.value_or(QString()); };
+            for (int i = 0; i < count; ++i)
+                all.append(QStringLiteral("TRX-%1").arg(i));
+        } else {
+            auto *card = show<BookingHistoryCard>(booking);
+            list = card->rows();
+            name = [](QWidget *row) {
+                const QList<AppText *> texts = row->findChildren<AppText *>();
+                return texts.size() == 2 ? texts.at(1)->text().section(QStringLiteral(" · "), 1) : QString();
+            };
+            for (int i = count - 1; i >= 0; --i)
+                all.append(QStringLiteral("Member %1").arg(i));
+        }
+        if (!list)
+            return; // no payments: no list, nothing to cap (checked above)
+        // The newest `cap`: the first shown of the history, the last listed of the payments.
+        const QStringList newest = payments ? all.mid(std::max<qsizetype>(all.size() - cap, 0)) : all.mid(0, cap);
+        QCOMPARE(seenRows(list, name), newest);
+        QCOMPARE(list->builtRows().size(), newest.size());
+        QCOMPARE(bool(list->toggle()), count > cap);
+        if (!list->toggle())
+            return;
+        QVERIFY(list->toggle()->isVisibleTo(m_window.get()));
+        QCOMPARE(list->toggle()->label(), QStringLiteral("Show all"));
+        QSignalSpy changes(list, &CappedRows::expandedChanged);
+        QTest::mouseClick(list->toggle(), Qt::LeftButton);
+        settle();
+        QCOMPARE(seenRows(list, name), all);
+        QCOMPARE(list->toggle()->label(), QStringLiteral("Show fewer"));
+        QTest::mouseClick(list->toggle(), Qt::LeftButton);
+        settle();
+        QCOMPARE(seenRows(list, name), newest);
+        QCOMPARE(list->toggle()->label(), QStringLiteral("Show all"));
+        QCOMPARE(changes.size(), 2);
+        QCOMPARE(changes.at(0).at(0).toBool(), true);
+        QCOMPARE(changes.at(1).at(0).toBool(), false);
+    }
+
+    // The toggle is reached and pressed from the keyboard and keeps the focus; focus on an entry
+    // that "Show fewer" hides comes back to the toggle instead of getting lost. In Arabic the
+    // toggle reads the Arabic texts.
+    void theCappedListsFocus()
+    {
+        open(QStringLiteral("ar"), 480);
+        auto *card = new BookingPriceCard(longLivedSample(8, 0));
+        m_column->addWidget(card);
+        settle();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        CappedRows *list = card->paymentList();
+        AppButton *toggle = list->toggle();
+        QVERIFY(toggle);
+        QCOMPARE(toggle->label(), QStringLiteral("عرض الكل"));
+        QVERIFY(toggle->focusPolicy() & Qt::TabFocus);
+        toggle->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(toggle, Qt::Key_Space);
+        settle();
+        QVERIFY(list->isExpanded());
+        QCOMPARE(toggle->label(), QStringLiteral("عرض أقل"));
+        QVERIFY(toggle->hasFocus());
+        // The oldest payment, shown only while expanded.
+        PaymentRow *oldest = card->paymentRows().first();
+        QCOMPARE(oldest->payment().id, QStringLiteral("pay-0"));
+        QVERIFY(oldest->shareButton()->isVisibleTo(m_window.get()));
+        oldest->shareButton()->setFocus(Qt::TabFocusReason);
+        QVERIFY(oldest->shareButton()->hasFocus());
+        list->setExpanded(false);
+        settle();
+        QVERIFY(!oldest->isVisibleTo(m_window.get()));
+        QVERIFY(toggle->hasFocus());
+        QTest::keyClick(toggle, Qt::Key_Space);
+        QVERIFY(list->isExpanded());
+    }
+
     // The price card's rows follow the booking: a closed booking has no balance line; the deposit
     // that confirms it is highlighted only while it is awaited; refunded amounts of zero give no
     // rows; a refund's row is negative with the exchange motif; only a payment with a receipt
@@ -532,11 +684,11 @@ private Q_SLOTS:
         QVERIFY(page->priceCard());
         QVERIFY(page->costsCard());
         QVERIFY(page->priceCard()->balanceRow());
-        QCOMPARE(page->priceCard()->paymentRows().size(), booking.payments.size());
+        QCOMPARE(page->priceCard()->paymentRows().size(), std::min(booking.payments.size(), BookingPriceCard::paymentCap));
         QVERIFY(page->priceCard()->breakdown()->depositRow());
         QCOMPARE(bool(page->planCard()), !booking.plan.installments.isEmpty());
         QVERIFY(page->historyCard());
-        QCOMPARE(page->historyCard()->entryLabels().size(), booking.history.size());
+        QCOMPARE(page->historyCard()->entryLabels().size(), std::min(booking.history.size(), BookingHistoryCard::cap));
         QVERIFY(page->actionBar());
         QVERIFY(!page->actionBar()->buttons().isEmpty());
         QVERIFY(page->detailLayout()->isTwoColumns());
@@ -717,6 +869,84 @@ private Q_SLOTS:
         QVERIFY(!savePngIn(QStringLiteral("bookings"), m_window.get(),
                            QStringLiteral("booking_page_after_%1_%2").arg(cancel ? "cancel" : "payment").arg(width))
                      .isEmpty());
+    }
+
+    // A booking paid in more instalments than fit: its page opens on the newest payments; once
+    // "Show all" is pressed, the page stays expanded when the booking reloads after another payment
+    // is recorded, showing the new one too, while the history keeps its own state; "Show fewer"
+    // is kept the same way.
+    void aLongBookingsPageKeepsShowingAll()
+    {
+        open(QStringLiteral("en"), 1280);
+        // A confirmed booking of the demo with a payment and a balance left to pay.
+        std::optional<Booking> found;
+        BookingFilter confirmed;
+        confirmed.statuses = {BookingStatus::confirmed};
+        const Paged<BookingSummary> rows =
+            valueOf(m_container->read(listBookingsProvider).call(confirmed, PageRequest{1, 100}));
+        for (const BookingSummary &row : rows.items) {
+            const Booking candidate = valueOf(m_container->read(getBookingProvider).call(row.id));
+            if (!found && candidate.can(BookingAction::recordPayment) && !candidate.payments.isEmpty()
+                && candidate.balance.amount() >= 1000)
+                found = candidate;
+        }
+        QVERIFY2(found, "the demo has a confirmed booking with a balance to pay");
+        Booking booking = *found;
+        // Paid on the day of its last payment: a day both the demo and the client have seen.
+        const QDate paidOn = booking.payments.last().paidAt;
+        const auto pay = [&](const Booking &current) -> std::optional<Booking> {
+            const PaymentInput input{Money(100, current.balance.currency()), QStringLiteral("1"), paidOn, QString(),
+                                     QString()};
+            // Read at each payment: the actions controller is released whenever no view uses it.
+            BookingActions &actions = m_container->read(bookingActionsProvider.notifier());
+            const Outcome<Booking> paid = QCoro::waitFor(actions.recordPayment(current, input));
+            if (!paid.isOk()) {
+                qWarning("recording a payment: %s", paid.ran() ? qPrintable(FailureText::failureMessage(lookupVelmoraKitLocalizations(QLocale(QStringLiteral("en"))), paid.failure())) : "not run");
+                return std::nullopt;
+            }
+            return paid.value();
+        };
+        while (booking.payments.size() <= BookingPriceCard::paymentCap) {
+            const std::optional<Booking> paid = pay(booking);
+            QVERIFY2(paid, "the demo records a payment");
+            booking = *paid;
+        }
+        auto *page = show<BookingDetailsPage>(booking.id);
+        QVERIFY(bookingPagesWait([page] { return page->priceCard() != nullptr; }));
+        settle();
+        CappedRows *payments = page->priceCard()->paymentList();
+        QVERIFY(payments && payments->toggle());
+        QCOMPARE(payments->shownCount(), BookingPriceCard::paymentCap);
+        QCOMPARE(page->priceCard()->paymentRows().last()->payment().id, booking.payments.last().id);
+        const bool historyExpanded = page->historyCard()->rows()->isExpanded();
+        QTest::mouseClick(payments->toggle(), Qt::LeftButton);
+        QCOMPARE(payments->shownCount(), booking.payments.size());
+
+        const std::optional<Booking> paidAgain = pay(booking);
+        QVERIFY(paidAgain);
+        QVERIFY(bookingPagesWait([page, &paidAgain] {
+            return page->booking() && page->booking()->payments.size() == paidAgain->payments.size()
+                && page->priceCard();
+        }));
+        settle();
+        CappedRows *reloaded = page->priceCard()->paymentList();
+        QVERIFY(reloaded->isExpanded());
+        QCOMPARE(reloaded->shownCount(), paidAgain->payments.size());
+        QCOMPARE(reloaded->toggle()->label(), QStringLiteral("Show fewer"));
+        QCOMPARE(page->priceCard()->paymentRows().size(), paidAgain->payments.size());
+        QCOMPARE(page->priceCard()->paymentRows().last()->payment().id, paidAgain->payments.last().id);
+        QCOMPARE(page->historyCard()->rows()->isExpanded(), historyExpanded);
+        QVERIFY(!savePngIn(QStringLiteral("bookings"), m_window.get(), QStringLiteral("booking_page_all_payments_en_1280"))
+                     .isEmpty());
+        QTest::mouseClick(reloaded->toggle(), Qt::LeftButton);
+        QVERIFY(pay(*paidAgain));
+        QVERIFY(bookingPagesWait([page, &paidAgain] {
+            return page->booking() && page->booking()->payments.size() == paidAgain->payments.size() + 1
+                && page->priceCard();
+        }));
+        settle();
+        QVERIFY(!page->priceCard()->paymentList()->isExpanded());
+        QCOMPARE(page->priceCard()->paymentList()->shownCount(), BookingPriceCard::paymentCap);
     }
 
     // The booking's page without a booking: the error view, nothing else.

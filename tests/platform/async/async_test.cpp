@@ -6,6 +6,7 @@
 #include "support/test_support.h"
 
 #include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
 
 #include <stdexcept>
 
@@ -174,11 +175,18 @@ private Q_SLOTS:
         QVERIFY(!ran);
     }
 
-    // The event-loop timer: a new start replaces the pending call, cancel drops it, and the call
-    // may start the timer again from inside (a pass that plans the next one).
+    // The event-loop timers, coarse and precise: a new start replaces the pending call, cancel
+    // drops it, and the call may start the timer again from inside (a pass that plans the next one).
+    void eventLoopTimerFiresOnceAndMayRestartItself_data()
+    {
+        QTest::addColumn<bool>("precise");
+        QTest::newRow("coarse") << false;
+        QTest::newRow("precise") << true;
+    }
     void eventLoopTimerFiresOnceAndMayRestartItself()
     {
-        std::unique_ptr<OneShotTimer> timer = makeEventLoopTimer();
+        QFETCH(bool, precise);
+        std::unique_ptr<OneShotTimer> timer = precise ? makePreciseEventLoopTimer() : makeEventLoopTimer();
         QStringList fired;
         timer->start(std::chrono::milliseconds(1), [&] { fired << "replaced"; });
         timer->start(std::chrono::milliseconds(1), [&] {
@@ -194,6 +202,21 @@ private Q_SLOTS:
         QVERIFY(!timer->isActive());
         QTest::qWait(20);
         QCOMPARE(fired, (QStringList{"first", "again"}));
+    }
+
+    // The precise timer never calls before its wait is over (a coarse one may, by up to 5%: a
+    // 400 ms pause after typing that asks at 380 ms).
+    void preciseTimerIsNeverEarly()
+    {
+        std::unique_ptr<OneShotTimer> timer = makePreciseEventLoopTimer();
+        for (int round = 0; round < 3; ++round) {
+            QElapsedTimer clock;
+            qint64 firedAfter = -1;
+            clock.start();
+            timer->start(std::chrono::milliseconds(200), [&] { firedAfter = clock.elapsed(); });
+            QTRY_VERIFY_WITH_TIMEOUT(firedAfter >= 0, 5000);
+            QVERIFY2(firedAfter >= 200, qPrintable(QString::number(firedAfter)));
+        }
     }
 
     void generationTokens()

@@ -1,6 +1,7 @@
 #include "features/bookings/presentation/booking_cards.h"
 
 #include "features/bookings/presentation/booking_labels.h"
+#include "features/bookings/presentation/capped_rows.h"
 #include "features/bookings/presentation/payment_rows.h"
 #include "features/customers/presentation/widgets/id_picture.h"
 #include "i18n/app_texts/app_localizations.h"
@@ -302,50 +303,80 @@ void BookingCustomerCard::changeEvent(QEvent *event)
 // ---- BookingHistoryCard -----------------------------------------------------------------------
 
 BookingHistoryCard::BookingHistoryCard(Booking booking, QWidget *parent)
-    : AppCard(nullptr, parent), m_booking(std::move(booking))
+    : AppCard(nullptr, parent), m_booking(std::move(booking)), m_labels(m_booking.history.size(), nullptr),
+      m_details(m_booking.history.size(), nullptr), m_rows(nullptr)
 {
     setInset(bookingCardInset);
-    QVBoxLayout *layout = nullptr;
-    QWidget *column = bookingCardColumn(&layout, AppGaps::l);
-    const QColor muted = AppColors::color(AppColors::mutedInk);
-    for (qsizetype index = m_booking.history.size() - 1; index >= 0; --index) {
-        auto *label = new AppText(QString(), AppTextStyle::bodyMedium);
-        auto *details = new AppText(QString(), AppTextStyle::bodySmall);
-        details->setColor(muted);
-        QVBoxLayout *lines = nullptr;
-        QWidget *text = bookingCardColumn(&lines, AppGaps::xxs);
-        lines->addWidget(label);
-        lines->addWidget(details);
-        auto *entry = new QWidget;
-        auto *entryLayout = new QHBoxLayout(entry);
-        entryLayout->setContentsMargins(0, 0, 0, 0);
-        entryLayout->setSpacing(AppGaps::l);
-        auto *dot = new HistoryDot;
-        entryLayout->addWidget(dot, 0, Qt::AlignTop);
-        entryLayout->addWidget(text, 1);
-        layout->addWidget(entry);
-        m_labels.append(label);
-        m_details.append(details);
-    }
-    m_section = new AppSection(QString(), column);
+    m_rows = new CappedRows(m_booking.history.size(), cap, CappedRows::Newest::first, AppGaps::l,
+                            [this](qsizetype shown) { return makeEntry(shown); });
+    m_section = new AppSection(QString(), m_rows);
     setChild(m_section);
     retranslate();
 }
 
-void BookingHistoryCard::retranslate()
+QWidget *BookingHistoryCard::makeEntry(qsizetype shown)
+{
+    auto *label = new AppText(QString(), AppTextStyle::bodyMedium);
+    auto *details = new AppText(QString(), AppTextStyle::bodySmall);
+    details->setColor(AppColors::color(AppColors::mutedInk));
+    QVBoxLayout *lines = nullptr;
+    QWidget *text = bookingCardColumn(&lines, AppGaps::xxs);
+    lines->addWidget(label);
+    lines->addWidget(details);
+    auto *entry = new QWidget;
+    auto *entryLayout = new QHBoxLayout(entry);
+    entryLayout->setContentsMargins(0, 0, 0, 0);
+    entryLayout->setSpacing(AppGaps::l);
+    entryLayout->addWidget(new HistoryDot, 0, Qt::AlignTop);
+    entryLayout->addWidget(text, 1);
+    m_labels[shown] = label;
+    m_details[shown] = details;
+    // Built after the card stands in the window (a "Show all"), it takes the window's language
+    // now; those built with the card are filled by its first `retranslate`.
+    if (m_rows)
+        fillEntry(shown);
+    return entry;
+}
+
+void BookingHistoryCard::fillEntry(qsizetype shown)
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
-    m_section->setTitle(texts.bookingCardHistory());
-    const qsizetype count = m_booking.history.size();
-    for (qsizetype shown = 0; shown < count; ++shown) {
-        const BookingEvent &item = m_booking.history.at(count - 1 - shown);
-        m_labels.at(shown)->setText(BookingLabels::bookingEvent(texts, item.kind, item.unknownKindName));
-        const QString when = item.at.isValid() ? formatters.dateTime(item.at.toLocalTime()) : QString();
-        QString note;
-        if (item.note && !item.note->isEmpty())
-            note = BidiText::isolated(this, *item.note);
-        m_details.at(shown)->setText(formatters.details({when, item.byName.value_or(QString()), note}));
+    const BookingEvent &item = m_booking.history.at(m_booking.history.size() - 1 - shown);
+    m_labels.at(shown)->setText(BookingLabels::bookingEvent(texts, item.kind, item.unknownKindName));
+    const QString when = item.at.isValid() ? formatters.dateTime(item.at.toLocalTime()) : QString();
+    QString note;
+    if (item.note && !item.note->isEmpty())
+        note = BidiText::isolated(this, *item.note);
+    m_details.at(shown)->setText(formatters.details({when, item.byName.value_or(QString()), note}));
+}
+
+QList<AppText *> BookingHistoryCard::entryLabels() const
+{
+    QList<AppText *> built;
+    for (AppText *label : m_labels) {
+        if (label)
+            built.append(label);
+    }
+    return built;
+}
+
+QList<AppText *> BookingHistoryCard::entryDetails() const
+{
+    QList<AppText *> built;
+    for (AppText *details : m_details) {
+        if (details)
+            built.append(details);
+    }
+    return built;
+}
+
+void BookingHistoryCard::retranslate()
+{
+    m_section->setTitle(AppLocalizations::of(this).bookingCardHistory());
+    for (qsizetype shown = 0; shown < m_labels.size(); ++shown) {
+        if (m_labels.at(shown))
+            fillEntry(shown);
     }
 }
 

@@ -19,6 +19,7 @@ class AppLocalizations;
 class AppFormatters;
 class AppText;
 class AppWrapLayout;
+class CappedRows;
 
 // The status card's line for the booking, in the language of `texts`, or none (an unknown
 // status). `now` is the moment the hold's remaining time is counted from; `rightToLeft` isolates
@@ -106,25 +107,33 @@ private:
 };
 
 // "History": the last listed entry first, each its label and a muted line of time, who and note.
+// Only the newest `cap` entries are built until "Show all" is pressed (`rows()`).
 class BookingHistoryCard final : public AppCard {
     Q_OBJECT
 public:
+    static constexpr qsizetype cap = 5;
+
     explicit BookingHistoryCard(Booking booking, QWidget *parent = nullptr);
 
-    // The entries' label texts, in the order shown.
-    QList<AppText *> entryLabels() const { return m_labels; }
-    QList<AppText *> entryDetails() const { return m_details; }
+    // The built entries' label texts and muted lines, in the order shown (the newest first).
+    QList<AppText *> entryLabels() const;
+    QList<AppText *> entryDetails() const;
+    CappedRows *rows() const { return m_rows; }
 
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    QWidget *makeEntry(qsizetype shown);
+    void fillEntry(qsizetype shown);
     void retranslate();
 
     Booking m_booking;
     AppSection *m_section;
+    // By shown position (0: the last listed entry); null until built.
     QList<AppText *> m_labels;
     QList<AppText *> m_details;
+    CappedRows *m_rows;
 };
 
 } // namespace velmora

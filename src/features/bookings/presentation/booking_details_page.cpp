@@ -5,6 +5,7 @@
 #include "features/bookings/presentation/booking_cards.h"
 #include "features/bookings/presentation/booking_price_card.h"
 #include "features/bookings/presentation/booking_state.h"
+#include "features/bookings/presentation/capped_rows.h"
 #include "features/bookings/presentation/couple_card.h"
 #include "features/bookings/presentation/payment_plan.h"
 #include "features/bookings/presentation/payment_rows.h"
@@ -124,6 +125,10 @@ void BookingDetailsPage::showBooking(const Booking &booking)
     QList<QWidget *> side;
     m_price = new BookingPriceCard(booking);
     connect(m_price, &BookingPriceCard::shareRequested, this, &BookingDetailsPage::shareReceipt);
+    if (CappedRows *payments = m_price->paymentList()) {
+        payments->setExpanded(m_paymentsExpanded);
+        connect(payments, &CappedRows::expandedChanged, this, [this](bool expanded) { m_paymentsExpanded = expanded; });
+    }
     side.append(m_price);
     // Always placed: without cost figures it shows nothing and takes no space.
     m_costs = new BookingCostsCard(booking);
@@ -141,6 +146,8 @@ void BookingDetailsPage::showBooking(const Booking &booking)
         side.append(m_plan);
     }
     m_history = new BookingHistoryCard(booking);
+    m_history->rows()->setExpanded(m_historyExpanded);
+    connect(m_history->rows(), &CappedRows::expandedChanged, this, [this](bool expanded) { m_historyExpanded = expanded; });
     side.append(m_history);
 
     auto *detail = new AppDetailLayout(main, side, sideWidth);

@@ -75,6 +75,10 @@ private:
     QPointer<BookingCostsCard> m_costs;
     QPointer<PaymentPlanCard> m_plan;
     QPointer<BookingHistoryCard> m_history;
+    // Whether the payments and the history show every entry: the page keeps the choice when the
+    // booking reloads (after a payment, a refund, any write), since it builds its cards again.
+    bool m_paymentsExpanded = false;
+    bool m_historyExpanded = false;
 };
 
 } // namespace velmora

@@ -241,12 +241,14 @@ void BookingForm::update(BookingRequest next)
     if (next == m_draft)
         return;
     const StaleKeys stale = staleKeys(m_draft, next);
-    containerOf(this).read(bookingEditorProvider.notifier()).edited(stale.keys, stale.conflict);
     m_draft = std::move(next);
-    watchDayEntries();
-    refresh();
+    // The price's wait starts here, while the key press (or pick) is handled, before the form
+    // redraws: a redraw of a few milliseconds, or of many on a busy machine, never lengthens it.
     if (stale.priced)
         requote();
+    containerOf(this).read(bookingEditorProvider.notifier()).edited(stale.keys, stale.conflict);
+    watchDayEntries();
+    refresh();
 }
 
 void BookingForm::requote(bool now)

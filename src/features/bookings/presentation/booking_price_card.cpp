@@ -1,5 +1,6 @@
 #include "features/bookings/presentation/booking_price_card.h"
 
+#include "features/bookings/presentation/capped_rows.h"
 #include "features/bookings/presentation/payment_rows.h"
 #include "features/bookings/presentation/quote_panel.h"
 #include "i18n/app_texts/app_localizations.h"
@@ -68,16 +69,27 @@ BookingPriceCard::BookingPriceCard(Booking booking, QWidget *parent)
     if (!m_booking.payments.isEmpty()) {
         m_paymentsLabel = new AppText(QString(), AppTextStyle::labelLarge);
         layout->addWidget(m_paymentsLabel);
-        for (const Payment &payment : std::as_const(m_booking.payments)) {
-            auto *row = new PaymentRow(payment);
-            connect(row, &PaymentRow::shareRequested, this, &BookingPriceCard::shareRequested);
-            m_rows.append(row);
-            layout->addWidget(row);
-        }
+        m_list = new CappedRows(m_booking.payments.size(), paymentCap, CappedRows::Newest::last, AppGaps::l,
+                                [this](qsizetype index) {
+                                    auto *row = new PaymentRow(m_booking.payments.at(index));
+                                    connect(row, &PaymentRow::shareRequested, this, &BookingPriceCard::shareRequested);
+                                    return row;
+                                });
+        layout->addWidget(m_list);
     }
     m_section = new AppSection(QString(), content);
     setChild(m_section);
     retranslate();
+}
+
+QList<PaymentRow *> BookingPriceCard::paymentRows() const
+{
+    QList<PaymentRow *> rows;
+    if (m_list) {
+        for (QWidget *row : m_list->builtRows())
+            rows.append(static_cast<PaymentRow *>(row));
+    }
+    return rows;
 }
 
 void BookingPriceCard::retranslate()

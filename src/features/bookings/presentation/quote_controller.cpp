@@ -4,10 +4,32 @@
 #include "platform/async/fire_and_forget.h"
 #include "shared/state/revision.h"
 
+#include <QElapsedTimer>
+#include <QLoggingCategory>
+
 namespace velmora {
 
+// Off unless asked for (QT_LOGGING_RULES="velmora.quote.debug=true"): one line per price asked,
+// how long the wait really took, how long the answer took and how long the views took to show it.
+Q_LOGGING_CATEGORY(quoteTraceLog, "velmora.quote", QtWarningMsg)
+
+namespace {
+
+// Milliseconds on the monotonic clock, for the trace.
+double quoteTraceNow()
+{
+    static QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
 const Provider<QuoteTimerFactory> quoteTimerProvider{
-    [](Ref) -> QuoteTimerFactory { return &makeEventLoopTimer; }, {.name = "quoteTimerProvider"}};
+    [](Ref) -> QuoteTimerFactory { return &makePreciseEventLoopTimer; }, {.name = "quoteTimerProvider"}};
 
 const NotifierProvider<QuoteController> quoteControllerProvider{{.name = "quoteControllerProvider", .autoDispose = true}};
 
@@ -47,28 +69,40 @@ void QuoteController::ask(BookingRequest draft, std::optional<QString> bookingId
         return;
     }
     m_last = Asked{draft, bookingId};
-    setState({state().quote, true, nullptr});
+    const double askedAt = quoteTraceNow();
     if (!afterEdits) {
-        fireAndForget(send(number, std::move(draft), std::move(bookingId)), QStringLiteral("the booking quote"));
+        setState({state().quote, true, nullptr});
+        fireAndForget(send(number, std::move(draft), std::move(bookingId), askedAt), QStringLiteral("the booking quote"));
         return;
     }
-    m_timer->start(std::chrono::milliseconds(wait), [this, number, draft = std::move(draft), bookingId = std::move(bookingId)] {
-        fireAndForget(send(number, draft, bookingId), QStringLiteral("the booking quote"));
-    });
+    // The wait runs from the edit itself: it starts before the views hear of the loading state,
+    // whose redraw would otherwise be added to every wait.
+    m_timer->start(std::chrono::milliseconds(wait),
+                   [this, number, askedAt, draft, bookingId] {
+                       fireAndForget(send(number, draft, bookingId, askedAt), QStringLiteral("the booking quote"));
+                   });
+    setState({state().quote, true, nullptr});
 }
 
-QCoro::Task<void> QuoteController::send(int number, BookingRequest draft, std::optional<QString> bookingId)
+QCoro::Task<void> QuoteController::send(int number, BookingRequest draft, std::optional<QString> bookingId, double askedAt)
 {
+    const double sentAt = quoteTraceNow();
     const Ref ref = this->ref();
     const QuoteBooking quote = ref.read(quoteBookingProvider);
     Result<Quote> result = co_await quote.call(std::move(draft), std::move(bookingId));
+    const double answeredAt = quoteTraceNow();
     // Released, or a later call was made: this answer is no longer the draft on screen.
-    if (!ref.mounted() || m_counter != number)
+    if (!ref.mounted() || m_counter != number) {
+        qCDebug(quoteTraceLog, "quote %d: waited %.1f ms, answered in %.1f ms, dropped (a later edit)", number,
+                sentAt - askedAt, answeredAt - sentAt);
         co_return;
+    }
     if (result.isOk())
         setState({result.value(), false, nullptr});
     else
         setState({std::nullopt, false, result.failure()});
+    qCDebug(quoteTraceLog, "quote %d: waited %.1f ms, answered in %.1f ms, shown in %.1f ms", number, sentAt - askedAt,
+            answeredAt - sentAt, quoteTraceNow() - answeredAt);
 }
 
 } // namespace velmora

@@ -29,7 +29,8 @@ struct QuoteState {
     friend bool operator==(const QuoteState &, const QuoteState &) = default;
 };
 
-// Makes the one-shot timer each controller waits on: a `QTimer` in the program (`makeEventLoopTimer`);
+// Makes the one-shot timer each controller waits on: a precise `QTimer` in the program
+// (`makePreciseEventLoopTimer`), started while the edit is being handled;
 // tests drive timers of their own on virtual time (override `quoteTimerProvider`).
 using QuoteTimerFactory = std::function<std::unique_ptr<OneShotTimer>()>;
 
@@ -57,7 +58,8 @@ public:
 
 private:
     void ask(BookingRequest draft, std::optional<QString> bookingId, bool afterEdits);
-    QCoro::Task<void> send(int number, BookingRequest draft, std::optional<QString> bookingId);
+    // `askedAt`: when the draft was handed in (the trace's clock).
+    QCoro::Task<void> send(int number, BookingRequest draft, std::optional<QString> bookingId, double askedAt);
 
     struct Asked {
         BookingRequest draft;

@@ -176,6 +176,12 @@ void DemoBackend::bookingsSeeded(const DemoRequest &request)
         m_afterBookingsSeeded.at(i)(request);
 }
 
+void DemoBackend::makeKeptFigures()
+{
+    for (qsizetype i = 0; i < m_keepers.size(); ++i)
+        m_keepers.at(i)();
+}
+
 int DemoBackend::count(const QByteArray &method, const QString &path) const
 {
     return m_counts.value(QString::fromLatin1(method) + QLatin1Char(' ') + path);

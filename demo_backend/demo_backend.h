@@ -143,6 +143,14 @@ public:
     }
     void bookingsSeeded(const DemoRequest &request);
 
+    // What the rules keep between requests (indexes, derived figures, kept answers) made ahead, as
+    // a server that has been running holds them, so the first reader does not wait for them: a
+    // rule adds a maker, and `makeKeptFigures` runs them all. Whoever seeds data in bulk runs it
+    // once the data is in (the demo's own small data is made on first use: making it ahead would
+    // move the ids and times its first writes give).
+    void keepFigures(std::function<void()> maker) { m_keepers.append(std::move(maker)); }
+    void makeKeptFigures();
+
     // The sign-in accounts (the authentication routes keep them); null while those routes are not
     // registered.
     DemoSignIns *signIns() const { return m_signIns.get(); }
@@ -210,6 +218,7 @@ private:
     QList<QJsonObject> m_members;
     std::shared_ptr<BookingRules> m_bookingRules;
     QList<std::function<void(const DemoRequest &request)>> m_afterBookingsSeeded;
+    QList<std::function<void()>> m_keepers;
     std::shared_ptr<DemoSignIns> m_signIns;
     std::shared_ptr<ExpenseRules> m_expenseRules;
     std::shared_ptr<EventRules> m_eventRules;

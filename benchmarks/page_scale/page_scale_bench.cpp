@@ -283,6 +283,7 @@ struct World {
         demo::DemoStore &store = backend->store();
         bench::multiplyDemoData(*backend, scale);
         multiplyVenues(store, scale);
+        // As a server holds them once its data is in: what the rules keep is made for the whole data.
         backend->makeKeptFigures();
         QHash<QString, int> hallsOf;
         for (const QJsonObject &hall : store.readCollection(QStringLiteral("halls")))

@@ -119,8 +119,6 @@ void multiplyDemoData(demo::DemoBackend &backend, int scale)
             }
         });
     }
-    // As a server holds them once its data is in: what the rules keep is made for the whole data.
-    backend.makeKeptFigures();
 }
 
 } // namespace velmora::bench

@@ -8,8 +8,12 @@
 // items (with the inventory permission); the finance overview (members who see reports) is this
 // month's finance report for the finance venue and the overdue dues (with the payments
 // permission). "venue_id" narrows sales and operations to one venue, "finance_venue_id" the
-// finance overview. Every list and count is read through the lists' own kept indexes.
+// finance overview. Every list and count is read through the lists' own kept indexes. An answer
+// is kept while nothing it reads can have changed, and the organization owner's is made ahead
+// with the figures it reads (`DemoBackend::keepFigures`), so the first dashboard after a sign-in
+// is answered from them however large the data.
 
+#include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_collections.h"
 #include "demo_backend/demo_features.h"
@@ -46,7 +50,67 @@ class Dashboards {
 public:
     explicit Dashboards(DemoBackend &backend) : m_backend(backend) {}
 
+    // The figures the dashboard reads (the bookings by start, the money views' derived figures,
+    // this month's finance report, the events), made for the demo organization's owner as the
+    // program first asks them after a sign-in, in both languages.
+    void makeKept()
+    {
+        const QString owner = organizationOwner();
+        if (owner.isEmpty())
+            return;
+        const DemoTokens tokens = m_backend.sessions().signIn(owner);
+        for (const char *language : {"en", "ar"}) {
+            DemoRequest request;
+            request.method = "GET";
+            request.path = QStringLiteral("/dashboard");
+            request.memberId = owner;
+            request.organizationId = DemoStore::seedOrganization();
+            request.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + tokens.accessToken);
+            request.headers.set(QStringLiteral("Accept-Language"), QLatin1String(language));
+            dashboard(request);
+        }
+        m_backend.sessions().signOut(tokens.accessToken);
+    }
+
+    // The member's dashboard, kept per member, permissions, language and query while it holds:
+    // no write since, and the clock short of the next day, of a booking's next change by the
+    // clock and of the moment the next hold comes within the 48 hours.
     DemoReply dashboard(const DemoRequest &request)
+    {
+        QString key = request.memberId + QLatin1Char('\n') + request.language();
+        for (const PermissionKey permission : {PermissionKey::bookings, PermissionKey::events, PermissionKey::reports,
+                                               PermissionKey::tasks, PermissionKey::inventory, PermissionKey::payments})
+            key += holds(request, permission) ? QLatin1Char('1') : QLatin1Char('0');
+        for (const auto &[name, value] : request.query)
+            key += QLatin1Char('\n') + name + QLatin1Char('=') + value;
+        const DemoStore &store = m_backend.store();
+        const QDateTime at = m_backend.now();
+        if (const auto kept = m_kept.constFind(key); kept != m_kept.constEnd() && kept->changeCount == store.changeCount()
+                                                     && at >= kept->since && at < kept->until)
+            return kept->reply;
+
+        m_nextHoldComing = QDateTime();
+        DemoReply reply = dashboardNow(request);
+        if (reply.status != 200)
+            return reply;
+        // Taken after the answer, so that what its reads wrote (first-use seeding, holds settled
+        // by the clock) is within it.
+        QDateTime until = QDateTime(today().addDays(1), QTime(0, 0), demoZone()).toUTC();
+        if (BookingRules *rules = m_backend.bookingRules()) {
+            const BookingRules::Freshness &bookings = rules->byStart(request).freshness;
+            if (bookings.until.isValid() && bookings.until < until)
+                until = bookings.until;
+        }
+        if (m_nextHoldComing.isValid() && m_nextHoldComing < until)
+            until = m_nextHoldComing;
+        if (m_kept.size() >= 64)
+            m_kept.clear();
+        m_kept.insert(key, KeptDashboard{store.changeCount(), at, until, reply});
+        return reply;
+    }
+
+private:
+    DemoReply dashboardNow(const DemoRequest &request)
     {
         const QString venueId = request.queryValue(QStringLiteral("venue_id")).value_or(QString());
         const QString financeVenueId = request.queryValue(QStringLiteral("finance_venue_id")).value_or(QString());
@@ -66,7 +130,20 @@ public:
         return DemoReply::ok(QJsonObject{{QStringLiteral("dashboard"), answer}});
     }
 
-private:
+    // The demo organization's member who sees every overview.
+    QString organizationOwner() const
+    {
+        for (const QJsonObject &member : m_backend.members()) {
+            const QString id =
+                member.value(QStringLiteral("identity")).toObject().value(QStringLiteral("user")).toObject().value(QStringLiteral("id")).toString();
+            if (!id.isEmpty() && memberOrganization(m_backend, id) == DemoStore::seedOrganization()
+                && memberHolds(m_backend, id, PermissionKey::bookings) && memberHolds(m_backend, id, PermissionKey::events)
+                && memberHolds(m_backend, id, PermissionKey::reports))
+                return id;
+        }
+        return {};
+    }
+
     bool holds(const DemoRequest &request, PermissionKey permission) const
     {
         return memberHolds(m_backend, request.memberId, permission);
@@ -156,6 +233,10 @@ private:
                     QDateTime::fromString(row.toObject().value(QStringLiteral("hold_expires_at")).toString(), Qt::ISODate);
                 if (lapses.isValid() && lapses > now && lapses <= until)
                     soon.append({lapses, row.toObject()});
+                // When the next hold comes within the hours: the kept dashboard ends then.
+                const QDateTime coming = lapses.addSecs(-qint64(dashboardHoldHours) * 3600);
+                if (lapses.isValid() && lapses > until && (!m_nextHoldComing.isValid() || coming < m_nextHoldComing))
+                    m_nextHoldComing = coming;
             }
             if (page >= holds->meta.value(QStringLiteral("total_pages")).toInt())
                 break;
@@ -232,7 +313,17 @@ private:
         return finance;
     }
 
+    struct KeptDashboard {
+        quint64 changeCount = 0;
+        QDateTime since;
+        QDateTime until;
+        DemoReply reply;
+    };
+
     DemoBackend &m_backend;
+    QHash<QString, KeptDashboard> m_kept;
+    // Set while a dashboard is made: when the first hold beyond the 48 hours comes within them.
+    QDateTime m_nextHoldComing;
 };
 
 } // namespace
@@ -241,6 +332,7 @@ void registerDashboardRoutes(DemoBackend &backend)
 {
     auto dashboards = std::make_shared<Dashboards>(backend);
     backend.route("GET", QStringLiteral("/dashboard"), handledBy(dashboards, &Dashboards::dashboard));
+    backend.keepFigures([dashboards] { dashboards->makeKept(); });
 }
 
 } // namespace velmora::demo

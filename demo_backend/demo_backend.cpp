@@ -144,6 +144,11 @@ void DemoBackend::route(const QByteArray &method, const QString &pattern, Permis
     m_routes.append(Route{method, segmentsOf(pattern), std::move(handler), DemoAccess::member, permission});
 }
 
+void DemoBackend::routeInSteps(const QByteArray &method, const QString &pattern, DemoSteppedHandler handler)
+{
+    m_routes.append(Route{method, segmentsOf(pattern), {}, DemoAccess::member, std::nullopt, std::move(handler)});
+}
+
 void DemoBackend::screen(DemoScreen screen)
 {
     m_screens.append(std::move(screen));
@@ -171,6 +176,12 @@ void DemoBackend::bookingsSeeded(const DemoRequest &request)
         m_afterBookingsSeeded.at(i)(request);
 }
 
+void DemoBackend::makeKeptFigures()
+{
+    for (qsizetype i = 0; i < m_keepers.size(); ++i)
+        m_keepers.at(i)();
+}
+
 int DemoBackend::count(const QByteArray &method, const QString &path) const
 {
     return m_counts.value(QString::fromLatin1(method) + QLatin1Char(' ') + path);
@@ -194,10 +205,9 @@ std::optional<DemoFault> DemoBackend::takeFault(const QByteArray &method, const 
     return std::nullopt;
 }
 
-DemoReply DemoBackend::handle(const HttpRequest &request)
+std::optional<DemoReply> DemoBackend::admit(const HttpRequest &request, const QStringList &segments)
 {
     m_counts[QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path] += 1;
-    const QStringList segments = segmentsOf(request.path);
     if (std::optional<DemoFault> fault = takeFault(request.method, segments)) {
         if (fault->kind == DemoFault::Kind::connectionLost)
             throw HttpError(HttpErrorKind::connectionError, request, QStringLiteral("Connection refused"));
@@ -208,10 +218,17 @@ DemoReply DemoBackend::handle(const HttpRequest &request)
         const DemoRequest screened = demoRequestOf(request);
         for (const DemoScreen &screen : std::as_const(m_screens)) {
             if (std::optional<DemoReply> refusal = screen(screened))
-                return std::move(*refusal);
+                return refusal;
         }
     }
+    return std::nullopt;
+}
 
+DemoReply DemoBackend::handle(const HttpRequest &request)
+{
+    const QStringList segments = segmentsOf(request.path);
+    if (std::optional<DemoReply> early = admit(request, segments))
+        return std::move(*early);
     return dispatch(request, segments);
 }
 
@@ -228,6 +245,17 @@ DemoReply DemoBackend::answerWithin(const DemoRequest &asking, const QString &pa
 
 DemoReply DemoBackend::dispatch(const HttpRequest &request, const QStringList &segments, Pages pages)
 {
+    Routed routing = routed(request, segments, pages);
+    if (!routing.steps)
+        return std::move(routing.reply);
+    for (;;) {
+        if (std::optional<DemoReply> done = routing.steps->step())
+            return std::move(*done);
+    }
+}
+
+DemoBackend::Routed DemoBackend::routed(const HttpRequest &request, const QStringList &segments, Pages pages)
+{
     bool pathKnown = false;
     for (const Route &route : std::as_const(m_routes)) {
         DemoRequest demoRequest;
@@ -240,9 +268,9 @@ DemoReply DemoBackend::dispatch(const HttpRequest &request, const QStringList &s
             switch (m_sessions.check(bearerToken(request.headers), &demoRequest.memberId)) {
             case DemoSessions::AccessCheck::valid: break;
             case DemoSessions::AccessCheck::expired:
-                return DemoReply::error(401, QStringLiteral("TOKEN_EXPIRED"), QStringLiteral("Your session has expired."));
+                return {DemoReply::error(401, QStringLiteral("TOKEN_EXPIRED"), QStringLiteral("Your session has expired.")), {}};
             case DemoSessions::AccessCheck::missing:
-                return DemoReply::error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Please sign in."));
+                return {DemoReply::error(401, QStringLiteral("UNAUTHORIZED"), QStringLiteral("Please sign in.")), {}};
             }
         }
         fillDemoRequest(request, demoRequest);
@@ -250,12 +278,34 @@ DemoReply DemoBackend::dispatch(const HttpRequest &request, const QStringList &s
         if (route.access == DemoAccess::member)
             demoRequest.organizationId = memberOrganization(*this, demoRequest.memberId);
         if (route.permission && !memberHolds(*this, demoRequest.memberId, *route.permission))
-            return forbidden(demoRequest, *route.permission);
-        return route.handler(demoRequest);
+            return {forbidden(demoRequest, *route.permission), {}};
+        if (route.stepped)
+            return {DemoReply{}, route.stepped(demoRequest)};
+        return {route.handler(demoRequest), {}};
     }
     if (pathKnown)
-        return DemoReply::error(405, QStringLiteral("METHOD_NOT_ALLOWED"), QStringLiteral("Method not allowed."));
-    return DemoReply::notFound(QStringLiteral("No such endpoint."));
+        return {DemoReply::error(405, QStringLiteral("METHOD_NOT_ALLOWED"), QStringLiteral("Method not allowed.")), {}};
+    return {DemoReply::notFound(QStringLiteral("No such endpoint.")), {}};
+}
+
+QCoro::Task<DemoReply> DemoBackend::stepped(HttpRequest request, QStringList segments, Routed routing)
+{
+    const Generation::Token alive = m_alive.token();
+    while (routing.steps) {
+        if (std::optional<DemoReply> done = routing.steps->step())
+            co_return std::move(*done);
+        // What the steps themselves changed (a collection seeded on first use) is part of the
+        // answer; a change made by anyone else while they wait makes the answer stale.
+        const quint64 changes = m_store.changeCount();
+        co_await afterCurrentStep();
+        if (!alive)
+            throw HttpError(HttpErrorKind::cancel, request, QStringLiteral("The demo backend was closed."));
+        QString memberId;
+        if (m_store.changeCount() != changes
+            || m_sessions.check(bearerToken(request.headers), &memberId) != DemoSessions::AccessCheck::valid)
+            routing = routed(request, segments);
+    }
+    co_return std::move(routing.reply);
 }
 
 QCoro::Task<TransportResponse> DemoBackendOnFirstUse::send(HttpRequest request)
@@ -280,8 +330,16 @@ QCoro::Task<TransportResponse> DemoBackend::send(HttpRequest request)
     }
     if (!alive)
         throw HttpError(HttpErrorKind::cancel, std::move(request), QStringLiteral("The demo backend was closed."));
-    DemoReply reply = handle(request);
-    co_return TransportResponse{reply.status, std::move(reply.headers), std::move(reply.body)};
+    const QStringList segments = segmentsOf(request.path);
+    std::optional<DemoReply> reply = admit(request, segments);
+    if (!reply) {
+        Routed routing = routed(request, segments);
+        if (routing.steps)
+            reply = co_await stepped(request, segments, std::move(routing));
+        else
+            reply = std::move(routing.reply);
+    }
+    co_return TransportResponse{reply->status, std::move(reply->headers), std::move(reply->body)};
 }
 
 } // namespace velmora::demo

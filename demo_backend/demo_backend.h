@@ -32,6 +32,19 @@ DemoHandler handledBy(std::shared_ptr<Rules> rules, DemoReply (Rules::*answer)(c
     return [rules = std::move(rules), answer](const DemoRequest &request) { return ((*rules).*answer)(request); };
 }
 
+// An answer made in steps, for a read of the whole store that would otherwise hold the window for
+// seconds: each `step` does the next part of the work (a few milliseconds' worth) and gives the
+// answer with the last part. Over `send` one step runs per event-loop step, so the window goes on
+// painting and other requests are answered between them; when the store changes, or the member's
+// session ends, between two steps the answer is begun again from the first. `handle` and
+// `answerWithin` run every step at once.
+class DemoSteps {
+public:
+    virtual ~DemoSteps() = default;
+    virtual std::optional<DemoReply> step() = 0;
+};
+using DemoSteppedHandler = std::function<std::unique_ptr<DemoSteps>(const DemoRequest &request)>;
+
 // A rule the server applies to every request before its endpoint (the build it still serves): an
 // answer ends the request there, absent lets it through.
 using DemoScreen = std::function<std::optional<DemoReply>(const DemoRequest &request)>;
@@ -93,6 +106,8 @@ public:
     // A member route that needs `permission`: a member without it gets 403 "FORBIDDEN" naming the
     // module (demo_members.h) before the handler runs.
     void route(const QByteArray &method, const QString &pattern, PermissionKey permission, DemoHandler handler);
+    // A member route whose answer is made in steps (DemoSteps).
+    void routeInSteps(const QByteArray &method, const QString &pattern, DemoSteppedHandler handler);
 
     // Adds a rule checked for every request, after the faults and before the endpoints.
     void screen(DemoScreen screen);
@@ -128,6 +143,14 @@ public:
     }
     void bookingsSeeded(const DemoRequest &request);
 
+    // What the rules keep between requests (indexes, derived figures, kept answers) made ahead, as
+    // a server that has been running holds them, so the first reader does not wait for them: a
+    // rule adds a maker, and `makeKeptFigures` runs them all. Whoever seeds data in bulk runs it
+    // once the data is in (the demo's own small data is made on first use: making it ahead would
+    // move the ids and times its first writes give).
+    void keepFigures(std::function<void()> maker) { m_keepers.append(std::move(maker)); }
+    void makeKeptFigures();
+
     // The sign-in accounts (the authentication routes keep them); null while those routes are not
     // registered.
     DemoSignIns *signIns() const { return m_signIns.get(); }
@@ -162,6 +185,12 @@ private:
         DemoHandler handler;
         DemoAccess access;
         std::optional<PermissionKey> permission;
+        DemoSteppedHandler stepped = {};
+    };
+    // A routed request: its answer, or the steps that make it.
+    struct Routed {
+        DemoReply reply;
+        std::unique_ptr<DemoSteps> steps;
     };
     struct Fault {
         QByteArray method;
@@ -171,8 +200,13 @@ private:
         int remaining;
     };
     std::optional<DemoFault> takeFault(const QByteArray &method, const QStringList &segments);
+    // What a request meets before its endpoint: counted, then a fault or a screen that answers it.
+    std::optional<DemoReply> admit(const HttpRequest &request, const QStringList &segments);
     // The endpoint's answer: the route that matches, its access and permission checked.
     DemoReply dispatch(const HttpRequest &request, const QStringList &segments, Pages pages = Pages::asked);
+    Routed routed(const HttpRequest &request, const QStringList &segments, Pages pages = Pages::asked);
+    // The answer of a routed request made in steps over the event loop (see DemoSteps).
+    QCoro::Task<DemoReply> stepped(HttpRequest request, QStringList segments, Routed routing);
 
     Options m_options;
     QList<Route> m_routes;
@@ -184,6 +218,7 @@ private:
     QList<QJsonObject> m_members;
     std::shared_ptr<BookingRules> m_bookingRules;
     QList<std::function<void(const DemoRequest &request)>> m_afterBookingsSeeded;
+    QList<std::function<void()>> m_keepers;
     std::shared_ptr<DemoSignIns> m_signIns;
     std::shared_ptr<ExpenseRules> m_expenseRules;
     std::shared_ptr<EventRules> m_eventRules;

@@ -16,10 +16,13 @@
 #include "demo_backend/demo_features.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <optional>
 
 namespace velmora::demo {
@@ -120,107 +123,22 @@ std::optional<GatheredList> gatherList(DemoBackend &backend, const DemoRequest &
     return list;
 }
 
-// The details of a list's items under its prefix, and the member of a detail answer that holds the
-// item ("one"); nothing when this server reads no such detail for the member.
-struct GatheredDetails {
-    QJsonObject byId;
-    QJsonValue one;
-};
-
-std::optional<GatheredDetails> gatherDetails(DemoBackend &backend, const DemoRequest &request, const QString &prefix,
-                                             const QJsonArray &items)
+// The member of a detail answer that holds the item ("one"): the member whose "id" is the item's.
+QJsonValue memberHolding(const QJsonValue &data, const QString &id)
 {
-    GatheredDetails details;
-    details.one = QJsonValue();
-    // The answers are put in by id in the end, in the order of their ids: an object keeps its
-    // members sorted, and each put in after the last one is added without moving the others.
-    QList<std::pair<QString, QJsonValue>> byId;
-    const auto gathered = [&byId, &details] {
-        std::stable_sort(byId.begin(), byId.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (const auto &[id, data] : std::as_const(byId))
-            details.byId.insert(id, data);
-        return details;
-    };
-    for (const QJsonValue &item : items) {
-        const QString id = item.toObject().value(idKey).toString();
-        if (id.isEmpty())
-            continue;
-        const std::optional<QJsonObject> answer =
-            envelopeOf(backend.answerWithin(request, prefix + QLatin1Char('/') + id));
-        if (!answer)
-            return byId.isEmpty() ? std::nullopt : std::optional(gathered());
-        const QJsonValue data = answer->value(dataKey);
-        byId.append({id, data});
-        if (details.one.isNull()) {
-            const QJsonObject members = data.toObject();
-            for (auto member = members.begin(); member != members.end(); ++member) {
-                if (member.value().toObject().value(idKey).toString() == id) {
-                    details.one = member.key();
-                    break;
-                }
-            }
-        }
+    const QJsonObject members = data.toObject();
+    for (auto member = members.begin(); member != members.end(); ++member) {
+        if (member.value().toObject().value(idKey).toString() == id)
+            return member.key();
     }
-    return gathered();
+    return QJsonValue();
 }
 
-QJsonObject snapshotFor(DemoBackend &backend, const DemoRequest &request)
+bool readInDetail(const char *path)
 {
-    QJsonObject records;
-    for (const char *path : recordPaths) {
-        if (const std::optional<QJsonObject> answer = envelopeOf(backend.answerWithin(request, QLatin1String(path))))
-            records.insert(QLatin1String(path), answer->value(dataKey));
-    }
-
-    QJsonObject lists;
-    QJsonObject details;
-    for (const char *path : listPaths) {
-        const std::optional<GatheredList> list = gatherList(backend, request, QLatin1String(path));
-        if (!list)
-            continue;
-        QJsonValue one;
-        if (std::find_if(std::begin(detailPrefixes), std::end(detailPrefixes),
-                         [path](const char *prefix) { return qstrcmp(prefix, path) == 0; })
-            != std::end(detailPrefixes)) {
-            if (const std::optional<GatheredDetails> read = gatherDetails(backend, request, QLatin1String(path), list->items)) {
-                details.insert(QLatin1String(path), read->byId);
-                one = read->one;
-            }
-        }
-        lists.insert(QLatin1String(path),
-                     QJsonObject{{QStringLiteral("key"), list->key}, {QStringLiteral("one"), one},
-                                 {QStringLiteral("items"), list->items}});
-    }
-
-    // Blocked time is read by the calendar and written through its own endpoints; no list
-    // endpoint serves it, so it is listed from the store as the calendar answers a block.
-    QJsonArray blocks;
-    for (const QJsonObject &block : backend.store().records(collections::blockedTimes, request.organizationId).all())
-        blocks.append(request.localized(CalendarRules::blockedTimeAnswer(block)));
-    lists.insert(QStringLiteral("/settings/blocked-times"),
-                 QJsonObject{{QStringLiteral("key"), QStringLiteral("blocked_times")},
-                             {QStringLiteral("one"), QStringLiteral("blocked_time")},
-                             {QStringLiteral("items"), blocks}});
-
-    QJsonObject byVenue;
-    const QJsonArray venues = lists.value(QStringLiteral("/venues")).toObject().value(QStringLiteral("items")).toArray();
-    for (const char *path : byVenuePaths) {
-        QJsonObject perVenue;
-        for (const QJsonValue &venue : venues) {
-            const QString venueId = venue.toObject().value(idKey).toString();
-            const QueryItems query{{QStringLiteral("venue_id"), venueId}};
-            if (const std::optional<QJsonObject> answer =
-                    envelopeOf(backend.answerWithin(request, QLatin1String(path), query)))
-                perVenue.insert(venueId, answer->value(dataKey));
-        }
-        if (!perVenue.isEmpty())
-            byVenue.insert(QLatin1String(path), perVenue);
-    }
-
-    return QJsonObject{{QStringLiteral("records"), records},
-                       {QStringLiteral("details"), details},
-                       {QStringLiteral("lists"), lists},
-                       {QStringLiteral("by_venue"), byVenue}};
+    return std::find_if(std::begin(detailPrefixes), std::end(detailPrefixes),
+                        [path](const char *prefix) { return qstrcmp(prefix, path) == 0; })
+           != std::end(detailPrefixes);
 }
 
 // The same content gives the same tag (the JSON writer orders members by name).
@@ -230,11 +148,10 @@ QString entityTagOf(const QByteArray &compactSnapshot)
     return QLatin1Char('"') + QString::fromLatin1(digest.toHex().left(32)) + QLatin1Char('"');
 }
 
-DemoReply snapshotAnswer(DemoBackend &backend, const DemoRequest &request)
+DemoReply snapshotAnswer(const QJsonObject &snapshot, const DemoRequest &request)
 {
     // The snapshot's text is written once: it makes the tag, and the answer's envelope is written
     // around it (its "data" holds the snapshot alone and comes first in the compact text).
-    const QJsonObject snapshot = snapshotFor(backend, request);
     const QByteArray text = QJsonDocument(snapshot).toJson(QJsonDocument::Compact);
     const QString tag = entityTagOf(text);
     if (request.headers.value(QStringLiteral("If-None-Match")) == tag) {
@@ -253,12 +170,190 @@ DemoReply snapshotAnswer(DemoBackend &backend, const DemoRequest &request)
     return reply;
 }
 
+// The snapshot gathered a part at a time: the records, each list, each of its details, the
+// blocked time, each venue's opening hours, then the answer. The parts come in the same order
+// as they would in one go, so the answer is the same.
+class SnapshotSteps final : public DemoSteps {
+public:
+    SnapshotSteps(DemoBackend &backend, DemoRequest request) : m_backend(backend), m_request(std::move(request)) {}
+
+    std::optional<DemoReply> step() override
+    {
+        QElapsedTimer spent;
+        spent.start();
+        do {
+            if (std::optional<DemoReply> answer = next())
+                return answer;
+        } while (spent.elapsed() < stepMilliseconds);
+        return std::nullopt;
+    }
+
+private:
+    // A step's work stops once it has run this long (after the part in hand).
+    static constexpr qint64 stepMilliseconds = 8;
+    enum class Stage { records, lists, details, blocked, byVenue, answer };
+
+    // One part of the work; the answer once every part is done.
+    std::optional<DemoReply> next()
+    {
+        switch (m_stage) {
+        case Stage::records: readRecord(); break;
+        case Stage::lists: readList(); break;
+        case Stage::details: readDetail(); break;
+        case Stage::blocked: readBlocked(); break;
+        case Stage::byVenue: readByVenue(); break;
+        case Stage::answer:
+            return snapshotAnswer(QJsonObject{{QStringLiteral("records"), m_records},
+                                              {QStringLiteral("details"), m_details},
+                                              {QStringLiteral("lists"), m_lists},
+                                              {QStringLiteral("by_venue"), m_byVenue}},
+                                  m_request);
+        }
+        return std::nullopt;
+    }
+
+    void readRecord()
+    {
+        const QLatin1String path(recordPaths[m_index]);
+        if (const std::optional<QJsonObject> answer = envelopeOf(m_backend.answerWithin(m_request, path)))
+            m_records.insert(path, answer->value(dataKey));
+        if (++m_index == std::size(recordPaths))
+            enter(Stage::lists);
+    }
+
+    void readList()
+    {
+        const char *path = listPaths[m_index];
+        m_list = gatherList(m_backend, m_request, QLatin1String(path));
+        m_one = QJsonValue();
+        m_byId.clear();
+        m_detailFailed = false;
+        m_item = 0;
+        if (m_list && readInDetail(path))
+            m_stage = Stage::details;
+        else
+            endList();
+    }
+
+    // One item's detail; the list is put in when its last item is read or a detail fails.
+    void readDetail()
+    {
+        if (m_item < m_list->items.size()) {
+            const QString id = m_list->items.at(m_item++).toObject().value(idKey).toString();
+            if (id.isEmpty())
+                return;
+            const QString prefix = QLatin1String(listPaths[m_index]);
+            const std::optional<QJsonObject> answer =
+                envelopeOf(m_backend.answerWithin(m_request, prefix + QLatin1Char('/') + id));
+            if (answer) {
+                const QJsonValue data = answer->value(dataKey);
+                m_byId.append({id, data});
+                if (m_one.isNull())
+                    m_one = memberHolding(data, id);
+                return;
+            }
+            m_detailFailed = true;
+        }
+        // The details by id, in the order of their ids: an object keeps its members sorted, and
+        // each put in after the last one is added without moving the others. None when the
+        // first read failed (this server reads no such detail for the member).
+        if (!m_detailFailed || !m_byId.isEmpty()) {
+            std::stable_sort(m_byId.begin(), m_byId.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            QJsonObject byId;
+            for (const auto &[id, data] : std::as_const(m_byId))
+                byId.insert(id, data);
+            m_details.insert(QLatin1String(listPaths[m_index]), byId);
+        } else {
+            m_one = QJsonValue();
+        }
+        endList();
+    }
+
+    void endList()
+    {
+        if (m_list) {
+            m_lists.insert(QLatin1String(listPaths[m_index]),
+                           QJsonObject{{QStringLiteral("key"), m_list->key}, {QStringLiteral("one"), m_one},
+                                       {QStringLiteral("items"), m_list->items}});
+        }
+        m_list.reset();
+        m_byId.clear();
+        m_stage = Stage::lists;
+        if (++m_index == std::size(listPaths))
+            enter(Stage::blocked);
+    }
+
+    // Blocked time is read by the calendar and written through its own endpoints; no list
+    // endpoint serves it, so it is listed from the store as the calendar answers a block.
+    void readBlocked()
+    {
+        QJsonArray blocks;
+        for (const QJsonObject &block :
+             m_backend.store().records(collections::blockedTimes, m_request.organizationId).all())
+            blocks.append(m_request.localized(CalendarRules::blockedTimeAnswer(block)));
+        m_lists.insert(QStringLiteral("/settings/blocked-times"),
+                       QJsonObject{{QStringLiteral("key"), QStringLiteral("blocked_times")},
+                                   {QStringLiteral("one"), QStringLiteral("blocked_time")},
+                                   {QStringLiteral("items"), blocks}});
+        m_venues = m_lists.value(QStringLiteral("/venues")).toObject().value(QStringLiteral("items")).toArray();
+        enter(Stage::byVenue);
+    }
+
+    // One venue's answer to one of the per-venue reads.
+    void readByVenue()
+    {
+        if (m_index == std::size(byVenuePaths)) {
+            enter(Stage::answer);
+            return;
+        }
+        const QLatin1String path(byVenuePaths[m_index]);
+        if (m_item < m_venues.size()) {
+            const QString venueId = m_venues.at(m_item++).toObject().value(idKey).toString();
+            const QueryItems query{{QStringLiteral("venue_id"), venueId}};
+            if (const std::optional<QJsonObject> answer = envelopeOf(m_backend.answerWithin(m_request, path, query)))
+                m_perVenue.insert(venueId, answer->value(dataKey));
+            return;
+        }
+        if (!m_perVenue.isEmpty())
+            m_byVenue.insert(path, m_perVenue);
+        m_perVenue = QJsonObject();
+        m_item = 0;
+        ++m_index;
+    }
+
+    void enter(Stage stage)
+    {
+        m_stage = stage;
+        m_index = 0;
+        m_item = 0;
+    }
+
+    DemoBackend &m_backend;
+    const DemoRequest m_request;
+    Stage m_stage = Stage::records;
+    std::size_t m_index = 0; // the record, list or per-venue path in hand
+    qsizetype m_item = 0;    // the list's item, or the venue, in hand
+    QJsonObject m_records;
+    QJsonObject m_details;
+    QJsonObject m_lists;
+    QJsonObject m_byVenue;
+    // The list in hand and its details so far.
+    std::optional<GatheredList> m_list;
+    QList<std::pair<QString, QJsonValue>> m_byId;
+    QJsonValue m_one;
+    bool m_detailFailed = false;
+    QJsonArray m_venues;
+    QJsonObject m_perVenue;
+};
+
 } // namespace offline_snapshot_detail
 
 void registerOfflineSnapshotRoutes(DemoBackend &backend)
 {
-    backend.route("GET", QStringLiteral("/offline/snapshot"),
-                  [&backend](const DemoRequest &request) { return offline_snapshot_detail::snapshotAnswer(backend, request); });
+    // Made in steps: gathering every list and detail of a large organization takes seconds.
+    backend.routeInSteps("GET", QStringLiteral("/offline/snapshot"), [&backend](const DemoRequest &request) {
+        return std::make_unique<offline_snapshot_detail::SnapshotSteps>(backend, request);
+    });
 }
 
 } // namespace velmora::demo

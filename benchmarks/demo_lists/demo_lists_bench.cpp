@@ -43,6 +43,8 @@ struct ScaledDemo {
     explicit ScaledDemo(int scale)
     {
         bench::multiplyDemoData(backend, scale);
+        // As a server holds them once its data is in: what the rules keep is made for the whole data.
+        backend.makeKeptFigures();
         token = backend.sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
         venueId = backend.store().readCollection(QLatin1String(demo::collections::venues.name)).first().value("id").toString();
     }

@@ -283,6 +283,8 @@ struct World {
         demo::DemoStore &store = backend->store();
         bench::multiplyDemoData(*backend, scale);
         multiplyVenues(store, scale);
+        // As a server holds them once its data is in: what the rules keep is made for the whole data.
+        backend->makeKeptFigures();
         QHash<QString, int> hallsOf;
         for (const QJsonObject &hall : store.readCollection(QStringLiteral("halls")))
             ++hallsOf[hall.value(QStringLiteral("venue_id")).toString()];
@@ -1106,7 +1108,9 @@ int runScaleProcess(Gathered &all, int scale, const QList<int> &skipped)
     return slow;
 }
 
-int runDriver(const std::vector<int> &scales)
+// `leftOut`: pages asked (with --skip) not to be visited at any scale; the sign-in and the memory
+// are still measured, so `--scales=1,100 --skip=0,...` compares the sign-in alone in one run.
+int runDriver(const std::vector<int> &scales, const QSet<int> &leftOut)
 {
     std::printf("load average at the start: %s\n", qPrintable(loadAverage()));
     std::fflush(stdout);
@@ -1114,9 +1118,12 @@ int runDriver(const std::vector<int> &scales)
     // A page that outlasts the visit limit ends the process; the scale runs again without it, so
     // that the other pages and the memory after visiting them are measured. The larger scales
     // leave it out from the start.
-    QList<int> skipped;
+    QList<int> skipped(leftOut.cbegin(), leftOut.cend());
+    std::sort(skipped.begin(), skipped.end());
     for (int scale : scales) {
         for (int index : std::as_const(skipped)) {
+            if (leftOut.contains(index))
+                continue;
             const QStringList before = all.slow[listPages()[std::size_t(index)].name].begin()->second;
             all.slow[listPages()[std::size_t(index)].name][scale] =
                 QStringList{QStringLiteral("not visited: a smaller scale's ") + before.value(0), before.value(1)};
@@ -1156,7 +1163,7 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     if (scale <= 0)
-        return runDriver(scales);
+        return runDriver(scales, skipped);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     AppTheme::apply(AppTheme::light(QStringLiteral("en")));
     AppMotion::setEnabled(false);

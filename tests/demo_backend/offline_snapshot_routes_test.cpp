@@ -3,6 +3,7 @@
 #include "support/test_support.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QtTest/QtTest>
@@ -65,6 +66,26 @@ QJsonArray readOnline(Demo &demo, const QString &path, const QString &key)
         if (page >= answer.value().meta().value_or(QJsonObject()).value("total_pages").toInt())
             return items;
     }
+}
+
+// Sends `request` over the transport, as the program's client does, and notes `name` in `order`
+// once it is answered.
+QCoro::Task<TransportResponse> sentInOrder(std::shared_ptr<demo::DemoBackend> backend, HttpRequest request,
+                                           QString name, std::shared_ptr<QStringList> order)
+{
+    TransportResponse response = co_await backend->send(std::move(request));
+    order->append(name);
+    co_return response;
+}
+
+HttpRequest demoRequestAs(const QString &token, const QByteArray &method, const QString &path,
+                          const QJsonObject &body = {})
+{
+    HttpRequest request(method, path, BaseOptions{});
+    request.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token);
+    if (!body.isEmpty())
+        request.body = HttpBody(body);
+    return request;
 }
 
 } // namespace velmora::test::offline_snapshot_fixture
@@ -174,6 +195,54 @@ private Q_SLOTS:
         QCOMPARE(changed.snapshot.value("records").toObject().value("/settings/organization").toObject()
                      .value("organization").toObject().value("name").toString(),
                  QStringLiteral("Velmora Halls and Gardens"));
+    }
+
+    // Over the transport the snapshot is gathered in steps: a request sent after it is answered
+    // first, and the snapshot is byte for byte the one a single go gives after everything else
+    // was answered (a write in between begins it again, so it holds the write). A sign-out in
+    // between ends it with 401.
+    void gatheredInSteps_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::newRow("a read") << "read";
+        QTest::newRow("a write") << "write";
+        QTest::newRow("a sign-out") << "sign-out";
+    }
+    void gatheredInSteps()
+    {
+        QFETCH(QString, meanwhile);
+        Demo demo = fixedDemo();
+        const std::shared_ptr<demo::DemoBackend> backend = demo.backend;
+        const QString token = backend->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        const HttpRequest snapshot = demoRequestAs(token, "GET", snapshotPath);
+        const QJsonObject renamed{{"name", "Velmora Halls and Gardens"}};
+        auto order = std::make_shared<QStringList>();
+
+        const SharedFuture<TransportResponse> gathered =
+            shareTask(sentInOrder(backend, snapshot, QStringLiteral("snapshot"), order));
+        const HttpRequest other = meanwhile == "read"    ? demoRequestAs(token, "GET", "/auth/me")
+                                  : meanwhile == "write" ? demoRequestAs(token, "PATCH", "/settings/organization", renamed)
+                                                         : demoRequestAs(token, "POST", "/auth/logout");
+        const SharedFuture<TransportResponse> answered = shareTask(sentInOrder(backend, other, meanwhile, order));
+        QTRY_VERIFY_WITH_TIMEOUT(gathered.isReady(), 60000);
+        QCOMPARE(*order, (QStringList{meanwhile, QStringLiteral("snapshot")}));
+        QCOMPARE(answered.valueIfReady()->statusCode, 200);
+
+        const TransportResponse &stepped = *gathered.valueIfReady();
+        if (meanwhile == "sign-out") {
+            QCOMPARE(stepped.statusCode, 401);
+            return;
+        }
+        const demo::DemoReply once = backend->handle(snapshot);
+        QCOMPARE(stepped.statusCode, 200);
+        QCOMPARE(once.status, 200);
+        QCOMPARE(stepped.headers.value("ETag"), once.headers.value("ETag"));
+        QVERIFY(stepped.body == once.body);
+        const QString name = QJsonDocument::fromJson(stepped.body)
+                                 .object().value("data").toObject().value("snapshot").toObject().value("records")
+                                 .toObject().value("/settings/organization").toObject().value("organization")
+                                 .toObject().value("name").toString();
+        QCOMPARE(name == renamed.value("name").toString(), meanwhile == "write");
     }
 
     // The synchroniser against the demo: a first pass without a tag, then 304 keeps the copy, and

@@ -13,11 +13,14 @@ class OfflineCopyDouble final : public OfflineCopyRepository {
     Q_OBJECT
 public:
     QList<OfflineCopyOwner> started;
+    // What each start's first pass was to wait for.
+    QList<std::optional<SharedFuture<Unit>>> passesAfter;
     int wipes = 0;
 
-    QCoro::Task<Result<Unit>> start(OfflineCopyOwner owner) override
+    QCoro::Task<Result<Unit>> start(OfflineCopyOwner owner, std::optional<SharedFuture<Unit>> passAfter) override
     {
         started.append(owner);
+        passesAfter.append(passAfter);
         co_return ok();
     }
     QCoro::Task<Result<Unit>> wipe() override

@@ -99,7 +99,8 @@ QCoro::Task<Unit> OfflineSync::loadOnce(Generation::Token token)
     co_return Unit{};
 }
 
-QCoro::Task<Result<Unit>> OfflineSync::start(OfflineOwner owner, BelongsToUser belongsToUser)
+QCoro::Task<Result<Unit>> OfflineSync::start(OfflineOwner owner, BelongsToUser belongsToUser,
+                                             std::optional<SharedFuture<Unit>> passAfter)
 {
     Generation::Token token = m_generation.token();
     co_await load();
@@ -122,6 +123,15 @@ QCoro::Task<Result<Unit>> OfflineSync::start(OfflineOwner owner, BelongsToUser b
     }
     m_owner = owner;
     m_copy.owner = owner;
+    if (passAfter) {
+        try {
+            co_await *passAfter;
+        } catch (const std::exception &) {
+            // Whoever was to say when lost track of it: the pass goes ahead rather than never.
+        }
+        if (!token)
+            co_return ok();
+    }
     Result<Unit> passed = co_await sync();
     co_return passed;
 }

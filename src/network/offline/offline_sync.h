@@ -65,8 +65,11 @@ public:
 
     // Keeps the copy for `owner`, then runs a pass; completes when that pass ends. A copy with
     // anything in it that belongs to nobody or to someone else is wiped first, as is one with a
-    // saved snapshot that `belongsToUser` (when given) refuses.
-    QCoro::Task<Result<Unit>> start(OfflineOwner owner, BelongsToUser belongsToUser = {});
+    // saved snapshot that `belongsToUser` (when given) refuses. Those checks run at once; only the
+    // pass waits for `passAfter` when given (the first page of a sign-in shown, so that its reads
+    // are not queued behind the snapshot). A wipe while it waits ends the start without a pass.
+    QCoro::Task<Result<Unit>> start(OfflineOwner owner, BelongsToUser belongsToUser = {},
+                                    std::optional<SharedFuture<Unit>> passAfter = std::nullopt);
 
     // Runs one pass, or joins the one in flight; completes when that pass ends. A transport
     // failure or an error status ends the pass quietly with the copy unchanged; an answer that is

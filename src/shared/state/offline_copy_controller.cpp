@@ -3,6 +3,7 @@
 #include "features/accounts/providers/auth_providers.h"
 #include "features/offline_copy/providers/offline_copy_providers.h"
 #include "platform/async/fire_and_forget.h"
+#include "shared/state/first_page.h"
 #include "shared/state/revision.h"
 
 #include <QCoreApplication>
@@ -28,6 +29,10 @@ OfflineCopyState OfflineCopyController::build(Ref ref)
             QObject::disconnect(connection);
     });
 
+    ref.listen(firstPageShownProvider, [this](bool shown) {
+        if (shown)
+            openFirstPassGate();
+    });
     ref.listen(authControllerProvider, [this, ref](const AuthState &state) { follow(ref, state); });
     // Listening hears only later states: a session restored before the controller existed is
     // followed on the next turn, unless this build has ended by then.
@@ -38,20 +43,46 @@ OfflineCopyState OfflineCopyController::build(Ref ref)
     return watch.current();
 }
 
-void OfflineCopyController::follow(const Ref &ref, const AuthState &state) const
+void OfflineCopyController::follow(const Ref &ref, const AuthState &state)
 {
     if (const SignedIn *signedIn = state.as<SignedIn>()) {
         if (!signedIn->session.organization)
             return;
         const StartOfflineCopy start = ref.read(startOfflineCopyProvider);
-        fireAndForget(start.call({signedIn->session.user.id, signedIn->session.organization->id}),
+        fireAndForget(start.call({signedIn->session.user.id, signedIn->session.organization->id}, firstPassGate(ref)),
                       QStringLiteral("starting the offline copy"));
         return;
     }
     if (state.is<SignedOut>()) {
+        // A start still waiting goes on to find itself wiped.
+        openFirstPassGate();
         const WipeOfflineCopy wipe = ref.read(wipeOfflineCopyProvider);
         fireAndForget(wipe.call(), QStringLiteral("wiping the offline copy"));
     }
+}
+
+SharedFuture<Unit> OfflineCopyController::firstPassGate(const Ref &ref)
+{
+    if (m_firstPass && !m_firstPass->isCompleted())
+        return m_firstPass->future();
+    m_firstPass = std::make_shared<Completer<Unit>>();
+    const SharedFuture<Unit> gate = m_firstPass->future();
+    if (ref.read(firstPageShownProvider)) {
+        m_firstPass->complete(Unit{});
+        return gate;
+    }
+    QTimer::singleShot(firstPassLatest, QCoreApplication::instance(),
+                       [weak = std::weak_ptr<Completer<Unit>>(m_firstPass)] {
+                           if (const std::shared_ptr<Completer<Unit>> gate = weak.lock())
+                               gate->complete(Unit{});
+                       });
+    return gate;
+}
+
+void OfflineCopyController::openFirstPassGate()
+{
+    if (m_firstPass)
+        m_firstPass->complete(Unit{});
 }
 
 const NotifierProvider<OfflineCopyController> offlineCopyProvider{{.name = "offlineCopyProvider"}};

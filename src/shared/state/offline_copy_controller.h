@@ -5,7 +5,11 @@
 // controller exists from start-up; the shell's banner frame shows its state.
 
 #include "features/offline_copy/domain/offline_copy_repository.h"
+#include "platform/async/shared_future.h"
 #include "platform/state/providers.h"
+
+#include <chrono>
+#include <memory>
 
 namespace velmora {
 
@@ -17,15 +21,26 @@ class AuthState;
 // Neither call is awaited, and their failures are not reported. A session already signed in when
 // the controller is made (restored at start-up) is caught on the next event-loop turn.
 //
+// The start's first pass (the whole snapshot) waits until the member's first page is painted
+// (`firstPageShownProvider`), so the page's own reads are answered first; a first page that never
+// tells (one that is not a page of loaded data) holds it back `firstPassLatest` at most.
+//
 // When the backend is reachable again after an outage (the repository's damped return), the
 // bookings, operations, expenses, venues, payroll and requests revisions are bumped once each, so
 // the lists watching them reload; the booking-links revision is not.
 class OfflineCopyController final : public Notifier<OfflineCopyState> {
 public:
+    static constexpr std::chrono::seconds firstPassLatest{10};
+
     OfflineCopyState build(Ref ref) override;
 
 private:
-    void follow(const Ref &ref, const AuthState &state) const;
+    void follow(const Ref &ref, const AuthState &state);
+    // What the next start's first pass waits for: the one still open, else a new one.
+    SharedFuture<Unit> firstPassGate(const Ref &ref);
+    void openFirstPassGate();
+
+    std::shared_ptr<Completer<Unit>> m_firstPass;
 };
 
 extern const NotifierProvider<OfflineCopyController> offlineCopyProvider;

@@ -9,6 +9,7 @@
 #include "features/expenses/presentation/expenses_page.h"
 #include "features/expenses/presentation/widgets/expense_views.h"
 #include "features/calendar/presentation/calendar_page.h"
+#include "features/dashboard/presentation/dashboard_page.h"
 #include "features/calendar/presentation/month_view.h"
 #include "features/payments/presentation/payments_page.h"
 #include "kit/design_system/app_stat_tile.h"
@@ -166,6 +167,47 @@ private Q_SLOTS:
         QVERIFY(run.waitFor(QStringLiteral("/login")));
         VELMORA_TRY_VERIFY(!QFile::exists(vault));
         QCOMPARE(run.container().read(offlineCopyProvider), OfflineCopyState{});
+    }
+
+    // The snapshot is asked only once the dashboard the member lands on shows its answer, or its
+    // failure: the page's reads are not queued behind the whole organization's data. It still
+    // comes, and the copy is saved.
+    void snapshotWaitsForTheFirstPage_data()
+    {
+        QTest::addColumn<bool>("dashboardFails");
+        QTest::newRow("the dashboard answers") << false;
+        QTest::newRow("the dashboard fails") << true;
+    }
+    void snapshotWaitsForTheFirstPage()
+    {
+        QFETCH(bool, dashboardFails);
+        Machine machine;
+        Run run;
+        run.host.handleWindowChannel(engine::MethodAnswer::success());
+        QVERIFY(run.start(machine));
+        QVERIFY(run.waitFor(QStringLiteral("/login?from=%2Fdashboard")));
+        if (dashboardFails)
+            machine.backend->failNext("GET", QStringLiteral("/dashboard"),
+                                      demo::DemoFault::status(400, QStringLiteral("BAD_REQUEST"), QStringLiteral("No.")), -1);
+        // What the window showed when the snapshot was asked.
+        std::optional<QString> shownAtSnapshot;
+        machine.backend->screen([&run, &shownAtSnapshot](const demo::DemoRequest &request) -> std::optional<demo::DemoReply> {
+            if (request.path != QStringLiteral("/offline/snapshot") || shownAtSnapshot)
+                return std::nullopt;
+            auto *dashboard = qobject_cast<DashboardPage *>(run.page());
+            shownAtSnapshot = !dashboard ? QStringLiteral("another page")
+                              : dashboard->loadingView() ? QStringLiteral("loading")
+                              : dashboard->errorView()   ? QStringLiteral("failure")
+                                                         : QStringLiteral("dashboard");
+            return std::nullopt;
+        });
+        QVERIFY(offlineSignIn(run, QStringLiteral("demo@velmoraevents.com"), QStringLiteral("VelmoraDemo2024")));
+        QVERIFY(run.waitFor(QStringLiteral("/dashboard")));
+
+        VELMORA_TRY_VERIFY(run.container().read(offlineCopyProvider).savedAt.has_value());
+        QCOMPARE(machine.backend->count("GET", QStringLiteral("/offline/snapshot")), 1);
+        QCOMPARE(shownAtSnapshot, std::optional<QString>(dashboardFails ? "failure" : "dashboard"));
+        QVERIFY(machine.backend->count("GET", QStringLiteral("/dashboard")) >= 1);
     }
 
     // Pages never opened online, with the demo unplugged right after the member's snapshot came:

@@ -10,6 +10,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 using namespace velmora;
 using namespace velmora::test;
 
@@ -27,11 +29,14 @@ private:
     std::unique_ptr<Demo> m_demo;
     std::shared_ptr<OrganizationContext> m_context;
     std::shared_ptr<DashboardRepositoryImpl> m_repository;
+    // The demo's clock, which a test may move.
+    std::shared_ptr<QDateTime> m_now;
 
     void signInAs(const QString &email)
     {
+        m_now = std::make_shared<QDateTime>(dashboardMorning);
         auto backend = std::make_shared<demo::DemoBackend>(demo::DemoBackend::Options{
-            .today = QDate(2026, 3, 10), .now = [] { return dashboardMorning; }});
+            .today = QDate(2026, 3, 10), .now = [now = m_now] { return *now; }});
         m_demo = std::make_unique<Demo>(backend, std::make_shared<TestPipeline>(backend));
         QVERIFY(m_demo->signInAs(email).isOk());
         m_context = std::make_shared<OrganizationContext>();
@@ -136,6 +141,77 @@ private Q_SLOTS:
         for (const DueItem &due : dashboard.finance->overdue)
             QCOMPARE(due.installment.status, InstallmentStatus::overdue);
         QCOMPARE(qint64(dashboard.finance->overdue.size()), qMin<qint64>(5, totalOf("/payments/dues", {{"status", "3"}})));
+    }
+
+    // The server keeps each dashboard it answered, yet a write, or the clock bringing a hold
+    // within its last two days, gives the new figures at the next read.
+    void keptFiguresFollowWritesAndTheClock_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("a confirmed booking put back on hold") << "write";
+        QTest::newRow("a hold comes within two days") << "clock";
+    }
+    void keptFiguresFollowWritesAndTheClock()
+    {
+        QFETCH(QString, change);
+        signInAs(QStringLiteral("demo@velmoraevents.com"));
+        const Dashboard before = valueOf(m_repository->dashboard(std::nullopt, std::nullopt));
+        QCOMPARE(valueOf(m_repository->dashboard(std::nullopt, std::nullopt)).sales->holdCount, before.sales->holdCount);
+        QString changed;
+        demo::DemoStore &store = m_demo->backend->store();
+        if (change == "write") {
+            store.change(QStringLiteral("bookings"), [&changed](QList<QJsonObject> &bookings) {
+                for (QJsonObject &booking : bookings) {
+                    if (booking.value("status").toInt() == 2) {
+                        booking.insert("status", 0);
+                        changed = booking.value("id").toString();
+                        return;
+                    }
+                }
+            });
+            QVERIFY(!changed.isEmpty());
+            const Dashboard after = valueOf(m_repository->dashboard(std::nullopt, std::nullopt));
+            QCOMPARE(after.sales->holdCount, before.sales->holdCount + 1);
+            QCOMPARE(after.sales->holdCount, totalOf("/bookings", {{"status", "0"}}));
+            return;
+        }
+        // The first hold that lapses after the two days, and the clock a minute into its last two.
+        QDateTime lapses;
+        for (const QJsonObject &booking : store.readCollection(QStringLiteral("bookings"))) {
+            const QDateTime at = QDateTime::fromString(booking.value("hold_expires_at").toString(), Qt::ISODate);
+            if (booking.value("status").toInt() == 0 && at.isValid() && at > dashboardMorning.addDays(2)
+                && (!lapses.isValid() || at < lapses)) {
+                lapses = at;
+                changed = booking.value("id").toString();
+            }
+        }
+        QVERIFY(lapses.isValid());
+        for (const BookingSummary &hold : before.sales->expiringHolds)
+            QVERIFY(hold.id != changed);
+        *m_now = lapses.addDays(-2).addSecs(60);
+        const Dashboard after = valueOf(m_repository->dashboard(std::nullopt, std::nullopt));
+        QStringList soon;
+        for (const BookingSummary &hold : after.sales->expiringHolds)
+            soon << hold.id;
+        // What the holds list says at the new time: the five that lapse first within two days.
+        QList<std::pair<QDateTime, QString>> lapsing;
+        for (int page = 1; page <= 50; ++page) {
+            const auto read = settle(guard(m_demo->net->api().get("/bookings", {{"status", "0"}, {"page", page}, {"per_page", 100}})));
+            QVERIFY(read.ok() && read.value->isOk());
+            for (const QJsonValue &row : read.value->value().data().toObject().value("bookings").toArray()) {
+                const QDateTime at = QDateTime::fromString(row.toObject().value("hold_expires_at").toString(), Qt::ISODate);
+                if (at.isValid() && at > *m_now && at <= m_now->addDays(2))
+                    lapsing.append({at, row.toObject().value("id").toString()});
+            }
+            if (page >= read.value->value().meta().value_or(QJsonObject()).value("total_pages").toInt())
+                break;
+        }
+        std::stable_sort(lapsing.begin(), lapsing.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        QStringList expected;
+        for (qsizetype i = 0; i < qMin<qsizetype>(5, lapsing.size()); ++i)
+            expected << lapsing.at(i).second;
+        QVERIFY(std::any_of(lapsing.cbegin(), lapsing.cend(), [&changed](const auto &hold) { return hold.second == changed; }));
+        QCOMPARE(soon, expected);
     }
 
     // The finance overview follows the finance venue and is this month's report.

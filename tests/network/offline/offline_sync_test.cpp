@@ -338,6 +338,54 @@ private Q_SLOTS:
         QCOMPARE(world.clock->waiting(), QList<double>{1800.0});
     }
 
+    // The first pass may wait (for the member's first page): the owner checks run at once, so
+    // another member's stored copy is gone before anything is asked, and the snapshot is asked only
+    // when the wait ends. A sign-out meanwhile ends the start without a pass; a wait whose giver
+    // went away still lets the pass come.
+    void firstPassWaits_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("the wait ends") << "opened" << true;
+        QTest::newRow("signed out while waiting") << "signed out" << false;
+        QTest::newRow("nobody ends the wait") << "abandoned" << true;
+    }
+    void firstPassWaits()
+    {
+        QFETCH(QString, ending);
+        QFETCH(bool, passes);
+        SyncWorld world;
+        OfflineCopy earlier;
+        earlier.snapshot = snapshotNamed("earlier");
+        earlier.savedAt = world.clock->origin.addDays(-1);
+        earlier.owner = badr;
+        world.store(earlier);
+        world.transport->reply("GET", snapshotPath, 200, snapshotBody("A"));
+
+        auto wait = std::make_unique<Completer<Unit>>();
+        const SharedFuture<Result<Unit>> started = shareTask(world.sync->start(amal, {}, wait->future()));
+        QTRY_VERIFY(!QFile::exists(world.file()));
+        QTRY_COMPARE(world.sync->startedFor(), std::optional(amal));
+        QVERIFY(world.sync->copy().isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(world.passes(), 0);
+        QVERIFY(!started.isReady());
+        QVERIFY(world.clock->waiting().isEmpty());
+
+        if (ending == "signed out")
+            QVERIFY(settle(world.sync->wipe()).value->isOk());
+        if (ending == "abandoned")
+            wait.reset();
+        else
+            wait->complete(Unit{});
+        QTRY_VERIFY(started.isReady());
+        QVERIFY(started.valueIfReady()->isOk());
+        QCOMPARE(world.passes(), passes ? 1 : 0);
+        QCOMPARE(nameIn(world.sync->copy()), passes ? QStringLiteral("A") : QString());
+        QCOMPARE(nameIn(world.stored()), passes ? QStringLiteral("A") : QString());
+        QCOMPARE(world.clock->waiting(), passes ? QList<double>{600.0} : QList<double>{});
+    }
+
     // A stored copy is kept only for its owner; anything else is wiped before the first request,
     // so the next member sees none of it (nor its tag).
     void startOverAStoredCopy_data()

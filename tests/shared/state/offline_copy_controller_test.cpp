@@ -4,6 +4,7 @@
 
 #include "features/accounts/providers/auth_providers.h"
 #include "features/offline_copy/providers/offline_copy_providers.h"
+#include "shared/state/first_page.h"
 #include "shared/state/offline_copy_controller.h"
 #include "shared/state/revision.h"
 #include "support/app_world.h"
@@ -71,6 +72,53 @@ private Q_SLOTS:
         watch();
         VELMORA_TRY_COMPARE(m_copy->started.size(), 1);
         QCOMPARE(m_copy->started.constFirst(), offlineDemoOwner);
+    }
+
+    // The start's first pass waits for the member's first page: what the start is given stays
+    // open until the page says it is shown, or the member signs out; a page shown before the
+    // start opens it at once. Each sign-in waits for its own first page.
+    void firstPassWaitsForTheFirstPage_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::newRow("the page is shown") << "shown";
+        QTest::newRow("signed out first") << "signed out";
+        QTest::newRow("shown before the start") << "shown before";
+    }
+    void firstPassWaitsForTheFirstPage()
+    {
+        QFETCH(QString, ending);
+        QVERIFY(m_app->demo->signIn().isOk());
+        if (ending == "shown before") {
+            const ProviderSubscription auth = m_container->listen(authControllerProvider, [](const AuthState &) {});
+            VELMORA_TRY_VERIFY(offlineIsSignedIn(*m_container));
+            m_container->read(firstPageShownProvider.notifier()).shown();
+        }
+        watch();
+        VELMORA_TRY_COMPARE(m_copy->passesAfter.size(), 1);
+        QVERIFY(m_copy->passesAfter.constFirst().has_value());
+        const SharedFuture<Unit> first = *m_copy->passesAfter.constFirst();
+        if (ending != "shown before") {
+            QTest::qWait(50);
+            QVERIFY(!first.isReady());
+        }
+        if (ending == "shown")
+            m_container->read(firstPageShownProvider.notifier()).shown();
+        if (ending != "signed out")
+            QVERIFY(first.isReady());
+        QVERIFY(settle(m_container->read(authControllerProvider.notifier()).signOut()).ok());
+        QVERIFY(first.isReady());
+        QVERIFY(!m_container->read(firstPageShownProvider));
+
+        const auto signedIn = settle(m_container->read(authControllerProvider.notifier())
+                                         .signIn({QStringLiteral("demo@velmoraevents.com"), QStringLiteral("VelmoraDemo2024")}));
+        QVERIFY(signedIn.ok());
+        VELMORA_TRY_COMPARE(m_copy->passesAfter.size(), 2);
+        QVERIFY(m_copy->passesAfter.constLast().has_value());
+        const SharedFuture<Unit> second = *m_copy->passesAfter.constLast();
+        QTest::qWait(50);
+        QVERIFY(!second.isReady());
+        m_container->read(firstPageShownProvider.notifier()).shown();
+        QVERIFY(second.isReady());
     }
 
     // Nobody signed in at start: restoring, then signed out, wipes (the copy of whoever used the

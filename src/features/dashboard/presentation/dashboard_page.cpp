@@ -8,8 +8,10 @@
 #include "kit/design_system/app_message_view.h"
 #include "kit/design_system/app_surfaces.h"
 #include "kit/widgets/async_views.h"
+#include "platform/async/event_loop.h"
 #include "platform/state/clock_provider.h"
 #include "platform/state/view_binding.h"
+#include "shared/state/first_page.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
@@ -166,6 +168,21 @@ void DashboardPage::refreshBlocks()
     m_overviews->setVisible(showOverviews);
     m_empty->setVisible(!showError && !showLoading && !showOverviews);
     m_shortcuts->setModules(dashboardShortcuts(*session));
+    if (!showLoading)
+        tellShown();
+}
+
+void DashboardPage::tellShown()
+{
+    if (m_toldShown)
+        return;
+    m_toldShown = true;
+    // After the repaint this change asked for: the background work waiting for the first page
+    // starts once the member sees it.
+    runAfterCurrentStep(this, [this] {
+        if (ProviderContainer *scope = findContainer(this))
+            scope->read(firstPageShownProvider.notifier()).shown();
+    });
 }
 
 void DashboardPage::retranslate()

@@ -7,6 +7,7 @@
 // (sales, operations, finance), an empty card when nothing else shows, and "Your workspace", the
 // shortcuts to the modules the member may use. The blocks stand 32 apart; a reload keeps the
 // overviews on screen until the new answer replaces them; F5 or a pull past the top reloads.
+// Once its first answer (or failure) is painted, it tells `firstPageShownProvider`.
 
 #include "core/failure.h"
 #include "features/dashboard/domain/dashboard.h"
@@ -53,6 +54,7 @@ private:
     void showDashboard(const AsyncValue<Dashboard> &value);
     void rebuildOverviews();
     void refreshBlocks();
+    void tellShown();
 
     QWidget *m_blocks;
     QVBoxLayout *m_column;
@@ -70,6 +72,7 @@ private:
     AsyncValue<Dashboard> m_state;
     // The dashboard the overviews show now.
     std::optional<Dashboard> m_shown;
+    bool m_toldShown = false;
 };
 
 } // namespace velmora

@@ -22,7 +22,8 @@ OfflineCopyRepositoryImpl::OfflineCopyRepositoryImpl(std::shared_ptr<OfflineSync
     connect(&m_returns, &OfflineReturn::returned, this, &OfflineCopyRepository::returned);
 }
 
-QCoro::Task<Result<Unit>> OfflineCopyRepositoryImpl::start(OfflineCopyOwner owner)
+QCoro::Task<Result<Unit>> OfflineCopyRepositoryImpl::start(OfflineCopyOwner owner,
+                                                           std::optional<SharedFuture<Unit>> passAfter)
 {
     if (m_owner == owner)
         co_return ok();
@@ -33,7 +34,8 @@ QCoro::Task<Result<Unit>> OfflineCopyRepositoryImpl::start(OfflineCopyOwner owne
     };
     // Held here: the synchroniser is shared, and this object may go while the pass runs.
     const std::shared_ptr<OfflineSync> sync = m_sync;
-    QCoro::Task<Result<Unit>> starting = sync->start(OfflineOwner{owner.userId, owner.organizationId}, std::move(belongs));
+    QCoro::Task<Result<Unit>> starting = sync->start(OfflineOwner{owner.userId, owner.organizationId}, std::move(belongs),
+                                                      std::move(passAfter));
     co_return co_await std::move(starting);
 }
 

@@ -22,8 +22,10 @@ public:
 
     // Nothing for the owner already followed. Otherwise that owner becomes the current one (also
     // when the start then fails: the same owner is not started again until a wipe), and the
-    // synchroniser starts for it, keeping a stored copy only when its snapshot is that user's.
-    QCoro::Task<Result<Unit>> start(OfflineCopyOwner owner) override;
+    // synchroniser starts for it, keeping a stored copy only when its snapshot is that user's; its
+    // first pass waits for `passAfter`.
+    QCoro::Task<Result<Unit>> start(OfflineCopyOwner owner,
+                                    std::optional<SharedFuture<Unit>> passAfter = std::nullopt) override;
     // No owner, then the synchroniser's wipe: no copy in use, no timers, no vault.
     QCoro::Task<Result<Unit>> wipe() override;
     OfflineCopyState state() const override;

@@ -2,7 +2,7 @@
 
 namespace velmora {
 
-QCoro::Task<Result<Unit>> NoOfflineCopy::start(OfflineCopyOwner)
+QCoro::Task<Result<Unit>> NoOfflineCopy::start(OfflineCopyOwner, std::optional<SharedFuture<Unit>>)
 {
     co_return ok();
 }

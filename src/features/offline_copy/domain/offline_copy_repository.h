@@ -4,6 +4,7 @@
 // it at sign-out, and watch whether pages are shown from it and since when it is current.
 
 #include "core/result.h"
+#include "platform/async/shared_future.h"
 
 #include <QCoro/QCoroTask>
 #include <QDateTime>
@@ -37,8 +38,10 @@ public:
     ~OfflineCopyRepository() override = default;
 
     // Keeps a copy for `owner`; nothing happens when the copy already follows that owner.
-    // Completes after the first synchronisation pass.
-    virtual QCoro::Task<Result<Unit>> start(OfflineCopyOwner owner) = 0;
+    // Completes after the first synchronisation pass, which waits for `passAfter` when given (the
+    // member's first page shown): a stored copy that is not the owner's still goes at once.
+    virtual QCoro::Task<Result<Unit>> start(OfflineCopyOwner owner,
+                                            std::optional<SharedFuture<Unit>> passAfter = std::nullopt) = 0;
     // Forgets the copy; completes when the stored copy is gone.
     virtual QCoro::Task<Result<Unit>> wipe() = 0;
     // The state now; `changes` announces each change.
@@ -56,7 +59,7 @@ Q_SIGNALS:
 class NoOfflineCopy final : public OfflineCopyRepository {
     Q_OBJECT
 public:
-    QCoro::Task<Result<Unit>> start(OfflineCopyOwner owner) override;
+    QCoro::Task<Result<Unit>> start(OfflineCopyOwner owner, std::optional<SharedFuture<Unit>> passAfter) override;
     QCoro::Task<Result<Unit>> wipe() override;
     OfflineCopyState state() const override { return {}; }
 };
@@ -64,7 +67,11 @@ public:
 class StartOfflineCopy {
 public:
     explicit StartOfflineCopy(std::shared_ptr<OfflineCopyRepository> repository) : m_repository(std::move(repository)) {}
-    QCoro::Task<Result<Unit>> call(OfflineCopyOwner owner) const { return m_repository->start(std::move(owner)); }
+    QCoro::Task<Result<Unit>> call(OfflineCopyOwner owner,
+                                   std::optional<SharedFuture<Unit>> passAfter = std::nullopt) const
+    {
+        return m_repository->start(std::move(owner), std::move(passAfter));
+    }
 
 private:
     std::shared_ptr<OfflineCopyRepository> m_repository;

@@ -54,12 +54,14 @@ DEMO_LAYERS = {"core", "platform", "network"}
 DEMO_I18N = "i18n/localization/"
 # Includes of app/ from outside it that are part of the design: (folder of the including file,
 # included file or folder). The GUI fixture stands on the program's own binding table, and the
-# page-scale benchmark times the program's own pages.
+# page-scale and page-switch benchmarks time the program's own pages.
 APP_INCLUDES = [
     ("tests/app/", "src/app/"),                          # the tests of app/ itself
     ("tests/", "src/app/di/app_bindings.h"),             # the fixture's bindings (tests/support/app_world.h)
     ("benchmarks/", "src/app/di/app_bindings.h"),
     ("benchmarks/page_scale/", "src/app/velmora_events_app.h"),
+    ("benchmarks/page_switch/", "src/app/velmora_events_app.h"),
+    ("benchmarks/page_switch/", "src/app/di/composition_root.h"),
 ]
 
 # C++ files by how their names end; a fixture kept as text (".cpp.txt") is not one.

@@ -31,6 +31,7 @@
 #include "app/di/app_bindings.h"
 #include "app/velmora_events_app.h"
 #include "benchmarks/support/demo_scale.h"
+#include "benchmarks/support/frame_watch.h"
 #include "core/storage.h"
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_collections.h"
@@ -141,68 +142,7 @@ void multiplyVenues(demo::DemoStore &store, int scale)
 
 double msSince(qint64 startNs, qint64 endNs) { return double(endNs - startNs) / 1e6; }
 
-// Knows when a window's frames are painted: a top-level widget paints its widgets and flushes them
-// while it handles an update request (or its window an expose). The watch hands that event on
-// itself, so it knows the moment the frame is done, and then asks `afterFrame` what to do.
-class FrameWatch final : public QObject {
-public:
-    FrameWatch() { m_clock.start(); }
-
-    qint64 now() const { return m_clock.nsecsElapsed(); }
-
-    // Runs the event loop until a frame of `window` ends with `done()` true (asked after every frame
-    // of that window); gives the moment that frame ended, or -1 after `timeoutMs` without one.
-    qint64 untilFrame(QWidget *window, const std::function<bool()> &done, int timeoutMs)
-    {
-        QEventLoop loop;
-        qint64 at = -1;
-        m_window = window;
-        m_afterFrame = [&] {
-            if (at < 0 && done()) {
-                at = now();
-                loop.quit();
-            }
-        };
-        QTimer timeout;
-        timeout.setSingleShot(true);
-        QObject::connect(&timeout, &QTimer::timeout, &loop, &QEventLoop::quit);
-        timeout.start(timeoutMs);
-        loop.exec();
-        m_afterFrame = nullptr;
-        m_window = nullptr;
-        return at;
-    }
-
-    // Lets whatever is queued run for `ms` (between timed visits: deletions, late answers).
-    static void idle(int ms)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (!m_window || m_handing)
-            return false;
-        const bool ofWindow = watched == m_window || watched == static_cast<QObject *>(m_window->windowHandle());
-        if (!ofWindow || (event->type() != QEvent::UpdateRequest && event->type() != QEvent::Expose))
-            return false;
-        m_handing = true;
-        QCoreApplication::sendEvent(watched, event);
-        m_handing = false;
-        if (m_afterFrame)
-            m_afterFrame();
-        return true;
-    }
-
-private:
-    QElapsedTimer m_clock;
-    QWidget *m_window = nullptr;
-    std::function<void()> m_afterFrame;
-    bool m_handing = false;
-};
+using bench::FrameWatch;
 
 FrameWatch *frames = nullptr;
 

@@ -228,6 +228,10 @@ protected:
 // forced (its end came up) is not the person's: when the content grows back, so does the scroll
 // (a reload that rebuilds the views keeps the page where it was). Views that follow the scroll
 // themselves (a detail layout's side column kept in view) are never the anchor.
+//
+// It follows the application's presses and moves only while its page is shown: every event of
+// the program passes the application's filters, and the pages built and left on the way (a page
+// the router has not deleted yet, a page kept hidden) are not pressed and do not move on screen.
 class PageScrollAnchor final : public QObject {
 public:
     PageScrollAnchor(QScrollArea *area, QWidget *column) : QObject(area), m_area(area), m_column(column)
@@ -235,14 +239,20 @@ public:
         QScrollBar *bar = area->verticalScrollBar();
         connect(bar, &QScrollBar::rangeChanged, this, &PageScrollAnchor::keep);
         connect(bar, &QScrollBar::valueChanged, this, &PageScrollAnchor::scrolled);
-        // Presses and moves anywhere: the anchor is whatever the person pressed on this page, and
-        // a move of it or of any view between it and the column moves it on screen.
-        qApp->installEventFilter(this);
+        area->installEventFilter(this);
+        listen(area->isVisible());
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const QEvent::Type type = event->type();
+        if (watched == m_area && (type == QEvent::Show || type == QEvent::Hide)) {
+            // Presses and moves anywhere while shown: the anchor is whatever the person pressed
+            // on this page, and a move of it or of any view between it and the column moves it on
+            // screen.
+            listen(type == QEvent::Show);
+            return false;
+        }
         if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched->isWidgetType()) {
             auto *pressed = static_cast<QWidget *>(watched);
             // A press the pressed control left goes on to its parents: the first one counts.
@@ -260,6 +270,17 @@ public:
     }
 
 private:
+    void listen(bool shown)
+    {
+        if (shown == m_listening)
+            return;
+        m_listening = shown;
+        if (shown)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
+
     int topOf(const QWidget *w) const { return w->mapTo(m_column, QPoint(0, 0)).y(); }
 
     bool usable(const QWidget *w) const
@@ -317,10 +338,12 @@ private:
         // The person's scroll, or a view brought into view: the anchor is taken afresh.
         m_want = value;
         QWidget *next = m_anchor && inView(m_anchor) ? m_anchor.data() : nullptr;
-        QWidget *view = m_area->viewport();
-        const QPoint pointer = view->mapFromGlobal(QCursor::pos());
-        if (!next && view->rect().contains(pointer)) {
-            QWidget *under = m_column->childAt(m_column->mapFrom(view, pointer));
+        if (!next) {
+            // Where the pointer is is asked only when the anchor left the view.
+            QWidget *view = m_area->viewport();
+            const QPoint pointer = view->mapFromGlobal(QCursor::pos());
+            QWidget *under =
+                view->rect().contains(pointer) ? m_column->childAt(m_column->mapFrom(view, pointer)) : nullptr;
             if (under && inView(under))
                 next = under;
         }
@@ -336,6 +359,7 @@ private:
     int m_want = 0;   // the scroll the page should have
     int m_inView = 0; // the anchor's top in the view
     bool m_keeping = false;
+    bool m_listening = false;
 };
 } // namespace
 

@@ -9,6 +9,7 @@
 
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QLayout>
 #include <QVBoxLayout>
 
 namespace velmora {
@@ -39,6 +40,43 @@ QWidget *padded(QWidget *view, int inset)
     layout->setContentsMargins(inset, inset, inset, inset);
     layout->addWidget(view);
     return box;
+}
+
+namespace {
+// Runs the layout of a part shown before its parent once the part is given its place: when it is
+// shown, or resized by its parent's layout (a page painted without being shown, into a picture).
+class PartLayoutOnPlace final : public QObject {
+public:
+    explicit PartLayoutOnPlace(QWidget *view) : QObject(view) { view->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show && event->type() != QEvent::Resize)
+            return false;
+        auto *view = static_cast<QWidget *>(watched);
+        view->removeEventFilter(this);
+        if (QLayout *layout = view->layout())
+            layout->activate();
+        deleteLater();
+        return false;
+    }
+};
+} // namespace
+
+void showPart(QWidget *view, bool shown)
+{
+    QLayout *layout = view->layout();
+    QWidget *parent = view->parentWidget();
+    if (!shown || !view->isHidden() || !layout || !layout->isEnabled() || !parent || parent->isVisible()) {
+        view->setVisible(shown);
+        return;
+    }
+    layout->setEnabled(false);
+    view->setVisible(true);
+    layout->setEnabled(true);
+    if (!view->findChild<PartLayoutOnPlace *>(QString(), Qt::FindDirectChildrenOnly))
+        new PartLayoutOnPlace(view);
 }
 
 // --- AsyncErrorView ----------------------------------------------------------------------------
@@ -174,7 +212,7 @@ void AsyncView::showOnly(Shown shown)
     // Hidden views take no room in the layout, so the view is as tall as what it shows.
     m_loadingBox->setVisible(shown == Shown::loading);
     m_error->setVisible(shown == Shown::error);
-    m_content->setVisible(shown == Shown::content);
+    showPart(m_content, shown == Shown::content);
 }
 
 // --- AsyncDropdownField ------------------------------------------------------------------------

@@ -71,6 +71,12 @@ protected:
 // `view` with `inset` of space on every side.
 QWidget *padded(QWidget *view, int inset);
 
+// Shows or hides `view`, a part of a loading view or list that changes what it shows. Shown while
+// its parent is not (a page being built answers from data at hand before it is placed), its layout
+// is not run now: Qt would lay out every row at the size the view has before the page is placed,
+// and again at the page's width when it is shown. It is laid out when it is shown, at that width.
+void showPart(QWidget *view, bool shown);
+
 // A failure to load, with a retry: "Couldn't load this", the failure's sentence, the cloud-off
 // icon for a network failure (the error-outline icon otherwise) and "Try again".
 class AsyncErrorView : public AppErrorView {

@@ -1,4 +1,5 @@
 #include "kit/widgets/paged_sliver_list.h"
+#include "kit/widgets/async_views.h"
 
 #include "platform/async/event_loop.h"
 #include "kit/design_system/app_colors.h"
@@ -331,7 +332,7 @@ void PagedListView::showOnly(Shown shown)
     m_loadingBox->setVisible(shown == Shown::loading);
     m_error->setVisible(shown == Shown::error);
     m_empty->setVisible(shown == Shown::empty);
-    m_rows->setVisible(shown == Shown::items);
+    showPart(m_rows, shown == Shown::items);
     if (m_trailing)
         m_trailing->setVisible(shown == Shown::items);
 }

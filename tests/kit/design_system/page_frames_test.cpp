@@ -262,22 +262,27 @@ private Q_SLOTS:
 
     // What changes above the control last pressed keeps it where it stood on screen: a view that
     // appears, grows, shrinks or goes above it scrolls the page by as much; a change below it
-    // moves nothing.
+    // moves nothing. A page hidden and shown again (the page follows presses only while shown)
+    // does the same.
     void aChangeAboveThePressedControlKeepsItInPlace_data()
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<int>("scrollBy");
+        QTest::addColumn<bool>("shownAgain");
         // Each piece of the page stands 16 below the one before it.
-        QTest::newRow("a view appears above") << "appear" << 240 + 16;
-        QTest::newRow("a view above grows") << "grow" << 150;
-        QTest::newRow("a view above shrinks") << "shrink" << -100;
-        QTest::newRow("a view above goes") << "go" << -(200 + 16);
-        QTest::newRow("a view below grows") << "below" << 0;
+        QTest::newRow("a view appears above") << "appear" << 240 + 16 << false;
+        QTest::newRow("a view above grows") << "grow" << 150 << false;
+        QTest::newRow("a view above shrinks") << "shrink" << -100 << false;
+        QTest::newRow("a view above goes") << "go" << -(200 + 16) << false;
+        QTest::newRow("a view below grows") << "below" << 0 << false;
+        QTest::newRow("a view above grows, the page shown again") << "grow" << 150 << true;
+        QTest::newRow("a view above goes, the page shown again") << "go" << -(200 + 16) << true;
     }
     void aChangeAboveThePressedControlKeepsItInPlace()
     {
         QFETCH(QString, change);
         QFETCH(int, scrollBy);
+        QFETCH(bool, shownAgain);
         auto window = makeWindow(800, 600);
         AppPage *page = pageIn(window.get());
         auto *above = block(200);
@@ -295,6 +300,11 @@ private Q_SLOTS:
         page->addContent(below);
         page->addContent(block(900));
         settle();
+        if (shownAgain) {
+            page->hide();
+            settle();
+            page->show();
+        }
         QScrollBar *bar = page->scrollArea()->verticalScrollBar();
         bar->setValue(500);
         settle();

@@ -321,6 +321,41 @@ private Q_SLOTS:
         QCOMPARE(list->itemView(1)->geometry().left(), list->itemView(0)->geometry().left());
     }
 
+    // Rows that come while the list's window is not shown yet (a page being built answers from data
+    // at hand) are placed at the width the window has once it is shown, or painted without being
+    // shown: three tiles 16 apart on the first row, the fourth under the first.
+    void rowsShownBeforeTheirWindowArePlacedAtItsWidth_data()
+    {
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the window shown") << true;
+        QTest::newRow("the window painted without being shown") << false;
+    }
+    void rowsShownBeforeTheirWindowArePlacedAtItsWidth()
+    {
+        QFETCH(bool, shown);
+        auto window = std::make_unique<QWidget>();
+        window->resize(1000, 800);
+        auto *list = listAtTheTop(window.get(), PagedListStyle::tiles);
+        list->showState(AsyncValue<PagedState<QString>>::data(stateOf(5, false)));
+        if (shown) {
+            window->show();
+            QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        } else {
+            QVERIFY(!window->grab().isNull());
+        }
+        QCOMPARE(list->columns(), 3);
+        const QRect a = list->itemView(0)->geometry();
+        const QRect b = list->itemView(1)->geometry();
+        const QRect c = list->itemView(2)->geometry();
+        const QRect d = list->itemView(3)->geometry();
+        QCOMPARE(b.left() - a.right() - 1, 16);
+        QCOMPARE(c.left() - b.right() - 1, 16);
+        QVERIFY(c.right() < list->width());
+        QVERIFY(a.width() > 250);
+        QCOMPARE(d.left(), a.left());
+        QCOMPARE(d.top() - a.bottom() - 1, 16);
+    }
+
     void groupedClosesAfterTheLastPage()
     {
         PagedSliverList<QString> list(PagedListStyle::grouped, nullptr);

@@ -1,5 +1,5 @@
-// Ends one pass over app_texts.def: every text macro is undefined again. Included, without an
-// include guard, after each pass (see app_localizations.h).
+// Ends one pass over a text definition file: every text macro is undefined again. Included,
+// without an include guard, after each pass (see the generated <area>_texts.cpp).
 
 #undef VELMORA_TEXT
 #undef VELMORA_TEXT1

@@ -1,6 +1,6 @@
 #include "shared/legal_links/legal_links.h"
 
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/shared_views_texts.h"
 #include "platform/state/view_binding.h"
 #include "kit/config/app_config.h"
 #include "kit/design_system/app_button.h"
@@ -13,7 +13,7 @@ namespace velmora {
 
 namespace {
 
-QString labelOf(const AppLocalizations &texts, LegalPage page)
+QString labelOf(const SharedViewsTexts &texts, LegalPage page)
 {
     switch (page) {
     case LegalPage::terms: return texts.legalTerms();
@@ -55,7 +55,7 @@ void LegalLinks::showPages(const LegalPages &addresses)
 
 void LegalLinks::retranslate()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const SharedViewsTexts &texts = SharedViewsTexts::of(this);
     for (int i = 0; i < m_buttons.size(); ++i)
         m_buttons[i]->setLabel(labelOf(texts, m_shown[i]));
 }

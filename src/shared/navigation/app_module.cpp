@@ -1,6 +1,6 @@
 #include "shared/navigation/app_module.h"
 
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/modules_texts.h"
 
 namespace velmora {
 namespace {
@@ -45,7 +45,7 @@ const QList<NavSection> &allNavSections()
     return sections;
 }
 
-QString navSectionTitle(NavSection section, const AppLocalizations &texts)
+QString navSectionTitle(NavSection section, const ModulesTexts &texts)
 {
     switch (section) {
     case NavSection::overview: return texts.navSectionOverview();
@@ -63,7 +63,7 @@ PermissionKey AppModule::permission() const { return rowOf(*this).permission; }
 
 std::optional<NavSection> AppModule::navSection() const { return rowOf(*this).section; }
 
-QString AppModule::label(const AppLocalizations &texts) const
+QString AppModule::label(const ModulesTexts &texts) const
 {
     switch (m_value) {
     case dashboard: return texts.moduleDashboard();

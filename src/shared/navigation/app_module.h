@@ -24,7 +24,7 @@
 
 namespace velmora {
 
-class AppLocalizations;
+class ModulesTexts;
 
 // The groups of the sidebar, in this order.
 enum class NavSection { overview, sales, venue, operations, finance };
@@ -32,7 +32,7 @@ enum class NavSection { overview, sales, venue, operations, finance };
 // Every section, in order.
 const QList<NavSection> &allNavSections();
 // The section's title in the language of `texts`.
-QString navSectionTitle(NavSection section, const AppLocalizations &texts);
+QString navSectionTitle(NavSection section, const ModulesTexts &texts);
 
 // What module access reads of a session.
 struct ModuleAccess {
@@ -92,7 +92,7 @@ public:
     // The sidebar group; settings has none (it stands at the sidebar's foot).
     std::optional<NavSection> navSection() const;
     // The label in the language of `texts`.
-    QString label(const AppLocalizations &texts) const;
+    QString label(const ModulesTexts &texts) const;
 
     // Whether the session may open the module: one open to all members needs an organization;
     // every other needs its permission.

@@ -1,6 +1,6 @@
 #include "shared/widgets/count_badge.h"
 
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/parameterised_texts.h"
 #include "kit/design_system/app_typography.h"
 #include "i18n/localization/app_formatters.h"
 
@@ -70,12 +70,12 @@ void CountBadge::changeEvent(QEvent *event)
     }
 }
 
-QString navCountLabel(const AppLocalizations &texts, const AppFormatters &formatters, const QString &label, int count)
+QString navCountLabel(const ParameterisedTexts &texts, const AppFormatters &formatters, const QString &label, int count)
 {
     return texts.navWaitingCount(label, count, formatters.number(count));
 }
 
-QString unreadNotificationsText(const AppLocalizations &texts, const AppFormatters &formatters, int count)
+QString unreadNotificationsText(const ParameterisedTexts &texts, const AppFormatters &formatters, int count)
 {
     return texts.notificationsUnread(count, formatters.number(count));
 }

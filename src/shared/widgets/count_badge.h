@@ -11,7 +11,7 @@
 namespace velmora {
 
 class AppFormatters;
-class AppLocalizations;
+class ParameterisedTexts;
 
 // A red (0xFFCF2C2C) pill holding a count written by `AppFormatters::number` in white; shown only
 // while the count is above 0. Not announced by itself: the view it sits on says the count.
@@ -47,8 +47,8 @@ int shownCount(const AsyncCount &count)
 }
 
 // "Requests, 2 waiting" ("طلبات الحجز، طلبان بانتظار الرد").
-QString navCountLabel(const AppLocalizations &texts, const AppFormatters &formatters, const QString &label, int count);
+QString navCountLabel(const ParameterisedTexts &texts, const AppFormatters &formatters, const QString &label, int count);
 // "2 unread" ("إشعاران غير مقروءين").
-QString unreadNotificationsText(const AppLocalizations &texts, const AppFormatters &formatters, int count);
+QString unreadNotificationsText(const ParameterisedTexts &texts, const AppFormatters &formatters, int count);
 
 } // namespace velmora

@@ -1,7 +1,7 @@
 #include "shared/widgets/documents.h"
 
 #include "documents/document_providers.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/shared_views_texts.h"
 #include "platform/state/view_binding.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
@@ -51,7 +51,7 @@ QString shareFailureText(const QWidget *view, const std::exception_ptr &error)
     } catch (const FailureError &failure) {
         return FailureText::failureMessage(VelmoraKitLocalizations::of(view), failure.failure());
     } catch (...) {
-        return AppLocalizations::of(view).documentShareFailed();
+        return SharedViewsTexts::of(view).documentShareFailed();
     }
 }
 

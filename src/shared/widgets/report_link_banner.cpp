@@ -1,6 +1,6 @@
 #include "shared/widgets/report_link_banner.h"
 
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/shared_views_texts.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_icon.h"
@@ -30,7 +30,7 @@ ReportLinkBanner::ReportLinkBanner(const QString &text, std::function<void()> on
         if (onShowAll)
             onShowAll();
     });
-    m_showAll->setLabel(AppLocalizations::of(this).reportShowAll());
+    m_showAll->setLabel(SharedViewsTexts::of(this).reportShowAll());
     placeInset();
     arrange();
 }
@@ -67,7 +67,7 @@ void ReportLinkBanner::changeEvent(QEvent *event)
     AppCard::changeEvent(event);
     switch (event->type()) {
     case QEvent::LanguageChange:
-        m_showAll->setLabel(AppLocalizations::of(this).reportShowAll());
+        m_showAll->setLabel(SharedViewsTexts::of(this).reportShowAll());
         break;
     case QEvent::LayoutDirectionChange:
         placeInset();

@@ -1,7 +1,7 @@
 #include "shared/widgets/venue_switcher.h"
 
 #include "shared/state/venue_scope.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/shared_views_texts.h"
 #include "platform/state/view_binding.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_dropdown_field.h"
@@ -69,7 +69,7 @@ void VenueSwitcherButton::changeEvent(QEvent *event)
 
 void VenueSwitcherButton::retranslate()
 {
-    setToolTip(AppLocalizations::of(this).switchVenue());
+    setToolTip(SharedViewsTexts::of(this).switchVenue());
 }
 
 // ---- VenueSwitcher ---------------------------------------------------------------------------

@@ -16,7 +16,7 @@
 #include "features/payroll/presentation/widgets/payslip_forms.h"
 #include "features/payroll/presentation/widgets/payslip_views.h"
 #include "features/payroll/providers/payroll_providers.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/payslip_page_texts.h"
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_badge.h"
@@ -470,7 +470,7 @@ private Q_SLOTS:
         m_router->go(Routes::payslip(draft.id));
         PayslipPage *slip = shownPage();
         QVERIFY(slip);
-        const AppLocalizations &texts = AppLocalizations::of(slip);
+        const PayslipPageTexts &texts = PayslipPageTexts::of(slip);
         QCOMPARE(slip->shownActions(), (QStringList{"Approve", "Share PDF", "Edit note", "Cancel pay slip"}));
         QVERIFY(slip->statusBadge()->liveBadge());
         QVERIFY(!writePicture(m_window->grab().toImage(), QStringLiteral("payroll"), QStringLiteral("payslip-draft-en"))

@@ -6,7 +6,7 @@
 #include "features/staff/presentation/widgets/staff_access_sheets.h"
 #include "features/staff/presentation/widgets/staff_schedule.h"
 #include "features/staff/providers/staff_providers.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/staff_texts.h"
 #include "i18n/localization/app_formatters.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_date_field.h"
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QFETCH(QString, dayEmpty);
         QFETCH(QString, checkFields);
         open(language);
-        const AppLocalizations &texts = AppLocalizations::of(m_page);
+        const StaffTexts &texts = StaffTexts::of(m_page);
         const WorkSchedule loaded = scheduleOf(omar);
         QVERIFY(loaded.set);
         QCOMPARE(loaded.on(1), (DailyTimeRange{LocalTime(14, 0), LocalTime(1, 0)}));
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QFETCH(QString, checkFields);
         QFETCH(QString, invalidRange);
         open(language);
-        const AppLocalizations &texts = AppLocalizations::of(m_page);
+        const StaffTexts &texts = StaffTexts::of(m_page);
         const AppFormatters &formatters = AppFormatters::of(m_page);
         const QDate today = m_container->read(clockProvider)->today();
         const qsizetype before = timeOffOf(omar).size();
@@ -338,7 +338,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, language);
         open(language);
-        const AppLocalizations &texts = AppLocalizations::of(m_window.get());
+        const StaffTexts &texts = StaffTexts::of(m_window.get());
         StaffMember rania;
         rania.id = QStringLiteral("stf-palace-rania");
         rania.details.firstName = QStringLiteral("Rania");
@@ -398,7 +398,7 @@ private Q_SLOTS:
     void aRefusedRemovalKeepsTheSheet()
     {
         open(QStringLiteral("en"));
-        const AppLocalizations &texts = AppLocalizations::of(m_page);
+        const StaffTexts &texts = StaffTexts::of(m_page);
         const QDate today = m_container->read(clockProvider)->today();
         const TimeOff gone{QStringLiteral("tof-gone"), omar, TimeOffType::sick, {}, today, today, {}, {}};
         fireAndForget(showTimeOffForm(m_page, omar, gone), "the time-off sheet");

@@ -5,8 +5,14 @@ using namespace velmora;
 
 namespace {
 
-const AppLocalizations &english() { return lookupAppLocalizations(QLocale(QStringLiteral("en"))); }
-const AppLocalizations &arabic() { return lookupAppLocalizations(QLocale(QStringLiteral("ar"))); }
+const AppLocalizations &english()
+{
+    return lookupAppLocalizations(QLocale(QStringLiteral("en")));
+}
+const AppLocalizations &arabic()
+{
+    return lookupAppLocalizations(QLocale(QStringLiteral("ar")));
+}
 
 // The count as the Arabic number formatter writes it.
 QString arabicDigits(qint64 count)
@@ -74,8 +80,10 @@ private Q_SLOTS:
     void arabicFewAndManyOfOneText()
     {
         QCOMPARE(arabic().requestsWaiting(5, arabicDigits(5)), arabicDigits(5) + QStringLiteral(" طلبات بانتظار ردك"));
-        QCOMPARE(arabic().requestsWaiting(25, arabicDigits(25)), arabicDigits(25) + QStringLiteral(" طلبًا بانتظار ردك"));
-        QCOMPARE(arabic().requestsWaiting(200, arabicDigits(200)), arabicDigits(200) + QStringLiteral(" طلب بانتظار ردك"));
+        QCOMPARE(arabic().requestsWaiting(25, arabicDigits(25)),
+                 arabicDigits(25) + QStringLiteral(" طلبًا بانتظار ردك"));
+        QCOMPARE(arabic().requestsWaiting(200, arabicDigits(200)),
+                 arabicDigits(200) + QStringLiteral(" طلب بانتظار ردك"));
     }
 
     void englishForms_data()
@@ -83,11 +91,16 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("count");
         QTest::addColumn<QString>("halls");
         QTest::addColumn<QString>("minutes");
-        QTest::newRow("0 with a zero form and without") << qint64(0) << "No halls" << "0 minutes";
-        QTest::newRow("1") << qint64(1) << "1 hall" << "1 minute";
-        QTest::newRow("2") << qint64(2) << "2 halls" << "2 minutes";
-        QTest::newRow("21") << qint64(21) << "21 halls" << "21 minutes";
-        QTest::newRow("1,000") << qint64(1000) << "1,000 halls" << "1,000 minutes";
+        QTest::newRow("0 with a zero form and without") << qint64(0) << "No halls"
+                                                        << "0 minutes";
+        QTest::newRow("1") << qint64(1) << "1 hall"
+                           << "1 minute";
+        QTest::newRow("2") << qint64(2) << "2 halls"
+                           << "2 minutes";
+        QTest::newRow("21") << qint64(21) << "21 halls"
+                            << "21 minutes";
+        QTest::newRow("1,000") << qint64(1000) << "1,000 halls"
+                               << "1,000 minutes";
     }
     void englishForms()
     {
@@ -138,21 +151,23 @@ private Q_SLOTS:
     // letters and Arabic with them, and the same places for its values in every form.
     void everyPluralTextInBothLanguages()
     {
-        for (int i = 0; i < appPluralCount; ++i) {
-            const PluralTextForms &en = english().pluralForms(AppPlural(i));
-            const PluralTextForms &ar = arabic().pluralForms(AppPlural(i));
-            QVERIFY(en.complete() && ar.complete());
-            const QString other = QString::fromUtf16(en.other);
-            QVERIFY2(other.contains(QLatin1String("%n")), qPrintable(other));
-            QVERIFY2(QString::fromUtf16(ar.other).contains(QLatin1String("%n")), qPrintable(other));
-            const bool value = other.contains(QLatin1String("%1"));
-            for (const QString &form : formsOf(en)) {
-                QVERIFY2(!hasArabicLetter(form), qPrintable(form));
-                QCOMPARE(form.contains(QLatin1String("%1")), value);
-            }
-            for (const QString &form : formsOf(ar)) {
-                QVERIFY2(hasArabicLetter(form), qPrintable(other));
-                QCOMPARE(form.contains(QLatin1String("%1")), value);
+        for (const AppTextArea &area : appTextAreas) {
+            for (int i = 0; i < area.pluralCount; ++i) {
+                const PluralTextForms &en = area.pluralAt(i, false);
+                const PluralTextForms &ar = area.pluralAt(i, true);
+                QVERIFY(en.complete() && ar.complete());
+                const QString other = QString::fromUtf16(en.other);
+                QVERIFY2(other.contains(QLatin1String("%n")), qPrintable(other));
+                QVERIFY2(QString::fromUtf16(ar.other).contains(QLatin1String("%n")), qPrintable(other));
+                const bool value = other.contains(QLatin1String("%1"));
+                for (const QString &form : formsOf(en)) {
+                    QVERIFY2(!hasArabicLetter(form), qPrintable(form));
+                    QCOMPARE(form.contains(QLatin1String("%1")), value);
+                }
+                for (const QString &form : formsOf(ar)) {
+                    QVERIFY2(hasArabicLetter(form), qPrintable(other));
+                    QCOMPARE(form.contains(QLatin1String("%1")), value);
+                }
             }
         }
     }

@@ -4,7 +4,7 @@
 #include "features/accounts/presentation/widgets/auth_form_parts.h"
 #include "features/accounts/presentation/widgets/auth_layout.h"
 #include "features/accounts/presentation/widgets/password_change_fields.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/accounts_texts.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/state/view_binding.h"
 #include "kit/design_system/app_button.h"
@@ -75,7 +75,7 @@ void ChangePasswordPage::change()
 void ChangePasswordPage::retranslate()
 {
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    m_layout->setTitle(AppLocalizations::of(this).authChooseOwnPassword());
+    m_layout->setTitle(AccountsTexts::of(this).authChooseOwnPassword());
     m_layout->setSubtitle(kit.temporaryPassword());
     m_change->setLabel(kit.changePassword());
     m_signOut->setLabel(kit.signOut());

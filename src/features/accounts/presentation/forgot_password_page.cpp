@@ -10,7 +10,7 @@
 #include "features/accounts/presentation/widgets/password_change_fields.h"
 #include "features/accounts/presentation/widgets/resend_code_link.h"
 #include "features/accounts/presentation/widgets/verification_code_field.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/accounts_texts.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/route_uri.h"
 #include "platform/state/view_binding.h"
@@ -188,7 +188,7 @@ void ForgotPasswordPage::showState()
     ProviderContainer &container = containerOf(this);
     const PasswordResetState state = container.read(passwordResetControllerProvider);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AccountsTexts &texts = AccountsTexts::of(this);
     retranslate();
 
     switch (state.step) {

@@ -4,7 +4,7 @@
 #include "platform/routing/navigation.h"
 #include "features/accounts/presentation/widgets/auth_layout.h"
 #include "features/accounts/presentation/widgets/login_form.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/accounts_texts.h"
 #include "platform/routing/route_table.h"
 
 #include <QEvent>
@@ -30,7 +30,7 @@ bool LoginPage::asksResetNotice(const RouteMatch &match)
 
 void LoginPage::retranslate()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AccountsTexts &texts = AccountsTexts::of(this);
     m_layout->setTitle(texts.authWelcomeBack());
     m_layout->setSubtitle(texts.authSignInSubtitle());
     m_switch->setTexts(texts.authNewToProduct(), texts.authCreateAnAccount());

@@ -9,7 +9,7 @@
 #include "features/accounts/presentation/widgets/auth_layout.h"
 #include "features/accounts/presentation/widgets/resend_code_link.h"
 #include "features/accounts/presentation/widgets/verification_code_field.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/accounts_texts.h"
 #include "features/accounts/domain/auth_records.h"
 #include "platform/routing/navigation.h"
 #include "platform/async/event_loop.h"
@@ -136,7 +136,7 @@ void VerifyEmailPage::codeEdited(const QString &text)
 void VerifyEmailPage::retranslate()
 {
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AccountsTexts &texts = AccountsTexts::of(this);
     m_layout->setTitle(kit.checkYourEmail());
     m_layout->setSubtitle(texts.authCodeSentTo(BidiText::isolated(this, m_email)));
     m_verify->setLabel(texts.authVerifyAndContinue());

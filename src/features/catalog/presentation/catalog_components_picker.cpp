@@ -3,7 +3,7 @@
 #include "features/catalog/presentation/catalog_item_card.h"
 #include "features/catalog/presentation/catalog_labels.h"
 #include "features/catalog/presentation/catalog_state.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/catalog_pages_texts.h"
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_text.h"
@@ -32,7 +32,7 @@ CatalogComponentsPicker::CatalogComponentsPicker(QString venueId, QWidget *paren
     new AppWrapLayout(m_chipsBox, AppGaps::m, AppGaps::m);
     m_view = new AsyncView(m_chipsBox);
     layout->addWidget(m_view);
-    m_label->setText(AppLocalizations::of(this).catalogComponents());
+    m_label->setText(CatalogPagesTexts::of(this).catalogComponents());
     m_view->bind(containerOf(this), catalogComponentsProvider(m_venueId),
                  [this](const QList<CatalogItem> &items) { showItems(items); });
 }
@@ -76,7 +76,7 @@ void CatalogComponentsPicker::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LanguageChange)
-        m_label->setText(AppLocalizations::of(this).catalogComponents());
+        m_label->setText(CatalogPagesTexts::of(this).catalogComponents());
 }
 
 } // namespace velmora

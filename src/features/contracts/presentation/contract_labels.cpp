@@ -1,6 +1,6 @@
 #include "features/contracts/presentation/contract_labels.h"
 
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/contracts_texts.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 
@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-QString ContractLabels::contractStatus(const AppLocalizations &texts, const VelmoraKitLocalizations &kit,
+QString ContractLabels::contractStatus(const ContractsTexts &texts, const VelmoraKitLocalizations &kit,
                                        ContractStatus status, const std::optional<QString> &statusName)
 {
     switch (status) {
@@ -21,7 +21,7 @@ QString ContractLabels::contractStatus(const AppLocalizations &texts, const Velm
     return UnknownValueLabels::unknownLabel(kit, statusName);
 }
 
-std::optional<QString> ContractLabels::statusLine(const AppLocalizations &texts, ContractStatus status)
+std::optional<QString> ContractLabels::statusLine(const ContractsTexts &texts, ContractStatus status)
 {
     switch (status) {
     case ContractStatus::draft: return texts.contractLineDraft();
@@ -66,7 +66,7 @@ ContractStatusBadge::ContractStatusBadge(ContractStatus status, std::optional<QS
 
 void ContractStatusBadge::retranslate()
 {
-    setLabel(ContractLabels::contractStatus(AppLocalizations::of(this), VelmoraKitLocalizations::of(this), m_status,
+    setLabel(ContractLabels::contractStatus(ContractsTexts::of(this), VelmoraKitLocalizations::of(this), m_status,
                                             m_statusName));
 }
 

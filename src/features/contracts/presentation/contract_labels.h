@@ -13,16 +13,16 @@
 
 namespace velmora {
 
-class AppLocalizations;
+class ContractsTexts;
 class VelmoraKitLocalizations;
 
 struct ContractLabels {
     // "Draft", "Sent", "Signed", "Void"; an unknown status the kit's unknown label with the
     // server's name.
-    static QString contractStatus(const AppLocalizations &texts, const VelmoraKitLocalizations &kit,
+    static QString contractStatus(const ContractsTexts &texts, const VelmoraKitLocalizations &kit,
                                   ContractStatus status, const std::optional<QString> &statusName);
     // The line under the status badge of the status card; none for an unknown status.
-    static std::optional<QString> statusLine(const AppLocalizations &texts, ContractStatus status);
+    static std::optional<QString> statusLine(const ContractsTexts &texts, ContractStatus status);
 };
 
 struct ContractStatusStyle {

@@ -1,6 +1,6 @@
 #include "features/contracts/presentation/contract_pdf.h"
 
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/contracts_texts.h"
 #include "i18n/localization/app_formatters.h"
 
 #include <memory>
@@ -23,7 +23,7 @@ QString contractPartyLine(const QString &name, const QString &phone, bool rightT
 } // namespace
 
 ContractPdf contractPdfContent(const Contract &contract, const AppFormatters &formatters,
-                               const AppLocalizations &texts)
+                               const ContractsTexts &texts)
 {
     const bool rightToLeft = texts.isArabic();
     ContractPdf pdf;
@@ -47,7 +47,7 @@ ContractPdf contractPdfContent(const Contract &contract, const AppFormatters &fo
 }
 
 Result<QByteArray> contractPdf(const Contract &contract, const PdfAssets &assets, const AppFormatters &formatters,
-                               const AppLocalizations &texts, const QString &organizationName)
+                               const ContractsTexts &texts, const QString &organizationName)
 {
     PdfFrame frame;
     frame.assets = std::make_shared<const PdfAssets>(assets);

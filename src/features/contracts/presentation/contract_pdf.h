@@ -15,17 +15,17 @@
 namespace velmora {
 
 class AppFormatters;
-class AppLocalizations;
+class ContractsTexts;
 
 // What the document shows, in the language of `texts`: the header's number line is the number and
 // "Version N" (also for version 1); the facts are "Contractor", "Phone" (only when not empty),
 // "Groom" and "Bride" (name and phone joined, each only when one of them is not empty); the
 // signature block only with both a signer and a day.
 ContractPdf contractPdfContent(const Contract &contract, const AppFormatters &formatters,
-                               const AppLocalizations &texts);
+                               const ContractsTexts &texts);
 
 // The bytes of the document; `organizationName` stands under the logo (empty: none).
 Result<QByteArray> contractPdf(const Contract &contract, const PdfAssets &assets, const AppFormatters &formatters,
-                               const AppLocalizations &texts, const QString &organizationName);
+                               const ContractsTexts &texts, const QString &organizationName);
 
 } // namespace velmora

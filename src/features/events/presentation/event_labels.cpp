@@ -1,6 +1,6 @@
 #include "features/events/presentation/event_labels.h"
 
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/events_texts.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_colors.h"
@@ -9,7 +9,7 @@
 
 namespace velmora {
 
-QString EventLabels::eventStage(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, EventStage stage,
+QString EventLabels::eventStage(const EventsTexts &texts, const VelmoraKitLocalizations &kit, EventStage stage,
                                 const std::optional<QString> &stageName)
 {
     switch (stage) {
@@ -27,7 +27,7 @@ QString EventLabels::eventStage(const AppLocalizations &texts, const VelmoraKitL
     return UnknownValueLabels::unknownLabel(kit, stageName);
 }
 
-QString EventLabels::checklistPhase(const AppLocalizations &texts, const VelmoraKitLocalizations &kit,
+QString EventLabels::checklistPhase(const EventsTexts &texts, const VelmoraKitLocalizations &kit,
                                     ChecklistPhase phase, const std::optional<QString> &phaseName)
 {
     switch (phase) {
@@ -43,7 +43,7 @@ QString EventLabels::checklistPhase(const AppLocalizations &texts, const Velmora
     return UnknownValueLabels::unknownLabel(kit, phaseName);
 }
 
-QString EventLabels::equipmentState(const AppLocalizations &texts, const VelmoraKitLocalizations &kit,
+QString EventLabels::equipmentState(const EventsTexts &texts, const VelmoraKitLocalizations &kit,
                                     ResourceState state, const std::optional<QString> &stateName)
 {
     switch (state) {
@@ -115,7 +115,7 @@ EventStageBadge::EventStageBadge(EventStage stage, std::optional<QString> stageN
 
 void EventStageBadge::retranslate()
 {
-    setLabel(EventLabels::eventStage(AppLocalizations::of(this), VelmoraKitLocalizations::of(this), m_stage,
+    setLabel(EventLabels::eventStage(EventsTexts::of(this), VelmoraKitLocalizations::of(this), m_stage,
                                      m_stageName));
 }
 

@@ -16,18 +16,18 @@
 
 namespace velmora {
 
-class AppLocalizations;
+class EventsTexts;
 class VelmoraKitLocalizations;
 
 struct EventLabels {
     // "Upcoming", "Live now", "Done", "Cancelled"; unknown: the server's name (or "Unknown").
-    static QString eventStage(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, EventStage stage,
+    static QString eventStage(const EventsTexts &texts, const VelmoraKitLocalizations &kit, EventStage stage,
                               const std::optional<QString> &stageName = std::nullopt);
     // "Before the day", "On the day", "After"; unknown: the server's name (or "Unknown").
-    static QString checklistPhase(const AppLocalizations &texts, const VelmoraKitLocalizations &kit,
+    static QString checklistPhase(const EventsTexts &texts, const VelmoraKitLocalizations &kit,
                                   ChecklistPhase phase, const std::optional<QString> &phaseName = std::nullopt);
     // "Reserved", "In use", "Released"; unknown: the server's name (or "Unknown").
-    static QString equipmentState(const AppLocalizations &texts, const VelmoraKitLocalizations &kit,
+    static QString equipmentState(const EventsTexts &texts, const VelmoraKitLocalizations &kit,
                                   ResourceState state, const std::optional<QString> &stateName = std::nullopt);
     static AppTone equipmentTone(ResourceState state);
 };

@@ -52,7 +52,7 @@ QString sessionLengthText(const AppLocalizations &texts, const QWidget *context,
     } else {
         // A length that is not a whole number of hours takes the general ("other") form in both
         // languages.
-        length = QString::fromUtf16(texts.pluralForms(AppPlural::hoursCount).other);
+        length = QString::fromUtf16(texts.hoursCountForms().other);
         length.replace(QStringLiteral("%n"), formatters.number(minutes / 60.0));
     }
     return range.crossesMidnight() ? texts.hallSessionEndsNextDay(length) : length;

@@ -1,6 +1,6 @@
 #include "features/invoices/presentation/invoice_labels.h"
 
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/invoices_texts.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 
@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-QString invoiceStatusLabel(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, InvoiceStatus status,
+QString invoiceStatusLabel(const InvoicesTexts &texts, const VelmoraKitLocalizations &kit, InvoiceStatus status,
                            const std::optional<QString> &statusName)
 {
     switch (status) {
@@ -32,7 +32,7 @@ InvoiceStatusBadge::InvoiceStatusBadge(InvoiceStatus status, std::optional<QStri
 
 void InvoiceStatusBadge::refresh()
 {
-    setLabel(invoiceStatusLabel(AppLocalizations::of(this), VelmoraKitLocalizations::of(this), m_status, m_statusName));
+    setLabel(invoiceStatusLabel(InvoicesTexts::of(this), VelmoraKitLocalizations::of(this), m_status, m_statusName));
 }
 
 void InvoiceStatusBadge::changeEvent(QEvent *event)

@@ -11,10 +11,10 @@
 
 namespace velmora {
 
-class AppLocalizations;
+class InvoicesTexts;
 class VelmoraKitLocalizations;
 
-QString invoiceStatusLabel(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, InvoiceStatus status,
+QString invoiceStatusLabel(const InvoicesTexts &texts, const VelmoraKitLocalizations &kit, InvoiceStatus status,
                            const std::optional<QString> &statusName = std::nullopt);
 
 class InvoiceStatusBadge final : public AppBadge {

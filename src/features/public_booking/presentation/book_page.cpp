@@ -4,7 +4,7 @@
 #include "features/public_booking/presentation/book_state.h"
 #include "features/public_booking/presentation/widgets/book_flow.h"
 #include "features/public_booking/presentation/widgets/public_frame.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/public_booking_texts.h"
 #include "i18n/localization/bidi_text.h"
 #include "kit/design_system/app_icon.h"
 #include "kit/widgets/async_views.h"
@@ -37,7 +37,7 @@ bool BookPage::isLoading() const
 
 PublicMessage *BookPage::closedLink(const PublicBookingLink &link)
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const PublicBookingTexts &texts = PublicBookingTexts::of(this);
     if (link.status == BookingLinkStatus::used && link.requestToken) {
         auto *message = new PublicMessage(AppIcon::named(QStringLiteral("verified")), texts.bookLinkUsed(),
                                           texts.bookLinkUsedMessage());
@@ -61,7 +61,7 @@ void BookPage::render()
         return;
     }
     if (link.hasError()) {
-        const AppLocalizations &texts = AppLocalizations::of(this);
+        const PublicBookingTexts &texts = PublicBookingTexts::of(this);
         if (link.error()->kind() == FailureKind::notFound)
             showBody(new PublicMessage(AppIcon::named(QStringLiteral("explore_off")), texts.bookLinkMissing(),
                                                texts.bookLinkMissingMessage()));

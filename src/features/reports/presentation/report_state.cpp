@@ -2,7 +2,7 @@
 
 #include "features/accounts/providers/auth_providers.h"
 #include "features/reports/providers/report_providers.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/reports_texts.h"
 #include "kit/di/kit_providers.h"
 #include "shared/navigation/app_module.h"
 #include "shared/navigation/routes.h"
@@ -12,7 +12,7 @@
 
 namespace velmora {
 
-QString reportPeriodLabel(const AppLocalizations &texts, ReportPeriod period)
+QString reportPeriodLabel(const ReportsTexts &texts, ReportPeriod period)
 {
     switch (period) {
     case ReportPeriod::thisMonth: return texts.reportPeriodThisMonth();

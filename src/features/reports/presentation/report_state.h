@@ -15,13 +15,13 @@
 
 namespace velmora {
 
-class AppLocalizations;
+class ReportsTexts;
 
 // The figures of the finance summary, in the order the full grid shows them.
 enum class FinanceFigure { booked, collected, expenses, net, outstanding, overdue, occupancy };
 
 // The label of a period in the current language.
-QString reportPeriodLabel(const AppLocalizations &texts, ReportPeriod period);
+QString reportPeriodLabel(const ReportsTexts &texts, ReportPeriod period);
 
 // Where a figure of `report` leads: only to a module open to `session`, never without one. Booked
 // to the bookings that make it (the chosen venue or "all", the chosen space when one is), Collected

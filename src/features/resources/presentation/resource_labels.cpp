@@ -1,6 +1,6 @@
 #include "features/resources/presentation/resource_labels.h"
 
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/resources_texts.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 
@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-QString ResourceLabels::state(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, ResourceState state,
+QString ResourceLabels::state(const ResourcesTexts &texts, const VelmoraKitLocalizations &kit, ResourceState state,
                               const std::optional<QString> &stateName)
 {
     switch (state) {

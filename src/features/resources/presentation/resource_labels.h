@@ -12,13 +12,13 @@
 
 namespace velmora {
 
-class AppLocalizations;
+class ResourcesTexts;
 class VelmoraKitLocalizations;
 
 struct ResourceLabels {
     // "Reserved", "In use", "Released"; an unknown state shows the server's name (the kit's
     // unknown-value label).
-    static QString state(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, ResourceState state,
+    static QString state(const ResourcesTexts &texts, const VelmoraKitLocalizations &kit, ResourceState state,
                          const std::optional<QString> &stateName);
     // The tone of a state's badge and date tile: reserved info, in use accent, the rest neutral.
     static AppTone stateTone(ResourceState state);

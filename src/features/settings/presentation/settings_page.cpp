@@ -5,7 +5,7 @@
 #include "features/accounts/presentation/widgets/account_settings.h"
 #include "features/settings/presentation/settings_state.h"
 #include "features/settings/presentation/widgets/settings_form.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/settings_texts.h"
 #include "platform/state/view_binding.h"
 #include "shared/navigation/routes.h"
 #include "kit/design_system/app_colors.h"
@@ -149,7 +149,7 @@ SettingsGeneralTab::SettingsGeneralTab(ProviderContainer &container, bool mayEdi
 
 void SettingsGeneralTab::retranslate()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const SettingsTexts &texts = SettingsTexts::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     if (m_organization)
         m_organization->setTexts(texts.settingsOrganization(), texts.settingsOrganizationSubtitle());
@@ -195,7 +195,7 @@ void SettingsPage::showSession(const std::optional<AuthSession> &session)
         clearContent();
         const QList<SettingsTab> tabs{SettingsTab::general};
         m_tabs = AppTabBar::of<SettingsTab>(
-            tabs, m_tab, [this](const SettingsTab &) { return AppLocalizations::of(this).settingsTabGeneral(); }, {},
+            tabs, m_tab, [this](const SettingsTab &) { return SettingsTexts::of(this).settingsTabGeneral(); }, {},
             [this](const SettingsTab &chosen) {
                 if (chosen == m_tab)
                     return;
@@ -219,7 +219,7 @@ void SettingsPage::showSession(const std::optional<AuthSession> &session)
 
 void SettingsPage::retranslate()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const SettingsTexts &texts = SettingsTexts::of(this);
     setTitle(texts.settingsTitle());
     setSubtitle(m_organizationName);
     if (m_tabs && m_tabs->count() > 0)

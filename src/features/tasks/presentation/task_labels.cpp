@@ -1,12 +1,12 @@
 #include "features/tasks/presentation/task_labels.h"
 
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/tasks_texts.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 
 namespace velmora {
 
-QString TaskLabels::taskStatus(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, TaskStatus status,
+QString TaskLabels::taskStatus(const TasksTexts &texts, const VelmoraKitLocalizations &kit, TaskStatus status,
                                const std::optional<QString> &name)
 {
     switch (status) {
@@ -22,7 +22,7 @@ QString TaskLabels::taskStatus(const AppLocalizations &texts, const VelmoraKitLo
     return UnknownValueLabels::unknownLabel(kit, name);
 }
 
-QString TaskLabels::taskPriority(const AppLocalizations &texts, const VelmoraKitLocalizations &kit,
+QString TaskLabels::taskPriority(const TasksTexts &texts, const VelmoraKitLocalizations &kit,
                                  TaskPriority priority, const std::optional<QString> &name)
 {
     switch (priority) {
@@ -38,7 +38,7 @@ QString TaskLabels::taskPriority(const AppLocalizations &texts, const VelmoraKit
     return UnknownValueLabels::unknownLabel(kit, name);
 }
 
-QString TaskLabels::tab(const AppLocalizations &texts, TaskTab tab)
+QString TaskLabels::tab(const TasksTexts &texts, TaskTab tab)
 {
     switch (tab) {
     case TaskTab::mine:
@@ -51,7 +51,7 @@ QString TaskLabels::tab(const AppLocalizations &texts, TaskTab tab)
     return texts.tasksTabDone();
 }
 
-QString TaskLabels::emptyTitle(const AppLocalizations &texts, TaskTab tab)
+QString TaskLabels::emptyTitle(const TasksTexts &texts, TaskTab tab)
 {
     switch (tab) {
     case TaskTab::mine:

@@ -1,6 +1,6 @@
 #include "features/venues/presentation/opening_hours_editor.h"
 
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/venue_pages_texts.h"
 #include "kit/design_system/app_badge.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
@@ -135,7 +135,7 @@ void OpeningDayRow::pick(bool start)
 
 void OpeningDayRow::retranslate()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VenuePagesTexts &texts = VenuePagesTexts::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
     const QString name = weekdayName(this, m_weekday);
     m_name->setText(name);
@@ -261,8 +261,8 @@ void OpeningHoursEditor::rebuildRows()
 void OpeningHoursEditor::refreshRows()
 {
     const std::optional<DailyTimeRange> first = firstOpenRange();
-    m_title->setText(AppLocalizations::of(this).venueOpeningHours());
-    m_same->setLabel(AppLocalizations::of(this).venueSameHours());
+    m_title->setText(VenuePagesTexts::of(this).venueOpeningHours());
+    m_same->setLabel(VenuePagesTexts::of(this).venueSameHours());
     m_same->setVisible(first.has_value());
     for (OpeningDayRow *row : m_rows) {
         const int day = row->weekday();

@@ -2,7 +2,7 @@
 
 #include "shared/state/venue_scope.h"
 #include "features/venues/presentation/venue_state.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/venue_pages_texts.h"
 #include "kit/widgets/action_reports.h"
 #include "kit/widgets/form_binder.h"
 #include "platform/async/fire_and_forget.h"
@@ -146,7 +146,7 @@ void VenueLocationSection::openEditor()
 
 void VenueLocationSection::retranslate()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VenuePagesTexts &texts = VenuePagesTexts::of(this);
     if (m_empty) {
         m_empty->view()->setTitle(texts.venueNoLocation());
         m_empty->view()->setMessage(texts.venueNoLocationText());
@@ -258,7 +258,7 @@ QCoro::Task<void> VenueLocationEditor::save()
 
 void VenueLocationEditor::refresh()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const VenuePagesTexts &texts = VenuePagesTexts::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     setTitle(texts.venueLocationTitle());
     setSubmitLabel(kit.save());

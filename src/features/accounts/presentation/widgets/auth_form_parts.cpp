@@ -1,6 +1,6 @@
 #include "features/accounts/presentation/widgets/auth_form_parts.h"
 
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/accounts_texts.h"
 #include "kit/design_system/app_text_field.h"
 
 #include <QApplication>
@@ -52,7 +52,7 @@ void dropFieldFocus(QWidget *form)
 
 void makeEmailField(AppTextField *field)
 {
-    field->setHint(AppLocalizations::of(field).authEmailHint());
+    field->setHint(AccountsTexts::of(field).authEmailHint());
     field->setIcon(AppIcon::named(QStringLiteral("mail")));
     field->setKeyboard(AppKeyboard::email);
     field->setTextDirection(Qt::LeftToRight);

@@ -2,7 +2,7 @@
 
 #include "features/accounts/presentation/widgets/auth_form_parts.h"
 #include "features/accounts/presentation/widgets/brand_panel.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/accounts_texts.h"
 #include "platform/state/view_binding.h"
 #include "kit/browser/link_service.h"
 #include "kit/browser/outward_links.h"
@@ -242,7 +242,7 @@ PendingApprovalButton::PendingApprovalButton(QWidget *parent)
     : AppButton(QString(), AppButtonVariant::outline, AppButtonSize::medium, parent)
 {
     setLeadingIcon(AppIcon::named(QStringLiteral("chat_bubble_outline")));
-    setLabel(AppLocalizations::of(this).authContactWhatsApp());
+    setLabel(AccountsTexts::of(this).authContactWhatsApp());
     connect(this, &AppButton::clicked, this, &PendingApprovalButton::openChat);
 }
 
@@ -250,7 +250,7 @@ void PendingApprovalButton::changeEvent(QEvent *event)
 {
     AppButton::changeEvent(event);
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LocaleChange)
-        setLabel(AppLocalizations::of(this).authContactWhatsApp());
+        setLabel(AccountsTexts::of(this).authContactWhatsApp());
 }
 
 void PendingApprovalButton::openChat()

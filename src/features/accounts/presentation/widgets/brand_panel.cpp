@@ -1,6 +1,6 @@
 #include "features/accounts/presentation/widgets/brand_panel.h"
 
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/accounts_texts.h"
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_icon.h"
 #include "kit/design_system/app_text.h"
@@ -146,7 +146,7 @@ BrandPanel::BrandPanel(QWidget *parent)
 
 void BrandPanel::retranslate()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AccountsTexts &texts = AccountsTexts::of(this);
     m_headline->setText(texts.authBrandHeadline());
     m_tagline->setText(texts.authBrandTagline());
     m_points[0]->setText(texts.authBrandPointCalendar());

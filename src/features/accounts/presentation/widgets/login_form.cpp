@@ -9,7 +9,7 @@
 #include "features/accounts/presentation/widgets/auth_layout.h"
 #include "features/accounts/presentation/widgets/password_change_fields.h"
 #include "shared/legal_links/legal_links.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/accounts_texts.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/state/view_binding.h"
 #include "kit/config/app_config.h"
@@ -124,7 +124,7 @@ QCoro::Task<void> LoginForm::sendVerificationCode()
 void LoginForm::retranslate()
 {
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AccountsTexts &texts = AccountsTexts::of(this);
     m_sendCode->setLabel(texts.authSendVerificationCode());
     makeEmailField(m_email);
     m_password->setHint(kit.passwordHint());
@@ -141,7 +141,7 @@ void LoginForm::showState()
     const SignInFormState form = container.read(signInFormProvider);
     const AuthState auth = container.read(authControllerProvider);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AccountsTexts &texts = AccountsTexts::of(this);
     const SignedOut *signedOut = auth.as<SignedOut>();
 
     // At most one notice: the form's failure, the deleted account, the ended session, the reset.

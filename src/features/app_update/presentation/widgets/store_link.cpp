@@ -1,7 +1,7 @@
 #include "features/app_update/presentation/widgets/store_link.h"
 
 #include "features/app_update/presentation/app_update_providers.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/app_update_texts.h"
 #include "platform/state/view_binding.h"
 #include "kit/browser/link_service.h"
 #include "kit/browser/update_links.h"
@@ -27,7 +27,7 @@ void openStore(QWidget *context, const std::optional<AppVersionPolicy> &policy)
     }
     if (!context->isVisible())
         return;
-    const AppLocalizations &texts = AppLocalizations::of(context);
+    const AppUpdateTexts &texts = AppUpdateTexts::of(context);
     if (platform == StorePlatform::ios || platform == StorePlatform::android) {
         showAppSnackBar(context, texts.updateStoreNotOpened());
         return;

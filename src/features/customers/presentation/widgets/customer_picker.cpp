@@ -3,7 +3,7 @@
 #include "features/customers/presentation/customer_state.h"
 #include "features/customers/presentation/widgets/customer_form.h"
 #include "features/customers/presentation/widgets/customer_tile.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/customers_texts.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
@@ -197,7 +197,7 @@ void CustomerPicker::showSelected()
         m_selectedCard->setChild(pickerLoading(64));
         return;
     }
-    auto *change = new AppButton(AppLocalizations::of(this).customerChange(), AppButtonVariant::ghost, AppButtonSize::small);
+    auto *change = new AppButton(CustomersTexts::of(this).customerChange(), AppButtonVariant::ghost, AppButtonSize::small);
     connect(change, &AppButton::clicked, this, [this, change] {
         // Pressed from the keyboard, the search takes the focus the button had (it goes now).
         const bool focused = change->hasFocus();
@@ -245,7 +245,7 @@ QCoro::Task<void> CustomerPicker::create()
 
 void CustomerPicker::retranslate()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const CustomersTexts &texts = CustomersTexts::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     m_search->setHint(texts.customersSearchHint());
     m_search->setClearTooltip(kit.clear());

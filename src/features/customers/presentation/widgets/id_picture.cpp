@@ -2,7 +2,7 @@
 
 #include "features/customers/presentation/customer_state.h"
 #include "features/customers/providers/customer_providers.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/customers_texts.h"
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/bidi_text.h"
 #include "i18n/localization/failure_text.h"
@@ -175,7 +175,7 @@ void IdPictureField::setError(const QString &error)
 
 void IdPictureField::retranslate()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const CustomersTexts &texts = CustomersTexts::of(this);
     m_caption->setText(texts.idPicture());
     if (m_picked)
         m_status->setText(BidiText::isolated(this, texts.idPictureWillBeSaved(BidiText::isolated(this, m_picked->fileName))));
@@ -224,7 +224,7 @@ QCoro::Task<void> replaceIdPicture(QPointer<QWidget> card, QString customerId)
     QCoro::Task<Outcome<Customer>> writing =
         container->read(customerIdPhotoEditorProvider.notifier()).set(customerId, picked.images.first());
     QCoro::Task<void> report = reportResult<Customer>(
-        page, std::move(writing), {.done = [page](const Customer &) { return AppLocalizations::of(page).idPictureSaved(); }});
+        page, std::move(writing), {.done = [page](const Customer &) { return CustomersTexts::of(page).idPictureSaved(); }});
     co_await std::move(report);
 }
 
@@ -302,7 +302,7 @@ void IdPictureCard::choose()
 
 void IdPictureCard::askToRemove()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const CustomersTexts &texts = CustomersTexts::of(this);
     auto action = [this, id = m_customer.id] {
         return containerOf(this).read(customerIdPhotoEditorProvider.notifier()).remove(id);
     };
@@ -310,13 +310,13 @@ void IdPictureCard::askToRemove()
                                 .confirmLabel = texts.idPictureRemove(), .destructive = true};
     QWidget *page = AppSnackBar::hostFor(this);
     fireAndForget(confirmAndRun(page, std::move(action), question,
-                                {.done = [page](const Customer &) { return AppLocalizations::of(page).idPictureRemoved(); }}),
+                                {.done = [page](const Customer &) { return CustomersTexts::of(page).idPictureRemoved(); }}),
                   QStringLiteral("removing an ID picture"));
 }
 
 void IdPictureCard::retranslate()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const CustomersTexts &texts = CustomersTexts::of(this);
     m_section->setTitle(texts.idPicture());
     m_status->setText(m_customer.idPhotoUpdatedAt
                           ? texts.idPictureOnFileSince(AppFormatters::of(this).date(m_customer.idPhotoUpdatedAt->date()))
@@ -361,7 +361,7 @@ QCoro::Task<void> showCustomerIdPicture(QWidget *context, QString customerId)
         showAppSnackBar(page, FailureText::failureMessage(kit, UnknownFailure::make()));
         co_return;
     }
-    const AppLocalizations &texts = AppLocalizations::of(view);
+    const CustomersTexts &texts = CustomersTexts::of(view);
     QCoro::Task<void> viewing = showAppImageViewer(view, texts.idPictureClose(), {image}, {texts.idPicture()});
     co_await std::move(viewing);
 }

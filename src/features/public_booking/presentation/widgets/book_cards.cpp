@@ -5,7 +5,7 @@
 #include "features/lookups/presentation/lookup_providers.h"
 #include "features/public_booking/presentation/book_state.h"
 #include "features/public_booking/presentation/widgets/loading_dim.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/public_booking_texts.h"
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/bidi_text.h"
 #include "i18n/localization/failure_text.h"
@@ -36,7 +36,7 @@ QString summarySlotName(const QWidget *context, const BookingSlot &slot)
 {
     if (const auto *session = std::get_if<SessionSlot>(&slot))
         return BidiText::isolated(context, session->name);
-    return AppLocalizations::of(context).bookByTheHour();
+    return PublicBookingTexts::of(context).bookByTheHour();
 }
 
 } // namespace
@@ -67,7 +67,7 @@ BookChoiceSummary::BookChoiceSummary(const PublicBookingLink &link, const Client
     setElevated(false);
     setColor(AppColors::color(AppColors::fill));
     setInset(16);
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const PublicBookingTexts &texts = PublicBookingTexts::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
 
     QString place = texts.bookNotChosen();
@@ -109,7 +109,7 @@ BookEstimateCard::BookEstimateCard(BookFlowState &state, bool compact, QWidget *
     setElevated(true);
     setColor(AppColors::color(AppColors::surface));
     setInset(16);
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const PublicBookingTexts &texts = PublicBookingTexts::of(this);
 
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);

@@ -4,7 +4,7 @@
 #include "features/public_booking/presentation/book_state.h"
 #include "features/public_booking/presentation/widgets/book_cards.h"
 #include "features/public_booking/presentation/widgets/book_step_column.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/public_booking_texts.h"
 #include "i18n/localization/failure_text.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_colors.h"
@@ -59,7 +59,7 @@ public:
         for (const LinkItemGroup &group : items.value())
             catalog.insert(group.kind, group.items);
         if (catalog.isEmpty()) {
-            auto *empty = new AppText(AppLocalizations::of(this).bookMenuEmpty(), AppTextStyle::bodyMedium);
+            auto *empty = new AppText(PublicBookingTexts::of(this).bookMenuEmpty(), AppTextStyle::bodyMedium);
             empty->setObjectName(QStringLiteral("itemsEmpty"));
             empty->setColor(AppColors::color(AppColors::mutedInk));
             m_layout->addWidget(empty);
@@ -95,7 +95,7 @@ QWidget *makeBookMenuStep(BookFlowState &state, bool expanded)
     const auto chosen = state.hall();
     if (!chosen)
         return column;
-    const AppLocalizations &texts = AppLocalizations::of(column);
+    const PublicBookingTexts &texts = PublicBookingTexts::of(column);
     auto *title = new AppText(texts.bookChooseMenu(), AppTextStyle::titleMedium);
     title->setHeading(true);
     column->add(title);

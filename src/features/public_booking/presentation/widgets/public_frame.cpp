@@ -1,6 +1,6 @@
 #include "features/public_booking/presentation/widgets/public_frame.h"
 
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/public_booking_texts.h"
 #include "i18n/localization/bidi_text.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_colors.h"
@@ -109,7 +109,7 @@ AppButton *PublicMessage::actionButton() const
 
 PublicMessage *publicLoadFailure(const QWidget *context, const FailurePtr &failure, std::function<void()> retry)
 {
-    auto *message = new PublicMessage(AppIcon::errorOutline(), AppLocalizations::of(context).bookPageFailed(),
+    auto *message = new PublicMessage(AppIcon::errorOutline(), PublicBookingTexts::of(context).bookPageFailed(),
                                       failureTextFor(context, failure));
     message->setAction(VelmoraKitLocalizations::of(context).tryAgain(), std::move(retry));
     return message;
@@ -175,7 +175,7 @@ void PublicFrame::setBody(QWidget *body)
 
 void PublicFrame::refresh()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const PublicBookingTexts &texts = PublicBookingTexts::of(this);
     const bool named = m_title && !m_title->trimmed().isEmpty();
     m_titleText->setVisible(named);
     if (named)

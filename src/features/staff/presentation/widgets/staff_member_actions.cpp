@@ -2,7 +2,7 @@
 
 #include "features/staff/presentation/widgets/staff_access_sheets.h"
 #include "features/staff/presentation/widgets/staff_forms.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/staff_texts.h"
 #include "i18n/localization/kit_localizations.h"
 #include "kit/design_system/app_dropdown_field.h"
 #include "kit/design_system/app_overlay.h"
@@ -32,7 +32,7 @@ QList<StaffAction> staffMenuActions(const StaffMember &member)
     return actions;
 }
 
-QString staffMenuLabel(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, StaffAction action)
+QString staffMenuLabel(const StaffTexts &texts, const VelmoraKitLocalizations &kit, StaffAction action)
 {
     switch (action) {
     case StaffAction::edit: return kit.edit();
@@ -79,7 +79,7 @@ void openStaffMenu(QWidget *context, QWidget *anchor, StaffMember member)
     const QList<StaffAction> actions = staffMenuActions(member);
     if (actions.isEmpty())
         return;
-    const AppLocalizations &texts = AppLocalizations::of(context);
+    const StaffTexts &texts = StaffTexts::of(context);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(context);
     QStringList entries;
     QList<AppIcon> icons;

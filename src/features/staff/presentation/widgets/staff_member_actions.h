@@ -13,12 +13,12 @@ class QWidget;
 
 namespace velmora {
 
-class AppLocalizations;
+class StaffTexts;
 class VelmoraKitLocalizations;
 
 // The menu's actions the member allows, in the menu's order.
 QList<StaffAction> staffMenuActions(const StaffMember &member);
-QString staffMenuLabel(const AppLocalizations &texts, const VelmoraKitLocalizations &kit, StaffAction action);
+QString staffMenuLabel(const StaffTexts &texts, const VelmoraKitLocalizations &kit, StaffAction action);
 AppIcon staffMenuIcon(StaffAction action);
 
 // Runs one of them from `context`: the team member form, the access form, or a confirmation.

@@ -3,7 +3,7 @@
 #include "features/tasks/presentation/task_labels.h"
 #include "features/tasks/presentation/task_state.h"
 #include "features/tasks/presentation/widgets/task_form.h"
-#include "i18n/app_texts/app_localizations.h"
+#include "i18n/app_texts/tasks_texts.h"
 #include "i18n/localization/app_formatters.h"
 #include "i18n/localization/bidi_text.h"
 #include "i18n/localization/kit_localizations.h"
@@ -114,7 +114,7 @@ void TaskTile::showChecked(bool checked)
 
 void TaskTile::retranslate()
 {
-    const AppLocalizations &texts = AppLocalizations::of(this);
+    const TasksTexts &texts = TasksTexts::of(this);
     const VelmoraKitLocalizations &kit = VelmoraKitLocalizations::of(this);
     const AppFormatters &formatters = AppFormatters::of(this);
     m_lines->setText(taskTitleRun, BidiText::isolated(this, m_task.details.title));

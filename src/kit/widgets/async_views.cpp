@@ -42,28 +42,6 @@ QWidget *padded(QWidget *view, int inset)
     return box;
 }
 
-namespace {
-// Runs the layout of a part shown before its parent once the part is given its place: when it is
-// shown, or resized by its parent's layout (a page painted without being shown, into a picture).
-class PartLayoutOnPlace final : public QObject {
-public:
-    explicit PartLayoutOnPlace(QWidget *view) : QObject(view) { view->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() != QEvent::Show && event->type() != QEvent::Resize)
-            return false;
-        auto *view = static_cast<QWidget *>(watched);
-        view->removeEventFilter(this);
-        if (QLayout *layout = view->layout())
-            layout->activate();
-        deleteLater();
-        return false;
-    }
-};
-} // namespace
-
 void showPart(QWidget *view, bool shown)
 {
     QLayout *layout = view->layout();
@@ -72,11 +50,12 @@ void showPart(QWidget *view, bool shown)
         view->setVisible(shown);
         return;
     }
+    // Showing a widget whose layout is enabled lays it out at once; with the layout switched off
+    // the show only posts a layout request, which Qt handles once the page is placed (shown, or
+    // resized by its parent's layout), at the page's width.
     layout->setEnabled(false);
     view->setVisible(true);
     layout->setEnabled(true);
-    if (!view->findChild<PartLayoutOnPlace *>(QString(), Qt::FindDirectChildrenOnly))
-        new PartLayoutOnPlace(view);
 }
 
 // --- AsyncErrorView ----------------------------------------------------------------------------

@@ -249,10 +249,18 @@ def unity_targets(build):
     return targets
 
 
+# Where the build puts the sources it makes.
+GENERATED = "/generated/"
+
+
 def clashes(sources):
     """[(name, [(file, line)...])] of the file-local names found in two or more of `sources`."""
     seen = collections.defaultdict(list)
     for src in sources:
+        # Sources the build makes (the app's text tables, under the build folder) give each of their
+        # names the area's own prefix; before the first build they are not there at all.
+        if not os.path.exists(src) or GENERATED in src:
+            continue
         lines = open(src, encoding="utf-8", errors="replace").read().split("\n")
         for name, line in file_local_names(src):
             if f"NOLINT({CHECK})" in lines[line - 1]:

@@ -222,14 +222,28 @@ endfunction()
 # sources include what moc makes of them). Compiled with the precompiled header, that empty file
 # still costs a second or more, for about four targets in five; it is compiled without one. A
 # header missed here would only make its moc file compile more slowly, never wrongly.
+# With VELMORA_MOC_WHERE_NEEDED (the CI presets, built from scratch) a target none of whose files
+# is for moc at all has AUTOMOC switched off.
 function(_velmora_plain_moc_file target)
   get_target_property(sources ${target} SOURCES)
   get_target_property(source_dir ${target} SOURCE_DIR)
   get_target_property(binary_dir ${target} BINARY_DIR)
+  set(source_meta FALSE)
+  set(scanned "")
   foreach(source IN LISTS sources)
     get_filename_component(path "${source}" ABSOLUTE BASE_DIR "${source_dir}")
     get_filename_component(ext "${path}" LAST_EXT)
     if(ext STREQUAL ".cpp")
+      if(NOT EXISTS "${path}")
+        # Made at build time: whether it needs moc is not known yet.
+        return()
+      endif()
+      file(STRINGS "${path}" meta REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE|#[ \t]*include[ \t]*[\"<][^\">]*(moc_[^\">]*|\\.moc)[\">]"
+        LIMIT_COUNT 1)
+      if(meta)
+        set(source_meta TRUE)
+      endif()
+      list(APPEND scanned "${path}")
       string(REGEX REPLACE "\\.cpp$" ".h" path "${path}")
     endif()
     if(EXISTS "${path}" AND path MATCHES "\\.h$")
@@ -237,8 +251,17 @@ function(_velmora_plain_moc_file target)
       if(meta)
         return()
       endif()
+      list(APPEND scanned "${path}")
     endif()
   endforeach()
+  if(NOT source_meta AND VELMORA_MOC_WHERE_NEEDED)
+    # Nothing of this target is for moc: without AUTOMOC it has no moc step and no moc file at all
+    # (a second or two of every clean build, for about half the targets). The files read here make
+    # the build configure again when one of them changes, so a class that gains Q_OBJECT is seen.
+    set_target_properties(${target} PROPERTIES AUTOMOC OFF)
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${scanned})
+    return()
+  endif()
   set_source_files_properties("${binary_dir}/${target}_autogen/mocs_compilation.cpp"
     TARGET_DIRECTORY ${target} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
 endfunction()

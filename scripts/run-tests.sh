@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, runs the code checks, builds the `ci` preset and runs every test with
-# CTest, then builds the plain `default` preset's tests of start-up, the backend libraries and the
+# CTest, then builds the plain (unsanitized) tests of start-up, the backend libraries and the
 # pictures and runs them there. This is what CI runs (.ci/run).
 #
 # The `ci` build (build/ci) has AddressSanitizer and UndefinedBehaviorSanitizer (any report fails
@@ -8,7 +8,8 @@
 # build does: GCC links a plain program with --as-needed (not a sanitized one), so a backend library
 # a test links but never calls would be dropped there and the program would start without it; and
 # the plain program's pictures must match the same references. The plain part builds only those
-# tests (PLAIN_AREAS below), in build/default, as developers and the demo build it.
+# tests (PLAIN_AREAS below), in build/plain: the `plain` preset is the `default` build (what
+# developers and the demo build) in unity batches, which compiles it in about half the time.
 # Extra arguments go to the `ci` run's ctest (for example -R <name>) and leave the plain part out: a
 # partial run.
 set -euo pipefail
@@ -38,10 +39,10 @@ PLAIN_AREAS=(
   catalog_pages inventory_pages resources features_settings staff_pages
 )
 if [ "$#" -eq 0 ]; then
-  cmake --preset default >/dev/null
-  cmake --build --preset default -j "$jobs" --target "${PLAIN_AREAS[@]/#/test_}"
+  cmake --preset plain >/dev/null
+  cmake --build --preset plain -j "$jobs" --target "${PLAIN_AREAS[@]/#/test_}"
   plain_pattern="^($(IFS='|'; echo "${PLAIN_AREAS[*]}"))\$"
-  ctest --preset default -j "$jobs" --no-tests=error -R "$plain_pattern" || tests=1
+  ctest --preset plain -j "$jobs" --no-tests=error -R "$plain_pattern" || tests=1
 fi
 
 if [ "$checks" -ne 0 ]; then

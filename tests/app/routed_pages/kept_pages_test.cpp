@@ -1,6 +1,7 @@
 // Module pages kept for a return, in the whole program over the demo backend: a page left for
 // another and opened again is the same page with its scroll position and tab, holding the data a
-// change made while it was hidden brought; it reads the language chosen meanwhile; its overlays
+// change made while it was hidden brought; it follows the venue and reads the language chosen
+// meanwhile; its overlays
 // close when it is left; signing out ends every kept page. And opening a page asks the server for
 // nothing twice.
 
@@ -19,10 +20,12 @@
 #include "kit/language/locale_controller.h"
 #include "network/http_client.h"
 #include "shared/navigation/app_module.h"
+#include "shared/state/venue_scope.h"
 #include "shell/app_shell.h"
 #include "shell/shell_navigation.h"
 
 #include <QGuiApplication>
+#include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollArea>
@@ -208,6 +211,41 @@ private Q_SLOTS:
         program.go(QStringLiteral("/bookings?tab=upcoming"));
         QVERIFY(program.bookings() && program.bookings() != page);
         QCOMPARE(tabLabels(program.bookings()->tabBar()), arabic);
+    }
+
+    // Another venue chosen in the sidebar while a list is kept: the list follows it at once, as a
+    // shown one does, and shows that venue's bookings when it comes back.
+    void aKeptListFollowsTheVenueChosenMeanwhile()
+    {
+        KeptPagesProgram program;
+        QVERIFY(program.start());
+        program.go(QStringLiteral("/bookings"));
+        const QPointer<BookingsPage> page = program.bookings();
+        QVERIFY(page);
+        QTRY_VERIFY(!page->cards().isEmpty());
+        const QStringList palace = cardIds(page);
+        QString other;
+        for (const QJsonObject &venue : program.machine.backend->store().readCollection(QStringLiteral("venues"))) {
+            if (venue.value(QStringLiteral("id")).toString() != QStringLiteral("ven-palace"))
+                other = venue.value(QStringLiteral("id")).toString();
+        }
+        QVERIFY(!other.isEmpty());
+        program.go(QStringLiteral("/calendar"));
+
+        const qsizetype before = program.transport->sent.size();
+        program.run.container().read(selectedVenueIdProvider.notifier()).select(other);
+        program.settleAll();
+        const QStringList asked = program.transport->sent.mid(before).filter(QStringLiteral("/bookings?"));
+        QVERIFY2(!asked.isEmpty() && asked.last().contains(QStringLiteral("venue_id=") + other),
+                 qPrintable(asked.join(QLatin1Char('\n'))));
+
+        program.go(QStringLiteral("/bookings"));
+        QCOMPARE(program.bookings(), page.data());
+        // Every booking is at one venue: none of the first venue's is listed any more.
+        const QStringList shown = cardIds(page);
+        QVERIFY(shown != palace);
+        for (const QString &id : shown)
+            QVERIFY2(!palace.contains(id), qPrintable(id));
     }
 
     // An overlay opened from a page ends when the page is left for another, kept or not; the

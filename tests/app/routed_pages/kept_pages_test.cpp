@@ -76,6 +76,14 @@ struct KeptPagesProgram {
         settleAll();
         return true;
     }
+    // Started, on the bookings list; null when either failed.
+    BookingsPage *startOnBookings(int width = 1280, int height = 800)
+    {
+        if (!start(width, height))
+            return nullptr;
+        go(QStringLiteral("/bookings"));
+        return bookings();
+    }
     void go(const QString &location)
     {
         run.app()->router().go(location);
@@ -140,9 +148,7 @@ private Q_SLOTS:
     void aKeptPageComesBackWithItsStateAndFreshData()
     {
         KeptPagesProgram program;
-        QVERIFY(program.start(1280, 560));
-        program.go(QStringLiteral("/bookings"));
-        const QPointer<BookingsPage> page = program.bookings();
+        const QPointer<BookingsPage> page = program.startOnBookings(1280, 560);
         QVERIFY(page);
         const int holds = 1;
         QTest::mouseClick(page->tabBar()->tabAt(holds), Qt::LeftButton);
@@ -192,9 +198,7 @@ private Q_SLOTS:
     void aKeptPageReadsTheLanguageChosenWhileItWasHidden()
     {
         KeptPagesProgram program;
-        QVERIFY(program.start());
-        program.go(QStringLiteral("/bookings"));
-        const QPointer<BookingsPage> page = program.bookings();
+        const QPointer<BookingsPage> page = program.startOnBookings();
         QVERIFY(page);
         const QStringList english = tabLabels(page->tabBar());
         program.go(QStringLiteral("/calendar"));
@@ -218,9 +222,7 @@ private Q_SLOTS:
     void aKeptListFollowsTheVenueChosenMeanwhile()
     {
         KeptPagesProgram program;
-        QVERIFY(program.start());
-        program.go(QStringLiteral("/bookings"));
-        const QPointer<BookingsPage> page = program.bookings();
+        const QPointer<BookingsPage> page = program.startOnBookings();
         QVERIFY(page);
         QTRY_VERIFY(!page->cards().isEmpty());
         const QStringList palace = cardIds(page);
@@ -253,9 +255,7 @@ private Q_SLOTS:
     void overlaysCloseWhenTheirPageIsLeft()
     {
         KeptPagesProgram program;
-        QVERIFY(program.start());
-        program.go(QStringLiteral("/bookings"));
-        const QPointer<BookingsPage> page = program.bookings();
+        const QPointer<BookingsPage> page = program.startOnBookings();
         QVERIFY(page);
         const QPointer<AppOverlayRoute> sheet =
             openAppOverlay(page->newButton(), new QLabel(QStringLiteral("A sheet")), AppOverlayKind::sheet);

@@ -12,8 +12,14 @@
 //    `QStackedWidget`, a new page of 30 rows (a label and a button each) made, added and made
 //    current, the page before deleted, timed until the end of that window's first frame.
 // Before each timed click the program is taken (untimed) to another page, as a person comes from
-// somewhere else. Each page's benchmark reports the medians ("page_ms", "bare_ms") and their ratio;
-// after the table every ratio is printed against its goal (≤ 3× at 1×, ≤ 4× at 100×).
+// somewhere else. A module page is kept when it is left (router_view.h), so only the first click
+// to it builds it: before that first click every kept page is dropped (untimed), and the first
+// click is reported apart ("first_ms", "first_ratio" against the median bare switch; "first_built"
+// is 1 when it did build the page). The other clicks show the kept page again (a booking's page is
+// never kept: each of its clicks builds it). Each page's benchmark reports the medians of the
+// clicks after the first ("page_ms", "bare_ms") and their ratio, which the goal is judged on;
+// after the table every ratio is printed against its goal (≤ 3× at 1×, ≤ 4× at 100×), the first
+// click's beside it.
 
 #include "app/di/composition_root.h"
 #include "app/velmora_events_app.h"
@@ -45,6 +51,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QProcess>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -236,20 +243,43 @@ BareSwitch *bare = nullptr;
 // ---------------------------------------------------------------------------------------------
 // The benchmarks.
 
+// Every page the program has shown, to tell a page built by a click from one shown again.
+std::vector<QPointer<QWidget>> seenPages;
+
+bool seenBefore(QWidget *page)
+{
+    const bool seen = std::find(seenPages.begin(), seenPages.end(), page) != seenPages.end();
+    if (!seen)
+        seenPages.emplace_back(page);
+    return seen;
+}
+
 // Alternately: the click timed (after `prepare`, untimed) and a bare switch. An iteration whose
-// click never reached the content ends the benchmark with an error.
+// click never reached the content ends the benchmark with an error. Before the first click the
+// kept pages are dropped, so that it builds its page.
 void timeClicks(benchmark::State &state, const std::function<bool()> &prepare,
                 const std::function<QWidget *()> &target, const std::function<bool()> &arrived)
 {
     std::vector<double> pageMs;
     std::vector<double> bareMs;
+    bool firstBuilt = false;
     for (auto _ : state) {
-        QWidget *clicked = prepare() ? target() : nullptr;
+        const bool first = pageMs.empty();
+        const bool prepared = prepare();
+        if (first) {
+            program->view->router().dropKeptPages();
+            FrameWatch::idle(20);
+        }
+        QWidget *clicked = prepared ? target() : nullptr;
         const double ms = clicked ? clickToContent(clicked, arrived) : -1;
         if (ms < 0) {
             state.SkipWithError("the page never showed its content");
             break;
         }
+        if (first)
+            firstBuilt = !seenBefore(program->page());
+        else
+            seenBefore(program->page());
         FrameWatch::idle(20);
         const double bareOnce = bare->once();
         pageMs.push_back(ms);
@@ -257,11 +287,17 @@ void timeClicks(benchmark::State &state, const std::function<bool()> &prepare,
         state.SetIterationTime(ms / 1e3);
         FrameWatch::idle(10);
     }
-    const double page = bench::medianOf(pageMs);
+    if (pageMs.empty())
+        return;
     const double base = bench::medianOf(bareMs);
+    const std::vector<double> again(pageMs.begin() + 1, pageMs.end());
+    const double page = again.empty() ? pageMs.front() : bench::medianOf(again);
     state.counters["page_ms"] = page;
     state.counters["bare_ms"] = base;
     state.counters["ratio"] = base > 0 ? page / base : 0;
+    state.counters["first_ms"] = pageMs.front();
+    state.counters["first_ratio"] = base > 0 ? pageMs.front() / base : 0;
+    state.counters["first_built"] = firstBuilt ? 1 : 0;
     if (QWidget *shown = program->page())
         state.counters["widgets"] = double(shown->findChildren<QWidget *>().size());
 }
@@ -363,16 +399,19 @@ int runOneScale(int argc, char **argv)
             bench::BaselineReport report;
             benchmark::RunSpecifiedBenchmarks(&report);
             const double goal = runScale >= 100 ? 4 : 3;
-            std::printf("\nFirst frame after the click against a bare page switch at %dx (goal <= %.0fx):\n", runScale,
-                        goal);
+            std::printf("\nFirst frame after the click against a bare page switch at %dx (goal <= %.0fx, judged on the"
+                        " median of the clicks after the first; the first click, which builds the page, beside it):\n",
+                        runScale, goal);
             for (const std::string &page : names) {
                 const std::string name = runName(page);
                 const std::optional<double> ratio = report.counter(name, "ratio");
                 if (!ratio)
                     continue;
-                std::printf("  %-24s %7.2f ms / %5.2f ms = %5.2fx %s\n", page.c_str(),
+                std::printf("  %-24s %7.2f ms / %5.2f ms = %5.2fx %s   first %7.2f ms = %5.2fx (%s)\n", page.c_str(),
                             report.counter(name, "page_ms").value_or(0), report.counter(name, "bare_ms").value_or(0),
-                            *ratio, *ratio <= goal ? "PASS" : "FAIL");
+                            *ratio, *ratio <= goal ? "PASS" : "FAIL", report.counter(name, "first_ms").value_or(0),
+                            report.counter(name, "first_ratio").value_or(0),
+                            report.counter(name, "first_built").value_or(0) > 0 ? "built" : "shown again");
             }
             std::printf("%dx: load average after the clicks: %s\n", runScale, qPrintable(loadAverage()));
             benchmark::Shutdown();

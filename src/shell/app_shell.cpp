@@ -144,8 +144,11 @@ void AppShell::showPage(QWidget *page, const RouteMatch &match)
     // The navigation and the inherited back target first: the page finds its back target when it
     // joins the frame.
     refresh();
-    page->setParent(m_pageArea);
-    m_pageLayout->addWidget(page);
+    // A page kept from an earlier visit is still in place, hidden.
+    if (page->parentWidget() != m_pageArea) {
+        page->setParent(m_pageArea);
+        m_pageLayout->addWidget(page);
+    }
     // Lay the page out before it is first painted: the first frame after a route change is the
     // finished layout, never a page at its default size over the one before.
     m_pageLayout->activate();

@@ -5,6 +5,7 @@
 #include "shared/navigation/routes.h"
 #include "shared/navigation/app_module.h"
 #include "shared/state/page_query.h"
+#include "shared/state/venue_scope.h"
 #include "features/accounts/providers/auth_providers.h"
 #include "features/app_update/presentation/update_gate_state.h"
 
@@ -106,7 +107,9 @@ RouteDef moduleRoute(AppModule module)
         page = settingsPage;
         break;
     }
-    return RouteDef::page(module.path(), std::move(page), {.scope = pageQueryScope}, std::move(children));
+    // Module pages are kept for a return, but not settings: it holds the organization's form.
+    return RouteDef::page(module.path(), std::move(page),
+                          {.scope = pageQueryScope, .keep = module != AppModule::settings}, std::move(children));
 }
 
 std::optional<QString> redirect(const Ref &ref, const RouteUri &target)
@@ -164,6 +167,14 @@ const Provider<std::shared_ptr<Router>> routerProvider{
             if (trigger)
                 trigger->bump();
         });
+        // Pages kept for a return show one member's organization: none of them outlives it.
+        const QPointer<Router> kept(router.get());
+        const auto dropKept = [kept](const std::optional<QString> &) {
+            if (kept)
+                kept->dropKeptPages();
+        };
+        ref.listen(sessionOrganizationIdProvider, dropKept);
+        ref.listen(signedInUserIdProvider, dropKept);
         return router;
     },
     {.name = "routerProvider"}};

@@ -155,6 +155,13 @@ public:
         }
         if (owner && owner != window)
             connect(owner, &QObject::destroyed, this, &AppOverlayLayer::ownerGone);
+        // A page kept alive while another is shown (router_view.h) is hidden with the host of its
+        // scope: the overlays opened from it end as if it had gone.
+        if (auto *host = qobject_cast<QWidget *>(const_cast<QObject *>(containerHostOf(owner)));
+            owner && host && host != window && !qobject_cast<AppOverlayLayer *>(host)) {
+            m_scopeHost = host;
+            host->installEventFilter(this);
+        }
 
         auto *layout = new QVBoxLayout(m_panel);
         layout->setSpacing(0);
@@ -329,6 +336,12 @@ protected:
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // Hidden on its own, not with the window (minimised or closed).
+        if (watched == m_scopeHost && event->type() == QEvent::Hide && !event->spontaneous() && m_window
+            && m_window->isVisible()) {
+            ownerGone();
+            return false;
+        }
         if (watched == m_window && event->type() == QEvent::Resize) {
             // A new window size places the dialog afresh (centred).
             m_bottomEdge = -1;
@@ -494,6 +507,7 @@ private:
     QWidget *m_content;
     QPointer<QWidget> m_previousFocus;
     QPointer<QWidget> m_ownerView;
+    QPointer<QWidget> m_scopeHost;
     QRect m_target;
     QVariantAnimation m_animation;
     double m_progress = 1;

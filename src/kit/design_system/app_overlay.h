@@ -39,7 +39,8 @@ using AppOverlayResult = SharedFuture<std::any>;
 // An overlay belongs to the page it was opened from. Its content sees the provider scope of that
 // page (`containerOf(view)` inside the overlay is the page's container, not the root), and it ends
 // without a value as soon as its owner goes away: the page (the nearest `AppPage` or scope host
-// above the view it was opened from) is destroyed, or that scope's container closes. The overlay
+// above the view it was opened from) is destroyed, or that scope's container closes, or the host
+// of that scope is hidden while the window stays shown (a page the router keeps for a return). The overlay
 // then hides, stops taking input, finds no container any more, and is deleted in a later step;
 // its `finished` signal and its awaiters follow from the event loop.
 class AppOverlayRoute final : public QObject {

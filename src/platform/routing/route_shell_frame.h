@@ -16,8 +16,9 @@ public:
 
     // Shows `page`, the page of the matched child route for `match` (called on every location
     // inside the shell, the first one included). The frame places the page in its own layout; it
-    // must neither keep nor delete the page shown before, which the router view hides and deletes
-    // once this returns.
+    // must neither keep nor delete the page shown before, which the router view hides once this
+    // returns and deletes, or keeps hidden in the frame for a return (router_view.h): `page` may be
+    // one the frame showed before, already in its layout.
     virtual void showPage(QWidget *page, const RouteMatch &match) = 0;
 };
 

@@ -79,6 +79,13 @@ struct RouteOptions {
     RouteTransition transition = {};
     // When set, the page gets a nested provider scope with these overrides.
     RouteScope scope = {};
+    // A page inside a shell that may stay alive, hidden, after the location leaves it, so that
+    // coming back shows the same widgets (scroll position, filters and page state kept) instead
+    // of building it again. Only locations without a query are kept: a query is a link asking for
+    // a particular choice, which a kept page would not show. For pages that follow their data on
+    // their own (lists, overviews); never for forms or a record's editor, whose unsaved input must
+    // not outlive the visit.
+    bool keep = false;
 };
 
 struct RouteDef {

@@ -33,6 +33,11 @@ void Router::refreshOn(RefreshCounter *counter)
     connect(counter, &RefreshCounter::bumped, this, &Router::refresh);
 }
 
+void Router::dropKeptPages()
+{
+    Q_EMIT keptPagesDropped();
+}
+
 void Router::navigate(const RouteUri &target)
 {
     m_pending = target;

@@ -45,6 +45,9 @@ struct RouterConfig {
     // The page for a location that matches no route (and for a failed redirect).
     RoutePageBuilder notFound = {};
     RouteTransition notFoundTransition = {};
+    // How many left pages of keepable routes (`RouteOptions::keep`) the view keeps alive, the
+    // most recently left first; 0 keeps none.
+    int keptPages = 4;
 };
 
 // Where the router is.
@@ -81,10 +84,15 @@ public:
     void refresh();
     // Refreshes whenever `counter` is bumped, for as long as both live.
     void refreshOn(RefreshCounter *counter);
+    // Asks the views to let go of the pages they keep for a return (what they show stays): for a
+    // change that makes every left page wrong at once, such as another organization.
+    void dropKeptPages();
 
 Q_SIGNALS:
     // The location (or its error) changed; `state()` holds the new one.
     void locationChanged();
+    // `dropKeptPages` was called.
+    void keptPagesDropped();
 
 private:
     RouteState resolve(const RouteUri &target) const;

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -68,6 +69,7 @@ RouterView::RouterView(Router &router, QWidget *parent) : QWidget(parent), m_rou
     m_stack->setStackingMode(QStackedLayout::StackAll);
     m_stack->setContentsMargins(0, 0, 0, 0);
     connect(&router, &Router::locationChanged, this, &RouterView::showState);
+    connect(&router, &Router::keptPagesDropped, this, &RouterView::dropKept);
     showState();
 }
 
@@ -122,6 +124,7 @@ void RouterView::showCurrent()
             std::unique_ptr<RoutePageHost> made;
             RouteShellFrame *frame = m_shell;
             if (newShell) {
+                dropKept();
                 made = std::make_unique<RoutePageHost>(this);
                 made->openScope(findContainer(this), {});
                 frame = shellRoute->shellBuilder(made.get(), match);
@@ -131,13 +134,24 @@ void RouterView::showCurrent()
             }
             QWidget *before = m_page;
             const bool wasUsingPage = usingView(newShell ? m_top.data() : before);
-            std::unique_ptr<QWidget> page(buildPage(frame, route->pageBuilder, route->options, match));
+            const QString location = state.location();
+            std::unique_ptr<QWidget> page(takeKept(location));
+            const bool kept = page != nullptr;
+            if (!kept)
+                page.reset(buildPage(frame, route->pageBuilder, route->options, match));
             frame->showPage(page.get(), match);
+            if (kept)
+                page->show(); // hidden when it was left; a new page is shown with its frame
             m_page = page.release();
+            const std::optional<QString> left = m_keepableLocation;
+            m_keepableLocation = route->options.keep && match.uri.query().isEmpty() ? std::optional(location)
+                                                                                    : std::nullopt;
             if (newShell) {
                 m_shell = frame;
                 m_shellRoute = shellRoute;
                 placeTop(made.release(), shellRoute->options.transition);
+            } else if (left && before) {
+                keep(*left, before);
             } else {
                 retire(before);
             }
@@ -164,7 +178,9 @@ void RouterView::showCurrent()
 void RouterView::showTopPage(QWidget *page, const RouteTransition &transition)
 {
     const bool wasUsingPage = usingView(m_top);
+    dropKept();
     m_page = page;
+    m_keepableLocation.reset();
     m_shell = nullptr;
     m_shellRoute = nullptr;
     placeTop(page, transition);
@@ -252,6 +268,49 @@ void RouterView::finishTransition()
         m_leaving = nullptr;
         retire(leaving);
     }
+}
+
+QStringList RouterView::keptLocations() const
+{
+    QStringList locations;
+    for (const KeptPage &kept : m_kept) {
+        if (kept.host)
+            locations.append(kept.location);
+    }
+    return locations;
+}
+
+void RouterView::keep(const QString &location, QWidget *host)
+{
+    // The frame has taken the page off the screen already; hidden, its overlays close.
+    host->hide();
+    const int limit = m_router ? std::max(0, m_router->config().keptPages) : 0;
+    m_kept.insert(m_kept.begin(), KeptPage{location, host});
+    std::erase_if(m_kept, [](const KeptPage &kept) { return kept.host.isNull(); });
+    while (int(m_kept.size()) > limit) {
+        QWidget *oldest = m_kept.back().host;
+        m_kept.pop_back();
+        retire(oldest);
+    }
+}
+
+QWidget *RouterView::takeKept(const QString &location)
+{
+    const auto found = std::find_if(m_kept.begin(), m_kept.end(),
+                                    [&location](const KeptPage &kept) { return kept.location == location; });
+    if (found == m_kept.end())
+        return nullptr;
+    QWidget *host = found->host;
+    m_kept.erase(found);
+    return host;
+}
+
+void RouterView::dropKept()
+{
+    std::vector<KeptPage> dropped;
+    dropped.swap(m_kept);
+    for (const KeptPage &kept : dropped)
+        retire(kept.host);
 }
 
 void RouterView::retire(QWidget *widget)

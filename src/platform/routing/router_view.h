@@ -11,15 +11,27 @@
 //   scope.
 // - Pages inside a shell route are handed to the shell's frame, which is made once and kept
 //   while the location stays inside the shell.
-// - Every location change builds a new page; the old one is hidden at once and deleted in a later
+// - A location change builds a new page; the old one is hidden at once and deleted in a later
 //   step of the event loop (it may be the page whose button asked for the navigation).
+// - Except inside a shell, for a keepable route (`RouteOptions::keep`) at a location without a
+//   query: its page, with its host and scope, stays in the frame hidden when the location leaves
+//   it, and coming back to that same location shows it again as it was (no new page, no new
+//   scope). The view keeps at most `RouterConfig::keptPages` such pages, dropping the one left
+//   longest ago first. A kept page lives on as a shown one does: it follows its providers (a
+//   change of what it shows reloads it in the background) and the language. Overlays opened from
+//   it close when it is hidden, as when it goes. Every kept page goes when the location leaves the
+//   shell (signing out), when the shell's frame is made again, and on `Router::dropKeptPages`.
 // - A new top-level widget (page or shell frame) appears with its route's transition.
 
 #include "platform/routing/route_shell_frame.h"
 #include "platform/routing/router.h"
 
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
+
+#include <optional>
+#include <vector>
 
 class QStackedLayout;
 class QVariantAnimation;
@@ -41,6 +53,8 @@ public:
     RouteShellFrame *currentShell() const { return m_shell; }
     // Ends a running transition at once.
     void finishTransition();
+    // The locations whose pages are kept hidden for a return, the most recently left first.
+    QStringList keptLocations() const;
 
 private:
     void showState();
@@ -50,6 +64,11 @@ private:
                        const RouteMatch &match);
     void placeTop(QWidget *top, const RouteTransition &transition);
     void retire(QWidget *widget);
+    // Keeps the host of the page just left for a return, dropping the oldest beyond the limit.
+    void keep(const QString &location, QWidget *host);
+    // The kept host of `location`, no longer kept; null when there is none.
+    QWidget *takeKept(const QString &location);
+    void dropKept();
     // Whether the member was using `view`: the focus is inside it, or nowhere in this window.
     bool usingView(const QWidget *view) const;
     // Gives the focus to the new page unless it already holds it.
@@ -62,6 +81,13 @@ private:
     QPointer<RouteShellFrame> m_shell;
     const RouteDef *m_shellRoute = nullptr;
     QPointer<QWidget> m_leaving;
+    struct KeptPage {
+        QString location;
+        QPointer<QWidget> host;
+    };
+    std::vector<KeptPage> m_kept;
+    // Where the current page inside the shell is, when it may be kept once it is left.
+    std::optional<QString> m_keepableLocation;
     QPointer<QVariantAnimation> m_fade;
     QString m_shownLocation;
     bool m_shown = false;

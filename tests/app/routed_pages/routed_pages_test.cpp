@@ -285,6 +285,7 @@ private Q_SLOTS:
             // The page opened afresh in the new language.
             const QStringList labels = labelsOf(bar);
             program.go(QStringLiteral("/dashboard"));
+            program.run.app()->router().dropKeptPages(); // else a module page comes back as it was
             program.go(location);
             AppTabBar *fresh = tabBarAt(program, location);
             QVERIFY(fresh && fresh != bar);

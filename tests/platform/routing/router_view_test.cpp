@@ -92,8 +92,9 @@ std::vector<RouteDef> table()
         RouteDef::shell([](QWidget *parent, const RouteMatch &) { return new TestShell(parent); },
                         {
                             RouteDef::page("/bookings", [](QWidget *host, const RouteMatch &) { return new TabPage(host); },
-                                           {.scope = queryScope},
+                                           {.scope = queryScope, .keep = true},
                                            {RouteDef::page(":bookingId", named("booking"))}),
+                            RouteDef::page("/lists/:name", named("list"), {.keep = true}),
                             RouteDef::page("/more", named("more")),
                             RouteDef::page("/edit",
                                            [](QWidget *host, const RouteMatch &) {
@@ -110,10 +111,11 @@ void flushDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::Deferr
 
 // A window with the root container and the router's view.
 struct Window {
-    explicit Window(QString initial = QStringLiteral("/login"))
+    explicit Window(QString initial = QStringLiteral("/login"), int keptPages = 4)
         : router({.routes = table(),
                   .initialLocation = std::move(initial),
-                  .notFound = named("notFound")})
+                  .notFound = named("notFound"),
+                  .keptPages = keptPages})
     {
         provideContainer(&widget, root);
         auto *layout = new QVBoxLayout(&widget);
@@ -306,6 +308,134 @@ private Q_SLOTS:
         flushDeletes();
         QCoreApplication::processEvents();
         QCOMPARE(QApplication::focusWidget(), shell->note);
+    }
+
+    // A keepable page left for another stays alive and hidden with its scope and page state, and
+    // coming back shows that same page; pages of other routes are deleted as before.
+    void aKeptPageComesBackAsItWasLeft()
+    {
+        Window window(QStringLiteral("/bookings"));
+        auto *frame = static_cast<TestShell *>(window.view->currentShell());
+        const QPointer<QWidget> bookings = window.view->currentPage();
+        ProviderContainer *scope = &containerOf(bookings);
+        scope->read(tabProvider.notifier()).set(QStringLiteral("cancelled"));
+
+        window.router.go(QStringLiteral("/more"));
+        const QPointer<QWidget> more = window.view->currentPage();
+        flushDeletes();
+        QVERIFY(bookings && !bookings->isVisibleTo(&window.widget));
+        QCOMPARE(window.view->keptLocations(), QStringList{"/bookings"});
+
+        window.router.go(QStringLiteral("/bookings"));
+        flushDeletes();
+        QVERIFY(!more); // not keepable: gone as before
+        QCOMPARE(window.view->currentPage(), bookings.data());
+        QVERIFY(bookings->isVisibleTo(&window.widget));
+        QCOMPARE(&containerOf(bookings), scope);
+        QCOMPARE(qobject_cast<QLabel *>(bookings.data())->text(), QStringLiteral("cancelled"));
+        QCOMPARE(hooks, QStringList()); // the page state was never let go
+        QVERIFY(window.view->keptLocations().isEmpty());
+        QCOMPARE(frame->locations, (QStringList{"/bookings", "/more", "/bookings"}));
+    }
+
+    // At most the configured number of left pages are kept, the one left longest ago goes first;
+    // a page shown again leaves the kept ones.
+    void theKeptPagesAreTheMostRecentlyLeft_data()
+    {
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("none") << 0 << QStringList();
+        QTest::newRow("one") << 1 << QStringList{"/lists/d"};
+        QTest::newRow("three") << 3 << QStringList{"/lists/d", "/lists/c", "/lists/b"};
+        QTest::newRow("more than were left") << 8 << QStringList{"/lists/d", "/lists/c", "/lists/b", "/lists/a"};
+    }
+    void theKeptPagesAreTheMostRecentlyLeft()
+    {
+        QFETCH(int, limit);
+        QFETCH(QStringList, kept);
+        Window window(QStringLiteral("/more"), limit);
+        QHash<QString, QPointer<QWidget>> pages;
+        for (const QString name : {"a", "b", "c", "d", "e"}) {
+            const QString location = QStringLiteral("/lists/") + name;
+            window.router.go(location);
+            pages.insert(location, window.view->currentPage());
+        }
+        flushDeletes();
+        QCOMPARE(window.view->keptLocations(), kept);
+        for (auto page = pages.cbegin(); page != pages.cend(); ++page) {
+            const bool alive = page.key() == QStringLiteral("/lists/e") || kept.contains(page.key());
+            QVERIFY2(page.value().isNull() != alive, qPrintable(page.key()));
+        }
+        if (kept.isEmpty())
+            return;
+
+        // The oldest kept page comes back as it was; the page it replaces is kept first.
+        const QString oldest = kept.last();
+        window.router.go(oldest);
+        flushDeletes();
+        QCOMPARE(window.view->currentPage(), pages.value(oldest).data());
+        QStringList after = kept;
+        after.removeLast();
+        after.prepend(QStringLiteral("/lists/e"));
+        QCOMPARE(window.view->keptLocations(), after.mid(0, limit));
+    }
+
+    // A location with a query is a link asking for a choice: its page is built afresh and never
+    // kept, and the kept page of the plain location stays as the member left it.
+    void aLocationWithAQueryIsBuiltAfresh()
+    {
+        Window window(QStringLiteral("/bookings"));
+        const QPointer<QWidget> plain = window.view->currentPage();
+        containerOf(plain).read(tabProvider.notifier()).set(QStringLiteral("cancelled"));
+
+        window.router.go(QStringLiteral("/bookings?tab=holds"));
+        const QPointer<QWidget> holds = window.view->currentPage();
+        QVERIFY(holds && holds != plain);
+        QCOMPARE(qobject_cast<QLabel *>(holds.data())->text(), QStringLiteral("holds"));
+        window.router.go(QStringLiteral("/more"));
+        flushDeletes();
+        QVERIFY(!holds);
+        QCOMPARE(window.view->keptLocations(), QStringList{"/bookings"});
+        QCOMPARE(hooks, QStringList{"tab disposed"}); // the query page's own state
+
+        window.router.go(QStringLiteral("/bookings"));
+        QCOMPARE(window.view->currentPage(), plain.data());
+        QCOMPARE(qobject_cast<QLabel *>(plain.data())->text(), QStringLiteral("cancelled"));
+    }
+
+    // Leaving the shell (signing out) ends every kept page with its scope; `dropKeptPages` ends
+    // them while the page shown stays.
+    void keptPagesEndWithTheShellOrWhenDropped()
+    {
+        Window window(QStringLiteral("/bookings"));
+        window.router.go(QStringLiteral("/lists/a"));
+        window.router.go(QStringLiteral("/lists/b"));
+        QCOMPARE(window.view->keptLocations(), (QStringList{"/lists/a", "/bookings"}));
+        QPointer<QWidget> bookings = window.view->findChild<TabPage *>();
+        QVERIFY(bookings);
+
+        window.router.dropKeptPages();
+        flushDeletes();
+        QVERIFY(!bookings);
+        QCOMPARE(hooks, QStringList{"tab disposed"});
+        QVERIFY(window.view->keptLocations().isEmpty());
+        QCOMPARE(window.pageName(), QStringLiteral("list"));
+        QVERIFY(window.view->currentPage()->isVisibleTo(&window.widget));
+
+        window.router.go(QStringLiteral("/bookings"));
+        window.router.go(QStringLiteral("/more"));
+        bookings = window.view->findChild<TabPage *>();
+        const QPointer<RouteShellFrame> shell = window.view->currentShell();
+        QVERIFY(bookings && shell);
+        window.router.go(QStringLiteral("/login"));
+        flushDeletes();
+        QVERIFY(!bookings && !shell);
+        QCOMPARE(hooks, (QStringList{"tab disposed", "tab disposed"}));
+        QVERIFY(window.view->keptLocations().isEmpty());
+
+        // Back in the shell, nothing of the last visit comes back.
+        window.router.go(QStringLiteral("/bookings"));
+        QCOMPARE(qobject_cast<QLabel *>(window.view->currentPage())->text(), QStringLiteral("upcoming"));
     }
 
     // The page whose button asked for the navigation is deleted only after its click is over.

@@ -32,6 +32,10 @@ constexpr int tileWidth = 340;
 CatalogPage::CatalogPage(QWidget *parent) : AppPage(QString(), parent)
 {
     ProviderContainer &container = containerOf(this);
+    // Known before the list asks for its first page: a change found later makes the list again,
+    // which would ask for that page a second time on every opening.
+    const std::optional<AuthSession> session = container.read(sessionProvider);
+    m_mayEdit = session && session->can(PermissionKey::catalog);
 
     m_venueContent = new QWidget;
     auto *venueColumn = new QVBoxLayout(m_venueContent);

@@ -113,6 +113,16 @@ const QList<AskedAnswer> &askedAnswers()
         {"/tasks", "page=2&per_page=10", "590aad9cf4c69b72ffdcd514eb38a97144c21169"},
         {"/tasks", "search=menu&per_page=50", "61ed0d8b32d1dfa9c32f31058fc885b788ee3a01"},
         {"/time-off", "status=1&page=1&per_page=10", "ae7545d82950a55b380f8338cd5fa7812b959b67"},
+        {"/venues", "page=1&per_page=100", "93bdfbfdee0839be481095fe10c75dd511a70868"},
+        {"/venues", "page=2&per_page=1", "e906c4fa5dac85024bf7f3e2508511a6d428fe81"},
+        {"/venues", "search=sea", "1da2f499b1cb1f9b878b07772cef0bb8e018b185"},
+        {"/venues/ven-palace", "", "d545fe28992a3794f894bec4c7f4b70f6b53852e"},
+        {"/booking-requests/pending-count", "", "3cba3d754f934105382df179540db129581f8eb1"},
+        {"/catalog-items", "page=1&per_page=30", "816ee6c6ed416edf0226cc14cd770fef9124ded2"},
+        {"/catalog-items", "venue_id=ven-seaside&kind=1&is_active=true", "08a216bdf68c4bef7aae956b923caf70f0dc1004"},
+        {"/catalog-items", "search=a&page=2&per_page=5", "5cb2a5a73897ac0c8fefa4e386a81848b7fcfb7d"},
+        {"/resources", "venue_id=ven-seaside", "367dfce0c65f982d1bd8a4093ff9f285fa73fb30"},
+        {"/bookable-spaces", "venue_id=ven-palace", "d58cc99d3de7dbeb1b379e0c6cfa32965864dd36"},
     };
     return asked;
 }

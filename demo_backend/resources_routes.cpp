@@ -55,31 +55,14 @@ class Resources {
 public:
     explicit Resources(DemoBackend &backend) : m_backend(backend) {}
 
+    // Each resource's link, holds and repairs through the indexes by catalog item and by resource,
+    // so a venue's list reads only its own resources' records.
     DemoReply list(const DemoRequest &request)
     {
         const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
-        // Links, holds and repairs are each read once for the whole list, not once per resource.
-        QHash<QString, QString> resourceOfItem;
-        for (const QJsonObject &link : links(request).all()) {
-            const QJsonValue itemId = link.value(catalogItemIdKey);
-            if (itemId.isString() && !resourceOfItem.contains(itemId.toString()))
-                resourceOfItem.insert(itemId.toString(), link.value(QStringLiteral("id")).toString());
-        }
-        const QHash<QString, QList<Hold>> holds = holdsByResource(request);
-        QHash<QString, int> outOfServiceUnits;
-        for (const QJsonObject &repair : repairs(request).all()) {
-            if (isOpenRepair(repair))
-                outOfServiceUnits[repair.value(QStringLiteral("resource_id")).toString()] +=
-                    repair.value(QStringLiteral("quantity")).toInt();
-        }
         QJsonArray rows;
-        for (const QJsonObject &item : equipment(venueId, request)) {
-            const QJsonValue itemId = item.value(QStringLiteral("id"));
-            const QString id = itemId.isString() && resourceOfItem.contains(itemId.toString())
-                ? resourceOfItem.value(itemId.toString())
-                : resourceIdOf(item, request);
-            rows.append(rowOf(item, id, holds.value(id), outOfServiceUnits.value(id), request));
-        }
+        for (const QJsonObject &item : equipment(venueId, request))
+            rows.append(row(item, request));
         return DemoReply::ok(QJsonObject{{QStringLiteral("resources"), rows}});
     }
 
@@ -182,31 +165,16 @@ private:
         return linked.insert(QJsonObject{{catalogItemIdKey, itemId}}).value(QStringLiteral("id")).toString();
     }
 
+    // The equipment items of a venue (through the catalog's index by venue), or of every venue.
     QList<QJsonObject> equipment(const std::optional<QString> &venueId, const DemoRequest &request)
     {
+        const DemoRecords records = catalog(request);
         QList<QJsonObject> items;
-        for (const QJsonObject &item : catalog(request).all()) {
-            if (item.value(QStringLiteral("kind")).toInt(-1) != equipmentKind)
-                continue;
-            if (venueId && item.value(QStringLiteral("venue_id")).toString() != *venueId)
-                continue;
-            items.append(item);
+        for (const QJsonObject &item : venueId ? records.where(QStringLiteral("venue_id"), *venueId) : records.all()) {
+            if (item.value(QStringLiteral("kind")).toInt(-1) == equipmentKind)
+                items.append(item);
         }
         return items;
-    }
-
-    // The holds of every resource, each resource's in the order their events start.
-    QHash<QString, QList<Hold>> holdsByResource(const DemoRequest &request)
-    {
-        QHash<QString, QList<Hold>> found;
-        for (const QJsonObject &record : holdRecords(request).all()) {
-            found[record.value(QStringLiteral("resource_id")).toString()].append(
-                Hold{record, instantAt(record.value(QStringLiteral("starts_at"))),
-                     instantAt(record.value(QStringLiteral("ends_at"))), record.value(QStringLiteral("quantity")).toInt()});
-        }
-        for (QList<Hold> &holds : found)
-            std::stable_sort(holds.begin(), holds.end(), [](const Hold &a, const Hold &b) { return a.start < b.start; });
-        return found;
     }
 
     static bool isOpenRepair(const QJsonObject &repair)
@@ -240,7 +208,7 @@ private:
     int outOfService(const QString &resourceId, const DemoRequest &request)
     {
         int units = 0;
-        for (const QJsonObject &repair : repairsOf(resourceId, request)) {
+        for (const QJsonObject &repair : repairs(request).where(QStringLiteral("resource_id"), resourceId)) {
             if (isOpenRepair(repair))
                 units += repair.value(QStringLiteral("quantity")).toInt();
         }

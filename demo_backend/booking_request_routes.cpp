@@ -528,6 +528,12 @@ void registerBookingRequestRoutes(DemoBackend &backend)
                   handledBy(requests, &BookingRequestRules::accept));
     backend.route("POST", QStringLiteral("/booking-requests/{id}/decline"), PermissionKey::bookings,
                   handledBy(requests, &BookingRequestRules::decline));
+    // The waiting count after a sign-in (the sidebar's badge), made at once for data seeded in bulk.
+    backend.keepFigures([requests] {
+        DemoRequest seeded;
+        seeded.organizationId = DemoStore::seedOrganization();
+        requests->pendingCount(seeded);
+    });
 }
 
 } // namespace velmora::demo

@@ -11,6 +11,7 @@
 #include "demo_backend/demo_features.h"
 #include "demo_backend/demo_http.h"
 #include "demo_backend/demo_members.h"
+#include "demo_backend/demo_query.h"
 #include "demo_backend/demo_store.h"
 #include "demo_backend/venue_records.h"
 
@@ -55,14 +56,27 @@ class Resources {
 public:
     explicit Resources(DemoBackend &backend) : m_backend(backend) {}
 
-    // Each resource's link, holds and repairs through the indexes by catalog item and by resource,
-    // so a venue's list reads only its own resources' records.
+    // A venue's equipment through the catalog's index by venue; each resource's link, holds (read
+    // and sorted) and units out of service from what is kept of every resource, so a request reads
+    // no hold or repair record. What depends on the clock is worked out per request.
     DemoReply list(const DemoRequest &request)
     {
         const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
+        const QList<QJsonObject> items = equipment(venueId, request);
+        const Figures &figures = m_figures.of(store(), request.organizationId, [&] { return figuresOf(request); });
+        // Shared copies, so that the link an item seen for the first time gets (a write: the figures
+        // are made again on the next read) leaves this request's as they were.
+        const QHash<QString, QString> resourceOfItem = figures.resourceOfItem;
+        const QHash<QString, Held> held = figures.held;
         QJsonArray rows;
-        for (const QJsonObject &item : equipment(venueId, request))
-            rows.append(row(item, request));
+        for (const QJsonObject &item : items) {
+            const QJsonValue itemId = item.value(QStringLiteral("id"));
+            const QString id = itemId.isString() && resourceOfItem.contains(itemId.toString())
+                ? resourceOfItem.value(itemId.toString())
+                : resourceIdOf(item, request);
+            const Held of = held.value(id);
+            rows.append(rowOf(item, id, of.holds, of.outOfService, request));
+        }
         return DemoReply::ok(QJsonObject{{QStringLiteral("resources"), rows}});
     }
 
@@ -163,6 +177,39 @@ private:
                 return found.first().value(QStringLiteral("id")).toString();
         }
         return linked.insert(QJsonObject{{catalogItemIdKey, itemId}}).value(QStringLiteral("id")).toString();
+    }
+
+    // What every resource of the organization has on record, independent of the clock.
+    struct Held {
+        QList<Hold> holds; // in the order their events start
+        int outOfService = 0;
+    };
+    struct Figures {
+        QHash<QString, QString> resourceOfItem; // the first link of each catalog item
+        QHash<QString, Held> held;              // by resource id
+    };
+
+    Figures figuresOf(const DemoRequest &request)
+    {
+        Figures figures;
+        for (const QJsonObject &link : links(request).all()) {
+            const QJsonValue itemId = link.value(catalogItemIdKey);
+            if (itemId.isString() && !figures.resourceOfItem.contains(itemId.toString()))
+                figures.resourceOfItem.insert(itemId.toString(), link.value(QStringLiteral("id")).toString());
+        }
+        for (const QJsonObject &record : holdRecords(request).all()) {
+            figures.held[record.value(QStringLiteral("resource_id")).toString()].holds.append(
+                Hold{record, instantAt(record.value(QStringLiteral("starts_at"))),
+                     instantAt(record.value(QStringLiteral("ends_at"))), record.value(QStringLiteral("quantity")).toInt()});
+        }
+        for (Held &of : figures.held)
+            std::stable_sort(of.holds.begin(), of.holds.end(), [](const Hold &a, const Hold &b) { return a.start < b.start; });
+        for (const QJsonObject &repair : repairs(request).all()) {
+            if (isOpenRepair(repair))
+                figures.held[repair.value(QStringLiteral("resource_id")).toString()].outOfService +=
+                    repair.value(QStringLiteral("quantity")).toInt();
+        }
+        return figures;
     }
 
     // The equipment items of a venue (through the catalog's index by venue), or of every venue.
@@ -396,6 +443,7 @@ private:
     }
 
     DemoBackend &m_backend;
+    DemoKept<Figures> m_figures; // by organization
 };
 
 } // namespace

@@ -52,6 +52,13 @@ struct Hold {
     int quantity = 0;
 };
 
+// A resource's holds as moments: their starts and their ends, each sorted with running sums of
+// the units.
+struct Sweep {
+    std::vector<std::pair<QDateTime, qint64>> starts;
+    std::vector<std::pair<QDateTime, qint64>> ends;
+};
+
 class Resources {
 public:
     explicit Resources(DemoBackend &backend) : m_backend(backend) {}
@@ -75,7 +82,7 @@ public:
                 ? resourceOfItem.value(itemId.toString())
                 : resourceIdOf(item, request);
             const Held of = held.value(id);
-            rows.append(rowOf(item, id, of.holds, of.outOfService, request));
+            rows.append(rowOf(item, id, of.holds, of.sweep, of.outOfService, request));
         }
         return DemoReply::ok(QJsonObject{{QStringLiteral("resources"), rows}});
     }
@@ -182,6 +189,7 @@ private:
     // What every resource of the organization has on record, independent of the clock.
     struct Held {
         QList<Hold> holds; // in the order their events start
+        Sweep sweep;
         int outOfService = 0;
     };
     struct Figures {
@@ -202,8 +210,10 @@ private:
                 Hold{record, instantAt(record.value(QStringLiteral("starts_at"))),
                      instantAt(record.value(QStringLiteral("ends_at"))), record.value(QStringLiteral("quantity")).toInt()});
         }
-        for (Held &of : figures.held)
+        for (Held &of : figures.held) {
             std::stable_sort(of.holds.begin(), of.holds.end(), [](const Hold &a, const Hold &b) { return a.start < b.start; });
+            of.sweep = sweepOf(of.holds);
+        }
         for (const QJsonObject &repair : repairs(request).all()) {
             if (isOpenRepair(repair))
                 figures.held[repair.value(QStringLiteral("resource_id")).toString()].outOfService +=
@@ -266,15 +276,19 @@ private:
     // such day); none when nothing is held ahead.
     std::pair<int, std::optional<QString>> peakOf(const QList<Hold> &holds) const
     {
-        const QDateTime at = now();
-        // The units held at a moment are those of holds started by then less those of holds also
-        // ended by then: two sorted lists with running sums, one binary search each per moment.
-        std::vector<std::pair<QDateTime, qint64>> starts;
-        std::vector<std::pair<QDateTime, qint64>> ends;
+        return peakOf(holds, sweepOf(holds));
+    }
+
+    // The units held at a moment are those of holds started by then less those of holds also
+    // ended by then: two sorted lists with running sums (independent of the clock), one binary
+    // search each per moment.
+    static Sweep sweepOf(const QList<Hold> &holds)
+    {
+        Sweep sweep;
         for (const Hold &hold : holds) {
             if (hold.start < hold.end) {  // a hold that ends as it starts holds nothing
-                starts.emplace_back(hold.start, hold.quantity);
-                ends.emplace_back(hold.end, hold.quantity);
+                sweep.starts.emplace_back(hold.start, hold.quantity);
+                sweep.ends.emplace_back(hold.end, hold.quantity);
             }
         }
         const auto runningSums = [](std::vector<std::pair<QDateTime, qint64>> &moments) {
@@ -283,8 +297,16 @@ private:
             for (auto &[moment, units] : moments)
                 units = sum += units;
         };
-        runningSums(starts);
-        runningSums(ends);
+        runningSums(sweep.starts);
+        runningSums(sweep.ends);
+        return sweep;
+    }
+
+    std::pair<int, std::optional<QString>> peakOf(const QList<Hold> &holds, const Sweep &sweep) const
+    {
+        const QDateTime at = now();
+        const std::vector<std::pair<QDateTime, qint64>> &starts = sweep.starts;
+        const std::vector<std::pair<QDateTime, qint64>> &ends = sweep.ends;
         const auto upTo = [](const std::vector<std::pair<QDateTime, qint64>> &moments, const QDateTime &moment) {
             const auto after = std::upper_bound(moments.cbegin(), moments.cend(), moment,
                                                 [](const QDateTime &m, const auto &entry) { return m < entry.first; });
@@ -319,18 +341,19 @@ private:
     QJsonObject row(const QJsonObject &item, const DemoRequest &request)
     {
         const QString id = resourceIdOf(item, request);
-        return rowOf(item, id, holdsOf(id, request), outOfService(id, request), request);
+        const QList<Hold> holds = holdsOf(id, request);
+        return rowOf(item, id, holds, sweepOf(holds), outOfService(id, request), request);
     }
 
     // The row of the resource `id` of `item`, given its holds (in the order they start) and its
     // units out of service.
-    QJsonObject rowOf(const QJsonObject &item, const QString &id, const QList<Hold> &held, int outOfServiceUnits,
-                      const DemoRequest &request)
+    QJsonObject rowOf(const QJsonObject &item, const QString &id, const QList<Hold> &held, const Sweep &sweep,
+                      int outOfServiceUnits, const DemoRequest &request)
     {
         const QString venueId = item.value(QStringLiteral("venue_id")).toString();
         const std::optional<QJsonObject> venue =
             store().records(collections::venues, request.organizationId).find(venueId);
-        const auto [peak, peakDay] = peakOf(held);
+        const auto [peak, peakDay] = peakOf(held, sweep);
         return request.localized(QJsonObject{
             {QStringLiteral("id"), id},
             {QStringLiteral("name"), item.value(QStringLiteral("name"))},

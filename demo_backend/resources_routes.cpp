@@ -75,13 +75,15 @@ public:
         // are made again on the next read) leaves this request's as they were.
         const QHash<QString, QString> resourceOfItem = figures.resourceOfItem;
         const QHash<QString, Held> held = figures.held;
+        const Held noHolds;
         QJsonArray rows;
         for (const QJsonObject &item : items) {
             const QJsonValue itemId = item.value(QStringLiteral("id"));
             const QString id = itemId.isString() && resourceOfItem.contains(itemId.toString())
                 ? resourceOfItem.value(itemId.toString())
                 : resourceIdOf(item, request);
-            const Held of = held.value(id);
+            const auto found = held.constFind(id);
+            const Held &of = found != held.cend() ? *found : noHolds;
             rows.append(rowOf(item, id, of.holds, of.sweep, of.outOfService, request));
         }
         return DemoReply::ok(QJsonObject{{QStringLiteral("resources"), rows}});
@@ -354,17 +356,19 @@ private:
         const std::optional<QJsonObject> venue =
             store().records(collections::venues, request.organizationId).find(venueId);
         const auto [peak, peakDay] = peakOf(held, sweep);
-        return request.localized(QJsonObject{
+        // Only the names are held in both languages.
+        return QJsonObject{
             {QStringLiteral("id"), id},
-            {QStringLiteral("name"), item.value(QStringLiteral("name"))},
+            {QStringLiteral("name"), request.localized(item.value(QStringLiteral("name")))},
             {QStringLiteral("venue_id"), venueId},
-            {QStringLiteral("venue_name"), venue ? venue->value(QStringLiteral("name")) : QJsonValue(QString())},
+            {QStringLiteral("venue_name"),
+             venue ? request.localized(venue->value(QStringLiteral("name"))) : QJsonValue(QString())},
             {QStringLiteral("quantity_owned"), item.value(QStringLiteral("quantity")).toInt(0)},
             {QStringLiteral("out_of_service"), outOfServiceUnits},
             {QStringLiteral("in_use_now"), inUseNow(held)},
             {QStringLiteral("peak_reserved"), peak},
             {QStringLiteral("peak_date"), peakDay ? QJsonValue(*peakDay) : QJsonValue()},
-        });
+        };
     }
 
     QJsonObject holdAnswer(const Hold &hold, const DemoRequest &request) const

@@ -506,12 +506,11 @@ QJsonObject withStaffLink(DemoBackend &backend, QJsonObject identity)
         identity.value(QStringLiteral("organization")).toObject().value(QStringLiteral("id")).toString();
     QJsonValue staffId = QJsonValue::Null;
     if (!userId.isEmpty() && !organizationId.isEmpty()) {
-        for (const QJsonObject &member : backend.store().records(collections::staff, organizationId).all()) {
-            if (member.value(QStringLiteral("member_id")).toString() == userId) {
-                staffId = member.value(QStringLiteral("id"));
-                break;
-            }
-        }
+        // Through the team's index by sign-in; the first on file.
+        const QList<QJsonObject> linked =
+            backend.store().records(collections::staff, organizationId).where(QStringLiteral("member_id"), userId);
+        if (!linked.isEmpty())
+            staffId = linked.first().value(QStringLiteral("id"));
     }
     user.insert(QStringLiteral("staff_id"), staffId);
     identity.insert(QStringLiteral("user"), user);
@@ -881,6 +880,11 @@ void registerAuthRoutes(DemoBackend &backend)
             backend.sessions().signOut(token);
         return DemoReply::ok();
     }, DemoAccess::anonymous);
+
+    // The team's index by sign-in (a session's "staff_id"), made at once for data seeded in bulk.
+    backend.keepFigures([&backend] {
+        backend.store().records(collections::staff, DemoStore::seedOrganization()).where(QStringLiteral("member_id"), QString());
+    });
 }
 
 } // namespace velmora::demo

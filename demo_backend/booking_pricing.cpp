@@ -92,14 +92,13 @@ std::optional<BookingRules::Space> BookingRules::spaceOf(int kind, const QString
 
 QList<BookingRules::Space> BookingRules::spacesOf(const QString &venueId, const DemoRequest &request)
 {
+    // The venue's halls and combined spaces through their indexes by venue, in the order stored.
     QList<Space> spaces;
-    for (const QJsonObject &hall : store().records(collections::halls, request.organizationId).all()) {
-        if (hall.value(QStringLiteral("venue_id")).toString() == venueId)
-            spaces.append(*spaceOf(hallKind, hall.value(idKey).toString(), request));
-    }
-    for (const QJsonObject &combined : store().records(collections::combinedSpaces, request.organizationId).all()) {
-        if (combined.value(QStringLiteral("venue_id")).toString() != venueId)
-            continue;
+    const QString venueKey = QStringLiteral("venue_id");
+    for (const QJsonObject &hall : store().records(collections::halls, request.organizationId).where(venueKey, venueId))
+        spaces.append(*spaceOf(hallKind, hall.value(idKey).toString(), request));
+    for (const QJsonObject &combined :
+         store().records(collections::combinedSpaces, request.organizationId).where(venueKey, venueId)) {
         if (std::optional<Space> space = spaceOf(combinedKind, combined.value(idKey).toString(), request))
             spaces.append(*space);
     }

@@ -138,12 +138,23 @@ DemoReply BookingRequestRules::one(const DemoRequest &request)
 
 DemoReply BookingRequestRules::pendingCount(const DemoRequest &request)
 {
-    const QDateTime now = m_backend.now();
-    int count = 0;
-    for (const QJsonObject &stored : requestsOf(m_backend, request).all()) {
-        if (statusOf(stored, now) == pending)
-            ++count;
-    }
+    const Waiting &waiting = m_waiting.of(m_backend.store(), request.organizationId, [&] {
+        Waiting made;
+        for (const QJsonObject &stored : requestsOf(m_backend, request).all()) {
+            if (stored.value(QStringLiteral("status")).toInt() != pending)
+                continue;
+            const QDateTime expiry = requestInstant(stored.value(QStringLiteral("expires_at")));
+            if (expiry.isValid())
+                made.expiries.append(expiry);
+            else
+                ++made.lasting;
+        }
+        std::sort(made.expiries.begin(), made.expiries.end());
+        return made;
+    });
+    // Waiting still: those that never expire and those whose expiry is after now (`statusOf`).
+    const auto stillWaiting = std::upper_bound(waiting.expiries.cbegin(), waiting.expiries.cend(), m_backend.now());
+    const int count = waiting.lasting + int(waiting.expiries.cend() - stillWaiting);
     return DemoReply::ok(QJsonObject{{QStringLiteral("pending_count"), count}});
 }
 
@@ -517,6 +528,12 @@ void registerBookingRequestRoutes(DemoBackend &backend)
                   handledBy(requests, &BookingRequestRules::accept));
     backend.route("POST", QStringLiteral("/booking-requests/{id}/decline"), PermissionKey::bookings,
                   handledBy(requests, &BookingRequestRules::decline));
+    // The waiting count after a sign-in (the sidebar's badge), made at once for data seeded in bulk.
+    backend.keepFigures([requests] {
+        DemoRequest seeded;
+        seeded.organizationId = DemoStore::seedOrganization();
+        requests->pendingCount(seeded);
+    });
 }
 
 } // namespace velmora::demo

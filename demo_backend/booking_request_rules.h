@@ -8,6 +8,7 @@
 // with the same phone or e-mail, or the contact added as a new contractor.
 
 #include "demo_backend/demo_backend.h"
+#include "demo_backend/demo_query.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -71,8 +72,17 @@ private:
     };
     const Contacts &contactsOf(const DemoRequest &request) const;
 
+    // The requests stored as waiting, by organization, kept while the store does not change: how
+    // many never expire, and the expiry of each other one, sorted; the clock then says how many
+    // still wait without reading a request.
+    struct Waiting {
+        int lasting = 0;
+        QList<QDateTime> expiries;
+    };
+
     DemoBackend &m_backend;
     mutable QHash<QString, Contacts> m_contacts; // by organization
+    DemoKept<Waiting> m_waiting;
 };
 
 } // namespace velmora::demo

@@ -595,10 +595,10 @@ public:
         const DemoQuery query(request);
         const bool costs = withCosts(request);
 
+        // One venue's items through the index by venue; the answers made for the page's rows only.
         QList<QJsonObject> items;
-        for (const QJsonObject &item : catalog(request).all()) {
-            if (venueId && item.value(QStringLiteral("venue_id")).toString() != *venueId)
-                continue;
+        const DemoRecords records = catalog(request);
+        for (const QJsonObject &item : venueId ? records.where(QStringLiteral("venue_id"), *venueId) : records.all()) {
             if (kindText && item.value(QStringLiteral("kind")).toInt() != kind)
                 continue;
             if (activeOnly && !item.value(QStringLiteral("is_active")).toBool())
@@ -607,10 +607,12 @@ public:
                 continue;
             if (!query.search().isEmpty() && !nameMatches(item.value(QStringLiteral("name")), query.search()))
                 continue;
-            const QJsonObject answer = itemAnswer(store, item, costs, request);
-            items.append(spaceHalls ? pricedForSpace(answer, *spaceHalls) : answer);
+            items.append(item);
         }
-        return query.page(QStringLiteral("catalog_items"), items);
+        return query.page(QStringLiteral("catalog_items"), items.size(), [&](qsizetype i) {
+            const QJsonObject answer = itemAnswer(store, items.at(i), costs, request);
+            return spaceHalls ? pricedForSpace(answer, *spaceHalls) : answer;
+        });
     }
 
     DemoReply create(const DemoRequest &request)

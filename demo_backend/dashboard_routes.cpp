@@ -19,7 +19,6 @@
 #include "demo_backend/demo_features.h"
 #include "demo_backend/demo_members.h"
 #include "demo_backend/demo_store.h"
-#include "demo_backend/venue_records.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -81,8 +80,10 @@ public:
         for (const PermissionKey permission : {PermissionKey::bookings, PermissionKey::events, PermissionKey::reports,
                                                PermissionKey::tasks, PermissionKey::inventory, PermissionKey::payments})
             key += holds(request, permission) ? QLatin1Char('1') : QLatin1Char('0');
-        for (const auto &[name, value] : request.query)
-            key += QLatin1Char('\n') + name + QLatin1Char('=') + value;
+        // Only what the dashboard reads of the query: a client's other items (its routing hints)
+        // make the same dashboard.
+        for (const QString &name : {QStringLiteral("venue_id"), QStringLiteral("finance_venue_id")})
+            key += QLatin1Char('\n') + request.queryValue(name).value_or(QString());
         const DemoStore &store = m_backend.store();
         const QDateTime at = m_backend.now();
         if (const auto kept = m_kept.constFind(key); kept != m_kept.constEnd() && kept->changeCount == store.changeCount()
@@ -171,15 +172,12 @@ private:
         return answer ? answer->total() : 0;
     }
 
+    // Every venue as the venue list answers it (from the rows it keeps written out).
     QJsonArray venuesOf(const DemoRequest &request)
     {
-        DemoStore &store = m_backend.store();
-        const QHash<QString, QList<QJsonObject>> halls = venues::hallsByVenue(store, request);
-        QJsonArray list;
-        for (const QJsonObject &venue : store.records(collections::venues, request.organizationId).all())
-            list.append(venues::venueAnswer(store, venue, halls.value(venue.value(QStringLiteral("id")).toString()),
-                                            request));
-        return list;
+        const std::optional<DashboardRead> venues =
+            read(request, QStringLiteral("/venues"), {}, DemoBackend::Pages::whole);
+        return venues ? venues->items(QStringLiteral("venues")) : QJsonArray();
     }
 
     QJsonObject salesOf(const DemoRequest &request, const QString &venueId)

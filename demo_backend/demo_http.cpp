@@ -85,22 +85,35 @@ DemoReply DemoReply::page(const QString &key, const QList<QJsonObject> &items, c
     return page(key, items.size(), [&items](qsizetype i) { return items.at(i); }, request);
 }
 
+DemoPageSpan DemoPageSpan::of(qsizetype total, const DemoRequest &request)
+{
+    DemoPageSpan span;
+    span.total = total;
+    span.perPage = request.wholePages ? std::max(1, int(total))
+                                      : std::min(positiveNumber(request.queryValue(QStringLiteral("per_page")), 30), 100);
+    span.page = request.wholePages ? 1 : positiveNumber(request.queryValue(QStringLiteral("page")), 1);
+    span.totalPages = std::max(1, int((total + span.perPage - 1) / span.perPage));
+    span.first = qsizetype(span.page - 1) * span.perPage;
+    span.end = std::max(span.first, std::min<qsizetype>(span.first + span.perPage, total));
+    return span;
+}
+
+QJsonObject DemoPageSpan::meta() const
+{
+    return QJsonObject{{QStringLiteral("page"), page},
+                       {QStringLiteral("per_page"), perPage},
+                       {QStringLiteral("total"), int(total)},
+                       {QStringLiteral("total_pages"), totalPages}};
+}
+
 DemoReply DemoReply::page(const QString &key, qsizetype total, const std::function<QJsonObject(qsizetype)> &rowAt,
                           const DemoRequest &request)
 {
-    const int perPage = request.wholePages ? std::max(1, int(total))
-                                           : std::min(positiveNumber(request.queryValue(QStringLiteral("per_page")), 30), 100);
-    const int page = request.wholePages ? 1 : positiveNumber(request.queryValue(QStringLiteral("page")), 1);
-    const int totalPages = std::max(1, int((total + perPage - 1) / perPage));
+    const DemoPageSpan span = DemoPageSpan::of(total, request);
     QJsonArray slice;
-    const qsizetype first = qsizetype(page - 1) * perPage;
-    for (qsizetype i = first; i < std::min<qsizetype>(first + perPage, total); ++i)
+    for (qsizetype i = span.first; i < span.end; ++i)
         slice.append(rowAt(i));
-    const QJsonObject meta{{QStringLiteral("page"), page},
-                           {QStringLiteral("per_page"), perPage},
-                           {QStringLiteral("total"), int(total)},
-                           {QStringLiteral("total_pages"), totalPages}};
-    return ok(QJsonObject{{key, slice}}, meta);
+    return ok(QJsonObject{{key, slice}}, span.meta());
 }
 
 DemoReply DemoReply::error(int status, const QString &code, const QString &message, std::optional<QString> field,

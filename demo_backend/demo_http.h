@@ -48,6 +48,21 @@ struct DemoRequest {
     QJsonObject localized(const QJsonObject &record) const { return localized(QJsonValue(record)).toObject(); }
 };
 
+// The page a list request asks of `total` rows: "page" and "per_page" from the query (1 and 30 by
+// default, at most 100 a page), or every row on page 1 for a request with `wholePages`.
+struct DemoPageSpan {
+    int page = 1;
+    int perPage = 30;
+    int totalPages = 1;
+    qsizetype total = 0;
+    qsizetype first = 0; // the first row of the page
+    qsizetype end = 0;   // past its last row
+
+    static DemoPageSpan of(qsizetype total, const DemoRequest &request);
+    // The answer's "meta".
+    QJsonObject meta() const;
+};
+
 // One answer. The builders write the envelope {"success", "data", "message", "meta"} and the
 // error shape {"success": false, "data": null, "message", "error": {"code", "message", "field",
 // …details}}.

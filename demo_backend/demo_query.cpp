@@ -89,6 +89,17 @@ DemoReply DemoQuery::page(const QString &key, const QList<QJsonObject> &rows) co
     return DemoReply::page(key, rows, m_request);
 }
 
+DemoReply DemoQuery::pageOfRows(const QString &key, qsizetype total,
+                                const std::function<const QByteArray &(qsizetype)> &rowTextAt) const
+{
+    const DemoPageSpan span = DemoPageSpan::of(total, m_request);
+    QList<QByteArray> rows;
+    rows.reserve(span.end - span.first);
+    for (qsizetype i = span.first; i < span.end; ++i)
+        rows.append(rowTextAt(i));
+    return okWithRows(key, rows, span.meta());
+}
+
 const QByteArray &DemoKeptRows::rowOf(const DemoStore &store, const QString &key, const QString &id,
                                      const std::function<QJsonObject()> &make)
 {
@@ -104,11 +115,11 @@ QByteArray rowText(const QJsonObject &row)
     return QJsonDocument(row).toJson(QJsonDocument::Compact);
 }
 
-DemoReply okWithRows(const QString &key, const QList<QByteArray> &rows)
+DemoReply okWithRows(const QString &key, const QList<QByteArray> &rows, std::optional<QJsonObject> meta)
 {
-    DemoReply reply = DemoReply::ok(QJsonObject{{key, QJsonArray()}});
+    DemoReply reply = DemoReply::ok(QJsonObject{{key, QJsonArray()}}, std::move(meta));
     // The list stands where the empty list was written: the only `"<key>":[]` of the answer, as
-    // the answer's other members are constants.
+    // the answer's other members are constants or numbers.
     const QByteArray empty = '"' + key.toUtf8() + "\":[]";
     const qsizetype at = reply.body.indexOf(empty);
     Q_ASSERT(at >= 0);

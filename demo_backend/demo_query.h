@@ -51,6 +51,10 @@ public:
     // The page asked ("page", "per_page") of `total` rows under `key`; only its rows are made.
     DemoReply page(const QString &key, qsizetype total, const std::function<QJsonObject(qsizetype)> &rowAt) const;
     DemoReply page(const QString &key, const QList<QJsonObject> &rows) const;
+    // The same page with its rows already written out (`rowText`, kept in a `DemoKeptRows`):
+    // `rowTextAt(i)` gives row i, asked only for the page's rows.
+    DemoReply pageOfRows(const QString &key, qsizetype total,
+                         const std::function<const QByteArray &(qsizetype)> &rowTextAt) const;
 
 private:
     const DemoRequest &m_request;
@@ -105,8 +109,9 @@ private:
 
 // A row's answer as the list's answer writes it (compact JSON text).
 QByteArray rowText(const QJsonObject &row);
-// `DemoReply::ok(QJsonObject{{key, rows}})` with the rows already written out (`rowText`): the
-// same bytes, without writing every row's JSON again.
-DemoReply okWithRows(const QString &key, const QList<QByteArray> &rows);
+// `DemoReply::ok(QJsonObject{{key, rows}}, meta)` with the rows already written out (`rowText`):
+// the same bytes, without writing every row's JSON again.
+DemoReply okWithRows(const QString &key, const QList<QByteArray> &rows,
+                     std::optional<QJsonObject> meta = std::nullopt);
 
 } // namespace velmora::demo

@@ -16,9 +16,11 @@ namespace velmora::demo {
 
 namespace {
 
+const QString notificationMemberKey = QStringLiteral("member_id");
+
 bool belongsTo(const QJsonObject &notification, const QString &memberId)
 {
-    return notification.value(QStringLiteral("member_id")).toString() == memberId;
+    return notification.value(notificationMemberKey).toString() == memberId;
 }
 
 // The notification as the server answers it, in the request's language.
@@ -43,7 +45,7 @@ public:
 
     DemoReply unreadCount(const DemoRequest &request)
     {
-        const QList<QJsonObject> own = ownNotifications(request);
+        const QList<QJsonObject> own = records(request).where(notificationMemberKey, request.memberId);
         const auto unread = std::count_if(own.cbegin(), own.cend(), [](const QJsonObject &notification) {
             return !notification.value(QStringLiteral("is_read")).toBool();
         });
@@ -83,11 +85,9 @@ private:
     {
         // Newest first; each time read once, not at every comparison.
         QList<std::pair<QDateTime, QJsonObject>> dated;
-        for (const QJsonObject &notification : records(request).all()) {
-            if (belongsTo(notification, request.memberId))
-                dated.append({QDateTime::fromString(notification.value(QStringLiteral("created_at")).toString(),
-                                                    Qt::ISODate),
-                              notification});
+        for (const QJsonObject &notification : records(request).where(notificationMemberKey, request.memberId)) {
+            dated.append({QDateTime::fromString(notification.value(QStringLiteral("created_at")).toString(), Qt::ISODate),
+                          notification});
         }
         std::stable_sort(dated.begin(), dated.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
         QList<QJsonObject> own;
@@ -110,6 +110,10 @@ void registerNotificationRoutes(DemoBackend &backend)
                   handledBy(notifications, &Notifications::unreadCount));
     backend.route("POST", QStringLiteral("/notifications/read-all"), handledBy(notifications, &Notifications::readAll));
     backend.route("POST", QStringLiteral("/notifications/{id}/read"), handledBy(notifications, &Notifications::read));
+    // The index by member, made at once for data seeded in bulk (the bell's count after a sign-in).
+    backend.keepFigures([&backend] {
+        backend.store().records(collections::notifications, DemoStore::seedOrganization()).where(notificationMemberKey, QString());
+    });
 }
 
 } // namespace velmora::demo

@@ -11,6 +11,7 @@
 #include "demo_backend/demo_features.h"
 #include "demo_backend/demo_http.h"
 #include "demo_backend/demo_members.h"
+#include "demo_backend/demo_query.h"
 #include "demo_backend/demo_store.h"
 #include "demo_backend/venue_records.h"
 
@@ -51,34 +52,39 @@ struct Hold {
     int quantity = 0;
 };
 
+// A resource's holds as moments: their starts and their ends, each sorted with running sums of
+// the units.
+struct Sweep {
+    std::vector<std::pair<QDateTime, qint64>> starts;
+    std::vector<std::pair<QDateTime, qint64>> ends;
+};
+
 class Resources {
 public:
     explicit Resources(DemoBackend &backend) : m_backend(backend) {}
 
+    // A venue's equipment through the catalog's index by venue; each resource's link, holds (read
+    // and sorted) and units out of service from what is kept of every resource, so a request reads
+    // no hold or repair record. What depends on the clock is worked out per request.
     DemoReply list(const DemoRequest &request)
     {
         const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
-        // Links, holds and repairs are each read once for the whole list, not once per resource.
-        QHash<QString, QString> resourceOfItem;
-        for (const QJsonObject &link : links(request).all()) {
-            const QJsonValue itemId = link.value(catalogItemIdKey);
-            if (itemId.isString() && !resourceOfItem.contains(itemId.toString()))
-                resourceOfItem.insert(itemId.toString(), link.value(QStringLiteral("id")).toString());
-        }
-        const QHash<QString, QList<Hold>> holds = holdsByResource(request);
-        QHash<QString, int> outOfServiceUnits;
-        for (const QJsonObject &repair : repairs(request).all()) {
-            if (isOpenRepair(repair))
-                outOfServiceUnits[repair.value(QStringLiteral("resource_id")).toString()] +=
-                    repair.value(QStringLiteral("quantity")).toInt();
-        }
+        const QList<QJsonObject> items = equipment(venueId, request);
+        const Figures &figures = m_figures.of(store(), request.organizationId, [&] { return figuresOf(request); });
+        // Shared copies, so that the link an item seen for the first time gets (a write: the figures
+        // are made again on the next read) leaves this request's as they were.
+        const QHash<QString, QString> resourceOfItem = figures.resourceOfItem;
+        const QHash<QString, Held> held = figures.held;
+        const Held noHolds;
         QJsonArray rows;
-        for (const QJsonObject &item : equipment(venueId, request)) {
+        for (const QJsonObject &item : items) {
             const QJsonValue itemId = item.value(QStringLiteral("id"));
             const QString id = itemId.isString() && resourceOfItem.contains(itemId.toString())
                 ? resourceOfItem.value(itemId.toString())
                 : resourceIdOf(item, request);
-            rows.append(rowOf(item, id, holds.value(id), outOfServiceUnits.value(id), request));
+            const auto found = held.constFind(id);
+            const Held &of = found != held.cend() ? *found : noHolds;
+            rows.append(rowOf(item, id, of.holds, of.sweep, of.outOfService, request));
         }
         return DemoReply::ok(QJsonObject{{QStringLiteral("resources"), rows}});
     }
@@ -182,31 +188,52 @@ private:
         return linked.insert(QJsonObject{{catalogItemIdKey, itemId}}).value(QStringLiteral("id")).toString();
     }
 
-    QList<QJsonObject> equipment(const std::optional<QString> &venueId, const DemoRequest &request)
-    {
-        QList<QJsonObject> items;
-        for (const QJsonObject &item : catalog(request).all()) {
-            if (item.value(QStringLiteral("kind")).toInt(-1) != equipmentKind)
-                continue;
-            if (venueId && item.value(QStringLiteral("venue_id")).toString() != *venueId)
-                continue;
-            items.append(item);
-        }
-        return items;
-    }
+    // What every resource of the organization has on record, independent of the clock.
+    struct Held {
+        QList<Hold> holds; // in the order their events start
+        Sweep sweep;
+        int outOfService = 0;
+    };
+    struct Figures {
+        QHash<QString, QString> resourceOfItem; // the first link of each catalog item
+        QHash<QString, Held> held;              // by resource id
+    };
 
-    // The holds of every resource, each resource's in the order their events start.
-    QHash<QString, QList<Hold>> holdsByResource(const DemoRequest &request)
+    Figures figuresOf(const DemoRequest &request)
     {
-        QHash<QString, QList<Hold>> found;
+        Figures figures;
+        for (const QJsonObject &link : links(request).all()) {
+            const QJsonValue itemId = link.value(catalogItemIdKey);
+            if (itemId.isString() && !figures.resourceOfItem.contains(itemId.toString()))
+                figures.resourceOfItem.insert(itemId.toString(), link.value(QStringLiteral("id")).toString());
+        }
         for (const QJsonObject &record : holdRecords(request).all()) {
-            found[record.value(QStringLiteral("resource_id")).toString()].append(
+            figures.held[record.value(QStringLiteral("resource_id")).toString()].holds.append(
                 Hold{record, instantAt(record.value(QStringLiteral("starts_at"))),
                      instantAt(record.value(QStringLiteral("ends_at"))), record.value(QStringLiteral("quantity")).toInt()});
         }
-        for (QList<Hold> &holds : found)
-            std::stable_sort(holds.begin(), holds.end(), [](const Hold &a, const Hold &b) { return a.start < b.start; });
-        return found;
+        for (Held &of : figures.held) {
+            std::stable_sort(of.holds.begin(), of.holds.end(), [](const Hold &a, const Hold &b) { return a.start < b.start; });
+            of.sweep = sweepOf(of.holds);
+        }
+        for (const QJsonObject &repair : repairs(request).all()) {
+            if (isOpenRepair(repair))
+                figures.held[repair.value(QStringLiteral("resource_id")).toString()].outOfService +=
+                    repair.value(QStringLiteral("quantity")).toInt();
+        }
+        return figures;
+    }
+
+    // The equipment items of a venue (through the catalog's index by venue), or of every venue.
+    QList<QJsonObject> equipment(const std::optional<QString> &venueId, const DemoRequest &request)
+    {
+        const DemoRecords records = catalog(request);
+        QList<QJsonObject> items;
+        for (const QJsonObject &item : venueId ? records.where(QStringLiteral("venue_id"), *venueId) : records.all()) {
+            if (item.value(QStringLiteral("kind")).toInt(-1) == equipmentKind)
+                items.append(item);
+        }
+        return items;
     }
 
     static bool isOpenRepair(const QJsonObject &repair)
@@ -240,7 +267,7 @@ private:
     int outOfService(const QString &resourceId, const DemoRequest &request)
     {
         int units = 0;
-        for (const QJsonObject &repair : repairsOf(resourceId, request)) {
+        for (const QJsonObject &repair : repairs(request).where(QStringLiteral("resource_id"), resourceId)) {
             if (isOpenRepair(repair))
                 units += repair.value(QStringLiteral("quantity")).toInt();
         }
@@ -251,15 +278,19 @@ private:
     // such day); none when nothing is held ahead.
     std::pair<int, std::optional<QString>> peakOf(const QList<Hold> &holds) const
     {
-        const QDateTime at = now();
-        // The units held at a moment are those of holds started by then less those of holds also
-        // ended by then: two sorted lists with running sums, one binary search each per moment.
-        std::vector<std::pair<QDateTime, qint64>> starts;
-        std::vector<std::pair<QDateTime, qint64>> ends;
+        return peakOf(holds, sweepOf(holds));
+    }
+
+    // The units held at a moment are those of holds started by then less those of holds also
+    // ended by then: two sorted lists with running sums (independent of the clock), one binary
+    // search each per moment.
+    static Sweep sweepOf(const QList<Hold> &holds)
+    {
+        Sweep sweep;
         for (const Hold &hold : holds) {
             if (hold.start < hold.end) {  // a hold that ends as it starts holds nothing
-                starts.emplace_back(hold.start, hold.quantity);
-                ends.emplace_back(hold.end, hold.quantity);
+                sweep.starts.emplace_back(hold.start, hold.quantity);
+                sweep.ends.emplace_back(hold.end, hold.quantity);
             }
         }
         const auto runningSums = [](std::vector<std::pair<QDateTime, qint64>> &moments) {
@@ -268,8 +299,16 @@ private:
             for (auto &[moment, units] : moments)
                 units = sum += units;
         };
-        runningSums(starts);
-        runningSums(ends);
+        runningSums(sweep.starts);
+        runningSums(sweep.ends);
+        return sweep;
+    }
+
+    std::pair<int, std::optional<QString>> peakOf(const QList<Hold> &holds, const Sweep &sweep) const
+    {
+        const QDateTime at = now();
+        const std::vector<std::pair<QDateTime, qint64>> &starts = sweep.starts;
+        const std::vector<std::pair<QDateTime, qint64>> &ends = sweep.ends;
         const auto upTo = [](const std::vector<std::pair<QDateTime, qint64>> &moments, const QDateTime &moment) {
             const auto after = std::upper_bound(moments.cbegin(), moments.cend(), moment,
                                                 [](const QDateTime &m, const auto &entry) { return m < entry.first; });
@@ -304,29 +343,32 @@ private:
     QJsonObject row(const QJsonObject &item, const DemoRequest &request)
     {
         const QString id = resourceIdOf(item, request);
-        return rowOf(item, id, holdsOf(id, request), outOfService(id, request), request);
+        const QList<Hold> holds = holdsOf(id, request);
+        return rowOf(item, id, holds, sweepOf(holds), outOfService(id, request), request);
     }
 
     // The row of the resource `id` of `item`, given its holds (in the order they start) and its
     // units out of service.
-    QJsonObject rowOf(const QJsonObject &item, const QString &id, const QList<Hold> &held, int outOfServiceUnits,
-                      const DemoRequest &request)
+    QJsonObject rowOf(const QJsonObject &item, const QString &id, const QList<Hold> &held, const Sweep &sweep,
+                      int outOfServiceUnits, const DemoRequest &request)
     {
         const QString venueId = item.value(QStringLiteral("venue_id")).toString();
         const std::optional<QJsonObject> venue =
             store().records(collections::venues, request.organizationId).find(venueId);
-        const auto [peak, peakDay] = peakOf(held);
-        return request.localized(QJsonObject{
+        const auto [peak, peakDay] = peakOf(held, sweep);
+        // Only the names are held in both languages.
+        return QJsonObject{
             {QStringLiteral("id"), id},
-            {QStringLiteral("name"), item.value(QStringLiteral("name"))},
+            {QStringLiteral("name"), request.localized(item.value(QStringLiteral("name")))},
             {QStringLiteral("venue_id"), venueId},
-            {QStringLiteral("venue_name"), venue ? venue->value(QStringLiteral("name")) : QJsonValue(QString())},
+            {QStringLiteral("venue_name"),
+             venue ? request.localized(venue->value(QStringLiteral("name"))) : QJsonValue(QString())},
             {QStringLiteral("quantity_owned"), item.value(QStringLiteral("quantity")).toInt(0)},
             {QStringLiteral("out_of_service"), outOfServiceUnits},
             {QStringLiteral("in_use_now"), inUseNow(held)},
             {QStringLiteral("peak_reserved"), peak},
             {QStringLiteral("peak_date"), peakDay ? QJsonValue(*peakDay) : QJsonValue()},
-        });
+        };
     }
 
     QJsonObject holdAnswer(const Hold &hold, const DemoRequest &request) const
@@ -428,6 +470,7 @@ private:
     }
 
     DemoBackend &m_backend;
+    DemoKept<Figures> m_figures; // by organization
 };
 
 } // namespace

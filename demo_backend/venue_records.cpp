@@ -127,7 +127,10 @@ QHash<QString, QList<QJsonObject>> hallsByVenue(DemoStore &store, const DemoRequ
 
 QJsonObject venueAnswer(DemoStore &store, const QJsonObject &venue, const DemoRequest &request)
 {
-    return venueAnswer(store, venue, hallsByVenue(store, request).value(venue.value(QStringLiteral("id")).toString()),
+    return venueAnswer(store,
+                       venue,
+                       store.records(collections::halls, request.organizationId)
+                           .where(QStringLiteral("venue_id"), venue.value(QStringLiteral("id")).toString()),
                        request);
 }
 

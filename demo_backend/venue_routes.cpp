@@ -197,16 +197,33 @@ class Venues {
 public:
     explicit Venues(DemoBackend &backend) : m_backend(backend) {}
 
+    // Only the page's rows are made; each is kept written out until the store changes.
     DemoReply list(const DemoRequest &request)
     {
         const DemoQuery query(request);
-        const QHash<QString, QList<QJsonObject>> halls = hallsByVenue(store(), request);
         QList<QJsonObject> found;
         for (const QJsonObject &venue : venues(request).all()) {
             if (query.search().isEmpty() || matches(venue, query.search()))
-                found.append(venueAnswer(store(), venue, halls.value(venue.value(QStringLiteral("id")).toString()), request));
+                found.append(venue);
         }
-        return query.page(QStringLiteral("venues"), found);
+        const QString keptAs = keptKey(request);
+        return query.pageOfRows(QStringLiteral("venues"), found.size(), [&](qsizetype i) -> const QByteArray & {
+            return rowOf(found.at(i), keptAs, request);
+        });
+    }
+
+    // Every venue's row of the seeded organization in both languages, made ahead for data seeded
+    // in bulk.
+    void makeKept()
+    {
+        for (const char *language : {"en", "ar"}) {
+            DemoRequest request;
+            request.organizationId = DemoStore::seedOrganization();
+            request.headers.set(QStringLiteral("Accept-Language"), QLatin1String(language));
+            const QString keptAs = keptKey(request);
+            for (const QJsonObject &venue : venues(request).all())
+                rowOf(venue, keptAs, request);
+        }
     }
 
     DemoReply one(const DemoRequest &request)
@@ -331,6 +348,12 @@ public:
     }
 
 private:
+    static QString keptKey(const DemoRequest &request) { return request.organizationId + QLatin1Char('/') + request.language(); }
+    const QByteArray &rowOf(const QJsonObject &venue, const QString &keptAs, const DemoRequest &request)
+    {
+        return m_rows.rowOf(store(), keptAs, venue.value(QStringLiteral("id")).toString(),
+                            [&] { return venueAnswer(store(), venue, request); });
+    }
     DemoStore &store() { return m_backend.store(); }
     DemoRecords venues(const DemoRequest &request)
     {
@@ -342,6 +365,7 @@ private:
     }
 
     DemoBackend &m_backend;
+    DemoKeptRows m_rows;
 };
 
 } // namespace
@@ -349,6 +373,7 @@ private:
 void registerVenueRoutes(DemoBackend &backend)
 {
     auto venues = std::make_shared<Venues>(backend);
+    backend.keepFigures([venues] { venues->makeKept(); });
     backend.route("GET", QStringLiteral("/venues"), handledBy(venues, &Venues::list));
     backend.route("GET", QStringLiteral("/venues/{id}"), handledBy(venues, &Venues::one));
     backend.route("POST", QStringLiteral("/venues"), PermissionKey::venues, handledBy(venues, &Venues::create));

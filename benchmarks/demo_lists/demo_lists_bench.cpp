@@ -173,9 +173,9 @@ const std::vector<ListRoute> &listRoutes()
     return routes;
 }
 
-// What the program asks from the sign-in to its first page: the version policy, the login, the
-// session's identity, the organization's settings, the venue options (one page: the demo's
-// venues fit), and the bell's count.
+// What the program asks from the sign-in to its first painted dashboard: the version policy, the
+// login (which carries the session's identity), the venue options' first page, the bell's count,
+// the waiting requests' count and the dashboard.
 std::vector<Ask> signInAsks(const ScaledDemo &at)
 {
     const QJsonObject login{{QStringLiteral("email"), QStringLiteral("demo@velmoraevents.com")},
@@ -185,10 +185,10 @@ std::vector<Ask> signInAsks(const ScaledDemo &at)
     Q_UNUSED(at)
     return {Ask{"GET", "/app-version", {{QStringLiteral("platform"), QStringLiteral("3")}}, {}, false},
             Ask{"POST", "/auth/login", {}, login, false},
-            Ask{"GET", "/auth/me"},
-            Ask{"GET", "/settings/organization"},
             Ask{"GET", "/venues", {{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("per_page"), QStringLiteral("100")}}},
-            Ask{"GET", "/notifications/unread-count"}};
+            Ask{"GET", "/notifications/unread-count"},
+            Ask{"GET", "/booking-requests/pending-count"},
+            Ask{"GET", "/dashboard"}};
 }
 
 qsizetype answerOrFail(benchmark::State &state, demo::DemoBackend &backend, const HttpRequest &request)
@@ -239,6 +239,12 @@ void signInBenchmark(benchmark::State &state)
     std::vector<HttpRequest> requests;
     for (const Ask &ask : signInAsks(at))
         requests.push_back(requestOf(at, ask));
+    // The first round meets what was made ahead at seeding, or makes it: counter `first_ms`.
+    QElapsedTimer first;
+    first.start();
+    for (const HttpRequest &request : requests)
+        answerOrFail(state, at.backend, request);
+    state.counters["first_ms"] = double(first.nsecsElapsed()) / 1e6;
     for (auto _ : state) {
         for (const HttpRequest &request : requests)
             answerOrFail(state, at.backend, request);

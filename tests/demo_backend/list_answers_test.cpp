@@ -113,6 +113,16 @@ const QList<AskedAnswer> &askedAnswers()
         {"/tasks", "page=2&per_page=10", "590aad9cf4c69b72ffdcd514eb38a97144c21169"},
         {"/tasks", "search=menu&per_page=50", "61ed0d8b32d1dfa9c32f31058fc885b788ee3a01"},
         {"/time-off", "status=1&page=1&per_page=10", "ae7545d82950a55b380f8338cd5fa7812b959b67"},
+        {"/venues", "page=1&per_page=100", "93bdfbfdee0839be481095fe10c75dd511a70868"},
+        {"/venues", "page=2&per_page=1", "e906c4fa5dac85024bf7f3e2508511a6d428fe81"},
+        {"/venues", "search=sea", "1da2f499b1cb1f9b878b07772cef0bb8e018b185"},
+        {"/venues/ven-palace", "", "d545fe28992a3794f894bec4c7f4b70f6b53852e"},
+        {"/booking-requests/pending-count", "", "3cba3d754f934105382df179540db129581f8eb1"},
+        {"/catalog-items", "page=1&per_page=30", "816ee6c6ed416edf0226cc14cd770fef9124ded2"},
+        {"/catalog-items", "venue_id=ven-seaside&kind=1&is_active=true", "08a216bdf68c4bef7aae956b923caf70f0dc1004"},
+        {"/catalog-items", "search=a&page=2&per_page=5", "5cb2a5a73897ac0c8fefa4e386a81848b7fcfb7d"},
+        {"/resources", "venue_id=ven-seaside", "367dfce0c65f982d1bd8a4093ff9f285fa73fb30"},
+        {"/bookable-spaces", "venue_id=ven-palace", "d58cc99d3de7dbeb1b379e0c6cfa32965864dd36"},
     };
     return asked;
 }
@@ -560,6 +570,12 @@ private Q_SLOTS:
         QTest::newRow("time off added") << "/time-off" << "per_page=100" << "time off added";
         QTest::newRow("a blocked time added") << "/calendar" << "venue_id=ven-palace&date_from=2026-06-01&date_to=2026-07-12"
                                                << "blocked";
+        QTest::newRow("a venue's hall removed") << "/venues" << "per_page=100" << "hall removed";
+        QTest::newRow("a venue renamed, searched") << "/venues" << "search=zz" << "venue renamed";
+        QTest::newRow("a waiting request declined") << "/booking-requests/pending-count" << "" << "request declined";
+        QTest::newRow("a notification read") << "/notifications/unread-count" << "" << "notification read";
+        QTest::newRow("a catalog item moved") << "/catalog-items" << "venue_id=ven-seaside&per_page=100" << "item moved";
+        QTest::newRow("a repair recorded") << "/resources" << "venue_id=ven-palace" << "repair";
     }
 
     void keptListsFollowTheStore()
@@ -598,6 +614,23 @@ private Q_SLOTS:
                              {{"staff_id", "stf-palace-yousef"}, {"type", 1}, {"start_date", "2026-06-01"}, {"end_date", "2026-06-02"},
                               {"created_at", "2026-06-14T08:00:00Z"}},
                              QLatin1String(collections::timeOff.idPrefix));
+            } else if (change == "hall removed") {
+                QVERIFY(store.remove(QLatin1String(collections::halls.name), "hall-terrace"));
+            } else if (change == "venue renamed") {
+                changed(collections::venues, "ven-seaside",
+                        [](QJsonObject &venue) { venue.insert("name", QJsonObject{{"en", "Zz Seaside"}, {"ar", "الشاطئ"}}); });
+            } else if (change == "request declined") {
+                changed(collections::bookingRequests, "req-hamdan-wedding", [](QJsonObject &asked) { asked.insert("status", 2); });
+            } else if (change == "notification read") {
+                changed(collections::notifications, "ntf-101", [](QJsonObject &notification) { notification.insert("is_read", true); });
+            } else if (change == "item moved") {
+                changed(collections::catalogItems, "cat-palace-led-screen",
+                        [](QJsonObject &item) { item.insert("venue_id", "ven-seaside"); });
+            } else if (change == "repair") {
+                store.insert(QLatin1String(collections::resourceMaintenance.name),
+                             {{"resource_id", "res-palace-led-screen"}, {"quantity", 1}, {"reason", "Dead pixels"},
+                              {"since", "2026-06-15T08:00:00Z"}, {"until_date", QJsonValue()}, {"returned_at", QJsonValue()}},
+                             QLatin1String(collections::resourceMaintenance.idPrefix));
             } else if (change == "blocked") {
                 store.insert(QLatin1String(collections::blockedTimes.name),
                              {{"venue_id", "ven-palace"}, {"hall_ids", QJsonArray{"hall-pearl"}}, {"starts_at", "2026-06-20T06:00:00Z"},
@@ -623,6 +656,36 @@ private Q_SLOTS:
         changeIn(fresh->store());
         QCOMPARE(after, answerOf(*fresh, freshToken));
         QVERIFY2(after != before, "the answer kept what the change made stale");
+    }
+
+    // The waiting requests' count follows the clock with no write between: a request whose expiry
+    // has passed no longer waits, as a backend that never counted before says too.
+    void waitingCountFollowsTheClock_data()
+    {
+        QTest::addColumn<QDateTime>("later");
+        QTest::addColumn<int>("waiting");
+        QTest::newRow("unchanged") << QDateTime(QDate(2026, 6, 15), QTime(10, 0), Qt::UTC) << 12;
+        QTest::newRow("the soonest expired") << QDateTime(QDate(2026, 6, 16), QTime(12, 0), Qt::UTC) << 11;
+        QTest::newRow("every one expired") << QDateTime(QDate(2026, 6, 25), QTime(0, 0), Qt::UTC) << 0;
+    }
+    void waitingCountFollowsTheClock()
+    {
+        QFETCH(QDateTime, later);
+        QFETCH(int, waiting);
+        const auto countOf = [](DemoBackend &backend, const QString &token) {
+            const DemoReply reply = askAs(backend, token, "GET", QStringLiteral("/booking-requests/pending-count"));
+            if (reply.status != 200)
+                return -1;
+            return QJsonDocument::fromJson(reply.body).object().value("data").toObject().value("pending_count").toInt(-1);
+        };
+        const auto clock = std::make_shared<QDateTime>(QDate(2026, 6, 15), QTime(9, 0), Qt::UTC);
+        const std::unique_ptr<DemoBackend> backend = answersBackend(clock);
+        const QString token = backend->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        QCOMPARE(countOf(*backend, token), 12);
+        *clock = later;
+        QCOMPARE(countOf(*backend, token), waiting);
+        const std::unique_ptr<DemoBackend> fresh = answersBackend(std::make_shared<QDateTime>(later));
+        QCOMPARE(countOf(*fresh, fresh->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken), waiting);
     }
 
     // Reading a collection counts no change; a change in place, and every write, do.

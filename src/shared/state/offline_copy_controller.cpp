@@ -71,7 +71,7 @@ SharedFuture<Unit> OfflineCopyController::firstPassGate(const Ref &ref)
         m_firstPass->complete(Unit{});
         return gate;
     }
-    QTimer::singleShot(firstPassLatest, QCoreApplication::instance(),
+    QTimer::singleShot(ref.read(offlineFirstPassLatestProvider), QCoreApplication::instance(),
                        [weak = std::weak_ptr<Completer<Unit>>(m_firstPass)] {
                            if (const std::shared_ptr<Completer<Unit>> gate = weak.lock())
                                gate->complete(Unit{});
@@ -86,5 +86,9 @@ void OfflineCopyController::openFirstPassGate()
 }
 
 const NotifierProvider<OfflineCopyController> offlineCopyProvider{{.name = "offlineCopyProvider"}};
+
+const Provider<std::chrono::milliseconds> offlineFirstPassLatestProvider{
+    [](Ref) { return std::chrono::milliseconds(OfflineCopyController::firstPassLatest); },
+    {.name = "offlineFirstPassLatestProvider"}};
 
 } // namespace velmora

@@ -23,7 +23,8 @@ class AuthState;
 //
 // The start's first pass (the whole snapshot) waits until the member's first page is painted
 // (`firstPageShownProvider`), so the page's own reads are answered first; a first page that never
-// tells (one that is not a page of loaded data) holds it back `firstPassLatest` at most.
+// tells (one that is not a page of loaded data) holds it back `firstPassLatest` at most (read
+// through `offlineFirstPassLatestProvider`).
 //
 // When the backend is reachable again after an outage (the repository's damped return), the
 // bookings, operations, expenses, venues, payroll and requests revisions are bumped once each, so
@@ -44,5 +45,7 @@ private:
 };
 
 extern const NotifierProvider<OfflineCopyController> offlineCopyProvider;
+// The longest the first pass waits for the first page: `OfflineCopyController::firstPassLatest`.
+extern const Provider<std::chrono::milliseconds> offlineFirstPassLatestProvider;
 
 } // namespace velmora

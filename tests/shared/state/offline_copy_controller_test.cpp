@@ -12,6 +12,8 @@
 #include "support/offline_copy_double.h"
 #include "support/test_support.h"
 
+#include <QElapsedTimer>
+
 using namespace velmora;
 using namespace velmora::test;
 
@@ -119,6 +121,30 @@ private Q_SLOTS:
         QVERIFY(!second.isReady());
         m_container->read(firstPageShownProvider.notifier()).shown();
         QVERIFY(second.isReady());
+    }
+
+    // A first page that never tells holds the first pass back no longer than the bound (10 s in
+    // the program, a fraction of a second here): the pass opens by itself once it has passed.
+    void firstPassOpensAfterTheBoundWithoutThePage()
+    {
+        QCOMPARE(m_container->read(offlineFirstPassLatestProvider),
+                 std::chrono::milliseconds(OfflineCopyController::firstPassLatest));
+        QCOMPARE(OfflineCopyController::firstPassLatest, std::chrono::seconds(10));
+        m_container = std::make_unique<ProviderContainer>(m_app->overrides(
+            {offlineCopyRepositoryProvider.overrideWithValue(std::shared_ptr<OfflineCopyRepository>(m_copy)),
+             offlineFirstPassLatestProvider.overrideWithValue(std::chrono::milliseconds(400))}));
+        QVERIFY(m_app->demo->signIn().isOk());
+        QElapsedTimer waited;
+        waited.start();
+        watch();
+        VELMORA_TRY_COMPARE(m_copy->passesAfter.size(), 1);
+        QVERIFY(m_copy->passesAfter.constFirst().has_value());
+        const SharedFuture<Unit> first = *m_copy->passesAfter.constFirst();
+        QTest::qWait(100);
+        QVERIFY(!first.isReady());
+        VELMORA_TRY_VERIFY(first.isReady());
+        QVERIFY2(waited.elapsed() >= 350, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(!m_container->read(firstPageShownProvider));
     }
 
     // Nobody signed in at start: restoring, then signed out, wipes (the copy of whoever used the

@@ -9,7 +9,7 @@
 # a test links but never calls would be dropped there and the program would start without it; and
 # the plain program's pictures must match the same references. The plain part builds only those
 # tests (PLAIN_AREAS below), in build/plain: the `plain` preset is the `default` build (what
-# developers and the demo build) in unity batches, which compiles it in about half the time.
+# developers and the demo build) in unity batches: less than half the build steps.
 # Extra arguments go to the `ci` run's ctest (for example -R <name>) and leave the plain part out: a
 # partial run.
 set -euo pipefail

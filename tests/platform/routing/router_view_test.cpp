@@ -51,11 +51,13 @@ RoutePageBuilder named(const QString &name)
     return [name](QWidget *host, const RouteMatch &match) { return labelPage(host, name, match); };
 }
 
-// A page that shows the tab of its page state, the way a module page does.
+// A page that shows the tab of its page state, the way a module page does. Found by its name: it
+// has no meta-object of its own, so `findChild<TabPage *>` would take any label.
 class TabPage final : public QLabel {
 public:
     explicit TabPage(QWidget *parent) : QLabel(parent)
     {
+        setObjectName(QStringLiteral("tabPage"));
         observe(this, containerOf(this), tabProvider, [this](const QString &tab) { setText(tab); });
     }
 };
@@ -411,7 +413,7 @@ private Q_SLOTS:
         window.router.go(QStringLiteral("/lists/a"));
         window.router.go(QStringLiteral("/lists/b"));
         QCOMPARE(window.view->keptLocations(), (QStringList{"/lists/a", "/bookings"}));
-        QPointer<QWidget> bookings = window.view->findChild<TabPage *>();
+        QPointer<QWidget> bookings = window.view->findChild<QLabel *>(QStringLiteral("tabPage"));
         QVERIFY(bookings);
 
         window.router.dropKeptPages();
@@ -424,7 +426,7 @@ private Q_SLOTS:
 
         window.router.go(QStringLiteral("/bookings"));
         window.router.go(QStringLiteral("/more"));
-        bookings = window.view->findChild<TabPage *>();
+        bookings = window.view->findChild<QLabel *>(QStringLiteral("tabPage"));
         const QPointer<RouteShellFrame> shell = window.view->currentShell();
         QVERIFY(bookings && shell);
         window.router.go(QStringLiteral("/login"));

@@ -221,6 +221,14 @@ std::optional<BookableSpace> SlotPicker::selectedSpace() const
     return std::nullopt;
 }
 
+SlotPicker::~SlotPicker()
+{
+    // The "by the hour" chip joins the session row with the first space's sessions; a picker
+    // closed before any space arrived still holds it alone.
+    if (!m_hourly->parent())
+        delete m_hourly;
+}
+
 void SlotPicker::rebuildSessionChips(const std::optional<BookableSpace> &space)
 {
     const std::optional<SpaceRef> ref = space ? std::optional<SpaceRef>(space->ref) : std::nullopt;

@@ -68,6 +68,7 @@ public:
     using Clashes = std::function<std::optional<QList<SlotClash>>(const BookingRequest &draft, const DailyTimeRange &range)>;
 
     explicit SlotPicker(QWidget *parent = nullptr);
+    ~SlotPicker() override;
 
     void setSpaces(const QList<BookableSpace> &spaces);
     // The space of the draft among the spaces, if any.

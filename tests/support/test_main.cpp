@@ -1,5 +1,7 @@
 #include "support/test_support.h"
 
+#include "platform/async/event_loop.h"
+
 #ifdef QT_WIDGETS_LIB
 #include <QApplication>
 #else
@@ -137,16 +139,30 @@ int main(int argc, char **argv)
         auto object = entry.factory();
         failures += QTest::qExec(object.get(), int(args.size()), args.data());
         // Work a test left running (a background request answered a step after the test returned,
-        // a photo still decoding for a view that is gone) ends here, so its coroutine frames are
-        // freed before the leak check rather than reported as lost. Generous: instrumented builds
-        // on a busy machine are slow, and a picture still decoding on the pool hands its result back
-        // only once the pool has run it.
-        QTest::qWait(300);
-        if (QThreadPool::globalInstance()->activeThreadCount() > 0) {
-            QThreadPool::globalInstance()->waitForDone(velmora::test::patience(10000));
+        // a demo answer still being worked out step by step for a program that is gone, a photo
+        // still decoding for a view that is gone) ends here, so its coroutine frames are freed
+        // before the leak check rather than reported as lost. Generous: instrumented builds on a
+        // busy machine are slow, and a picture still decoding on the pool hands its result back
+        // only once the pool has run it. Each round's end can start more work, so until a round
+        // finds none.
+        for (int round = 0; round < 10; ++round) {
             QTest::qWait(300);
+            const bool stepping = velmora::stepsWaiting() > 0;
+            if (stepping
+                && !QTest::qWaitFor([] { return velmora::stepsWaiting() == 0; }, velmora::test::patience(30000))) {
+                qWarning("Work that %s left running has not ended: what it holds is never freed", entry.name);
+            }
+            const bool pooled = QThreadPool::globalInstance()->activeThreadCount() > 0;
+            if (pooled)
+                QThreadPool::globalInstance()->waitForDone(velmora::test::patience(10000));
+            if (!stepping && !pooled)
+                break;
         }
     }
+    // The pool's idle threads end here rather than after the program: a thread frees its own
+    // per-thread state (OpenSSL's random generator, for one) as it ends, and after the program's
+    // end that can come too late for the leak check.
+    QThreadPool::globalInstance()->waitForDone(velmora::test::patience(10000));
     if (!ran) {
         qCritical("No test class ran%s%s", only ? " named " : "", only ? only : "");
         return 1;

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QMetaObject>
 
+#include <atomic>
+
 namespace velmora {
 
 void runAfterCurrentStep(QObject *context, std::function<void()> fn)
@@ -11,13 +13,29 @@ void runAfterCurrentStep(QObject *context, std::function<void()> fn)
     QMetaObject::invokeMethod(context, std::move(fn), Qt::QueuedConnection);
 }
 
+namespace {
+std::atomic<int> waitingSteps{0};
+} // namespace
+
+int stepsWaiting()
+{
+    return waitingSteps.load();
+}
+
 namespace detail {
 
 void AfterCurrentStep::await_suspend(std::coroutine_handle<> handle) const
 {
     QCoreApplication *app = QCoreApplication::instance();
     Q_ASSERT_X(app, "afterCurrentStep", "needs a running application");
-    QMetaObject::invokeMethod(app, [handle] { handle.resume(); }, Qt::QueuedConnection);
+    ++waitingSteps;
+    QMetaObject::invokeMethod(
+        app,
+        [handle] {
+            --waitingSteps;
+            handle.resume();
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace detail

@@ -23,4 +23,9 @@ struct AfterCurrentStep {
 // `runAfterCurrentStep` would. Check the owner is still alive afterwards.
 inline detail::AfterCurrentStep afterCurrentStep() { return {}; }
 
+// How many coroutines wait in `afterCurrentStep` now. A program that ends while some still wait
+// never finishes them: their frames, and all they hold, are never freed. A test run waits for none
+// before it ends.
+int stepsWaiting();
+
 } // namespace velmora

@@ -3,8 +3,9 @@
 #   bash scripts/check-code.sh            the coroutine rules, the layers of src/, the paths of navigation
 #                                         calls (scripts/check_routes.py) and the replaced Arabic words of
 #                                         the texts and the demo, and the library names after their folders
-#                                         (scripts/check_library_names.py), over every file (a few seconds;
-#                                         CI runs this)
+#                                         (scripts/check_library_names.py), and the lookups by class of
+#                                         classes with Q_OBJECT (scripts/check_qobject_lookups.py), over
+#                                         every file (a few seconds; CI runs this)
 #   bash scripts/check-code.sh --tidy [files...]
 #                                         also clang-tidy with .clang-tidy (version 17 or newer, for the
 #                                         coroutine checks) over the given files, or over every file of
@@ -23,6 +24,7 @@ python3 scripts/check_layers.py || status=1
 python3 scripts/check_routes.py || status=1
 python3 scripts/check_arabic_terms.py || status=1
 python3 scripts/check_library_names.py || status=1
+python3 scripts/check_qobject_lookups.py || status=1
 
 if [ "$tidy" = 1 ]; then
   clang_tidy=""

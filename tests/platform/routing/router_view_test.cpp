@@ -64,6 +64,7 @@ public:
 
 // The frame of the signed-in area: a note the member typed stays while pages change inside it.
 class TestShell final : public RouteShellFrame {
+    Q_OBJECT // looked up by class (findChild)
 public:
     explicit TestShell(QWidget *parent) : RouteShellFrame(parent)
     {

@@ -6,6 +6,7 @@
 #include "demo_backend/demo_query.h"
 
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <algorithm>
@@ -162,7 +163,7 @@ const PayrollRules::WorkIndex &PayrollRules::workIndexOf(const DemoRequest &requ
     WorkIndex &kept = m_workIndexes[request.organizationId];
     const QTimeZone zone = zoneOf(request);
     const quint64 changes = store().changeCount();
-    if (kept.changeCount == changes && kept.zone == zone.id())
+    if ((kept.changeCount == changes || m_indexHeld) && kept.zone == zone.id())
         return kept;
     WorkIndex made;
     for (const QJsonObject &event : store().records(collections::events, request.organizationId).all()) {
@@ -1037,6 +1038,9 @@ void PayrollRules::ensureSeeded(const DemoRequest &request)
     const QDate today = todayOf(request);
     const QDate thisMonth(today.year(), today.month(), 1);
     const QList<QJsonObject> team = store().records(collections::staff, request.organizationId).all();
+    workIndexOf(request);
+    m_indexHeld = true;
+    const auto release = qScopeGuard([this] { m_indexHeld = false; });
     for (int monthsBack = 4; monthsBack >= 1; --monthsBack) {
         const QDate first = thisMonth.addMonths(-monthsBack);
         const QDate last = first.addMonths(1).addDays(-1);

@@ -136,6 +136,10 @@ private:
 
     DemoBackend &m_backend;
     bool m_seeded = false;
+    // While the slips are seeded the index stays as made: seeding writes slips, their ledger
+    // entries, adjustments and expenses, none of which it reads (it reads events and the
+    // bookings' payments), but each write moves the store's change count.
+    bool m_indexHeld = false;
     QHash<QString, WorkIndex> m_workIndexes; // by organization
 };
 

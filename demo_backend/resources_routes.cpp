@@ -212,7 +212,7 @@ private:
     struct Figures {
         QHash<QString, QString> resourceOfItem; // the first link of each catalog item
         QHash<QString, Held> held;              // by resource id
-        // Every equipment item with a link, in the catalog's order, and where each venue's stand.
+        // Every equipment item with its link, in the catalog's order, and each venue's positions in it.
         QList<Equipment> equipment;
         QHash<QString, QList<qsizetype>> byVenue;
     };

@@ -591,30 +591,40 @@ DemoReply BookingRules::bookableSpaces(const DemoRequest &request)
         if (const std::optional<QJsonObject> booking = bookings(request).find(*bookingId))
             kept = booking->value(QStringLiteral("space_id")).toString();
     }
-    QJsonArray spaces;
-    for (const Space &space : spacesOf(venueId, request)) {
-        if (!space.active && space.id != kept)
-            continue;
-        QJsonArray hallIds;
-        for (const QString &hall : space.hallIds)
-            hallIds.append(hall);
-        QJsonObject entry{{QStringLiteral("hourly_enabled"), space.hourly},
-                          {QStringLiteral("space_type"), lookupOf(space.kind, spaceTypeNames)},
-                          {QStringLiteral("space_id"), space.id},
-                          {QStringLiteral("name"), space.name},
-                          {QStringLiteral("hall_ids"), hallIds},
-                          {QStringLiteral("min_guests"), space.minGuests},
-                          {QStringLiteral("max_guests"), space.maxGuests},
-                          {QStringLiteral("turnover_buffer_minutes"), space.bufferMinutes},
-                          {QStringLiteral("sessions"), space.sessions}};
-        if (space.hourly) {
-            entry.insert(QStringLiteral("hourly_rate"), space.hourlyRate);
-            entry.insert(QStringLiteral("hourly_min_hours"), space.minHours);
-            entry.insert(QStringLiteral("hourly_max_hours"), space.maxHours);
+    // The venue's spaces are written out once per language and kept while the store stays; a
+    // request picks the ones it offers.
+    const QString keptAs = request.organizationId + QLatin1Char('/') + request.language() + QLatin1Char('/') + venueId;
+    const QList<BookableSpace> &spaces = m_bookableSpaces.of(store(), keptAs, [&] {
+        QList<BookableSpace> made;
+        for (const Space &space : spacesOf(venueId, request)) {
+            QJsonArray hallIds;
+            for (const QString &hall : space.hallIds)
+                hallIds.append(hall);
+            QJsonObject entry{{QStringLiteral("hourly_enabled"), space.hourly},
+                              {QStringLiteral("space_type"), lookupOf(space.kind, spaceTypeNames)},
+                              {QStringLiteral("space_id"), space.id},
+                              {QStringLiteral("name"), space.name},
+                              {QStringLiteral("hall_ids"), hallIds},
+                              {QStringLiteral("min_guests"), space.minGuests},
+                              {QStringLiteral("max_guests"), space.maxGuests},
+                              {QStringLiteral("turnover_buffer_minutes"), space.bufferMinutes},
+                              {QStringLiteral("sessions"), space.sessions}};
+            if (space.hourly) {
+                entry.insert(QStringLiteral("hourly_rate"), space.hourlyRate);
+                entry.insert(QStringLiteral("hourly_min_hours"), space.minHours);
+                entry.insert(QStringLiteral("hourly_max_hours"), space.maxHours);
+            }
+            made.append(BookableSpace{space.id, space.active, rowText(request.localized(entry))});
         }
-        spaces.append(entry);
+        return made;
+    });
+    QList<QByteArray> offered;
+    offered.reserve(spaces.size());
+    for (const BookableSpace &space : spaces) {
+        if (space.active || space.id == kept)
+            offered.append(space.entry);
     }
-    return DemoReply::ok(QJsonObject{{QStringLiteral("spaces"), request.localized(spaces)}});
+    return okWithRows(QStringLiteral("spaces"), offered);
 }
 
 } // namespace velmora::demo

@@ -8,6 +8,7 @@
 
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_ledger.h"
+#include "demo_backend/demo_query.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -234,6 +235,14 @@ private:
 
     DemoBackend &m_backend;
     QHash<QString, ByStart> m_byStart; // by organization
+    // A venue's bookable spaces, each with its entry written out, by organization, language and
+    // venue.
+    struct BookableSpace {
+        QString id;
+        bool active = true;
+        QByteArray entry;
+    };
+    DemoKept<QList<BookableSpace>> m_bookableSpaces;
     bool m_seeded = false;
     int m_nextReference = 2001;
     int m_nextReceipt = 5001;

@@ -627,6 +627,11 @@ public:
         if (std::optional<DemoReply> refusal = ItemBody(store, request, item, true, costs).apply())
             return *refusal;
         item = catalog(request).insert(item);
+        // Equipment is a resource from the start: its link gives it the id the resources' pages
+        // and the bookings' holds know it by, so that reading them writes nothing.
+        if (item.value(QStringLiteral("kind")).toInt(-1) == equipment)
+            store.records(collections::resources, request.organizationId)
+                .insert(QJsonObject{{QStringLiteral("catalog_item_id"), item.value(QStringLiteral("id"))}});
         return DemoReply::created(
             QJsonObject{{QStringLiteral("catalog_item"), itemAnswer(store, item, costs, request)}});
     }

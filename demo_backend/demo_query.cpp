@@ -103,11 +103,27 @@ DemoReply DemoQuery::pageOfRows(const QString &key, qsizetype total,
 const QByteArray &DemoKeptRows::rowOf(const DemoStore &store, const QString &key, const QString &id,
                                      const std::function<QJsonObject()> &make)
 {
-    QHash<QString, QByteArray> &rows = m_rows.of(store, key, [] { return QHash<QString, QByteArray>(); });
+    QHash<QString, Row> &rows = m_rows.of(store, key, [] { return QHash<QString, Row>(); });
     auto row = rows.find(id);
     if (row == rows.end())
-        row = rows.insert(id, rowText(make()));
-    return *row;
+        row = rows.insert(id, Row{rowText(make()), std::nullopt, std::nullopt});
+    return row->text;
+}
+
+const QByteArray &DemoKeptRows::rowAt(const DemoStore &store, const QString &key, const QString &id,
+                                      const QDateTime &at, const std::function<Timed()> &make)
+{
+    QHash<QString, Row> &rows = m_rows.of(store, key, [] { return QHash<QString, Row>(); });
+    auto row = rows.find(id);
+    if (row == rows.end() || !row->holdsAt(at)) {
+        Timed made = make();
+        Row kept{rowText(made.row), std::move(made.from), std::move(made.until)};
+        if (row == rows.end())
+            row = rows.insert(id, std::move(kept));
+        else
+            *row = std::move(kept);
+    }
+    return row->text;
 }
 
 QByteArray rowText(const QJsonObject &row)

@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -96,15 +97,33 @@ using DemoKeptRecords = DemoKept<QList<QJsonObject>>;
 
 // Each row's answer as compact JSON text, by the record's id, made for a row when first asked and
 // kept while the store's change count stays the same (under the caller's key: the organization
-// and the language). Only for rows that depend on the store and the language alone, never on the
-// clock.
+// and the language). `rowOf` is for rows that depend on the store and the language alone; a row
+// that also reads the clock goes through `rowAt`, kept for the instants its maker says it holds.
 class DemoKeptRows {
 public:
     const QByteArray &rowOf(const DemoStore &store, const QString &key, const QString &id,
                             const std::function<QJsonObject()> &make);
 
+    // A row as it stands at one instant, with the instants it stands the same for: from `from`
+    // (none: since ever) up to, not including, `until` (none: for ever).
+    struct Timed {
+        QJsonObject row;
+        std::optional<QDateTime> from;
+        std::optional<QDateTime> until;
+    };
+    // The row `id` at the instant `at`: the kept text while `at` is within the instants its row
+    // was made for (and the store unchanged), else made again by `make` (asked for `at`).
+    const QByteArray &rowAt(const DemoStore &store, const QString &key, const QString &id, const QDateTime &at,
+                            const std::function<Timed()> &make);
+
 private:
-    DemoKept<QHash<QString, QByteArray>> m_rows;
+    struct Row {
+        QByteArray text;
+        std::optional<QDateTime> from;
+        std::optional<QDateTime> until;
+        bool holdsAt(const QDateTime &at) const { return (!from || !(at < *from)) && (!until || at < *until); }
+    };
+    DemoKept<QHash<QString, Row>> m_rows;
 };
 
 // A row's answer as the list's answer writes it (compact JSON text).

@@ -1,7 +1,7 @@
 // Resources: the rentable equipment of each venue. Every equipment item of the catalog
 // (data/catalog_items.json, kind 4) is one, with the units it owns (the item's "quantity"); the
 // resources collection links each resource id to its item (data/resources.json), and an item
-// added later gets its link, with a new id, when resources first see it. Bookings hold units
+// added later gets its link, with a new id, as the catalog adds it. Bookings hold units
 // for their events (data/resource_reservations.json) and repairs take units out of service
 // (data/resource_maintenance.json). Like a server, the routes compute what is in service, what is
 // at an event now, the most booked at once from now on and the state of every hold, and refuse to
@@ -15,12 +15,14 @@
 #include "demo_backend/demo_store.h"
 #include "demo_backend/venue_records.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QJsonArray>
 #include <QTimeZone>
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace velmora::demo {
@@ -63,30 +65,39 @@ class Resources {
 public:
     explicit Resources(DemoBackend &backend) : m_backend(backend) {}
 
-    // A venue's equipment through the catalog's index by venue; each resource's link, holds (read
-    // and sorted) and units out of service from what is kept of every resource, so a request reads
-    // no hold or repair record. What depends on the clock is worked out per request.
+    // A venue's equipment (every venue's without "venue_id") from what is kept of the
+    // organization's resources while the store stays: each venue's equipment with its links, and
+    // each resource's holds (read and sorted) and units out of service, so a request reads no
+    // catalog, hold or repair record. Each row is kept written out for as long as the clock leaves
+    // it as it is (until the next start or end of one of its holds), so a request writes out only
+    // the rows the clock changed.
     DemoReply list(const DemoRequest &request)
     {
         const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
-        const QList<QJsonObject> items = equipment(venueId, request);
         const Figures &figures = m_figures.of(store(), request.organizationId, [&] { return figuresOf(request); });
-        // Shared copies, so that the link an item seen for the first time gets (a write: the figures
-        // are made again on the next read) leaves this request's as they were.
-        const QHash<QString, QString> resourceOfItem = figures.resourceOfItem;
-        const QHash<QString, Held> held = figures.held;
-        const Held noHolds;
-        QJsonArray rows;
-        for (const QJsonObject &item : items) {
-            const QJsonValue itemId = item.value(QStringLiteral("id"));
-            const QString id = itemId.isString() && resourceOfItem.contains(itemId.toString())
-                ? resourceOfItem.value(itemId.toString())
-                : resourceIdOf(item, request);
-            const auto found = held.constFind(id);
-            const Held &of = found != held.cend() ? *found : noHolds;
-            rows.append(rowOf(item, id, of.holds, of.sweep, of.outOfService, request));
+        const QString keptAs = request.organizationId + QLatin1Char('/') + request.language();
+        const QDateTime at = now();
+        QList<QByteArray> rows;
+        const auto add = [&](const Equipment &piece) {
+            rows.append(m_rows.rowAt(store(), keptAs, piece.resourceId, at, [&] {
+                static const Held noHolds;
+                const auto found = figures.held.constFind(piece.resourceId);
+                const Held &of = found != figures.held.cend() ? *found : noHolds;
+                const auto [from, until] = spanAround(of.moments, at);
+                return DemoKeptRows::Timed{
+                    rowOf(piece.item, piece.resourceId, of.holds, of.sweep, of.outOfService, request), from, until};
+            }));
+        };
+        if (!venueId) {
+            rows.reserve(figures.equipment.size());
+            for (const Equipment &piece : figures.equipment)
+                add(piece);
+        } else if (const auto ofVenue = figures.byVenue.constFind(*venueId); ofVenue != figures.byVenue.cend()) {
+            rows.reserve(ofVenue->size());
+            for (const qsizetype position : *ofVenue)
+                add(figures.equipment.at(position));
         }
-        return DemoReply::ok(QJsonObject{{QStringLiteral("resources"), rows}});
+        return okWithRows(QStringLiteral("resources"), rows);
     }
 
     DemoReply one(const DemoRequest &request)
@@ -175,28 +186,35 @@ private:
         return item;
     }
 
-    // The resource id of an equipment item; an item resources have not seen before gets one.
+    // The resource id of an equipment item reached through a link: its first link (in stored
+    // order). The catalog links every equipment item it adds, the demo data every one it holds.
     QString resourceIdOf(const QJsonObject &item, const DemoRequest &request)
     {
-        const QJsonValue itemId = item.value(QStringLiteral("id"));
-        DemoRecords linked = links(request);
-        if (itemId.isString()) {
-            const QList<QJsonObject> found = linked.where(catalogItemIdKey, itemId.toString()); // in stored order
-            if (!found.isEmpty())
-                return found.first().value(QStringLiteral("id")).toString();
-        }
-        return linked.insert(QJsonObject{{catalogItemIdKey, itemId}}).value(QStringLiteral("id")).toString();
+        const QList<QJsonObject> found =
+            links(request).where(catalogItemIdKey, item.value(QStringLiteral("id")).toString());
+        return found.isEmpty() ? QString() : found.first().value(QStringLiteral("id")).toString();
     }
 
     // What every resource of the organization has on record, independent of the clock.
     struct Held {
         QList<Hold> holds; // in the order their events start
         Sweep sweep;
+        // Every start and end of the holds, sorted: between two of them the clock changes nothing
+        // of the resource's row.
+        std::vector<QDateTime> moments;
         int outOfService = 0;
+    };
+    // An equipment item and the resource it is.
+    struct Equipment {
+        QString resourceId;
+        QJsonObject item;
     };
     struct Figures {
         QHash<QString, QString> resourceOfItem; // the first link of each catalog item
         QHash<QString, Held> held;              // by resource id
+        // Every equipment item with its link, in the catalog's order, and each venue's positions in it.
+        QList<Equipment> equipment;
+        QHash<QString, QList<qsizetype>> byVenue;
     };
 
     Figures figuresOf(const DemoRequest &request)
@@ -215,25 +233,42 @@ private:
         for (Held &of : figures.held) {
             std::stable_sort(of.holds.begin(), of.holds.end(), [](const Hold &a, const Hold &b) { return a.start < b.start; });
             of.sweep = sweepOf(of.holds);
+            of.moments.reserve(2 * size_t(of.holds.size()));
+            for (const Hold &hold : std::as_const(of.holds)) {
+                of.moments.push_back(hold.start);
+                of.moments.push_back(hold.end);
+            }
+            std::sort(of.moments.begin(), of.moments.end());
         }
         for (const QJsonObject &repair : repairs(request).all()) {
             if (isOpenRepair(repair))
                 figures.held[repair.value(QStringLiteral("resource_id")).toString()].outOfService +=
                     repair.value(QStringLiteral("quantity")).toInt();
         }
+        for (const QJsonObject &item : catalog(request).all()) {
+            if (item.value(QStringLiteral("kind")).toInt(-1) != equipmentKind)
+                continue;
+            const QJsonValue itemId = item.value(QStringLiteral("id"));
+            const auto link = itemId.isString() ? figures.resourceOfItem.constFind(itemId.toString())
+                                                : figures.resourceOfItem.cend();
+            if (link == figures.resourceOfItem.cend())
+                continue; // no resource without its link
+            const QJsonValue venueId = item.value(QStringLiteral("venue_id"));
+            if (venueId.isString())
+                figures.byVenue[venueId.toString()].append(figures.equipment.size());
+            figures.equipment.append(Equipment{*link, item});
+        }
         return figures;
     }
 
-    // The equipment items of a venue (through the catalog's index by venue), or of every venue.
-    QList<QJsonObject> equipment(const std::optional<QString> &venueId, const DemoRequest &request)
+    // The instants around `at` between which the clock leaves a resource's row as it is at `at`:
+    // the last of `moments` at or before it and the first after it (none where there is none).
+    static std::pair<std::optional<QDateTime>, std::optional<QDateTime>> spanAround(
+        const std::vector<QDateTime> &moments, const QDateTime &at)
     {
-        const DemoRecords records = catalog(request);
-        QList<QJsonObject> items;
-        for (const QJsonObject &item : venueId ? records.where(QStringLiteral("venue_id"), *venueId) : records.all()) {
-            if (item.value(QStringLiteral("kind")).toInt(-1) == equipmentKind)
-                items.append(item);
-        }
-        return items;
+        const auto after = std::upper_bound(moments.cbegin(), moments.cend(), at);
+        return {after == moments.cbegin() ? std::nullopt : std::optional<QDateTime>(*std::prev(after)),
+                after == moments.cend() ? std::nullopt : std::optional<QDateTime>(*after)};
     }
 
     static bool isOpenRepair(const QJsonObject &repair)
@@ -471,6 +506,7 @@ private:
 
     DemoBackend &m_backend;
     DemoKept<Figures> m_figures; // by organization
+    DemoKeptRows m_rows;         // by organization and language
 };
 
 } // namespace

@@ -4,7 +4,8 @@
 // wait), at 1x, 10x and 100x (`BM_Bookings/100` ...), and the requests a sign-in makes up to the
 // first page (`BM_SignIn/<scale>`), a crew member's profile, the member's dashboard and the
 // offline copy's snapshot (counter `first_ms`: each one's first answer); the lists that keep what they derive from every
-// booking also right after a write (`BM_AfterWrite_Calendar/100` ...), when they make it again. After the
+// booking, and those that keep their rows written out, also right after a write
+// (`BM_AfterWrite_Calendar/100` ...), when they make it again. After the
 // table each handler's 100x figure against its 1x: a list that grows linearly with its collection
 // is at most about 100x (less, as a page of 30 rows and the request's own work stay the same); far
 // more is a scan inside a scan.
@@ -265,10 +266,12 @@ int main(int argc, char **argv)
             ->Arg(scales[0])->Arg(scales[1])->Arg(scales[2])
             ->Unit(benchmark::kMillisecond);
     }
-    // The lists that keep figures derived from every booking, asked after a write.
+    // The lists that keep figures derived from every booking, and those that keep their rows
+    // written out (the resources, the bookable spaces), asked after a write.
     for (const ListRoute &route : listRoutes()) {
         const std::string name = route.name;
-        if (name != "Bookings" && name != "Calendar" && name != "Events" && name.rfind("Payment", 0) != 0)
+        if (name != "Bookings" && name != "Calendar" && name != "Events" && name.rfind("Payment", 0) != 0
+            && name != "Resources" && name != "BookableSpaces")
             continue;
         const AskOf ask = route.ask;
         benchmark::RegisterBenchmark(("BM_AfterWrite_" + name).c_str(),

@@ -576,6 +576,8 @@ private Q_SLOTS:
         QTest::newRow("a notification read") << "/notifications/unread-count" << "" << "notification read";
         QTest::newRow("a catalog item moved") << "/catalog-items" << "venue_id=ven-seaside&per_page=100" << "item moved";
         QTest::newRow("a repair recorded") << "/resources" << "venue_id=ven-palace" << "repair";
+        QTest::newRow("equipment moved to another venue") << "/resources" << "venue_id=ven-seaside" << "item moved";
+        QTest::newRow("a bookable hall renamed") << "/bookable-spaces" << "venue_id=ven-palace" << "hall renamed";
     }
 
     void keptListsFollowTheStore()
@@ -686,6 +688,126 @@ private Q_SLOTS:
         QCOMPARE(countOf(*backend, token), waiting);
         const std::unique_ptr<DemoBackend> fresh = answersBackend(std::make_shared<QDateTime>(later));
         QCOMPARE(countOf(*fresh, fresh->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken), waiting);
+    }
+
+    // The resources' rows are kept written out between two starts or ends of their holds: when the
+    // clock passes one (or goes back before one), the list answers as one made afresh at that
+    // instant, and while it passes none, as before.
+    void resourcesFollowTheClock_data()
+    {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("before the next start or end") << "before" << false;
+        QTest::newRow("at a hold's start") << "start" << true;
+        QTest::newRow("at that hold's end") << "end" << true;
+        QTest::newRow("back before the last start or end") << "back" << true;
+    }
+    void resourcesFollowTheClock()
+    {
+        QFETCH(QString, moment);
+        QFETCH(bool, changed);
+        const QDateTime reading(QDate(2026, 6, 15), QTime(9, 0), Qt::UTC);
+        const auto clock = std::make_shared<QDateTime>(reading);
+        const std::unique_ptr<DemoBackend> backend = answersBackend(clock);
+        const QString token = backend->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        askAs(*backend, token, "GET", QStringLiteral("/bookings/bkg-palace-gala")); // the bookings' holds made
+        // The holds' starts and ends around the reading, and the first hold to start after it.
+        QDateTime next;
+        QDateTime last;
+        QDateTime start;
+        QDateTime end;
+        for (const QJsonObject &hold :
+             backend->store().readCollection(QLatin1String(collections::resourceReservations.name))) {
+            const QDateTime starts = QDateTime::fromString(hold.value("starts_at").toString(), Qt::ISODate);
+            const QDateTime ends = QDateTime::fromString(hold.value("ends_at").toString(), Qt::ISODate);
+            for (const QDateTime &at : {starts, ends}) {
+                if (reading < at && (!next.isValid() || at < next))
+                    next = at;
+                if (!(reading < at) && (!last.isValid() || last < at))
+                    last = at;
+            }
+            if (reading < starts && starts < ends && hold.value("quantity").toInt() > 0 && (!start.isValid() || starts < start)) {
+                start = starts;
+                end = ends;
+            }
+        }
+        QVERIFY(next.isValid() && last.isValid() && start.isValid());
+        const auto answer = [&] {
+            const DemoReply reply = askAs(*backend, token, "GET", QStringLiteral("/resources"));
+            return QByteArray::number(reply.status) + ' ' + reply.body;
+        };
+        const QByteArray before = answer();
+        QVERIFY2(before.startsWith("200 "), before.left(300).constData());
+        *clock = moment == "before" ? reading.addMSecs(reading.msecsTo(next) / 2)
+            : moment == "start"     ? start
+            : moment == "end"       ? end
+                                    : last.addSecs(-1);
+        const QByteArray kept = answer();
+        backend->store().change(QStringLiteral("clock_checks"), [](QList<QJsonObject> &) {}); // nothing kept stays
+        QCOMPARE(kept, answer());
+        QCOMPARE(kept != before, changed);
+    }
+
+    // What the resources and the bookable spaces keep written out is kept per language: a backend
+    // that answered in English answers in Arabic as one that never did.
+    void keptRowsArePerLanguage_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("resources") << "/resources";
+        QTest::newRow("bookable spaces") << "/bookable-spaces";
+    }
+    void keptRowsArePerLanguage()
+    {
+        QFETCH(QString, path);
+        const auto answerIn = [&](DemoBackend &backend, const QString &language) {
+            HttpRequest request("GET", path, BaseOptions{});
+            request.query = queryOf(QStringLiteral("venue_id=ven-palace"));
+            request.headers.set(QStringLiteral("Authorization"),
+                                QStringLiteral("Bearer ") + backend.sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken);
+            request.headers.set(QStringLiteral("Accept-Language"), language);
+            const DemoReply reply = backend.handle(request);
+            return QByteArray::number(reply.status) + ' ' + reply.body;
+        };
+        const std::unique_ptr<DemoBackend> backend = answersBackend();
+        const QByteArray english = answerIn(*backend, QStringLiteral("en"));
+        QVERIFY2(english.startsWith("200 "), english.left(300).constData());
+        const QByteArray arabic = answerIn(*backend, QStringLiteral("ar"));
+        QVERIFY(arabic != english);
+        const std::unique_ptr<DemoBackend> fresh = answersBackend();
+        QCOMPARE(arabic, answerIn(*fresh, QStringLiteral("ar")));
+        QCOMPARE(answerIn(*backend, QStringLiteral("en")), english);
+    }
+
+    // A space switched off is no longer offered, except to the booking on it being edited; the
+    // spaces kept for the venue serve both.
+    void bookableSpacesKeepTheEditedBookingsSpace()
+    {
+        const std::unique_ptr<DemoBackend> backend = answersBackend();
+        const QString token = backend->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        const auto offered = [&](const QueryItems &query) {
+            const DemoReply reply = askAs(*backend, token, "GET", QStringLiteral("/bookable-spaces"), query);
+            QStringList ids;
+            for (const QJsonValue &space :
+                 QJsonDocument::fromJson(reply.body).object().value("data").toObject().value("spaces").toArray())
+                ids.append(space.toObject().value("space_id").toString());
+            return ids;
+        };
+        const QueryItems palace{{QStringLiteral("venue_id"), QStringLiteral("ven-palace")}};
+        QVERIFY(offered(palace).contains("hall-pearl"));
+        QString booking;
+        for (const QJsonObject &record : backend->store().readCollection(QLatin1String(collections::bookings.name))) {
+            if (record.value("space_id").toString() == QStringLiteral("hall-pearl"))
+                booking = record.value("id").toString();
+        }
+        QVERIFY(!booking.isEmpty());
+        std::optional<QJsonObject> hall = backend->store().find(QLatin1String(collections::halls.name), "hall-pearl");
+        QVERIFY(hall);
+        hall->insert("is_active", false);
+        QVERIFY(backend->store().replace(QLatin1String(collections::halls.name), *hall));
+        QVERIFY(!offered(palace).contains("hall-pearl"));
+        QVERIFY(offered(palace + QueryItems{{QStringLiteral("booking_id"), booking}}).contains("hall-pearl"));
+        QVERIFY(!offered(palace).contains("hall-pearl"));
+        QVERIFY(offered(palace).contains("hall-crystal"));
     }
 
     // Reading a collection counts no change; a change in place, and every write, do.

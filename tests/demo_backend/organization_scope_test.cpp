@@ -237,8 +237,8 @@ private Q_SLOTS:
     }
 
     // An equipment item added to the catalog becomes a resource of its organization: it gets a
-    // resource id of its own (not one made from the item's id), its page answers, repairs apply to
-    // it, and the other organization never sees it.
+    // resource id of its own (not one made from the item's id) as it is added, its page answers,
+    // repairs apply to it, and the other organization never sees it.
     void newEquipmentBecomesAResourceOfItsOrganization()
     {
         const Answer venue =
@@ -258,8 +258,11 @@ private Q_SLOTS:
         QVERIFY2(item.status == 201, QJsonDocument(item.body).toJson().constData());
         const QString itemId = item.data().toObject().value("catalog_item").toObject().value("id").toString();
 
+        // Its link was made with it: reading the resources writes nothing.
+        const quint64 changes = m_backend->store().changeCount();
         const QJsonArray rows =
             ask(*m_backend, "GET", "/resources", m_newOwner).data().toObject().value("resources").toArray();
+        QCOMPARE(m_backend->store().changeCount(), changes);
         QCOMPARE(rows.size(), 1);
         const QJsonObject row = rows.first().toObject();
         const QString resourceId = row.value("id").toString();

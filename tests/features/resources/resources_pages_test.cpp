@@ -430,6 +430,13 @@ private Q_SLOTS:
                 items.append(copied);
             }
         });
+        // Each with its resource link, as the demo data and the catalog give every equipment item.
+        store.change(QStringLiteral("resources"), [](QList<QJsonObject> &links) {
+            for (int i = 0; i < 40; ++i) {
+                links.append(QJsonObject{{QStringLiteral("id"), QStringLiteral("res-copy-%1").arg(i)},
+                                         {QStringLiteral("catalog_item_id"), QStringLiteral("cat-copy-%1").arg(i)}});
+            }
+        });
         ResourcesPage *page = showList();
         QTRY_COMPARE(page->cards().size(), 30);
         QVERIFY(page->moreRow() != nullptr);

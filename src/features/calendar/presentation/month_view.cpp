@@ -68,12 +68,12 @@ QRect monthTileRect(const QRect &inside, int numberHeight, int tileHeight, qsize
 QPainterPath cardCorners(const QRectF &card, const QRect &box)
 {
     constexpr double reach = 2 * AppRadii::card;
-    const QRectF near = card.intersected(QRectF(box).adjusted(-reach, -reach, reach, reach));
+    const QRectF around = card.intersected(QRectF(box).adjusted(-reach, -reach, reach, reach));
     QPainterPath path;
-    if (near.width() < reach || near.height() < reach)
+    if (around.width() < reach || around.height() < reach)
         path.addRoundedRect(card, AppRadii::card, AppRadii::card);
     else
-        path.addRoundedRect(near, AppRadii::card, AppRadii::card);
+        path.addRoundedRect(around, AppRadii::card, AppRadii::card);
     return path;
 }
 
@@ -354,8 +354,10 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide, bool kept, con
         const QColor line = AppColors::color(AppColors::line);
         painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), line);
         painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), line);
-        painter.fillRect(QRect(box.left(), box.top() + 1, 1, box.height() - 2), line);
-        painter.fillRect(QRect(box.right(), box.top() + 1, 1, box.height() - 2), line);
+        if (box.height() > 2) {
+            painter.fillRect(QRect(box.left(), box.top() + 1, 1, box.height() - 2), line);
+            painter.fillRect(QRect(box.right(), box.top() + 1, 1, box.height() - 2), line);
+        }
     }
     const QRect inner = cellInside(box);
     const Qt::Alignment start = paint.start;

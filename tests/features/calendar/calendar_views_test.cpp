@@ -13,6 +13,7 @@
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_typography.h"
 #include "kit/design_system/design_test_support.h"
+#include "kit/design_system/render_support.h"
 #include "kit/widgets/paged_sliver_list.h"
 #include "support/test_support.h"
 
@@ -249,6 +250,52 @@ private Q_SLOTS:
         fresh.showMonth(june2, QDate(2026, 5, 31), june2, after);
         QVERIFY(again != before);
         QCOMPARE(again, paintedMonth(fresh));
+    }
+
+    // A month's grid as kept: tiles whose lines are cut with an ellipsis (some cut to the same
+    // words), whole short lines, blocked times, "+n", today in a corner cell and out-of-month days,
+    // in both directions. Drawn from the kept pictures, it must look as the kept reference does.
+    void monthPicture_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("English") << "en";
+        QTest::newRow("Arabic") << "ar";
+    }
+    void monthPicture()
+    {
+        QFETCH(QString, language);
+        useKitTheme(language);
+        QEvent localeChange(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(qApp, &localeChange);
+        const bool arabic = language == QLatin1String("ar");
+        const QDate first(2026, 4, 26);
+        const QList<BookingStatus> statuses{BookingStatus::hold, BookingStatus::pendingDeposit, BookingStatus::confirmed,
+                                           BookingStatus::completed, BookingStatus::cancelled};
+        QList<CalendarEntry> entries;
+        for (int i = 0; i < 150; ++i) {
+            const QDate day = first.addDays((i * 5) % 42);
+            if (i % 10 == 9) {
+                entries.append(BlockEntry{QStringLiteral("blk-%1").arg(i), {QStringLiteral("crystal")},
+                                          WallClockSpan{WallClock(day, QTime(8, 0)), WallClock(day, QTime(20, 0))},
+                                          (arabic ? QStringLiteral("صيانة الإضاءة %1") : QStringLiteral("Lights %1")).arg(i)});
+                continue;
+            }
+            const QString title = i % 3 == 0   ? QString()
+                                  : i % 3 == 1 ? (arabic ? QStringLiteral("حفل زفاف آل حربي الكبير %1") : QStringLiteral("Al-Harbi wedding %1")).arg(i)
+                                               : QStringLiteral("W%1").arg(i);
+            BookingEntry entry = *booking(qPrintable(QString::number(i)), "crystal", day,
+                                          DailyTimeRange{LocalTime(i % 24, (i % 4) * 15), LocalTime((i + 5) % 24, 30)}, title)
+                                      .booking();
+            entry.status = statuses.at(i % statuses.size());
+            entries.append(entry);
+        }
+        MonthView view;
+        view.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        view.resize(1100, view.heightForWidth(1100));
+        view.showMonth(QDate(2026, 5, 14), first, first.addDays(41), entries);
+        const QImage firstPaint = paintedMonth(view);
+        QCOMPARE(paintedMonth(view), firstPaint); // again, from the pictures made the first time
+        QVERIFY(!savePngIn(QStringLiteral("calendar_views"), &view, QStringLiteral("month_tiles_") + language).isEmpty());
     }
 
     // A tile of a booking without a title is named by its customer.

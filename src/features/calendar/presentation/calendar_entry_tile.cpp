@@ -268,26 +268,40 @@ const std::pair<QFont, QFontMetricsF> &compactFont()
 
 } // namespace
 
+QString entryCompactLineShown(const EntryTileLook &look, double tileWidth)
+{
+    return compactFont().second.elidedText(look.compactLine, Qt::ElideRight, tileWidth - 2 * (tileBar + compactPadding));
+}
+
+void paintCompactEntryTile(QPainter &painter, const QRectF &rect, const EntryTileLook &look, const QString &shown,
+                           const QWidget *context)
+{
+    const bool rightToLeft = context->layoutDirection() == Qt::RightToLeft;
+    painter.drawPixmap(rect.topLeft(),
+                       tileGround(look, rect.size().toSize(), rightToLeft, painter.device()->devicePixelRatioF()));
+    const Qt::Alignment start = Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+    const QRectF inner = rect.adjusted(tileBar + compactPadding, compactPadding, -(tileBar + compactPadding), -compactPadding);
+    painter.setLayoutDirection(context->layoutDirection());
+    // The painter's font and pen are left as the line set them; callers set their own.
+    painter.setFont(compactFont().first);
+    painter.setPen(look.strong);
+    painter.drawText(inner, start | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+}
+
 void paintEntryTile(QPainter &painter, const QRectF &rect, const EntryTileLook &look, bool compact,
                     const QWidget *context)
 {
+    if (compact) {
+        paintCompactEntryTile(painter, rect, look, entryCompactLineShown(look, rect.width()), context);
+        return;
+    }
     const bool rightToLeft = context->layoutDirection() == Qt::RightToLeft;
     painter.drawPixmap(rect.topLeft(),
                        tileGround(look, rect.size().toSize(), rightToLeft, painter.device()->devicePixelRatioF()));
 
     const Qt::Alignment start = Qt::AlignAbsolute | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft);
-    const int padding = compact ? compactPadding : fullPadding;
-    QRectF inner = rect.adjusted(tileBar + padding, padding, -(tileBar + padding), -padding);
+    QRectF inner = rect.adjusted(tileBar + fullPadding, fullPadding, -(tileBar + fullPadding), -fullPadding);
     painter.setLayoutDirection(context->layoutDirection());
-    if (compact) {
-        // The painter's font and pen are left as the line set them; callers set their own.
-        const auto &[font, metrics] = compactFont();
-        painter.setFont(font);
-        painter.setPen(look.strong);
-        painter.drawText(inner, start | Qt::AlignVCenter | Qt::TextSingleLine,
-                         metrics.elidedText(look.compactLine, Qt::ElideRight, inner.width()));
-        return;
-    }
     painter.save();
     const QRectF icon = rightToLeft ? QRectF(inner.right() - tileIcon, inner.top(), tileIcon, tileIcon)
                                     : QRectF(inner.left(), inner.top(), tileIcon, tileIcon);

@@ -47,6 +47,12 @@ int entryTileHeight(const QWidget *context, bool compact);
 // Paints a tile in `rect` in the direction of `context`.
 void paintEntryTile(QPainter &painter, const QRectF &rect, const EntryTileLook &look, bool compact,
                     const QWidget *context);
+// A compact tile's line as a tile `tileWidth` wide shows it: cut with an ellipsis when it does not
+// fit. Tiles whose shown lines are alike look alike, whatever the rest of their lines.
+QString entryCompactLineShown(const EntryTileLook &look, double tileWidth);
+// Paints a compact tile showing `shown` (`entryCompactLineShown` of the tile's width).
+void paintCompactEntryTile(QPainter &painter, const QRectF &rect, const EntryTileLook &look, const QString &shown,
+                           const QWidget *context);
 
 // A tile in a narrow day column (the week's seven side by side): the title over the whole width,
 // on up to three lines, then up to two lines of details. No icon: the column is too narrow to

@@ -61,6 +61,29 @@ QRect monthTileRect(const QRect &inside, int numberHeight, int tileHeight, qsize
     return {inside.left(), top, inside.width(), tileHeight};
 }
 
+// The card's rounded outline as far as it matters inside `box`: a rounded rectangle with the
+// card's corners wherever `box` comes near them, and square edges well outside `box` elsewhere.
+// Clipping to it cuts the same pixels of `box` as clipping to the whole outline, but the clip
+// is made over the box's rows only, not over the whole card.
+QPainterPath cardCorners(const QRectF &card, const QRect &box)
+{
+    constexpr double reach = 2 * AppRadii::card;
+    const QRectF around = card.intersected(QRectF(box).adjusted(-reach, -reach, reach, reach));
+    QPainterPath path;
+    if (around.width() < reach || around.height() < reach)
+        path.addRoundedRect(card, AppRadii::card, AppRadii::card);
+    else
+        path.addRoundedRect(around, AppRadii::card, AppRadii::card);
+    return path;
+}
+
+// A kept picture's cost in the view's cache: its kilobytes.
+int pictureCost(const QPixmap &picture)
+{
+    const qint64 bytes = qint64(picture.width()) * picture.height() * picture.depth() / 8;
+    return int(std::max<qint64>(1, bytes / 1024));
+}
+
 } // namespace
 
 MonthView::MonthView(QWidget *parent) : AppPaintedView(parent), m_pictures(keptPicturesKilobytes)
@@ -234,7 +257,7 @@ void MonthView::paintEvent(QPaintEvent *event)
     // The weekday names of the first seven days of the grid, on the card's top strip.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(outline);
+    painter.setClipPath(cardCorners(card, QRect(0, 0, width(), headerHeight())));
     painter.fillRect(QRect(0, 0, width(), headerHeight()), AppColors::color(AppColors::surface));
     painter.restore();
     const AppFormatters &formatters = AppFormatters::of(this);
@@ -256,7 +279,7 @@ void MonthView::paintEvent(QPaintEvent *event)
         if (corner) {
             painter.save();
             painter.setRenderHint(QPainter::Antialiasing);
-            painter.setClipPath(outline);
+            painter.setClipPath(cardCorners(card, cellRect(cell)));
         }
         paintCell(painter, cell, wide, !corner, paint);
         if (corner)
@@ -294,8 +317,8 @@ void MonthView::drawKept(QPainter &painter, const PictureKey &key, QPoint at, Dr
         onPicture.setLayoutDirection(layoutDirection());
         draw(onPicture);
         onPicture.end();
-        const qint64 bytes = qint64(made->width()) * made->height() * made->depth() / 8;
-        if (!m_pictures.insert(key, made.release(), int(std::max<qint64>(1, bytes / 1024)))) {
+        const int cost = pictureCost(*made);
+        if (!m_pictures.insert(key, made.release(), cost)) {
             // Larger than the whole cache (a huge window): drawn directly.
             painter.save();
             painter.translate(at);
@@ -322,9 +345,19 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide, bool kept, con
     if (today) {
         painter.setPen(QPen(brand, 1.5));
         painter.drawRect(QRectF(box).adjusted(0.75, 0.75, -0.75, -0.75));
-    } else {
+    } else if (painter.testRenderHint(QPainter::Antialiasing) || painter.deviceTransform().type() > QTransform::TxTranslate) {
         painter.setPen(QPen(AppColors::color(AppColors::line), 1));
         painter.drawRect(QRectF(box).adjusted(0.5, 0.5, -0.5, -0.5));
+    } else {
+        // Unscaled and without antialiasing, a pen of width 1 strokes exactly the cell's edge
+        // pixels: filled as four strips that do not overlap, without stroking a path per cell.
+        const QColor line = AppColors::color(AppColors::line);
+        painter.fillRect(QRect(box.left(), box.top(), box.width(), 1), line);
+        painter.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), line);
+        if (box.height() > 2) {
+            painter.fillRect(QRect(box.left(), box.top() + 1, 1, box.height() - 2), line);
+            painter.fillRect(QRect(box.right(), box.top() + 1, 1, box.height() - 2), line);
+        }
     }
     const QRect inner = cellInside(box);
     const Qt::Alignment start = paint.start;
@@ -357,10 +390,24 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide, bool kept, con
                 break;
             const EntryTileLook &look = looks.at(position);
             if (kept) {
-                const PictureKey key{PictureKind::tile, look.compactLine, ground.rgba(), look.strong.rgba(),
-                                     look.light.rgba(), tile.size(), pixelRatio};
-                drawKept(painter, key, tile.topLeft(),
-                         [&](QPainter &on) { paintEntryTile(on, QRectF(QPointF(), tile.size()), look, true, this); });
+                // A tile's picture is found by its whole line, so a repaint cuts no text. The first
+                // time, it is made under the line as shown (cut with an ellipsis): tiles cut to
+                // the same words share that one picture, kept under each whole line as well.
+                const PictureKey lineKey{PictureKind::tile, look.compactLine, ground.rgba(), look.strong.rgba(),
+                                         look.light.rgba(), tile.size(), pixelRatio};
+                if (const QPixmap *picture = m_pictures.object(lineKey)) {
+                    painter.drawPixmap(tile.topLeft(), *picture);
+                } else {
+                    const QString shown = entryCompactLineShown(look, tile.width());
+                    PictureKey shownKey = lineKey;
+                    shownKey.kind = PictureKind::tileShown;
+                    shownKey.text = shown;
+                    drawKept(painter, shownKey, tile.topLeft(), [&](QPainter &on) {
+                        paintCompactEntryTile(on, QRectF(QPointF(), tile.size()), look, shown, this);
+                    });
+                    if (const QPixmap *made = m_pictures.object(shownKey))
+                        m_pictures.insert(lineKey, new QPixmap(*made), pictureCost(*made));
+                }
             } else {
                 paintEntryTile(painter, tile, look, true, this);
             }

@@ -87,7 +87,7 @@ private:
     // painted: drawing the same text anew every paint (shaping, eliding, glyph runs) was most of a
     // month's painting. The key is everything the picture shows, so new entries, another size,
     // colour or direction make new pictures; the language's and theme's changes drop them all.
-    enum class PictureKind : quint8 { tile, number, todayNumber, more };
+    enum class PictureKind : quint8 { tile, tileShown, number, todayNumber, more };
     struct PictureKey {
         PictureKind kind;
         QString text;

@@ -15,10 +15,9 @@ stale name behind.
 import os
 import re
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_findings import compare, report  # noqa: E402
+from check_findings import report, self_test_on_tree  # noqa: E402
 
 NAMED = ["src", "demo_backend"]                                 # folders whose libraries are named by path
 READ = ["src", "demo_backend", "runner", "tests", "benchmarks", "assets", "cmake"]  # folders read for links
@@ -151,14 +150,7 @@ EXPECTED = [
 
 
 def self_test():
-    with tempfile.TemporaryDirectory() as root:
-        for path, text in FIXTURE.items():
-            full = os.path.join(root, path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "w", encoding="utf-8") as f:
-                f.write(text)
-        got = check(root)
-    return compare("check_library_names", got, EXPECTED)
+    return self_test_on_tree("check_library_names", FIXTURE, EXPECTED, check)
 
 
 def main(argv):

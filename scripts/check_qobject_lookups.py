@@ -13,45 +13,16 @@ Q_OBJECT in its own body. Qt's classes and others defined outside the tree are n
 import os
 import re
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from check_findings import compare, report  # noqa: E402
+from check_coroutines import blank_literals  # noqa: E402
+from check_findings import report, self_test_on_tree  # noqa: E402
 
 READ = ["src", "demo_backend", "runner", "tests", "benchmarks"]
 EXTENSIONS = (".h", ".hpp", ".cpp", ".cc", ".cxx", ".inl")
 CLASS = re.compile(r"\b(?:class|struct)\s+(?:alignas\s*\([^)]*\)\s*)?(\w+)\s*(?:final\s*)?(?::[^;{()]*)?\{")
 TEMPLATE_PARAMETER = re.compile(r"\btemplate\s*<([^<>]*)>")
 LOOKUP = re.compile(r"\b(findChild|findChildren|qobject_cast)\s*<\s*(?:const\s+)?((?:\w+::)*\w+)\s*(?:const\s*)?\*")
-
-
-def _blank(text):
-    """The text with comments, string and character literals blanked, line breaks kept."""
-    out = []
-    i, n = 0, len(text)
-    while i < n:
-        c = text[i]
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            j = n if j < 0 else j
-            out.append(" " * (j - i))
-            i = j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append(re.sub(r"[^\n]", " ", text[i:j]))
-            i = j
-        elif c in "\"'":
-            j = i + 1
-            while j < n and text[j] != c and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            j = min(j + 1, n)
-            out.append(c + " " * (j - i - 2) + (c if j - i >= 2 else ""))
-            i = j
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
 
 
 def _own_body_has_qobject(text, start):
@@ -86,7 +57,7 @@ def check(root):
     texts = {}
     for path in _files(root):
         with open(path, encoding="utf-8", errors="replace") as f:
-            texts[os.path.relpath(path, root)] = _blank(f.read())
+            texts[os.path.relpath(path, root)] = blank_literals(f.read())
 
     with_qobject, without = set(), set()
     for text in texts.values():
@@ -161,14 +132,7 @@ EXPECTED = [
 
 
 def self_test():
-    with tempfile.TemporaryDirectory() as root:
-        for path, text in FIXTURE.items():
-            full = os.path.join(root, path)
-            os.makedirs(os.path.dirname(full), exist_ok=True)
-            with open(full, "w", encoding="utf-8") as f:
-                f.write(text)
-        got = check(root)
-    return compare("check_qobject_lookups", got, EXPECTED)
+    return self_test_on_tree("check_qobject_lookups", FIXTURE, EXPECTED, check)
 
 
 def main(argv):

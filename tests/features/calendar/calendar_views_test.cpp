@@ -160,15 +160,16 @@ private Q_SLOTS:
         QCOMPARE(DayView::columnsFor(width), columns);
     }
 
-    // Five entries on a day: three compact lines and "+2" when wide, in the language's digits; an
+    // Five entries on a day: two compact lines and "+3" when wide, in the language's digits (a
+    // whole count line does not fit under a third); three entries: three lines and no count; an
     // overnight booking only on the day it starts.
     void monthCells_data()
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("more");
         QTest::addColumn<QString>("day");
-        QTest::newRow("English") << "en" << "+2" << "2";
-        QTest::newRow("Arabic") << "ar" << "+٢" << "٢";
+        QTest::newRow("English") << "en" << "+3" << "2";
+        QTest::newRow("Arabic") << "ar" << "+٣" << "٢";
     }
     void monthCells()
     {
@@ -181,16 +182,24 @@ private Q_SLOTS:
             entries.append(booking(qPrintable(QString::number(i)), "crystal", june2,
                                    DailyTimeRange{LocalTime(10 + i, 0), LocalTime(23, 0)}, QStringLiteral("Wedding")));
         entries.append(booking("late", "pearl", june2.addDays(1), DailyTimeRange{LocalTime(22, 0), LocalTime(2, 0)}));
+        for (int i = 0; i < 3; ++i)
+            entries.append(booking(qPrintable(QStringLiteral("three%1").arg(i)), "crystal", june2.addDays(3),
+                                   DailyTimeRange{LocalTime(10 + i, 0), LocalTime(12 + i, 0)}));
         MonthView month;
         month.setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
         month.resize(900, month.heightForWidth(900));
         month.showMonth(june2, QDate(2026, 5, 31), june2, entries);
         const int cell = 2; // 2 June in a grid from Sunday 31 May
         QCOMPARE(month.entriesOf(cell).size(), 5);
+        // Two tiles and the line counting the other three: under a third tile the line would be cut.
         const QStringList texts = month.cellTexts(cell);
-        QCOMPARE(texts.size(), 5);
+        QCOMPARE(texts.size(), 4);
         QCOMPARE(texts.first(), day);
         QCOMPARE(texts.last(), more);
+        QCOMPARE(month.cellTexts(cell + 1).size(), 2); // one entry: its tile and no count
+        const QStringList three = month.cellTexts(cell + 3);
+        QCOMPARE(three.size(), 4);
+        QVERIFY(!three.last().startsWith(QLatin1Char('+')));
         QCOMPARE(month.entriesOf(cell + 1).size(), 1);
         QCOMPARE(month.entriesOf(cell + 2).size(), 0);
         month.resize(600, month.heightForWidth(600));

@@ -61,6 +61,21 @@ QRect monthTileRect(const QRect &inside, int numberHeight, int tileHeight, qsize
     return {inside.left(), top, inside.width(), tileHeight};
 }
 
+// How many of a wide cell's `count` entries it shows as tiles: all when they fit (at most
+// `MonthView::maxTiles`); when some are left over, as many as leave room under them for the "+n"
+// line that counts the rest, so that line is read whole and counts every entry not shown.
+qsizetype monthTilesShown(const QRect &inside, int numberHeight, int tileHeight, int moreHeight, qsizetype count)
+{
+    qsizetype shown = 0;
+    while (shown < count && !monthTileRect(inside, numberHeight, tileHeight, shown).isEmpty())
+        ++shown;
+    if (shown == count)
+        return shown;
+    while (shown > 0 && monthLineTop(inside, numberHeight, tileHeight, shown) + moreHeight > inside.bottom() + 1)
+        --shown;
+    return shown;
+}
+
 // The card's rounded outline as far as it matters inside `box`: a rounded rectangle with the
 // card's corners wherever `box` comes near them, and square edges well outside `box` elsewhere.
 // Clipping to it cuts the same pixels of `box` as clipping to the whole outline, but the clip
@@ -129,8 +144,9 @@ AppPaintedView::Item MonthView::paintedItem(int index) const
         return {cellLabel(cell), QString(), box, true};
     const EntryTileLook look = EntryTileLook::of(this, m_entries.at(m_cells[cell].at(position)));
     // An entry drawn as a dot, or not drawn for want of room, stands where its day does.
-    const QRect tile = isWide() ? monthTileRect(cellInside(box), cellPaint().numberHeight, entryTileHeight(this, true), position)
-                                : QRect();
+    const QRect tile = isWide() && position < tilesShown(cell)
+                           ? monthTileRect(cellInside(box), cellPaint().numberHeight, entryTileHeight(this, true), position)
+                           : QRect();
     return {entryTileName(this, look), look.details, tile.isEmpty() ? box : tile, false};
 }
 
@@ -228,6 +244,13 @@ void MonthView::forgetTexts()
     m_pictures.clear();
 }
 
+qsizetype MonthView::tilesShown(int cell) const
+{
+    const CellPaint paint = cellPaint();
+    return monthTilesShown(cellInside(cellRect(cell)), paint.numberHeight, paint.tileHeight, paint.moreHeight,
+                           m_cells[cell].size());
+}
+
 QString MonthView::cellLabel(int cell) const
 {
     return calendarDayLabel(this, dayAt(cell), m_today, m_cells[cell].size());
@@ -238,9 +261,11 @@ QStringList MonthView::cellTexts(int cell) const
     QStringList texts{dayNumber(dayAt(cell).day())};
     if (!isWide())
         return texts;
-    for (const EntryTileLook &look : looksOf(cell))
-        texts.append(look.compactLine);
-    const qsizetype hidden = m_cells[cell].size() - maxTiles;
+    const qsizetype shown = tilesShown(cell);
+    const QList<EntryTileLook> &looks = looksOf(cell);
+    for (qsizetype position = 0; position < shown && position < looks.size(); ++position)
+        texts.append(looks.at(position).compactLine);
+    const qsizetype hidden = m_cells[cell].size() - shown;
     if (hidden > 0)
         texts.append(moreEntries(AppFormatters::of(this), hidden));
     return texts;
@@ -299,6 +324,7 @@ MonthView::CellPaint MonthView::cellPaint() const
     paint.todayNumber.setWeight(QFont::Bold);
     paint.more = AppTypography::font(AppTextStyle::labelSmall);
     paint.numberHeight = int(std::ceil(AppTypography::lineHeight(AppTextStyle::labelLarge)));
+    paint.moreHeight = int(std::ceil(AppTypography::lineHeight(AppTextStyle::labelSmall)));
     paint.tileHeight = entryTileHeight(this, true);
     paint.brand = VelmoraBrand::of(this).brand;
     paint.start = Qt::AlignAbsolute | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
@@ -384,10 +410,9 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide, bool kept, con
     if (wide) {
         const int tileHeight = paint.tileHeight;
         const QList<EntryTileLook> &looks = looksOf(cell);
-        for (qsizetype position = 0; position < looks.size(); ++position) {
+        const qsizetype shown = monthTilesShown(inner, numberHeight, tileHeight, paint.moreHeight, entries.size());
+        for (qsizetype position = 0; position < shown && position < looks.size(); ++position) {
             const QRect tile = monthTileRect(inner, numberHeight, tileHeight, position);
-            if (tile.isEmpty())
-                break;
             const EntryTileLook &look = looks.at(position);
             if (kept) {
                 // A tile's picture is found by its whole line, so a repaint cuts no text. The first
@@ -411,11 +436,11 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide, bool kept, con
             } else {
                 paintEntryTile(painter, tile, look, true, this);
             }
-            y = monthLineTop(inner, numberHeight, tileHeight, position + 1);
         }
-        if (entries.size() > maxTiles) {
+        y = monthLineTop(inner, numberHeight, tileHeight, shown);
+        if (entries.size() > shown) {
             const QColor moreInk = AppColors::color(AppColors::mutedInk);
-            const QString more = moreEntries(AppFormatters::of(this), entries.size() - maxTiles);
+            const QString more = moreEntries(AppFormatters::of(this), entries.size() - shown);
             const auto drawMore = [&](QPainter &on, QRect area) {
                 on.setFont(paint.more);
                 on.setPen(moreInk);

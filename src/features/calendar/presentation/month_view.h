@@ -79,10 +79,13 @@ private:
         QFont more;
         int numberHeight = 0;
         int tileHeight = 0;
+        int moreHeight = 0; // the "+n" line's
         QColor brand;
         Qt::Alignment start;
     };
     CellPaint cellPaint() const;
+    // How many of a wide cell's entries it shows as tiles (the rest counted on its "+n" line).
+    qsizetype tilesShown(int cell) const;
     // A cell's texts and tiles are kept as opaque pictures on the cell's ground, made when first
     // painted: drawing the same text anew every paint (shaping, eliding, glyph runs) was most of a
     // month's painting. The key is everything the picture shows, so new entries, another size,

@@ -165,6 +165,13 @@ const PayrollRules::WorkIndex &PayrollRules::workIndexOf(const DemoRequest &requ
     const quint64 changes = store().changeCount();
     if ((kept.changeCount == changes || m_indexHeld) && kept.zone == zone.id())
         return kept;
+    // The bookings first: reading them the first time seeds them (and their events and payments),
+    // which must come before the events and the ledger are read, not between.
+    QHash<QString, QString> venueOfBooking;
+    if (BookingRules *bookings = m_backend.bookingRules()) {
+        for (const QJsonObject &booking : bookings->seededBookings(request).all())
+            venueOfBooking.insert(booking.value(slipIdKey).toString(), booking.value(QStringLiteral("venue_id")).toString());
+    }
     WorkIndex made;
     for (const QJsonObject &event : store().records(collections::events, request.organizationId).all()) {
         for (const QJsonValue &value : event.value(QStringLiteral("crew")).toArray()) {
@@ -173,11 +180,6 @@ const PayrollRules::WorkIndex &PayrollRules::workIndexOf(const DemoRequest &requ
             if (callAt.isValid())
                 made.callsByStaff[crew.value(slipStaffKey).toString()].append(callAt);
         }
-    }
-    QHash<QString, QString> venueOfBooking;
-    if (BookingRules *bookings = m_backend.bookingRules()) {
-        for (const QJsonObject &booking : bookings->seededBookings(request).all())
-            venueOfBooking.insert(booking.value(slipIdKey).toString(), booking.value(QStringLiteral("venue_id")).toString());
     }
     QHash<QString, QList<std::pair<QDate, qint64>>> moved;
     const DemoLedger ledger(store(), request.organizationId);

@@ -213,6 +213,24 @@ private Q_SLOTS:
             QVERIFY2(differ.isEmpty(), qPrintable(QStringLiteral("Answers changed: ") + differ.join(QStringLiteral(", "))));
     }
 
+    // The pay slips are seeded by whichever request comes first: asked before anything else (so
+    // their seeding seeds the bookings, whose seeding makes events) they are the slips seeded after
+    // the bookings were read.
+    void paySlipsAskedFirstAreThoseSeededAfterTheBookings()
+    {
+        const QueryItems page = queryOf(QStringLiteral("page=1&per_page=30"));
+        const std::unique_ptr<DemoBackend> first = answersBackend();
+        const QString firstToken = first->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        const DemoReply asked = askAs(*first, firstToken, "GET", QStringLiteral("/payslips"), page);
+        const std::unique_ptr<DemoBackend> after = answersBackend();
+        const QString afterToken = after->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        QCOMPARE(askAs(*after, afterToken, "GET", QStringLiteral("/bookings"), page).status, 200);
+        const DemoReply expected = askAs(*after, afterToken, "GET", QStringLiteral("/payslips"), page);
+        QCOMPARE(asked.status, 200);
+        QVERIFY(asked.body.contains("\"net\":"));
+        QCOMPARE(asked.body, expected.body);
+    }
+
     // The writes of the bookings and the staff, and the reads after them, answer as before.
     void sameWriteAnswersAsBefore()
     {

@@ -145,13 +145,13 @@ function(velmora_add_backend_library name)
 endfunction()
 
 # velmora_add_test(<area> SOURCES ... [DEPENDS ...] [UNITY_EXCLUDE ...] [LAUNCHER script]
-#                  [ENVIRONMENT ...] [TIMEOUT seconds])
+#                  [ENVIRONMENT ...] [TIMEOUT seconds] [COST seconds])
 # One Qt Test executable per area, registered with CTest under the name `<area>`. Every test class
 # in it registers itself with VELMORA_TEST_CLASS and runs from the shared main (a QCoreApplication,
 # or a QApplication when the test links Qt Gui or Widgets). A LAUNCHER runs the executable (given
 # as its arguments) inside the environment the tests need.
 function(velmora_add_test area)
-  cmake_parse_arguments(ARG "" "TIMEOUT;LAUNCHER" "SOURCES;DEPENDS;ENVIRONMENT;UNITY_EXCLUDE" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT;LAUNCHER;COST" "SOURCES;DEPENDS;ENVIRONMENT;UNITY_EXCLUDE" ${ARGN})
   set(exe test_${area})
   add_executable(${exe} ${ARG_SOURCES})
   velmora_backend_link(depends ${ARG_DEPENDS})
@@ -183,6 +183,12 @@ function(velmora_add_test area)
   set_tests_properties(${area} PROPERTIES
     TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=qt.qpa.*=false;LC_ALL=C.UTF-8;TZ=Pacific/Chatham;VELMORA_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;VELMORA_TEST_TIME_SCALE=${time_scale};QTEST_FUNCTION_TIMEOUT=${function_timeout_ms};${VELMORA_SANITIZER_ENVIRONMENT};${ARG_ENVIRONMENT}")
+  # COST: about how many seconds the area runs in the `ci` build, given for the few long ones.
+  # CTest starts the costliest first; without it a fresh build (no timings recorded yet) starts
+  # them in folder order, and one started last runs on alone at the end of the run.
+  if(ARG_COST)
+    set_tests_properties(${area} PROPERTIES COST ${ARG_COST})
+  endif()
 endfunction()
 
 # velmora_add_benchmark(<name> SOURCES ... [DEPENDS ...]): a Google Benchmark program.

@@ -13,6 +13,7 @@
 #include "demo_backend/demo_collections.h"
 #include "demo_backend/demo_ledger.h"
 #include "support/test_support.h"
+#include "list_answers_support.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
@@ -20,37 +21,9 @@
 
 using namespace velmora;
 using namespace velmora::demo;
+using namespace velmora::test::list_answers_fixture;
 
 namespace {
-
-std::unique_ptr<DemoBackend> answersBackend(std::shared_ptr<QDateTime> clock = {})
-{
-    DemoBackend::Options options;
-    options.today = QDate(2026, 6, 15);
-    if (!clock)
-        clock = std::make_shared<QDateTime>(QDate(2026, 6, 15), QTime(9, 0), Qt::UTC);
-    options.now = [clock] { return *clock; };
-    return std::make_unique<DemoBackend>(options);
-}
-
-DemoReply askAs(DemoBackend &backend, const QString &token, const QByteArray &method, const QString &path,
-                const QueryItems &askedQuery = QueryItems(), const QJsonObject &askedBody = QJsonObject())
-{
-    HttpRequest request(method, path, BaseOptions{});
-    request.query = askedQuery;
-    request.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token);
-    if (!askedBody.isEmpty())
-        request.body = HttpBody(askedBody);
-    return backend.handle(request);
-}
-
-QueryItems queryOf(const QString &text)
-{
-    QueryItems items;
-    for (const QString &pair : text.split(QLatin1Char('&'), Qt::SkipEmptyParts))
-        items.append({pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1)});
-    return items;
-}
 
 struct AskedAnswer {
     const char *path;
@@ -569,115 +542,6 @@ private Q_SLOTS:
             QVERIFY2(after.value(name) != before.value(name), qPrintable(name + " did not change"));
     }
 
-    // What a list keeps between requests (its records in its order, what every stock item holds,
-    // each row's answer written out) follows a change made in the store behind the routes' back:
-    // after a read, the change and the same read again, the answer is the one a backend that
-    // never read before the change gives, and it did change.
-    void keptListsFollowTheStore_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("query");
-        QTest::addColumn<QString>("change");
-        QTest::newRow("a hall renamed") << "/halls" << "venue_id=ven-palace" << "hall renamed";
-        QTest::newRow("a hall's photo taken off") << "/halls" << "" << "hall photo";
-        QTest::newRow("stock moved") << "/inventory/items" << "venue_id=ven-palace&per_page=100" << "stock moved";
-        QTest::newRow("stock low after a move") << "/inventory/items" << "is_low=true&per_page=100" << "stock moved";
-        QTest::newRow("a stock item renamed") << "/inventory/items" << "per_page=100" << "stock renamed";
-        QTest::newRow("a task due earlier") << "/tasks" << "per_page=100" << "task due";
-        QTest::newRow("a task retitled, searched") << "/tasks" << "search=zz-retitled" << "task retitled";
-        QTest::newRow("time off added") << "/time-off" << "per_page=100" << "time off added";
-        QTest::newRow("a blocked time added") << "/calendar" << "venue_id=ven-palace&date_from=2026-06-01&date_to=2026-07-12"
-                                               << "blocked";
-        QTest::newRow("a venue's hall removed") << "/venues" << "per_page=100" << "hall removed";
-        QTest::newRow("a venue renamed, searched") << "/venues" << "search=zz" << "venue renamed";
-        QTest::newRow("a waiting request declined") << "/booking-requests/pending-count" << "" << "request declined";
-        QTest::newRow("a notification read") << "/notifications/unread-count" << "" << "notification read";
-        QTest::newRow("a catalog item moved") << "/catalog-items" << "venue_id=ven-seaside&per_page=100" << "item moved";
-        QTest::newRow("a repair recorded") << "/resources" << "venue_id=ven-palace" << "repair";
-        QTest::newRow("equipment moved to another venue") << "/resources" << "venue_id=ven-seaside" << "item moved";
-        QTest::newRow("a bookable hall renamed") << "/bookable-spaces" << "venue_id=ven-palace" << "hall renamed";
-    }
-
-    void keptListsFollowTheStore()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, query);
-        QFETCH(QString, change);
-        const auto changeIn = [&](DemoStore &store) {
-            const auto changed = [&](const DemoCollection &collection, const QString &id,
-                                     const std::function<void(QJsonObject &)> &edit) {
-                std::optional<QJsonObject> record = store.find(QLatin1String(collection.name), id);
-                QVERIFY2(record, qPrintable(id));
-                edit(*record);
-                QVERIFY(store.replace(QLatin1String(collection.name), *record));
-            };
-            if (change == "hall renamed") {
-                changed(collections::halls, "hall-pearl", [](QJsonObject &hall) { hall.insert("name", "Aaa Hall"); });
-            } else if (change == "hall photo") {
-                changed(collections::halls, "hall-pearl", [](QJsonObject &hall) { hall.insert("media_ids", QJsonArray()); });
-            } else if (change == "stock moved") {
-                store.insert(QLatin1String(collections::stockMovements.name),
-                             {{"item_id", "stk-palace-water"}, {"type", 1}, {"change", -500}, {"occurred_at", "2026-06-15T08:00:00Z"},
-                              {"recorded_at", "2026-06-15T08:00:00Z"}},
-                             QLatin1String(collections::stockMovements.idPrefix));
-            } else if (change == "stock renamed") {
-                changed(collections::stockItems, "stk-palace-water",
-                        [](QJsonObject &item) { item.insert("name", QJsonObject{{"en", "Zz water"}, {"ar", "ماء"}}); });
-            } else if (change == "task due") {
-                changed(collections::tasks, "tsk-florist-arrival",
-                        [](QJsonObject &task) { task.insert("due_at", "2026-01-01T08:00:00.000Z"); });
-            } else if (change == "task retitled") {
-                changed(collections::tasks, "tsk-florist-arrival",
-                        [](QJsonObject &task) { task.insert("title", "Call the florist zz-retitled"); });
-            } else if (change == "time off added") {
-                store.insert(QLatin1String(collections::timeOff.name),
-                             {{"staff_id", "stf-palace-yousef"}, {"type", 1}, {"start_date", "2026-06-01"}, {"end_date", "2026-06-02"},
-                              {"created_at", "2026-06-14T08:00:00Z"}},
-                             QLatin1String(collections::timeOff.idPrefix));
-            } else if (change == "hall removed") {
-                QVERIFY(store.remove(QLatin1String(collections::halls.name), "hall-terrace"));
-            } else if (change == "venue renamed") {
-                changed(collections::venues, "ven-seaside",
-                        [](QJsonObject &venue) { venue.insert("name", QJsonObject{{"en", "Zz Seaside"}, {"ar", "الشاطئ"}}); });
-            } else if (change == "request declined") {
-                changed(collections::bookingRequests, "req-hamdan-wedding", [](QJsonObject &asked) { asked.insert("status", 2); });
-            } else if (change == "notification read") {
-                changed(collections::notifications, "ntf-101", [](QJsonObject &notification) { notification.insert("is_read", true); });
-            } else if (change == "item moved") {
-                changed(collections::catalogItems, "cat-palace-led-screen",
-                        [](QJsonObject &item) { item.insert("venue_id", "ven-seaside"); });
-            } else if (change == "repair") {
-                store.insert(QLatin1String(collections::resourceMaintenance.name),
-                             {{"resource_id", "res-palace-led-screen"}, {"quantity", 1}, {"reason", "Dead pixels"},
-                              {"since", "2026-06-15T08:00:00Z"}, {"until_date", QJsonValue()}, {"returned_at", QJsonValue()}},
-                             QLatin1String(collections::resourceMaintenance.idPrefix));
-            } else if (change == "blocked") {
-                store.insert(QLatin1String(collections::blockedTimes.name),
-                             {{"venue_id", "ven-palace"}, {"hall_ids", QJsonArray{"hall-pearl"}}, {"starts_at", "2026-06-20T06:00:00Z"},
-                              {"ends_at", "2026-06-20T10:00:00Z"}, {"reason", "Floor polishing"}},
-                             QLatin1String(collections::blockedTimes.idPrefix));
-            }
-        };
-        const auto answerOf = [&](DemoBackend &backend, const QString &token) {
-            const DemoReply reply = askAs(backend, token, "GET", path, queryOf(query));
-            return QByteArray::number(reply.status) + ' ' + reply.body;
-        };
-        const std::unique_ptr<DemoBackend> reading = answersBackend();
-        const QString token = reading->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
-        askAs(*reading, token, "GET", QStringLiteral("/bookings/bkg-palace-gala")); // the bookings seeded
-        const QByteArray before = answerOf(*reading, token);
-        QVERIFY2(before.startsWith("200 "), before.left(300).constData());
-        changeIn(reading->store());
-        const QByteArray after = answerOf(*reading, token);
-
-        const std::unique_ptr<DemoBackend> fresh = answersBackend();
-        const QString freshToken = fresh->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
-        askAs(*fresh, freshToken, "GET", QStringLiteral("/bookings/bkg-palace-gala"));
-        changeIn(fresh->store());
-        QCOMPARE(after, answerOf(*fresh, freshToken));
-        QVERIFY2(after != before, "the answer kept what the change made stale");
-    }
-
     // The waiting requests' count follows the clock with no write between: a request whose expiry
     // has passed no longer waits, as a backend that never counted before says too.
     void waitingCountFollowsTheClock_data()
@@ -706,126 +570,6 @@ private Q_SLOTS:
         QCOMPARE(countOf(*backend, token), waiting);
         const std::unique_ptr<DemoBackend> fresh = answersBackend(std::make_shared<QDateTime>(later));
         QCOMPARE(countOf(*fresh, fresh->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken), waiting);
-    }
-
-    // The resources' rows are kept written out between two starts or ends of their holds: when the
-    // clock passes one (or goes back before one), the list answers as one made afresh at that
-    // instant, and while it passes none, as before.
-    void resourcesFollowTheClock_data()
-    {
-        QTest::addColumn<QString>("moment");
-        QTest::addColumn<bool>("changed");
-        QTest::newRow("before the next start or end") << "before" << false;
-        QTest::newRow("at a hold's start") << "start" << true;
-        QTest::newRow("at that hold's end") << "end" << true;
-        QTest::newRow("back before the last start or end") << "back" << true;
-    }
-    void resourcesFollowTheClock()
-    {
-        QFETCH(QString, moment);
-        QFETCH(bool, changed);
-        const QDateTime reading(QDate(2026, 6, 15), QTime(9, 0), Qt::UTC);
-        const auto clock = std::make_shared<QDateTime>(reading);
-        const std::unique_ptr<DemoBackend> backend = answersBackend(clock);
-        const QString token = backend->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
-        askAs(*backend, token, "GET", QStringLiteral("/bookings/bkg-palace-gala")); // the bookings' holds made
-        // The holds' starts and ends around the reading, and the first hold to start after it.
-        QDateTime next;
-        QDateTime last;
-        QDateTime start;
-        QDateTime end;
-        for (const QJsonObject &hold :
-             backend->store().readCollection(QLatin1String(collections::resourceReservations.name))) {
-            const QDateTime starts = QDateTime::fromString(hold.value("starts_at").toString(), Qt::ISODate);
-            const QDateTime ends = QDateTime::fromString(hold.value("ends_at").toString(), Qt::ISODate);
-            for (const QDateTime &at : {starts, ends}) {
-                if (reading < at && (!next.isValid() || at < next))
-                    next = at;
-                if (!(reading < at) && (!last.isValid() || last < at))
-                    last = at;
-            }
-            if (reading < starts && starts < ends && hold.value("quantity").toInt() > 0 && (!start.isValid() || starts < start)) {
-                start = starts;
-                end = ends;
-            }
-        }
-        QVERIFY(next.isValid() && last.isValid() && start.isValid());
-        const auto answer = [&] {
-            const DemoReply reply = askAs(*backend, token, "GET", QStringLiteral("/resources"));
-            return QByteArray::number(reply.status) + ' ' + reply.body;
-        };
-        const QByteArray before = answer();
-        QVERIFY2(before.startsWith("200 "), before.left(300).constData());
-        *clock = moment == "before" ? reading.addMSecs(reading.msecsTo(next) / 2)
-            : moment == "start"     ? start
-            : moment == "end"       ? end
-                                    : last.addSecs(-1);
-        const QByteArray kept = answer();
-        backend->store().change(QStringLiteral("clock_checks"), [](QList<QJsonObject> &) {}); // nothing kept stays
-        QCOMPARE(kept, answer());
-        QCOMPARE(kept != before, changed);
-    }
-
-    // What the resources and the bookable spaces keep written out is kept per language: a backend
-    // that answered in English answers in Arabic as one that never did.
-    void keptRowsArePerLanguage_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("resources") << "/resources";
-        QTest::newRow("bookable spaces") << "/bookable-spaces";
-    }
-    void keptRowsArePerLanguage()
-    {
-        QFETCH(QString, path);
-        const auto answerIn = [&](DemoBackend &backend, const QString &language) {
-            HttpRequest request("GET", path, BaseOptions{});
-            request.query = queryOf(QStringLiteral("venue_id=ven-palace"));
-            request.headers.set(QStringLiteral("Authorization"),
-                                QStringLiteral("Bearer ") + backend.sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken);
-            request.headers.set(QStringLiteral("Accept-Language"), language);
-            const DemoReply reply = backend.handle(request);
-            return QByteArray::number(reply.status) + ' ' + reply.body;
-        };
-        const std::unique_ptr<DemoBackend> backend = answersBackend();
-        const QByteArray english = answerIn(*backend, QStringLiteral("en"));
-        QVERIFY2(english.startsWith("200 "), english.left(300).constData());
-        const QByteArray arabic = answerIn(*backend, QStringLiteral("ar"));
-        QVERIFY(arabic != english);
-        const std::unique_ptr<DemoBackend> fresh = answersBackend();
-        QCOMPARE(arabic, answerIn(*fresh, QStringLiteral("ar")));
-        QCOMPARE(answerIn(*backend, QStringLiteral("en")), english);
-    }
-
-    // A space switched off is no longer offered, except to the booking on it being edited; the
-    // spaces kept for the venue serve both.
-    void bookableSpacesKeepTheEditedBookingsSpace()
-    {
-        const std::unique_ptr<DemoBackend> backend = answersBackend();
-        const QString token = backend->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
-        const auto offered = [&](const QueryItems &query) {
-            const DemoReply reply = askAs(*backend, token, "GET", QStringLiteral("/bookable-spaces"), query);
-            QStringList ids;
-            for (const QJsonValue &space :
-                 QJsonDocument::fromJson(reply.body).object().value("data").toObject().value("spaces").toArray())
-                ids.append(space.toObject().value("space_id").toString());
-            return ids;
-        };
-        const QueryItems palace{{QStringLiteral("venue_id"), QStringLiteral("ven-palace")}};
-        QVERIFY(offered(palace).contains("hall-pearl"));
-        QString booking;
-        for (const QJsonObject &record : backend->store().readCollection(QLatin1String(collections::bookings.name))) {
-            if (record.value("space_id").toString() == QStringLiteral("hall-pearl"))
-                booking = record.value("id").toString();
-        }
-        QVERIFY(!booking.isEmpty());
-        std::optional<QJsonObject> hall = backend->store().find(QLatin1String(collections::halls.name), "hall-pearl");
-        QVERIFY(hall);
-        hall->insert("is_active", false);
-        QVERIFY(backend->store().replace(QLatin1String(collections::halls.name), *hall));
-        QVERIFY(!offered(palace).contains("hall-pearl"));
-        QVERIFY(offered(palace + QueryItems{{QStringLiteral("booking_id"), booking}}).contains("hall-pearl"));
-        QVERIFY(!offered(palace).contains("hall-pearl"));
-        QVERIFY(offered(palace).contains("hall-crystal"));
     }
 
     // Reading a collection counts no change; a change in place, and every write, do.

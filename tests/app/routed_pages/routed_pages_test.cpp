@@ -590,7 +590,14 @@ private Q_SLOTS:
         QVERIFY(tabTo([&](QWidget *w) { return contractor->isAncestorOf(w); }));
         typeText(focused(), QStringLiteral("Faisal"));
         QTRY_VERIFY_WITH_TIMEOUT(!contractor->matchTiles().isEmpty(), patience(10000));
-        QVERIFY(tabTo(is(contractor->matchTiles().first()), 3));
+        // The first match as it stands at each step: the tiles are made anew when the matches come
+        // again (a refreshed answer), which a loaded machine may deliver while Tab walks to them.
+        QVERIFY(tabTo(
+            [&](QWidget *w) {
+                const QList<CustomerTile *> tiles = contractor->matchTiles();
+                return !tiles.isEmpty() && w == tiles.first();
+            },
+            3));
         key(Qt::Key_Space);
         QTRY_VERIFY(form->draft().customerId.has_value());
 

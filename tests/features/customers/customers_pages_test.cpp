@@ -529,6 +529,36 @@ private Q_SLOTS:
         QTRY_COMPARE(picker->matchTiles().size(), customerMatchesLimit);
         QCOMPARE(m_world->app.requests("GET", QStringLiteral("/customers")), 2);
     }
+
+    // The matches come again (the answer refreshed) while the member stands on one with the
+    // keyboard: its new tile has the focus, not the window.
+    void aFocusedMatchKeepsTheFocusWhenTheMatchesComeAgain()
+    {
+        open(QStringLiteral("en"), 900, 900);
+        auto *picker = new CustomerPicker(*m_container, std::nullopt, [](const Customer &) {}, m_window.get());
+        m_column->addWidget(picker);
+        QTRY_COMPARE(picker->matchTiles().size(), customerMatchesLimit);
+        CustomerTile *second = picker->matchTiles().at(1);
+        const QString id = second->customer().id;
+        second->setFocus(Qt::TabFocusReason);
+        QVERIFY(second->hasFocus());
+        m_container->invalidate(customerMatchesProvider(QString()));
+        // The tiles go twice: as the refresh starts (the matches still shown) and as its answer
+        // comes; until then.
+        QTRY_VERIFY(!picker->matchTiles().contains(second));
+        QList<CustomerTile *> tiles;
+        for (int round = 0; round < 20 && tiles != picker->matchTiles(); ++round) {
+            tiles = picker->matchTiles();
+            QTest::qWait(20);
+            settle();
+        }
+        QCOMPARE(tiles, picker->matchTiles());
+        QCOMPARE(tiles.size(), customerMatchesLimit);
+        QCOMPARE(tiles.at(1)->customer().id, id);
+        QVERIFY(tiles.at(1)->hasFocus());
+        QTest::keyClick(tiles.at(1), Qt::Key_Tab); // and the walk goes on from there
+        QCOMPARE(QApplication::focusWidget(), tiles.at(2));
+    }
 };
 
 VELMORA_TEST_CLASS(CustomersPagesTest)

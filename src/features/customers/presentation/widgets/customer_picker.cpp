@@ -13,6 +13,7 @@
 #include "kit/widgets/async_views.h"
 #include "platform/async/fire_and_forget.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QVBoxLayout>
 
@@ -159,6 +160,13 @@ void CustomerPicker::showMode()
 
 void CustomerPicker::showMatches()
 {
+    // The tiles are made anew each time the matches come (a refreshed answer too, after a loading
+    // row): a match the member had reached with Tab gets the focus back on its new tile, unless
+    // the focus has gone somewhere outside the picker meanwhile.
+    for (CustomerTile *tile : matchTiles()) {
+        if (tile->hasFocus())
+            m_refocusMatch = tile->customer().id;
+    }
     clearPickerRows(m_matchRows);
     if (!m_matchesValue)
         return;
@@ -178,6 +186,7 @@ void CustomerPicker::showMatches()
     // The tiles are made after the rest of the picker: Tab goes from the search to them, in the
     // order they stand, and then to "New contractor", as they are read.
     QWidget *before = m_search;
+    CustomerTile *refocus = nullptr;
     for (const Customer &customer : value.value()) {
         auto *tile = new CustomerTile(customer);
         tile->setTapEnabled(true);
@@ -185,8 +194,16 @@ void CustomerPicker::showMatches()
         m_matchRows->addWidget(tile);
         QWidget::setTabOrder(before, tile);
         before = tile;
+        if (!m_refocusMatch.isEmpty() && customer.id == m_refocusMatch)
+            refocus = tile;
     }
     QWidget::setTabOrder(before, m_new);
+    m_refocusMatch.clear();
+    QWidget *focused = QApplication::focusWidget();
+    if (refocus && (!focused || focused == this || isAncestorOf(focused))) {
+        refocus->show(); // the layout would show it only later, and a hidden widget takes no focus
+        refocus->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void CustomerPicker::showSelected()

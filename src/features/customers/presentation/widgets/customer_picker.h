@@ -69,6 +69,9 @@ private:
     std::optional<QString> m_customerId;
     OnChanged m_onChanged;
     bool m_searching;
+    // The customer whose match tile had the focus when the tiles last went (a refresh): its new
+    // tile takes the focus back.
+    QString m_refocusMatch;
     QString m_query;
     AppSearchField *m_search;
     AppText *m_error;

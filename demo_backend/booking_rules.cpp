@@ -162,7 +162,6 @@ const BookingRules::ByStart &BookingRules::byStart(const DemoRequest &request)
     std::stable_sort(starts.begin(), starts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     ByStart made;
     made.freshness = freshnessOf(settledBookings);
-    made.made = ++m_byStartMade;
     for (const auto &[start, i] : starts) {
         made.bookings.append(settledBookings.at(i));
         made.starts.append(start);

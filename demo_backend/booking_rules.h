@@ -149,9 +149,6 @@ public:
         // bookings that began at most that long before it.
         qsizetype undated = 0;
         qint64 longestSeconds = 0;
-        // Which making this is (every organization's count together): what a reader keeps beside
-        // the run holds while the run it was made from is the one kept.
-        quint64 made = 0;
     };
     const ByStart &byStart(const DemoRequest &request);
 
@@ -238,7 +235,6 @@ private:
 
     DemoBackend &m_backend;
     QHash<QString, ByStart> m_byStart; // by organization
-    quint64 m_byStartMade = 0;
     // A venue's bookable spaces, each with its entry written out, by organization, language and
     // venue.
     struct BookableSpace {

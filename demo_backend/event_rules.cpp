@@ -555,18 +555,17 @@ DemoReply EventRules::list(const DemoRequest &request)
 
     // The bookings by start, kept by the bookings' rules; what the filters keep stays in that order.
     const BookingRules::ByStart &sorted = m_backend.bookingRules()->byStart(request);
-    const Filtered &filtered = filteredOf(sorted, request);
     QList<qsizetype> matched;
     for (qsizetype i = 0; i < sorted.bookings.size(); ++i) {
-        const int stage = filtered.stages.at(i);
-        if (stage < 0 || (!stages.isEmpty() && !stages.contains(stage)))
+        const QJsonObject &booking = sorted.bookings.at(i);
+        const std::optional<Stage> stage = stageFor(sorted.statuses.at(i), booking);
+        if (!stage || (!stages.isEmpty() && !stages.contains(*stage)))
             continue;
-        if (!venueId.isEmpty() && filtered.venues.at(i) != venueId)
+        if (!venueId.isEmpty() && booking.value(QStringLiteral("venue_id")).toString() != venueId)
             continue;
-        if (query.dated() && !query.covers(filtered.days.at(i)))
+        if (query.dated() && !query.covers(BookingRules::dayOf(booking)))
             continue;
-        if (!query.search().isEmpty()
-            && !query.found(BookingRules::searchTextsOf(sorted.bookings.at(i), customers, false)))
+        if (!query.search().isEmpty() && !query.found(BookingRules::searchTextsOf(booking, customers, false)))
             continue;
         matched.append(i);
     }
@@ -894,27 +893,6 @@ void EventRules::makeEvents(const BookingRules::ByStart &sorted, const QList<qsi
         known.stored[i] = true;
     }
     known.changeCount = store().changeCount();
-}
-
-const EventRules::Filtered &EventRules::filteredOf(const BookingRules::ByStart &sorted, const DemoRequest &request)
-{
-    Filtered &kept = m_filtered[request.organizationId];
-    if (kept.made == sorted.made && kept.stages.size() == sorted.bookings.size())
-        return kept;
-    Filtered made;
-    made.made = sorted.made;
-    made.stages.reserve(sorted.bookings.size());
-    made.venues.reserve(sorted.bookings.size());
-    made.days.reserve(sorted.bookings.size());
-    for (qsizetype i = 0; i < sorted.bookings.size(); ++i) {
-        const QJsonObject &booking = sorted.bookings.at(i);
-        const std::optional<Stage> stage = stageFor(sorted.statuses.at(i), booking);
-        made.stages.append(stage ? qint8(*stage) : qint8(-1));
-        made.venues.append(booking.value(QStringLiteral("venue_id")).toString());
-        made.days.append(BookingRules::dayOf(booking));
-    }
-    kept = std::move(made);
-    return kept;
 }
 
 void EventRules::storeSeededEvents(const DemoRequest &request)

@@ -76,16 +76,6 @@ private:
         QList<bool> stored;
     };
     QHash<QString, KnownEvents> m_known; // by organization
-    // What the list filters on of each booking of the run by start, read once for the run (its
-    // statuses stand while it is kept): its stage as an event (-1: none), its venue and its day.
-    struct Filtered {
-        quint64 made = 0; // the run's (ByStart::made)
-        QList<qint8> stages;
-        QList<QString> venues;
-        QList<QDate> days;
-    };
-    QHash<QString, Filtered> m_filtered; // by organization
-    const Filtered &filteredOf(const BookingRules::ByStart &sorted, const DemoRequest &request);
     // The staff an event of each venue starts with (ids and positions), read once for a list.
     using StartingCrews = QHash<QString, QList<std::pair<QJsonValue, int>>>;
     // Makes (stores) the events of the bookings at `indexes` of `sorted` not stored yet, in the

@@ -222,6 +222,9 @@ DemoReply BookingRules::moneyReply(const DemoRequest &request, Action action, in
     Outcome done = money(booking.value(idKey).toString(), paymentType, request.body(), request, now());
     if (auto *refused = std::get_if<DemoReply>(&done))
         return *refused;
+    // The deposit made the booking an event: its record is stored with it.
+    if (EventRules *events = m_backend.eventRules(); events && action == recordDeposit)
+        events->storeEventOf(std::get<QJsonObject>(done), request);
     return bookingReply(answer(std::get<QJsonObject>(done), request));
 }
 

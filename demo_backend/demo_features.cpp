@@ -25,8 +25,6 @@ void registerDemoFeatures(DemoBackend &backend)
     registerContractRoutes(backend);
     registerInvoiceRoutes(backend);
     registerPaymentRoutes(backend);
-    // Events.
-    registerEventRoutes(backend);
     // Tasks.
     registerTaskRoutes(backend);
     // Booking links.
@@ -37,6 +35,9 @@ void registerDemoFeatures(DemoBackend &backend)
     registerStaffAccessRoutes(backend);
     // Payroll.
     registerPayrollRoutes(backend);
+    // Events: after the payroll, whose seeded pay slips are the months the team was paid for
+    // before any event of the seeded bookings was stored with its crew.
+    registerEventRoutes(backend);
     // Booking requests.
     registerBookingRequestRoutes(backend);
     // Reports.

@@ -10,6 +10,9 @@ void registerEventRoutes(DemoBackend &backend)
 {
     auto rules = std::make_shared<EventRules>(backend);
     backend.setEventRules(rules);
+    // Every seeded booking that is an event has its record stored with the bookings, so reading
+    // the events writes nothing.
+    backend.afterBookingsSeeded([rules](const DemoRequest &request) { rules->storeSeededEvents(request); });
     const auto route = [&](const QByteArray &method, const char *path, DemoReply (EventRules::*answer)(const DemoRequest &)) {
         backend.route(method, QString::fromLatin1(path), PermissionKey::events, handledBy(rules, answer));
     };

@@ -895,6 +895,24 @@ void EventRules::makeEvents(const BookingRules::ByStart &sorted, const QList<qsi
     known.changeCount = store().changeCount();
 }
 
+void EventRules::storeSeededEvents(const DemoRequest &request)
+{
+    BookingRules &bookings = *m_backend.bookingRules();
+    StartingCrews crews;
+    // A lapsed hold is no event, settled or not: the stored bookings are read as they are, and
+    // settling them is left to the first read, at its clock.
+    for (const QJsonObject &booking : bookings.seededBookings(request).all()) {
+        if (const std::optional<Stage> stage = stageOf(bookings, booking))
+            eventOf(booking, *stage, request, &crews);
+    }
+}
+
+void EventRules::storeEventOf(const QJsonObject &booking, const DemoRequest &request)
+{
+    if (const std::optional<Stage> stage = stageOf(*m_backend.bookingRules(), booking))
+        eventOf(booking, *stage, request);
+}
+
 const EventRules::CrewCalls &EventRules::crewCallsOf(const BookingRules::ByStart &sorted, const DemoRequest &request)
 {
     CrewCalls &calls = m_crewCalls[request.organizationId];

@@ -47,6 +47,14 @@ public:
     // The same from the booking's status by the clock, already read.
     static std::optional<Stage> stageFor(int status, const QJsonObject &settledBooking);
 
+    // A server holds an event's record from the moment its booking is confirmed, so the lists and
+    // the crew calls only read them. Stores the record of every seeded booking that is an event by
+    // the clock, in the bookings' stored order (run once the bookings and what is seeded from them
+    // are made); and, after a write made it one (a deposit), the record of that booking. A record
+    // already stored stays as it is.
+    void storeSeededEvents(const DemoRequest &request);
+    void storeEventOf(const QJsonObject &booking, const DemoRequest &request);
+
     // The member's crew calls still to come (called at or after now) on events that are not over,
     // soonest first: each with its event, call time, crew position, venue and the warnings the
     // crew list shows ("onLeave" from time off, "offSchedule" from the weekly schedule).
@@ -71,7 +79,9 @@ private:
     // The staff an event of each venue starts with (ids and positions), read once for a list.
     using StartingCrews = QHash<QString, QList<std::pair<QJsonValue, int>>>;
     // Makes (stores) the events of the bookings at `indexes` of `sorted` not stored yet, in the
-    // bookings' stored order, as a list makes them; they stay known until the store changes.
+    // bookings' stored order; they stay known until the store changes. Every event a write made is
+    // stored already: what is left is an event the clock alone made one (a booking awaiting its
+    // deposit whose day has come), which a list stores when it first reads it.
     void makeEvents(const BookingRules::ByStart &sorted, const QList<qsizetype> &indexes,
                     const DemoRequest &request, StartingCrews *crews);
     // The crew's events not over (upcoming or live), as the server's index of crew calls by staff

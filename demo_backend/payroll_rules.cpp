@@ -1032,6 +1032,12 @@ void PayrollRules::ensureSeeded(const DemoRequest &request)
 {
     if (m_seeded || request.organizationId != DemoStore::seedOrganization())
         return;
+    // The bookings first: their seeding runs this one in its turn, among what is made with them
+    // (before their events are stored), so the slips are the same whoever asks first.
+    if (BookingRules *bookings = m_backend.bookingRules())
+        bookings->seededBookings(request);
+    if (m_seeded)
+        return;
     m_seeded = true;
     // The last four whole months: the latest still drafts (its bonuses and deductions stay free),
     // the one before approved, some of it partly paid and one cancelled, then paid ones with a few

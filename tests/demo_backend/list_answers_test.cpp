@@ -2,7 +2,7 @@
 // only the page's rows made): the same answers, byte for byte, as the handlers gave when each
 // scanned its collections for every row. The expected digests were taken from those handlers on
 // the same demo day and clock; the table asks pages, filters, searches and details in one
-// sequence, as the seeded events are made by the first request that lists them. A change of the
+// sequence (the seeded events are stored with the bookings, before any of them). A change of the
 // demo data or of an answer's shape changes them: run with VELMORA_PRINT_ANSWER_DIGESTS=1 to print
 // the digests of the current answers, and check the change before taking them.
 //
@@ -431,6 +431,61 @@ private Q_SLOTS:
         QCOMPARE(shiftsOf(*fresh, freshToken, waiter), waiterAfter);
     }
 
+    // A server holds an event from the moment its booking is confirmed: the seeded bookings'
+    // events are stored with them, and reading the events or the money views (a list, filtered or
+    // not, an event, a member's coming crew calls) writes nothing, so what every other list keeps
+    // from the bookings still holds after it.
+    void readingEventsAndMoneyWritesNothing_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("query");
+        QTest::newRow("every event") << "/events" << "page=1&per_page=30";
+        QTest::newRow("past events, a later page") << "/events" << "stage=2,3&page=2&per_page=30";
+        QTest::newRow("a venue's week, searched")
+            << "/events" << "venue_id=ven-palace&stage=0,1&date_from=2026-06-15&date_to=2026-06-21&search=a";
+        QTest::newRow("an event") << "/events/bkg-palace-gala" << "";
+        QTest::newRow("a member's coming crew calls") << "/staff/stf-palace-omar" << "";
+        QTest::newRow("dues") << "/payments/dues" << "page=1&per_page=30";
+        QTest::newRow("payments of a period") << "/payments" << "date_from=2026-05-01&date_to=2026-06-15";
+    }
+    void readingEventsAndMoneyWritesNothing()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, query);
+        const std::unique_ptr<DemoBackend> backend = answersBackend();
+        const QString token = backend->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        QCOMPARE(askAs(*backend, token, "GET", QStringLiteral("/bookings"), queryOf(QStringLiteral("per_page=1"))).status, 200);
+        QVERIFY(backend->store().find(QLatin1String(collections::events.name), QStringLiteral("bkg-palace-gala")));
+        const quint64 before = backend->store().changeCount();
+        const DemoReply reply = askAs(*backend, token, "GET", path, queryOf(query));
+        QVERIFY2(reply.status == 200, reply.body.left(300).constData());
+        QCOMPARE(backend->store().changeCount(), before);
+    }
+
+    // The deposit that confirms a booking stores its event with it; the lists then read it.
+    void aDepositStoresItsEvent()
+    {
+        const std::unique_ptr<DemoBackend> backend = answersBackend();
+        const QString token = backend->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        const QString booking = QStringLiteral("bkg-mutairi-engagement"); // on hold
+        const QString path = QStringLiteral("/bookings/") + booking;
+        QCOMPARE(askAs(*backend, token, "GET", path).status, 200);
+        QVERIFY(!backend->store().find(QLatin1String(collections::events.name), booking));
+        const DemoReply paid = askAs(*backend, token, "POST", path + QStringLiteral("/deposit"), {},
+                                     {{"amount", 5000}, {"payment_method", 1}});
+        QVERIFY2(paid.status == 200, paid.body.left(300).constData());
+        const std::optional<QJsonObject> event = backend->store().find(QLatin1String(collections::events.name), booking);
+        QVERIFY(event);
+        QCOMPARE(event->value("crew").toArray().isEmpty(), false);
+        const quint64 before = backend->store().changeCount();
+        QCOMPARE(askAs(*backend, token, "GET", QStringLiteral("/events"), queryOf(QStringLiteral("per_page=100"))).status, 200);
+        const DemoReply read = askAs(*backend, token, "GET", QStringLiteral("/events/") + booking);
+        QCOMPARE(read.status, 200);
+        QCOMPARE(QJsonDocument::fromJson(read.body).object().value("data").toObject().value("event").toObject().value("crew").toArray().size(),
+                 event->value("crew").toArray().size());
+        QCOMPARE(backend->store().changeCount(), before);
+    }
+
     // What the money views, the calendar and the lists keep between requests (the bookings'
     // plans, payments, statuses and order) follows each write and the clock: after a read, a
     // change, and the same reads again, every answer is the one a backend that never read before
@@ -439,24 +494,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("change");
         QTest::addColumn<QStringList>("touched");
-        // Events are stored when first listed, ticked as the clock then stood: a backend that lists
-        // them only after the clock moved stores other events, so that read is not compared.
-        QTest::addColumn<QStringList>("storedOnFirstRead");
-        QTest::newRow("payment recorded") << "payment" << QStringList{"dues", "ledger", "totals"} << QStringList{};
-        QTest::newRow("plan changed") << "plan" << QStringList{"dues"} << QStringList{};
-        QTest::newRow("booking cancelled") << "cancel" << QStringList{"dues", "calendar", "bookings", "events"}
-                                           << QStringList{};
-        QTest::newRow("the event starts") << "clock" << QStringList{"calendar", "bookings", "events"}
-                                          << QStringList{"events"};
-        QTest::newRow("changed in the store") << "store" << QStringList{"dues", "calendar", "bookings"}
-                                              << QStringList{};
+        // The events are stored with the bookings, ticked as the clock stood then, so a backend
+        // that lists them only after the clock moved answers them alike.
+        QTest::newRow("payment recorded") << "payment" << QStringList{"dues", "ledger", "totals"};
+        QTest::newRow("plan changed") << "plan" << QStringList{"dues"};
+        QTest::newRow("booking cancelled") << "cancel" << QStringList{"dues", "calendar", "bookings", "events"};
+        QTest::newRow("the event starts") << "clock" << QStringList{"calendar", "bookings", "events"};
+        QTest::newRow("changed in the store") << "store" << QStringList{"dues", "calendar", "bookings"};
     }
 
     void keptFiguresFollowWritesAndTheClock()
     {
         QFETCH(QString, change);
         QFETCH(QStringList, touched);
-        QFETCH(QStringList, storedOnFirstRead);
         const QString booking = QStringLiteral("bkg-shammari-engagement"); // confirmed, balance owed
         struct Read {
             QString name;
@@ -534,8 +584,6 @@ private Q_SLOTS:
 
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
             QVERIFY2(it.value().startsWith("200 "), qPrintable(it.key() + ": " + QString::fromUtf8(it.value().left(300))));
-            if (storedOnFirstRead.contains(it.key()))
-                continue;
             QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key() + " kept what the change made stale"));
         }
         for (const QString &name : touched)

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 
 namespace velmora::demo {
@@ -187,13 +188,47 @@ struct FinanceExpense {
     QDate day; // spent, in the organization's zone
 };
 
-// Every booking of an organization as the reports read it, with when that was made: a report
-// then sums the ones its period, venue and space take, without reading the ledger, the payment
-// plans or the catalog again.
+// How many changes each of `read` has taken: what is made from those collections alone holds while
+// these stay, whatever else is written (a sign-in, a task, a list seeded on first use).
+QList<quint64> financeChangesOf(const DemoStore &store, std::initializer_list<DemoCollection> read)
+{
+    QList<quint64> changes;
+    for (const DemoCollection &collection : read)
+        changes.append(store.changesOf(QString::fromLatin1(collection.name)));
+    return changes;
+}
+
+// What the organization's bookings, with their ledger entries, plans and items, are read from.
+QList<quint64> financeBookInputs(const DemoStore &store)
+{
+    return financeChangesOf(store, {collections::bookings, collections::ledgerEntries, collections::catalogItems,
+                                    collections::organizationSettings});
+}
+
+// Every booking of an organization as the reports read it, with what it was read from and the
+// instants it holds for (from when the bookings were settled to a booking's next change by the
+// clock or the next day, when late instalments turn): a report then sums the ones its period,
+// venue and space take, without reading the ledger, the payment plans or the catalog again.
 struct FinanceBook {
-    BookingRules::Freshness freshness;
+    bool made = false;
+    QList<quint64> inputs;
+    int decimals = 2;
+    QDateTime since;
+    QDateTime until; // invalid: nothing left for the clock to change
     QList<FinanceBooking> bookings;
     QHash<QString, qsizetype> bookingAt; // by booking id
+
+    bool holds(const QList<quint64> &now, int nowDecimals, const QDateTime &at) const
+    {
+        return made && inputs == now && decimals == nowDecimals && at >= since && (!until.isValid() || at < until);
+    }
+};
+
+// The organization's expenses as the report reads them, with what they were read from.
+struct FinanceExpenses {
+    bool made = false;
+    QList<quint64> inputs;
+    QList<FinanceExpense> expenses;
 };
 
 // The report's days, checked like a server's: refused when missing or reversed.
@@ -219,16 +254,17 @@ public:
 private:
     QList<FinanceSpace> spacesOf(const DemoRequest &request, const QString &venueId);
     DemoReply financeNow(const DemoRequest &request);
-    // The organization's book, made again once what it read has changed (a write, the clock
-    // reaching a booking's next change or the next day).
+    // The organization's book, made again once what it read has changed (a write to the bookings,
+    // the ledger, the catalog or the settings, the clock reaching a booking's next change or the
+    // next day).
     const FinanceBook &bookOf(const DemoRequest &request, BookingRules &rules);
-    // The organization's expenses as the report reads them, kept while the store stays (they do
-    // not change with the clock).
+    // The organization's expenses as the report reads them, kept while the expenses and the
+    // settings stay (they do not change with the clock).
     const QList<FinanceExpense> &expensesOf(const DemoRequest &request, ExpenseRules &expenseRules);
 
     DemoBackend &m_backend;
-    QHash<QString, FinanceBook> m_books; // by organization
-    DemoKept<QList<FinanceExpense>> m_expenses;
+    QHash<QString, FinanceBook> m_books;         // by organization
+    QHash<QString, FinanceExpenses> m_expenses; // by organization
     // The finance reports answered, by organization, language and query, with when they were
     // made: one holds while the bookings' derived figures do (no write since, the clock short of
     // a booking's next change and of the next day), so the dashboard's report is made once.
@@ -253,9 +289,15 @@ DemoReply FinanceReports::finance(const DemoRequest &request)
     DemoReply reply = financeNow(request);
     if (reply.status != 200)
         return reply;
-    // Made after the report, so that what it wrote (the bookings settled by the clock, the
-    // expenses seeded) is within it.
-    const BookingRules::Freshness freshness = rules->byStart(request).freshness;
+    // Taken after the report, so that what it wrote (the bookings settled by the clock, the
+    // expenses seeded) is within it; the clock's part is the book's (a write made since is
+    // enough to make the answer again, from the book when what it read stayed).
+    const FinanceBook &book = m_books[request.organizationId];
+    BookingRules::Freshness freshness;
+    freshness.made = book.made;
+    freshness.changeCount = m_backend.store().changeCount();
+    freshness.since = book.since;
+    freshness.until = book.until;
     if (m_kept.size() >= 64)
         m_kept.clear();
     m_kept.insert(key, KeptReport{freshness, reply});
@@ -289,12 +331,13 @@ QList<FinanceSpace> FinanceReports::spacesOf(const DemoRequest &request, const Q
 
 const FinanceBook &FinanceReports::bookOf(const DemoRequest &request, BookingRules &rules)
 {
-    FinanceBook &kept = m_books[request.organizationId];
-    if (rules.holds(kept.freshness))
-        return kept;
-    FinanceBook made;
+    DemoStore &store = m_backend.store();
     const BookingRules::Policy policy = rules.policyOf(request);
     const int decimals = policy.decimals;
+    FinanceBook &kept = m_books[request.organizationId];
+    if (kept.holds(financeBookInputs(store), decimals, m_backend.now()))
+        return kept;
+    FinanceBook made;
     const QTimeZone zone = demoZone();
     DemoRecords catalog = m_backend.store().records(collections::catalogItems, request.organizationId);
     const DemoLedger ledger(m_backend.store(), request.organizationId);
@@ -348,29 +391,41 @@ const FinanceBook &FinanceReports::bookOf(const DemoRequest &request, BookingRul
     }
     // Taken after the reading, so that what it wrote (the bookings settled by the clock) is
     // within it.
-    made.freshness = rules.byStart(request).freshness;
+    const BookingRules::Freshness clock = rules.byStart(request).freshness;
+    made.made = true;
+    made.inputs = financeBookInputs(store);
+    made.decimals = decimals;
+    made.since = clock.since;
+    made.until = clock.until;
     kept = std::move(made);
     return kept;
 }
 
 const QList<FinanceExpense> &FinanceReports::expensesOf(const DemoRequest &request, ExpenseRules &expenseRules)
 {
-    return m_expenses.of(m_backend.store(), request.organizationId, [&] {
-        // Seeded on first use (a write), which what is kept takes in.
-        const QList<QJsonObject> expenses = expenseRules.expensesOf(request);
-        const QTimeZone zone = expenseRules.zoneOf(request);
-        QList<FinanceExpense> read;
-        read.reserve(expenses.size());
-        for (const QJsonObject &expense : expenses) {
-            read.append({financeIdOf(expense.value(QStringLiteral("booking_id"))),
-                         financeIdOf(expense.value(QStringLiteral("venue_id"))),
-                         financeIdOf(expense.value(QStringLiteral("space_id"))),
-                         expense.value(QStringLiteral("amount_minor")).toInteger(),
-                         ExpenseRules::statusOf(expense) == ExpenseRules::paid,
-                         financeInstant(expense.value(QStringLiteral("spent_at"))).toTimeZone(zone).date()});
-        }
-        return read;
-    });
+    const auto inputs = [this] {
+        return financeChangesOf(m_backend.store(), {collections::expenses, collections::organizationSettings});
+    };
+    FinanceExpenses &kept = m_expenses[request.organizationId];
+    if (kept.made && kept.inputs == inputs())
+        return kept.expenses;
+    // Seeded on first use (a write), which what is kept takes in.
+    const QList<QJsonObject> expenses = expenseRules.expensesOf(request);
+    const QTimeZone zone = expenseRules.zoneOf(request);
+    FinanceExpenses made;
+    made.expenses.reserve(expenses.size());
+    for (const QJsonObject &expense : expenses) {
+        made.expenses.append({financeIdOf(expense.value(QStringLiteral("booking_id"))),
+                              financeIdOf(expense.value(QStringLiteral("venue_id"))),
+                              financeIdOf(expense.value(QStringLiteral("space_id"))),
+                              expense.value(QStringLiteral("amount_minor")).toInteger(),
+                              ExpenseRules::statusOf(expense) == ExpenseRules::paid,
+                              financeInstant(expense.value(QStringLiteral("spent_at"))).toTimeZone(zone).date()});
+    }
+    made.made = true;
+    made.inputs = inputs();
+    kept = std::move(made);
+    return kept.expenses;
 }
 
 DemoReply FinanceReports::financeNow(const DemoRequest &request)

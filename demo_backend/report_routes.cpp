@@ -1,5 +1,7 @@
-// The finance report: GET /reports/finance, worked out on every request from what the other pages
-// show, so its figures and theirs always agree. Money collected and refunded is read from the
+// The finance report: GET /reports/finance, worked out from what the other pages show, so its
+// figures and theirs always agree; what it reads of every booking and expense is kept while the
+// collections it comes from and the clock leave it true, and each request sums it for its days,
+// venue and space. Money collected and refunded is read from the
 // ledger as the payments page reads it (the day of each movement in the demo zone, a hall's figures
 // including the combined spaces over it); booked and the confirmed bookings are the bookings the
 // bookings page lists for the same days (confirmed, under way or completed, by event day); what is
@@ -189,7 +191,7 @@ struct FinanceExpense {
 };
 
 // How many changes each of `read` has taken: what is made from those collections alone holds while
-// these stay, whatever else is written (a sign-in, a task, a list seeded on first use).
+// these stay, whatever else is written (a task saved, a list seeded on first use).
 QList<quint64> financeChangesOf(const DemoStore &store, std::initializer_list<DemoCollection> read)
 {
     QList<quint64> changes;

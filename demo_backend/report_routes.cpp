@@ -1,13 +1,12 @@
 // The finance report: GET /reports/finance, worked out from what the other pages show, so its
 // figures and theirs always agree; what it reads of every booking and expense is kept while the
 // collections it comes from and the clock leave it true, and each request sums it for its days,
-// venue and space. Money collected and refunded is read from the
-// ledger as the payments page reads it (the day of each movement in the demo zone, a hall's figures
-// including the combined spaces over it); booked and the confirmed bookings are the bookings the
-// bookings page lists for the same days (confirmed, under way or completed, by event day); what is
-// still owed, late or due soon comes from the same payment plans as the dues; expenses are the paid
-// expenses the expenses page sums for the same days, venue and space (salary expenses of pay slips
-// included). The profit block (revenue after the discount and before tax, less what the bookings'
+// venue and space. Money collected and refunded is read from the ledger as the payments page
+// reads it (the day of each movement in the demo zone, a hall's figures including the combined
+// spaces over it); booked and the confirmed bookings are the bookings the bookings page lists for
+// the same days (confirmed, under way or completed, by event day); what is still owed, late or due
+// soon comes from the same payment plans as the dues; expenses are the paid expenses the expenses
+// page sums for the same days, venue and space (salary expenses of pay slips included). The profit block (revenue after the discount and before tax, less what the bookings'
 // own expenses cost) goes only to members who see expenses, as the bookings' profit does.
 //
 // GET /reports/item-profit ranks the catalog items the same booked bookings sold: revenue from each

@@ -115,6 +115,10 @@ public:
     // How many changes the store has taken, every collection together: what rules derive from
     // records (the bookings' money, the calendar's order) is kept while this stays the same.
     quint64 changeCount() const { return m_changeCount; }
+    // How many changes collection `name` has taken, of every kind: what is derived from a few
+    // collections (the reports' reading of every booking) holds while theirs stay the same,
+    // whatever else is written.
+    quint64 changesOf(const QString &name) const { return m_changes.value(name).content; }
     std::optional<QJsonObject> find(const QString &name, const QString &id);
     // Adds a record, giving it a new "id" ("<prefix>-<n>") when it has none; returns it.
     QJsonObject insert(const QString &name, QJsonObject record, const QString &prefix);

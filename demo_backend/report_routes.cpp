@@ -1,11 +1,12 @@
-// The finance report: GET /reports/finance, worked out on every request from what the other pages
-// show, so its figures and theirs always agree. Money collected and refunded is read from the
-// ledger as the payments page reads it (the day of each movement in the demo zone, a hall's figures
-// including the combined spaces over it); booked and the confirmed bookings are the bookings the
-// bookings page lists for the same days (confirmed, under way or completed, by event day); what is
-// still owed, late or due soon comes from the same payment plans as the dues; expenses are the paid
-// expenses the expenses page sums for the same days, venue and space (salary expenses of pay slips
-// included). The profit block (revenue after the discount and before tax, less what the bookings'
+// The finance report: GET /reports/finance, worked out from what the other pages show, so its
+// figures and theirs always agree; what it reads of every booking and expense is kept while the
+// collections it comes from and the clock leave it true, and each request sums it for its days,
+// venue and space. Money collected and refunded is read from the ledger as the payments page
+// reads it (the day of each movement in the demo zone, a hall's figures including the combined
+// spaces over it); booked and the confirmed bookings are the bookings the bookings page lists for
+// the same days (confirmed, under way or completed, by event day); what is still owed, late or due
+// soon comes from the same payment plans as the dues; expenses are the paid expenses the expenses
+// page sums for the same days, venue and space (salary expenses of pay slips included). The profit block (revenue after the discount and before tax, less what the bookings'
 // own expenses cost) goes only to members who see expenses, as the bookings' profit does.
 //
 // GET /reports/item-profit ranks the catalog items the same booked bookings sold: revenue from each
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 
 namespace velmora::demo {
@@ -149,6 +151,87 @@ bool financeBookedIn(int status, QDate eventDay, QDate from, QDate to)
         && eventDay >= from && eventDay <= to;
 }
 
+// What the reports read of one settled booking, made once while the bookings' derived figures
+// hold: where it is, its status and event day, the money it moved (payments and refunds not
+// voided, by their day in the demo zone), what is still owed on its plan, what it charged and
+// earned, and what it sold when it counts as booked.
+struct FinanceBooking {
+    struct Movement {
+        QDate day;
+        qint64 amount = 0;
+        bool refund = false;
+    };
+    struct Owed {
+        qint64 left = 0;
+        QDate due;
+        bool overdue = false;
+    };
+    QString id;
+    QString venueId;
+    QString spaceId;
+    QJsonArray hallIds;
+    int status = 0;
+    QDate eventDay;
+    QList<Movement> movements;
+    QList<Owed> owed;
+    qint64 charged = 0;
+    qint64 revenue = 0;
+    QList<FinanceSale> sales;
+};
+
+// What the report reads of one stored expense.
+struct FinanceExpense {
+    QString bookingId;
+    QString venueId;
+    QString spaceId;
+    qint64 amount = 0;
+    bool paid = false;
+    QDate day; // spent, in the organization's zone
+};
+
+// How many changes each of `read` has taken: what is made from those collections alone holds while
+// these stay, whatever else is written (a task saved, a list seeded on first use).
+QList<quint64> financeChangesOf(const DemoStore &store, std::initializer_list<DemoCollection> read)
+{
+    QList<quint64> changes;
+    for (const DemoCollection &collection : read)
+        changes.append(store.changesOf(QString::fromLatin1(collection.name)));
+    return changes;
+}
+
+// What the organization's bookings, with their ledger entries, plans and items, are read from.
+QList<quint64> financeBookInputs(const DemoStore &store)
+{
+    return financeChangesOf(store, {collections::bookings, collections::ledgerEntries, collections::catalogItems,
+                                    collections::organizationSettings});
+}
+
+// Every booking of an organization as the reports read it, with what it was read from and the
+// instants it holds for (from when the bookings were settled to a booking's next change by the
+// clock or the next day, when late instalments turn): a report then sums the ones its period,
+// venue and space take, without reading the ledger, the payment plans or the catalog again.
+struct FinanceBook {
+    bool made = false;
+    QList<quint64> inputs;
+    int decimals = 2;
+    QDateTime since;
+    QDateTime until; // invalid: nothing left for the clock to change
+    QList<FinanceBooking> bookings;
+    QHash<QString, qsizetype> bookingAt; // by booking id
+
+    bool holds(const QList<quint64> &now, int nowDecimals, const QDateTime &at) const
+    {
+        return made && inputs == now && decimals == nowDecimals && at >= since && (!until.isValid() || at < until);
+    }
+};
+
+// The organization's expenses as the report reads them, with what they were read from.
+struct FinanceExpenses {
+    bool made = false;
+    QList<quint64> inputs;
+    QList<FinanceExpense> expenses;
+};
+
 // The report's days, checked like a server's: refused when missing or reversed.
 std::optional<DemoReply> financeDaysRefusal(const DemoRequest &request, const DemoQuery &query)
 {
@@ -172,8 +255,17 @@ public:
 private:
     QList<FinanceSpace> spacesOf(const DemoRequest &request, const QString &venueId);
     DemoReply financeNow(const DemoRequest &request);
+    // The organization's book, made again once what it read has changed (a write to the bookings,
+    // the ledger, the catalog or the settings, the clock reaching a booking's next change or the
+    // next day).
+    const FinanceBook &bookOf(const DemoRequest &request, BookingRules &rules);
+    // The organization's expenses as the report reads them, kept while the expenses and the
+    // settings stay (they do not change with the clock).
+    const QList<FinanceExpense> &expensesOf(const DemoRequest &request, ExpenseRules &expenseRules);
 
     DemoBackend &m_backend;
+    QHash<QString, FinanceBook> m_books;         // by organization
+    QHash<QString, FinanceExpenses> m_expenses; // by organization
     // The finance reports answered, by organization, language and query, with when they were
     // made: one holds while the bookings' derived figures do (no write since, the clock short of
     // a booking's next change and of the next day), so the dashboard's report is made once.
@@ -198,9 +290,15 @@ DemoReply FinanceReports::finance(const DemoRequest &request)
     DemoReply reply = financeNow(request);
     if (reply.status != 200)
         return reply;
-    // Made after the report, so that what it wrote (the bookings settled by the clock, the
-    // expenses seeded) is within it.
-    const BookingRules::Freshness freshness = rules->byStart(request).freshness;
+    // Taken after the report, so that what it wrote (the bookings settled by the clock, the
+    // expenses seeded) is within it; the clock's part is the book's (a write made since is
+    // enough to make the answer again, from the book when what it read stayed).
+    const FinanceBook &book = m_books[request.organizationId];
+    BookingRules::Freshness freshness;
+    freshness.made = book.made;
+    freshness.changeCount = m_backend.store().changeCount();
+    freshness.since = book.since;
+    freshness.until = book.until;
     if (m_kept.size() >= 64)
         m_kept.clear();
     m_kept.insert(key, KeptReport{freshness, reply});
@@ -232,6 +330,105 @@ QList<FinanceSpace> FinanceReports::spacesOf(const DemoRequest &request, const Q
     return spaces;
 }
 
+const FinanceBook &FinanceReports::bookOf(const DemoRequest &request, BookingRules &rules)
+{
+    DemoStore &store = m_backend.store();
+    const BookingRules::Policy policy = rules.policyOf(request);
+    const int decimals = policy.decimals;
+    FinanceBook &kept = m_books[request.organizationId];
+    if (kept.holds(financeBookInputs(store), decimals, m_backend.now()))
+        return kept;
+    FinanceBook made;
+    const QTimeZone zone = demoZone();
+    DemoRecords catalog = m_backend.store().records(collections::catalogItems, request.organizationId);
+    const DemoLedger ledger(m_backend.store(), request.organizationId);
+    const BookingRules::ByStart &sorted = rules.byStart(request);
+    made.bookings.reserve(sorted.bookings.size());
+    for (qsizetype i = 0; i < sorted.bookings.size(); ++i) {
+        const QJsonObject &booking = sorted.bookings.at(i);
+        FinanceBooking read;
+        read.id = financeIdOf(booking.value(QStringLiteral("id")));
+        read.venueId = financeIdOf(booking.value(QStringLiteral("venue_id")));
+        read.spaceId = financeIdOf(booking.value(QStringLiteral("space_id")));
+        read.hallIds = booking.value(QStringLiteral("hall_ids")).toArray();
+        read.status = sorted.statuses.at(i);
+        read.eventDay = BookingRules::dayOf(booking);
+        const QList<DemoLedger::Entry> entries = ledger.entriesOf(read.id);
+        const DemoLedger::Totals totals = DemoLedger::sum(entries);
+        read.charged = totals.charged;
+        for (const DemoLedger::Entry &entry : entries) {
+            if (entry.voidedAt
+                || (entry.kind != DemoLedger::EntryKind::payment && entry.kind != DemoLedger::EntryKind::refund))
+                continue;
+            read.movements.append(
+                {entry.at.toTimeZone(zone).date(), entry.amount, entry.kind == DemoLedger::EntryKind::refund});
+        }
+        // What is still owed on the plan, late or falling due later: the dues' own rows.
+        const bool owing = read.status != BookingRules::hold && read.status != BookingRules::cancelled
+            && read.status != BookingRules::expired
+            && totals.collected < booking.value(QStringLiteral("total_minor")).toInteger();
+        if (owing) {
+            for (const QJsonValue &row : rules.paymentPlanOf(booking, totals, policy)) {
+                const QJsonObject instalment = row.toObject();
+                const qint64 left = financeMinorOf(instalment.value(QStringLiteral("amount")).toDouble(), decimals)
+                    - financeMinorOf(instalment.value(QStringLiteral("paid")).toDouble(), decimals);
+                if (left <= 0)
+                    continue;
+                read.owed.append(
+                    {left, QDate::fromString(instalment.value(QStringLiteral("due_date")).toString(), Qt::ISODate),
+                     instalment.value(QStringLiteral("status")).toObject().value(QStringLiteral("id")).toInt() == 3});
+            }
+        }
+        // Booked in some period: what it earned and sold.
+        if (read.status == BookingRules::confirmed || read.status == BookingRules::inProgress
+            || read.status == BookingRules::completed) {
+            const QJsonObject quote = booking.value(QStringLiteral("quote")).toObject();
+            read.revenue = financeMinorOf(quote.value(QStringLiteral("subtotal")).toDouble(), decimals)
+                - financeMinorOf(quote.value(QStringLiteral("discount_amount")).toDouble(), decimals);
+            read.sales = financeSalesOf(booking, catalog, decimals);
+        }
+        made.bookingAt.insert(read.id, made.bookings.size());
+        made.bookings.append(std::move(read));
+    }
+    // Taken after the reading, so that what it wrote (the bookings settled by the clock) is
+    // within it.
+    const BookingRules::Freshness clock = rules.byStart(request).freshness;
+    made.made = true;
+    made.inputs = financeBookInputs(store);
+    made.decimals = decimals;
+    made.since = clock.since;
+    made.until = clock.until;
+    kept = std::move(made);
+    return kept;
+}
+
+const QList<FinanceExpense> &FinanceReports::expensesOf(const DemoRequest &request, ExpenseRules &expenseRules)
+{
+    const auto inputs = [this] {
+        return financeChangesOf(m_backend.store(), {collections::expenses, collections::organizationSettings});
+    };
+    FinanceExpenses &kept = m_expenses[request.organizationId];
+    if (kept.made && kept.inputs == inputs())
+        return kept.expenses;
+    // Seeded on first use (a write), which what is kept takes in.
+    const QList<QJsonObject> expenses = expenseRules.expensesOf(request);
+    const QTimeZone zone = expenseRules.zoneOf(request);
+    FinanceExpenses made;
+    made.expenses.reserve(expenses.size());
+    for (const QJsonObject &expense : expenses) {
+        made.expenses.append({financeIdOf(expense.value(QStringLiteral("booking_id"))),
+                              financeIdOf(expense.value(QStringLiteral("venue_id"))),
+                              financeIdOf(expense.value(QStringLiteral("space_id"))),
+                              expense.value(QStringLiteral("amount_minor")).toInteger(),
+                              ExpenseRules::statusOf(expense) == ExpenseRules::paid,
+                              financeInstant(expense.value(QStringLiteral("spent_at"))).toTimeZone(zone).date()});
+    }
+    made.made = true;
+    made.inputs = inputs();
+    kept = std::move(made);
+    return kept.expenses;
+}
+
 DemoReply FinanceReports::financeNow(const DemoRequest &request)
 {
     const DemoQuery query(request, DemoQuery::Days::strict);
@@ -246,10 +443,9 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
     if (!rules || !expenseRules)
         return DemoReply::error(503, QStringLiteral("UNAVAILABLE"), QStringLiteral("Reports are not available."));
 
-    const BookingRules::Policy policy = rules->policyOf(request);
-    const int decimals = policy.decimals;
-    const QTimeZone zone = demoZone();
-    const QDate today = m_backend.now().toTimeZone(zone).date();
+    const FinanceBook &book = bookOf(request, *rules);
+    const int decimals = rules->policyOf(request).decimals;
+    const QDate today = m_backend.now().toTimeZone(demoZone()).date();
 
     // The spaces in view: the venue's (or every venue's), or the one chosen.
     const QList<FinanceSpace> allSpaces = spacesOf(request, venueId);
@@ -259,10 +455,13 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
             spaces.append(space);
     }
     QStringList hallsInView;
+    QSet<QString> hallsSeen;
     for (const FinanceSpace &space : spaces) {
         for (const QString &hall : space.hallIds) {
-            if (!hallsInView.contains(hall))
+            if (!hallsSeen.contains(hall)) {
+                hallsSeen.insert(hall);
                 hallsInView.append(hall);
+            }
         }
     }
     QHash<QString, QJsonValue> hallNames;
@@ -279,13 +478,13 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
 
     // A booking is in view as the payments page places it: its venue, and its own space or a
     // combined space over the chosen hall.
-    const auto inView = [&](const QJsonObject &booking) {
-        if (!venueId.isEmpty() && financeIdOf(booking.value(QStringLiteral("venue_id"))) != venueId)
+    const QJsonValue chosenSpace(spaceId);
+    const auto inView = [&](const FinanceBooking &booking) {
+        if (!venueId.isEmpty() && booking.venueId != venueId)
             return false;
         if (spaceId.isEmpty())
             return true;
-        return financeIdOf(booking.value(QStringLiteral("space_id"))) == spaceId
-            || booking.value(QStringLiteral("hall_ids")).toArray().contains(QJsonValue(spaceId));
+        return booking.spaceId == spaceId || booking.hallIds.contains(chosenSpace);
     };
 
     FinanceFigures total;
@@ -306,82 +505,54 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
     };
     QMap<QString, Seller> sellers; // by catalog item id
     QSet<QString> bookedIds;
-    DemoRecords catalog = m_backend.store().records(collections::catalogItems, request.organizationId);
-    const DemoLedger ledger(m_backend.store(), request.organizationId);
 
-    for (const QJsonObject &stored : rules->seededBookings(request).all()) {
-        const QJsonObject booking = rules->settled(stored, request);
+    for (const FinanceBooking &booking : book.bookings) {
         if (!inView(booking))
             continue;
-        const QString id = financeIdOf(booking.value(QStringLiteral("id")));
-        const QString ownSpace = financeIdOf(booking.value(QStringLiteral("space_id")));
-        const auto space = spaceIndex.constFind(ownSpace);
-        const QList<DemoLedger::Entry> entries = ledger.entriesOf(id);
-        const DemoLedger::Totals totals = DemoLedger::sum(entries);
-        const int status = rules->statusOf(booking);
+        const auto space = spaceIndex.constFind(booking.spaceId);
 
         // Money received and given back in the period, by the day it moved.
-        for (const DemoLedger::Entry &entry : entries) {
-            if (entry.voidedAt
-                || (entry.kind != DemoLedger::EntryKind::payment && entry.kind != DemoLedger::EntryKind::refund))
+        for (const FinanceBooking::Movement &movement : booking.movements) {
+            if (movement.day < from || movement.day > to)
                 continue;
-            const QDate day = entry.at.toTimeZone(zone).date();
-            if (day < from || day > to)
-                continue;
-            const bool refund = entry.kind == DemoLedger::EntryKind::refund;
-            FinanceFigures &month = months[financeMonthKey(day)];
-            (refund ? total.refunded : total.collected) += entry.amount;
-            (refund ? month.refunded : month.collected) += entry.amount;
+            FinanceFigures &month = months[financeMonthKey(movement.day)];
+            (movement.refund ? total.refunded : total.collected) += movement.amount;
+            (movement.refund ? month.refunded : month.collected) += movement.amount;
             if (space != spaceIndex.constEnd())
-                (refund ? bySpace[*space].refunded : bySpace[*space].collected) += entry.amount;
+                (movement.refund ? bySpace[*space].refunded : bySpace[*space].collected) += movement.amount;
         }
 
-        // What is still owed on the plan, late or falling due soon: the dues' own rows.
-        const bool owing = status != BookingRules::hold && status != BookingRules::cancelled
-            && status != BookingRules::expired
-            && totals.collected < booking.value(QStringLiteral("total_minor")).toInteger();
-        if (owing) {
-            for (const QJsonValue &row : rules->paymentPlanOf(booking, totals, policy)) {
-                const QJsonObject instalment = row.toObject();
-                const qint64 left = financeMinorOf(instalment.value(QStringLiteral("amount")).toDouble(), decimals)
-                    - financeMinorOf(instalment.value(QStringLiteral("paid")).toDouble(), decimals);
-                if (left <= 0)
-                    continue;
-                outstanding += left;
-                const QDate due = QDate::fromString(instalment.value(QStringLiteral("due_date")).toString(), Qt::ISODate);
-                const int state = instalment.value(QStringLiteral("status")).toObject().value(QStringLiteral("id")).toInt();
-                if (state == 3)
-                    overdue += left;
-                else if (due.isValid() && due <= today.addDays(financeDueSoonDays))
-                    dueSoon += left;
-            }
+        // What is still owed on the plan, late or falling due soon.
+        for (const FinanceBooking::Owed &owed : booking.owed) {
+            outstanding += owed.left;
+            if (owed.overdue)
+                overdue += owed.left;
+            else if (owed.due.isValid() && owed.due <= today.addDays(financeDueSoonDays))
+                dueSoon += owed.left;
         }
 
         // Booked: the confirmed bookings whose event falls in the period.
-        const QDate eventDay = BookingRules::dayOf(booking);
-        if (!financeBookedIn(status, eventDay, from, to))
+        const QDate eventDay = booking.eventDay;
+        if (!financeBookedIn(booking.status, eventDay, from, to))
             continue;
-        bookedIds.insert(id);
+        bookedIds.insert(booking.id);
         ++confirmed;
-        const QJsonObject quote = booking.value(QStringLiteral("quote")).toObject();
-        const qint64 revenue = financeMinorOf(quote.value(QStringLiteral("subtotal")).toDouble(), decimals)
-            - financeMinorOf(quote.value(QStringLiteral("discount_amount")).toDouble(), decimals);
         FinanceFigures &month = months[financeMonthKey(eventDay)];
-        total.booked += totals.charged;
-        month.booked += totals.charged;
-        total.revenue += revenue;
-        month.revenue += revenue;
+        total.booked += booking.charged;
+        month.booked += booking.charged;
+        total.revenue += booking.revenue;
+        month.revenue += booking.revenue;
         if (space != spaceIndex.constEnd()) {
-            bySpace[*space].booked += totals.charged;
-            bySpace[*space].revenue += revenue;
+            bySpace[*space].booked += booking.charged;
+            bySpace[*space].revenue += booking.revenue;
         }
         // A combined space takes each of its halls for the day.
-        for (const QJsonValue &hall : booking.value(QStringLiteral("hall_ids")).toArray())
+        for (const QJsonValue &hall : booking.hallIds)
             bookedDays[financeIdOf(hall)].insert(eventDay);
-        bookedDays[ownSpace].insert(eventDay);
+        bookedDays[booking.spaceId].insert(eventDay);
 
         // Best sellers: each catalog item the booking sold, with its line's amount.
-        for (const FinanceSale &sale : financeSalesOf(booking, catalog, decimals)) {
+        for (const FinanceSale &sale : booking.sales) {
             Seller &seller = sellers[sale.itemId];
             seller.name = sale.name;
             seller.kind = sale.kind;
@@ -393,41 +564,33 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
     // Expenses: the paid ones of the period, as the expenses page sums them; a booking's own
     // expenses are its costs.
     qint64 unassigned = 0;
-    const QTimeZone expenseZone = expenseRules->zoneOf(request);
-    for (const QJsonObject &expense : expenseRules->expensesOf(request)) {
-        const QString bookingId = financeIdOf(expense.value(QStringLiteral("booking_id")));
-        const QString expenseVenue = financeIdOf(expense.value(QStringLiteral("venue_id")));
-        const QString expenseSpace = financeIdOf(expense.value(QStringLiteral("space_id")));
-        const qint64 amount = expense.value(QStringLiteral("amount_minor")).toInteger();
-        if (!bookingId.isEmpty() && bookedIds.contains(bookingId)) {
+    for (const FinanceExpense &expense : expensesOf(request, *expenseRules)) {
+        if (!expense.bookingId.isEmpty() && bookedIds.contains(expense.bookingId)) {
             // Costs follow the booking into its month and space, whatever their own day.
-            total.costs += amount;
-            const std::optional<QJsonObject> booking = rules->seededBookings(request).find(bookingId);
-            if (booking) {
-                months[financeMonthKey(BookingRules::dayOf(*booking))].costs += amount;
-                const auto space = spaceIndex.constFind(financeIdOf(booking->value(QStringLiteral("space_id"))));
-                if (space != spaceIndex.constEnd())
-                    bySpace[*space].costs += amount;
-            }
+            total.costs += expense.amount;
+            const FinanceBooking &booking = book.bookings.at(book.bookingAt.value(expense.bookingId));
+            months[financeMonthKey(booking.eventDay)].costs += expense.amount;
+            const auto space = spaceIndex.constFind(booking.spaceId);
+            if (space != spaceIndex.constEnd())
+                bySpace[*space].costs += expense.amount;
         }
-        if (ExpenseRules::statusOf(expense) != ExpenseRules::paid)
+        if (!expense.paid)
             continue;
-        if ((!venueId.isEmpty() && expenseVenue != venueId) || (!spaceId.isEmpty() && expenseSpace != spaceId))
+        if ((!venueId.isEmpty() && expense.venueId != venueId) || (!spaceId.isEmpty() && expense.spaceId != spaceId))
             continue;
-        const QDate day = financeInstant(expense.value(QStringLiteral("spent_at"))).toTimeZone(expenseZone).date();
-        if (day < from || day > to)
+        if (expense.day < from || expense.day > to)
             continue;
-        total.expenses += amount;
-        months[financeMonthKey(day)].expenses += amount;
-        const auto space = spaceIndex.constFind(expenseSpace);
+        total.expenses += expense.amount;
+        months[financeMonthKey(expense.day)].expenses += expense.amount;
+        const auto space = spaceIndex.constFind(expense.spaceId);
         if (space != spaceIndex.constEnd())
-            bySpace[*space].expenses += amount;
+            bySpace[*space].expenses += expense.amount;
         else
-            unassigned += amount;
+            unassigned += expense.amount;
     }
 
     const auto major = [decimals](qint64 minor) { return DemoLedger::majorUnits(minor, decimals); };
-    const auto spaceType = [&request](int kind) {
+    const auto spaceTypeOf = [&request](int kind) {
         return request.localized(QJsonObject{
             {QStringLiteral("id"), kind},
             {QStringLiteral("name"), kind == 0 ? QJsonObject{{QStringLiteral("en"), QStringLiteral("Hall")},
@@ -435,12 +598,15 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
                                                : QJsonObject{{QStringLiteral("en"), QStringLiteral("Combined space")},
                                                              {QStringLiteral("ar"), QStringLiteral("مساحة مدمجة")}}}});
     };
+    const QJsonValue spaceTypes[] = {spaceTypeOf(0), spaceTypeOf(1)};
+    const auto spaceType = [&spaceTypes](int kind) { return spaceTypes[kind == 0 ? 0 : 1]; };
     const qint64 days = from.daysTo(to) + 1;
     QJsonArray occupancy;
     qint64 daysBooked = 0;
     for (const QString &hall : hallsInView) {
-        const qint64 taken = std::count_if(bookedDays.value(hall).cbegin(), bookedDays.value(hall).cend(),
-                                           [&](QDate day) { return day >= from && day <= to; });
+        const QSet<QDate> hallDays = bookedDays.value(hall);
+        const qint64 taken =
+            std::count_if(hallDays.cbegin(), hallDays.cend(), [&](QDate day) { return day >= from && day <= to; });
         daysBooked += taken;
         occupancy.append(QJsonObject{{QStringLiteral("hall_id"), hall},
                                      {QStringLiteral("hall_name"), request.localized(hallNames.value(hall))},
@@ -575,23 +741,22 @@ DemoReply FinanceReports::itemProfit(const DemoRequest &request)
     BookingRules *rules = m_backend.bookingRules();
     if (!rules)
         return DemoReply::error(503, QStringLiteral("UNAVAILABLE"), QStringLiteral("Reports are not available."));
+    const FinanceBook &book = bookOf(request, *rules);
     const int decimals = rules->policyOf(request).decimals;
     const QString venueId = request.queryValue(QStringLiteral("venue_id")).value_or(QString());
-    DemoRecords catalog = m_backend.store().records(collections::catalogItems, request.organizationId);
 
     struct Sold {
         FinanceSale sale;
         qint64 bookings = 0;
     };
     QMap<QString, Sold> sold; // by catalog item id
-    for (const QJsonObject &stored : rules->seededBookings(request).all()) {
-        const QJsonObject booking = rules->settled(stored, request);
-        if (!venueId.isEmpty() && financeIdOf(booking.value(QStringLiteral("venue_id"))) != venueId)
+    for (const FinanceBooking &booking : book.bookings) {
+        if (!venueId.isEmpty() && booking.venueId != venueId)
             continue;
-        if (!financeBookedIn(rules->statusOf(booking), BookingRules::dayOf(booking), from, to))
+        if (!financeBookedIn(booking.status, booking.eventDay, from, to))
             continue;
         QSet<QString> counted;
-        for (const FinanceSale &sale : financeSalesOf(booking, catalog, decimals)) {
+        for (const FinanceSale &sale : booking.sales) {
             if (!kinds.isEmpty() && !kinds.contains(sale.kind))
                 continue;
             Sold &item = sold[sale.itemId];

@@ -266,12 +266,12 @@ int main(int argc, char **argv)
             ->Arg(scales[0])->Arg(scales[1])->Arg(scales[2])
             ->Unit(benchmark::kMillisecond);
     }
-    // The lists that keep figures derived from every booking, and those that keep their rows
-    // written out (the resources, the bookable spaces), asked after a write.
+    // The lists that keep figures derived from every booking (the reports among them), and those
+    // that keep their rows written out (the resources, the bookable spaces), asked after a write.
     for (const ListRoute &route : listRoutes()) {
         const std::string name = route.name;
         if (name != "Bookings" && name != "Calendar" && name != "Events" && name.rfind("Payment", 0) != 0
-            && name != "Resources" && name != "BookableSpaces")
+            && name != "Resources" && name != "BookableSpaces" && name != "FinanceReport" && name != "ItemProfit")
             continue;
         const AskOf ask = route.ask;
         benchmark::RegisterBenchmark(("BM_AfterWrite_" + name).c_str(),

@@ -268,14 +268,16 @@ private Q_SLOTS:
         QCOMPARE(digestOf(again), digestOf(first));
     }
 
-    // What the contractors' list, a waiting request's match and the finance report keep between
-    // requests follows a write made between two reads: a contractor added or renamed, a payment.
+    // What the contractors' list, a waiting request's match and the reports keep between requests
+    // follows a write made between two reads: a contractor added or renamed, a payment, a sold
+    // item renamed.
     void keptAnswersFollowWrites_data()
     {
         QTest::addColumn<QString>("write");
         QTest::newRow("a contractor added with a waiting request's phone") << "contractor added";
         QTest::newRow("a contractor renamed") << "contractor renamed";
         QTest::newRow("a payment recorded") << "payment";
+        QTest::newRow("a sold item renamed") << "item renamed";
     }
     void keptAnswersFollowWrites()
     {
@@ -317,6 +319,24 @@ private Q_SLOTS:
             QCOMPARE(after.size(), before.size());
             QVERIFY(after.first() != before.first());
             QCOMPARE(after.last(), before.first());
+        } else if (write == "item renamed") {
+            // The reports read every booking's items once and keep them until the catalog changes.
+            const QString year = QStringLiteral("date_from=2026-01-01&date_to=2026-12-31");
+            const auto items = [&] {
+                return dataOf(QStringLiteral("/reports/item-profit"), year).value("report").toObject().value("items").toArray();
+            };
+            const QJsonArray before = items();
+            QVERIFY(!before.isEmpty());
+            const QString id = before.first().toObject().value("item_id").toString();
+            const DemoReply renamed = askAs(*backend, token, "PATCH", QStringLiteral("/catalog-items/") + id, {},
+                                            {{"name", "Renamed Buffet"}});
+            QVERIFY2(renamed.status == 200, renamed.body.constData());
+            QStringList names;
+            for (const QJsonValue &item : items()) {
+                if (item.toObject().value("item_id").toString() == id)
+                    names.append(item.toObject().value("name").toString());
+            }
+            QCOMPARE(names, QStringList{QStringLiteral("Renamed Buffet")});
         } else {
             const QString june = QStringLiteral("date_from=2026-06-01&date_to=2026-06-30");
             const auto collected = [&] {

@@ -28,6 +28,7 @@
 #include "kit/design_system/app_colors.h"
 #include "kit/design_system/render_support.h"
 #include "kit/widgets/async_views.h"
+#include "kit/widgets/paged_sliver_list.h"
 #include "platform/routing/navigation.h"
 #include "platform/routing/router.h"
 #include "platform/routing/router_view.h"
@@ -39,7 +40,11 @@
 #include "report_test_types.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace velmora;
 using namespace velmora::test;
@@ -643,6 +648,77 @@ private Q_SLOTS:
             QCOMPARE(last->detailsText()->text(), QStringLiteral("Spent ") + formatters.money(*unassigned));
             QCOMPARE(last->amountText()->text(), formatters.money(-*unassigned));
             QCOMPARE(last->amountText()->color(), red);
+        }
+    }
+
+    // A card with more rows than a page makes them a page at a time, as the paged lists do: the
+    // rows below the fold come once the loading row under the last page is scrolled into view, in
+    // the report's order, the expenses on no hall last. A language change makes the card again
+    // with every row made so far; a row of a later page opens its own space.
+    void longCardsMakeRowsAsTheyComeIntoView_data()
+    {
+        QTest::addColumn<bool>("byHall");
+        QTest::addColumn<int>("count");
+        QTest::newRow("by hall: three pages, then the expenses on no hall") << true << 75;
+        QTest::newRow("occupancy: two whole pages") << false << 60;
+    }
+    void longCardsMakeRowsAsTheyComeIntoView()
+    {
+        QFETCH(bool, byHall);
+        QFETCH(int, count);
+        cardWindow();
+        FinanceReport report;
+        QList<HallOccupancy> halls;
+        QStringList expected;
+        for (int i = 0; i < count; ++i) {
+            const QString id = QStringLiteral("h%1").arg(i);
+            report.spaces.append(spaceOf(SpaceKind::hall, id, QStringLiteral("v1"), i * 100));
+            halls.append({QStringLiteral("Hall %1").arg(i), i % 32, 31});
+            expected.append(byHall ? QStringLiteral("Space ") + id : QStringLiteral("Hall %1").arg(i));
+        }
+        report.unassignedExpenses = Money(50000, riyal);
+        if (byHall)
+            expected.append(QStringLiteral("Expenses on no hall"));
+        FinanceReportCard *card = byHall ? static_cast<FinanceReportCard *>(new ByHallCard(report))
+                                         : static_cast<FinanceReportCard *>(new OccupancyCard(halls));
+        const auto made = [card] {
+            QStringList titles;
+            if (auto *spaces = qobject_cast<ByHallCard *>(card)) {
+                for (ReportSpaceRow *row : spaces->rows())
+                    titles.append(row->titleText()->text());
+            } else {
+                for (const OccupancyCard::Row &row : qobject_cast<OccupancyCard *>(card)->rows())
+                    titles.append(row.name->text());
+            }
+            return titles;
+        };
+        auto *area = new QScrollArea;
+        area->setWidgetResizable(true);
+        area->setWidget(card);
+        qobject_cast<QVBoxLayout *>(m_window->layout())->insertWidget(0, area, 1);
+        settle();
+        const qsizetype page = FinanceReportCard::rowsPageSize;
+        QCOMPARE(made(), expected.mid(0, page));
+        QVERIFY(card->moreRow() && !card->moreRow()->hasAsked());
+        for (qsizetype shown = page; shown < expected.size(); shown += page) {
+            QScrollBar *bar = area->verticalScrollBar();
+            bar->setValue(bar->maximum());
+            QTRY_COMPARE(made().size(), std::min(expected.size(), shown + page));
+            settle();
+            // The next page waits for its own loading row to come into view.
+            QCOMPARE(made().size(), std::min(expected.size(), shown + page));
+        }
+        QCOMPARE(made(), expected);
+        QVERIFY(!card->moreRow());
+
+        QEvent languageChange(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(card, &languageChange);
+        settle();
+        QCOMPARE(made(), expected);
+        QVERIFY(!card->moreRow());
+        if (auto *spaces = qobject_cast<ByHallCard *>(card)) {
+            press(spaces->rows().at(40));
+            QCOMPARE(m_container->read(financeSpaceProvider), std::optional<QString>(QStringLiteral("h40")));
         }
     }
 

@@ -12,7 +12,9 @@
 #include "kit/design_system/app_stat_tile.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/velmora_brand.h"
+#include "kit/widgets/paged_sliver_list.h"
 #include "platform/routing/navigation.h"
+#include "platform/state/paged_list.h"
 #include "platform/state/view_binding.h"
 #include "shared/navigation/routes.h"
 #include "shared/state/finance_space.h"
@@ -24,6 +26,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace velmora {
@@ -97,12 +100,19 @@ FinanceReportCard::FinanceReportCard(QWidget *parent)
     setChild(m_section);
 }
 
+static_assert(FinanceReportCard::rowsPageSize == PagedList<SpaceFigures>::pageSize);
+
 void FinanceReportCard::rebuild()
 {
     const AppLocalizations &texts = AppLocalizations::of(this);
     m_section->setTitle(title(texts));
     m_section->setSubtitle(subtitle(texts));
-    delete m_body;
+    m_pagedWanted = std::max(m_pagedWanted, m_pagedMade);
+    m_pagedColumn = nullptr;
+    m_pagedCount = 0;
+    m_pagedMade = 0;
+    m_makeRow = nullptr;
+    delete m_body; // the loading row with it
     m_body = new QWidget;
     auto *column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
@@ -121,6 +131,39 @@ void FinanceReportCard::changeEvent(QEvent *event)
 AppText *FinanceReportCard::nothingText(const AppLocalizations &texts)
 {
     return secondaryText(texts.reportsNothingInPeriod(), AppTextStyle::bodyMedium);
+}
+
+LoadMoreRow *FinanceReportCard::moreRow() const
+{
+    return m_more;
+}
+
+void FinanceReportCard::addRowsInPages(QVBoxLayout *column, qsizetype count, std::function<QWidget *(qsizetype)> makeRow)
+{
+    m_pagedColumn = column;
+    m_pagedCount = count;
+    m_pagedMade = 0;
+    m_makeRow = std::move(makeRow);
+    appendRowsPage();
+}
+
+void FinanceReportCard::appendRowsPage()
+{
+    if (!m_pagedColumn)
+        return;
+    const qsizetype page = std::max(m_pagedMade == 0 ? m_pagedWanted : 0, rowsPageSize);
+    const qsizetype end = std::min(m_pagedCount, m_pagedMade + page);
+    if (m_more) {
+        m_more->hide();
+        m_more->deleteLater(); // it may be the row whose call this is
+        m_more = nullptr;
+    }
+    for (; m_pagedMade < end; ++m_pagedMade)
+        m_pagedColumn->addWidget(m_makeRow(m_pagedMade));
+    if (m_pagedMade < m_pagedCount) {
+        m_more = new LoadMoreRow([this] { appendRowsPage(); });
+        m_pagedColumn->addWidget(m_more);
+    }
 }
 
 // --- Profit -------------------------------------------------------------------------------------
@@ -238,6 +281,10 @@ void ReportSpaceRow::paintEvent(QPaintEvent *)
 
 ByHallCard::ByHallCard(const FinanceReport &report, QWidget *parent) : FinanceReportCard(parent), m_report(report)
 {
+    QSet<QString> venues;
+    for (const SpaceFigures &space : std::as_const(m_report.spaces))
+        venues.insert(space.venueId);
+    m_venueCount = venues.size();
     rebuild();
 }
 
@@ -251,37 +298,41 @@ QString ByHallCard::subtitle(const AppLocalizations &texts) const
     return texts.reportsByHallSubtitle();
 }
 
-void ByHallCard::fill(QVBoxLayout *column, const AppLocalizations &texts, const AppFormatters &formatters)
+void ByHallCard::fill(QVBoxLayout *column, const AppLocalizations &, const AppFormatters &)
 {
     m_rows.clear();
-    QSet<QString> venues;
-    for (const SpaceFigures &space : std::as_const(m_report.spaces))
-        venues.insert(space.venueId);
-    for (qsizetype i = 0; i < m_report.spaces.size(); ++i) {
-        const SpaceFigures &space = m_report.spaces.at(i);
-        const QString title =
-            venues.size() < 2 ? space.spaceName : formatters.details({space.venueName, space.spaceName});
-        const QString details = formatters.details({texts.reportsBookedAmount(formatters.money(space.booked)),
-                                                    texts.reportsCollectedAmount(formatters.money(space.collected)),
-                                                    texts.reportsSpentAmount(formatters.money(space.expenses))});
-        auto *row = new ReportSpaceRow(space.kind == SpaceKind::combined ? AppIcon::joinedRooms() : AppIcon::meetingRoom(),
-                                       title, details, formatters.money(space.net), space.net.isNegative());
-        if (space.kind != SpaceKind::unknown) {
-            row->setTapEnabled(true);
-            connect(row, &AppTapArea::tapped, this, [this, i] { openSpace(i); });
-        }
+    const bool unassigned = m_report.unassignedExpenses && !m_report.unassignedExpenses->isZero();
+    addRowsInPages(column, m_report.spaces.size() + (unassigned ? 1 : 0), [this](qsizetype i) {
+        ReportSpaceRow *row = makeRow(i);
         m_rows.append(row);
-        column->addWidget(row);
-    }
-    if (m_report.unassignedExpenses && !m_report.unassignedExpenses->isZero()) {
+        return row;
+    });
+}
+
+// Row `index`: a space of the report, or after the last of them the expenses on no hall.
+ReportSpaceRow *ByHallCard::makeRow(qsizetype index)
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    if (index >= m_report.spaces.size()) {
         const Money spent = *m_report.unassignedExpenses;
         // Money spent shows below zero.
-        auto *row = new ReportSpaceRow(AppIcon::business(), texts.reportsExpensesOnNoHall(),
-                                       texts.reportsSpentAmount(formatters.money(spent)), formatters.money(-spent),
-                                       (-spent).isNegative());
-        m_rows.append(row);
-        column->addWidget(row);
+        return new ReportSpaceRow(AppIcon::business(), texts.reportsExpensesOnNoHall(),
+                                  texts.reportsSpentAmount(formatters.money(spent)), formatters.money(-spent),
+                                  (-spent).isNegative());
     }
+    const SpaceFigures &space = m_report.spaces.at(index);
+    const QString title = m_venueCount < 2 ? space.spaceName : formatters.details({space.venueName, space.spaceName});
+    const QString details = formatters.details({texts.reportsBookedAmount(formatters.money(space.booked)),
+                                                texts.reportsCollectedAmount(formatters.money(space.collected)),
+                                                texts.reportsSpentAmount(formatters.money(space.expenses))});
+    auto *row = new ReportSpaceRow(space.kind == SpaceKind::combined ? AppIcon::joinedRooms() : AppIcon::meetingRoom(),
+                                   title, details, formatters.money(space.net), space.net.isNegative());
+    if (space.kind != SpaceKind::unknown) {
+        row->setTapEnabled(true);
+        connect(row, &AppTapArea::tapped, this, [this, index] { openSpace(index); });
+    }
+    return row;
 }
 
 void ByHallCard::openSpace(qsizetype index)
@@ -321,7 +372,7 @@ QString OccupancyCard::subtitle(const AppLocalizations &texts) const
     return texts.reportsOccupancySubtitle();
 }
 
-void OccupancyCard::fill(QVBoxLayout *column, const AppLocalizations &texts, const AppFormatters &formatters)
+void OccupancyCard::fill(QVBoxLayout *column, const AppLocalizations &texts, const AppFormatters &)
 {
     m_rows.clear();
     m_empty = nullptr;
@@ -331,31 +382,36 @@ void OccupancyCard::fill(QVBoxLayout *column, const AppLocalizations &texts, con
         return;
     }
     column->setSpacing(12);
-    for (const HallOccupancy &hall : std::as_const(m_halls)) {
-        const qint64 rate = occupancyRate(hall.daysBooked, hall.days);
-        Row row;
-        row.name = new AppText(hall.hallName, AppTextStyle::bodyMedium);
-        row.days = secondaryText(texts.reportsDaysOf(formatters.integer(hall.daysBooked), formatters.integer(hall.days)));
-        row.days->setAlignment(Qt::AlignTrailing);
-        row.percent = new AppText(occupancyPercentText(formatters, rate), AppTextStyle::titleSmall);
-        row.bar = new AppProgressBar(double(rate) / 10000.0);
-        row.bar->setBarHeight(8);
-        row.bar->setSemantics(hall.hallName, row.percent->text());
+    addRowsInPages(column, m_halls.size(), [this](qsizetype i) { return makeRow(m_halls.at(i)); });
+}
 
-        auto *block = new QWidget;
-        auto *lines = new QVBoxLayout(block);
-        lines->setContentsMargins(0, 0, 0, 0);
-        lines->setSpacing(4);
-        auto *line = new QHBoxLayout;
-        line->setSpacing(8);
-        line->addWidget(row.name, 1);
-        line->addWidget(row.days, 0, Qt::AlignVCenter);
-        line->addWidget(row.percent, 0, Qt::AlignVCenter);
-        lines->addLayout(line);
-        lines->addWidget(row.bar);
-        m_rows.append(row);
-        column->addWidget(block);
-    }
+QWidget *OccupancyCard::makeRow(const HallOccupancy &hall)
+{
+    const AppLocalizations &texts = AppLocalizations::of(this);
+    const AppFormatters &formatters = AppFormatters::of(this);
+    const qint64 rate = occupancyRate(hall.daysBooked, hall.days);
+    Row row;
+    row.name = new AppText(hall.hallName, AppTextStyle::bodyMedium);
+    row.days = secondaryText(texts.reportsDaysOf(formatters.integer(hall.daysBooked), formatters.integer(hall.days)));
+    row.days->setAlignment(Qt::AlignTrailing);
+    row.percent = new AppText(occupancyPercentText(formatters, rate), AppTextStyle::titleSmall);
+    row.bar = new AppProgressBar(double(rate) / 10000.0);
+    row.bar->setBarHeight(8);
+    row.bar->setSemantics(hall.hallName, row.percent->text());
+
+    auto *block = new QWidget;
+    auto *lines = new QVBoxLayout(block);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(4);
+    auto *line = new QHBoxLayout;
+    line->setSpacing(8);
+    line->addWidget(row.name, 1);
+    line->addWidget(row.days, 0, Qt::AlignVCenter);
+    line->addWidget(row.percent, 0, Qt::AlignVCenter);
+    lines->addLayout(line);
+    lines->addWidget(row.bar);
+    m_rows.append(row);
+    return block;
 }
 
 // --- Top sellers --------------------------------------------------------------------------------

@@ -13,8 +13,10 @@
 #include "kit/design_system/app_tap_area.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QVBoxLayout;
@@ -27,6 +29,7 @@ class AppFormatters;
 class AppLocalizations;
 class AppProgressBar;
 class AppText;
+class LoadMoreRow;
 
 // The bar groups of the by-month chart: one per month, its booked, collected and expenses money in
 // major units. Labels are the short month name upper-cased, followed by a space and the year
@@ -49,6 +52,11 @@ public:
     AppSection *section() const { return m_section; }
     // The section's body (rebuilt on every change).
     QWidget *body() const { return m_body; }
+    // The loading row under the rows made so far of a card whose rows come a page at a time; null
+    // once every row is made (or on a card without such rows).
+    LoadMoreRow *moreRow() const;
+    // How many rows such a card makes at once: the page of the kit's paged lists.
+    static constexpr qsizetype rowsPageSize = 30;
 
 protected:
     explicit FinanceReportCard(QWidget *parent = nullptr);
@@ -60,10 +68,25 @@ protected:
     virtual QString subtitle(const AppLocalizations &) const { return {}; }
     // "Nothing in this period." in the secondary colour.
     static AppText *nothingText(const AppLocalizations &texts);
+    // Adds `count` rows to `column` a page at a time, as the kit's paged lists show a list that
+    // arrives whole: a page now (or as many as were made before the body was built again), then a
+    // loading row that makes the next page once it comes on screen. `makeRow(i)` makes row i. A
+    // report may list hundreds of halls, and a row is several widgets: those below the fold are
+    // made only when the member scrolls to them.
+    void addRowsInPages(QVBoxLayout *column, qsizetype count, std::function<QWidget *(qsizetype)> makeRow);
 
 private:
+    void appendRowsPage();
+
     AppSection *m_section;
     QWidget *m_body = nullptr;
+    QVBoxLayout *m_pagedColumn = nullptr;
+    qsizetype m_pagedCount = 0;
+    qsizetype m_pagedMade = 0;
+    // The rows to make at once when the body is built again (a language change keeps what was seen).
+    qsizetype m_pagedWanted = rowsPageSize;
+    std::function<QWidget *(qsizetype)> m_makeRow;
+    QPointer<LoadMoreRow> m_more;
 };
 
 // Revenue, costs, profit (emphasised: red below zero, green otherwise) and the margin when there is
@@ -139,7 +162,8 @@ class ByHallCard final : public FinanceReportCard {
 public:
     explicit ByHallCard(const FinanceReport &report, QWidget *parent = nullptr);
 
-    // One row per space, then the unassigned expenses' row when shown.
+    // One row per space, then the unassigned expenses' row when shown: those made so far (a page
+    // at a time, see `moreRow()`).
     const QList<ReportSpaceRow *> &rows() const { return m_rows; }
     // Opens the space at `index` of the report's spaces (what a tap on its row does).
     void openSpace(qsizetype index);
@@ -150,7 +174,10 @@ protected:
     QString subtitle(const AppLocalizations &texts) const override;
 
 private:
+    ReportSpaceRow *makeRow(qsizetype index);
+
     FinanceReport m_report;
+    qsizetype m_venueCount = 0;
     QList<ReportSpaceRow *> m_rows;
 };
 
@@ -167,6 +194,7 @@ public:
 
     explicit OccupancyCard(const QList<HallOccupancy> &halls, QWidget *parent = nullptr);
 
+    // The rows made so far, in the halls' order (a page at a time, see `moreRow()`).
     const QList<Row> &rows() const { return m_rows; }
     // "Nothing in this period." when there are no halls, else null.
     AppText *emptyText() const { return m_empty; }
@@ -177,6 +205,8 @@ protected:
     QString subtitle(const AppLocalizations &texts) const override;
 
 private:
+    QWidget *makeRow(const HallOccupancy &hall);
+
     QList<HallOccupancy> m_halls;
     QList<Row> m_rows;
     AppText *m_empty = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/router/app_pages.h"
 #include "app/router/app_redirect.h"
+#include "features/settings/presentation/settings_page.h"
 #include "shared/navigation/routes.h"
 #include "shared/navigation/app_module.h"
 #include "shared/state/page_query.h"
@@ -107,9 +108,13 @@ RouteDef moduleRoute(AppModule module)
         page = settingsPage;
         break;
     }
-    // Module pages are kept for a return, but not settings: it holds the organization's form.
+    // Module pages are kept for a return; settings, which holds forms, only while nothing typed
+    // in them waits to be saved.
     return RouteDef::page(module.path(), std::move(page),
-                          {.scope = pageQueryScope, .keep = module != AppModule::settings}, std::move(children));
+                          {.scope = pageQueryScope,
+                           .keep = true,
+                           .keepWhen = module == AppModule::settings ? settingsPageMayBeKept : nullptr},
+                          std::move(children));
 }
 
 std::optional<QString> redirect(const Ref &ref, const RouteUri &target)

@@ -86,6 +86,10 @@ struct RouteOptions {
     // their own (lists, overviews); never for forms or a record's editor, whose unsaved input must
     // not outlive the visit.
     bool keep = false;
+    // For a kept route whose page holds a form: asked with the page when the location leaves it;
+    // false lets the page go as an unkept one does (what was typed does not outlive the visit),
+    // true keeps it. None: always kept.
+    std::function<bool(const QWidget *page)> keepWhen = {};
 };
 
 struct RouteDef {

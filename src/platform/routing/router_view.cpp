@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 namespace velmora {
 namespace {
@@ -55,6 +56,15 @@ private:
     std::unique_ptr<ProviderContainer> m_scope;
     QPointer<QWidget> m_page;
 };
+
+// Whether the page in `host`, just left, agrees to be kept (a form it holds has no unsaved input).
+bool leftPageMayBeKept(const QWidget *host, const std::function<bool(const QWidget *)> &keepWhen)
+{
+    if (!keepWhen)
+        return true;
+    const auto *pageHost = qobject_cast<const RoutePageHost *>(host);
+    return keepWhen(pageHost ? pageHost->page() : host);
+}
 
 QString describeRoute(const RouteMatch &match)
 {
@@ -144,13 +154,14 @@ void RouterView::showCurrent()
                 page->show(); // hidden when it was left; a new page is shown with its frame
             m_page = page.release();
             const std::optional<QString> left = m_keepableLocation;
+            const std::function<bool(const QWidget *)> keepLeft = std::exchange(m_keepWhen, route->options.keepWhen);
             m_keepableLocation = route->options.keep && match.uri.query().isEmpty() ? std::optional(location)
                                                                                     : std::nullopt;
             if (newShell) {
                 m_shell = frame;
                 m_shellRoute = shellRoute;
                 placeTop(made.release(), shellRoute->options.transition);
-            } else if (left && before) {
+            } else if (left && before && leftPageMayBeKept(before, keepLeft)) {
                 keep(*left, before);
             } else {
                 retire(before);
@@ -181,6 +192,7 @@ void RouterView::showTopPage(QWidget *page, const RouteTransition &transition)
     dropKept();
     m_page = page;
     m_keepableLocation.reset();
+    m_keepWhen = nullptr;
     m_shell = nullptr;
     m_shellRoute = nullptr;
     placeTop(page, transition);

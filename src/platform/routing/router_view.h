@@ -21,6 +21,7 @@
 //   change of what it shows reloads it in the background) and the language. Overlays opened from
 //   it close when it is hidden, as when it goes. Every kept page goes when the location leaves the
 //   shell (signing out), when the shell's frame is made again, and on `Router::dropKeptPages`.
+//   A route's `keepWhen` is asked as its page is left: a page that says no goes as an unkept one.
 // - A new top-level widget (page or shell frame) appears with its route's transition.
 
 #include "platform/routing/route_shell_frame.h"
@@ -30,6 +31,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -88,6 +90,8 @@ private:
     std::vector<KeptPage> m_kept;
     // Where the current page inside the shell is, when it may be kept once it is left.
     std::optional<QString> m_keepableLocation;
+    // Asked before that page is kept (`RouteOptions::keepWhen`).
+    std::function<bool(const QWidget *)> m_keepWhen;
     QPointer<QVariantAnimation> m_fade;
     QString m_shownLocation;
     bool m_shown = false;

@@ -2,8 +2,8 @@
 // another and opened again is the same page with its scroll position and tab, holding the data a
 // change made while it was hidden brought; it follows the venue and reads the language chosen
 // meanwhile; its overlays
-// close when it is left; signing out ends every kept page. And opening a page asks the server for
-// nothing twice.
+// close when it is left; signing out ends every kept page. Settings is kept only while nothing
+// typed in it waits to be saved. And opening a page asks the server for nothing twice.
 
 #include "../startup/program_run.h"
 
@@ -12,6 +12,10 @@
 #include "features/bookings/presentation/booking_card.h"
 #include "features/bookings/presentation/bookings_page.h"
 #include "features/calendar/presentation/calendar_page.h"
+#include "features/settings/presentation/settings_page.h"
+#include "features/settings/presentation/widgets/settings_form.h"
+#include "features/accounts/presentation/widgets/account_settings.h"
+#include "kit/design_system/app_text_field.h"
 #include "kit/design_system/app_button.h"
 #include "kit/design_system/app_motion.h"
 #include "kit/design_system/app_overlay.h"
@@ -27,6 +31,7 @@
 #include <QGuiApplication>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -265,6 +270,68 @@ private Q_SLOTS:
         QVERIFY(!sheet || !sheet->isOpen());
         QVERIFY(AppOverlayRoute::openIn(program.run.app()).isEmpty());
         QVERIFY(page);
+    }
+
+    // Settings left with nothing typed is kept; shown again it asks for the organization's record
+    // once more, so a rename made meanwhile on another device shows. Left with something typed
+    // in either form (or a refund tier added), it goes, and the next visit starts from the record.
+    void settingsIsKeptOnlyWhileNothingTypedWaits_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("the business name") << QStringLiteral("name");
+        QTest::newRow("a refund tier added") << QStringLiteral("tier");
+        QTest::newRow("the member's first name") << QStringLiteral("profile");
+    }
+    void settingsIsKeptOnlyWhileNothingTypedWaits()
+    {
+        QFETCH(QString, typed);
+        KeptPagesProgram program;
+        QVERIFY(program.start());
+        program.go(QStringLiteral("/settings"));
+        const QPointer<SettingsPage> page = qobject_cast<SettingsPage *>(program.run.page());
+        QVERIFY(page);
+        QTRY_VERIFY(page->findChild<SettingsForm *>());
+        program.go(QStringLiteral("/dashboard"));
+        QVERIFY(page && !page->isVisible());
+        QVERIFY(program.keptLocations().contains(QStringLiteral("/settings")));
+
+        auto &store = program.machine.backend->store();
+        std::optional<QJsonObject> stored = store.find(QStringLiteral("organization_settings"), QStringLiteral("org-demo"));
+        QVERIFY(stored);
+        stored->insert(QStringLiteral("name"), QStringLiteral("Nile Garden Halls"));
+        QVERIFY(store.replace(QStringLiteral("organization_settings"), *stored));
+        const qsizetype before = program.transport->sent.size();
+        program.go(QStringLiteral("/settings"));
+        QCOMPARE(program.run.page(), page.data());
+        const QStringList asked = program.transport->sent.mid(before);
+        QCOMPARE(asked.filter(QStringLiteral("/settings/organization")).size(), 1);
+        QTRY_COMPARE(page->findChild<SettingsForm *>()->nameField()->text(), QStringLiteral("Nile Garden Halls"));
+        QVERIFY(!page->hasUnsavedChanges());
+
+        SettingsForm *form = page->findChild<SettingsForm *>();
+        if (typed == QLatin1String("name")) {
+            form->nameField()->lineEdit()->setFocus();
+            QTest::keyClicks(form->nameField()->lineEdit(), QStringLiteral(" Ltd"));
+        } else if (typed == QLatin1String("tier")) {
+            QTest::mouseClick(form->addTierButton(), Qt::LeftButton);
+        } else {
+            AccountProfileForm *profile = page->generalTab()->accountSettings()->profileForm();
+            QVERIFY(profile);
+            profile->firstNameField()->lineEdit()->setFocus();
+            QTest::keyClicks(profile->firstNameField()->lineEdit(), QStringLiteral("a"));
+        }
+        QVERIFY(page->hasUnsavedChanges());
+        program.go(QStringLiteral("/dashboard"));
+        QVERIFY(!program.keptLocations().contains(QStringLiteral("/settings")));
+        QVERIFY(!page);
+
+        program.go(QStringLiteral("/settings"));
+        auto *fresh = qobject_cast<SettingsPage *>(program.run.page());
+        QVERIFY(fresh);
+        QTRY_VERIFY(fresh->findChild<SettingsForm *>());
+        QCOMPARE(fresh->findChild<SettingsForm *>()->nameField()->text(), QStringLiteral("Nile Garden Halls"));
+        QVERIFY(!fresh->hasUnsavedChanges());
+        QVERIFY(!savePngIn(QStringLiteral("routed"), program.run.app(), QStringLiteral("kept_settings_afresh_") + typed).isEmpty());
     }
 
     // Signing out ends every kept page and its page state; signing in again builds them afresh.

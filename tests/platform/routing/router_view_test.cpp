@@ -99,6 +99,13 @@ std::vector<RouteDef> table()
                                            {RouteDef::page(":bookingId", named("booking"))}),
                             RouteDef::page("/lists/:name", named("list"), {.keep = true}),
                             RouteDef::page("/more", named("more")),
+                            // A form kept only while nothing typed is waiting in it.
+                            RouteDef::page("/note", [](QWidget *host, const RouteMatch &) { return new QLineEdit(host); },
+                                           {.keep = true,
+                                            .keepWhen = [](const QWidget *page) {
+                                                const auto *field = qobject_cast<const QLineEdit *>(page);
+                                                return field && !field->isModified();
+                                            }}),
                             RouteDef::page("/edit",
                                            [](QWidget *host, const RouteMatch &) {
                                                auto *button = new QPushButton(QStringLiteral("Edit"), host);
@@ -339,6 +346,33 @@ private Q_SLOTS:
         QCOMPARE(hooks, QStringList()); // the page state was never let go
         QVERIFY(window.view->keptLocations().isEmpty());
         QCOMPARE(frame->locations, (QStringList{"/bookings", "/more", "/bookings"}));
+    }
+
+    // A keepable page that says no as it is left (it holds unsaved input) goes as an unkept one,
+    // and the return builds it afresh; one that says yes is kept as any other.
+    void aPageRefusingToBeKeptGoes()
+    {
+        Window window(QStringLiteral("/note"));
+        const QPointer<QLineEdit> clean = qobject_cast<QLineEdit *>(window.view->currentPage());
+        QVERIFY(clean);
+        window.router.go(QStringLiteral("/more"));
+        flushDeletes();
+        QVERIFY(clean);
+        QCOMPARE(window.view->keptLocations(), QStringList{"/note"});
+
+        window.router.go(QStringLiteral("/note"));
+        QCOMPARE(window.view->currentPage(), clean.data());
+        clean->setText(QStringLiteral("Half a sentence"));
+        clean->setModified(true);
+        window.router.go(QStringLiteral("/more"));
+        flushDeletes();
+        QVERIFY(!clean);
+        QVERIFY(window.view->keptLocations().isEmpty());
+
+        window.router.go(QStringLiteral("/note"));
+        const auto *fresh = qobject_cast<QLineEdit *>(window.view->currentPage());
+        QVERIFY(fresh);
+        QVERIFY(fresh->text().isEmpty());
     }
 
     // At most the configured number of left pages are kept, the one left longest ago goes first;

@@ -33,6 +33,7 @@ struct ProfileChanges {
     QString lastName;
     QString email;
     QString phone;
+    friend bool operator==(const ProfileChanges &, const ProfileChanges &) = default;
 };
 
 // A one-time code went out: where, and how long before another may be asked for.

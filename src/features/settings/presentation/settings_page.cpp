@@ -18,6 +18,8 @@
 #include "kit/widgets/async_views.h"
 
 #include <QEvent>
+#include <QHideEvent>
+#include <QShowEvent>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -73,6 +75,17 @@ OrganizationSettingsForm::OrganizationSettingsForm(ProviderContainer &container,
 SettingsForm *OrganizationSettingsForm::form() const
 {
     return m_form;
+}
+
+bool OrganizationSettingsForm::hasUnsavedChanges() const
+{
+    return m_form && m_form->hasUnsavedChanges();
+}
+
+void OrganizationSettingsForm::reload()
+{
+    if (ProviderContainer *container = m_container.get())
+        container->invalidate(organizationSettingsProvider);
 }
 
 void OrganizationSettingsForm::showRecord(const OrganizationSettings &record)
@@ -134,7 +147,8 @@ SettingsGeneralTab::SettingsGeneralTab(ProviderContainer &container, bool mayEdi
     QList<QWidget *> main;
     QList<QWidget *> side;
     if (mayEdit) {
-        m_organization = new SettingsSection(new OrganizationSettingsForm(container));
+        m_organizationForm = new OrganizationSettingsForm(container);
+        m_organization = new SettingsSection(m_organizationForm);
         main = {m_organization};
         side = {m_account, m_language};
     } else {
@@ -145,6 +159,17 @@ SettingsGeneralTab::SettingsGeneralTab(ProviderContainer &container, bool mayEdi
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(new AppDetailLayout(main, side));
     retranslate();
+}
+
+bool SettingsGeneralTab::hasUnsavedChanges() const
+{
+    return (m_organizationForm && m_organizationForm->hasUnsavedChanges()) || m_accountSettings->hasUnsavedChanges();
+}
+
+void SettingsGeneralTab::reload()
+{
+    if (m_organizationForm)
+        m_organizationForm->reload();
 }
 
 void SettingsGeneralTab::retranslate()
@@ -217,6 +242,29 @@ void SettingsPage::showSession(const std::optional<AuthSession> &session)
     retranslate();
 }
 
+bool SettingsPage::hasUnsavedChanges() const
+{
+    return m_general && m_general->hasUnsavedChanges();
+}
+
+void SettingsPage::hideEvent(QHideEvent *event)
+{
+    AppPage::hideEvent(event);
+    if (!event->spontaneous())
+        m_leftHidden = true;
+}
+
+void SettingsPage::showEvent(QShowEvent *event)
+{
+    AppPage::showEvent(event);
+    if (event->spontaneous() || !m_leftHidden)
+        return;
+    // Back from being kept: the record may have changed meanwhile on another device.
+    m_leftHidden = false;
+    if (m_general)
+        m_general->reload();
+}
+
 void SettingsPage::retranslate()
 {
     const SettingsTexts &texts = SettingsTexts::of(this);
@@ -238,6 +286,12 @@ void SettingsPage::changeEvent(QEvent *event)
 QWidget *buildSettingsPage(QWidget *host)
 {
     return new SettingsPage(containerOf(host), SettingsTab::general, host);
+}
+
+bool settingsPageMayBeKept(const QWidget *page)
+{
+    const auto *settings = qobject_cast<const SettingsPage *>(page);
+    return settings && !settings->hasUnsavedChanges();
 }
 
 } // namespace velmora

@@ -2,6 +2,9 @@
 
 // The settings page ("/settings"): every signed-in member finds the account block and the language
 // choice there; members who may edit the organization settings also find the organization form.
+// The router keeps the page for a return only while its forms hold nothing typed
+// (`settingsPageMayBeKept`); shown again, it asks for the organization's record afresh, as a page
+// built anew would, and a record that changed meanwhile starts a fresh form.
 
 #include "features/settings/domain/organization_settings.h"
 #include "platform/state/provider_container.h"
@@ -57,6 +60,10 @@ public:
 
     AsyncView *asyncView() const { return m_view; }
     SettingsForm *form() const;
+    // Whether the form holds input not saved.
+    bool hasUnsavedChanges() const;
+    // Asks for the record again; the form stays while the record is the same.
+    void reload();
 
 private:
     void showRecord(const OrganizationSettings &record);
@@ -80,6 +87,10 @@ public:
     AppCard *myWorkCard() const { return m_myWork; }
     AccountSettings *accountSettings() const { return m_accountSettings; }
     LanguageSelector *languageSelector() const { return m_languageSelector; }
+    // Whether the organization form or the profile form holds input not saved.
+    bool hasUnsavedChanges() const;
+    // Asks for the organization's record again (nothing without the organization section).
+    void reload();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -88,6 +99,7 @@ private:
     void retranslate();
 
     SettingsSection *m_organization = nullptr;
+    OrganizationSettingsForm *m_organizationForm = nullptr;
     SettingsSection *m_account;
     SettingsSection *m_language;
     AppCard *m_myWork = nullptr;
@@ -105,9 +117,13 @@ public:
     SettingsTab tab() const { return m_tab; }
     AppTabBar *tabBar() const { return m_tabs; }
     SettingsGeneralTab *generalTab() const { return m_general; }
+    // Whether one of its forms holds input not saved: such a page is not kept when left.
+    bool hasUnsavedChanges() const;
 
 protected:
     void changeEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showSession(const std::optional<AuthSession> &session);
@@ -120,9 +136,14 @@ private:
     // What the content was built for: the rights decide which sections exist.
     std::optional<std::pair<bool, bool>> m_builtFor;
     QString m_organizationName;
+    // Hidden by the program (left and kept) since it was last shown.
+    bool m_leftHidden = false;
 };
 
 // The router's builder of "/settings" (opened on the general tab).
 QWidget *buildSettingsPage(QWidget *host);
+// Whether the settings page `page`, being left, may be kept for a return: not while one of its
+// forms holds input not saved (that input does not outlive the visit, as on any form's page).
+bool settingsPageMayBeKept(const QWidget *page);
 
 } // namespace velmora

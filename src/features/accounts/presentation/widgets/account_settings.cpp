@@ -87,9 +87,10 @@ AccountProfileForm::AccountProfileForm(ProviderContainer &container, const Sessi
     m_fields->bind(F::lastName, m_last, &AppLocalizations::authLastName, &ProfileChanges::lastName);
     m_fields->bind(F::email, m_email, &VelmoraKitLocalizations::workEmail, &ProfileChanges::email);
     m_fields->bind(F::phone, m_phone, &AppLocalizations::authMobileNumber, &ProfileChanges::phone);
-    m_fields->load(ProfileChanges{user.firstName, user.lastName, user.email, user.phone.value_or(QString())});
+    showUser(user);
     // Editing the e-mail or the phone also drops a conflict (the address or number in use).
     m_fields->setOnEdited([this](const QStringList &keys) {
+        m_edited = true;
         if (ProviderContainer *found = findContainer(this))
             found->read(profileControllerProvider.notifier()).edited(keys, keys.contains(F::email) || keys.contains(F::phone));
     });
@@ -112,6 +113,20 @@ void AccountProfileForm::save()
             showAppSnackBar(form, AppLocalizations::of(form).accountProfileSaved());
     };
     fireAndForget(saving(&controller, changes, self), "saving the profile");
+}
+
+void AccountProfileForm::showUser(const SessionUser &user)
+{
+    ProfileChanges shown{user.firstName, user.lastName, user.email, user.phone.value_or(QString())};
+    if (m_edited || m_shown == shown)
+        return;
+    m_fields->load(shown);
+    m_shown = std::move(shown);
+}
+
+bool AccountProfileForm::hasUnsavedChanges() const
+{
+    return m_edited;
 }
 
 void AccountProfileForm::showState(const SubmitState &state)
@@ -331,13 +346,21 @@ void AccountSettings::showSession(const std::optional<AuthSession> &session)
         return;
     m_avatar->setName(session->user.name());
     m_avatar->setPhotoUrl(session->user.photoUrl.value_or(QString()));
-    // The profile form is filled once, from the user of the moment it is first shown.
+    // The profile form is made for the user of the moment it is first shown and follows a
+    // changed user while nothing is typed in it.
     ProviderContainer *container = m_container.get();
     if (!m_profile && container) {
         m_profile = new AccountProfileForm(*container, session->user);
         m_profileCard->setChild(m_profile);
+    } else if (m_profile) {
+        m_profile->showUser(session->user);
     }
     retranslate();
+}
+
+bool AccountSettings::hasUnsavedChanges() const
+{
+    return m_profile && m_profile->hasUnsavedChanges();
 }
 
 void AccountSettings::openChangePassword()

@@ -6,6 +6,7 @@
 // logic is the account controllers' (profile, password change, deletion), the block renders their
 // state and hands over what was typed.
 
+#include "features/accounts/domain/auth_records.h"
 #include "features/accounts/domain/auth_session.h"
 #include "platform/state/provider_container.h"
 #include "platform/state/providers.h"
@@ -31,8 +32,9 @@ class AppTextField;
 class AuthNotice;
 class PasswordChangeFields;
 
-// The profile form: first and last name, work e-mail and mobile number, filled once from the
-// user it is made for (later session changes do not overwrite what is typed), and "Save".
+// The profile form: first and last name, work e-mail and mobile number, filled from the user it
+// is made for and again from a changed user while nothing is typed in it (a change never
+// overwrites what is typed), and "Save".
 class AccountProfileForm final : public QWidget {
     Q_OBJECT
 public:
@@ -46,6 +48,10 @@ public:
     AppErrorBanner *banner() const { return m_banner; }
 
     void save();
+    // Shows `user` unless something is typed in the form.
+    void showUser(const SessionUser &user);
+    // Whether something was typed in the form since it was last filled.
+    bool hasUnsavedChanges() const;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -63,6 +69,9 @@ private:
     AppButton *m_save;
     FormBinder *m_fields;
     SubmitState m_state;
+    std::optional<ProfileChanges> m_shown;
+    // Something was typed since the form was filled.
+    bool m_edited = false;
 };
 
 // "Change password": the current, new and confirmation passwords; closes itself with true after a
@@ -124,6 +133,9 @@ public:
     AppCard *passwordRow() const { return m_passwordRow; }
     AppCard *deleteRow() const { return m_deleteRow; }
     AppSection *deleteSection() const { return m_deleteSection; }
+
+    // Whether the profile form holds input not saved.
+    bool hasUnsavedChanges() const;
 
     // What tapping the rows does.
     void openChangePassword();

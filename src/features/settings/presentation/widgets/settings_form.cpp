@@ -227,6 +227,7 @@ SettingsForm::SettingsForm(ProviderContainer &container, OrganizationSettings re
             : ReasonMessages{};
     });
     m_fields->setOnEdited([this](const QStringList &keys) {
+        m_edited = true;
         if (ProviderContainer *scope = findContainer(this))
             scope->read(settingsEditorProvider.notifier()).edited(keys);
     });
@@ -335,6 +336,12 @@ void SettingsForm::removeTier(int index)
 QStringList SettingsForm::fieldKeys() const
 {
     return m_fields->keys();
+}
+
+bool SettingsForm::hasUnsavedChanges() const
+{
+    // A tier added and left blank is no edit of a field, but it is the member's.
+    return m_edited || m_tiers.size() != m_record.policies.refundTiers.size();
 }
 
 void SettingsForm::save()

@@ -97,6 +97,9 @@ public:
 
     // Every field key of the form, tiers included (in their current order).
     QStringList fieldKeys() const;
+    // Whether the member changed anything since the form was made from its record (typed, chose,
+    // switched, added or removed a tier), even back to the record's own value.
+    bool hasUnsavedChanges() const;
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -152,6 +155,8 @@ private:
     AppTextField *m_template;
     AppButton *m_save;
     FormBinder *m_fields;
+    // A person edited a field, made a choice or removed a tier.
+    bool m_edited = false;
 };
 
 } // namespace velmora

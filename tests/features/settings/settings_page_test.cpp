@@ -529,6 +529,9 @@ private Q_SLOTS:
         QTRY_COMPARE(snackOn(program.page()), QStringLiteral("Profile saved."));
         QTRY_COMPARE(account->nameText()->text(), QStringLiteral("Laila Haddad"));
         QCOMPARE(profile->firstNameField()->text(), QStringLiteral("Laila"));
+        QVERIFY(!profile->hasUnsavedChanges()); // saved: the page may be kept again
+        type(profile->lastNameField(), QStringLiteral("Haddad-Noor"));
+        QVERIFY(profile->hasUnsavedChanges());
     }
 
     // An address in use: the banner stays while the name is edited and goes with an edit of the

@@ -109,8 +109,10 @@ void AccountProfileForm::save()
     const QPointer<AccountProfileForm> self(this);
     auto saving = [](ProfileController *profile, ProfileChanges typed, QPointer<AccountProfileForm> form) -> QCoro::Task<void> {
         const Outcome<AuthSession> saved = co_await profile->save(typed);
-        if (saved.isOk() && form)
+        if (saved.isOk() && form) {
+            form->saved(typed);
             showAppSnackBar(form, AppLocalizations::of(form).accountProfileSaved());
+        }
     };
     fireAndForget(saving(&controller, changes, self), "saving the profile");
 }
@@ -122,6 +124,17 @@ void AccountProfileForm::showUser(const SessionUser &user)
         return;
     m_fields->load(shown);
     m_shown = std::move(shown);
+}
+
+void AccountProfileForm::saved(const ProfileChanges &sent)
+{
+    // What was sent is now the user's; only what was typed while it was on its way is still unsaved.
+    ProfileChanges now;
+    m_fields->read(now);
+    if (now == sent) {
+        m_edited = false;
+        m_shown = sent;
+    }
 }
 
 bool AccountProfileForm::hasUnsavedChanges() const

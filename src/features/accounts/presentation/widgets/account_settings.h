@@ -57,6 +57,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // A save of `sent` succeeded.
+    void saved(const ProfileChanges &sent);
     void retranslate();
     void showState(const SubmitState &state);
 

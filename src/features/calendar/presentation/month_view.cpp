@@ -16,6 +16,7 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace velmora {
@@ -90,6 +91,22 @@ QPainterPath cardCorners(const QRectF &card, const QRect &box)
     else
         path.addRoundedRect(around, AppRadii::card, AppRadii::card);
     return path;
+}
+
+// The squares at the card's four corners where its rounded outline cuts into the grid, with a
+// pixel to spare: outside them the cut lets every pixel of a corner cell's content through.
+MonthRoundedCorners monthRoundedCorners(const QRectF &card)
+{
+    const int reach = int(std::ceil(AppRadii::card)) + 2;
+    const QRect outer = card.toAlignedRect();
+    return {QRect(outer.left(), outer.top(), reach, reach), QRect(outer.right() + 1 - reach, outer.top(), reach, reach),
+            QRect(outer.left(), outer.bottom() + 1 - reach, reach, reach),
+            QRect(outer.right() + 1 - reach, outer.bottom() + 1 - reach, reach, reach)};
+}
+
+bool reachesRoundedCorner(const MonthRoundedCorners &corners, const QRect &box)
+{
+    return std::any_of(corners.cbegin(), corners.cend(), [&](const QRect &corner) { return corner.intersects(box); });
 }
 
 // A kept picture's cost in the view's cache: its kilobytes.
@@ -294,21 +311,32 @@ void MonthView::paintEvent(QPaintEvent *event)
         painter.drawText(header, Qt::AlignCenter, formatters.weekdayShort(dayAt(column)));
     }
     // Only the four corner cells are cut to the card's rounded corners: clipping every cell to
-    // the outline would cost every fill of the grid.
+    // the outline would cost every fill of the grid. Within a corner cell only its ground, its
+    // outline and what reaches into the card's rounded corners are drawn under the cut; the rest
+    // lies where the cut lets every pixel through, so it is drawn from the kept pictures as in any
+    // other cell.
     const bool wide = isWide();
     const CellPaint paint = cellPaint();
+    const MonthRoundedCorners rounded = monthRoundedCorners(card);
     for (int cell = 0; cell < cells; ++cell) {
         if (!cellRect(cell).intersects(event->rect()))
             continue;
         const bool corner = cell == 0 || cell == monthColumns - 1 || cell == cells - monthColumns || cell == cells - 1;
-        if (corner) {
-            painter.save();
-            painter.setRenderHint(QPainter::Antialiasing);
-            painter.setClipPath(cardCorners(card, cellRect(cell)));
+        if (!corner) {
+            paintCellGround(painter, cell, paint);
+            paintCellItems(painter, cell, wide, paint, CellItems::all);
+            continue;
         }
-        paintCell(painter, cell, wide, !corner, paint);
-        if (corner)
-            painter.restore();
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setClipPath(cardCorners(card, cellRect(cell)));
+        paintCellGround(painter, cell, paint);
+        // Drawn directly: a picture's ground laid again under the cut would change its edge.
+        if (reachesRoundedCorner(rounded, cellRect(cell)))
+            paintCellItems(painter, cell, wide, paint, CellItems::inRoundedCorner, &rounded);
+        painter.setClipping(false);
+        paintCellItems(painter, cell, wide, paint, CellItems::outsideRoundedCorner, &rounded);
+        painter.restore();
     }
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
@@ -357,19 +385,15 @@ void MonthView::drawKept(QPainter &painter, const PictureKey &key, QPoint at, Dr
     painter.drawPixmap(at, *picture);
 }
 
-void MonthView::paintCell(QPainter &painter, int cell, bool wide, bool kept, const CellPaint &paint) const
+void MonthView::paintCellGround(QPainter &painter, int cell, const CellPaint &paint) const
 {
     const QDate day = dayAt(cell);
     const QRect box = cellRect(cell);
     const bool inMonth = day.month() == m_focused.month() && day.year() == m_focused.year();
-    const bool today = day == m_today;
-    const QColor &brand = paint.brand;
-    const QColor ground = AppColors::color(inMonth ? AppColors::surface : AppColors::page);
-    const qreal pixelRatio = painter.device()->devicePixelRatioF();
-    painter.fillRect(box, ground);
+    painter.fillRect(box, AppColors::color(inMonth ? AppColors::surface : AppColors::page));
     painter.setBrush(Qt::NoBrush);
-    if (today) {
-        painter.setPen(QPen(brand, 1.5));
+    if (day == m_today) {
+        painter.setPen(QPen(paint.brand, 1.5));
         painter.drawRect(QRectF(box).adjusted(0.75, 0.75, -0.75, -0.75));
     } else if (painter.testRenderHint(QPainter::Antialiasing) || painter.deviceTransform().type() > QTransform::TxTranslate) {
         painter.setPen(QPen(AppColors::color(AppColors::line), 1));
@@ -385,6 +409,25 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide, bool kept, con
             painter.fillRect(QRect(box.right(), box.top() + 1, 1, box.height() - 2), line);
         }
     }
+}
+
+void MonthView::paintCellItems(QPainter &painter, int cell, bool wide, const CellPaint &paint, CellItems which,
+                               const MonthRoundedCorners *rounded) const
+{
+    // Whether an item of the cell is drawn in this pass, and through a kept picture.
+    const auto drawn = [&](const QRect &item) {
+        if (which == CellItems::all)
+            return true;
+        return reachesRoundedCorner(*rounded, item) == (which == CellItems::inRoundedCorner);
+    };
+    const bool kept = which != CellItems::inRoundedCorner;
+    const QDate day = dayAt(cell);
+    const QRect box = cellRect(cell);
+    const bool inMonth = day.month() == m_focused.month() && day.year() == m_focused.year();
+    const bool today = day == m_today;
+    const QColor &brand = paint.brand;
+    const QColor ground = AppColors::color(inMonth ? AppColors::surface : AppColors::page);
+    const qreal pixelRatio = painter.device()->devicePixelRatioF();
     const QRect inner = cellInside(box);
     const Qt::Alignment start = paint.start;
     const int numberHeight = paint.numberHeight;
@@ -396,12 +439,15 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide, bool kept, con
         on.drawText(line, start | Qt::AlignVCenter, number);
     };
     const QRect numberLine(inner.left(), inner.top(), inner.width(), numberHeight);
-    if (kept) {
-        const PictureKey key{today ? PictureKind::todayNumber : PictureKind::number, number, ground.rgba(),
-                             numberInk.rgba(), 0, numberLine.size(), pixelRatio};
-        drawKept(painter, key, numberLine.topLeft(), [&](QPainter &on) { drawNumber(on, QRect(QPoint(), numberLine.size())); });
-    } else {
-        drawNumber(painter, numberLine);
+    if (drawn(numberLine)) {
+        if (kept) {
+            const PictureKey key{today ? PictureKind::todayNumber : PictureKind::number, number, ground.rgba(),
+                                 numberInk.rgba(), 0, numberLine.size(), pixelRatio};
+            drawKept(painter, key, numberLine.topLeft(),
+                     [&](QPainter &on) { drawNumber(on, QRect(QPoint(), numberLine.size())); });
+        } else {
+            drawNumber(painter, numberLine);
+        }
     }
     const QList<int> &entries = m_cells[cell];
     if (entries.isEmpty())
@@ -413,6 +459,8 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide, bool kept, con
         const qsizetype shown = monthTilesShown(inner, numberHeight, tileHeight, paint.moreHeight, entries.size());
         for (qsizetype position = 0; position < shown && position < looks.size(); ++position) {
             const QRect tile = monthTileRect(inner, numberHeight, tileHeight, position);
+            if (!drawn(tile))
+                continue;
             const EntryTileLook &look = looks.at(position);
             if (kept) {
                 // A tile's picture is found by its whole line, so a repaint cuts no text. The first
@@ -439,14 +487,16 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide, bool kept, con
         }
         y = monthLineTop(inner, numberHeight, tileHeight, shown);
         if (entries.size() > shown) {
+            const QRect area(inner.left(), y, inner.width(), inner.bottom() - y + 1);
+            if (!drawn(area))
+                return;
             const QColor moreInk = AppColors::color(AppColors::mutedInk);
             const QString more = moreEntries(AppFormatters::of(this), entries.size() - shown);
-            const auto drawMore = [&](QPainter &on, QRect area) {
+            const auto drawMore = [&](QPainter &on, QRect at) {
                 on.setFont(paint.more);
                 on.setPen(moreInk);
-                on.drawText(area, start | Qt::AlignTop, more);
+                on.drawText(at, start | Qt::AlignTop, more);
             };
-            const QRect area(inner.left(), y, inner.width(), inner.bottom() - y + 1);
             if (kept) {
                 const PictureKey key{PictureKind::more, more, ground.rgba(), moreInk.rgba(), 0, area.size(), pixelRatio};
                 drawKept(painter, key, area.topLeft(), [&](QPainter &on) { drawMore(on, QRect(QPoint(), area.size())); });
@@ -461,8 +511,11 @@ void MonthView::paintCell(QPainter &painter, int cell, bool wide, bool kept, con
     for (qsizetype i = 0; i < entries.size() && i < maxDots; ++i) {
         const int offset = int(i) * (dotSize + dotGap);
         const int x = rightToLeft ? inner.right() + 1 - dotSize - offset : inner.left() + offset;
+        const QRect dot(x, y, dotSize, dotSize);
+        if (!drawn(dot))
+            continue;
         painter.setBrush(entryDotColor(this, m_entries.at(entries.at(i))));
-        painter.drawEllipse(QRect(x, y, dotSize, dotSize));
+        painter.drawEllipse(dot);
     }
 }
 

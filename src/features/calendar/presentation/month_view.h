@@ -28,6 +28,9 @@
 
 namespace velmora {
 
+// The squares at the month card's corners that its rounded outline cuts.
+using MonthRoundedCorners = std::array<QRect, 4>;
+
 class MonthView final : public AppPaintedView {
     Q_OBJECT
 public:
@@ -106,9 +109,14 @@ private:
                               key.size.height(), key.pixelRatio);
         }
     };
-    // `kept`: draw through the kept pictures. The four corner cells, cut to the card's rounded
-    // outline, draw directly: a picture's ground laid again under the cut would change its edge.
-    void paintCell(QPainter &painter, int cell, bool wide, bool kept, const CellPaint &paint) const;
+    // A cell's ground and outline (or today's frame), then what it shows: its day number, tiles
+    // and "+n" (wide) or dots. Items are drawn through the kept pictures, except those of a corner
+    // cell that reach into the card's rounded corners (`inRoundedCorner`, under the cut): a
+    // picture's ground laid again under the cut would change its edge.
+    enum class CellItems : quint8 { all, inRoundedCorner, outsideRoundedCorner };
+    void paintCellGround(QPainter &painter, int cell, const CellPaint &paint) const;
+    void paintCellItems(QPainter &painter, int cell, bool wide, const CellPaint &paint, CellItems which,
+                        const MonthRoundedCorners *rounded = nullptr) const;
     template <typename Draw>
     void drawKept(QPainter &painter, const PictureKey &key, QPoint at, Draw draw) const;
     const QList<EntryTileLook> &looksOf(int cell) const;

@@ -338,10 +338,28 @@ void MonthView::paintEvent(QPaintEvent *event)
         paintCellItems(painter, cell, wide, paint, CellItems::outsideRoundedCorner, &rounded);
         painter.restore();
     }
+    // The card's outline. Its straight edges, a pen of width 1 along the middle of the edge
+    // pixels, cover those pixels whole: they are filled as strips, and only the rounded corners
+    // are stroked, each within its square.
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(AppColors::color(AppColors::line), 1));
-    painter.drawPath(outline);
+    const QColor line = AppColors::color(AppColors::line);
+    painter.setPen(QPen(line, 1));
+    const QRect outer = card.toAlignedRect();
+    const int reach = rounded[0].width();
+    if (outer.width() <= 2 * reach || outer.height() <= 2 * reach) {
+        painter.drawPath(outline);
+        return;
+    }
+    for (const QRect &corner : rounded) {
+        painter.setClipRect(corner);
+        painter.drawPath(outline);
+    }
+    painter.setClipping(false);
+    painter.fillRect(QRect(outer.left() + reach, outer.top(), outer.width() - 2 * reach, 1), line);
+    painter.fillRect(QRect(outer.left() + reach, outer.bottom(), outer.width() - 2 * reach, 1), line);
+    painter.fillRect(QRect(outer.left(), outer.top() + reach, 1, outer.height() - 2 * reach), line);
+    painter.fillRect(QRect(outer.right(), outer.top() + reach, 1, outer.height() - 2 * reach), line);
 }
 
 MonthView::CellPaint MonthView::cellPaint() const

@@ -10,6 +10,7 @@
 #include "i18n/app_texts/app_localizations.h"
 #include "i18n/localization/app_formatters.h"
 #include "kit/design_system/app_button.h"
+#include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/app_typography.h"
 #include "kit/design_system/design_test_support.h"
@@ -305,6 +306,70 @@ private Q_SLOTS:
         const QImage firstPaint = paintedMonth(view);
         QCOMPARE(paintedMonth(view), firstPaint); // again, from the pictures made the first time
         QVERIFY(!savePngIn(QStringLiteral("calendar_views"), &view, QStringLiteral("month_tiles_") + language).isEmpty());
+    }
+
+    // The card's rounded corners over crowded corner cells (tiles, "+n", today's frame in one):
+    // whatever a cell shows, the card lets what lies behind it show through the same pixels at
+    // its rounded corners and edges as an empty month does (nothing is laid over the rounding),
+    // its straight edges are the outline's colour, and painting the month again from its kept
+    // pictures gives the same pixels.
+    void monthCorners_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("width");
+        QTest::newRow("English, tiles") << "en" << 1100;
+        QTest::newRow("Arabic, tiles") << "ar" << 900;
+        QTest::newRow("English, dots") << "en" << 600;
+    }
+    void monthCorners()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, width);
+        useKitTheme(language);
+        const bool arabic = language == QLatin1String("ar");
+        const QDate first(2026, 4, 26);
+        QList<CalendarEntry> entries;
+        for (const int cell : {0, 6, 35, 41}) {
+            for (int i = 0; i < 6; ++i)
+                entries.append(booking(qPrintable(QStringLiteral("%1-%2").arg(cell).arg(i)), "crystal", first.addDays(cell),
+                                       DailyTimeRange{LocalTime(8 + i, 0), LocalTime(23, 0)},
+                                       QStringLiteral("Al-Harbi wedding reception %1").arg(i)));
+        }
+        MonthView view;
+        view.setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
+        view.resize(width, view.heightForWidth(width));
+        const auto painted = [&view](Qt::GlobalColor behind) {
+            QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(behind);
+            view.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+            return image;
+        };
+        // The pixels through which what lies behind the card shows.
+        const auto showingThrough = [&painted] {
+            const QImage onMagenta = painted(Qt::magenta);
+            const QImage onGreen = painted(Qt::green);
+            QList<QPoint> through;
+            for (int y = 0; y < onMagenta.height(); ++y) {
+                for (int x = 0; x < onMagenta.width(); ++x) {
+                    if (onMagenta.pixel(x, y) != onGreen.pixel(x, y))
+                        through.append(QPoint(x, y));
+                }
+            }
+            return through;
+        };
+        view.showMonth(QDate(2026, 5, 14), first, first.addDays(35), {});
+        const QList<QPoint> empty = showingThrough();
+        view.showMonth(QDate(2026, 5, 14), first, first.addDays(35), entries);
+        const QImage firstPaint = painted(Qt::magenta);
+        QCOMPARE(showingThrough(), empty);
+        QVERIFY(empty.contains(QPoint(0, 0)));
+        const QRgb line = AppColors::color(AppColors::line).rgba();
+        const int right = firstPaint.width() - 1;
+        const int bottom = firstPaint.height() - 1;
+        for (const QPoint edge : {QPoint(right / 2, 0), QPoint(right / 2, bottom), QPoint(0, bottom / 2), QPoint(right, bottom / 2),
+                                  QPoint(0, bottom - 20), QPoint(right, bottom - 20)})
+            QCOMPARE(firstPaint.pixel(edge), line);
+        QCOMPARE(painted(Qt::magenta), firstPaint);
     }
 
     // A tile of a booking without a title is named by its customer.

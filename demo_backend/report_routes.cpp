@@ -25,7 +25,6 @@
 
 #include <QHash>
 #include <QJsonArray>
-#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -187,6 +186,7 @@ struct FinanceMovement {
     qint64 amount = 0;
     bool refund = false;
     qsizetype booking = 0; // its place in the book
+    int month = 0;         // its day's month, counted from year 0
     int space = -1;        // its booking's space, as the book numbers them (`FinanceBook::spaceIds`)
     int venue = -1;        // its booking's venue, as the book numbers them (`FinanceBook::venueIds`)
 };
@@ -309,7 +309,8 @@ void indexBook(FinanceBook &book, QDate today)
         booking.takes.append(booking.space);
         const int venue = numberOf(venues, book.venueIds, booking.venueId);
         for (const FinanceBooking::Movement &movement : booking.movements)
-            book.movements.append({movement.day, movement.amount, movement.refund, at, booking.space, venue});
+            book.movements.append({movement.day, movement.amount, movement.refund, at,
+                                   movement.day.year() * 12 + movement.day.month() - 1, booking.space, venue});
         if (booking.status == BookingRules::confirmed || booking.status == BookingRules::inProgress
             || booking.status == BookingRules::completed)
             book.booked.append(at);
@@ -640,6 +641,7 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
     const auto monthOf = [&months, &firstMonth](QDate day) -> FinanceFigures & {
         return months[(day.year() - firstMonth.year()) * 12 + day.month() - firstMonth.month()];
     };
+    const int firstMonthNumber = firstMonth.year() * 12 + firstMonth.month() - 1;
     QList<FinanceFigures> bySpace(spaces.size());
     qint64 confirmed = 0;
     const qint64 days = from.daysTo(to) + 1;
@@ -651,7 +653,7 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
         qint64 bookings = 0;
         qint64 revenue = 0;
     };
-    QMap<QString, Seller> sellers; // by catalog item id
+    QHash<QString, Seller> sellers; // by catalog item id
     QList<qsizetype> bookedInView;  // places in the book
 
     // Money received and given back in the period, by the day it moved.
@@ -662,7 +664,7 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
             continue;
         if (!spaceId.isEmpty() && !inView(book.bookings.at(movement->booking)))
             continue;
-        FinanceFigures &month = monthOf(movement->day);
+        FinanceFigures &month = months[movement->month - firstMonthNumber];
         (movement->refund ? total.refunded : total.collected) += movement->amount;
         (movement->refund ? month.refunded : month.collected) += movement->amount;
         if (const qsizetype space = spaceAt.at(movement->space); space >= 0)
@@ -697,8 +699,10 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
         // Best sellers: each catalog item the booking sold, with its line's amount.
         for (const FinanceSale &sale : booking.sales) {
             Seller &seller = sellers[sale.itemId];
-            seller.name = sale.name;
-            seller.kind = sale.kind;
+            if (seller.bookings == 0) {
+                seller.name = sale.name;
+                seller.kind = sale.kind;
+            }
             ++seller.bookings;
             seller.revenue += sale.revenue;
         }
@@ -782,13 +786,18 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
     }
 
     QList<QPair<QString, Seller>> ranked;
+    ranked.reserve(sellers.size());
     for (auto seller = sellers.cbegin(); seller != sellers.cend(); ++seller)
         ranked.append({seller.key(), *seller});
-    // The best revenue first; ties by the most bookings, then by the item's id.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) {
+    // The best revenue first; ties by the most bookings, then by the item's id. Only the first
+    // few are listed, so only they are put in order.
+    const auto top = ranked.begin() + std::min<qsizetype>(ranked.size(), financeTopItems);
+    std::partial_sort(ranked.begin(), top, ranked.end(), [](const auto &a, const auto &b) {
         if (a.second.revenue != b.second.revenue)
             return a.second.revenue > b.second.revenue;
-        return a.second.bookings > b.second.bookings;
+        if (a.second.bookings != b.second.bookings)
+            return a.second.bookings > b.second.bookings;
+        return a.first < b.first;
     });
     QJsonArray topItems;
     for (qsizetype i = 0; i < ranked.size() && i < financeTopItems; ++i) {
@@ -903,7 +912,7 @@ DemoReply FinanceReports::itemProfit(const DemoRequest &request)
         FinanceSale sale;
         qint64 bookings = 0;
     };
-    QMap<QString, Sold> sold; // by catalog item id
+    QHash<QString, Sold> sold; // by catalog item id
     const auto firstBooked = book.bookedFrom(from);
     for (auto at = firstBooked; at != book.booked.cend() && book.bookings.at(*at).eventDay <= to; ++at) {
         const FinanceBooking &booking = book.bookings.at(*at);
@@ -914,9 +923,11 @@ DemoReply FinanceReports::itemProfit(const DemoRequest &request)
             if (!kinds.isEmpty() && !kinds.contains(sale.kind))
                 continue;
             Sold &item = sold[sale.itemId];
-            item.sale.itemId = sale.itemId;
-            item.sale.name = sale.name;
-            item.sale.kind = sale.kind;
+            if (item.sale.itemId.isEmpty()) {
+                item.sale.itemId = sale.itemId;
+                item.sale.name = sale.name;
+                item.sale.kind = sale.kind;
+            }
             item.sale.revenue += sale.revenue;
             item.sale.quantity += sale.quantity;
             item.sale.cost += sale.cost;
@@ -928,13 +939,15 @@ DemoReply FinanceReports::itemProfit(const DemoRequest &request)
     }
 
     QList<Sold> ranked = sold.values();
-    // The best profit first; ties by revenue, then by the item's id (the map's order).
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Sold &a, const Sold &b) {
+    // The best profit first; ties by revenue, then by the item's id.
+    std::sort(ranked.begin(), ranked.end(), [](const Sold &a, const Sold &b) {
         const qint64 profitA = a.sale.revenue - a.sale.cost;
         const qint64 profitB = b.sale.revenue - b.sale.cost;
         if (profitA != profitB)
             return profitA > profitB;
-        return a.sale.revenue > b.sale.revenue;
+        if (a.sale.revenue != b.sale.revenue)
+            return a.sale.revenue > b.sale.revenue;
+        return a.sale.itemId < b.sale.itemId;
     });
     const auto major = [decimals](qint64 minor) { return DemoLedger::majorUnits(minor, decimals); };
     QJsonArray items;

@@ -106,6 +106,7 @@ struct FinanceFigures {
 // pays for it (the booking's own unit cost times the units priced; nothing when it has none).
 struct FinanceSale {
     QString itemId;
+    int item = -1; // `itemId` as the book numbers it (`FinanceBook::itemIds`)
     QJsonValue name;
     int kind = -1;
     qint64 revenue = 0;
@@ -247,6 +248,7 @@ struct FinanceBook {
     // by a number rather than by reading its booking's ids again.
     QStringList spaceIds;
     QHash<QString, int> spaceNumbers;
+    QStringList itemIds; // the catalog items sold
     QStringList venueIds;
 
     // The first of `booked` whose event is on or after `day`.
@@ -293,6 +295,7 @@ void indexBook(FinanceBook &book, QDate today)
     const QDate dueSoonLast = today.addDays(financeDueSoonDays);
     QHash<QString, int> spaces;
     QHash<QString, int> venues;
+    QHash<QString, int> items;
     const auto numberOf = [](QHash<QString, int> &numbers, QStringList &ids, const QString &id) {
         const auto found = numbers.constFind(id);
         if (found != numbers.constEnd())
@@ -308,6 +311,8 @@ void indexBook(FinanceBook &book, QDate today)
             booking.takes.append(numberOf(spaces, book.spaceIds, hall));
         booking.takes.append(booking.space);
         const int venue = numberOf(venues, book.venueIds, booking.venueId);
+        for (FinanceSale &sale : booking.sales)
+            sale.item = numberOf(items, book.itemIds, sale.itemId);
         for (const FinanceBooking::Movement &movement : booking.movements)
             book.movements.append({movement.day, movement.amount, movement.refund, at,
                                    movement.day.year() * 12 + movement.day.month() - 1, booking.space, venue});
@@ -653,7 +658,7 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
         qint64 bookings = 0;
         qint64 revenue = 0;
     };
-    QHash<QString, Seller> sellers; // by catalog item id
+    QList<Seller> sellers(book.itemIds.size()); // by the book's number of the item
     QList<qsizetype> bookedInView;  // places in the book
 
     // Money received and given back in the period, by the day it moved.
@@ -698,7 +703,7 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
 
         // Best sellers: each catalog item the booking sold, with its line's amount.
         for (const FinanceSale &sale : booking.sales) {
-            Seller &seller = sellers[sale.itemId];
+            Seller &seller = sellers[sale.item];
             if (seller.bookings == 0) {
                 seller.name = sale.name;
                 seller.kind = sale.kind;
@@ -786,9 +791,10 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
     }
 
     QList<QPair<QString, Seller>> ranked;
-    ranked.reserve(sellers.size());
-    for (auto seller = sellers.cbegin(); seller != sellers.cend(); ++seller)
-        ranked.append({seller.key(), *seller});
+    for (qsizetype item = 0; item < sellers.size(); ++item) {
+        if (sellers.at(item).bookings > 0)
+            ranked.append({book.itemIds.at(item), sellers.at(item)});
+    }
     // The best revenue first; ties by the most bookings, then by the item's id. Only the first
     // few are listed, so only they are put in order.
     const auto top = ranked.begin() + std::min<qsizetype>(ranked.size(), financeTopItems);

@@ -290,7 +290,7 @@ std::optional<DemoReply> financeDaysRefusal(const DemoRequest &request, const De
 
 // The book's indexes by day and its owed sums by view, from its bookings read. `today` is the day
 // the book was made, in the demo zone: it holds no later than that day's end.
-void indexBook(FinanceBook &book, QDate today)
+void financeIndexBook(FinanceBook &book, QDate today)
 {
     const QDate dueSoonLast = today.addDays(financeDueSoonDays);
     QHash<QString, int> spaces;
@@ -528,7 +528,7 @@ const FinanceBook &FinanceReports::bookOf(const DemoRequest &request, BookingRul
     // Taken after the reading, so that what it wrote (the bookings settled by the clock) is
     // within it.
     const BookingRules::Freshness clock = rules.byStart(request).freshness;
-    indexBook(made, clock.since.toTimeZone(zone).date());
+    financeIndexBook(made, clock.since.toTimeZone(zone).date());
     made.made = true;
     made.inputs = financeBookInputs(store);
     made.decimals = decimals;

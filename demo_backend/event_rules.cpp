@@ -555,38 +555,42 @@ DemoReply EventRules::list(const DemoRequest &request)
 
     // The bookings by start, kept by the bookings' rules; what the filters keep stays in that order.
     const BookingRules::ByStart &sorted = m_backend.bookingRules()->byStart(request);
-    QList<qsizetype> matched;
-    for (qsizetype i = 0; i < sorted.bookings.size(); ++i) {
-        const QJsonObject &booking = sorted.bookings.at(i);
-        const std::optional<Stage> stage = stageFor(sorted.statuses.at(i), booking);
-        if (!stage || (!stages.isEmpty() && !stages.contains(*stage)))
-            continue;
-        if (!venueId.isEmpty() && booking.value(QStringLiteral("venue_id")).toString() != venueId)
-            continue;
-        if (query.dated() && !query.covers(BookingRules::dayOf(booking)))
-            continue;
-        if (!query.search().isEmpty() && !query.found(BookingRules::searchTextsOf(booking, customers, false)))
-            continue;
-        matched.append(i);
+    const EventRun &run = eventRunOf(sorted, request);
+    QList<qsizetype> matched; // places in the run
+    const auto take = [&](qsizetype at) {
+        if (!stages.isEmpty() && !stages.contains(run.stages.at(at)))
+            return;
+        if (query.dated() && !query.covers(run.days.at(at)))
+            return;
+        if (!query.search().isEmpty()
+            && !query.found(BookingRules::searchTextsOf(sorted.bookings.at(run.indexes.at(at)), customers, false)))
+            return;
+        matched.append(at);
+    };
+    if (venueId.isEmpty()) {
+        for (qsizetype at = 0; at < run.indexes.size(); ++at)
+            take(at);
+    } else {
+        for (const qsizetype at : run.byVenue.value(venueId))
+            take(at);
     }
-    // The events not yet stored are made as the bookings are stored (their lines are numbered in
-    // the order they are made).
+    // The events the clock alone made, not stored yet, are stored as the bookings are.
     StartingCrews crews;
-    makeEvents(sorted, matched, request, &crews);
+    makeEvents(sorted, run, matched, request, &crews);
     // Listed by start: coming events soonest first (the order of the run); a list of only past
     // events (done, cancelled) latest first, those starting together as stored.
     const bool pastOnly = !stages.isEmpty() && std::all_of(stages.cbegin(), stages.cend(), [](int stage) {
         return stage == done || stage == cancelled;
     });
     if (pastOnly)
-        std::stable_sort(matched.begin(), matched.end(),
-                         [&sorted](qsizetype a, qsizetype b) { return sorted.starts.at(b) < sorted.starts.at(a); });
+        std::stable_sort(matched.begin(), matched.end(), [&sorted, &run](qsizetype a, qsizetype b) {
+            return sorted.starts.at(run.indexes.at(b)) < sorted.starts.at(run.indexes.at(a));
+        });
     // A summary reads the event's record, the booking's row and the event's tasks: only the page's
     // are made.
     return query.page(QStringLiteral("events"), matched.size(), [&](qsizetype i) {
         const qsizetype at = matched.at(i);
-        const Event event =
-            eventOf(sorted.bookings.at(at), *stageFor(sorted.statuses.at(at), sorted.bookings.at(at)), request, &crews);
+        const Event event = eventOf(sorted.bookings.at(run.indexes.at(at)), run.stages.at(at), request, &crews);
         return summaryOf(event, openTasksOf(event.booking.value(eventIdKey).toString(), request), request);
     });
 }
@@ -874,25 +878,91 @@ DemoReply EventRules::recordStockUse(const DemoRequest &request)
     return saved(std::move(event), request);
 }
 
-void EventRules::makeEvents(const BookingRules::ByStart &sorted, const QList<qsizetype> &indexes,
+const EventRules::BookingFacts &EventRules::factsOf(const BookingRules::ByStart &sorted, const DemoRequest &request)
+{
+    BookingFacts &facts = m_facts[request.organizationId];
+    const quint64 changes = store().changesOf(QLatin1String(collections::bookings.name));
+    if (facts.made && facts.bookingsChanges == changes && facts.venues.size() == sorted.bookings.size())
+        return facts;
+    const qsizetype count = sorted.bookings.size();
+    BookingFacts made;
+    made.venues = QList<QString>(count);
+    made.days = QList<QDate>(count);
+    made.awaitingDeposit = QList<bool>(count, false);
+    made.depositRecorded = QList<bool>(count, false);
+    for (qsizetype i = 0; i < count; ++i) {
+        const QJsonObject &booking = sorted.bookings.at(i);
+        const qsizetype place = sorted.positions.at(i);
+        const int stored = booking.value(QStringLiteral("status")).toInt();
+        made.awaitingDeposit[place] = stored == BookingRules::pendingDeposit;
+        // A cancelled booking was an event when its deposit had confirmed it; a hold, lapsed or
+        // not, never is.
+        if (stored == BookingRules::cancelled)
+            made.depositRecorded[place] = stageFor(BookingRules::cancelled, booking).has_value();
+        if (stored == BookingRules::hold || stored == BookingRules::expired
+            || (stored == BookingRules::cancelled && !made.depositRecorded.at(place)))
+            continue;
+        made.venues[place] = booking.value(QStringLiteral("venue_id")).toString();
+        made.days[place] = BookingRules::dayOf(booking);
+    }
+    made.made = true;
+    made.bookingsChanges = changes;
+    facts = std::move(made);
+    return facts;
+}
+
+const EventRules::EventRun &EventRules::eventRunOf(const BookingRules::ByStart &sorted, const DemoRequest &request)
+{
+    EventRun &run = m_runs[request.organizationId];
+    const BookingRules::Freshness &now = sorted.freshness;
+    if (run.of.made && run.of.changeCount == now.changeCount && run.of.since == now.since && run.of.until == now.until)
+        return run;
+    const BookingFacts &facts = factsOf(sorted, request);
+    EventRun made;
+    made.of = now;
+    made.generation = ++m_runsMade;
+    for (qsizetype i = 0; i < sorted.bookings.size(); ++i) {
+        const qsizetype place = sorted.positions.at(i);
+        const int status = sorted.statuses.at(i);
+        std::optional<Stage> stage;
+        if (status == BookingRules::cancelled)
+            stage = facts.depositRecorded.at(place) ? std::optional<Stage>(cancelled) : std::nullopt;
+        else if (status == BookingRules::confirmed || status == BookingRules::inProgress || status == BookingRules::completed)
+            stage = stageFor(status, QJsonObject());
+        if (!stage)
+            continue;
+        made.byVenue[facts.venues.at(place)].append(made.indexes.size());
+        made.indexes.append(i);
+        made.stages.append(*stage);
+        made.days.append(facts.days.at(place));
+        made.clockMade.append(facts.awaitingDeposit.at(place));
+    }
+    run = std::move(made);
+    return run;
+}
+
+void EventRules::makeEvents(const BookingRules::ByStart &sorted, const EventRun &run, const QList<qsizetype> &places,
                             const DemoRequest &request, StartingCrews *crews)
 {
-    // The events found stored stay known until the store changes.
+    const QString events = QLatin1String(collections::events.name);
     KnownEvents &known = m_known[request.organizationId];
-    if (known.changeCount != store().changeCount() || known.stored.size() != sorted.bookings.size())
-        known.stored = QList<bool>(sorted.bookings.size(), false);
+    if (known.generation != run.generation || known.eventsChanges != store().changesOf(events)) {
+        known.generation = run.generation;
+        known.stored = QList<bool>(run.indexes.size(), false);
+    }
     QList<qsizetype> making;
-    for (const qsizetype i : indexes) {
-        if (!known.stored.at(i))
-            making.append(i);
+    for (const qsizetype at : places) {
+        if (run.clockMade.at(at) && !known.stored.at(at))
+            making.append(at);
     }
-    std::sort(making.begin(), making.end(),
-              [&sorted](qsizetype a, qsizetype b) { return sorted.positions.at(a) < sorted.positions.at(b); });
-    for (const qsizetype i : making) {
-        eventOf(sorted.bookings.at(i), *stageFor(sorted.statuses.at(i), sorted.bookings.at(i)), request, crews);
-        known.stored[i] = true;
+    std::sort(making.begin(), making.end(), [&sorted, &run](qsizetype a, qsizetype b) {
+        return sorted.positions.at(run.indexes.at(a)) < sorted.positions.at(run.indexes.at(b));
+    });
+    for (const qsizetype at : making) {
+        eventOf(sorted.bookings.at(run.indexes.at(at)), run.stages.at(at), request, crews);
+        known.stored[at] = true;
     }
-    known.changeCount = store().changeCount();
+    known.eventsChanges = store().changesOf(events);
 }
 
 void EventRules::storeSeededEvents(const DemoRequest &request)
@@ -918,19 +988,20 @@ const EventRules::CrewCalls &EventRules::crewCallsOf(const BookingRules::ByStart
     CrewCalls &calls = m_crewCalls[request.organizationId];
     if (calls.made && calls.changeCount == store().changeCount())
         return calls;
-    QList<qsizetype> open;
-    for (qsizetype i = 0; i < sorted.bookings.size(); ++i) {
-        const std::optional<Stage> stage = stageFor(sorted.statuses.at(i), sorted.bookings.at(i));
-        if (stage == upcoming || stage == live)
-            open.append(i);
+    const EventRun &run = eventRunOf(sorted, request);
+    QList<qsizetype> open; // places in the run
+    for (qsizetype at = 0; at < run.indexes.size(); ++at) {
+        if (run.stages.at(at) == upcoming || run.stages.at(at) == live)
+            open.append(at);
     }
     // Every such event is stored (made now when it was not yet), so the calls are read from the
     // stored records alone.
     StartingCrews crews;
-    makeEvents(sorted, open, request, &crews);
+    makeEvents(sorted, run, open, request, &crews);
     calls.byStaff.clear();
     DemoRecords records = store().records(collections::events, request.organizationId);
-    for (const qsizetype i : open) {
+    for (const qsizetype at : std::as_const(open)) {
+        const qsizetype i = run.indexes.at(at);
         const std::optional<QJsonObject> record = records.find(sorted.bookings.at(i).value(eventIdKey).toString());
         if (!record)
             continue;

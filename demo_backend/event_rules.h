@@ -69,20 +69,52 @@ private:
     };
 
     DemoStore &store() { return m_backend.store(); }
-    // Which of the bookings kept by start (BookingRules::byStart) a list found with its event
-    // stored, while the store has not changed since: a list makes or checks the others only.
+    // The bookings kept by start (BookingRules::byStart) that are events, with what a list filters
+    // them by (stage, day, venue), read once per run of bookings and kept while the run holds (the
+    // same freshness), so that a list reads no booking it does not answer: places in the run in its
+    // order, and per venue. `clockMade`: the event's booking still awaits its deposit, so the clock
+    // alone made it an event and its record may not be stored yet (every other event's record was
+    // stored with its booking).
+    struct EventRun {
+        BookingRules::Freshness of;
+        quint64 generation = 0;
+        QList<qsizetype> indexes;
+        QList<Stage> stages;
+        QList<QDate> days;
+        QList<bool> clockMade;
+        QHash<QString, QList<qsizetype>> byVenue; // places in `indexes`
+    };
+    QHash<QString, EventRun> m_runs; // by organization
+    quint64 m_runsMade = 0;
+    // What the runs read of each stored booking (by its place in the stored order): its venue, its
+    // event day, whether it awaits its deposit and whether a deposit was ever recorded. These
+    // change only with the booking, so they are kept while the bookings' collection takes no
+    // change: a run made again after a write elsewhere (a list seeded on first use) reads none.
+    struct BookingFacts {
+        bool made = false;
+        quint64 bookingsChanges = 0;
+        QList<QString> venues;
+        QList<QDate> days;
+        QList<bool> awaitingDeposit;
+        QList<bool> depositRecorded;
+    };
+    QHash<QString, BookingFacts> m_facts; // by organization
+    const BookingFacts &factsOf(const BookingRules::ByStart &sorted, const DemoRequest &request);
+    const EventRun &eventRunOf(const BookingRules::ByStart &sorted, const DemoRequest &request);
+    // Which clock-made events of a run a list found stored, while the run and the events'
+    // collection stay (a record once stored is only removed by a change of that collection).
     struct KnownEvents {
-        quint64 changeCount = 0;
+        quint64 generation = 0;
+        quint64 eventsChanges = 0;
         QList<bool> stored;
     };
     QHash<QString, KnownEvents> m_known; // by organization
     // The staff an event of each venue starts with (ids and positions), read once for a list.
     using StartingCrews = QHash<QString, QList<std::pair<QJsonValue, int>>>;
-    // Makes (stores) the events of the bookings at `indexes` of `sorted` not stored yet, in the
-    // bookings' stored order; they stay known until the store changes. Every event a write made is
-    // stored already: what is left is an event the clock alone made one (a booking awaiting its
-    // deposit whose day has come), which a list stores when it first reads it.
-    void makeEvents(const BookingRules::ByStart &sorted, const QList<qsizetype> &indexes,
+    // Stores the clock-made events at `places` of `run` not stored yet, in the bookings' stored
+    // order (their lines are numbered in the order they are made), as the first list that reads
+    // them does.
+    void makeEvents(const BookingRules::ByStart &sorted, const EventRun &run, const QList<qsizetype> &places,
                     const DemoRequest &request, StartingCrews *crews);
     // The crew's events not over (upcoming or live), as the server's index of crew calls by staff
     // member: for each member, the indexes in the bookings by start of the events calling them,

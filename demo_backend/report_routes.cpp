@@ -25,7 +25,6 @@
 
 #include <QHash>
 #include <QJsonArray>
-#include <QMap>
 #include <QSet>
 
 #include <algorithm>
@@ -107,6 +106,7 @@ struct FinanceFigures {
 // pays for it (the booking's own unit cost times the units priced; nothing when it has none).
 struct FinanceSale {
     QString itemId;
+    int item = -1; // `itemId` as the book numbers it (`FinanceBook::itemIds`)
     QJsonValue name;
     int kind = -1;
     qint64 revenue = 0;
@@ -142,15 +142,6 @@ QList<FinanceSale> financeSalesOf(const QJsonObject &booking, DemoRecords &catal
     return sales;
 }
 
-// Whether a booking counts as booked in the days: confirmed, under way or completed, its event
-// within them.
-bool financeBookedIn(int status, QDate eventDay, QDate from, QDate to)
-{
-    return (status == BookingRules::confirmed || status == BookingRules::inProgress
-            || status == BookingRules::completed)
-        && eventDay >= from && eventDay <= to;
-}
-
 // What the reports read of one settled booking, made once while the bookings' derived figures
 // hold: where it is, its status and event day, the money it moved (payments and refunds not
 // voided, by their day in the demo zone), what is still owed on its plan, what it charged and
@@ -170,6 +161,9 @@ struct FinanceBooking {
     QString venueId;
     QString spaceId;
     QJsonArray hallIds;
+    QStringList hallKeys; // the halls' ids as the occupancy names them
+    int space = -1;       // `spaceId` as the book numbers it
+    QList<int> takes;     // the halls it takes for its day (and its space), as the book numbers them
     int status = 0;
     QDate eventDay;
     QList<Movement> movements;
@@ -178,6 +172,31 @@ struct FinanceBooking {
     qint64 revenue = 0;
     QList<FinanceSale> sales;
 };
+
+// What is still owed on the bookings of one view (a venue or every venue, a space or every space),
+// as the dues list it.
+struct FinanceOwed {
+    qint64 outstanding = 0;
+    qint64 overdue = 0;
+    qint64 dueSoon = 0;
+};
+
+// A payment or refund of a booking of the book, by the day it moved.
+struct FinanceMovement {
+    QDate day;
+    qint64 amount = 0;
+    bool refund = false;
+    qsizetype booking = 0; // its place in the book
+    int month = 0;         // its day's month, counted from year 0
+    int space = -1;        // its booking's space, as the book numbers them (`FinanceBook::spaceIds`)
+    int venue = -1;        // its booking's venue, as the book numbers them (`FinanceBook::venueIds`)
+};
+
+// The key of a report's view: its venue and its space, each empty for every one.
+QString financeViewKey(const QString &venueId, const QString &spaceId)
+{
+    return venueId + QLatin1Char('\n') + spaceId;
+}
 
 // What the report reads of one stored expense.
 struct FinanceExpense {
@@ -218,6 +237,26 @@ struct FinanceBook {
     QDateTime until; // invalid: nothing left for the clock to change
     QList<FinanceBooking> bookings;
     QHash<QString, qsizetype> bookingAt; // by booking id
+    // Indexes for a request's days, so that it reads only what falls in them: every payment and
+    // refund sorted by its day, and the bookings that count as booked by their event day.
+    QList<FinanceMovement> movements;
+    QList<qsizetype> booked;
+    // What is still owed, summed per view a booking is in (`financeViewKey`): the same every day
+    // the book holds, which ends by the next day.
+    QHash<QString, FinanceOwed> owed;
+    // The bookings' spaces and venues numbered, so that a request places a movement or a booking
+    // by a number rather than by reading its booking's ids again.
+    QStringList spaceIds;
+    QHash<QString, int> spaceNumbers;
+    QStringList itemIds; // the catalog items sold
+    QStringList venueIds;
+
+    // The first of `booked` whose event is on or after `day`.
+    QList<qsizetype>::const_iterator bookedFrom(QDate day) const
+    {
+        return std::lower_bound(booked.cbegin(), booked.cend(), day,
+                                [this](qsizetype at, QDate than) { return bookings.at(at).eventDay < than; });
+    }
 
     bool holds(const QList<quint64> &now, int nowDecimals, const QDateTime &at) const
     {
@@ -230,6 +269,10 @@ struct FinanceExpenses {
     bool made = false;
     QList<quint64> inputs;
     QList<FinanceExpense> expenses;
+    // The paid ones by the day they were spent, and each booking's (paid or not), as places in
+    // `expenses`.
+    QList<qsizetype> paidByDay;
+    QHash<QString, QList<qsizetype>> byBooking;
 };
 
 // The report's days, checked like a server's: refused when missing or reversed.
@@ -243,6 +286,76 @@ std::optional<DemoReply> financeDaysRefusal(const DemoRequest &request, const De
         return invalid(request, QStringLiteral("date_to"), u"Choose a last day on or after the first.",
                        u"اختر يومًا أخيرًا في اليوم الأول أو بعده.");
     return std::nullopt;
+}
+
+// The book's indexes by day and its owed sums by view, from its bookings read. `today` is the day
+// the book was made, in the demo zone: it holds no later than that day's end.
+void financeIndexBook(FinanceBook &book, QDate today)
+{
+    const QDate dueSoonLast = today.addDays(financeDueSoonDays);
+    QHash<QString, int> spaces;
+    QHash<QString, int> venues;
+    QHash<QString, int> items;
+    const auto numberOf = [](QHash<QString, int> &numbers, QStringList &ids, const QString &id) {
+        const auto found = numbers.constFind(id);
+        if (found != numbers.constEnd())
+            return *found;
+        numbers.insert(id, int(ids.size()));
+        ids.append(id);
+        return int(ids.size() - 1);
+    };
+    for (qsizetype at = 0; at < book.bookings.size(); ++at) {
+        FinanceBooking &booking = book.bookings[at];
+        booking.space = numberOf(spaces, book.spaceIds, booking.spaceId);
+        for (const QString &hall : std::as_const(booking.hallKeys))
+            booking.takes.append(numberOf(spaces, book.spaceIds, hall));
+        booking.takes.append(booking.space);
+        const int venue = numberOf(venues, book.venueIds, booking.venueId);
+        for (FinanceSale &sale : booking.sales)
+            sale.item = numberOf(items, book.itemIds, sale.itemId);
+        for (const FinanceBooking::Movement &movement : booking.movements)
+            book.movements.append({movement.day, movement.amount, movement.refund, at,
+                                   movement.day.year() * 12 + movement.day.month() - 1, booking.space, venue});
+        if (booking.status == BookingRules::confirmed || booking.status == BookingRules::inProgress
+            || booking.status == BookingRules::completed)
+            book.booked.append(at);
+        if (booking.owed.isEmpty())
+            continue;
+        FinanceOwed owed;
+        for (const FinanceBooking::Owed &one : booking.owed) {
+            owed.outstanding += one.left;
+            if (one.overdue)
+                owed.overdue += one.left;
+            else if (one.due.isValid() && one.due <= dueSoonLast)
+                owed.dueSoon += one.left;
+        }
+        // The views that take the booking: every venue or its own, with every space, its own
+        // space or a hall it takes (as a report's view matches it).
+        QStringList spaces{QString()};
+        if (!booking.spaceId.isEmpty())
+            spaces.append(booking.spaceId);
+        for (const QJsonValue &hall : booking.hallIds) {
+            if (hall.isString() && !hall.toString().isEmpty() && !spaces.contains(hall.toString()))
+                spaces.append(hall.toString());
+        }
+        QStringList venues{QString()};
+        if (!booking.venueId.isEmpty())
+            venues.append(booking.venueId);
+        for (const QString &venue : std::as_const(venues)) {
+            for (const QString &space : std::as_const(spaces)) {
+                FinanceOwed &sum = book.owed[financeViewKey(venue, space)];
+                sum.outstanding += owed.outstanding;
+                sum.overdue += owed.overdue;
+                sum.dueSoon += owed.dueSoon;
+            }
+        }
+    }
+    book.spaceNumbers = std::move(spaces);
+    std::stable_sort(book.movements.begin(), book.movements.end(),
+                     [](const FinanceMovement &a, const FinanceMovement &b) { return a.day < b.day; });
+    std::stable_sort(book.booked.begin(), book.booked.end(), [&book](qsizetype a, qsizetype b) {
+        return book.bookings.at(a).eventDay < book.bookings.at(b).eventDay;
+    });
 }
 
 class FinanceReports {
@@ -261,11 +374,18 @@ private:
     const FinanceBook &bookOf(const DemoRequest &request, BookingRules &rules);
     // The organization's expenses as the report reads them, kept while the expenses and the
     // settings stay (they do not change with the clock).
-    const QList<FinanceExpense> &expensesOf(const DemoRequest &request, ExpenseRules &expenseRules);
+    const FinanceExpenses &expensesOf(const DemoRequest &request, ExpenseRules &expenseRules);
 
     DemoBackend &m_backend;
     QHash<QString, FinanceBook> m_books;         // by organization
     QHash<QString, FinanceExpenses> m_expenses; // by organization
+    // Every active hall and combined space, halls first, while neither collection changes.
+    struct FinanceSpaces {
+        bool made = false;
+        QList<quint64> inputs;
+        QList<FinanceSpace> spaces;
+    };
+    QHash<QString, FinanceSpaces> m_spaces; // by organization
     // The finance reports answered, by organization, language and query, with when they were
     // made: one holds while the bookings' derived figures do (no write since, the clock short of
     // a booking's next change and of the next day), so the dashboard's report is made once.
@@ -307,25 +427,38 @@ DemoReply FinanceReports::finance(const DemoRequest &request)
 
 QList<FinanceSpace> FinanceReports::spacesOf(const DemoRequest &request, const QString &venueId)
 {
-    QList<FinanceSpace> spaces;
     DemoStore &store = m_backend.store();
-    const auto active = [](const QJsonObject &record) { return record.value(QStringLiteral("is_active")).toBool(true); };
-    for (const QJsonObject &hall : store.records(collections::halls, request.organizationId).all()) {
-        const QString venue = financeIdOf(hall.value(QStringLiteral("venue_id")));
-        if (active(hall) && (venueId.isEmpty() || venue == venueId)) {
-            const QString id = financeIdOf(hall.value(QStringLiteral("id")));
-            spaces.append({0, id, venue, hall.value(QStringLiteral("name")), {id}});
+    const QList<quint64> inputs = financeChangesOf(store, {collections::halls, collections::combinedSpaces});
+    FinanceSpaces &kept = m_spaces[request.organizationId];
+    if (!kept.made || kept.inputs != inputs) {
+        kept.spaces.clear();
+        const auto active = [](const QJsonObject &record) { return record.value(QStringLiteral("is_active")).toBool(true); };
+        for (const QJsonObject &hall : store.records(collections::halls, request.organizationId).all()) {
+            if (active(hall)) {
+                const QString id = financeIdOf(hall.value(QStringLiteral("id")));
+                kept.spaces.append({0, id, financeIdOf(hall.value(QStringLiteral("venue_id"))),
+                                    hall.value(QStringLiteral("name")), {id}});
+            }
         }
+        for (const QJsonObject &combined : store.records(collections::combinedSpaces, request.organizationId).all()) {
+            if (!active(combined))
+                continue;
+            QStringList halls;
+            for (const QJsonValue &hall : combined.value(QStringLiteral("hall_ids")).toArray())
+                halls.append(financeIdOf(hall));
+            kept.spaces.append({1, financeIdOf(combined.value(QStringLiteral("id"))),
+                                financeIdOf(combined.value(QStringLiteral("venue_id"))),
+                                combined.value(QStringLiteral("name")), halls});
+        }
+        kept.inputs = inputs;
+        kept.made = true;
     }
-    for (const QJsonObject &combined : store.records(collections::combinedSpaces, request.organizationId).all()) {
-        const QString venue = financeIdOf(combined.value(QStringLiteral("venue_id")));
-        if (!active(combined) || (!venueId.isEmpty() && venue != venueId))
-            continue;
-        QStringList halls;
-        for (const QJsonValue &hall : combined.value(QStringLiteral("hall_ids")).toArray())
-            halls.append(financeIdOf(hall));
-        spaces.append({1, financeIdOf(combined.value(QStringLiteral("id"))), venue, combined.value(QStringLiteral("name")),
-                       halls});
+    if (venueId.isEmpty())
+        return kept.spaces;
+    QList<FinanceSpace> spaces;
+    for (const FinanceSpace &space : std::as_const(kept.spaces)) {
+        if (space.venueId == venueId)
+            spaces.append(space);
     }
     return spaces;
 }
@@ -351,6 +484,8 @@ const FinanceBook &FinanceReports::bookOf(const DemoRequest &request, BookingRul
         read.venueId = financeIdOf(booking.value(QStringLiteral("venue_id")));
         read.spaceId = financeIdOf(booking.value(QStringLiteral("space_id")));
         read.hallIds = booking.value(QStringLiteral("hall_ids")).toArray();
+        for (const QJsonValue &hall : std::as_const(read.hallIds))
+            read.hallKeys.append(financeIdOf(hall));
         read.status = sorted.statuses.at(i);
         read.eventDay = BookingRules::dayOf(booking);
         const QList<DemoLedger::Entry> entries = ledger.entriesOf(read.id);
@@ -393,6 +528,7 @@ const FinanceBook &FinanceReports::bookOf(const DemoRequest &request, BookingRul
     // Taken after the reading, so that what it wrote (the bookings settled by the clock) is
     // within it.
     const BookingRules::Freshness clock = rules.byStart(request).freshness;
+    financeIndexBook(made, clock.since.toTimeZone(zone).date());
     made.made = true;
     made.inputs = financeBookInputs(store);
     made.decimals = decimals;
@@ -402,14 +538,14 @@ const FinanceBook &FinanceReports::bookOf(const DemoRequest &request, BookingRul
     return kept;
 }
 
-const QList<FinanceExpense> &FinanceReports::expensesOf(const DemoRequest &request, ExpenseRules &expenseRules)
+const FinanceExpenses &FinanceReports::expensesOf(const DemoRequest &request, ExpenseRules &expenseRules)
 {
     const auto inputs = [this] {
         return financeChangesOf(m_backend.store(), {collections::expenses, collections::organizationSettings});
     };
     FinanceExpenses &kept = m_expenses[request.organizationId];
     if (kept.made && kept.inputs == inputs())
-        return kept.expenses;
+        return kept;
     // Seeded on first use (a write), which what is kept takes in.
     const QList<QJsonObject> expenses = expenseRules.expensesOf(request);
     const QTimeZone zone = expenseRules.zoneOf(request);
@@ -423,10 +559,20 @@ const QList<FinanceExpense> &FinanceReports::expensesOf(const DemoRequest &reque
                               ExpenseRules::statusOf(expense) == ExpenseRules::paid,
                               financeInstant(expense.value(QStringLiteral("spent_at"))).toTimeZone(zone).date()});
     }
+    for (qsizetype i = 0; i < made.expenses.size(); ++i) {
+        const FinanceExpense &expense = made.expenses.at(i);
+        if (!expense.bookingId.isEmpty())
+            made.byBooking[expense.bookingId].append(i);
+        if (expense.paid)
+            made.paidByDay.append(i);
+    }
+    std::stable_sort(made.paidByDay.begin(), made.paidByDay.end(), [&made](qsizetype a, qsizetype b) {
+        return made.expenses.at(a).day < made.expenses.at(b).day;
+    });
     made.made = true;
     made.inputs = inputs();
     kept = std::move(made);
-    return kept.expenses;
+    return kept;
 }
 
 DemoReply FinanceReports::financeNow(const DemoRequest &request)
@@ -445,7 +591,6 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
 
     const FinanceBook &book = bookOf(request, *rules);
     const int decimals = rules->policyOf(request).decimals;
-    const QDate today = m_backend.now().toTimeZone(demoZone()).date();
 
     // The spaces in view: the venue's (or every venue's), or the one chosen.
     const QList<FinanceSpace> allSpaces = spacesOf(request, venueId);
@@ -475,6 +620,11 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
     QHash<QString, qsizetype> spaceIndex;
     for (qsizetype i = 0; i < spaces.size(); ++i)
         spaceIndex.insert(spaces.at(i).id, i);
+    // Each of the book's spaces' place in the view (-1: not in it), and the venue's number.
+    QList<qsizetype> spaceAt(book.spaceIds.size(), -1);
+    for (qsizetype number = 0; number < book.spaceIds.size(); ++number)
+        spaceAt[number] = spaceIndex.value(book.spaceIds.at(number), -1);
+    const int venueNumber = venueId.isEmpty() ? -1 : int(book.venueIds.indexOf(venueId));
 
     // A booking is in view as the payments page places it: its venue, and its own space or a
     // combined space over the chosen hall.
@@ -488,100 +638,107 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
     };
 
     FinanceFigures total;
-    QMap<QString, FinanceFigures> months; // by "yyyy-MM"
-    for (QDate month(from.year(), from.month(), 1); month <= to; month = month.addMonths(1))
-        months.insert(financeMonthKey(month), FinanceFigures{});
+    // The period's months, from the first day's: a day of the period falls in one of them.
+    const QDate firstMonth(from.year(), from.month(), 1);
+    QList<FinanceFigures> months;
+    for (QDate month = firstMonth; month <= to; month = month.addMonths(1))
+        months.append(FinanceFigures{});
+    const auto monthOf = [&months, &firstMonth](QDate day) -> FinanceFigures & {
+        return months[(day.year() - firstMonth.year()) * 12 + day.month() - firstMonth.month()];
+    };
+    const int firstMonthNumber = firstMonth.year() * 12 + firstMonth.month() - 1;
     QList<FinanceFigures> bySpace(spaces.size());
     qint64 confirmed = 0;
-    qint64 outstanding = 0;
-    qint64 overdue = 0;
-    qint64 dueSoon = 0;
-    QHash<QString, QSet<QDate>> bookedDays; // by hall
+    const qint64 days = from.daysTo(to) + 1;
+    // Each hall's booked days, as (the hall's number in the book) × days + the day in the period.
+    QList<qint64> bookedDays;
     struct Seller {
         QJsonValue name;
         int kind = -1;
         qint64 bookings = 0;
         qint64 revenue = 0;
     };
-    QMap<QString, Seller> sellers; // by catalog item id
-    QSet<QString> bookedIds;
+    QList<Seller> sellers(book.itemIds.size()); // by the book's number of the item
+    QList<qsizetype> bookedInView;  // places in the book
 
-    for (const FinanceBooking &booking : book.bookings) {
+    // Money received and given back in the period, by the day it moved.
+    const auto firstMovement = std::lower_bound(book.movements.cbegin(), book.movements.cend(), from,
+                                                [](const FinanceMovement &movement, QDate day) { return movement.day < day; });
+    for (auto movement = firstMovement; movement != book.movements.cend() && movement->day <= to; ++movement) {
+        if (!venueId.isEmpty() && movement->venue != venueNumber)
+            continue;
+        if (!spaceId.isEmpty() && !inView(book.bookings.at(movement->booking)))
+            continue;
+        FinanceFigures &month = months[movement->month - firstMonthNumber];
+        (movement->refund ? total.refunded : total.collected) += movement->amount;
+        (movement->refund ? month.refunded : month.collected) += movement->amount;
+        if (const qsizetype space = spaceAt.at(movement->space); space >= 0)
+            (movement->refund ? bySpace[space].refunded : bySpace[space].collected) += movement->amount;
+    }
+
+    // What is still owed on the plans, late or falling due soon, whatever the period.
+    const FinanceOwed owed = book.owed.value(financeViewKey(venueId, spaceId));
+
+    // Booked: the confirmed bookings whose event falls in the period.
+    const auto firstBooked = book.bookedFrom(from);
+    for (auto at = firstBooked; at != book.booked.cend() && book.bookings.at(*at).eventDay <= to; ++at) {
+        const FinanceBooking &booking = book.bookings.at(*at);
         if (!inView(booking))
             continue;
-        const auto space = spaceIndex.constFind(booking.spaceId);
-
-        // Money received and given back in the period, by the day it moved.
-        for (const FinanceBooking::Movement &movement : booking.movements) {
-            if (movement.day < from || movement.day > to)
-                continue;
-            FinanceFigures &month = months[financeMonthKey(movement.day)];
-            (movement.refund ? total.refunded : total.collected) += movement.amount;
-            (movement.refund ? month.refunded : month.collected) += movement.amount;
-            if (space != spaceIndex.constEnd())
-                (movement.refund ? bySpace[*space].refunded : bySpace[*space].collected) += movement.amount;
-        }
-
-        // What is still owed on the plan, late or falling due soon.
-        for (const FinanceBooking::Owed &owed : booking.owed) {
-            outstanding += owed.left;
-            if (owed.overdue)
-                overdue += owed.left;
-            else if (owed.due.isValid() && owed.due <= today.addDays(financeDueSoonDays))
-                dueSoon += owed.left;
-        }
-
-        // Booked: the confirmed bookings whose event falls in the period.
         const QDate eventDay = booking.eventDay;
-        if (!financeBookedIn(booking.status, eventDay, from, to))
-            continue;
-        bookedIds.insert(booking.id);
+        bookedInView.append(*at);
         ++confirmed;
-        FinanceFigures &month = months[financeMonthKey(eventDay)];
+        FinanceFigures &month = monthOf(eventDay);
         total.booked += booking.charged;
         month.booked += booking.charged;
         total.revenue += booking.revenue;
         month.revenue += booking.revenue;
-        if (space != spaceIndex.constEnd()) {
-            bySpace[*space].booked += booking.charged;
-            bySpace[*space].revenue += booking.revenue;
+        if (const qsizetype space = spaceAt.at(booking.space); space >= 0) {
+            bySpace[space].booked += booking.charged;
+            bySpace[space].revenue += booking.revenue;
         }
         // A combined space takes each of its halls for the day.
-        for (const QJsonValue &hall : booking.hallIds)
-            bookedDays[financeIdOf(hall)].insert(eventDay);
-        bookedDays[booking.spaceId].insert(eventDay);
+        for (const int hall : booking.takes)
+            bookedDays.append(hall * days + from.daysTo(eventDay));
 
         // Best sellers: each catalog item the booking sold, with its line's amount.
         for (const FinanceSale &sale : booking.sales) {
-            Seller &seller = sellers[sale.itemId];
-            seller.name = sale.name;
-            seller.kind = sale.kind;
+            Seller &seller = sellers[sale.item];
+            if (seller.bookings == 0) {
+                seller.name = sale.name;
+                seller.kind = sale.kind;
+            }
             ++seller.bookings;
             seller.revenue += sale.revenue;
         }
     }
 
-    // Expenses: the paid ones of the period, as the expenses page sums them; a booking's own
-    // expenses are its costs.
-    qint64 unassigned = 0;
-    for (const FinanceExpense &expense : expensesOf(request, *expenseRules)) {
-        if (!expense.bookingId.isEmpty() && bookedIds.contains(expense.bookingId)) {
-            // Costs follow the booking into its month and space, whatever their own day.
-            total.costs += expense.amount;
-            const FinanceBooking &booking = book.bookings.at(book.bookingAt.value(expense.bookingId));
-            months[financeMonthKey(booking.eventDay)].costs += expense.amount;
-            const auto space = spaceIndex.constFind(booking.spaceId);
-            if (space != spaceIndex.constEnd())
-                bySpace[*space].costs += expense.amount;
-        }
-        if (!expense.paid)
+    // Expenses: a booking's own expenses are its costs, following the booking into its month and
+    // space whatever their own day; and the paid ones of the period, as the expenses page sums them.
+    const FinanceExpenses &expenses = expensesOf(request, *expenseRules);
+    for (const qsizetype at : std::as_const(bookedInView)) {
+        const FinanceBooking &booking = book.bookings.at(at);
+        const auto own = expenses.byBooking.constFind(booking.id);
+        if (own == expenses.byBooking.constEnd())
             continue;
+        const qsizetype space = spaceAt.at(booking.space);
+        for (const qsizetype i : *own) {
+            const qint64 amount = expenses.expenses.at(i).amount;
+            total.costs += amount;
+            monthOf(booking.eventDay).costs += amount;
+            if (space >= 0)
+                bySpace[space].costs += amount;
+        }
+    }
+    qint64 unassigned = 0;
+    const auto firstPaid = std::lower_bound(expenses.paidByDay.cbegin(), expenses.paidByDay.cend(), from,
+                                            [&expenses](qsizetype at, QDate day) { return expenses.expenses.at(at).day < day; });
+    for (auto at = firstPaid; at != expenses.paidByDay.cend() && expenses.expenses.at(*at).day <= to; ++at) {
+        const FinanceExpense &expense = expenses.expenses.at(*at);
         if ((!venueId.isEmpty() && expense.venueId != venueId) || (!spaceId.isEmpty() && expense.spaceId != spaceId))
             continue;
-        if (expense.day < from || expense.day > to)
-            continue;
         total.expenses += expense.amount;
-        months[financeMonthKey(expense.day)].expenses += expense.amount;
+        monthOf(expense.day).expenses += expense.amount;
         const auto space = spaceIndex.constFind(expense.spaceId);
         if (space != spaceIndex.constEnd())
             bySpace[*space].expenses += expense.amount;
@@ -600,13 +757,17 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
     };
     const QJsonValue spaceTypes[] = {spaceTypeOf(0), spaceTypeOf(1)};
     const auto spaceType = [&spaceTypes](int kind) { return spaceTypes[kind == 0 ? 0 : 1]; };
-    const qint64 days = from.daysTo(to) + 1;
+    // The days each hall was booked, each counted once.
+    std::sort(bookedDays.begin(), bookedDays.end());
+    bookedDays.erase(std::unique(bookedDays.begin(), bookedDays.end()), bookedDays.end());
+    QList<qint64> takenByNumber(book.spaceIds.size(), 0);
+    for (const qint64 slot : std::as_const(bookedDays))
+        ++takenByNumber[slot / days];
     QJsonArray occupancy;
     qint64 daysBooked = 0;
     for (const QString &hall : hallsInView) {
-        const QSet<QDate> hallDays = bookedDays.value(hall);
-        const qint64 taken =
-            std::count_if(hallDays.cbegin(), hallDays.cend(), [&](QDate day) { return day >= from && day <= to; });
+        const int number = book.spaceNumbers.value(hall, -1);
+        const qint64 taken = number < 0 ? 0 : takenByNumber.at(number);
         daysBooked += taken;
         occupancy.append(QJsonObject{{QStringLiteral("hall_id"), hall},
                                      {QStringLiteral("hall_name"), request.localized(hallNames.value(hall))},
@@ -616,25 +777,33 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
 
     QJsonArray monthRows;
     QJsonArray profitMonths;
-    for (auto month = months.cbegin(); month != months.cend(); ++month) {
-        monthRows.append(QJsonObject{{QStringLiteral("month"), month.key()},
+    for (qsizetype i = 0; i < months.size(); ++i) {
+        const FinanceFigures *month = &months.at(i);
+        const QString key = financeMonthKey(firstMonth.addMonths(int(i)));
+        monthRows.append(QJsonObject{{QStringLiteral("month"), key},
                                      {QStringLiteral("booked"), major(month->booked)},
                                      {QStringLiteral("collected"), major(month->collected)},
                                      {QStringLiteral("expenses"), major(month->expenses)}});
-        profitMonths.append(QJsonObject{{QStringLiteral("month"), month.key()},
+        profitMonths.append(QJsonObject{{QStringLiteral("month"), key},
                                         {QStringLiteral("revenue"), major(month->revenue)},
                                         {QStringLiteral("costs"), major(month->costs)},
                                         {QStringLiteral("profit"), major(month->revenue - month->costs)}});
     }
 
     QList<QPair<QString, Seller>> ranked;
-    for (auto seller = sellers.cbegin(); seller != sellers.cend(); ++seller)
-        ranked.append({seller.key(), *seller});
-    // The best revenue first; ties by the most bookings, then by the item's id.
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto &a, const auto &b) {
+    for (qsizetype item = 0; item < sellers.size(); ++item) {
+        if (sellers.at(item).bookings > 0)
+            ranked.append({book.itemIds.at(item), sellers.at(item)});
+    }
+    // The best revenue first; ties by the most bookings, then by the item's id. Only the first
+    // few are listed, so only they are put in order.
+    const auto top = ranked.begin() + std::min<qsizetype>(ranked.size(), financeTopItems);
+    std::partial_sort(ranked.begin(), top, ranked.end(), [](const auto &a, const auto &b) {
         if (a.second.revenue != b.second.revenue)
             return a.second.revenue > b.second.revenue;
-        return a.second.bookings > b.second.bookings;
+        if (a.second.bookings != b.second.bookings)
+            return a.second.bookings > b.second.bookings;
+        return a.first < b.first;
     });
     QJsonArray topItems;
     for (qsizetype i = 0; i < ranked.size() && i < financeTopItems; ++i) {
@@ -698,9 +867,9 @@ DemoReply FinanceReports::financeNow(const DemoRequest &request)
         {QStringLiteral("refunded"), major(total.refunded)},
         {QStringLiteral("expenses"), major(total.expenses)},
         {QStringLiteral("net"), major(total.collected - total.refunded - total.expenses)},
-        {QStringLiteral("outstanding"), major(outstanding)},
-        {QStringLiteral("overdue"), major(overdue)},
-        {QStringLiteral("due_soon"), major(dueSoon)},
+        {QStringLiteral("outstanding"), major(owed.outstanding)},
+        {QStringLiteral("overdue"), major(owed.overdue)},
+        {QStringLiteral("due_soon"), major(owed.dueSoon)},
         {QStringLiteral("due_soon_days"), financeDueSoonDays},
         {QStringLiteral("confirmed_bookings"), confirmed},
         {QStringLiteral("occupancy_pct"), financePercent(daysBooked, days * hallsInView.size())},
@@ -749,20 +918,22 @@ DemoReply FinanceReports::itemProfit(const DemoRequest &request)
         FinanceSale sale;
         qint64 bookings = 0;
     };
-    QMap<QString, Sold> sold; // by catalog item id
-    for (const FinanceBooking &booking : book.bookings) {
+    QHash<QString, Sold> sold; // by catalog item id
+    const auto firstBooked = book.bookedFrom(from);
+    for (auto at = firstBooked; at != book.booked.cend() && book.bookings.at(*at).eventDay <= to; ++at) {
+        const FinanceBooking &booking = book.bookings.at(*at);
         if (!venueId.isEmpty() && booking.venueId != venueId)
-            continue;
-        if (!financeBookedIn(booking.status, booking.eventDay, from, to))
             continue;
         QSet<QString> counted;
         for (const FinanceSale &sale : booking.sales) {
             if (!kinds.isEmpty() && !kinds.contains(sale.kind))
                 continue;
             Sold &item = sold[sale.itemId];
-            item.sale.itemId = sale.itemId;
-            item.sale.name = sale.name;
-            item.sale.kind = sale.kind;
+            if (item.sale.itemId.isEmpty()) {
+                item.sale.itemId = sale.itemId;
+                item.sale.name = sale.name;
+                item.sale.kind = sale.kind;
+            }
             item.sale.revenue += sale.revenue;
             item.sale.quantity += sale.quantity;
             item.sale.cost += sale.cost;
@@ -774,13 +945,15 @@ DemoReply FinanceReports::itemProfit(const DemoRequest &request)
     }
 
     QList<Sold> ranked = sold.values();
-    // The best profit first; ties by revenue, then by the item's id (the map's order).
-    std::stable_sort(ranked.begin(), ranked.end(), [](const Sold &a, const Sold &b) {
+    // The best profit first; ties by revenue, then by the item's id.
+    std::sort(ranked.begin(), ranked.end(), [](const Sold &a, const Sold &b) {
         const qint64 profitA = a.sale.revenue - a.sale.cost;
         const qint64 profitB = b.sale.revenue - b.sale.cost;
         if (profitA != profitB)
             return profitA > profitB;
-        return a.sale.revenue > b.sale.revenue;
+        if (a.sale.revenue != b.sale.revenue)
+            return a.sale.revenue > b.sale.revenue;
+        return a.sale.itemId < b.sale.itemId;
     });
     const auto major = [decimals](qint64 minor) { return DemoLedger::majorUnits(minor, decimals); };
     QJsonArray items;

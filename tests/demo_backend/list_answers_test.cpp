@@ -482,6 +482,119 @@ private Q_SLOTS:
         QCOMPARE(backend->store().changeCount(), before);
     }
 
+    // What a finance report says is still owed (outstanding, overdue, due within seven days) is
+    // what the owing bookings of its view have left on their plans, as each booking's own answer
+    // shows them: a hall's view takes the combined spaces over it, and a venue with another
+    // venue's hall takes nothing.
+    void financeOwedFollowsTheView_data()
+    {
+        QTest::addColumn<QString>("venue");
+        QTest::addColumn<QString>("space");
+        QTest::newRow("every venue") << "" << "";
+        QTest::newRow("a venue") << "ven-palace" << "";
+        QTest::newRow("a hall") << "ven-palace" << "hall-crystal";
+        QTest::newRow("a hall of any venue") << "" << "hall-crystal";
+        QTest::newRow("a combined space") << "ven-palace" << "cs-crystal-pearl";
+        QTest::newRow("another venue's hall") << "ven-gardens" << "hall-crystal";
+    }
+    void financeOwedFollowsTheView()
+    {
+        QFETCH(QString, venue);
+        QFETCH(QString, space);
+        const std::unique_ptr<DemoBackend> backend = answersBackend();
+        const QString token = backend->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        const auto dataOf = [&](const QString &path, const QString &query) {
+            const DemoReply reply = askAs(*backend, token, "GET", path, queryOf(query));
+            if (reply.status != 200)
+                QTest::qFail(qPrintable(path + QLatin1Char(' ') + QString::fromUtf8(reply.body.left(200))), __FILE__, __LINE__);
+            return QJsonDocument::fromJson(reply.body).object().value("data").toObject();
+        };
+        // Asked before any booking is read, so the report makes what it keeps itself.
+        QString query = QStringLiteral("date_from=2026-06-01&date_to=2026-06-30");
+        if (!venue.isEmpty())
+            query += QStringLiteral("&venue_id=") + venue;
+        if (!space.isEmpty())
+            query += QStringLiteral("&space_id=") + space;
+        const QJsonObject summary = dataOf(QStringLiteral("/reports/finance"), query).value("report").toObject().value("summary").toObject();
+
+        const QDate today(2026, 6, 15);
+        qint64 outstanding = 0;
+        qint64 overdue = 0;
+        qint64 dueSoon = 0;
+        int owing = 0;
+        const auto minor = [](const QJsonValue &major) { return qRound64(major.toDouble() * 100); };
+        for (const QJsonObject &stored : backend->store().readCollection(QLatin1String(collections::bookings.name))) {
+            const QJsonObject booking =
+                dataOf(QStringLiteral("/bookings/") + stored.value("id").toString(), {}).value("booking").toObject();
+            const int status = booking.value("status").toObject().value("id").toInt();
+            if (status == 0 || status == 5 || status == 6) // on hold, cancelled, expired: nothing owed
+                continue;
+            if (!venue.isEmpty() && booking.value("venue_id").toString() != venue)
+                continue;
+            if (!space.isEmpty() && booking.value("space_id").toString() != space
+                && !booking.value("hall_ids").toArray().contains(QJsonValue(space)))
+                continue;
+            for (const QJsonValue &row : booking.value("payment_plan").toObject().value("installments").toArray()) {
+                const QJsonObject instalment = row.toObject();
+                const qint64 left = minor(instalment.value("amount")) - minor(instalment.value("paid"));
+                if (left <= 0)
+                    continue;
+                ++owing;
+                outstanding += left;
+                if (instalment.value("status").toObject().value("id").toInt() == 3)
+                    overdue += left;
+                else if (QDate::fromString(instalment.value("due_date").toString(), Qt::ISODate) <= today.addDays(7))
+                    dueSoon += left;
+            }
+        }
+        QCOMPARE(minor(summary.value("outstanding")), outstanding);
+        QCOMPARE(minor(summary.value("overdue")), overdue);
+        QCOMPARE(minor(summary.value("due_soon")), dueSoon);
+        // The view's own figures, not every venue's (every venue owes more than a hall does).
+        if (venue == QStringLiteral("ven-gardens"))
+            QCOMPARE(owing, 0);
+        else
+            QVERIFY(owing > 0);
+    }
+
+    // A booking awaiting its deposit whose start has come is an event by the clock alone: the
+    // first list that reads it stores its record, the lists after it write nothing, and a write
+    // elsewhere (the bookings kept again, what the events read of them not) changes no answer.
+    void anEventTheClockMadeIsStoredOnce()
+    {
+        const QString booking = QStringLiteral("bkg-forum-dinner"); // awaiting its deposit, in three days
+        const auto startOf = [&](DemoBackend &backend) {
+            const std::optional<QJsonObject> stored = backend.store().find(QLatin1String(collections::bookings.name), booking);
+            return stored ? QDateTime::fromString(stored->value("starts_at").toString(), Qt::ISODate) : QDateTime();
+        };
+        const auto clock = std::make_shared<QDateTime>(QDate(2026, 6, 15), QTime(9, 0), Qt::UTC);
+        const std::unique_ptr<DemoBackend> backend = answersBackend(clock);
+        const QString token = backend->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        const QString events = QLatin1String(collections::events.name);
+        QCOMPARE(askAs(*backend, token, "GET", QStringLiteral("/bookings/") + booking).status, 200);
+        const QDate day = startOf(*backend).date();
+        const QString range = QStringLiteral("venue_id=ven-palace&per_page=100&date_from=%1&date_to=%2")
+                                  .arg(day.addDays(-1).toString(Qt::ISODate), day.addDays(1).toString(Qt::ISODate));
+        const auto listed = [&](const QString &stage) {
+            const DemoReply reply = askAs(*backend, token, "GET", QStringLiteral("/events"), queryOf(range + stage));
+            return QByteArray::number(reply.status) + ' ' + reply.body;
+        };
+        QVERIFY(!listed(QString()).contains(booking.toUtf8()));
+        QVERIFY(!backend->store().find(events, booking));
+
+        *clock = startOf(*backend).addSecs(60);
+        const QByteArray live = listed(QStringLiteral("&stage=1"));
+        QVERIFY2(live.startsWith("200 ") && live.contains(booking.toUtf8()), live.left(300).constData());
+        QVERIFY(backend->store().find(events, booking));
+        const quint64 stored = backend->store().changeCount();
+        QCOMPARE(listed(QStringLiteral("&stage=1")), live);
+        QCOMPARE(backend->store().changeCount(), stored);
+        // A write to another collection: the bookings are kept again, their events as they were.
+        backend->store().change(QLatin1String(collections::tasks.name), [](QList<QJsonObject> &) {});
+        QCOMPARE(listed(QStringLiteral("&stage=1")), live);
+        QCOMPARE(listed(QStringLiteral("&stage=0")).contains(booking.toUtf8()), false);
+    }
+
     // The deposit that confirms a booking stores its event with it; the lists then read it.
     void aDepositStoresItsEvent()
     {

@@ -18,6 +18,8 @@
 //  - the cost of a further page of the stock and bookings lists with 30 rows shown and with as
 //    many as the data gives (up to about 1,000);
 //  - the resident memory after visiting every page.
+//    The pages are measured once the offline copy's pass begun by the sign-in has ended (the
+//    demo gathers the snapshot on the UI thread; --offline-pass-beside measures them beside it).
 //    Beside it: the heap in use then against signed in, and what the program's own objects held
 //    (given back when they close while the demo backend and its data stay).
 // Frames are taken where the window handles the event that paints and flushes them, and the
@@ -54,9 +56,9 @@
 #include "features/notifications/presentation/notifications_page.h"
 #include "features/payments/presentation/payments_page.h"
 #include "features/resources/presentation/resources_page.h"
+#include "features/staff/presentation/staff_page.h"
 #include "features/tasks/presentation/task_state.h"
 #include "features/tasks/presentation/tasks_page.h"
-#include "features/staff/presentation/staff_page.h"
 #include "features/venues/presentation/venues_page.h"
 #include "kit/design_system/app_motion.h"
 #include "kit/design_system/app_theme.h"
@@ -64,6 +66,7 @@
 #include "kit/media/transport_images.h"
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/paged_sliver_list.h"
+#include "network/offline/offline_sync.h"
 #include "platform/async/fire_and_forget.h"
 #include "platform/routing/router_view.h"
 #include "platform/state/view_binding.h"
@@ -112,6 +115,9 @@ constexpr qint64 phaseBudgetNs = 15'000'000'000;
 // A single visit that takes longer ends the scale's process (the demo's answers run on the UI
 // thread, so no timer can cut them short); the driver runs the scale again without that page.
 int visitLimitSeconds = 30;
+// Whether the pages are measured while the offline copy's first pass still runs (--offline-pass-beside)
+// rather than after it has ended.
+bool offlinePassBeside = false;
 
 // ---------------------------------------------------------------------------------------------
 // The demo data multiplied.
@@ -780,6 +786,18 @@ int runScale(int scale, const QSet<int> &skipped)
     std::printf("@signin\t%d\t%.2f\t%.2f\t%s\n", scale, signIns.front(), median(signIns),
                 qPrintable(firstPageState(w)));
     std::fflush(stdout);
+    // The demo answers on the UI thread, so the offline copy's pass begun by the sign-in (the whole
+    // snapshot gathered a step at a time between frames: tens of seconds at 100x) would sit inside
+    // every frame measured below, the plain labels' as much as the page's. A server does that work
+    // on its own machine: the pages are measured once the pass has ended (joined here; it is timed
+    // and printed), unless --offline-pass-beside asks for them with the pass running.
+    if (!offlinePassBeside) {
+        const qint64 passStart = frames->now();
+        const Result<Unit> pass = QCoro::waitFor(w.made.offlineSync->sync());
+        std::printf("@offlinepass\t%d\t%.2f\t%s\n", scale, msSince(passStart, frames->now()),
+                    pass.isOk() ? "ended" : "failed");
+        std::fflush(stdout);
+    }
     w.app->hide();
     const long rssBefore = statusKilobytes("VmRSS:");
     const long heapBefore = heapInUseKilobytes();
@@ -852,6 +870,7 @@ struct Gathered {
     // Pages whose visit outlasted the limit: the phase and the limit in seconds.
     std::map<std::string, std::map<int, QStringList>> slow;
     std::map<int, QStringList> signIn;
+    std::map<int, QStringList> offlinePass;
     std::map<int, QStringList> rss;
     std::vector<std::string> pageOrder;
 };
@@ -864,6 +883,10 @@ void gather(Gathered &all, const QString &line)
     const QString kind = f.at(0);
     if (kind == QStringLiteral("@signin") || kind == QStringLiteral("@rss")) {
         (kind == QStringLiteral("@signin") ? all.signIn : all.rss)[f.at(1).toInt()] = f.mid(2);
+        return;
+    }
+    if (kind == QStringLiteral("@offlinepass")) {
+        all.offlinePass[f.at(1).toInt()] = f.mid(2);
         return;
     }
     const std::string page = f.at(1).toStdString();
@@ -960,6 +983,11 @@ void printTable(const Gathered &all, const std::vector<int> &scales)
         std::printf("  100x against 1x: first %.2fx %s, median %.2fx %s (goal <= 3x)\n", firstRatio,
                     verdict(loaded && firstRatio <= 3), medianRatio, verdict(loaded && medianRatio <= 3));
     }
+    std::printf("\nThe offline copy's pass after the sign-ins, waited for before the pages\n");
+    if (all.offlinePass.empty())
+        std::printf("  not waited for: the pages were measured with it running (--offline-pass-beside)\n");
+    for (const auto &[scale, f] : all.offlinePass)
+        std::printf("  %4dx: %.0f ms more (%s)\n", scale, f.value(0).toDouble(), qPrintable(f.value(1)));
     std::printf("\nResident memory after visiting every page (each scale in its own process)\n");
     for (const auto &[scale, f] : all.rss)
         std::printf("  %4dx: RSS %.1f MB, peak %.1f MB (%.1f MB after sign-in, before the first page: the data in the "
@@ -1008,6 +1036,8 @@ void printTable(const Gathered &all, const std::vector<int> &scales)
 int runScaleProcess(Gathered &all, int scale, const QList<int> &skipped)
 {
     QStringList arguments{QStringLiteral("--scale=%1").arg(scale), QStringLiteral("--visit-limit=%1").arg(visitLimitSeconds)};
+    if (offlinePassBeside)
+        arguments.append(QStringLiteral("--offline-pass-beside"));
     if (!skipped.isEmpty()) {
         QStringList numbers;
         for (int index : skipped)
@@ -1099,6 +1129,8 @@ int main(int argc, char **argv)
                 skipped.insert(one.toInt());
         } else if (argument.startsWith("--visit-limit=")) {
             visitLimitSeconds = std::max(1, argument.mid(14).toInt());
+        } else if (argument == "--offline-pass-beside") {
+            offlinePassBeside = true;
         }
     }
     QApplication app(argc, argv);

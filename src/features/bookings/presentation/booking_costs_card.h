@@ -34,7 +34,9 @@ std::pair<Money, QString> costOf(const Booking &booking, const QuoteLine &line);
 class BookingCostsCard final : public QWidget {
     Q_OBJECT
 public:
-    explicit BookingCostsCard(const Booking &booking, QWidget *parent = nullptr);
+    // With `expenses`, the card follows the booking's expenses from the start (as
+    // `followExpenses`), and a list already known is part of its first build.
+    explicit BookingCostsCard(const Booking &booking, ProviderContainer *expenses = nullptr, QWidget *parent = nullptr);
 
     void setBooking(const Booking &booking);
     // Shows the booking's expenses (their latest list) while the card lives; nothing is asked for a
@@ -72,7 +74,9 @@ protected:
 private:
     void rebuild();
     void addExpenses(QVBoxLayout *body);
-    void watchExpenses();
+    // Follows the expenses of the booking shown, if that changed; whether the expense rows built
+    // are not those of the list now known (the card is still to be built again).
+    bool watchExpenses();
 
     Booking m_booking;
     AppSection *m_section = nullptr;
@@ -89,6 +93,7 @@ private:
     ProviderContainer *m_container = nullptr;
     AppText *m_expensesTitle = nullptr;
     QList<ExpenseRow> m_expenseRows;
+    bool m_built = false;
 };
 
 } // namespace velmora

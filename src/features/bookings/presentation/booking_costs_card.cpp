@@ -272,6 +272,7 @@ void BookingCostsCard::rebuild()
         body->addWidget(m_margin);
     }
     addExpenses(body);
+    Q_EMIT rebuilt();
 }
 
 void BookingCostsCard::changeEvent(QEvent *event)

@@ -68,6 +68,11 @@ public:
     AppText *expensesTitle() const { return m_expensesTitle; }
     const QList<ExpenseRow> &expenseRows() const { return m_expenseRows; }
 
+Q_SIGNALS:
+    // The card's views were made again (a new booking, a new list of expenses, a new language):
+    // their controls stand at the end of the window's focus chain until someone places them.
+    void rebuilt();
+
 protected:
     void changeEvent(QEvent *event) override;
 

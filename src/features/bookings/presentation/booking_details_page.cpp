@@ -231,6 +231,8 @@ void BookingDetailsPage::addLowerSide()
     const Booking &booking = *m_booking;
     // Always placed: without cost figures it shows nothing and takes no space.
     m_costs = new BookingCostsCard(booking, findContainer(this));
+    // The expenses arrive after the card is placed, and a new list builds its rows again.
+    connect(m_costs, &BookingCostsCard::rebuilt, this, &BookingDetailsPage::chainTabStops);
     m_layout->addSide(m_costs);
     m_plan = nullptr;
     if (!booking.plan.installments.isEmpty()) {
@@ -246,8 +248,13 @@ void BookingDetailsPage::addLowerSide()
     m_history->rows()->setExpanded(m_historyExpanded);
     connect(m_history->rows(), &CappedRows::expandedChanged, this, [this](bool expanded) { m_historyExpanded = expanded; });
     m_layout->addSide(m_history);
-    // Made after the page was placed, their controls joined the end of the window's focus chain:
-    // Tab goes through the cards in reading order, as it did when they were all made at once.
+    chainTabStops();
+}
+
+void BookingDetailsPage::chainTabStops()
+{
+    // Views made after the page was placed joined the end of the window's focus chain: Tab goes
+    // through the cards in reading order all the same.
     chainBookingTabStops({m_status, m_event, m_customer, m_couple, m_items, m_price, m_costs, m_plan, m_history});
 }
 

@@ -63,6 +63,8 @@ private:
     // Builds the costs, the plan and the history of the booking shown and adds them to the side
     // column, after the price.
     void addLowerSide();
+    // Chains the controls of the cards for Tab in reading order: the main column, then the side.
+    void chainTabStops();
     void retranslate();
 
     QString m_bookingId;

@@ -663,6 +663,13 @@ public:
         for (QWidget *w : side)
             addWidget(w);
     }
+    void addSide(QWidget *w)
+    {
+        m_side.append(w);
+        if (!m_narrow.isEmpty())
+            m_narrow.append(w);
+        addWidget(w);
+    }
     void setNarrowOrder(const QList<QWidget *> &order)
     {
         m_narrow = order;
@@ -783,6 +790,11 @@ AppDetailLayout::AppDetailLayout(const QList<QWidget *> &main, const QList<QWidg
 void AppDetailLayout::setNarrowOrder(const QList<QWidget *> &order)
 {
     m_layout->setNarrowOrder(order);
+}
+
+void AppDetailLayout::addSide(QWidget *view)
+{
+    m_layout->addSide(view);
 }
 
 bool AppDetailLayout::isTwoColumns() const

@@ -163,6 +163,9 @@ public:
     // The order of the one column on narrow layouts; it lists the same views (views left out are
     // hidden there).
     void setNarrowOrder(const QList<QWidget *> &order);
+    // Adds `view` at the end of the side column, and of the narrow order when one is set (a view
+    // made after the others, e.g. once the page has been drawn).
+    void addSide(QWidget *view);
     bool isTwoColumns() const;
     static constexpr int twoColumnsFrom = 960;
 

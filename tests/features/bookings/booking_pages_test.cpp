@@ -177,6 +177,39 @@ QStringList factLabels(const ReceiptPdf &pdf)
 
 } // namespace
 
+// The cards of a booking's page in reading order (main column, then side column), and Tab's stops
+// in them as the window's focus chain runs: the stops of one card follow those of the card before,
+// with no other stop between the first card's and the last card's (the costs, the plan and the
+// history are made after the page is drawn).
+void checkTabFollowsTheCards(BookingDetailsPage *page)
+{
+    QList<QWidget *> cards{page->statusCard(), page->eventCard(), page->customerCard(),
+                           page->coupleCard(), page->itemsCard(), page->priceCard(),
+                           page->costsCard(),  page->planCard(),  page->historyCard()};
+    cards.removeAll(nullptr);
+    const auto cardOf = [&cards](QWidget *widget) {
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            if (cards.at(i) == widget || cards.at(i)->isAncestorOf(widget))
+                return int(i);
+        }
+        return -1;
+    };
+    QList<int> order; // the card of each stop, in Tab's order, from the page on
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && page->isAncestorOf(w))
+            order.append(cardOf(w));
+    }
+    while (!order.isEmpty() && order.first() < 0) // the header's stops come first
+        order.removeFirst();
+    while (!order.isEmpty() && order.last() < 0)
+        order.removeLast();
+    QVERIFY2(!order.isEmpty(), "the cards have controls");
+    for (qsizetype i = 1; i < order.size(); ++i) {
+        QVERIFY2(order.at(i) >= 0, qPrintable(QStringLiteral("stop %1 of %2 is outside the cards").arg(i).arg(order.size())));
+        QVERIFY2(order.at(i) >= order.at(i - 1), qPrintable(QStringLiteral("stop %1 of %2 goes back to an earlier card").arg(i).arg(order.size())));
+    }
+}
+
 class BookingPagesTest : public QObject {
     Q_OBJECT
 private:
@@ -671,7 +704,7 @@ private Q_SLOTS:
         QVERIFY2(found, "the demo has a confirmed booking with a receipt");
         const Booking &booking = *found;
         auto *page = show<BookingDetailsPage>(booking.id);
-        QVERIFY(bookingPagesWait([page] { return page->booking().has_value(); }));
+        QVERIFY(bookingPagesWait([page] { return page->historyCard() != nullptr; }));
         settle();
         QVERIFY(page->statusCard());
         QVERIFY(page->statusCard()->lineText()->isVisibleTo(page));
@@ -692,6 +725,7 @@ private Q_SLOTS:
         QVERIFY(page->actionBar());
         QVERIFY(!page->actionBar()->buttons().isEmpty());
         QVERIFY(page->detailLayout()->isTwoColumns());
+        checkTabFollowsTheCards(page);
         QVERIFY(
             !savePngIn(QStringLiteral("bookings"), m_window.get(), QStringLiteral("booking_page_%1_1280").arg(language))
                  .isEmpty());
@@ -912,7 +946,7 @@ private Q_SLOTS:
             booking = *paid;
         }
         auto *page = show<BookingDetailsPage>(booking.id);
-        QVERIFY(bookingPagesWait([page] { return page->priceCard() != nullptr; }));
+        QVERIFY(bookingPagesWait([page] { return page->historyCard() != nullptr; }));
         settle();
         CappedRows *payments = page->priceCard()->paymentList();
         QVERIFY(payments && payments->toggle());

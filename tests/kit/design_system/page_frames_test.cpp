@@ -212,6 +212,16 @@ private Q_SLOTS:
             QCOMPARE(side->width(), width);
             QCOMPARE(side->y(), mainB->y() + 100 + 16); // under the main views
         }
+
+        // A view made later joins the end of the side column, and of the one column's order.
+        detail->setNarrowOrder({mainA, mainB, side});
+        auto *late = block(50);
+        detail->addSide(late);
+        settle();
+        QVERIFY(late->isVisible());
+        QCOMPARE(late->x(), side->x());
+        QCOMPARE(late->width(), side->width());
+        QCOMPARE(late->y(), side->y() + 80 + 16);
     }
 
     // On a page, a detail layout whose side column is kept in view moves it down with the scroll

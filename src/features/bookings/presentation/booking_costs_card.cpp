@@ -88,8 +88,8 @@ BookingCostsCard::Row costsColumnsRow(const QString &label, const QString &detai
 
 } // namespace
 
-BookingCostsCard::BookingCostsCard(const Booking &booking, QWidget *parent)
-    : QWidget(parent), m_booking(booking), m_body(new QWidget)
+BookingCostsCard::BookingCostsCard(const Booking &booking, ProviderContainer *expenses, QWidget *parent)
+    : QWidget(parent), m_booking(booking), m_body(new QWidget), m_container(expenses)
 {
     auto *body = new QVBoxLayout(m_body);
     body->setContentsMargins(0, 0, 0, 0);
@@ -100,7 +100,10 @@ BookingCostsCard::BookingCostsCard(const Booking &booking, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(card);
-    rebuild();
+    // A list of expenses already known builds the card as it arrives; else it is built here.
+    watchExpenses();
+    if (!m_built)
+        rebuild();
 }
 
 void BookingCostsCard::setBooking(const Booking &booking)
@@ -113,29 +116,51 @@ void BookingCostsCard::setBooking(const Booking &booking)
 void BookingCostsCard::followExpenses(ProviderContainer &container)
 {
     m_container = &container;
-    watchExpenses();
-    rebuild();
+    // The card is made before it follows anything: its figures stay as they are, and only the
+    // expenses' rows may change.
+    if (watchExpenses())
+        rebuild();
 }
 
-void BookingCostsCard::watchExpenses()
+namespace {
+
+// Whether the expense rows built show exactly `expenses` (none built for no list or an empty one).
+bool costsCardShowsExpenses(const QList<BookingCostsCard::ExpenseRow> &rows, const std::optional<QList<Expense>> &expenses)
+{
+    const qsizetype count = expenses ? expenses->size() : 0;
+    if (rows.size() != count)
+        return false;
+    for (qsizetype i = 0; i < count; ++i) {
+        if (!(rows.at(i).expense == expenses->at(i)))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool BookingCostsCard::watchExpenses()
 {
     const QString id = m_container && m_booking.costs ? m_booking.id : QString();
     if (id == m_watchedId)
-        return;
+        return false;
     delete m_expensesWatch;
     m_expensesWatch = nullptr;
     m_expenses.reset();
     m_watchedId = id;
-    if (id.isEmpty())
-        return;
-    m_expensesWatch = new QObject(this);
-    observe(m_expensesWatch, *m_container, bookingExpensesProvider(id), [this](const AsyncValue<QList<Expense>> &expenses) {
-        // The latest list stays through a reload and after a failed one.
-        if (const QList<Expense> *list = expenses.valueOrNull()) {
-            m_expenses = *list;
-            rebuild();
-        }
-    });
+    if (!id.isEmpty()) {
+        m_expensesWatch = new QObject(this);
+        observe(m_expensesWatch, *m_container, bookingExpensesProvider(id), [this](const AsyncValue<QList<Expense>> &expenses) {
+            // The latest list stays through a reload and after a failed one; the card is built
+            // again only when the rows it shows differ from it.
+            if (const QList<Expense> *list = expenses.valueOrNull()) {
+                m_expenses = *list;
+                if (!costsCardShowsExpenses(m_expenseRows, m_expenses))
+                    rebuild();
+            }
+        });
+    }
+    return !costsCardShowsExpenses(m_expenseRows, m_expenses);
 }
 
 void BookingCostsCard::addExpenses(QVBoxLayout *body)
@@ -183,6 +208,7 @@ void BookingCostsCard::addExpenses(QVBoxLayout *body)
 
 void BookingCostsCard::rebuild()
 {
+    m_built = true;
     qDeleteAll(m_views);
     m_views.clear();
     m_rows.clear();
@@ -246,6 +272,7 @@ void BookingCostsCard::rebuild()
         body->addWidget(m_margin);
     }
     addExpenses(body);
+    Q_EMIT rebuilt();
 }
 
 void BookingCostsCard::changeEvent(QEvent *event)

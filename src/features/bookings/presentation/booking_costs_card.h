@@ -34,7 +34,9 @@ std::pair<Money, QString> costOf(const Booking &booking, const QuoteLine &line);
 class BookingCostsCard final : public QWidget {
     Q_OBJECT
 public:
-    explicit BookingCostsCard(const Booking &booking, QWidget *parent = nullptr);
+    // With `expenses`, the card follows the booking's expenses from the start (as
+    // `followExpenses`), and a list already known is part of its first build.
+    explicit BookingCostsCard(const Booking &booking, ProviderContainer *expenses = nullptr, QWidget *parent = nullptr);
 
     void setBooking(const Booking &booking);
     // Shows the booking's expenses (their latest list) while the card lives; nothing is asked for a
@@ -66,13 +68,20 @@ public:
     AppText *expensesTitle() const { return m_expensesTitle; }
     const QList<ExpenseRow> &expenseRows() const { return m_expenseRows; }
 
+Q_SIGNALS:
+    // The card's views were made again (a new booking, a new list of expenses, a new language):
+    // their controls stand at the end of the window's focus chain until someone places them.
+    void rebuilt();
+
 protected:
     void changeEvent(QEvent *event) override;
 
 private:
     void rebuild();
     void addExpenses(QVBoxLayout *body);
-    void watchExpenses();
+    // Follows the expenses of the booking shown, if that changed; whether the expense rows built
+    // are not those of the list now known (the card is still to be built again).
+    bool watchExpenses();
 
     Booking m_booking;
     AppSection *m_section = nullptr;
@@ -89,6 +98,7 @@ private:
     ProviderContainer *m_container = nullptr;
     AppText *m_expensesTitle = nullptr;
     QList<ExpenseRow> m_expenseRows;
+    bool m_built = false;
 };
 
 } // namespace velmora

@@ -22,9 +22,12 @@
 #include "shared/navigation/routes.h"
 #include "shared/widgets/documents.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QScopeGuard>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace velmora {
 
@@ -62,6 +65,70 @@ QCoro::Task<void> shareBookingReceipt(QPointer<BookingDetailsPage> page, QPointe
     co_await shareDocument(page, std::move(build), fileName);
 }
 
+// Runs `then` once, right after the next frame of `page`'s window has been drawn (a window draws
+// its widgets while it handles an update request, or its native window an expose), or after a
+// short wait when no frame comes (a window not shown). It watches the application's events, since
+// the page may be built before it is placed in the window it is drawn in.
+class BookingPageFrameWait final : public QObject {
+public:
+    static constexpr int noFrameMs = 100;
+
+    BookingPageFrameWait(QWidget *page, std::function<void()> then)
+        : QObject(page), m_page(page), m_then(std::move(then))
+    {
+        qApp->installEventFilter(this);
+        QTimer::singleShot(noFrameMs, this, [this] { run(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::UpdateRequest && event->type() != QEvent::Expose)
+            return false;
+        QWidget *top = m_page->window();
+        // Queued: it runs once the window has handled the event, that is after the frame.
+        if (watched == top || (top->windowHandle() && watched == top->windowHandle()))
+            QMetaObject::invokeMethod(this, [this] { run(); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    void run()
+    {
+        if (!m_then)
+            return;
+        qApp->removeEventFilter(this);
+        const std::function<void()> then = std::exchange(m_then, nullptr);
+        deleteLater();
+        then();
+    }
+
+    QWidget *m_page;
+    std::function<void()> m_then;
+};
+
+// The controls in `cards` that Tab stops at, each card's in the order of the window's focus
+// chain, chained one after the other in the order of the cards.
+void chainBookingTabStops(const QList<QWidget *> &cards)
+{
+    const auto isStop = [](const QWidget *widget) {
+        return (widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy();
+    };
+    QList<QWidget *> stops;
+    for (QWidget *card : cards) {
+        if (!card)
+            continue;
+        if (isStop(card))
+            stops.append(card);
+        for (QWidget *next = card->nextInFocusChain(); next && next != card; next = next->nextInFocusChain()) {
+            if (card->isAncestorOf(next) && isStop(next))
+                stops.append(next);
+        }
+    }
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
+}
+
 QCoro::Task<void> editBookingPlan(QPointer<BookingDetailsPage> page, Booking booking)
 {
     if (!page)
@@ -96,45 +163,77 @@ void BookingDetailsPage::showBooking(const Booking &booking)
         m_bar->setBooking(booking);
     }
 
+    const bool first = !m_layout;
     QLayout *layout = m_body->layout();
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *widget = item->widget())
             widget->deleteLater();
         delete item;
     }
+    m_layout = nullptr;
 
     const ProviderContainer *container = findContainer(this);
     const QDateTime now = container ? const_cast<ProviderContainer *>(container)->read(clockProvider)->now()
                                     : QDateTime::currentDateTime();
-    QList<QWidget *> main;
     m_status = new BookingStatusCard(booking, now);
     m_event = new BookingEventCard(booking);
     m_customer = new BookingCustomerCard(booking);
-    main = {m_status, m_event, m_customer};
     m_couple = nullptr;
-    if (booking.couple.isNotEmpty()) {
+    if (booking.couple.isNotEmpty())
         m_couple = new CoupleCard(booking.couple);
-        main.append(m_couple);
-    }
     m_items = nullptr;
-    if (!booking.items.isEmpty() || booking.outsideVendors > 0) {
+    if (!booking.items.isEmpty() || booking.outsideVendors > 0)
         m_items = new BookingItemsCard(booking);
-        main.append(m_items);
-    }
 
-    QList<QWidget *> side;
     m_price = new BookingPriceCard(booking);
     connect(m_price, &BookingPriceCard::shareRequested, this, &BookingDetailsPage::shareReceipt);
     if (CappedRows *payments = m_price->paymentList()) {
         payments->setExpanded(m_paymentsExpanded);
         connect(payments, &CappedRows::expandedChanged, this, [this](bool expanded) { m_paymentsExpanded = expanded; });
     }
-    side.append(m_price);
+
+    QList<QWidget *> main{m_status, m_event, m_customer};
+    if (m_couple)
+        main.append(m_couple);
+    if (m_items)
+        main.append(m_items);
+    auto *detail = new AppDetailLayout(main, {m_price}, sideWidth);
+    detail->setNarrowOrder(main + QList<QWidget *>{m_price});
+    m_layout = detail;
+    layout->addWidget(detail);
+
+    // The first content of the page places what its first screen shows: the main column and the
+    // price. The costs, the plan and the history come after the price in the side column (below
+    // the fold beside the main column, last of all in one column) and are built once the page has
+    // been drawn, so a click shows the booking a frame sooner. A reload of a page that already
+    // shows its cards builds them all at once: nothing on screen comes and goes.
+    m_costs = nullptr;
+    m_plan = nullptr;
+    m_history = nullptr;
+    const int build = ++m_build;
+    if (first) {
+        new BookingPageFrameWait(this, [this, build] {
+            if (build == m_build) // else a later booking built everything already
+                addLowerSide();
+        });
+    } else {
+        addLowerSide();
+    }
+
+    setTitle(booking.title.isEmpty() ? booking.customer.name : booking.title);
+    setSubtitle(
+        formatters.details({booking.reference.isEmpty() ? QString() : BidiText::isolated(this, booking.reference),
+                            booking.eventType.name}));
+}
+
+void BookingDetailsPage::addLowerSide()
+{
+    const Booking &booking = *m_booking;
     // Always placed: without cost figures it shows nothing and takes no space.
-    m_costs = new BookingCostsCard(booking);
-    if (ProviderContainer *scope = findContainer(this))
-        m_costs->followExpenses(*scope);
-    side.append(m_costs);
+    m_costs = new BookingCostsCard(booking, findContainer(this));
+    // The expenses arrive after the card is placed, and a new list builds its rows again.
+    connect(m_costs, &BookingCostsCard::rebuilt, this, &BookingDetailsPage::chainTabStops);
+    m_layout->addSide(m_costs);
     m_plan = nullptr;
     if (!booking.plan.installments.isEmpty()) {
         PaymentPlanCard::Reschedule reschedule;
@@ -143,22 +242,20 @@ void BookingDetailsPage::showBooking(const Booking &booking)
                 fireAndForget(editBookingPlan(page, booking), "editing a booking's payment plan");
             };
         m_plan = new PaymentPlanCard(booking, std::move(reschedule));
-        side.append(m_plan);
+        m_layout->addSide(m_plan);
     }
     m_history = new BookingHistoryCard(booking);
     m_history->rows()->setExpanded(m_historyExpanded);
     connect(m_history->rows(), &CappedRows::expandedChanged, this, [this](bool expanded) { m_historyExpanded = expanded; });
-    side.append(m_history);
+    m_layout->addSide(m_history);
+    chainTabStops();
+}
 
-    auto *detail = new AppDetailLayout(main, side, sideWidth);
-    detail->setNarrowOrder(main + side);
-    m_layout = detail;
-    layout->addWidget(detail);
-
-    setTitle(booking.title.isEmpty() ? booking.customer.name : booking.title);
-    setSubtitle(
-        formatters.details({booking.reference.isEmpty() ? QString() : BidiText::isolated(this, booking.reference),
-                            booking.eventType.name}));
+void BookingDetailsPage::chainTabStops()
+{
+    // Views made after the page was placed joined the end of the window's focus chain: Tab goes
+    // through the cards in reading order all the same.
+    chainBookingTabStops({m_status, m_event, m_customer, m_couple, m_items, m_price, m_costs, m_plan, m_history});
 }
 
 void BookingDetailsPage::shareReceipt(const Payment &payment)

@@ -4,7 +4,9 @@
 // the price with its payments, the member's costs, the payment plan and the history, with the
 // action bar in the header. The page starts no write of its own: the bar, the sheets and the plan
 // card do, and every success bumps the bookings revision, which reloads the booking here. From
-// 960 wide the price, costs, plan and history stand in a side column.
+// 960 wide the price, costs, plan and history stand in a side column. The first time the page shows
+// a booking, the costs, the plan and the history are built just after the page has been drawn
+// (they stand below the fold); until then their cards are null.
 
 #include "features/bookings/domain/booking.h"
 #include "features/bookings/presentation/booking_cards.h"
@@ -58,6 +60,11 @@ protected:
 
 private:
     void showBooking(const Booking &booking);
+    // Builds the costs, the plan and the history of the booking shown and adds them to the side
+    // column, after the price.
+    void addLowerSide();
+    // Chains the controls of the cards for Tab in reading order: the main column, then the side.
+    void chainTabStops();
     void retranslate();
 
     QString m_bookingId;
@@ -79,6 +86,9 @@ private:
     // booking reloads (after a payment, a refund, any write), since it builds its cards again.
     bool m_paymentsExpanded = false;
     bool m_historyExpanded = false;
+    // Counts the builds of the cards, so that a late part of one that a newer build replaced does
+    // nothing.
+    int m_build = 0;
 };
 
 } // namespace velmora

@@ -55,6 +55,8 @@
 #include <QMutex>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace velmora;
 using namespace velmora::test;
 
@@ -589,7 +591,17 @@ private Q_SLOTS:
         CustomerPicker *contractor = form->contractorPicker();
         QVERIFY(tabTo([&](QWidget *w) { return contractor->isAncestorOf(w); }));
         typeText(focused(), QStringLiteral("Faisal"));
-        QTRY_VERIFY_WITH_TIMEOUT(!contractor->matchTiles().isEmpty(), patience(10000));
+        // The matches of the whole name: every letter typed asks again, and an earlier letter's
+        // matches (other customers among them) may still be shown while the last answer is on
+        // its way; a tile reached in them would go when it comes.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                const QList<CustomerTile *> tiles = contractor->matchTiles();
+                return !tiles.isEmpty() && std::all_of(tiles.cbegin(), tiles.cend(), [](const CustomerTile *tile) {
+                    return tile->customer().name().contains(QStringLiteral("Faisal"));
+                });
+            }(),
+            patience(10000));
         // The first match as it stands at each step: the tiles are made anew when the matches come
         // again (a refreshed answer), which a loaded machine may deliver while Tab walks to them.
         QVERIFY(tabTo(

@@ -503,6 +503,29 @@ private Q_SLOTS:
         QVERIFY(week.isSideBySide());
     }
 
+    // Layouts ask a week for its height at a width again and again; the answer follows the week
+    // shown, side by side and stacked.
+    void weekHeightFollowsTheWeekShown()
+    {
+        const QDate first(2026, 5, 31);
+        QList<CalendarEntry> busy;
+        for (int i = 0; i < 6; ++i)
+            busy.append(booking(qPrintable(QStringLiteral("h%1").arg(i)), "crystal", june2,
+                                DailyTimeRange{LocalTime(18, 0), LocalTime(23, 0)}, QStringLiteral("Event %1").arg(i)));
+        WeekView week;
+        for (const int width : {1000, 600}) {
+            week.showWeek(first, june2, {});
+            const int quiet = week.heightForWidth(width);
+            QVERIFY(quiet > 0);
+            week.showWeek(first, june2, busy);
+            const int crowded = week.heightForWidth(width);
+            QVERIFY2(crowded > quiet, qPrintable(QStringLiteral("%1 px: %2 against %3").arg(width).arg(crowded).arg(quiet)));
+            QCOMPARE(week.heightForWidth(width), crowded);
+            week.showWeek(first, june2, {});
+            QCOMPARE(week.heightForWidth(width), quiet);
+        }
+    }
+
     // Side by side, a week tile gives its title the column's whole width and up to three lines:
     // at the width a 1280-pixel window leaves the week (the sidebar's 264 and its line, and 32 of
     // page margin each side) an event's title shows whole, in either language and script; only a

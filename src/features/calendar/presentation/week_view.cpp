@@ -65,6 +65,7 @@ void WeekView::refreshTexts()
         for (const CalendarEntry &entry : std::as_const(day.entries))
             day.looks.append(EntryTileLook::of(this, entry));
     }
+    m_heightAt.clear();
     place(width(), &m_placed);
     updateGeometry();
     update();
@@ -151,8 +152,15 @@ int WeekView::place(int width, QList<Placed> *placed) const
 
 int WeekView::heightForWidth(int width) const
 {
+    // Layouts ask for the height at a width many times in one pass (the hint, the minimum, the
+    // arranging), and a crowded week measures the text of every tile for each answer: it is kept
+    // per width until the days or their texts change.
+    if (const auto kept = m_heightAt.constFind(width); kept != m_heightAt.cend())
+        return *kept;
     QList<Placed> placed;
-    return place(width, &placed);
+    const int height = place(width, &placed);
+    m_heightAt.insert(width, height);
+    return height;
 }
 
 QSize WeekView::sizeHint() const

@@ -15,6 +15,7 @@
 #include "kit/design_system/app_painted_view.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QRect>
 #include <QWidget>
@@ -82,6 +83,9 @@ private:
     QDate m_today;
     QList<Day> m_days;
     QList<Placed> m_placed;
+    // The height the days take at each width asked (heightForWidth), while the days and their
+    // texts stay.
+    mutable QHash<int, int> m_heightAt;
 };
 
 } // namespace velmora

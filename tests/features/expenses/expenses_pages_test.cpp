@@ -625,8 +625,7 @@ private Q_SLOTS:
         booking.totals.subtotal = Money(100000, riyal);
         booking.totals.discountAmount = Money(0, riyal);
         booking.costs = BookingCosts{Money(40000, riyal), Money(60000, riyal), std::nullopt};
-        auto *card = new BookingCostsCard(booking);
-        card->followExpenses(*m_container);
+        auto *card = new BookingCostsCard(booking, m_container.get());
         auto *host = new QWidget(m_window.get());
         host->setGeometry(0, 0, 600, 900);
         (new QVBoxLayout(host))->addWidget(card);

@@ -113,15 +113,6 @@ void BookingCostsCard::setBooking(const Booking &booking)
     rebuild();
 }
 
-void BookingCostsCard::followExpenses(ProviderContainer &container)
-{
-    m_container = &container;
-    // The card is made before it follows anything: its figures stay as they are, and only the
-    // expenses' rows may change.
-    if (watchExpenses())
-        rebuild();
-}
-
 namespace {
 
 // Whether the expense rows built show exactly `expenses` (none built for no list or an empty one).
@@ -139,11 +130,11 @@ bool costsCardShowsExpenses(const QList<BookingCostsCard::ExpenseRow> &rows, con
 
 } // namespace
 
-bool BookingCostsCard::watchExpenses()
+void BookingCostsCard::watchExpenses()
 {
     const QString id = m_container && m_booking.costs ? m_booking.id : QString();
     if (id == m_watchedId)
-        return false;
+        return;
     delete m_expensesWatch;
     m_expensesWatch = nullptr;
     m_expenses.reset();
@@ -160,7 +151,6 @@ bool BookingCostsCard::watchExpenses()
             }
         });
     }
-    return !costsCardShowsExpenses(m_expenseRows, m_expenses);
 }
 
 void BookingCostsCard::addExpenses(QVBoxLayout *body)

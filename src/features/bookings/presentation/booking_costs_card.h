@@ -34,14 +34,12 @@ std::pair<Money, QString> costOf(const Booking &booking, const QuoteLine &line);
 class BookingCostsCard final : public QWidget {
     Q_OBJECT
 public:
-    // With `expenses`, the card follows the booking's expenses from the start (as
-    // `followExpenses`), and a list already known is part of its first build.
+    // With `expenses`, the card shows the booking's expenses (their latest list) while it lives, a
+    // list already known as part of its first build; nothing is asked for a booking without cost
+    // figures.
     explicit BookingCostsCard(const Booking &booking, ProviderContainer *expenses = nullptr, QWidget *parent = nullptr);
 
     void setBooking(const Booking &booking);
-    // Shows the booking's expenses (their latest list) while the card lives; nothing is asked for a
-    // booking without cost figures.
-    void followExpenses(ProviderContainer &container);
 
     // One row of a label column and the two amount columns.
     struct Row {
@@ -79,9 +77,8 @@ protected:
 private:
     void rebuild();
     void addExpenses(QVBoxLayout *body);
-    // Follows the expenses of the booking shown, if that changed; whether the expense rows built
-    // are not those of the list now known (the card is still to be built again).
-    bool watchExpenses();
+    // Follows the expenses of the booking shown, if that changed.
+    void watchExpenses();
 
     Booking m_booking;
     AppSection *m_section = nullptr;

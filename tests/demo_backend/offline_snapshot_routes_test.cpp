@@ -6,7 +6,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTimeZone>
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace velmora;
 using namespace velmora::test;

@@ -9,7 +9,8 @@
 #endif
 #include <QObject>
 #include <QString>
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <functional>
 #include <memory>

@@ -5,7 +5,8 @@
 #include "support/network/test_pipeline.h"
 #include "support/test_support.h"
 
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <algorithm>
 

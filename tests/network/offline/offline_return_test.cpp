@@ -2,7 +2,8 @@
 #include "network/offline/offline_return.h"
 #include "support/test_support.h"
 
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace velmora;
 using namespace velmora::test;

@@ -12,7 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThreadPool>
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace velmora;
 using namespace velmora::test;

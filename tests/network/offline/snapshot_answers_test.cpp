@@ -3,7 +3,8 @@
 #include "support/test_support.h"
 
 #include <QJsonArray>
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace velmora;
 using namespace velmora::test;

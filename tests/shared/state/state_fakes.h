@@ -13,7 +13,8 @@
 #include "kit/di/kit_providers.h"
 
 #include <QMap>
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <memory>
 

@@ -25,7 +25,8 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 namespace velmora::test {
 

@@ -6,7 +6,8 @@
 #include "support/test_support.h"
 
 #include <QCoro/QCoroTask>
-#include <QtTest/QtTest>
+#include <QSignalSpy>
+#include <QTest>
 
 #include <chrono>
 #include <exception>

@@ -526,6 +526,39 @@ private Q_SLOTS:
         }
     }
 
+    // A side-by-side tile keeps its height while the column's width leaves its lines as they are:
+    // widened and narrowed a pixel at a time, both ways, the week places every tile where a week
+    // shown at that width from the start places it.
+    void weekTilesFollowEveryWidth()
+    {
+        const QDate first(2026, 5, 31);
+        const QStringList titles{QStringLiteral("Gala"), QStringLiteral("Al Rajhi Trading annual dinner"),
+                                 QStringLiteral("حفل عشاء الراجحي السنوي للتجارة"),
+                                 QStringLiteral("Engagement dinner of the Al-Harbi and Al-Qahtani families with guests"),
+                                 QStringLiteral("A Saudi Business Forum dinner")};
+        QList<CalendarEntry> entries;
+        for (int i = 0; i < 21; ++i)
+            entries.append(booking(qPrintable(QStringLiteral("w%1").arg(i)), "crystal", first.addDays(i % 7),
+                                   DailyTimeRange{LocalTime(10 + i % 9, 0), LocalTime(23, 0)},
+                                   titles.at(i % titles.size())));
+        WeekView week;
+        week.showWeek(first, june2, entries);
+        QList<int> widths;
+        for (int width = 900; width <= 1240; ++width)
+            widths.append(width);
+        for (int width = 1240; width >= 900; width -= 3)
+            widths.append(width);
+        for (const int width : std::as_const(widths)) {
+            week.resize(width, week.heightForWidth(width));
+            WeekView fresh;
+            fresh.showWeek(first, june2, entries);
+            fresh.resize(width, fresh.heightForWidth(width));
+            QCOMPARE(week.heightForWidth(width), fresh.heightForWidth(width));
+            for (int day = 0; day < 7; ++day)
+                QVERIFY2(week.tileRects(day) == fresh.tileRects(day), qPrintable(QStringLiteral("%1 px, day %2").arg(width).arg(day)));
+        }
+    }
+
     // Side by side, a week tile gives its title the column's whole width and up to three lines:
     // at the width a 1280-pixel window leaves the week (the sidebar's 264 and its line, and 32 of
     // page margin each side) an event's title shows whole, in either language and script; only a

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace velmora {
 
@@ -171,31 +172,70 @@ int entryTileHeight(const QWidget *context, bool compact)
 
 namespace {
 
+// The room over which a text breaks into the same lines.
+struct TextBreakRange {
+    double from = 0;
+    double below = std::numeric_limits<double>::infinity();
+};
+
 // The words of `text` in lines no wider than `width`, at most `maxLines`: the last line holds the
-// rest, cut with an ellipsis when it does not fit.
-QStringList tileTextLines(const QString &text, const QFontMetricsF &metrics, double width, int maxLines)
+// rest, cut with an ellipsis when it does not fit. Returns how many lines; `lines` (when given)
+// receives them. Counting alone cuts nothing: a tile's height needs only the count, and cutting is
+// a second shaping of each line. `holds` (when given) narrows to the widths at which the words
+// break into the same lines: from the widest line that had to fit (a line's first word is taken
+// whatever its width) to below the narrowest line that did not.
+qsizetype breakTileText(const QString &text, const QFontMetricsF &metrics, double width, int maxLines,
+                        QStringList *lines, TextBreakRange *holds = nullptr)
 {
-    QStringList lines;
     if (text.isEmpty() || maxLines < 1)
-        return lines;
-    if (metrics.horizontalAdvance(text) <= width)
-        return {text};
+        return 0;
+    const double whole = metrics.horizontalAdvance(text);
+    if (whole <= width) {
+        if (lines)
+            lines->append(text);
+        if (holds)
+            holds->from = std::max(holds->from, whole);
+        return 1;
+    }
+    if (holds)
+        holds->below = std::min(holds->below, whole);
     const QStringList words = text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    qsizetype count = 0;
     qsizetype used = 0;
-    while (used < words.size() && lines.size() + 1 < maxLines) {
+    while (used < words.size() && count + 1 < maxLines) {
         QString line;
         qsizetype next = used;
         for (; next < words.size(); ++next) {
             const QString longer = line.isEmpty() ? words.at(next) : line + QLatin1Char(' ') + words.at(next);
-            if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width)
-                break;
+            if (!line.isEmpty()) {
+                const double advance = metrics.horizontalAdvance(longer);
+                if (advance > width) {
+                    if (holds)
+                        holds->below = std::min(holds->below, advance);
+                    break;
+                }
+                if (holds)
+                    holds->from = std::max(holds->from, advance);
+            }
             line = longer;
         }
-        lines.append(metrics.elidedText(line, Qt::ElideRight, width));
+        if (lines)
+            lines->append(metrics.elidedText(line, Qt::ElideRight, width));
+        ++count;
         used = next;
     }
-    if (used < words.size())
-        lines.append(metrics.elidedText(words.mid(used).join(QLatin1Char(' ')), Qt::ElideRight, width));
+    if (used < words.size()) {
+        if (lines)
+            lines->append(metrics.elidedText(words.mid(used).join(QLatin1Char(' ')), Qt::ElideRight, width));
+        ++count;
+    }
+    return count;
+}
+
+QStringList tileTextLines(const QString &text, const QFontMetricsF &metrics, double width, int maxLines)
+{
+    QStringList lines;
+    breakTileText(text, metrics, width, maxLines, &lines);
     return lines;
 }
 
@@ -342,13 +382,28 @@ QStringList entryColumnTitleLines(const EntryTileLook &look, int width)
                          columnTileInnerWidth(width), columnTileTitleLines);
 }
 
+ColumnTileFit entryColumnTileFit(const EntryTileLook &look, int width)
+{
+    const double inner = columnTileInnerWidth(width);
+    TextBreakRange holds;
+    const auto titleLines = double(std::max<qsizetype>(
+        1, breakTileText(look.title, QFontMetricsF(AppTypography::font(AppTextStyle::labelLarge)), inner,
+                         columnTileTitleLines, nullptr, &holds)));
+    const auto detailLines = double(breakTileText(
+        look.details, QFontMetricsF(AppTypography::font(AppTextStyle::bodySmall)), inner, 2, nullptr, &holds));
+    ColumnTileFit fit;
+    fit.height = int(std::ceil(titleLines * AppTypography::lineHeight(AppTextStyle::labelLarge)
+                               + detailLines * AppTypography::lineHeight(AppTextStyle::bodySmall)))
+                 + 2 * fullPadding;
+    // Back from the texts' widths to the tile's: the same padding at every width.
+    fit.from = holds.from - inner + width;
+    fit.below = holds.below - inner + width;
+    return fit;
+}
+
 int entryColumnTileHeight(const EntryTileLook &look, int width)
 {
-    const auto titleLines = double(std::max<qsizetype>(1, entryColumnTitleLines(look, width).size()));
-    const auto detailLines = double(columnDetailLines(look, width).size());
-    return int(std::ceil(titleLines * AppTypography::lineHeight(AppTextStyle::labelLarge)
-                         + detailLines * AppTypography::lineHeight(AppTextStyle::bodySmall)))
-           + 2 * fullPadding;
+    return entryColumnTileFit(look, width).height;
 }
 
 void paintEntryColumnTile(QPainter &painter, const QRectF &rect, const EntryTileLook &look, const QWidget *context)

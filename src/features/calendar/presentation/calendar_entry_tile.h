@@ -62,6 +62,16 @@ constexpr int columnTileTitleLines = 3;
 // needs more).
 QStringList entryColumnTitleLines(const EntryTileLook &look, int width);
 int entryColumnTileHeight(const EntryTileLook &look, int width);
+// A column tile's height at a width, and the widths it holds for: from `from` to below `below` its
+// texts break into the same lines, so it is as tall (a crowded week measures every title at each
+// width it is placed at, and the width moves by a scroll bar's as the page settles).
+struct ColumnTileFit {
+    int height = 0;
+    double from = 0;
+    double below = 0;
+    bool holdsAt(int width) const { return width >= from && width < below; }
+};
+ColumnTileFit entryColumnTileFit(const EntryTileLook &look, int width);
 void paintEntryColumnTile(QPainter &painter, const QRectF &rect, const EntryTileLook &look, const QWidget *context);
 
 // What pressing an entry does: a booking opens its page for a member with the bookings permission,

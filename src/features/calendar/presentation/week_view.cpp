@@ -66,6 +66,7 @@ void WeekView::refreshTexts()
             day.looks.append(EntryTileLook::of(this, entry));
     }
     m_heightAt.clear();
+    m_fits.clear();
     place(width(), &m_placed);
     updateGeometry();
     update();
@@ -135,7 +136,7 @@ int WeekView::place(int width, QList<Placed> *placed) const
         day.header = mirrored(QRect(x, top, columnWidth, weekHeaderHeight()));
         top += weekHeaderHeight();
         for (qsizetype t = 0; t < m_days.at(i).entries.size(); ++t) {
-            const int tileHeight = sideBySide ? entryColumnTileHeight(m_days.at(i).looks.value(t), columnWidth) : fullHeight;
+            const int tileHeight = sideBySide ? columnTileHeight(i, int(t), columnWidth) : fullHeight;
             day.tiles.append(mirrored(QRect(x, top, columnWidth, tileHeight)));
             top += tileHeight + weekTileGap;
         }
@@ -148,6 +149,19 @@ int WeekView::place(int width, QList<Placed> *placed) const
         y = top + weekStackGap;
     }
     return sideBySide ? tallest : std::max(0, y - weekStackGap);
+}
+
+int WeekView::columnTileHeight(int day, int tile, int columnWidth) const
+{
+    if (m_fits.size() != m_days.size())
+        m_fits.resize(m_days.size());
+    QList<ColumnTileFit> &fits = m_fits[day];
+    if (fits.size() != m_days.at(day).looks.size())
+        fits.resize(m_days.at(day).looks.size());
+    ColumnTileFit &fit = fits[tile];
+    if (!fit.holdsAt(columnWidth))
+        fit = entryColumnTileFit(m_days.at(day).looks.at(tile), columnWidth);
+    return fit.height;
 }
 
 int WeekView::heightForWidth(int width) const

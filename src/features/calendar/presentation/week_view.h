@@ -74,6 +74,7 @@ private:
     };
     // The parts of every day at `width`, and the height they take.
     int place(int width, QList<Placed> *placed) const;
+    int columnTileHeight(int day, int tile, int columnWidth) const;
     void refreshTexts();
     // The day of a painted item and its place among the day's entries (-1 for the day itself; 0
     // for "Nothing booked" on a day without entries).
@@ -86,6 +87,10 @@ private:
     // The height the days take at each width asked (heightForWidth), while the days and their
     // texts stay.
     mutable QHash<int, int> m_heightAt;
+    // Each side-by-side tile's last measured height and the column widths it holds for, day by day,
+    // while the days and their texts stay: measuring a title is the costly part of placing, and the
+    // width moves back and forth as the page settles (a scroll bar comes and goes).
+    mutable QList<QList<ColumnTileFit>> m_fits;
 };
 
 } // namespace velmora

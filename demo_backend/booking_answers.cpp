@@ -277,10 +277,15 @@ DemoReply BookingRules::list(const DemoRequest &request)
         }
     }
     const DemoQuery query(request);
-    const auto exact = [&](const char *key, const QJsonObject &booking) {
-        const std::optional<QString> wanted = request.queryValue(QLatin1String(key));
-        return !wanted || wanted->isEmpty() || booking.value(QLatin1String(key)).toString() == *wanted;
+    // The filters are read from the request once: a list at scale passes over every booking kept,
+    // and reading a field of a stored booking is a search of its keys.
+    const auto wanted = [&](const char *key) {
+        const std::optional<QString> value = request.queryValue(QLatin1String(key));
+        return value && !value->isEmpty() ? *value : QString();
     };
+    const QString customerId = wanted("customer_id");
+    const QString venueId = wanted("venue_id");
+    const QString spaceId = wanted("space_id");
     DemoRecords customers = store().records(collections::customers, request.organizationId);
     // By start: the kept run is sorted, and what the filters keep of it stays in that order.
     const ByStart &sorted = byStart(request);
@@ -289,13 +294,14 @@ DemoReply BookingRules::list(const DemoRequest &request)
         const QJsonObject &booking = sorted.bookings.at(i);
         if (!statuses.empty() && !statuses.count(sorted.statuses.at(i)))
             continue;
-        if (!exact("customer_id", booking) || !exact("venue_id", booking))
+        if (!customerId.isEmpty() && booking.value(QStringLiteral("customer_id")).toString() != customerId)
             continue;
-        if (const std::optional<QString> space = request.queryValue(QStringLiteral("space_id")); space
-            && !space->isEmpty() && booking.value(QStringLiteral("space_id")).toString() != *space
-            && !booking.value(QStringLiteral("hall_ids")).toArray().contains(*space))
+        if (!venueId.isEmpty() && booking.value(QStringLiteral("venue_id")).toString() != venueId)
             continue;
-        if (query.dated() && !query.covers(dayOf(booking)))
+        if (!spaceId.isEmpty() && booking.value(QStringLiteral("space_id")).toString() != spaceId
+            && !booking.value(QStringLiteral("hall_ids")).toArray().contains(spaceId))
+            continue;
+        if (query.dated() && !query.covers(sorted.days.at(i)))
             continue;
         if (!query.search().isEmpty() && !query.found(searchTextsOf(booking, customers, true)))
             continue;

@@ -167,6 +167,7 @@ const BookingRules::ByStart &BookingRules::byStart(const DemoRequest &request)
         made.starts.append(start);
         made.ends.append(instantAt(settledBookings.at(i).value(QStringLiteral("ends_at"))));
         made.statuses.append(statusOf(settledBookings.at(i)));
+        made.days.append(dayOf(settledBookings.at(i)));
         made.positions.append(i);
         const QDateTime &end = made.ends.constLast();
         if (!start.isValid())

@@ -143,6 +143,7 @@ public:
         QList<QDateTime> starts;
         QList<QDateTime> ends;
         QList<int> statuses;
+        QList<QDate> days; // each one's event day (`dayOf`), for the lists' date filters
         QList<qsizetype> positions; // where each stands in the stored order
         // The bookings without a start, sorted first; and the longest time from a start to its end
         // among the others, so that a look for what is still under way at an instant starts at the

@@ -321,7 +321,18 @@ std::optional<std::optional<QString>> SnapshotView::organizationDay(const QJsonV
     const std::optional<QDateTime> parsed = parseInstant(instant.toString());
     if (!parsed)
         return std::nullopt;
-    return std::optional<QString>(m_organizationZone->day(*parsed).toString(QStringLiteral("yyyy-MM-dd")));
+    const QDate day = m_organizationZone->day(*parsed);
+    // A list filtered by days reads this for every item (twice with a range): the digits are put
+    // in place directly rather than through a format, for the years four digits write.
+    if (day.isValid() && day.year() >= 0 && day.year() <= 9999) {
+        const int digits[] = {day.year() / 1000, day.year() / 100 % 10, day.year() / 10 % 10, day.year() % 10, -1,
+                              day.month() / 10,  day.month() % 10,      -1,                  day.day() / 10,  day.day() % 10};
+        QString text(10, Qt::Uninitialized);
+        for (int i = 0; i < 10; ++i)
+            text[i] = digits[i] < 0 ? QLatin1Char('-') : QLatin1Char(char('0' + digits[i]));
+        return std::optional<QString>(text);
+    }
+    return std::optional<QString>(day.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 std::optional<QJsonObject> SnapshotView::detailMember(const QString &prefix, const QString &id,

@@ -274,6 +274,9 @@ void choose(AsyncDropdownField *dropdown, const QString &name)
 
 } // namespace
 
+// Declared before the class: its data-driven tests read these types.
+Q_DECLARE_METATYPE(AppTone)
+
 class AccountPagesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -1024,6 +1027,5 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(AppTone)
 VELMORA_TEST_CLASS(AccountPagesTest)
 #include "account_pages_test.moc"

@@ -41,6 +41,9 @@ const QString keptKey = QStringLiteral("velmora_events.update_policy.windows");
 
 } // namespace
 
+// Declared before the class: its data-driven tests read these types.
+Q_DECLARE_METATYPE(UpdateStatus)
+
 class AppUpdateTest : public QObject {
     Q_OBJECT
 
@@ -301,8 +304,6 @@ private Q_SLOTS:
         QVERIFY((*settle(checkForUpdate(std::nullopt)).value)->isOk());
     }
 };
-
-Q_DECLARE_METATYPE(UpdateStatus)
 
 VELMORA_TEST_CLASS(AppUpdateTest)
 #include "app_update_test.moc"

@@ -28,6 +28,10 @@ QByteArray gatePolicyAnswer(qint64 minimum, qint64 latest, const QString &versio
 
 } // namespace
 
+// Declared before the class: its data-driven tests read these types.
+Q_DECLARE_METATYPE(UpdateGate)
+Q_DECLARE_METATYPE(CheckAgain)
+
 class UpdateGateTest : public QObject {
     Q_OBJECT
 
@@ -229,9 +233,6 @@ private Q_SLOTS:
         QTRY_VERIFY(m_preferences->value("velmora_events.update_policy.windows").isValid());
     }
 };
-
-Q_DECLARE_METATYPE(UpdateGate)
-Q_DECLARE_METATYPE(CheckAgain)
 
 VELMORA_TEST_CLASS(UpdateGateTest)
 #include "update_gate_test.moc"

@@ -87,6 +87,10 @@ QJsonObject summaryJson(const char *id, const char *issuedAt)
 
 } // namespace
 
+// Declared before the class: its data-driven tests read these types.
+Q_DECLARE_METATYPE(InvoiceFilter)
+Q_DECLARE_METATYPE(std::optional<ValidationReason>)
+
 class InvoiceDataTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -341,9 +345,6 @@ private:
     std::shared_ptr<OrganizationContext> m_context;
     std::shared_ptr<InvoiceRepositoryImpl> m_repository;
 };
-
-Q_DECLARE_METATYPE(InvoiceFilter)
-Q_DECLARE_METATYPE(std::optional<ValidationReason>)
 
 VELMORA_TEST_CLASS(InvoiceDataTest)
 #include "invoice_data_test.moc"

@@ -101,6 +101,10 @@ const LedgerFilter march{std::nullopt, std::nullopt, QDate(2026, 3, 1), QDate(20
 
 } // namespace
 
+// Declared before the class: its data-driven tests read these types.
+Q_DECLARE_METATYPE(DuesFilter)
+Q_DECLARE_METATYPE(LedgerFilter)
+
 class PaymentDataTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -375,9 +379,6 @@ private:
     std::shared_ptr<OrganizationContext> m_context;
     std::shared_ptr<PaymentRepositoryImpl> m_repository;
 };
-
-Q_DECLARE_METATYPE(DuesFilter)
-Q_DECLARE_METATYPE(LedgerFilter)
 
 VELMORA_TEST_CLASS(PaymentDataTest)
 #include "payment_data_test.moc"

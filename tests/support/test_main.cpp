@@ -7,6 +7,7 @@
 #else
 #include <QCoreApplication>
 #endif
+#include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <QThreadPool>
@@ -105,10 +106,40 @@ QString writePicture(const QImage &picture, const QString &folder, const QString
 
 } // namespace velmora::test
 
-// Usage: test_<area> [TestClass] [Qt Test options...]
-// With a class name first, only that class runs and the options go to it; otherwise every class
-// runs with the options.
-int main(int argc, char **argv)
+namespace {
+
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
+
+// A thread Qt lets go (a pool's idle thread, a network manager's) is detached: waiting for its
+// QThread ends when its run ends, while the system thread still goes through its own end (its
+// per-thread destructors, the sanitizer's bookkeeping) a moment later. The leak check at the
+// program's exit stops every thread to read its stack, and a thread caught half-way through its
+// end makes the check itself fail ("Tracer caught signal 11"). So the program leaves once no
+// thread has ended for a while: threads that are still ending go within milliseconds, threads
+// kept for the whole program stay.
+void waitForEndingThreads()
+{
+    constexpr qint64 quietMs = 200;
+    QElapsedTimer since;
+    since.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    int count = threadCount();
+    const qint64 limit = velmora::test::patience(3000);
+    while (count > 1 && quiet.elapsed() < quietMs && since.elapsed() < limit) {
+        QThread::msleep(10);
+        const int now = threadCount();
+        if (now != count) {
+            count = now;
+            quiet.restart();
+        }
+    }
+}
+
+int runTests(int argc, char **argv)
 {
 #ifdef QT_WIDGETS_LIB
     QApplication app(argc, argv);
@@ -168,4 +199,17 @@ int main(int argc, char **argv)
         return 1;
     }
     return failures == 0 ? 0 : 1;
+}
+
+} // namespace
+
+// Usage: test_<area> [TestClass] [Qt Test options...]
+// With a class name first, only that class runs and the options go to it; otherwise every class
+// runs with the options.
+int main(int argc, char **argv)
+{
+    // The application goes first: ending it lets go of the threads it still held.
+    const int result = runTests(argc, argv);
+    waitForEndingThreads();
+    return result;
 }

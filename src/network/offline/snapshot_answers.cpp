@@ -325,12 +325,15 @@ std::optional<std::optional<QString>> SnapshotView::organizationDay(const QJsonV
     // A list filtered by days reads this for every item (twice with a range): the digits are put
     // in place directly rather than through a format, for the years four digits write.
     if (day.isValid() && day.year() >= 0 && day.year() <= 9999) {
-        const int digits[] = {day.year() / 1000, day.year() / 100 % 10, day.year() / 10 % 10, day.year() % 10, -1,
-                              day.month() / 10,  day.month() % 10,      -1,                  day.day() / 10,  day.day() % 10};
-        QString text(10, Qt::Uninitialized);
-        for (int i = 0; i < 10; ++i)
-            text[i] = digits[i] < 0 ? QLatin1Char('-') : QLatin1Char(char('0' + digits[i]));
-        return std::optional<QString>(text);
+        char text[] = "0000-00-00";
+        const auto put = [&text](int at, int width, int value) {
+            for (int i = at + width - 1; i >= at; --i, value /= 10)
+                text[i] = char('0' + value % 10);
+        };
+        put(0, 4, day.year());
+        put(5, 2, day.month());
+        put(8, 2, day.day());
+        return std::optional<QString>(QString::fromLatin1(text, 10));
     }
     return std::optional<QString>(day.toString(QStringLiteral("yyyy-MM-dd")));
 }

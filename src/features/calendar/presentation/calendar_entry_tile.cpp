@@ -401,11 +401,6 @@ ColumnTileFit entryColumnTileFit(const EntryTileLook &look, int width)
     return fit;
 }
 
-int entryColumnTileHeight(const EntryTileLook &look, int width)
-{
-    return entryColumnTileFit(look, width).height;
-}
-
 void paintEntryColumnTile(QPainter &painter, const QRectF &rect, const EntryTileLook &look, const QWidget *context)
 {
     const bool rightToLeft = context->layoutDirection() == Qt::RightToLeft;

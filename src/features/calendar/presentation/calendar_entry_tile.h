@@ -61,7 +61,6 @@ constexpr int columnTileTitleLines = 3;
 // The title's lines in a column tile `width` wide (the last cut with an ellipsis when the title
 // needs more).
 QStringList entryColumnTitleLines(const EntryTileLook &look, int width);
-int entryColumnTileHeight(const EntryTileLook &look, int width);
 // A column tile's height at a width, and the widths it holds for: from `from` to below `below` its
 // texts break into the same lines, so it is as tall (a crowded week measures every title at each
 // width it is placed at, and the width moves by a scroll bar's as the page settles).

@@ -67,6 +67,8 @@ void WeekView::refreshTexts()
     }
     m_heightAt.clear();
     m_fits.clear();
+    for (const Day &day : std::as_const(m_days))
+        m_fits.append(QList<ColumnTileFit>(day.looks.size()));
     place(width(), &m_placed);
     updateGeometry();
     update();
@@ -153,12 +155,7 @@ int WeekView::place(int width, QList<Placed> *placed) const
 
 int WeekView::columnTileHeight(int day, int tile, int columnWidth) const
 {
-    if (m_fits.size() != m_days.size())
-        m_fits.resize(m_days.size());
-    QList<ColumnTileFit> &fits = m_fits[day];
-    if (fits.size() != m_days.at(day).looks.size())
-        fits.resize(m_days.at(day).looks.size());
-    ColumnTileFit &fit = fits[tile];
+    ColumnTileFit &fit = m_fits[day][tile];
     if (!fit.holdsAt(columnWidth))
         fit = entryColumnTileFit(m_days.at(day).looks.at(tile), columnWidth);
     return fit.height;

@@ -7,8 +7,10 @@
 #include "kit/design_system/app_surfaces.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -187,8 +189,11 @@ QSizePolicy pagedHeightForWidthPolicy()
 
 PagedListView::PagedListView(PagedListStyle style, QWidget *empty, QWidget *parent)
     : QWidget(parent), m_style(style), m_layout(new QVBoxLayout(this)), m_error(new AsyncErrorView(nullptr)),
-      m_empty(empty ? empty : new QWidget), m_rows(new QWidget)
+      m_empty(empty ? empty : new QWidget), m_rows(new QWidget), m_pendingStep(new QTimer(this))
 {
+    m_pendingStep->setSingleShot(true);
+    m_pendingStep->setInterval(0);
+    connect(m_pendingStep, &QTimer::timeout, this, &PagedListView::buildPendingStep);
     m_blocksLayout = new PagedBlocksLayout(m_rows);
     m_rows->setSizePolicy(pagedHeightForWidthPolicy());
 
@@ -239,11 +244,13 @@ QWidget *PagedListView::itemView(int index) const
 
 void PagedListView::showLoading()
 {
+    dropPending();
     showOnly(Shown::loading);
 }
 
 void PagedListView::showError(const FailurePtr &error)
 {
+    dropPending();
     m_error->setError(error);
     showOnly(Shown::error);
 }
@@ -251,12 +258,39 @@ void PagedListView::showError(const FailurePtr &error)
 void PagedListView::showItems(int count, bool appendOnly, const std::function<QWidget *(int)> &build, bool hasMore,
                               const FailurePtr &loadMoreError)
 {
+    // A page still being built is either continued by this call (its items come first in `count`)
+    // or replaced.
+    const int firstNew = m_pending.build && appendOnly ? m_pending.firstNew : itemCount();
+    dropPending();
     if (!appendOnly || count < itemCount())
         clearItems();
-    const int shownBefore = itemCount();
+    const int shownBefore = std::min(firstNew, itemCount());
+    // A first page is shown whole; a next page of a list on screen a few rows a step, each step
+    // after the window has drawn the one before. Until its last row is built, the row that asked
+    // for the page goes on showing that it loads.
+    if (shownBefore > 0 && isVisible()) {
+        buildViews(count, build, appendBudgetMs);
+        if (itemCount() < count) {
+            m_pending = PendingPage{count, build, hasMore, loadMoreError, shownBefore};
+            m_pendingStep->start();
+            return;
+        }
+    } else {
+        buildViews(count, build, -1);
+    }
+    finishItems(count, shownBefore, hasMore, loadMoreError);
+}
+
+void PagedListView::buildViews(int count, const std::function<QWidget *(int)> &build, int budgetMs)
+{
+    QElapsedTimer spent;
+    spent.start();
     // A next page goes into the last block while it has room, then into new blocks below it: the
     // blocks above are neither measured nor placed again, whatever the length of the list.
-    for (int i = shownBefore; i < count; ++i) {
+    const int first = itemCount();
+    for (int i = first; i < count; ++i) {
+        if (budgetMs >= 0 && i > first && spent.elapsed() >= budgetMs)
+            break;
         QWidget *view = build(i);
         if (m_style == PagedListStyle::grouped)
             view = new AppGroupedRow(view, i == 0, false);
@@ -269,16 +303,39 @@ void PagedListView::showItems(int count, bool appendOnly, const std::function<QW
         m_blocksLayout->itemAt(m_blocksLayout->count() - 1)->widget()->layout()->addWidget(view);
         m_views.append(view);
     }
+}
+
+void PagedListView::finishItems(int count, int firstNew, bool hasMore, const FailurePtr &loadMoreError)
+{
     if (m_style == PagedListStyle::grouped) {
         // The group closes only after the last page: of the rows shown before, only the last one
         // can change.
-        for (int i = std::max(0, shownBefore - 1); i < count; ++i) {
+        for (int i = std::max(0, firstNew - 1); i < count; ++i) {
             if (auto *row = qobject_cast<AppGroupedRow *>(m_views.at(i)))
                 row->setPosition(i == 0, i == count - 1 && !hasMore);
         }
     }
     setTrailing(hasMore, loadMoreError, count);
     showOnly(count == 0 ? Shown::empty : Shown::items);
+}
+
+void PagedListView::buildPendingStep()
+{
+    if (!m_pending.build)
+        return;
+    buildViews(m_pending.count, m_pending.build, appendBudgetMs);
+    if (itemCount() < m_pending.count) {
+        m_pendingStep->start();
+        return;
+    }
+    const PendingPage done = std::exchange(m_pending, PendingPage{});
+    finishItems(done.count, done.firstNew, done.hasMore, done.loadMoreError);
+}
+
+void PagedListView::dropPending()
+{
+    m_pendingStep->stop();
+    m_pending = PendingPage{};
 }
 
 void PagedListView::clearItems()

@@ -23,6 +23,7 @@
 #include <functional>
 #include <type_traits>
 
+class QTimer;
 class QVBoxLayout;
 
 namespace velmora {
@@ -88,19 +89,44 @@ public:
     QWidget *trailingRow() const { return m_trailing; }
     AsyncErrorView *errorView() const { return m_error; }
     QWidget *emptyView() const { return m_empty; }
+    // The time a step of the event loop spends building a next page's rows, the first row always
+    // built: a frame of a list scrolled as its page arrives stays near the eight milliseconds of a
+    // smooth scroll, however long the page's views take to build.
+    static constexpr int appendBudgetMs = 4;
+    // Whether rows of a page that arrived are still to be built.
+    bool isAppending() const { return bool(m_pending.build); }
 
 protected:
     void showLoading();
     void showError(const FailurePtr &error);
     // Shows `count` items. Views already built stay when `appendOnly` (a next page arrived);
-    // otherwise every view is built again. `build(i)` makes the view of item i.
+    // otherwise every view is built again. `build(i)` makes the view of item i, and is called
+    // again until the list's next change: a next page of a list on screen is built a few rows at
+    // a time, one step of the event loop after another (see `appendBudgetMs`), so that a user
+    // scrolling towards it sees no frame held up by a whole page of views.
     void showItems(int count, bool appendOnly, const std::function<QWidget *(int)> &build, bool hasMore,
                    const FailurePtr &loadMoreError);
 
 private:
+    // What is left of a next page being built a few rows a step.
+    struct PendingPage {
+        int count = 0;
+        std::function<QWidget *(int)> build;
+        bool hasMore = false;
+        FailurePtr loadMoreError;
+        int firstNew = 0;
+    };
+
     void showOnly(Shown shown);
     void clearItems();
     void setTrailing(bool hasMore, const FailurePtr &loadMoreError, int count);
+    // Builds the views of the items from `itemCount()` up to below `count`, or until `budgetMs` has
+    // passed after the first of them (no limit when negative).
+    void buildViews(int count, const std::function<QWidget *(int)> &build, int budgetMs);
+    // The grouped rows' ends, the trailing row and the items shown, once all `count` views are built.
+    void finishItems(int count, int firstNew, bool hasMore, const FailurePtr &loadMoreError);
+    void buildPendingStep();
+    void dropPending();
 
     PagedListStyle m_style;
     int m_tileWidth = 320;
@@ -120,6 +146,10 @@ private:
     std::function<void()> m_onLoadMore;
     std::function<void()> m_onRetry;
     Shown m_shown = Shown::loading;
+    PendingPage m_pending;
+    // Single shot, no wait: it fires once the events already waiting have been handled, the window's
+    // repaint among them.
+    QTimer *m_pendingStep;
 };
 
 // A paged list of `T` items shown from the `PagedState` of a `PagedList`.

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QThread>
 #include <QVBoxLayout>
 
 using namespace velmora;
@@ -402,7 +403,7 @@ private Q_SLOTS:
         QWidget *first = list->itemView(0);
         list->showState(AsyncValue<PagedState<QString>>::data(stateOf(60, true)));
         list->showState(AsyncValue<PagedState<QString>>::data(stateOf(90, true)));
-        settle();
+        QVERIFY(builtWhole(list));
 
         QCOMPARE(list->itemCount(), 90);
         QCOMPARE(list->itemView(0), first);
@@ -422,7 +423,7 @@ private Q_SLOTS:
         auto *list = listAtTheTop(window.get(), PagedListStyle::tiles);
         for (int count = 30; count <= 150; count += 30)
             list->showState(AsyncValue<PagedState<QString>>::data(stateOf(count, count < 150)));
-        settle();
+        QVERIFY(builtWhole(list));
         checkGrid(list, 150, 3);
         for (const auto &[width, columns] : {std::pair{1300, 4}, std::pair{650, 2}, std::pair{400, 1}, std::pair{1000, 3}}) {
             window->resize(width, 700);
@@ -445,7 +446,7 @@ private Q_SLOTS:
         auto *list = listAtTheTop(window.get(), PagedListStyle::grouped);
         for (int count = 30; count <= 150; count += 30)
             list->showState(AsyncValue<PagedState<QString>>::data(stateOf(count, true)));
-        settle();
+        QVERIFY(builtWhole(list));
         QList<QPointer<QWidget>> before;
         for (int i = 0; i < 150; ++i)
             before.append(list->itemView(i));
@@ -490,7 +491,82 @@ private Q_SLOTS:
         }
     }
 
+    // A next page of a list on screen is built a few rows a step of the event loop, in order, and
+    // the row that asked for it stays until the last one: a page that arrives meanwhile goes on
+    // from there, an error or a reload drops what is left. A first page is built whole.
+    void aNextPageOnScreenIsBuiltOverSeveralSteps()
+    {
+        using Value = AsyncValue<PagedState<QString>>;
+        auto window = makeWindow(600, 700);
+        auto *list = listAtTheTop(window.get(), PagedListStyle::grouped);
+        // Every row outlasts a step's time: one row a step.
+        list->setItemBuilder([](const QString &name) {
+            QThread::msleep(PagedListView::appendBudgetMs + 1);
+            return card(name);
+        });
+        settle(); // the list is shown with its window
+        QVERIFY(list->isVisible());
+        list->showState(Value::data(stateOf(30, true)));
+        QCOMPARE(list->itemCount(), 30);
+        QVERIFY(!list->isAppending());
+        const QPointer<QWidget> asking = list->trailingRow();
+        QVERIFY(qobject_cast<LoadMoreRow *>(asking.data()));
+        const QPointer<QWidget> first = list->itemView(0);
+
+        list->showState(Value::data(stateOf(60, true)));
+        QCOMPARE(list->itemCount(), 31);
+        QVERIFY(list->isAppending());
+        int built = list->itemCount();
+        while (list->itemCount() < 40) {
+            QVERIFY(QTest::qWaitFor([&] { return list->itemCount() > built; }, patience(5000)));
+            QVERIFY(list->itemCount() < 60);
+            QCOMPARE(list->trailingRow(), asking.data());
+            built = list->itemCount();
+        }
+
+        // Another page meanwhile: the rows built stay, the rest follow them.
+        QPointer<QWidget> thirtyFirst = list->itemView(30);
+        list->showState(Value::data(stateOf(90, true)));
+        QCOMPARE(list->itemCount(), built + 1);
+        QCOMPARE(list->itemView(0), first.data());
+        QCOMPARE(list->itemView(30), thirtyFirst.data());
+        QVERIFY(builtWhole(list));
+        QCOMPARE(list->itemCount(), 90);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!asking); // replaced by the next page's row once the last row was built
+        QVERIFY(qobject_cast<LoadMoreRow *>(list->trailingRow()));
+        for (int i = 0; i < 90; ++i) {
+            QVERIFY(list->itemView(i)->findChild<AppText *>(QStringLiteral("Item %1").arg(i + 1)));
+            QVERIFY(!qobject_cast<AppGroupedRow *>(list->itemView(i))->isLast());
+        }
+
+        // An error while a page is built: no row after it.
+        list->showState(Value::data(stateOf(120, true)));
+        QVERIFY(list->isAppending());
+        list->showState(Value::error(NetworkFailure::instance()));
+        QVERIFY(!list->isAppending());
+        const int afterError = list->itemCount();
+        QTest::qWait(50);
+        QCOMPARE(list->itemCount(), afterError);
+
+        // A last page after a reload: built whole at once, the group closed at its end.
+        list->showState(Value::loading());
+        list->showState(Value::data(stateOf(45, false)));
+        QCOMPARE(list->itemCount(), 45);
+        QVERIFY(!list->isAppending());
+        QCOMPARE(list->trailingRow(), nullptr);
+        QVERIFY(qobject_cast<AppGroupedRow *>(list->itemView(44))->isLast());
+    }
+
 private:
+    // Waits until a next page is built to its last row, then for the layouts.
+    static bool builtWhole(const PagedListView *list)
+    {
+        const bool built = QTest::qWaitFor([list] { return !list->isAppending(); }, patience(10000));
+        settle();
+        return built;
+    }
+
     // Where item `i` stands inside the list.
     static QRect placeIn(const PagedListView *list, int i)
     {

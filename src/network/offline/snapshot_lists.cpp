@@ -26,6 +26,23 @@ enum class Verdict { keep, drop, cannot };
 using Reader = std::function<std::optional<QJsonValue>(const QJsonObject &item, const SnapshotView &view)>;
 // A test with its value already read; it says whether one item stays.
 using Predicate = std::function<Verdict(const QJsonObject &item)>;
+// A check that a step which may find the copy lacking never does on a whole list: `name` keeps
+// its answer per list.
+struct Soundness {
+    QString name;
+    std::function<bool(const SnapshotList &list, const SnapshotView &view)> holds;
+};
+
+bool holdsOn(const Soundness &check, const SnapshotList &list, const SnapshotView &view)
+{
+    const auto kept = list.sound.constFind(check.name);
+    if (kept != list.sound.constEnd())
+        return *kept;
+    const bool holds = check.holds(list, view);
+    list.sound.insert(check.name, holds);
+    return holds;
+}
+
 // A query key's test: prepared for the key's trimmed value, it gives the predicate, or none when
 // the value cannot be applied.
 struct Filter {
@@ -45,16 +62,20 @@ struct Filter {
 
     Prepare prepare;
     // The predicate may find that the copy cannot tell (a detail it lacks, an instant it cannot
-    // place); only working the answer out shows whether it does.
+    // place); only working the answer out shows whether it does, unless `soundOn` tells.
     bool mayFail = false;
+    // For a test that may find the copy lacking: whether it never does on a list, whatever the
+    // value asked, under a name its answer is kept by (`SnapshotList::sound`).
+    std::optional<Soundness> soundOn;
     // Set when the predicate is exactly "the field's text equals the value" or "the field's lookup
     // id is one of the value's": the list's lookups then give the items it keeps.
     std::optional<Indexed> indexed;
 };
 
-Filter mayFail(Filter filter)
+Filter mayFail(Filter filter, std::optional<Soundness> soundOn = std::nullopt)
 {
     filter.mayFail = true;
+    filter.soundOn = std::move(soundOn);
     return filter;
 }
 // The final order and selection of the kept items; none when the copy cannot work it out.
@@ -79,9 +100,10 @@ struct Rule {
         price = std::move(step);
         return *this;
     }
-    Rule &summedBy(Summary step)
+    Rule &summedBy(Summary step, std::optional<Soundness> soundOn = std::nullopt)
     {
         summary = std::move(step);
+        summarySoundOn = std::move(soundOn);
         return *this;
     }
     Rule &arrangedMayFail()
@@ -96,6 +118,8 @@ struct Rule {
     bool paged = true;
     Price price;
     Summary summary;
+    // Whether the summary never finds the copy lacking on a list, whatever the items kept.
+    std::optional<Soundness> summarySoundOn;
     bool arrangeMayFail = false;
 };
 
@@ -140,6 +164,17 @@ Reader organizationDayOf(const QString &name)
             return std::nullopt;
         return *day ? QJsonValue(**day) : QJsonValue(QJsonValue::Undefined);
     };
+}
+
+// Every item's instant field `name` can be placed on the organization's days (or has none), so a
+// range of days never finds the copy lacking on the list.
+Soundness everyDayPlaced(const QString &name)
+{
+    return {QStringLiteral("day of ") + name, [name](const SnapshotList &list, const SnapshotView &view) {
+                return std::all_of(list.objects.cbegin(), list.objects.cend(), [&](const QJsonObject &item) {
+                    return view.organizationDay(item.value(name)).has_value();
+                });
+            }};
 }
 
 // The member `name` of the item's object field `outer`.
@@ -522,13 +557,19 @@ QHash<QString, Rule> makeRules()
                        {QStringLiteral("booking_id"), equalsField("booking_id")},
                        {QStringLiteral("customer_id"),
                         equals(ofBooking(QStringLiteral("booking_id"), QStringLiteral("customer_id")))},
-                       {QStringLiteral("date_from"), mayFail(from(organizationDayOf(QStringLiteral("paid_at"))))},
-                       {QStringLiteral("date_to"), mayFail(to(organizationDayOf(QStringLiteral("paid_at"))))},
+                       {QStringLiteral("date_from"),
+                        mayFail(from(organizationDayOf(QStringLiteral("paid_at"))), everyDayPlaced(QStringLiteral("paid_at")))},
+                       {QStringLiteral("date_to"),
+                        mayFail(to(organizationDayOf(QStringLiteral("paid_at"))), everyDayPlaced(QStringLiteral("paid_at")))},
                        {QStringLiteral("type"), anyOfField("type")},
                        {QStringLiteral("payment_method"), anyOfField("payment_method")},
                        {QStringLiteral("search"),
                         search(names({"receipt_number", "reference", "booking_reference", "customer_name"}))}}}
-                     .summedBy(snapshot_sums::payments));
+                     .summedBy(snapshot_sums::payments,
+                               Soundness{QStringLiteral("payments summed"),
+                                         [](const SnapshotList &list, const SnapshotView &view) {
+                                             return snapshot_sums::paymentsAlwaysSum(list.objects, view);
+                                         }}));
     const Reader dueDate = within(QStringLiteral("installment"), QStringLiteral("due_date"));
     rules.insert(QStringLiteral("/payments/dues"),
                  Rule{{{QStringLiteral("venue_id"), equals(bookingVenue)},
@@ -845,9 +886,14 @@ std::optional<bool> SnapshotLists::gives(const QString &path, const SnapshotList
     if (prepared->whole)
         return true;
     const Rule &rule = *prepared->rule;
-    const bool mayFail = rule.price || rule.summary || rule.arrangeMayFail
+    // A step that may find the copy lacking settles nothing unless it never does on this list.
+    const auto unsound = [&list, &view](bool mayFail, const std::optional<Soundness> &soundOn) {
+        return mayFail && !(soundOn && holdsOn(*soundOn, list, view));
+    };
+    const bool summarised = !list.key.isNull() && rule.summary;
+    const bool mayFail = rule.price || rule.arrangeMayFail || unsound(summarised, rule.summarySoundOn)
         || std::any_of(prepared->tests.begin(), prepared->tests.end(),
-                       [](const auto &test) { return test.first->mayFail; });
+                       [&unsound](const auto &test) { return unsound(test.first->mayFail, test.first->soundOn); });
     if (mayFail)
         return std::nullopt;
     return true;

@@ -44,6 +44,10 @@ struct SnapshotList {
     // the value's", the positions by that id.
     QHash<QString, QHash<QString, QList<qsizetype>>> byText;
     QHash<QString, QHash<int, QList<qsizetype>>> byLookup;
+    // For each check that may find the copy lacking ("every item's day can be placed", "every
+    // amount can be summed"), whether it never does on this list, whatever the items a page
+    // keeps: worked out on its first use and kept, as the copy never changes.
+    mutable QHash<QString, bool> sound;
 };
 
 class SnapshotLists {
@@ -62,9 +66,10 @@ public:
     std::optional<QJsonObject> answer(const QString &path, const SnapshotList &list, const QueryItems &query,
                                       const SnapshotView &view) const;
 
-    // Whether `answer` gives an answer, told from the path, the query's names and values and the
-    // list's key alone when that settles it (every server answer passing online asks this); none
-    // when only working the answer out can tell (a test or step that may find the copy lacking).
+    // Whether `answer` gives an answer, told from the path, the query's names and values, the
+    // list's key and the checks kept in `list.sound` when that settles it (every server answer
+    // passing online asks this); none when only working the answer out can tell (a test or step
+    // that may find the copy lacking on some of the list's items).
     std::optional<bool> gives(const QString &path, const SnapshotList &list, const QueryItems &query,
                               const SnapshotView &view) const;
 

@@ -202,6 +202,21 @@ std::optional<QJsonObject> payments(const QList<QJsonObject> &items, const Snaps
                        {QStringLiteral("currency_code"), money->currency}};
 }
 
+bool paymentsAlwaysSum(const QList<QJsonObject> &items, const SnapshotView &view)
+{
+    const std::optional<Money> money = Money::of(view);
+    if (!money)
+        return false;
+    // No running sum of some of the amounts grows past the sum of all their sizes.
+    qint64 sizes = 0;
+    for (const QJsonObject &item : items) {
+        const std::optional<qint64> amount = money->minor(item.value(QStringLiteral("amount")));
+        if (!amount || !addTo(sizes, std::abs(*amount)))
+            return false;
+    }
+    return sizes < countableLimit;
+}
+
 std::optional<QJsonObject> dues(const QList<QJsonObject> &items, const SnapshotView &view)
 {
     const std::optional<Money> money = Money::of(view);

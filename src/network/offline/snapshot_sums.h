@@ -24,6 +24,9 @@ std::optional<QJsonObject> payments(const QList<QJsonObject> &items, const Snaps
 std::optional<QJsonObject> dues(const QList<QJsonObject> &items, const SnapshotView &view);
 std::optional<QJsonObject> expenses(const QList<QJsonObject> &items, const SnapshotView &view);
 std::optional<QJsonObject> payslips(const QList<QJsonObject> &items, const SnapshotView &view);
+// Whether `payments` sums every selection of `items`, in any order: the currency is known, every
+// amount can be read, and all of them together stay within what a sum counts.
+bool paymentsAlwaysSum(const QList<QJsonObject> &items, const SnapshotView &view);
 
 // The item is priced in one of the halls (its "hall_prices").
 bool servedIn(const QJsonObject &item, const QStringList &halls);

@@ -237,6 +237,53 @@ private Q_SLOTS:
             QVERIFY(answerFromSnapshot(sumsSnapshot(currency, decimals, path, "items", {expense(5, 1, 1)}), path));
     }
 
+    // A server's page of payments by days passing online is kept exactly when the copy cannot give
+    // it: told at once where every payment's day and amount can be read, worked out otherwise.
+    void paymentsByDaysKeptOnlyWhenTheCopyCannotGiveThem_data()
+    {
+        QTest::addColumn<QJsonArray>("items");
+        QTest::addColumn<bool>("organization");
+        QTest::addColumn<bool>("answered");
+        const auto paidAt = [](QJsonObject item, const QJsonValue &at) {
+            item.insert("paid_at", at);
+            return item;
+        };
+        const QJsonObject inRange = paidAt(payment(10), "2026-03-10T09:00:00Z");
+        const QJsonObject before = paidAt(payment(20), "2026-03-01T09:00:00Z");
+        QTest::newRow("every day and amount read") << QJsonArray{inRange, before} << true << true;
+        QTest::newRow("a payment without a day") << QJsonArray{inRange, paidAt(payment(5), QJsonValue::Null)} << true << true;
+        QTest::newRow("a day that is not an instant") << QJsonArray{inRange, paidAt(payment(5), "10 March")} << true << false;
+        const QJsonObject unreadable{{"id", "p"}, {"amount", "5"}};
+        QTest::newRow("an amount that is not a number")
+            << QJsonArray{inRange, paidAt(unreadable, "2026-03-12T09:00:00Z")} << true << false;
+        // Left out by the range, it is not summed: the page is worked out.
+        QTest::newRow("an amount that is not a number, on another day")
+            << QJsonArray{inRange, paidAt(unreadable, "2026-03-01T09:00:00Z")} << true << true;
+        QTest::newRow("no organization to place days in") << QJsonArray{inRange} << false << false;
+        // Together past what a sum counts, though the range keeps one: the page is worked out.
+        QTest::newRow("amounts past counting together, one kept")
+            << QJsonArray{paidAt(payment(3e13), "2026-03-10T09:00:00Z"), paidAt(payment(2.9e13), "2026-03-01T09:00:00Z")}
+            << true << true;
+    }
+    void paymentsByDaysKeptOnlyWhenTheCopyCannotGiveThem()
+    {
+        QFETCH(QJsonArray, items);
+        QFETCH(bool, organization);
+        QFETCH(bool, answered);
+        QJsonObject snap = sumsSnapshot("SAR", 2, "/payments", "payments", items);
+        if (!organization) {
+            QJsonObject records = snap["records"].toObject();
+            records.remove("/settings/organization");
+            snap["records"] = records;
+        }
+        const QueryItems days{{"date_from", "2026-03-05"}, {"date_to", "2026-03-15"}, {"page", "1"}};
+        const std::optional<QJsonObject> answer = answerFromSnapshot(snap, "/payments", days);
+        QCOMPARE(answer.has_value(), answered);
+        if (answer)
+            QCOMPARE(answer->value("meta")["total"].toInteger(), 1);
+        QCOMPARE(keptWhenRemembered(snap, "/payments", days), !answered);
+    }
+
     // The catalog asked for one space: only what its halls serve, priced there.
     void cataloguePrices_data()
     {

@@ -294,9 +294,9 @@ DemoReply BookingRules::list(const DemoRequest &request)
         const QJsonObject &booking = sorted.bookings.at(i);
         if (!statuses.empty() && !statuses.count(sorted.statuses.at(i)))
             continue;
-        if (!customerId.isEmpty() && booking.value(QStringLiteral("customer_id")).toString() != customerId)
+        if (!customerId.isEmpty() && sorted.customerIds.at(i) != customerId)
             continue;
-        if (!venueId.isEmpty() && booking.value(QStringLiteral("venue_id")).toString() != venueId)
+        if (!venueId.isEmpty() && sorted.venueIds.at(i) != venueId)
             continue;
         if (!spaceId.isEmpty() && booking.value(QStringLiteral("space_id")).toString() != spaceId
             && !booking.value(QStringLiteral("hall_ids")).toArray().contains(spaceId))

@@ -168,6 +168,8 @@ const BookingRules::ByStart &BookingRules::byStart(const DemoRequest &request)
         made.ends.append(instantAt(settledBookings.at(i).value(QStringLiteral("ends_at"))));
         made.statuses.append(statusOf(settledBookings.at(i)));
         made.days.append(dayOf(settledBookings.at(i)));
+        made.venueIds.append(settledBookings.at(i).value(QStringLiteral("venue_id")).toString());
+        made.customerIds.append(settledBookings.at(i).value(QStringLiteral("customer_id")).toString());
         made.positions.append(i);
         const QDateTime &end = made.ends.constLast();
         if (!start.isValid())

@@ -144,6 +144,10 @@ public:
         QList<QDateTime> ends;
         QList<int> statuses;
         QList<QDate> days; // each one's event day (`dayOf`), for the lists' date filters
+        // Each one's venue and customer, for the lists' filters: reading a stored booking's field
+        // is a search of its keys, once per booking kept for every page asked.
+        QList<QString> venueIds;
+        QList<QString> customerIds;
         QList<qsizetype> positions; // where each stands in the stored order
         // The bookings without a start, sorted first; and the longest time from a start to its end
         // among the others, so that a look for what is still under way at an instant starts at the

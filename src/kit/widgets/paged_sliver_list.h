@@ -90,9 +90,10 @@ public:
     AsyncErrorView *errorView() const { return m_error; }
     QWidget *emptyView() const { return m_empty; }
     // The time a step of the event loop spends building a next page's rows, the first row always
-    // built: a frame of a list scrolled as its page arrives stays near the eight milliseconds of a
-    // smooth scroll, however long the page's views take to build.
-    static constexpr int appendBudgetMs = 4;
+    // built: a frame of a list scrolled as its page arrives stays near the few milliseconds of a
+    // plain scroll step, however long the page's views take to build (4 ms a step left more steps
+    // over 8 ms than building the page at once did; 2 ms fewer than either).
+    static constexpr int appendBudgetMs = 2;
     // Whether rows of a page that arrived are still to be built.
     bool isAppending() const { return bool(m_pending.build); }
 

@@ -40,6 +40,7 @@
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -69,14 +70,13 @@ QStringList texts(const QList<AppText *> &views)
 }
 
 // The section of a venue placed alone in the world's window, loaded.
-VenueHallsSection *placeSection(HallPagesWorld &world, const QString &venueId)
+VenueHallsSection *placeSection(HallPagesWorld &world, VenueHallsSection *section)
 {
     auto *layout = new QVBoxLayout(world.window.get());
     layout->setContentsMargins(24, 24, 24, 24);
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    auto *section = new VenueHallsSection(venueId);
     scroll->setWidget(section);
     layout->addWidget(scroll);
     settle();
@@ -88,6 +88,33 @@ VenueHallsSection *placeSection(HallPagesWorld &world, const QString &venueId)
     settle();
     return section;
 }
+
+VenueHallsSection *placeSection(HallPagesWorld &world, const QString &venueId)
+{
+    return placeSection(world, new VenueHallsSection(venueId));
+}
+
+// Calls `seen` each time `watched` receives an event of `type`, while it lives.
+class EventWatch : public QObject {
+public:
+    EventWatch(QObject *watched, QEvent::Type type, std::function<void()> seen)
+        : m_type(type), m_seen(std::move(seen))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == m_type)
+            m_seen();
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    std::function<void()> m_seen;
+};
 
 void typeInto(AppTextField *field, const QString &text)
 {
@@ -208,19 +235,38 @@ private Q_SLOTS:
     }
 
     // A venue with more halls than a page: the first 30 cards and the row that asks for more;
-    // scrolled to the end, the next cards join the ones shown (those stay) and the row goes.
+    // scrolled to the end, the next cards join the ones shown (those stay) and the row goes. On
+    // screen a page comes a screen first: the grid's first frame holds the cards a window can
+    // show, the rest come in the steps after it, and the row asks for more only once the page
+    // is whole.
     void manyHallsShowAPageAtATime()
     {
-        HallPagesWorld world(QStringLiteral("en"), 1000, 800);
+        HallPagesWorld world(QStringLiteral("en"), 1000, 500);
         QJsonObject copied = *world.stored(QStringLiteral("halls"), QStringLiteral("hall-crystal"));
         for (int i = 0; i < 42; ++i) {
             copied.insert(QStringLiteral("id"), QStringLiteral("hall-copy-%1").arg(i));
             copied.insert(QStringLiteral("name"), QStringLiteral("Copy %1").arg(i));
             world.demo->backend->store().change(QStringLiteral("halls"), [&](QList<QJsonObject> &halls) { halls.append(copied); });
         }
-        VenueHallsSection *section = placeSection(world, QStringLiteral("ven-palace"));
+        auto *section = new VenueHallsSection(QStringLiteral("ven-palace"));
+        // How many cards the grid held at each of its frames, and whether the row was there.
+        QList<qsizetype> framesHeld;
+        bool rowBeforeWhole = false;
+        EventWatch paints(section->grid(), QEvent::Paint, [&] {
+            framesHeld.append(section->cards().size());
+            rowBeforeWhole = rowBeforeWhole || (section->buildingCards() && section->moreHallsRow());
+        });
+        placeSection(world, section);
+        QVERIFY(waitUntil([section] { return !section->buildingCards(); }));
+        settle(); // the row under the grid placed
         QCOMPARE(section->hallsSection()->subtitleText()->text(), QStringLiteral("45 halls"));
         QCOMPARE(section->cards().size(), VenueHallsSection::hallsPageSize);
+        QVERIFY(!framesHeld.isEmpty());
+        // Two columns at this width, three rows of the narrowest cards in 500 pixels.
+        QCOMPARE(section->columns(), 2);
+        QCOMPARE(framesHeld.first(), 6);
+        QVERIFY(std::is_sorted(framesHeld.cbegin(), framesHeld.cend()));
+        QVERIFY(!rowBeforeWhole);
         QVERIFY(section->moreHallsRow() != nullptr);
         QVERIFY(!section->moreHallsRow()->hasAsked());
         HallCard *first = section->cards().first();
@@ -228,9 +274,13 @@ private Q_SLOTS:
         auto *scroll = qobject_cast<QScrollArea *>(section->parentWidget()->parentWidget());
         QVERIFY(scroll);
         scroll->ensureWidgetVisible(section->moreHallsRow());
-        QVERIFY(waitUntil([section] { return section->cards().size() == 45; }));
+        QVERIFY(waitUntil([section] { return section->cards().size() == 45 && !section->buildingCards(); }));
         settle();
         QCOMPARE(section->cards().first(), first);
+        QSet<QString> shown; // each hall once, whatever step made its card
+        for (const HallCard *card : section->cards())
+            shown.insert(card->hall().id);
+        QCOMPARE(shown.size(), 45);
         QCOMPARE(section->cards().last()->hall().details.name, QStringLiteral("Copy 41"));
         QCOMPARE(section->moreHallsRow(), nullptr);
     }

@@ -25,11 +25,13 @@
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/paged_sliver_list.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHash>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,6 +40,8 @@ namespace velmora {
 namespace halls_section_detail {
 
 constexpr int cellWidth = 320;
+// How long a step of the event loop may spend making the cards of a page past the first screen.
+constexpr int stepBudgetMs = 2;
 
 // The page the section stands on, or the section itself outside a page.
 QWidget *pageOf(QWidget *section)
@@ -166,13 +170,16 @@ VenueHallsSection::VenueHallsSection(const QString &venueId, QWidget *parent)
     : QWidget(parent), m_venueId(venueId), m_hallsView(nullptr), m_hallsSection(nullptr),
       m_newHall(new AppButton(QString(), AppButtonVariant::primary)), m_hallsBody(new QWidget),
       m_empty(new AppEmptyCard(AppIcon::meetingRoom(), QString(), QString())), m_grid(new QWidget),
-      m_gridLayout(new HallGridLayout(m_grid)), m_combinedSection(nullptr),
+      m_gridLayout(new HallGridLayout(m_grid)), m_cardStep(new QTimer(this)), m_combinedSection(nullptr),
       m_newCombined(new AppButton(QString(), AppButtonVariant::secondary)), m_combinedView(nullptr),
       m_combinedBody(new QWidget), m_combinedEmpty(new AppText(QString(), AppTextStyle::bodyMedium)),
       m_combinedCard(nullptr)
 {
     m_newHall->setButtonSize(AppButtonSize::small);
     m_newHall->setLeadingIcon(AppIcon::add());
+    m_cardStep->setSingleShot(true);
+    m_cardStep->setInterval(0);
+    connect(m_cardStep, &QTimer::timeout, this, &VenueHallsSection::buildCardsStep);
     m_newCombined->setButtonSize(AppButtonSize::small);
     m_newCombined->setLeadingIcon(AppIcon::add());
     m_gridLayout->setContentsMargins(0, 0, 0, 0);
@@ -242,10 +249,7 @@ void VenueHallsSection::bindOnce()
         observe(this, *container, venueOptionsProvider,
                 [this](const AsyncValue<QList<VenueSummary>> &options) { refreshListing(options); });
     }
-    observe(this, *container, sessionProvider, [this](const std::optional<AuthSession> &) {
-        showHalls(m_halls);
-        showSpaces(m_spaces);
-    });
+    observe(this, *container, sessionProvider, [this](const std::optional<AuthSession> &) { refreshEditing(); });
 }
 
 void VenueHallsSection::refreshListing(const AsyncValue<QList<VenueSummary>> &options)
@@ -268,6 +272,16 @@ void VenueHallsSection::refreshListing(const AsyncValue<QList<VenueSummary>> &op
 void VenueHallsSection::setCanEdit(bool canEdit)
 {
     m_canEdit = canEdit;
+    refreshEditing();
+}
+
+// The halls and spaces shown again when what the member may do with them changed since (the
+// tiles open the form only for a member who may edit): a session that comes again the same,
+// or the page saying what the session said, leaves the cards and tiles as they are.
+void VenueHallsSection::refreshEditing()
+{
+    if (m_shownEditable == canEdit())
+        return;
     showHalls(m_halls);
     showSpaces(m_spaces);
 }
@@ -299,6 +313,7 @@ void VenueHallsSection::showHalls(const QList<Hall> &halls)
     const bool changed = halls != m_halls;
     m_halls = halls;
     const bool editable = canEdit();
+    m_shownEditable = editable;
     m_newHall->setVisible(editable);
     m_empty->setVisible(m_halls.isEmpty());
     m_grid->setVisible(!m_halls.isEmpty());
@@ -315,24 +330,68 @@ void VenueHallsSection::rebuildCards()
     ProviderContainer *container = findContainer(this);
     if (!container)
         return;
+    m_cardStep->stop();
     for (HallCard *card : std::as_const(m_cards))
         delete card;
     m_cards.clear();
+    m_cardsEnd = 0;
     appendCards();
 }
 
 static_assert(VenueHallsSection::hallsPageSize == PagedList<Hall>::pageSize);
 static_assert(VenueHallsSection::combinedPageSize == PagedList<CombinedSpace>::pageSize);
 
+// How many cards a window can show at once: its height in rows of the grid's narrowest cards (a
+// picture of 16:9 over a name), and one more row, times the grid's columns. The rows of a page
+// past these are out of sight when the page comes, wherever the grid stands in the page.
+qsizetype VenueHallsSection::cardsOnAScreen() const
+{
+    const QWidget *screen = window();
+    const int width = m_grid->width() > 0 ? m_grid->width() : screen->width();
+    const int columns = HallGridLayout::columnsFor(width);
+    const int narrowestPicture = cellWidth * 9 / 16;
+    return qsizetype(columns) * (screen->height() / narrowestPicture + 1);
+}
+
 void VenueHallsSection::appendCards()
+{
+    if (!findContainer(this))
+        return;
+    // A page of cards at a time, as the paged lists show theirs: the cards shown stay, the next
+    // page's are made when the row under the grid comes on screen. On screen, the cards a window
+    // can show come with the page's first frame and the rest a few a step after it, so a venue
+    // of many halls opens as fast as one of a few.
+    m_cardStep->stop();
+    m_cardsEnd = std::min(m_halls.size(), m_cards.size() + hallsPageSize);
+    if (m_moreHalls) {
+        m_moreHalls->hide();
+        m_moreHalls->deleteLater(); // it may be the row whose call this is
+        m_moreHalls = nullptr;
+    }
+    if (isVisible()) {
+        buildCards(std::min(m_cardsEnd, m_cards.size() + cardsOnAScreen()), -1);
+        if (buildingCards()) {
+            m_cardStep->start();
+            return;
+        }
+    } else {
+        buildCards(m_cardsEnd, -1);
+    }
+    finishCards();
+}
+
+// Makes the cards up to `end`, or as many as `budgetMs` allows (at least one) when not negative.
+void VenueHallsSection::buildCards(qsizetype end, int budgetMs)
 {
     ProviderContainer *container = findContainer(this);
     if (!container)
         return;
-    // A page of cards at a time, as the paged lists show theirs: the cards shown stay, the next
-    // page's are made when the row under the grid comes on screen.
-    const qsizetype end = std::min(m_halls.size(), m_cards.size() + hallsPageSize);
-    for (qsizetype i = m_cards.size(); i < end; ++i) {
+    QElapsedTimer spent;
+    spent.start();
+    const qsizetype first = m_cards.size();
+    for (qsizetype i = first; i < end; ++i) {
+        if (budgetMs >= 0 && i > first && spent.elapsed() >= budgetMs)
+            break;
         const Hall &hall = m_halls.at(i);
         auto *card = new HallCard(*container, hall, m_venueListing);
         m_gridLayout->addWidget(card);
@@ -340,11 +399,20 @@ void VenueHallsSection::appendCards()
         connect(card, &HallCard::tapped, this,
                 [this, id = hall.id] { goToLocation(this, Routes::hall(m_venueId, id)); });
     }
-    if (m_moreHalls) {
-        m_moreHalls->hide();
-        m_moreHalls->deleteLater(); // it may be the row whose call this is
-        m_moreHalls = nullptr;
-    }
+}
+
+void VenueHallsSection::buildCardsStep()
+{
+    buildCards(m_cardsEnd, stepBudgetMs);
+    if (buildingCards())
+        m_cardStep->start();
+    else
+        finishCards();
+}
+
+// The page is whole: the row under the grid asks for the next one, if any.
+void VenueHallsSection::finishCards()
+{
     if (m_cards.size() < m_halls.size()) {
         m_moreHalls = new LoadMoreRow([this] { appendCards(); });
         static_cast<QVBoxLayout *>(m_hallsBody->layout())->insertWidget(m_hallsBody->layout()->indexOf(m_grid) + 1,

@@ -24,6 +24,8 @@
 
 #include <optional>
 
+class QTimer;
+
 namespace velmora {
 
 class AppButton;
@@ -101,8 +103,11 @@ public:
     QWidget *grid() const { return m_grid; }
     int columns() const;
     // The cards made so far: the first `hallsPageSize` halls, a page more each time the row under
-    // the grid (`moreHallsRow`, none once every hall has its card) comes on screen.
+    // the grid (`moreHallsRow`, none once every hall has its card) comes on screen. Of a page
+    // asked while the section is on screen, the cards a window can show come at once and the rest
+    // a few a step of the event loop (`buildingCards` until the last).
     QList<HallCard *> cards() const { return m_cards; }
+    bool buildingCards() const { return m_cards.size() < m_cardsEnd; }
     static constexpr int hallsPageSize = 30;
     LoadMoreRow *moreHallsRow() const { return m_moreHalls; }
     AppSection *combinedSection() const { return m_combinedSection; }
@@ -127,13 +132,19 @@ private:
     void appendTiles(qsizetype count);
     void rebuildCards();
     void appendCards();
+    void buildCards(qsizetype end, int budgetMs);
+    void buildCardsStep();
+    void finishCards();
+    qsizetype cardsOnAScreen() const;
     void refreshListing(const AsyncValue<QList<VenueSummary>> &options);
     void retranslate();
     void refreshCombinedHeader();
+    void refreshEditing();
     void openNewHall();
 
     QString m_venueId;
     std::optional<bool> m_canEdit;
+    std::optional<bool> m_shownEditable; // what the cards and tiles shown were made for
     bool m_bound = false;
     QList<Hall> m_halls;
     QList<CombinedSpace> m_spaces;
@@ -147,6 +158,8 @@ private:
     QWidget *m_grid;
     HallGridLayout *m_gridLayout;
     QList<HallCard *> m_cards;
+    qsizetype m_cardsEnd = 0; // the end of the page being made
+    QTimer *m_cardStep;
     LoadMoreRow *m_moreHalls = nullptr;
     AppSection *m_combinedSection;
     AppButton *m_newCombined;

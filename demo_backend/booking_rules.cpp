@@ -122,11 +122,24 @@ QDateTime BookingRules::clockChangeOf(const QJsonObject &booking) const
     return next;
 }
 
-BookingRules::Freshness BookingRules::freshnessOf(const QList<QJsonObject> &settled) const
+quint64 BookingRules::changesOf(const QStringList &reads) const
+{
+    const DemoStore &store = m_backend.store();
+    if (reads.isEmpty())
+        return store.changeCount();
+    // Each count only grows, so their sum moves exactly when one of them does.
+    quint64 changes = 0;
+    for (const QString &name : reads)
+        changes += store.changesOf(name);
+    return changes;
+}
+
+BookingRules::Freshness BookingRules::freshnessOf(const QList<QJsonObject> &settled, const QStringList &reads) const
 {
     Freshness freshness;
     freshness.made = true;
-    freshness.changeCount = m_backend.store().changeCount();
+    freshness.reads = reads;
+    freshness.changeCount = changesOf(reads);
     freshness.since = now();
     freshness.until = QDateTime(freshness.since.toTimeZone(demoZone()).date().addDays(1), QTime(0, 0), demoZone()).toUTC();
     for (const QJsonObject &booking : settled) {
@@ -140,7 +153,7 @@ BookingRules::Freshness BookingRules::freshnessOf(const QList<QJsonObject> &sett
 bool BookingRules::holds(const Freshness &freshness) const
 {
     const QDateTime at = now();
-    return freshness.made && freshness.changeCount == m_backend.store().changeCount() && at >= freshness.since
+    return freshness.made && freshness.changeCount == changesOf(freshness.reads) && at >= freshness.since
         && (!freshness.until.isValid() || at < freshness.until);
 }
 
@@ -161,7 +174,9 @@ const BookingRules::ByStart &BookingRules::byStart(const DemoRequest &request)
         starts.append({instantAt(settledBookings.at(i).value(QStringLiteral("starts_at"))), i});
     std::stable_sort(starts.begin(), starts.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     ByStart made;
-    made.freshness = freshnessOf(settledBookings);
+    // What is kept reads the bookings alone (their statuses by the clock aside): a write
+    // elsewhere (an expense, a stock movement, a member) leaves it as it is.
+    made.freshness = freshnessOf(settledBookings, {QString::fromLatin1(collections::bookings.name)});
     for (const auto &[start, i] : starts) {
         made.bookings.append(settledBookings.at(i));
         made.starts.append(start);

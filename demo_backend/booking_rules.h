@@ -126,13 +126,19 @@ public:
     // next status change nor the next day in the demo zone (late instalments turn with the day).
     struct Freshness {
         bool made = false;
+        // The changes the store had taken when they were made: of the collections in `reads`
+        // when it names any (figures read from those alone), else of every collection.
         quint64 changeCount = 0;
+        QStringList reads;
         QDateTime since;
         QDateTime until; // invalid: nothing left for the clock to change
     };
-    // Made now over `settled` (every booking the figures read, settled first: settling writes).
-    Freshness freshnessOf(const QList<QJsonObject> &settled) const;
+    // Made now over `settled` (every booking the figures read, settled first: settling writes),
+    // from the collections `reads` alone when it names any.
+    Freshness freshnessOf(const QList<QJsonObject> &settled, const QStringList &reads = {}) const;
     bool holds(const Freshness &freshness) const;
+    // The changes of the collections `reads` together (of every collection when empty).
+    quint64 changesOf(const QStringList &reads) const;
 
     // The organization's bookings settled, sorted by start (stable: as stored at equal starts),
     // each with its start and its status by the clock; kept while they hold (`Freshness`), so a

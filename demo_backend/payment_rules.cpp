@@ -87,18 +87,22 @@ const PaymentRules::Derived &PaymentRules::derived(const DemoRequest &request)
     // Seeding writes (first use): it comes before the count is read.
     DemoRecords stored = rules->seededBookings(request);
     Derived &kept = m_derived[request.organizationId];
-    // Kept figures settled every lapsed hold when made, and no hold lapses while they hold.
-    if (rules->holds(kept.freshness))
+    const BookingRules::Policy policy = rules->policyOf(request);
+    // Kept figures settled every lapsed hold when made, and no hold lapses while they hold. They
+    // read the bookings, their ledger and the organization's settings, and the currency's places
+    // from the organization's profile: a write elsewhere leaves them as they are.
+    if (rules->holds(kept.freshness) && kept.decimals == policy.decimals)
         return kept;
     // The clock settles lapsed holds (a write) before anything is derived.
     QList<QJsonObject> settled = stored.all();
     for (QJsonObject &booking : settled)
         booking = rules->settled(booking, request);
     Derived made;
-    const BookingRules::Policy policy = rules->policyOf(request);
     made.decimals = policy.decimals;
     const QTimeZone zone = demoZone();
-    made.freshness = rules->freshnessOf(settled);
+    made.freshness = rules->freshnessOf(
+        settled, {QString::fromLatin1(collections::bookings.name), QString::fromLatin1(collections::ledgerEntries.name),
+                  QString::fromLatin1(collections::organizationSettings.name)});
     const DemoLedger money(store, request.organizationId);
     made.bookings = settled;
     made.plans.resize(settled.size());

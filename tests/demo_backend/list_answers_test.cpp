@@ -595,6 +595,53 @@ private Q_SLOTS:
         QCOMPARE(listed(QStringLiteral("&stage=0")).contains(booking.toUtf8()), false);
     }
 
+    // What the bookings' rules keep (the lists by start, the calendar) is read from the bookings,
+    // and the money views' from the bookings, their ledger and the organization's settings: a
+    // write to another collection changes no answer, a change to one of theirs shows in the next.
+    void keptFiguresFollowTheCollectionsTheyRead()
+    {
+        const std::unique_ptr<DemoBackend> backend = answersBackend();
+        const QString token = backend->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        const auto ask = [&](const char *path, const char *query) {
+            const DemoReply reply = askAs(*backend, token, "GET", QLatin1String(path), queryOf(QLatin1String(query)));
+            return QByteArray::number(reply.status) + ' ' + reply.body;
+        };
+        const char *calendarQuery = "venue_id=ven-palace&date_from=2026-06-01&date_to=2026-07-31";
+        const QByteArray bookings = ask("/bookings", "per_page=100");
+        const QByteArray calendar = ask("/calendar", calendarQuery);
+        const QByteArray dues = ask("/payments/dues", "per_page=100");
+        QVERIFY2(bookings.startsWith("200 ") && calendar.startsWith("200 ") && dues.startsWith("200 "),
+                 (bookings.left(200) + calendar.left(200) + dues.left(200)).constData());
+
+        backend->store().change(QLatin1String(collections::tasks.name), [](QList<QJsonObject> &) {});
+        QCOMPARE(ask("/bookings", "per_page=100"), bookings);
+        QCOMPARE(ask("/calendar", calendarQuery), calendar);
+        QCOMPARE(ask("/payments/dues", "per_page=100"), dues);
+
+        // A booking of the calendar renamed where it is stored: the list and the calendar name it so.
+        const QJsonArray entries = QJsonDocument::fromJson(calendar.mid(4)).object().value("data").toObject().value("entries").toArray();
+        QVERIFY(!entries.isEmpty());
+        const QString renamed = entries.first().toObject().value("id").toString();
+        QVERIFY(!renamed.isEmpty());
+        backend->store().change(QLatin1String(collections::bookings.name), [&](QList<QJsonObject> &stored) {
+            for (QJsonObject &booking : stored) {
+                if (booking.value("id").toString() == renamed)
+                    booking.insert("title", QJsonObject{{"en", "Renamed evening"}, {"ar", "Renamed evening"}});
+            }
+        });
+        const QByteArray found = ask("/bookings", "search=Renamed");
+        QVERIFY2(found.contains("Renamed evening") && found.contains(renamed.toUtf8()), found.left(300).constData());
+        QVERIFY(ask("/calendar", calendarQuery).contains("Renamed evening"));
+
+        // The balance falls due later by the organization's settings: the dues move with it.
+        const QByteArray duesBefore = ask("/payments/dues", "per_page=100");
+        backend->store().change(QLatin1String(collections::organizationSettings.name), [](QList<QJsonObject> &stored) {
+            for (QJsonObject &settings : stored)
+                settings.insert("balance_due_days", settings.value("balance_due_days").toInt(14) + 30);
+        });
+        QVERIFY(ask("/payments/dues", "per_page=100") != duesBefore);
+    }
+
     // The deposit that confirms a booking stores its event with it; the lists then read it.
     void aDepositStoresItsEvent()
     {

@@ -140,14 +140,23 @@ CalendarRules::Kept &CalendarRules::kept(const DemoRequest &request)
     // Seeding writes (first use): it comes before the freshness is read.
     DemoRecords stored = rules.seededBookings(request);
     Kept &calendar = m_kept[request.organizationId];
-    if (rules.holds(calendar.freshness))
+    const int decimals = rules.policyOf(request).decimals;
+    if (rules.holds(calendar.freshness) && calendar.decimals == decimals)
         return calendar;
     // The clock settles lapsed holds (a write) before anything is kept.
     QList<QJsonObject> settled = stored.all();
     for (QJsonObject &booking : settled)
         booking = rules.settled(booking, request);
     Kept made;
-    made.freshness = rules.freshnessOf(settled);
+    // What is kept reads the bookings, and its entries as the bookings' rows give them their
+    // ledger, the organization's settings, the customers and the spaces (and the currency's
+    // places): a write elsewhere leaves it as it is.
+    made.freshness = rules.freshnessOf(
+        settled, {QString::fromLatin1(collections::bookings.name), QString::fromLatin1(collections::ledgerEntries.name),
+                  QString::fromLatin1(collections::organizationSettings.name),
+                  QString::fromLatin1(collections::customers.name), QString::fromLatin1(collections::halls.name),
+                  QString::fromLatin1(collections::combinedSpaces.name)});
+    made.decimals = decimals;
     made.bookings = settled;
     for (qsizetype b = 0; b < settled.size(); ++b) {
         const QJsonObject &booking = settled.at(b);

@@ -57,6 +57,7 @@ private:
     };
     struct Kept {
         BookingRules::Freshness freshness;
+        int decimals = 2; // the currency's places its entries were written with
         QList<QJsonObject> bookings;
         QHash<QString, QList<Slot>> byVenue;
         // The same slots by hall (a booking of several halls under each), and by venue those of

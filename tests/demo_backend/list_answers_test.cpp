@@ -632,6 +632,24 @@ private Q_SLOTS:
         const QByteArray found = ask("/bookings", "search=Renamed");
         QVERIFY2(found.contains("Renamed evening") && found.contains(renamed.toUtf8()), found.left(300).constData());
         QVERIFY(ask("/calendar", calendarQuery).contains("Renamed evening"));
+        // Its contractor and its hall renamed: the calendar's entry names them so.
+        const QJsonObject entry = entries.first().toObject();
+        const auto rename = [&](const DemoCollection &collection, const QString &id, const char *name) {
+            backend->store().change(QLatin1String(collection.name), [&](QList<QJsonObject> &stored) {
+                for (QJsonObject &record : stored) {
+                    if (record.value("id").toString() == id)
+                        record.insert("name", QJsonObject{{"en", QLatin1String(name)}, {"ar", QLatin1String(name)}});
+                }
+            });
+        };
+        const std::optional<QJsonObject> booked = backend->store().find(QLatin1String(collections::bookings.name), renamed);
+        QVERIFY(booked);
+        rename(collections::customers, booked->value("customer_id").toString(), "Renamed contractor");
+        QVERIFY(ask("/calendar", calendarQuery).contains("Renamed contractor"));
+        QCOMPARE(booked->value("space_type").toInt(), 0); // a hall
+        rename(collections::halls, booked->value("space_id").toString(), "Renamed hall");
+        QVERIFY(ask("/calendar", calendarQuery).contains("Renamed hall"));
+        QVERIFY(!entry.value("customer_name").toString().isEmpty());
 
         // The balance falls due later by the organization's settings: the dues move with it.
         const QByteArray duesBefore = ask("/payments/dues", "per_page=100");

@@ -383,12 +383,18 @@ void VenueHallsSection::appendCards()
 // Makes the cards up to `end`, or as many as `budgetMs` allows (at least one) when not negative.
 void VenueHallsSection::buildCards(qsizetype end, int budgetMs)
 {
+    // A page still being made when fewer halls came ends with the last of them; one whose
+    // section left its providers' scope ends where it is.
+    m_cardsEnd = std::min(m_cardsEnd, m_halls.size());
     ProviderContainer *container = findContainer(this);
-    if (!container)
+    if (!container) {
+        m_cardsEnd = std::min(m_cardsEnd, m_cards.size());
         return;
+    }
     QElapsedTimer spent;
     spent.start();
     const qsizetype first = m_cards.size();
+    end = std::min(end, m_cardsEnd);
     for (qsizetype i = first; i < end; ++i) {
         if (budgetMs >= 0 && i > first && spent.elapsed() >= budgetMs)
             break;

@@ -40,8 +40,6 @@ namespace velmora {
 namespace halls_section_detail {
 
 constexpr int cellWidth = 320;
-// How long a step of the event loop may spend making the cards of a page past the first screen.
-constexpr int stepBudgetMs = 2;
 
 // The page the section stands on, or the section itself outside a page.
 QWidget *pageOf(QWidget *section)
@@ -409,7 +407,8 @@ void VenueHallsSection::buildCards(qsizetype end, int budgetMs)
 
 void VenueHallsSection::buildCardsStep()
 {
-    buildCards(m_cardsEnd, stepBudgetMs);
+    // As long a step as a paged list gives the rows of a next page.
+    buildCards(m_cardsEnd, PagedListView::appendBudgetMs);
     if (buildingCards())
         m_cardStep->start();
     else

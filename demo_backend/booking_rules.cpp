@@ -162,7 +162,7 @@ const BookingRules::ByStart &BookingRules::byStart(const DemoRequest &request)
     ensureSeeded(request);
     ByStart &kept = m_byStart[request.organizationId];
     // Kept bookings were settled when made, and no hold lapses while they hold.
-    if (holds(kept.freshness))
+    if (holds(kept.freshness) || takeWritesInto(kept, request))
         return kept;
     // The clock settles lapsed holds (a write) before anything is kept.
     QList<QJsonObject> settledBookings = bookings(request).all();
@@ -186,6 +186,7 @@ const BookingRules::ByStart &BookingRules::byStart(const DemoRequest &request)
         made.venueIds.append(settledBookings.at(i).value(QStringLiteral("venue_id")).toString());
         made.customerIds.append(settledBookings.at(i).value(QStringLiteral("customer_id")).toString());
         made.positions.append(i);
+        made.ids.append(settledBookings.at(i).value(idKey).toString());
         const QDateTime &end = made.ends.constLast();
         if (!start.isValid())
             made.undated += 1;
@@ -194,6 +195,101 @@ const BookingRules::ByStart &BookingRules::byStart(const DemoRequest &request)
     }
     kept = std::move(made);
     return kept;
+}
+
+bool BookingRules::takeWritesInto(ByStart &kept, const DemoRequest &request)
+{
+    // Only the count may have moved: a booking kept here reaching its next status by the clock, or
+    // a new day, makes every status to be read again.
+    const QDateTime at = now();
+    if (!kept.freshness.made || at < kept.freshness.since || (kept.freshness.until.isValid() && at >= kept.freshness.until))
+        return false;
+    const QString name = QString::fromLatin1(collections::bookings.name);
+    if (kept.freshness.reads != QStringList{name})
+        return false;
+    DemoRecords stored = bookings(request);
+    quint64 taken = kept.freshness.changeCount;
+    // Settling a booking taken in can write it again (its hold lapsed): those writes come round
+    // once more and are taken as well.
+    for (int round = 0; round < 4; ++round) {
+        const std::optional<QList<DemoStore::RecordWrite>> writes = store().writesSince(name, taken);
+        if (!writes)
+            return false;
+        if (writes->isEmpty()) {
+            kept.freshness.changeCount = taken;
+            return true;
+        }
+        taken += quint64(writes->size());
+        QStringList done;
+        for (const DemoStore::RecordWrite &write : *writes) {
+            if (done.contains(write.id))
+                continue;
+            done.append(write.id);
+            std::optional<QJsonObject> booking = stored.find(write.id);
+            const qsizetype at = kept.ids.indexOf(write.id);
+            if (write.kind == DemoStore::RecordWrite::Kind::added) {
+                if (at >= 0)
+                    return false; // a second booking of the same id: the first is the one found
+                if (!booking)
+                    continue; // another organization's
+            } else if (!booking) {
+                continue;
+            } else if (at < 0) {
+                return false;
+            }
+            qsizetype position = kept.bookings.size(); // added: after every kept one
+            if (at >= 0) {
+                position = kept.positions.at(at);
+                if (!kept.starts.at(at).isValid())
+                    kept.undated -= 1;
+                // The longest time from a start to its end stays: a bound that is only ever too long
+                // makes a look at what is under way read a few more bookings, never miss one.
+                kept.bookings.removeAt(at);
+                kept.starts.removeAt(at);
+                kept.ends.removeAt(at);
+                kept.statuses.removeAt(at);
+                kept.days.removeAt(at);
+                kept.venueIds.removeAt(at);
+                kept.customerIds.removeAt(at);
+                kept.positions.removeAt(at);
+                kept.ids.removeAt(at);
+            }
+            const QJsonObject settledBooking = settled(*booking, request);
+            const QDateTime change = clockChangeOf(settledBooking);
+            if (change.isValid() && (!kept.freshness.until.isValid() || change < kept.freshness.until))
+                kept.freshness.until = change;
+            placeByStart(kept, settledBooking, position);
+        }
+    }
+    return false;
+}
+
+void BookingRules::placeByStart(ByStart &kept, const QJsonObject &booking, qsizetype position)
+{
+    const QDateTime start = instantAt(booking.value(QStringLiteral("starts_at")));
+    const QDateTime end = instantAt(booking.value(QStringLiteral("ends_at")));
+    // Sorted by start, the bookings without one first, and in the stored order at equal starts.
+    qsizetype at = 0;
+    if (!start.isValid()) {
+        while (at < kept.undated && kept.positions.at(at) < position)
+            ++at;
+        kept.undated += 1;
+    } else {
+        at = std::lower_bound(kept.starts.cbegin() + kept.undated, kept.starts.cend(), start) - kept.starts.cbegin();
+        while (at < kept.starts.size() && kept.starts.at(at) == start && kept.positions.at(at) < position)
+            ++at;
+        if (end.isValid())
+            kept.longestSeconds = std::max(kept.longestSeconds, start.secsTo(end));
+    }
+    kept.bookings.insert(at, booking);
+    kept.starts.insert(at, start);
+    kept.ends.insert(at, end);
+    kept.statuses.insert(at, statusOf(booking));
+    kept.days.insert(at, dayOf(booking));
+    kept.venueIds.insert(at, booking.value(QStringLiteral("venue_id")).toString());
+    kept.customerIds.insert(at, booking.value(QStringLiteral("customer_id")).toString());
+    kept.positions.insert(at, position);
+    kept.ids.insert(at, booking.value(idKey).toString());
 }
 
 } // namespace velmora::demo

@@ -155,6 +155,7 @@ public:
         QList<QString> venueIds;
         QList<QString> customerIds;
         QList<qsizetype> positions; // where each stands in the stored order
+        QList<QString> ids;
         // The bookings without a start, sorted first; and the longest time from a start to its end
         // among the others, so that a look for what is still under way at an instant starts at the
         // bookings that began at most that long before it.
@@ -246,6 +247,11 @@ private:
 
     DemoBackend &m_backend;
     QHash<QString, ByStart> m_byStart; // by organization
+    // Takes the bookings written one at a time since `kept` was made into it, in their places;
+    // false when it must be made again (another kind of change, the clock moved past it).
+    bool takeWritesInto(ByStart &kept, const DemoRequest &request);
+    // Puts the settled `booking` (stored at `position`) in its place by start.
+    void placeByStart(ByStart &kept, const QJsonObject &booking, qsizetype position);
     // A venue's bookable spaces, each with its entry written out, by organization, language and
     // venue.
     struct BookableSpace {

@@ -127,6 +127,30 @@ void DemoStore::countChange(const QString &name)
     ++changes.shape;
     ++changes.content;
     ++m_changeCount;
+    // Not a write of one record: what was derived before it is made again.
+    m_writeLogs[name] = WriteLog{changes.content, {}};
+}
+
+void DemoStore::logWrite(const QString &name, RecordWrite::Kind kind, const QString &id)
+{
+    WriteLog &log = m_writeLogs[name];
+    log.writes.append(RecordWrite{kind, id});
+    if (log.writes.size() > keptWrites) {
+        log.writes.removeFirst();
+        ++log.from;
+    }
+}
+
+std::optional<QList<DemoStore::RecordWrite>> DemoStore::writesSince(const QString &name, quint64 changes) const
+{
+    const quint64 now = changesOf(name);
+    const auto log = m_writeLogs.constFind(name);
+    const quint64 from = log == m_writeLogs.cend() ? 0 : log->from;
+    if (changes < from || changes > now)
+        return std::nullopt;
+    if (log == m_writeLogs.cend())
+        return QList<RecordWrite>();
+    return log->writes.mid(qsizetype(changes - from));
 }
 
 void DemoStore::change(const QString &name, const std::function<void(QList<QJsonObject> &)> &change)
@@ -214,6 +238,7 @@ QJsonObject DemoStore::insert(const QString &name, QJsonObject record, const QSt
     ++changes.shape;
     ++changes.content;
     ++m_changeCount;
+    logWrite(name, RecordWrite::Kind::added, idOf(record));
     const qsizetype position = records.size() - 1;
     Positions &positions = m_positions[name];
     if (positions.shape == before.shape) {
@@ -241,6 +266,7 @@ bool DemoStore::replace(const QString &name, const QJsonObject &record)
     // Same ids in the same places: the positions stay, the groupings are made again.
     ++m_changes[name].content;
     ++m_changeCount;
+    logWrite(name, RecordWrite::Kind::replaced, idOf(record));
     return true;
 }
 

@@ -119,6 +119,20 @@ public:
     // collections (the reports' reading of every booking) holds while theirs stay the same,
     // whatever else is written.
     quint64 changesOf(const QString &name) const { return m_changes.value(name).content; }
+    // One record written on its own: added at the end of its collection, or put in the place of the
+    // record with its id.
+    struct RecordWrite {
+        enum class Kind { added, replaced };
+        Kind kind = Kind::added;
+        QString id;
+    };
+    // The writes collection `name` took after it had taken `changes` (changesOf), in order, when
+    // each of them wrote one record (an insert or a replace) and they are among the last
+    // `keptWrites`; none otherwise (a removal or a change of many records came between, or the
+    // count is older). What is derived from a collection can take a few writes in instead of being
+    // made again from every record.
+    static constexpr qsizetype keptWrites = 64;
+    std::optional<QList<RecordWrite>> writesSince(const QString &name, quint64 changes) const;
     std::optional<QJsonObject> find(const QString &name, const QString &id);
     // Adds a record, giving it a new "id" ("<prefix>-<n>") when it has none; returns it.
     QJsonObject insert(const QString &name, QJsonObject record, const QString &prefix);
@@ -152,6 +166,14 @@ private:
         quint64 content = 0;
     };
     QHash<QString, Changes> m_changes;
+    // The last single-record writes of each collection: `writes` are the changes after count
+    // `from`, up to its count now. Any other change empties it.
+    struct WriteLog {
+        quint64 from = 0;
+        QList<RecordWrite> writes;
+    };
+    QHash<QString, WriteLog> m_writeLogs;
+    void logWrite(const QString &name, RecordWrite::Kind kind, const QString &id);
     quint64 m_changeCount = 0;
     // Where each id stands in its collection (the first of equal ids), by collection name, so that
     // answering a list does not scan the collection once per record it names.

@@ -4,6 +4,7 @@
 // these run in a program of their own, beside the other answers' tests.
 
 #include "demo_backend/demo_backend.h"
+#include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_collections.h"
 #include "support/test_support.h"
 #include "list_answers_support.h"
@@ -245,6 +246,86 @@ private Q_SLOTS:
         QVERIFY(offered(palace + QueryItems{{QStringLiteral("booking_id"), booking}}).contains("hall-pearl"));
         QVERIFY(!offered(palace).contains("hall-pearl"));
         QVERIFY(offered(palace).contains("hall-crystal"));
+    }
+
+    // The bookings kept by start take a few bookings written one at a time (added, moved, given a
+    // start, a hold found lapsed and settled, another organization's left out) in their places,
+    // without being made again, and hold what making them again from every booking gives.
+    void bookingsKeptByStartTakeWritesInTheirPlaces()
+    {
+        const auto clock = std::make_shared<QDateTime>(QDate(2026, 6, 15), QTime(9, 0), Qt::UTC);
+        const std::unique_ptr<DemoBackend> backend = answersBackend(clock);
+        DemoStore &store = backend->store();
+        const QString name = QLatin1String(collections::bookings.name);
+        DemoRequest request;
+        request.organizationId = DemoStore::seedOrganization();
+        request.memberId = QStringLiteral("usr-demo-owner");
+        BookingRules &rules = *backend->bookingRules();
+        const BookingRules::ByStart before = rules.byStart(request);
+        QVERIFY(before.bookings.size() > 100);
+        *clock = clock->addSecs(1);
+        QVERIFY(before.freshness.until > *clock);
+
+        // A second booking at the same start as one kept (it goes after it: stored later).
+        const QJsonObject twinOf = before.bookings.at(before.bookings.size() / 2);
+        QJsonObject twin = twinOf;
+        twin.insert("id", "bk-twin");
+        store.records(collections::bookings, request.organizationId).insert(twin);
+        // One moved a month later.
+        QJsonObject moved = before.bookings.at(3);
+        const auto later = [](const QJsonValue &instant) {
+            return QDateTime::fromString(instant.toString(), Qt::ISODate).addDays(30).toString(Qt::ISODateWithMs);
+        };
+        moved.insert("starts_at", later(moved.value("starts_at")));
+        moved.insert("ends_at", later(moved.value("ends_at")));
+        QVERIFY(store.replace(name, moved));
+        // One without a start yet, then given one.
+        QJsonObject undated = twinOf;
+        undated.insert("id", "bk-undated");
+        undated.remove("starts_at");
+        store.records(collections::bookings, request.organizationId).insert(undated);
+        QJsonObject otherUndated = undated;
+        otherUndated.insert("id", "bk-undated-2");
+        store.records(collections::bookings, request.organizationId).insert(otherUndated);
+        QCOMPARE(rules.byStart(request).undated, before.undated + 2);
+        undated.insert("starts_at", twinOf.value("starts_at"));
+        QVERIFY(store.replace(name, undated));
+        // A hold whose time ran out an hour ago: reading it settles it (a further write).
+        QJsonObject lapsed = twinOf;
+        lapsed.insert("id", "bk-lapsed");
+        lapsed.insert("status", int(BookingRules::hold));
+        lapsed.insert("hold_expires_at", clock->addSecs(-3600).toString(Qt::ISODate));
+        store.records(collections::bookings, request.organizationId).insert(lapsed);
+        // Another organization's booking, not this one's.
+        QJsonObject foreign = twinOf;
+        foreign.insert("id", "bk-foreign");
+        store.records(collections::bookings, QStringLiteral("org-other")).insert(foreign);
+
+        const BookingRules::ByStart taken = rules.byStart(request);
+        QCOMPARE(taken.freshness.since, before.freshness.since); // taken in, not made again
+        QCOMPARE(taken.bookings.size(), before.bookings.size() + 4);
+        const qsizetype lapsedAt = taken.ids.indexOf("bk-lapsed");
+        QVERIFY(lapsedAt >= 0);
+        QCOMPARE(taken.statuses.at(lapsedAt), int(BookingRules::expired));
+        QVERIFY(!taken.ids.contains("bk-foreign"));
+        QCOMPARE(taken.ids.indexOf("bk-twin"), taken.ids.indexOf(twinOf.value("id").toString()) + 1);
+
+        // Made again from every booking: the same.
+        store.change(name, [](QList<QJsonObject> &) {});
+        const BookingRules::ByStart made = rules.byStart(request);
+        QVERIFY(made.freshness.since != before.freshness.since);
+        QCOMPARE(taken.ids, made.ids);
+        QCOMPARE(taken.positions, made.positions);
+        QCOMPARE(taken.bookings, made.bookings);
+        QCOMPARE(taken.starts, made.starts);
+        QCOMPARE(taken.ends, made.ends);
+        QCOMPARE(taken.statuses, made.statuses);
+        QCOMPARE(taken.days, made.days);
+        QCOMPARE(taken.venueIds, made.venueIds);
+        QCOMPARE(taken.customerIds, made.customerIds);
+        QCOMPARE(taken.undated, made.undated);
+        QCOMPARE(taken.undated, before.undated + 1);
+        QVERIFY(taken.longestSeconds >= made.longestSeconds);
     }
 };
 

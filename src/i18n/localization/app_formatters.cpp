@@ -112,9 +112,11 @@ AppFormatters::~AppFormatters() = default;
 const AppFormatters &AppFormatters::forLanguage(const QString &languageCode)
 {
     static QMutex mutex;
-    static QHash<QString, AppFormatters *> sets; // never discarded, so references stay valid
+    // Never discarded, so references stay valid; the table itself too, so the sets stay reachable
+    // to the end and a leak check does not take them for lost.
+    static auto *const sets = new QHash<QString, AppFormatters *>();
     QMutexLocker lock(&mutex);
-    AppFormatters *&set = sets[languageCode];
+    AppFormatters *&set = (*sets)[languageCode];
     if (!set)
         set = new AppFormatters(languageCode);
     return *set;

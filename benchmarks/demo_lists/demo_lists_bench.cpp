@@ -234,6 +234,27 @@ void afterWriteBenchmark(benchmark::State &state, const AskOf &ask)
     }
 }
 
+// The same list asked right after one booking was written as stored (a payment or a note on it
+// writes the booking so): the bookings kept by start take it in. `whole`: the same booking
+// written through a change of the whole collection, which makes them again from every booking, as
+// any write of a booking did before they took writes in.
+void afterBookingWriteBenchmark(benchmark::State &state, const AskOf &ask, bool whole)
+{
+    ScaledDemo &at = demoAt(int(state.range(0)));
+    const HttpRequest request = requestOf(at, ask(at));
+    answerOrFail(state, at.backend, request);
+    demo::DemoStore &store = at.backend.store();
+    const QString name = QLatin1String(demo::collections::bookings.name);
+    const QJsonObject booking = store.readCollection(name).constLast();
+    for (auto _ : state) {
+        if (whole)
+            store.change(name, [](QList<QJsonObject> &) {});
+        else
+            store.replace(name, booking);
+        answerOrFail(state, at.backend, request);
+    }
+}
+
 void signInBenchmark(benchmark::State &state)
 {
     ScaledDemo &at = demoAt(int(state.range(0)));
@@ -278,6 +299,21 @@ int main(int argc, char **argv)
                                      [ask](benchmark::State &state) { afterWriteBenchmark(state, ask); })
             ->Arg(scales[0])->Arg(scales[1])->Arg(scales[2])
             ->Unit(benchmark::kMillisecond);
+    }
+    // The lists that read the bookings kept by start, after one booking was written.
+    for (const ListRoute &route : listRoutes()) {
+        const std::string name = route.name;
+        if (name != "Bookings" && name != "Events" && name != "Calendar")
+            continue;
+        const AskOf ask = route.ask;
+        for (const bool whole : {false, true}) {
+            benchmark::RegisterBenchmark(((whole ? "BM_AfterBookingsChanged_" : "BM_AfterBookingWrite_") + name).c_str(),
+                                         [ask, whole](benchmark::State &state) {
+                                             afterBookingWriteBenchmark(state, ask, whole);
+                                         })
+                ->Arg(scales[0])->Arg(scales[1])->Arg(scales[2])
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     benchmark::RegisterBenchmark("BM_SignIn", signInBenchmark)
         ->Arg(scales[0])->Arg(scales[1])->Arg(scales[2])

@@ -884,31 +884,67 @@ const EventRules::BookingFacts &EventRules::factsOf(const BookingRules::ByStart 
     const quint64 changes = store().changesOf(QLatin1String(collections::bookings.name));
     if (facts.made && facts.bookingsChanges == changes && facts.venues.size() == sorted.bookings.size())
         return facts;
+    if (takeWritesInto(facts, sorted, changes))
+        return facts;
     const qsizetype count = sorted.bookings.size();
     BookingFacts made;
     made.venues = QList<QString>(count);
     made.days = QList<QDate>(count);
     made.awaitingDeposit = QList<bool>(count, false);
     made.depositRecorded = QList<bool>(count, false);
-    for (qsizetype i = 0; i < count; ++i) {
-        const QJsonObject &booking = sorted.bookings.at(i);
-        const qsizetype place = sorted.positions.at(i);
-        const int stored = booking.value(QStringLiteral("status")).toInt();
-        made.awaitingDeposit[place] = stored == BookingRules::pendingDeposit;
-        // A cancelled booking was an event when its deposit had confirmed it; a hold, lapsed or
-        // not, never is.
-        if (stored == BookingRules::cancelled)
-            made.depositRecorded[place] = stageFor(BookingRules::cancelled, booking).has_value();
-        if (stored == BookingRules::hold || stored == BookingRules::expired
-            || (stored == BookingRules::cancelled && !made.depositRecorded.at(place)))
-            continue;
-        made.venues[place] = booking.value(QStringLiteral("venue_id")).toString();
-        made.days[place] = BookingRules::dayOf(booking);
-    }
+    for (qsizetype i = 0; i < count; ++i)
+        setFactsOf(made, sorted, i);
     made.made = true;
     made.bookingsChanges = changes;
     facts = std::move(made);
     return facts;
+}
+
+void EventRules::setFactsOf(BookingFacts &facts, const BookingRules::ByStart &sorted, qsizetype index)
+{
+    const QJsonObject &booking = sorted.bookings.at(index);
+    const qsizetype place = sorted.positions.at(index);
+    const int stored = booking.value(QStringLiteral("status")).toInt();
+    facts.awaitingDeposit[place] = stored == BookingRules::pendingDeposit;
+    // A cancelled booking was an event when its deposit had confirmed it; a hold, lapsed or not,
+    // never is.
+    facts.depositRecorded[place] =
+        stored == BookingRules::cancelled && stageFor(BookingRules::cancelled, booking).has_value();
+    if (stored == BookingRules::hold || stored == BookingRules::expired
+        || (stored == BookingRules::cancelled && !facts.depositRecorded.at(place))) {
+        facts.venues[place] = QString();
+        facts.days[place] = QDate();
+        return;
+    }
+    facts.venues[place] = booking.value(QStringLiteral("venue_id")).toString();
+    facts.days[place] = BookingRules::dayOf(booking);
+}
+
+bool EventRules::takeWritesInto(BookingFacts &facts, const BookingRules::ByStart &sorted, quint64 changes)
+{
+    if (!facts.made || facts.venues.size() > sorted.bookings.size())
+        return false;
+    const std::optional<QList<DemoStore::RecordWrite>> writes =
+        store().writesSince(QLatin1String(collections::bookings.name), facts.bookingsChanges);
+    if (!writes || facts.bookingsChanges + quint64(writes->size()) != changes)
+        return false;
+    // Bookings added since stand after every one the facts hold.
+    const qsizetype count = sorted.bookings.size();
+    facts.venues.resize(count);
+    facts.days.resize(count);
+    facts.awaitingDeposit.resize(count, false);
+    facts.depositRecorded.resize(count, false);
+    QStringList done;
+    for (const DemoStore::RecordWrite &write : *writes) {
+        if (done.contains(write.id))
+            continue;
+        done.append(write.id);
+        const qsizetype index = sorted.ids.indexOf(write.id);
+        if (index >= 0)
+            setFactsOf(facts, sorted, index); // else another organization's
+    }
+    facts.bookingsChanges = changes;
+    return true;
 }
 
 const EventRules::EventRun &EventRules::eventRunOf(const BookingRules::ByStart &sorted, const DemoRequest &request)

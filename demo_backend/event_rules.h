@@ -100,6 +100,11 @@ private:
     };
     QHash<QString, BookingFacts> m_facts; // by organization
     const BookingFacts &factsOf(const BookingRules::ByStart &sorted, const DemoRequest &request);
+    // The facts of the booking kept at `index` of `sorted`, in its stored place.
+    static void setFactsOf(BookingFacts &facts, const BookingRules::ByStart &sorted, qsizetype index);
+    // Takes the bookings written one at a time since `facts` were made in (`sorted` has them);
+    // false when they must be made again.
+    bool takeWritesInto(BookingFacts &facts, const BookingRules::ByStart &sorted, quint64 changes);
     const EventRun &eventRunOf(const BookingRules::ByStart &sorted, const DemoRequest &request);
     // Which clock-made events of a run a list found stored, while the run and the events'
     // collection stay (a record once stored is only removed by a change of that collection).

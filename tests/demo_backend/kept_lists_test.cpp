@@ -261,13 +261,29 @@ private Q_SLOTS:
         request.organizationId = DemoStore::seedOrganization();
         request.memberId = QStringLiteral("usr-demo-owner");
         BookingRules &rules = *backend->bookingRules();
+        const QString token = backend->sessions().signIn(QStringLiteral("usr-demo-owner")).accessToken;
+        // The events list reads what it keeps of each booking (its stage, venue and day) as the
+        // bookings kept by start do.
+        QString eventsQuery = QStringLiteral("per_page=100");
+        const auto events = [&] {
+            const DemoReply reply = askAs(*backend, token, "GET", QStringLiteral("/events"), queryOf(eventsQuery));
+            return QByteArray::number(reply.status) + ' ' + reply.body;
+        };
+        QVERIFY(events().startsWith("200 "));
         const BookingRules::ByStart before = rules.byStart(request);
         QVERIFY(before.bookings.size() > 100);
         *clock = clock->addSecs(1);
         QVERIFY(before.freshness.until > *clock);
 
-        // A second booking at the same start as one kept (it goes after it: stored later).
-        const QJsonObject twinOf = before.bookings.at(before.bookings.size() / 2);
+        // A second booking at the same start as a confirmed one kept (it goes after it: stored
+        // later), an event of its own.
+        qsizetype confirmed = before.bookings.size() / 2;
+        while (confirmed < before.bookings.size() && before.statuses.at(confirmed) != BookingRules::confirmed)
+            ++confirmed;
+        QVERIFY(confirmed < before.bookings.size());
+        const QJsonObject twinOf = before.bookings.at(confirmed);
+        const QString twinDay = before.days.at(confirmed).toString(Qt::ISODate);
+        eventsQuery = QStringLiteral("per_page=100&date_from=%1&date_to=%1").arg(twinDay);
         QJsonObject twin = twinOf;
         twin.insert("id", "bk-twin");
         store.records(collections::bookings, request.organizationId).insert(twin);
@@ -309,9 +325,12 @@ private Q_SLOTS:
         QCOMPARE(taken.statuses.at(lapsedAt), int(BookingRules::expired));
         QVERIFY(!taken.ids.contains("bk-foreign"));
         QCOMPARE(taken.ids.indexOf("bk-twin"), taken.ids.indexOf(twinOf.value("id").toString()) + 1);
+        const QByteArray eventsTaken = events();
+        QVERIFY2(eventsTaken.contains("bk-twin"), eventsTaken.left(300).constData());
 
         // Made again from every booking: the same.
         store.change(name, [](QList<QJsonObject> &) {});
+        QCOMPARE(events(), eventsTaken);
         const BookingRules::ByStart made = rules.byStart(request);
         QVERIFY(made.freshness.since != before.freshness.since);
         QCOMPARE(taken.ids, made.ids);

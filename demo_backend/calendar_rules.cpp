@@ -143,6 +143,8 @@ CalendarRules::Kept &CalendarRules::kept(const DemoRequest &request)
     const int decimals = rules.policyOf(request).decimals;
     if (rules.holds(calendar.freshness) && calendar.decimals == decimals)
         return calendar;
+    if (calendar.decimals == decimals && takeWritesInto(calendar, request))
+        return calendar;
     // The clock settles lapsed holds (a write) before anything is kept.
     QList<QJsonObject> settled = stored.all();
     for (QJsonObject &booking : settled)
@@ -158,8 +160,13 @@ CalendarRules::Kept &CalendarRules::kept(const DemoRequest &request)
                   QString::fromLatin1(collections::combinedSpaces.name)});
     made.decimals = decimals;
     made.bookings = settled;
+    made.bookingsChanges = store().changesOf(QString::fromLatin1(collections::bookings.name));
+    made.ledgerChanges = store().changesOf(QString::fromLatin1(collections::ledgerEntries.name));
+    // Appended in the stored order, then sorted by day keeping that order: placed one at a time
+    // (`placeSlots`) they stand the same way.
     for (qsizetype b = 0; b < settled.size(); ++b) {
         const QJsonObject &booking = settled.at(b);
+        made.placeOf.insert(booking.value(calendarIdKey).toString(), b);
         if (leftOffCalendar(rules.statusOf(booking)))
             continue;
         const QDate day = QDate::fromString(booking.value(QStringLiteral("event_date")).toString(), Qt::ISODate);
@@ -180,6 +187,106 @@ CalendarRules::Kept &CalendarRules::kept(const DemoRequest &request)
     }
     calendar = std::move(made);
     return calendar;
+}
+
+void CalendarRules::placeSlots(Kept &calendar, qsizetype place)
+{
+    const QJsonObject &booking = calendar.bookings.at(place);
+    if (leftOffCalendar(m_backend.bookingRules()->statusOf(booking)))
+        return;
+    const QDate day = QDate::fromString(booking.value(QStringLiteral("event_date")).toString(), Qt::ISODate);
+    const Slot slot{day, place, calendarInstant(booking.value(QStringLiteral("starts_at"))),
+                    booking.value(calendarIdKey).toString()};
+    // By day, then as stored.
+    const auto placeIn = [&](QList<Slot> &slots) {
+        const auto at = std::upper_bound(slots.begin(), slots.end(), slot, [](const Slot &a, const Slot &b) {
+            return a.day != b.day ? a.day < b.day : a.booking < b.booking;
+        });
+        slots.insert(at, slot);
+    };
+    const QString venueId = booking.value(QStringLiteral("venue_id")).toString();
+    placeIn(calendar.byVenue[venueId]);
+    const QJsonArray halls = booking.value(QStringLiteral("hall_ids")).toArray();
+    if (halls.isEmpty())
+        placeIn(calendar.wholeVenue[venueId]);
+    for (const QJsonValue &hall : halls)
+        placeIn(calendar.byHall[hall.toString()]);
+}
+
+bool CalendarRules::takeWritesInto(Kept &calendar, const DemoRequest &request)
+{
+    BookingRules &rules = *m_backend.bookingRules();
+    const BookingRules::Freshness &freshness = calendar.freshness;
+    const QDateTime at = m_backend.now();
+    if (!freshness.made || at < freshness.since || (freshness.until.isValid() && at >= freshness.until))
+        return false;
+    const QString bookingsName = QString::fromLatin1(collections::bookings.name);
+    const QString ledgerName = QString::fromLatin1(collections::ledgerEntries.name);
+    // What else the entries read (the settings, the customers, the spaces) took no change.
+    const quint64 othersThen = freshness.changeCount - calendar.bookingsChanges - calendar.ledgerChanges;
+    const quint64 othersNow = rules.changesOf(freshness.reads) - store().changesOf(bookingsName) - store().changesOf(ledgerName);
+    if (othersThen != othersNow)
+        return false;
+    DemoRecords stored = store().records(collections::bookings, request.organizationId);
+    DemoRecords ledger = store().records(collections::ledgerEntries, request.organizationId);
+    const auto forget = [&](qsizetype place) {
+        for (QHash<qsizetype, QByteArray> &language : calendar.entries)
+            language.remove(place);
+    };
+    // Settling a booking taken in can write it and the ledger again (its hold lapsed): those writes
+    // come round once more.
+    for (int round = 0; round < 4; ++round) {
+        const std::optional<QList<DemoStore::RecordWrite>> bookingWrites =
+            store().writesSince(bookingsName, calendar.bookingsChanges);
+        const std::optional<QList<DemoStore::RecordWrite>> ledgerWrites =
+            store().writesSince(ledgerName, calendar.ledgerChanges);
+        if (!bookingWrites || !ledgerWrites)
+            return false;
+        if (bookingWrites->isEmpty() && ledgerWrites->isEmpty()) {
+            calendar.freshness.changeCount = rules.changesOf(freshness.reads);
+            return true;
+        }
+        calendar.bookingsChanges += quint64(bookingWrites->size());
+        calendar.ledgerChanges += quint64(ledgerWrites->size());
+        // A booking whose money moved: its entry is written again when next asked.
+        for (const DemoStore::RecordWrite &write : *ledgerWrites) {
+            if (const std::optional<QJsonObject> entry = ledger.find(write.id))
+                if (const qsizetype place = calendar.placeOf.value(entry->value(QStringLiteral("record_id")).toString(), -1);
+                    place >= 0)
+                    forget(place);
+        }
+        QStringList done;
+        for (const DemoStore::RecordWrite &write : *bookingWrites) {
+            if (done.contains(write.id))
+                continue;
+            done.append(write.id);
+            const std::optional<QJsonObject> booking = stored.find(write.id);
+            if (!booking)
+                continue; // another organization's
+            qsizetype place = calendar.placeOf.value(write.id, -1);
+            if (write.kind == DemoStore::RecordWrite::Kind::added) {
+                if (place >= 0)
+                    return false; // a second booking of the same id: the first is the one found
+                place = calendar.bookings.size();
+                calendar.bookings.append(QJsonObject());
+                calendar.placeOf.insert(write.id, place);
+            } else if (place < 0) {
+                return false;
+            } else {
+                for (QHash<QString, QList<Slot>> *index : {&calendar.byVenue, &calendar.byHall, &calendar.wholeVenue}) {
+                    for (QList<Slot> &slots : *index)
+                        slots.removeIf([place](const Slot &slot) { return slot.booking == place; });
+                }
+                forget(place);
+            }
+            calendar.bookings[place] = rules.settled(*booking, request);
+            const QDateTime change = rules.clockChangeOf(calendar.bookings.at(place));
+            if (change.isValid() && (!calendar.freshness.until.isValid() || change < calendar.freshness.until))
+                calendar.freshness.until = change;
+            placeSlots(calendar, place);
+        }
+    }
+    return false;
 }
 
 DemoReply CalendarRules::block(const DemoRequest &request)

@@ -67,8 +67,21 @@ private:
         QHash<QString, QList<Slot>> wholeVenue;
         // Each entry written out (compact JSON), by language, then booking.
         QHash<QString, QHash<qsizetype, QByteArray>> entries;
+        // Where each booking stands in `bookings`, by id; and the changes the bookings and the
+        // ledger had taken when they were last read (their single writes are taken in).
+        QHash<QString, qsizetype> placeOf;
+        quint64 bookingsChanges = 0;
+        quint64 ledgerChanges = 0;
     };
     Kept &kept(const DemoRequest &request);
+    // Takes in the bookings and ledger entries written one at a time since `calendar` was made or
+    // last took writes: a booking's slots and entry follow it, an entry for a booking whose money
+    // moved is written again. False when it must be made again (another kind of change, a write
+    // to what else it reads, the clock past a kept booking's next status).
+    bool takeWritesInto(Kept &calendar, const DemoRequest &request);
+    // Puts the (settled) booking at `place` of `calendar.bookings` among the slots, when the
+    // calendar shows it.
+    void placeSlots(Kept &calendar, qsizetype place);
 
     DemoBackend &m_backend;
     QHash<QString, Kept> m_kept; // by organization

@@ -284,6 +284,25 @@ private Q_SLOTS:
         const QJsonObject twinOf = before.bookings.at(confirmed);
         const QString twinDay = before.days.at(confirmed).toString(Qt::ISODate);
         eventsQuery = QStringLiteral("per_page=100&date_from=%1&date_to=%1").arg(twinDay);
+        // The calendar keeps its entries written out: those of the twin's day are written now.
+        const auto calendar = [&] {
+            const DemoReply reply =
+                askAs(*backend, token, "GET", QStringLiteral("/calendar"),
+                      queryOf(QStringLiteral("venue_id=%1&date_from=%2&date_to=%2")
+                                  .arg(twinOf.value("venue_id").toString(), twinDay)));
+            return QByteArray::number(reply.status) + ' ' + reply.body;
+        };
+        const QByteArray calendarBefore = calendar();
+        QVERIFY2(calendarBefore.startsWith("200 ") && calendarBefore.contains(twinOf.value("id").toString().toUtf8()),
+                 calendarBefore.left(300).constData());
+        // The booking the twin copies paid in full: its entry is written again.
+        store.records(collections::ledgerEntries, request.organizationId)
+            .insert(QJsonObject{{"record_id", twinOf.value("id")},
+                                {"kind", 2},
+                                {"amount", 1e9}, // more than it owes: paid whatever it was
+                                {"at", clock->toString(Qt::ISODateWithMs)},
+                                {"details", QJsonObject()},
+                                {"voided_at", QJsonValue()}});
         QJsonObject twin = twinOf;
         twin.insert("id", "bk-twin");
         store.records(collections::bookings, request.organizationId).insert(twin);
@@ -304,6 +323,7 @@ private Q_SLOTS:
         otherUndated.insert("id", "bk-undated-2");
         store.records(collections::bookings, request.organizationId).insert(otherUndated);
         QCOMPARE(rules.byStart(request).undated, before.undated + 2);
+        QVERIFY(calendar().contains("bk-undated-2"));
         undated.insert("starts_at", twinOf.value("starts_at"));
         QVERIFY(store.replace(name, undated));
         // A hold whose time ran out an hour ago: reading it settles it (a further write).
@@ -327,10 +347,14 @@ private Q_SLOTS:
         QCOMPARE(taken.ids.indexOf("bk-twin"), taken.ids.indexOf(twinOf.value("id").toString()) + 1);
         const QByteArray eventsTaken = events();
         QVERIFY2(eventsTaken.contains("bk-twin"), eventsTaken.left(300).constData());
+        const QByteArray calendarTaken = calendar();
+        QVERIFY(calendarTaken.contains("bk-twin"));
+        QVERIFY(calendarTaken != calendarBefore);
 
         // Made again from every booking: the same.
         store.change(name, [](QList<QJsonObject> &) {});
         QCOMPARE(events(), eventsTaken);
+        QCOMPARE(calendar(), calendarTaken);
         const BookingRules::ByStart made = rules.byStart(request);
         QVERIFY(made.freshness.since != before.freshness.since);
         QCOMPARE(taken.ids, made.ids);

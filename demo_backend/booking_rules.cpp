@@ -152,9 +152,13 @@ BookingRules::Freshness BookingRules::freshnessOf(const QList<QJsonObject> &sett
 
 bool BookingRules::holds(const Freshness &freshness) const
 {
+    return clockHolds(freshness) && freshness.changeCount == changesOf(freshness.reads);
+}
+
+bool BookingRules::clockHolds(const Freshness &freshness) const
+{
     const QDateTime at = now();
-    return freshness.made && freshness.changeCount == changesOf(freshness.reads) && at >= freshness.since
-        && (!freshness.until.isValid() || at < freshness.until);
+    return freshness.made && at >= freshness.since && (!freshness.until.isValid() || at < freshness.until);
 }
 
 const BookingRules::ByStart &BookingRules::byStart(const DemoRequest &request)
@@ -201,8 +205,7 @@ bool BookingRules::takeWritesInto(ByStart &kept, const DemoRequest &request)
 {
     // Only the count may have moved: a booking kept here reaching its next status by the clock, or
     // a new day, makes every status to be read again.
-    const QDateTime at = now();
-    if (!kept.freshness.made || at < kept.freshness.since || (kept.freshness.until.isValid() && at >= kept.freshness.until))
+    if (!clockHolds(kept.freshness))
         return false;
     const QString name = QString::fromLatin1(collections::bookings.name);
     if (kept.freshness.reads != QStringList{name})

@@ -137,6 +137,9 @@ public:
     // from the collections `reads` alone when it names any.
     Freshness freshnessOf(const QList<QJsonObject> &settled, const QStringList &reads = {}) const;
     bool holds(const Freshness &freshness) const;
+    // The clock alone has not ended them (only the count may have moved since): what was kept can
+    // take single writes in (`DemoStore::writesSince`) instead of being made again.
+    bool clockHolds(const Freshness &freshness) const;
     // The changes of the collections `reads` together (of every collection when empty).
     quint64 changesOf(const QStringList &reads) const;
 

@@ -217,8 +217,7 @@ bool CalendarRules::takeWritesInto(Kept &calendar, const DemoRequest &request)
 {
     BookingRules &rules = *m_backend.bookingRules();
     const BookingRules::Freshness &freshness = calendar.freshness;
-    const QDateTime at = m_backend.now();
-    if (!freshness.made || at < freshness.since || (freshness.until.isValid() && at >= freshness.until))
+    if (!rules.clockHolds(freshness))
         return false;
     const QString bookingsName = QString::fromLatin1(collections::bookings.name);
     const QString ledgerName = QString::fromLatin1(collections::ledgerEntries.name);

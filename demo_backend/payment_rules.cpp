@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QTimeZone>
 
+#include <tuple>
+
 #include <algorithm>
 #include <cmath>
 
@@ -93,54 +95,25 @@ const PaymentRules::Derived &PaymentRules::derived(const DemoRequest &request)
     // from the organization's profile: a write elsewhere leaves them as they are.
     if (rules->holds(kept.freshness) && kept.decimals == policy.decimals)
         return kept;
+    if (kept.decimals == policy.decimals && takeWritesInto(kept, request, policy))
+        return kept;
     // The clock settles lapsed holds (a write) before anything is derived.
     QList<QJsonObject> settled = stored.all();
     for (QJsonObject &booking : settled)
         booking = rules->settled(booking, request);
     Derived made;
     made.decimals = policy.decimals;
-    const QTimeZone zone = demoZone();
     made.freshness = rules->freshnessOf(
         settled, {QString::fromLatin1(collections::bookings.name), QString::fromLatin1(collections::ledgerEntries.name),
                   QString::fromLatin1(collections::organizationSettings.name)});
+    made.bookingsChanges = store.changesOf(QString::fromLatin1(collections::bookings.name));
+    made.ledgerChanges = store.changesOf(QString::fromLatin1(collections::ledgerEntries.name));
     const DemoLedger money(store, request.organizationId);
     made.bookings = settled;
     made.plans.resize(settled.size());
     for (qsizetype b = 0; b < settled.size(); ++b) {
-        const QJsonObject &booking = settled.at(b);
-        const QString id = booking.value(QStringLiteral("id")).toString();
-        const QList<DemoLedger::Entry> entries = money.entriesOf(id);
-        // A hold owes nothing yet; a cancelled or expired booking is settled by refunds; a booking
-        // whose payments cover its total has every instalment paid.
-        const DemoLedger::Totals totals = DemoLedger::sum(entries);
-        const int status = rules->statusOf(booking);
-        const bool owing = status != BookingRules::hold && status != BookingRules::cancelled
-            && status != BookingRules::expired
-            && totals.collected < booking.value(QStringLiteral("total_minor")).toInteger();
-        if (owing) {
-            made.plans[b] = rules->paymentPlanOf(booking, totals, policy);
-            const QJsonArray &plan = made.plans.at(b);
-            for (qsizetype i = 0; i < plan.size(); ++i) {
-                const QJsonObject installment = plan.at(i).toObject();
-                const int paid = installment.value(QStringLiteral("status")).toObject().value(QStringLiteral("id")).toInt();
-                const QString day = installment.value(QStringLiteral("due_date")).toString();
-                made.instalments.append({paid == 3, day, dayOf(day), paid, b, i});
-            }
-        }
-        qsizetype payment = -1;
-        for (const DemoLedger::Entry &entry : entries) {
-            if (entry.voidedAt
-                || (entry.kind != DemoLedger::EntryKind::payment && entry.kind != DemoLedger::EntryKind::refund))
-                continue;
-            ++payment;
-            const QString at = wireInstant(entry.at);
-            made.movements.append({at, entry.at.toTimeZone(zone).date(),
-                                   QString::number(entry.details.value(QStringLiteral("type")).toInt()),
-                                   qRound64(DemoLedger::majorUnits(entry.amount, made.decimals)
-                                            * std::pow(10.0, made.decimals)),
-                                   b, payment});
-            (made.movements.last().type == refundPosition ? made.refunded : made.collected) += made.movements.last().amount;
-        }
+        made.placeOf.insert(settled.at(b).value(QStringLiteral("id")).toString(), b);
+        addFiguresOf(made, b, money, policy, false);
     }
     // The late first, then by the day due; the latest payment first. Stable: equal keys stay in
     // the bookings' order, so a filtered run of either is in the order the view lists it.
@@ -153,6 +126,146 @@ const PaymentRules::Derived &PaymentRules::derived(const DemoRequest &request)
                      [](const Movement &a, const Movement &b) { return a.at > b.at; });
     kept = std::move(made);
     return kept;
+}
+
+void PaymentRules::addFiguresOf(Derived &figures, qsizetype place, const DemoLedger &money,
+                                const BookingRules::Policy &policy, bool sorted)
+{
+    BookingRules *rules = m_backend.bookingRules();
+    const QJsonObject &booking = figures.bookings.at(place);
+    const QString id = booking.value(QStringLiteral("id")).toString();
+    const QList<DemoLedger::Entry> entries = money.entriesOf(id);
+    // A hold owes nothing yet; a cancelled or expired booking is settled by refunds; a booking
+    // whose payments cover its total has every instalment paid.
+    const DemoLedger::Totals totals = DemoLedger::sum(entries);
+    const int status = rules->statusOf(booking);
+    const bool owing = status != BookingRules::hold && status != BookingRules::cancelled
+        && status != BookingRules::expired && totals.collected < booking.value(QStringLiteral("total_minor")).toInteger();
+    // In the views' orders (see `derived`), equal keys in the bookings' order.
+    const auto addInstalment = [&](const Instalment &due) {
+        if (!sorted) {
+            figures.instalments.append(due);
+            return;
+        }
+        figures.instalments.insert(std::upper_bound(figures.instalments.begin(), figures.instalments.end(), due,
+                                                    [](const Instalment &a, const Instalment &b) {
+                                                        return std::tuple(!a.late, a.day, a.booking, a.index)
+                                                            < std::tuple(!b.late, b.day, b.booking, b.index);
+                                                    }),
+                                   due);
+    };
+    const auto addMovement = [&](const Movement &paid) {
+        (paid.type == refundPosition ? figures.refunded : figures.collected) += paid.amount;
+        if (!sorted) {
+            figures.movements.append(paid);
+            return;
+        }
+        // The latest first.
+        figures.movements.insert(std::upper_bound(figures.movements.begin(), figures.movements.end(), paid,
+                                                  [](const Movement &a, const Movement &b) {
+                                                      return std::tuple(b.at, a.booking, a.index)
+                                                          < std::tuple(a.at, b.booking, b.index);
+                                                  }),
+                                 paid);
+    };
+    figures.plans[place] = QJsonArray();
+    if (owing) {
+        figures.plans[place] = rules->paymentPlanOf(booking, totals, policy);
+        const QJsonArray &plan = figures.plans.at(place);
+        for (qsizetype i = 0; i < plan.size(); ++i) {
+            const QJsonObject installment = plan.at(i).toObject();
+            const int paid = installment.value(QStringLiteral("status")).toObject().value(QStringLiteral("id")).toInt();
+            const QString day = installment.value(QStringLiteral("due_date")).toString();
+            addInstalment({paid == 3, day, dayOf(day), paid, place, i});
+        }
+    }
+    const QTimeZone zone = demoZone();
+    qsizetype payment = -1;
+    for (const DemoLedger::Entry &entry : entries) {
+        if (entry.voidedAt || (entry.kind != DemoLedger::EntryKind::payment && entry.kind != DemoLedger::EntryKind::refund))
+            continue;
+        ++payment;
+        addMovement({wireInstant(entry.at), entry.at.toTimeZone(zone).date(),
+                     QString::number(entry.details.value(QStringLiteral("type")).toInt()),
+                     qRound64(DemoLedger::majorUnits(entry.amount, figures.decimals) * std::pow(10.0, figures.decimals)),
+                     place, payment});
+    }
+}
+
+bool PaymentRules::takeWritesInto(Derived &figures, const DemoRequest &request, const BookingRules::Policy &policy)
+{
+    BookingRules *rules = m_backend.bookingRules();
+    DemoStore &store = m_backend.store();
+    const BookingRules::Freshness &freshness = figures.freshness;
+    if (!rules->clockHolds(freshness))
+        return false;
+    const QString bookingsName = QString::fromLatin1(collections::bookings.name);
+    const QString ledgerName = QString::fromLatin1(collections::ledgerEntries.name);
+    // The organization's settings (its policy) took no change.
+    if (freshness.changeCount - figures.bookingsChanges - figures.ledgerChanges
+        != rules->changesOf(freshness.reads) - store.changesOf(bookingsName) - store.changesOf(ledgerName))
+        return false;
+    DemoRecords stored = store.records(collections::bookings, request.organizationId);
+    DemoRecords ledger = store.records(collections::ledgerEntries, request.organizationId);
+    const DemoLedger money(store, request.organizationId);
+    // Settling a booking taken in can write it and the ledger again (its hold lapsed): those writes
+    // come round once more.
+    for (int round = 0; round < 4; ++round) {
+        const std::optional<QList<DemoStore::RecordWrite>> bookingWrites =
+            store.writesSince(bookingsName, figures.bookingsChanges);
+        const std::optional<QList<DemoStore::RecordWrite>> ledgerWrites =
+            store.writesSince(ledgerName, figures.ledgerChanges);
+        if (!bookingWrites || !ledgerWrites)
+            return false;
+        if (bookingWrites->isEmpty() && ledgerWrites->isEmpty()) {
+            figures.freshness.changeCount = rules->changesOf(freshness.reads);
+            return true;
+        }
+        figures.bookingsChanges += quint64(bookingWrites->size());
+        figures.ledgerChanges += quint64(ledgerWrites->size());
+        // The bookings whose figures are made again: those written, and those whose money moved.
+        QStringList ids;
+        for (const DemoStore::RecordWrite &write : *bookingWrites) {
+            if (!ids.contains(write.id))
+                ids.append(write.id);
+        }
+        for (const DemoStore::RecordWrite &write : *ledgerWrites) {
+            if (const std::optional<QJsonObject> entry = ledger.find(write.id)) {
+                const QString booking = entry->value(QStringLiteral("record_id")).toString();
+                if (figures.placeOf.contains(booking) && !ids.contains(booking))
+                    ids.append(booking);
+            }
+        }
+        for (const QString &id : std::as_const(ids)) {
+            const std::optional<QJsonObject> booking = stored.find(id);
+            if (!booking)
+                continue; // another organization's
+            qsizetype place = figures.placeOf.value(id, -1);
+            if (place < 0) {
+                // Added since: it stands after every booking kept.
+                if (stored.all().size() != figures.bookings.size() + 1)
+                    return false;
+                place = figures.bookings.size();
+                figures.bookings.append(QJsonObject());
+                figures.plans.append(QJsonArray());
+                figures.placeOf.insert(id, place);
+            } else {
+                figures.instalments.removeIf([place](const Instalment &due) { return due.booking == place; });
+                figures.movements.removeIf([&figures, place](const Movement &paid) {
+                    if (paid.booking != place)
+                        return false;
+                    (paid.type == refundPosition ? figures.refunded : figures.collected) -= paid.amount;
+                    return true;
+                });
+            }
+            figures.bookings[place] = rules->settled(*booking, request);
+            const QDateTime change = rules->clockChangeOf(figures.bookings.at(place));
+            if (change.isValid() && (!figures.freshness.until.isValid() || change < figures.freshness.until))
+                figures.freshness.until = change;
+            addFiguresOf(figures, place, money, policy, true);
+        }
+    }
+    return false;
 }
 
 DemoReply PaymentRules::dues(const DemoRequest &request)

@@ -61,8 +61,22 @@ private:
         QList<Movement> movements;
         qint64 collected = 0; // every movement's sum, by kind: the unfiltered ledger's summary
         qint64 refunded = 0;
+        // Where each booking stands in `bookings`, by id; and the changes the bookings and the
+        // ledger had taken when they were last read (their single writes are taken in).
+        QHash<QString, qsizetype> placeOf;
+        quint64 bookingsChanges = 0;
+        quint64 ledgerChanges = 0;
     };
     const Derived &derived(const DemoRequest &request);
+    // The plan, instalments and payments of the (settled) booking at `place` of `figures.bookings`,
+    // added at the end of their lists (`sorted`: each in its place in the order its view lists).
+    void addFiguresOf(Derived &figures, qsizetype place, const DemoLedger &money, const BookingRules::Policy &policy,
+                      bool sorted);
+    // Takes in the bookings and ledger entries written one at a time since `figures` were made or
+    // last took writes: a written booking's, or a booking whose money moved, figures are made
+    // again in their places. False when they must all be made again (another kind of change, a
+    // write to the settings, the clock past a kept booking's next status).
+    bool takeWritesInto(Derived &figures, const DemoRequest &request, const BookingRules::Policy &policy);
 
     // The answers of the bookings `wanted` picks (given each stored booking settled by the clock),
     // as the request's member sees them. Picking first spares answering the bookings a view

@@ -303,7 +303,7 @@ int main(int argc, char **argv)
     // The lists that read the bookings kept by start, after one booking was written.
     for (const ListRoute &route : listRoutes()) {
         const std::string name = route.name;
-        if (name != "Bookings" && name != "Events" && name != "Calendar")
+        if (name != "Bookings" && name != "Events" && name != "Calendar" && name.rfind("Payment", 0) != 0)
             continue;
         const AskOf ask = route.ask;
         for (const bool whole : {false, true}) {

@@ -292,17 +292,20 @@ private Q_SLOTS:
                                   .arg(twinOf.value("venue_id").toString(), twinDay)));
             return QByteArray::number(reply.status) + ' ' + reply.body;
         };
+        // The money views keep every owing booking's instalments and every payment in order.
+        const auto money = [&](const char *path) {
+            const DemoReply reply =
+                askAs(*backend, token, "GET", QLatin1String(path),
+                      queryOf(QStringLiteral("per_page=100&venue_id=") + twinOf.value("venue_id").toString()));
+            return QByteArray::number(reply.status) + ' ' + reply.body;
+        };
+        const QByteArray duesBefore = money("/payments/dues");
+        const QByteArray paymentsBefore = money("/payments");
+        QVERIFY2(duesBefore.startsWith("200 ") && paymentsBefore.startsWith("200 "),
+                 (duesBefore.left(200) + paymentsBefore.left(200)).constData());
         const QByteArray calendarBefore = calendar();
         QVERIFY2(calendarBefore.startsWith("200 ") && calendarBefore.contains(twinOf.value("id").toString().toUtf8()),
                  calendarBefore.left(300).constData());
-        // The booking the twin copies paid in full: its entry is written again.
-        store.records(collections::ledgerEntries, request.organizationId)
-            .insert(QJsonObject{{"record_id", twinOf.value("id")},
-                                {"kind", 2},
-                                {"amount", 1e9}, // more than it owes: paid whatever it was
-                                {"at", clock->toString(Qt::ISODateWithMs)},
-                                {"details", QJsonObject()},
-                                {"voided_at", QJsonValue()}});
         QJsonObject twin = twinOf;
         twin.insert("id", "bk-twin");
         store.records(collections::bookings, request.organizationId).insert(twin);
@@ -324,6 +327,28 @@ private Q_SLOTS:
         store.records(collections::bookings, request.organizationId).insert(otherUndated);
         QCOMPARE(rules.byStart(request).undated, before.undated + 2);
         QVERIFY(calendar().contains("bk-undated-2"));
+        QVERIFY(money("/payments/dues").startsWith("200 "));
+        // The booking the twin copies paid in full: its calendar entry and its money are
+        // written again.
+        store.records(collections::ledgerEntries, request.organizationId)
+            .insert(QJsonObject{{"record_id", twinOf.value("id")},
+                                {"kind", 2},
+                                {"amount", 1e9}, // more than it owes: paid whatever it was
+                                {"at", clock->toString(Qt::ISODateWithMs)},
+                                {"details", QJsonObject()},
+                                {"voided_at", QJsonValue()}});
+        // The first booking due in the money views paid in full: its instalments go.
+        const QString dueFirst = QJsonDocument::fromJson(duesBefore.mid(4))
+                                     .object().value("data").toObject().value("dues").toArray()
+                                     .first().toObject().value("booking_id").toString();
+        QVERIFY(!dueFirst.isEmpty());
+        store.records(collections::ledgerEntries, request.organizationId)
+            .insert(QJsonObject{{"record_id", dueFirst},
+                                {"kind", 2},
+                                {"amount", 1e9},
+                                {"at", clock->toString(Qt::ISODateWithMs)},
+                                {"details", QJsonObject()},
+                                {"voided_at", QJsonValue()}});
         undated.insert("starts_at", twinOf.value("starts_at"));
         QVERIFY(store.replace(name, undated));
         // A hold whose time ran out an hour ago: reading it settles it (a further write).
@@ -350,11 +375,17 @@ private Q_SLOTS:
         const QByteArray calendarTaken = calendar();
         QVERIFY(calendarTaken.contains("bk-twin"));
         QVERIFY(calendarTaken != calendarBefore);
+        const QByteArray duesTaken = money("/payments/dues");
+        const QByteArray paymentsTaken = money("/payments");
+        QVERIFY(!duesTaken.contains(dueFirst.toUtf8()));
+        QVERIFY(paymentsTaken != paymentsBefore);
 
         // Made again from every booking: the same.
         store.change(name, [](QList<QJsonObject> &) {});
         QCOMPARE(events(), eventsTaken);
         QCOMPARE(calendar(), calendarTaken);
+        QCOMPARE(money("/payments/dues"), duesTaken);
+        QCOMPARE(money("/payments"), paymentsTaken);
         const BookingRules::ByStart made = rules.byStart(request);
         QVERIFY(made.freshness.since != before.freshness.since);
         QCOMPARE(taken.ids, made.ids);

@@ -300,7 +300,8 @@ int main(int argc, char **argv)
             ->Arg(scales[0])->Arg(scales[1])->Arg(scales[2])
             ->Unit(benchmark::kMillisecond);
     }
-    // The lists that read the bookings kept by start, after one booking was written.
+    // The lists that keep what they read of every booking (by start, the calendar, the money
+    // views), after one booking was written.
     for (const ListRoute &route : listRoutes()) {
         const std::string name = route.name;
         if (name != "Bookings" && name != "Events" && name != "Calendar" && name.rfind("Payment", 0) != 0)

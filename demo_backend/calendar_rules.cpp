@@ -1,4 +1,5 @@
 #include "demo_backend/calendar_rules.h"
+#include "demo_backend/demo_ledger.h"
 
 #include "demo_backend/booking_rules.h"
 #include "demo_backend/demo_collections.h"
@@ -250,7 +251,7 @@ bool CalendarRules::takeWritesInto(Kept &calendar, const DemoRequest &request)
         // A booking whose money moved: its entry is written again when next asked.
         for (const DemoStore::RecordWrite &write : *ledgerWrites) {
             if (const std::optional<QJsonObject> entry = ledger.find(write.id))
-                if (const qsizetype place = calendar.placeOf.value(entry->value(QStringLiteral("record_id")).toString(), -1);
+                if (const qsizetype place = calendar.placeOf.value(DemoLedger::recordOf(*entry), -1);
                     place >= 0)
                     forget(place);
         }

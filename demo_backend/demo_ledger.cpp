@@ -36,6 +36,11 @@ DemoLedger::DemoLedger(DemoStore &store, QString organizationId)
     : m_records(store.records(collections::ledgerEntries, organizationId))
 {}
 
+QString DemoLedger::recordOf(const QJsonObject &stored)
+{
+    return stored.value(recordIdKey).toString();
+}
+
 std::variant<DemoLedger::Entry, DemoLedger::Refusal> DemoLedger::record(const QString &recordId, EntryKind kind,
                                                                         qint64 amount, const QDateTime &at,
                                                                         const QJsonObject &details)

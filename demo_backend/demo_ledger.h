@@ -99,6 +99,8 @@ public:
 
     // The totals of entries already read (`entriesOf`): voided ones never count.
     static Totals sum(const QList<Entry> &entries);
+    // The record (a booking) an entry stored in the ledger's collection is for.
+    static QString recordOf(const QJsonObject &stored);
 
 private:
     DemoRecords m_records;

@@ -231,7 +231,7 @@ bool PaymentRules::takeWritesInto(Derived &figures, const DemoRequest &request, 
         }
         for (const DemoStore::RecordWrite &write : *ledgerWrites) {
             if (const std::optional<QJsonObject> entry = ledger.find(write.id)) {
-                const QString booking = entry->value(QStringLiteral("record_id")).toString();
+                const QString booking = DemoLedger::recordOf(*entry);
                 if (figures.placeOf.contains(booking) && !ids.contains(booking))
                     ids.append(booking);
             }
@@ -242,9 +242,7 @@ bool PaymentRules::takeWritesInto(Derived &figures, const DemoRequest &request, 
                 continue; // another organization's
             qsizetype place = figures.placeOf.value(id, -1);
             if (place < 0) {
-                // Added since: it stands after every booking kept.
-                if (stored.all().size() != figures.bookings.size() + 1)
-                    return false;
+                // Added since: it stands after every booking kept, in the order they were added.
                 place = figures.bookings.size();
                 figures.bookings.append(QJsonObject());
                 figures.plans.append(QJsonArray());

@@ -10,6 +10,14 @@ namespace velmora::demo {
 
 using namespace booking_detail;
 
+namespace {
+
+// Receipts are numbered from here, across every booking.
+const QString receiptSequence = QStringLiteral("receipts");
+constexpr int firstReceipt = 5001;
+
+} // namespace
+
 BookingRules::Refund BookingRules::refundFor(const QJsonObject &booking, const DemoRequest &request,
                                              const QDateTime &at)
 {
@@ -180,13 +188,13 @@ BookingRules::Outcome BookingRules::money(const QString &id, int paymentType, co
                                    ? QJsonValue(body.value(QStringLiteral("note")).toString().trimmed())
                                    : QJsonValue()},
                               {QStringLiteral("recorded_by_name"), memberFullName(m_backend, request.memberId)},
-                              {QStringLiteral("receipt_number"), QStringLiteral("RC-%1").arg(m_nextReceipt)}};
+                              {QStringLiteral("receipt_number"), QStringLiteral("RC-%1").arg(store().nextOf(receiptSequence, firstReceipt))}};
     const auto entry = ledger.record(id, type == 3 ? DemoLedger::EntryKind::refund : DemoLedger::EntryKind::payment,
                                      amount, paidAt, details);
     if (std::holds_alternative<DemoLedger::Refusal>(entry))
         return invalid(request, QStringLiteral("amount"), u"That’s more than the balance.",
                        u"هذا أكثر من الرصيد المتبقي.");
-    ++m_nextReceipt;
+    store().take(receiptSequence, firstReceipt);
     if (type == 0) {
         booking->insert(QStringLiteral("status"), int(confirmed));
         booking->insert(QStringLiteral("hold_expires_at"), QJsonValue());

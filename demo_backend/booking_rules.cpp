@@ -55,16 +55,17 @@ DemoRecords BookingRules::seededBookings(const DemoRequest &request)
 
 void BookingRules::ensureSeeded(const DemoRequest &request)
 {
-    if (m_seeded || request.organizationId != DemoStore::seedOrganization())
+    if (request.organizationId != DemoStore::seedOrganization() || !store().markMade(QStringLiteral("bookings")))
         return;
-    m_seeded = true;
-    seedDemoBookings(*this, m_backend);
-    m_backend.bookingsSeeded(request);
+    m_backend.seedOnce(request, [&] {
+        seedDemoBookings(*this, m_backend);
+        m_backend.bookingsSeeded(request);
+    });
 }
 
 QString BookingRules::nextReference()
 {
-    return QStringLiteral("BK-%1").arg(m_nextReference++);
+    return QStringLiteral("BK-%1").arg(store().take(QStringLiteral("booking references"), 2001));
 }
 
 int BookingRules::statusOf(const QJsonObject &booking) const

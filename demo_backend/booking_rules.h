@@ -263,9 +263,6 @@ private:
         QByteArray entry;
     };
     DemoKept<QList<BookableSpace>> m_bookableSpaces;
-    bool m_seeded = false;
-    int m_nextReference = 2001;
-    int m_nextReceipt = 5001;
 };
 
 // Makes the demo organization's bookings (booking_seed.cpp).

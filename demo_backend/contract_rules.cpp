@@ -118,9 +118,8 @@ DemoRecords ContractRules::contracts(const DemoRequest &request)
 
 void ContractRules::ensureSeeded(const DemoRequest &request)
 {
-    if (m_seeded || request.organizationId != DemoStore::seedOrganization())
+    if (request.organizationId != DemoStore::seedOrganization() || !store().markMade(QStringLiteral("contracts")))
         return;
-    m_seeded = true;
     BookingRules *bookings = m_backend.bookingRules();
     if (!bookings)
         return;

@@ -66,7 +66,6 @@ private:
     std::variant<QJsonObject, DemoReply> actionable(const DemoRequest &request, Action action);
 
     DemoBackend &m_backend;
-    bool m_seeded = false;
     DemoKeptRecords m_newestFirst; // every contract, the newest first; by organization
 };
 

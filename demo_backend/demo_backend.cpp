@@ -169,6 +169,23 @@ QDateTime DemoBackend::now() const
     return (m_options.now ? m_options.now() : QDateTime::currentDateTimeUtc()).toUTC();
 }
 
+void DemoBackend::seedOnce(const DemoRequest &request, const std::function<void()> &seed)
+{
+    if (!m_options.seeds) {
+        seed();
+        return;
+    }
+    const DemoSeeds::Basis basis{m_store.today(), now(), bool(m_options.now), request.memberId, request.language(),
+                                 m_members};
+    if (const DemoStore *kept = m_options.seeds->find(basis, m_store)) {
+        m_store.takeSeeded(*kept);
+        return;
+    }
+    const DemoStore before = m_store;
+    seed();
+    m_options.seeds->keep(basis, before, m_store);
+}
+
 void DemoBackend::bookingsSeeded(const DemoRequest &request)
 {
     // By index: a hook may read the bookings again, never add a hook.

@@ -7,6 +7,7 @@
 
 #include "core/access_keys.h"
 #include "demo_backend/demo_http.h"
+#include "demo_backend/demo_seeds.h"
 #include "demo_backend/demo_sign_ins.h"
 #include "demo_backend/demo_sessions.h"
 #include "demo_backend/demo_store.h"
@@ -94,6 +95,9 @@ public:
         // The server's clock for its own rules (code cooldowns and expiry); the system clock when
         // not set. Tests move it instead of waiting.
         std::function<QDateTime()> now{};
+        // Where the seeded demo business is kept for the next backend that would seed the same
+        // (DemoSeeds); none: every backend seeds its own, as the program's one backend does.
+        std::shared_ptr<DemoSeeds> seeds{};
     };
 
     DemoBackend();
@@ -142,6 +146,10 @@ public:
         m_afterBookingsSeeded.append(std::move(hook));
     }
     void bookingsSeeded(const DemoRequest &request);
+    // Runs `seed`, which makes the demo organization's business on `request`; or, when the backend
+    // keeps seeds (Options::seeds) and one on the same basis began from a store with the same
+    // changes as this one, takes the store that seeding left instead.
+    void seedOnce(const DemoRequest &request, const std::function<void()> &seed);
 
     // What the rules keep between requests (indexes, derived figures, kept answers) made ahead, as
     // a server that has been running holds them, so the first reader does not wait for them: a

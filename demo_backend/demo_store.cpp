@@ -131,6 +131,59 @@ void DemoStore::countChange(const QString &name)
     m_writeLogs[name] = WriteLog{changes.content, {}};
 }
 
+bool DemoStore::markMade(const QString &part)
+{
+    if (m_made.contains(part))
+        return false;
+    m_made.insert(part);
+    return true;
+}
+
+int DemoStore::take(const QString &sequence, int first)
+{
+    auto next = m_sequences.find(sequence);
+    if (next == m_sequences.end())
+        next = m_sequences.insert(sequence, first);
+    return (*next)++;
+}
+
+bool DemoStore::sameChangesAs(const DemoStore &other) const
+{
+    if (m_today != other.m_today || m_changeCount != other.m_changeCount || !m_changing.isEmpty()
+        || !other.m_changing.isEmpty() || m_nextId != other.m_nextId || m_sequences != other.m_sequences
+        || m_made != other.m_made || m_owners != other.m_owners || m_changes.size() != other.m_changes.size())
+        return false;
+    for (auto changes = m_changes.cbegin(); changes != m_changes.cend(); ++changes) {
+        const auto theirs = other.m_changes.constFind(changes.key());
+        if (theirs == other.m_changes.cend() || theirs->shape != changes->shape || theirs->content != changes->content)
+            return false;
+        // Changed in both the same number of times: compare what the changes left.
+        const auto mine = m_collections.find(changes.key());
+        const auto its = other.m_collections.find(changes.key());
+        if ((mine == m_collections.end()) != (its == other.m_collections.end()))
+            return false;
+        if (mine != m_collections.end() && mine->second != its->second)
+            return false;
+    }
+    return true;
+}
+
+void DemoStore::takeSeeded(const DemoStore &seeded)
+{
+    // Into the lists already there: a reference to one of them stays valid.
+    for (const auto &[name, records] : seeded.m_collections)
+        m_collections[name] = records;
+    m_changes = seeded.m_changes;
+    m_writeLogs = seeded.m_writeLogs;
+    m_changeCount = seeded.m_changeCount;
+    m_positions = seeded.m_positions;
+    m_groupings = seeded.m_groupings;
+    m_owners = seeded.m_owners;
+    m_nextId = seeded.m_nextId;
+    m_sequences = seeded.m_sequences;
+    m_made = seeded.m_made;
+}
+
 void DemoStore::logWrite(const QString &name, RecordWrite::Kind kind, const QString &id)
 {
     WriteLog &log = m_writeLogs[name];

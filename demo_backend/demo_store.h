@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -140,6 +141,27 @@ public:
     bool replace(const QString &name, const QJsonObject &record);
     bool remove(const QString &name, const QString &id);
 
+    // The parts of the demo business made on first use from the rest (the bookings, their
+    // contracts, invoices and pay slips): `markMade` marks `part` made and says whether it was
+    // still to make. Kept with the records those parts wrote, so a store that takes another's
+    // (`takeSeeded`) does not make them again.
+    bool isMade(const QString &part) const { return m_made.contains(part); }
+    bool markMade(const QString &part);
+    // The server's own numbering (booking references, receipts, the lines of an event's plan):
+    // the next number of `sequence`, counting from `first`; `take` hands it out.
+    int nextOf(const QString &sequence, int first) const { return m_sequences.value(sequence, first); }
+    int take(const QString &sequence, int first);
+
+    // Whether `other`, a store of the same data files, took the same changes as this one and holds
+    // the same: the same day, counts, numbering and made parts, and the same records in every
+    // collection either changed (the others hold their data files as read). None may be under way.
+    bool sameChangesAs(const DemoStore &other) const;
+    // Becomes `seeded`: what a store that was `sameChangesAs` this one made of the business since
+    // (see DemoSeeds). Its records, counts, indexes, numbering and made parts; a collection list
+    // read from this store stays where it is (it now holds the other's records), so a reader up the
+    // stack still reads a live list.
+    void takeSeeded(const DemoStore &seeded);
+
 private:
     friend class DemoRecords;
 
@@ -192,6 +214,8 @@ private:
     // id; a record without an entry is the seed organization's.
     QHash<QString, QHash<QString, QString>> m_owners;
     int m_nextId = 1;
+    QHash<QString, int> m_sequences;
+    QSet<QString> m_made;
     QDate m_today = QDate::currentDate();
 };
 

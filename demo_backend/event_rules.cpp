@@ -250,7 +250,7 @@ QJsonObject EventRules::defaultRecord(const QJsonObject &booking, Stage stage, c
     const QJsonValue lead = crew.isEmpty() ? QJsonValue() : crew.first().toObject().value(QStringLiteral("staff_id"));
 
     const auto line = [&](const QDateTime &at, const QJsonObject &title, const QJsonValue &owner) {
-        return QJsonObject{{eventIdKey, QStringLiteral("rs-%1").arg(m_nextLine++)},
+        return QJsonObject{{eventIdKey, QStringLiteral("rs-%1").arg(nextLine())},
                            {QStringLiteral("scheduled_at"), wireInstant(at)},
                            {QStringLiteral("title"), title},
                            {QStringLiteral("notes"), QJsonValue()},
@@ -265,7 +265,7 @@ QJsonObject EventRules::defaultRecord(const QJsonObject &booking, Stage stage, c
 
     const QJsonValue doneBy = eventText(u"Layla Haddad", u"ليلى حداد");
     const auto tick = [&](const QJsonObject &title, int phase, bool isDone, const QDateTime &at) {
-        return QJsonObject{{eventIdKey, QStringLiteral("chk-%1").arg(m_nextLine++)},
+        return QJsonObject{{eventIdKey, QStringLiteral("chk-%1").arg(nextLine())},
                            {QStringLiteral("title"), title},
                            {QStringLiteral("phase"), phase},
                            {QStringLiteral("is_done"), isDone},
@@ -673,7 +673,7 @@ DemoReply EventRules::replaceRunSheet(const DemoRequest &request)
         if (!isTextOrNull(owner) || (owner.isString() && !staffOf(owner.toString(), request)))
             return invalid(request, at + QStringLiteral("owner_staff_id"), u"Choose someone of the team.",
                            u"اختر أحد أعضاء الفريق.");
-        lines.append(QJsonObject{{eventIdKey, QStringLiteral("rs-%1").arg(m_nextLine++)},
+        lines.append(QJsonObject{{eventIdKey, QStringLiteral("rs-%1").arg(nextLine())},
                                  {QStringLiteral("scheduled_at"), wireInstant(scheduled)},
                                  {QStringLiteral("title"), title},
                                  {QStringLiteral("notes"), trimmedOrNull(notes)},
@@ -792,7 +792,7 @@ DemoReply EventRules::addChecklistItem(const DemoRequest &request)
     if (!venues::isWholeNumber(phase) || phase.toInt() < 0 || phase.toInt() > 2)
         return invalid(request, QStringLiteral("phase"), u"Choose when it is done.", u"اختر متى يُنجز.");
     QJsonArray checklist = event.record.value(QStringLiteral("checklist")).toArray();
-    checklist.append(QJsonObject{{eventIdKey, QStringLiteral("chk-%1").arg(m_nextLine++)},
+    checklist.append(QJsonObject{{eventIdKey, QStringLiteral("chk-%1").arg(nextLine())},
                                  {QStringLiteral("title"), title},
                                  {QStringLiteral("phase"), phase.toInt()},
                                  {QStringLiteral("is_done"), false},

@@ -69,6 +69,8 @@ private:
     };
 
     DemoStore &store() { return m_backend.store(); }
+    // The next number of the lines of events' plans (run sheets and checklists), shared by all.
+    int nextLine() { return store().take(QStringLiteral("event lines"), 1); }
     // The bookings kept by start (BookingRules::byStart) that are events, with what a list filters
     // them by (stage, day, venue), read once per run of bookings and kept while the run holds (the
     // same freshness), so that a list reads no booking it does not answer: places in the run in its
@@ -161,7 +163,6 @@ private:
     DemoBackend &m_backend;
     QJsonArray m_positions; // staff positions {id, en, ar}
     QJsonArray m_units;     // stock units {id, en, ar}
-    int m_nextLine = 1;
 };
 
 } // namespace velmora::demo

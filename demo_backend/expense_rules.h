@@ -68,7 +68,6 @@ private:
     void ensureSeeded(const DemoRequest &request);
 
     DemoBackend &m_backend;
-    bool m_seeded = false;
 };
 
 } // namespace velmora::demo

@@ -294,9 +294,8 @@ void ExpenseSeed::makeBookingCosts()
 
 void ExpenseRules::ensureSeeded(const DemoRequest &request)
 {
-    if (m_seeded || request.organizationId != DemoStore::seedOrganization())
+    if (request.organizationId != DemoStore::seedOrganization() || !m_backend.store().markMade(QStringLiteral("expenses")))
         return;
-    m_seeded = true;
     ExpenseSeed seed(*this, request);
     seed.makeMonthly();
     seed.makeBookingCosts();

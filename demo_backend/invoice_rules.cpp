@@ -78,9 +78,9 @@ DemoRecords InvoiceRules::invoices(const DemoRequest &request)
 void InvoiceRules::ensureSeeded(const DemoRequest &request)
 {
     BookingRules *bookings = m_backend.bookingRules();
-    if (m_seeded || !bookings || request.organizationId != DemoStore::seedOrganization())
+    if (!bookings || request.organizationId != DemoStore::seedOrganization()
+        || !store().markMade(QStringLiteral("invoices")))
         return;
-    m_seeded = true;
     DemoRecords records = store().records(collections::invoices, request.organizationId);
     // The completed bookings were invoiced when their event ended, in that order; the first one's
     // invoice was voided the next day and issued again.

@@ -53,7 +53,6 @@ private:
     QJsonObject answerOf(const QJsonObject &invoice, const DemoRequest &request);
 
     DemoBackend &m_backend;
-    bool m_seeded = false;
     DemoKeptRecords m_newestFirst; // every invoice, the newest first; by organization
 };
 

@@ -1030,15 +1030,14 @@ DemoReply PayrollRules::generate(const DemoRequest &request)
 
 void PayrollRules::ensureSeeded(const DemoRequest &request)
 {
-    if (m_seeded || request.organizationId != DemoStore::seedOrganization())
+    if (request.organizationId != DemoStore::seedOrganization() || store().isMade(QStringLiteral("payroll")))
         return;
     // The bookings first: their seeding runs this one in its turn, among what is made with them
     // (before their events are stored), so the slips are the same whoever asks first.
     if (BookingRules *bookings = m_backend.bookingRules())
         bookings->seededBookings(request);
-    if (m_seeded)
+    if (!store().markMade(QStringLiteral("payroll")))
         return;
-    m_seeded = true;
     // The last four whole months: the latest still drafts (its bonuses and deductions stay free),
     // the one before approved, some of it partly paid and one cancelled, then paid ones with a few
     // partly paid, the oldest paid with one slip cancelled before approval.

@@ -135,7 +135,6 @@ private:
     const WorkIndex &workIndexOf(const DemoRequest &request);
 
     DemoBackend &m_backend;
-    bool m_seeded = false;
     // While the slips are seeded the index stays as made: seeding writes slips, their ledger
     // entries, adjustments and expenses, none of which it reads (it reads events and the
     // bookings' payments), but each write moves the store's change count.

@@ -6,6 +6,7 @@
 #include "demo_backend/demo_features.h"
 #include "support/network/test_pipeline.h"
 #include "support/test_support.h"
+#include "support/shared_demo_seeds.h"
 
 using namespace velmora;
 using namespace velmora::demo;
@@ -63,7 +64,7 @@ private Q_SLOTS:
         m_now = std::make_shared<QDateTime>(QDateTime(QDate(2026, 3, 30), QTime(9, 0), Qt::UTC));
         DemoBackend::Options options;
         options.now = [now = m_now] { return *now; };
-        m_backend = std::make_shared<DemoBackend>(options);
+        m_backend = std::make_shared<DemoBackend>(velmora::test::withSharedSeeds(options));
     }
     void cleanup() { m_backend.reset(); }
 

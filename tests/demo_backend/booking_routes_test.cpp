@@ -6,6 +6,7 @@
 #include "demo_backend/demo_store.h"
 #include "demo_fixture.h"
 #include "support/test_support.h"
+#include "support/shared_demo_seeds.h"
 
 #include <QJsonArray>
 
@@ -113,8 +114,8 @@ private Q_SLOTS:
     void init()
     {
         m_now = morning;
-        auto backend = std::make_shared<demo::DemoBackend>(
-            demo::DemoBackend::Options{.today = today, .now = [this] { return m_now; }});
+        auto backend = std::make_shared<demo::DemoBackend>(velmora::test::withSharedSeeds(
+            demo::DemoBackend::Options{.today = today, .now = [this] { return m_now; }}));
         m_demo = std::make_unique<Demo>(backend, std::make_shared<TestPipeline>(backend));
         QVERIFY(m_demo->signIn().isOk());
     }
@@ -172,6 +173,7 @@ private Q_SLOTS:
     // The same day gives the same bookings, whoever asks first.
     void theSeedIsTheSameEachRun()
     {
+        // Seeded for itself, not copied from the seeding the test's other backend kept.
         auto other = std::make_shared<demo::DemoBackend>(
             demo::DemoBackend::Options{.today = today, .now = [this] { return m_now; }});
         Demo second(other, std::make_shared<TestPipeline>(other));

@@ -4,12 +4,13 @@
 
 #include "demo_backend/demo_backend.h"
 #include "network/guard.h"
+#include "support/shared_demo_seeds.h"
 #include "support/network/test_pipeline.h"
 
 namespace velmora::test {
 
 struct Demo {
-    std::shared_ptr<demo::DemoBackend> backend = std::make_shared<demo::DemoBackend>();
+    std::shared_ptr<demo::DemoBackend> backend = std::make_shared<demo::DemoBackend>(withSharedSeeds());
     std::shared_ptr<TestPipeline> net = std::make_shared<TestPipeline>(backend);
 
     Demo() = default;

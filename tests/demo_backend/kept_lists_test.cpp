@@ -1,7 +1,7 @@
 // What the list handlers keep between requests (each row's answer written out, per language, and
 // while the clock passes no hold's start or end) follows every change: after a change the answer is
-// the one a backend that never answered before gives. Each case seeds two whole demo businesses, so
-// these run in a program of their own, beside the other answers' tests.
+// the one a backend that never answered before gives (whose business is copied from the same
+// seeding: demo_seeds_test.cpp checks that a copy answers as a seeding of its own).
 
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/booking_rules.h"

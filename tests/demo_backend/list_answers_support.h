@@ -4,6 +4,7 @@
 // a signed-in member sends it.
 
 #include "demo_backend/demo_backend.h"
+#include "support/shared_demo_seeds.h"
 
 #include <QDateTime>
 
@@ -20,7 +21,7 @@ inline std::unique_ptr<DemoBackend> answersBackend(std::shared_ptr<QDateTime> cl
     if (!clock)
         clock = std::make_shared<QDateTime>(QDate(2026, 6, 15), QTime(9, 0), Qt::UTC);
     options.now = [clock] { return *clock; };
-    return std::make_unique<DemoBackend>(options);
+    return std::make_unique<DemoBackend>(velmora::test::withSharedSeeds(options));
 }
 
 inline DemoReply askAs(DemoBackend &backend, const QString &token, const QByteArray &method, const QString &path,

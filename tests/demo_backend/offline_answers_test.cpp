@@ -2,6 +2,7 @@
 #include "network/offline/offline_interceptor.h"
 #include "network/offline/snapshot_answers.h"
 #include "support/test_support.h"
+#include "support/shared_demo_seeds.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>
@@ -28,7 +29,7 @@ struct UnpluggedWorld {
         options.today = QDate(2026, 3, 10);
         const QDateTime now(QDate(2026, 3, 10), QTime(10, 0), Qt::UTC);
         options.now = [now] { return now; };
-        auto backend = std::make_shared<demo::DemoBackend>(options);
+        auto backend = std::make_shared<demo::DemoBackend>(velmora::test::withSharedSeeds(options));
         demo = Demo(backend, std::make_shared<TestPipeline>(backend));
         demo.net->pipeline->installOfflineInterceptor(
             std::make_shared<OfflineInterceptor>(status, answers, [this] { ++changes; }));

@@ -1,6 +1,7 @@
 #include "demo_fixture.h"
 #include "network/offline/offline_sync.h"
 #include "support/test_support.h"
+#include "support/shared_demo_seeds.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -23,7 +24,7 @@ Demo fixedDemo()
     options.today = QDate(2026, 3, 10);
     const QDateTime now(QDate(2026, 3, 10), QTime(10, 0), Qt::UTC);
     options.now = [now] { return now; };
-    auto backend = std::make_shared<demo::DemoBackend>(options);
+    auto backend = std::make_shared<demo::DemoBackend>(velmora::test::withSharedSeeds(options));
     return Demo(backend, std::make_shared<TestPipeline>(backend));
 }
 

@@ -5,6 +5,7 @@
 #include "demo_backend/demo_backend.h"
 #include "demo_backend/demo_features.h"
 #include "support/test_support.h"
+#include "support/shared_demo_seeds.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,7 +85,7 @@ class OrganizationScopeTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_backend = std::make_unique<DemoBackend>(DemoBackend::Options{.today = QDate(2026, 3, 10)});
+        m_backend = std::make_unique<DemoBackend>(velmora::test::withSharedSeeds(DemoBackend::Options{.today = QDate(2026, 3, 10)}));
         m_newOwner = signUpNewOrganization(*m_backend);
         m_demoOwner = demoOwnerToken(*m_backend);
         QVERIFY(!m_newOwner.isEmpty());

@@ -8,6 +8,7 @@
 #include "network/data_exception.h"
 #include "network/json_read.h"
 #include "support/test_support.h"
+#include "support/shared_demo_seeds.h"
 
 #include <QJsonArray>
 
@@ -24,7 +25,7 @@ std::shared_ptr<demo::DemoBackend> backendOnTheDay()
     demo::DemoBackend::Options options;
     options.today = today;
     options.now = [] { return QDateTime(today, QTime(6, 0), Qt::UTC); }; // 09:00 in Riyadh
-    return std::make_shared<demo::DemoBackend>(options);
+    return std::make_shared<demo::DemoBackend>(velmora::test::withSharedSeeds(options));
 }
 
 QString day(int fromToday)

@@ -5,6 +5,7 @@
 #include "kit/di/kit_providers.h"
 #include "kit/media/transport_images.h"
 #include "support/network/settle.h"
+#include "support/shared_demo_seeds.h"
 
 #include <algorithm>
 
@@ -33,7 +34,7 @@ AppWorld::AppWorld(const QString &language, std::shared_ptr<HttpTransport> trans
         config = testConfig();
     preferences->setValue(config->storageKeys.locale(), language);
     if (!transport)
-        transport = std::make_shared<demo::DemoBackend>();
+        transport = std::make_shared<demo::DemoBackend>(withSharedSeeds());
     auto backend = std::dynamic_pointer_cast<demo::DemoBackend>(transport);
 
     StartupPlatform platform;

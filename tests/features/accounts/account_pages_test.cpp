@@ -47,6 +47,7 @@
 #include "kit/language/locale_controller.h"
 #include "i18n/localization/current_language.h"
 #include "kit/widgets/async_views.h"
+#include "support/shared_demo_seeds.h"
 
 #include <QLineEdit>
 #include <QScrollArea>
@@ -108,7 +109,7 @@ struct Program {
     {
         DemoBackend::Options options;
         options.now = [now = now] { return *now; };
-        backend = std::make_shared<DemoBackend>(options);
+        backend = std::make_shared<DemoBackend>(velmora::test::withSharedSeeds(options));
         app = std::make_unique<AppWorld>(languageCode, backend, config);
         net = app->net;
         opened = app->opened;

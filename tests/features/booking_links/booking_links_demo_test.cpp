@@ -10,6 +10,7 @@
 #include "features/booking_links/domain/booking_link_use_cases.h"
 #include "support/network/settled_result.h"
 #include "support/test_support.h"
+#include "support/shared_demo_seeds.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -39,8 +40,8 @@ class BookingLinksDemoTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        auto backend = std::make_shared<demo::DemoBackend>(
-            demo::DemoBackend::Options{.today = linksToday, .now = [] { return linksNow; }});
+        auto backend = std::make_shared<demo::DemoBackend>(velmora::test::withSharedSeeds(
+            demo::DemoBackend::Options{.today = linksToday, .now = [] { return linksNow; }}));
         m_demo = std::make_unique<Demo>(backend, std::make_shared<TestPipeline>(backend));
         QVERIFY(m_demo->signIn().isOk());
         m_repository = std::make_shared<BookingLinkRepositoryImpl>(
@@ -367,8 +368,8 @@ private:
     };
     static MovingClockDemo demoReadingClock(const QDateTime *now)
     {
-        auto backend = std::make_shared<demo::DemoBackend>(
-            demo::DemoBackend::Options{.today = linksToday, .now = [now] { return *now; }});
+        auto backend = std::make_shared<demo::DemoBackend>(velmora::test::withSharedSeeds(
+            demo::DemoBackend::Options{.today = linksToday, .now = [now] { return *now; }}));
         auto demo = std::make_unique<Demo>(backend, std::make_shared<TestPipeline>(backend));
         if (!demo->signIn().isOk())
             return {};

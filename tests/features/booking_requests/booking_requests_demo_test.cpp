@@ -12,6 +12,7 @@
 #include "features/venues/data/venue_remote_data_source.h"
 #include "support/network/settled_result.h"
 #include "support/test_support.h"
+#include "support/shared_demo_seeds.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -30,8 +31,8 @@ class BookingRequestsDemoTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        auto backend = std::make_shared<demo::DemoBackend>(
-            demo::DemoBackend::Options{.today = requestsToday, .now = [] { return requestsNow; }});
+        auto backend = std::make_shared<demo::DemoBackend>(velmora::test::withSharedSeeds(
+            demo::DemoBackend::Options{.today = requestsToday, .now = [] { return requestsNow; }}));
         m_demo = std::make_unique<Demo>(backend, std::make_shared<TestPipeline>(backend));
         QVERIFY(m_demo->signIn().isOk());
         m_context = std::make_shared<OrganizationContext>();

@@ -10,6 +10,7 @@
 #include "features/venues/data/venue_remote_data_source.h"
 #include "support/network/settled_result.h"
 #include "support/test_support.h"
+#include "support/shared_demo_seeds.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -42,8 +43,8 @@ class BookingDemoTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        auto backend = std::make_shared<demo::DemoBackend>(
-            demo::DemoBackend::Options{.today = today, .now = [] { return morning; }});
+        auto backend = std::make_shared<demo::DemoBackend>(velmora::test::withSharedSeeds(
+            demo::DemoBackend::Options{.today = today, .now = [] { return morning; }}));
         m_demo = std::make_unique<Demo>(backend, std::make_shared<TestPipeline>(backend));
         QVERIFY(m_demo->signIn().isOk());
         m_context = std::make_shared<OrganizationContext>();

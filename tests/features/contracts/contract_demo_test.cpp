@@ -10,6 +10,7 @@
 #include "i18n/localization/app_formatters.h"
 #include "support/network/settled_result.h"
 #include "support/test_support.h"
+#include "support/shared_demo_seeds.h"
 
 #include <QRegularExpression>
 
@@ -35,8 +36,8 @@ class ContractDemoTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        auto backend = std::make_shared<demo::DemoBackend>(
-            demo::DemoBackend::Options{.today = contractsToday, .now = [] { return contractsNow; }});
+        auto backend = std::make_shared<demo::DemoBackend>(velmora::test::withSharedSeeds(
+            demo::DemoBackend::Options{.today = contractsToday, .now = [] { return contractsNow; }}));
         m_demo = std::make_unique<Demo>(backend, std::make_shared<TestPipeline>(backend));
         QVERIFY(m_demo->signIn().isOk());
         m_context = std::make_shared<OrganizationContext>();

@@ -7,6 +7,7 @@
 #include "features/dashboard/data/dashboard_repository_impl.h"
 #include "support/network/settled_result.h"
 #include "support/test_support.h"
+#include "support/shared_demo_seeds.h"
 
 #include <QJsonArray>
 
@@ -35,8 +36,8 @@ private:
     void signInAs(const QString &email)
     {
         m_now = std::make_shared<QDateTime>(dashboardMorning);
-        auto backend = std::make_shared<demo::DemoBackend>(demo::DemoBackend::Options{
-            .today = QDate(2026, 3, 10), .now = [now = m_now] { return *now; }});
+        auto backend = std::make_shared<demo::DemoBackend>(velmora::test::withSharedSeeds(demo::DemoBackend::Options{
+            .today = QDate(2026, 3, 10), .now = [now = m_now] { return *now; }}));
         m_demo = std::make_unique<Demo>(backend, std::make_shared<TestPipeline>(backend));
         QVERIFY(m_demo->signInAs(email).isOk());
         m_context = std::make_shared<OrganizationContext>();

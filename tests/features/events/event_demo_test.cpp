@@ -15,6 +15,7 @@
 #include "features/venues/data/venue_remote_data_source.h"
 #include "support/network/settled_result.h"
 #include "support/test_support.h"
+#include "support/shared_demo_seeds.h"
 
 #include <QJsonDocument>
 
@@ -49,8 +50,8 @@ class EventDemoTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        m_backend = std::make_shared<demo::DemoBackend>(
-            demo::DemoBackend::Options{.today = demoToday, .now = [] { return demoMorning; }});
+        m_backend = std::make_shared<demo::DemoBackend>(velmora::test::withSharedSeeds(
+            demo::DemoBackend::Options{.today = demoToday, .now = [] { return demoMorning; }}));
         m_demo = std::make_unique<Demo>(m_backend, std::make_shared<TestPipeline>(m_backend));
         QVERIFY(m_demo->signIn().isOk());
         m_context = std::make_shared<OrganizationContext>();

@@ -11,6 +11,7 @@
 #include "support/network/settled_result.h"
 #include "support/network/test_pipeline.h"
 #include "support/test_support.h"
+#include "support/shared_demo_seeds.h"
 
 #include <QJsonArray>
 
@@ -264,8 +265,8 @@ private Q_SLOTS:
     void theDemosReportAgreesWithItsList()
     {
         const QDate today(2026, 3, 10);
-        auto backend = std::make_shared<demo::DemoBackend>(
-            demo::DemoBackend::Options{.today = today, .now = [] { return QDateTime(QDate(2026, 3, 10), QTime(6, 0), Qt::UTC); }});
+        auto backend = std::make_shared<demo::DemoBackend>(velmora::test::withSharedSeeds(
+            demo::DemoBackend::Options{.today = today, .now = [] { return QDateTime(QDate(2026, 3, 10), QTime(6, 0), Qt::UTC); }}));
         Demo demo(backend, std::make_shared<TestPipeline>(backend));
         QVERIFY(demo.signIn().isOk());
         auto context = std::make_shared<OrganizationContext>();

@@ -14,6 +14,7 @@
 #include "platform/async/shared_future.h"
 #include "support/network/settled_result.h"
 #include "support/test_support.h"
+#include "support/shared_demo_seeds.h"
 
 using namespace velmora;
 using namespace velmora::test;
@@ -146,8 +147,8 @@ class BookStateTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        auto backend = std::make_shared<demo::DemoBackend>(
-            demo::DemoBackend::Options{.today = stateToday, .now = [] { return stateNow; }});
+        auto backend = std::make_shared<demo::DemoBackend>(velmora::test::withSharedSeeds(
+            demo::DemoBackend::Options{.today = stateToday, .now = [] { return stateNow; }}));
         m_server = std::make_shared<HeldDemo>(backend);
         m_demo = std::make_unique<Demo>(backend, std::make_shared<TestPipeline>(m_server));
         auto repository = std::make_shared<PublicBookingRepositoryImpl>(

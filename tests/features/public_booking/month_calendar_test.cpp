@@ -20,6 +20,7 @@
 #include "platform/state/view_binding.h"
 #include "support/network/settled_result.h"
 #include "support/test_support.h"
+#include "support/shared_demo_seeds.h"
 
 #include <QAccessible>
 #include <QVBoxLayout>
@@ -107,8 +108,8 @@ class MonthCalendarTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        auto backend = std::make_shared<demo::DemoBackend>(
-            demo::DemoBackend::Options{.today = monthToday, .now = [] { return monthNow; }});
+        auto backend = std::make_shared<demo::DemoBackend>(velmora::test::withSharedSeeds(
+            demo::DemoBackend::Options{.today = monthToday, .now = [] { return monthNow; }}));
         m_demo = std::make_unique<Demo>(backend, std::make_shared<TestPipeline>(backend));
         auto repository = std::make_shared<PublicBookingRepositoryImpl>(
             std::make_shared<RestPublicBookingRemoteDataSource>(m_demo->net->pipeline->api()));

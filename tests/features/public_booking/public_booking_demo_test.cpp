@@ -9,6 +9,7 @@
 #include "features/public_booking/domain/public_booking_use_cases.h"
 #include "support/network/settled_result.h"
 #include "support/test_support.h"
+#include "support/shared_demo_seeds.h"
 
 #include <QJsonArray>
 
@@ -66,8 +67,8 @@ class PublicBookingDemoTest : public QObject {
 private Q_SLOTS:
     void init()
     {
-        auto backend = std::make_shared<demo::DemoBackend>(
-            demo::DemoBackend::Options{.today = bookToday, .now = [] { return bookNow; }});
+        auto backend = std::make_shared<demo::DemoBackend>(velmora::test::withSharedSeeds(
+            demo::DemoBackend::Options{.today = bookToday, .now = [] { return bookNow; }}));
         m_recorder = std::make_shared<RecordingDemo>(backend);
         m_demo = std::make_unique<Demo>(backend, std::make_shared<TestPipeline>(m_recorder));
         m_repository = std::make_shared<PublicBookingRepositoryImpl>(

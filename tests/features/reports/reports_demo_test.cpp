@@ -11,6 +11,7 @@
 #include "support/network/settled_result.h"
 #include "support/test_support.h"
 #include "report_test_types.h"
+#include "support/shared_demo_seeds.h"
 
 #include <QJsonArray>
 
@@ -117,8 +118,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        auto backend = std::make_shared<demo::DemoBackend>(
-            demo::DemoBackend::Options{.today = reportToday, .now = [] { return reportMorning; }});
+        auto backend = std::make_shared<demo::DemoBackend>(velmora::test::withSharedSeeds(
+            demo::DemoBackend::Options{.today = reportToday, .now = [] { return reportMorning; }}));
         m_demo = std::make_unique<Demo>(backend, std::make_shared<TestPipeline>(backend));
         QVERIFY(m_demo->signIn().isOk());
         m_context = std::make_shared<OrganizationContext>();

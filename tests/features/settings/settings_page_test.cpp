@@ -41,6 +41,7 @@
 #include "i18n/localization/current_language.h"
 #include "kit/widgets/async_views.h"
 #include "kit/widgets/snack_bar.h"
+#include "support/shared_demo_seeds.h"
 
 #include <QJsonArray>
 #include <QLineEdit>
@@ -89,7 +90,7 @@ struct Program {
     {
         DemoBackend::Options options;
         options.today = QDate(2026, 3, 30);
-        backend = std::make_shared<DemoBackend>(options);
+        backend = std::make_shared<DemoBackend>(velmora::test::withSharedSeeds(options));
         app = std::make_unique<AppWorld>(languageCode, backend);
         context = app->context();
         container = std::make_unique<ProviderContainer>(app->overrides({

@@ -7,6 +7,7 @@
 
 #include "app/app_start.h"
 #include "support/network/settle.h"
+#include "support/shared_demo_seeds.h"
 #include "support/test_support.h"
 
 #include "app/velmora_events_app.h"
@@ -95,7 +96,7 @@ struct Machine {
     OfflineReturn::Options offlineReturns;
 
     explicit Machine(std::chrono::milliseconds latency = std::chrono::milliseconds(0))
-        : backend(std::make_shared<demo::DemoBackend>(demo::DemoBackend::Options{.latency = latency}))
+        : backend(std::make_shared<demo::DemoBackend>(withSharedSeeds(demo::DemoBackend::Options{.latency = latency})))
     {
     }
 

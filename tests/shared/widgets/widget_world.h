@@ -14,6 +14,7 @@
 #include "features/venues/providers/venue_providers.h"
 #include "platform/state/view_binding.h"
 #include "support/app_world.h"
+#include "support/shared_demo_seeds.h"
 #include "kit/design_system/design_test_support.h"
 #include "kit/di/kit_providers.h"
 
@@ -43,8 +44,8 @@ inline AuthSession demoSession(const QString &userId = QStringLiteral("usr-demo"
 // organization's zone.
 inline std::shared_ptr<demo::DemoBackend> stoppedDemo(const QDateTime &at)
 {
-    return std::make_shared<demo::DemoBackend>(demo::DemoBackend::Options{
-        .today = at.toTimeZone(QTimeZone(QByteArrayLiteral("Asia/Riyadh"))).date(), .now = [at] { return at; }});
+    return std::make_shared<demo::DemoBackend>(withSharedSeeds(demo::DemoBackend::Options{
+        .today = at.toTimeZone(QTimeZone(QByteArrayLiteral("Asia/Riyadh"))).date(), .now = [at] { return at; }}));
 }
 
 // The instant the kept pictures of pages over the demo's data show: their dates are counted from

@@ -51,19 +51,10 @@ Made backendOf(std::shared_ptr<DemoSeeds> seeds, const QDateTime &at = morning, 
     return made;
 }
 
-QByteArray answerOf(Made &made, const QByteArray &method, const QString &path, const QString &query = {},
-                    const QJsonObject &body = {})
+// The "data" of an answer's body.
+QJsonObject dataOf(const DemoReply &reply)
 {
-    const DemoReply reply = askAs(*made.backend, made.token, method, path, queryOf(query), body);
-    return method + ' ' + path.toUtf8() + " → " + QByteArray::number(reply.status) + ' ' + reply.body;
-}
-
-QJsonObject dataOf(const QByteArray &answer)
-{
-    return QJsonDocument::fromJson(answer.mid(answer.indexOf(' ', answer.indexOf("→ ") + 4) + 1))
-        .object()
-        .value("data")
-        .toObject();
+    return QJsonDocument::fromJson(reply.body).object().value("data").toObject();
 }
 
 // Reads across the seeded business, then writes that number what they make, then reads again:
@@ -71,10 +62,12 @@ QJsonObject dataOf(const QByteArray &answer)
 QList<QByteArray> walk(Made &made)
 {
     QList<QByteArray> answers;
+    // Each answer as "<method> <path> → <status> <body>", so a mismatch names its request.
     const auto ask = [&](const QByteArray &method, const QString &path, const QString &query = {},
                          const QJsonObject &body = {}) {
-        answers.append(answerOf(made, method, path, query, body));
-        return answers.last();
+        const DemoReply reply = askAs(*made.backend, made.token, method, path, queryOf(query), body);
+        answers.append(method + ' ' + path.toUtf8() + " → " + QByteArray::number(reply.status) + ' ' + reply.body);
+        return reply;
     };
     ask("GET", "/bookings", "per_page=100");
     ask("GET", "/bookings/bkg-palace-gala");
@@ -106,9 +99,9 @@ QList<QByteArray> walk(Made &made)
                     {"paid_at", morning.toString(Qt::ISODate)},
                     {"reference", "TR-88"},
                     {"note", QJsonValue()}});
-    if (!events.isEmpty())
-        ask("POST", "/events/" + events.first().toObject().value("id").toString() + "/checklist", {},
-            QJsonObject{{"title", "Check the stage lights"}, {"phase", 0}});
+    // With no event listed this asks "/events//checklist", refused, which the test reports.
+    ask("POST", "/events/" + events.first().toObject().value("id").toString() + "/checklist", {},
+        QJsonObject{{"title", "Check the stage lights"}, {"phase", 0}});
     ask("GET", "/events", "per_page=100");
     ask("GET", path);
     ask("GET", "/bookings", "per_page=100");

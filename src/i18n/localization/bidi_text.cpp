@@ -1,7 +1,6 @@
 #include "i18n/localization/bidi_text.h"
 
 #include <QGuiApplication>
-#include <QRegularExpression>
 #include <QWidget>
 
 #include <algorithm>
@@ -126,11 +125,23 @@ QString withoutControls(const QString &text)
 
 Qt::LayoutDirection BidiText::estimateDirection(const QString &text)
 {
-    static const QRegularExpression whiteSpace(QStringLiteral("\\s+"));
     int rtlWords = 0;
     int strongWords = 0;
     bool weaklyLtr = false;
-    for (const QString &word : text.split(whiteSpace, Qt::SkipEmptyParts)) {
+    // Words are parted by ASCII white space (tab to carriage return, and space), read in place:
+    // this runs for every line a calendar or list shows.
+    const auto isSpace = [](QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); };
+    const QStringView all(text);
+    for (qsizetype end = 0; end < all.size();) {
+        qsizetype begin = end;
+        while (begin < all.size() && isSpace(all.at(begin)))
+            ++begin;
+        end = begin;
+        while (end < all.size() && !isSpace(all.at(end)))
+            ++end;
+        if (begin == end)
+            break;
+        const QStringView word = all.sliced(begin, end - begin);
         if (firstStrong(word) == Strong::rtl) {
             ++rtlWords;
             ++strongWords;

@@ -47,6 +47,33 @@ private Q_SLOTS:
         QCOMPARE(BidiText::isolated(Qt::LayoutDirection(context), text), result);
     }
 
+    // A text's own direction is that of most of its words (right to left from four in ten), words
+    // parted by any run of white space; an address or digits alone make a text left to right only
+    // when nothing else decides.
+    void estimatedDirection_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("direction");
+        const int ltr = Qt::LeftToRight;
+        const int rtl = Qt::RightToLeft;
+        const int none = Qt::LayoutDirectionAuto;
+        QTest::newRow("arabic words parted by a new line and a tab") << "قاعة\nالماسة\tالكبرى Hall" << rtl;
+        QTest::newRow("runs of spaces at both ends") << "  Blue   Diamond  قاعة  " << ltr;
+        QTest::newRow("two arabic words of five") << "a b c قاعة ماسة" << ltr;
+        QTest::newRow("two arabic words of four") << "a b قاعة ماسة" << rtl;
+        QTest::newRow("an address does not count") << "https://velmora.example قاعة" << rtl;
+        QTest::newRow("an address alone") << "https://velmora.example" << ltr;
+        QTest::newRow("digits alone") << "2026\r\n12" << ltr;
+        QTest::newRow("white space alone") << " \t\n\v\f\r " << none;
+        QTest::newRow("empty") << "" << none;
+    }
+    void estimatedDirection()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, direction);
+        QCOMPARE(int(BidiText::estimateDirection(text)), direction);
+    }
+
     // Which parts of a composed line are isolated, and how: only those that could tear the line
     // (letters of the other direction, a letterless phone or range), and only among other parts.
     void joined_data()

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
+#include <QTextLayout>
 #include <QStyle>
 #include <QToolTip>
 
@@ -33,13 +35,6 @@ constexpr int dotGap = 3;
 constexpr int compactGap = 2;
 // Room for the pictures of a few months at the size of a wide window, in kilobytes.
 constexpr int keptPicturesKilobytes = 8 * 1024;
-
-// "+" and the number of entries a wide cell has no room for, in the language's digits (the same
-// sign in both languages).
-QString moreEntries(const AppFormatters &formatters, qsizetype hidden)
-{
-    return QStringLiteral("+") + formatters.integer(hidden);
-}
 
 // The part of a cell inside its padding.
 QRect cellInside(const QRect &box)
@@ -246,6 +241,93 @@ const QList<EntryTileLook> &MonthView::looksOf(int cell) const
     return *looks;
 }
 
+// "+" and the number of entries a wide cell has no room for, in the language's digits (the same
+// sign in both languages).
+const QString &MonthView::moreEntries(qsizetype hidden) const
+{
+    auto found = m_moreTexts.constFind(hidden);
+    if (found == m_moreTexts.cend())
+        found = m_moreTexts.insert(hidden, QStringLiteral("+") + AppFormatters::of(this).integer(hidden));
+    return *found;
+}
+
+class MonthView::DayNumberGlyphs {
+public:
+    DayNumberGlyphs(const QFont &font, const MonthView &view) : m_font(font)
+    {
+        QString text;
+        for (int day = 1; day <= lastDay; ++day) {
+            if (day > 1)
+                text += QLatin1Char(' ');
+            m_from[day] = int(text.size());
+            text += view.dayNumber(day);
+            m_length[day] = int(text.size()) - m_from[day];
+        }
+        // Digits run left to right in both languages; a number's place in its cell is set when drawn.
+        QTextOption option;
+        option.setTextDirection(Qt::LeftToRight);
+        option.setWrapMode(QTextOption::NoWrap);
+        m_layout.setText(text);
+        m_layout.setFont(font);
+        m_layout.setTextOption(option);
+        m_layout.beginLayout();
+        QTextLine line = m_layout.createLine();
+        line.setPosition(QPointF(0, 0));
+        m_layout.endLayout();
+        m_height = line.height();
+        // One font with a glyph for each character (as digits and spaces have) gives one run whose
+        // glyphs follow the characters: each number's run is cut from it.
+        const QList<QGlyphRun> whole = m_layout.glyphRuns();
+        const bool oneForOne = whole.size() == 1 && whole.constFirst().glyphIndexes().size() == text.size()
+                               && whole.constFirst().positions().size() == text.size();
+        for (int day = 1; day <= lastDay; ++day) {
+            m_left[day] = line.cursorToX(m_from[day]);
+            m_width[day] = line.cursorToX(m_from[day] + m_length[day]) - m_left[day];
+            if (!oneForOne) {
+                m_runs[day] = m_layout.glyphRuns(m_from[day], m_length[day]);
+                continue;
+            }
+            QGlyphRun run = whole.constFirst();
+            run.setGlyphIndexes(whole.constFirst().glyphIndexes().mid(m_from[day], m_length[day]));
+            run.setPositions(whole.constFirst().positions().mid(m_from[day], m_length[day]));
+            run.setBoundingRect(QRectF());
+            m_runs[day] = {run};
+        }
+    }
+
+    bool isFor(const QFont &font) const { return font == m_font; }
+
+    // Draws `day` in the painter's pen, at the start side of `line` (`start` holds AlignLeft or
+    // AlignRight) and in the middle of its height, as a text drawn in `line` with those flags is.
+    void draw(QPainter &painter, const QRect &line, Qt::Alignment start, int day) const
+    {
+        if (day < 1 || day > lastDay)
+            return;
+        const qreal x = (start & Qt::AlignRight) ? line.x() + line.width() - m_width[day] : line.x();
+        const qreal y = line.y() + (line.height() - m_height) / 2;
+        for (const QGlyphRun &run : m_runs[day])
+            painter.drawGlyphRun(QPointF(x - m_left[day], y), run);
+    }
+
+private:
+    static constexpr int lastDay = 31;
+    QFont m_font;
+    QTextLayout m_layout;
+    qreal m_height = 0;
+    std::array<int, lastDay + 1> m_from{};
+    std::array<int, lastDay + 1> m_length{};
+    std::array<qreal, lastDay + 1> m_left{};
+    std::array<qreal, lastDay + 1> m_width{};
+    std::array<QList<QGlyphRun>, lastDay + 1> m_runs;
+};
+
+const MonthView::DayNumberGlyphs &MonthView::dayNumberGlyphs(const QFont &font) const
+{
+    if (!m_numberGlyphs || !m_numberGlyphs->isFor(font))
+        m_numberGlyphs = std::make_shared<const DayNumberGlyphs>(font, *this);
+    return *m_numberGlyphs;
+}
+
 const QString &MonthView::dayNumber(int day) const
 {
     auto found = m_dayNumbers.constFind(day);
@@ -258,6 +340,8 @@ void MonthView::forgetTexts()
 {
     m_looks.fill(std::nullopt);
     m_dayNumbers.clear();
+    m_moreTexts.clear();
+    m_numberGlyphs.reset();
     m_pictures.clear();
 }
 
@@ -284,7 +368,7 @@ QStringList MonthView::cellTexts(int cell) const
         texts.append(looks.at(position).compactLine);
     const qsizetype hidden = m_cells[cell].size() - shown;
     if (hidden > 0)
-        texts.append(moreEntries(AppFormatters::of(this), hidden));
+        texts.append(moreEntries(hidden));
     return texts;
 }
 
@@ -293,15 +377,34 @@ void MonthView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setLayoutDirection(layoutDirection());
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath outline;
-    outline.addRoundedRect(card, AppRadii::card, AppRadii::card);
+    // Only what lies in the small squares at the card's corners is cut to its rounded outline:
+    // clipping a whole strip or cell (let alone every cell) to the outline costs every fill under
+    // it. `underCard` draws an area with `draw(false)` under a plain rectangular clip away from
+    // those squares, then with `draw(true)` under the cut within each square it meets.
+    const MonthRoundedCorners rounded = monthRoundedCorners(card);
+    const auto underCard = [&](const QRect &area, const auto &draw) {
+        painter.save();
+        QRegion open(area);
+        for (const QRect &corner : rounded)
+            open -= corner;
+        painter.setClipRegion(open);
+        draw(false);
+        for (const QRect &corner : rounded) {
+            if (!corner.intersects(area))
+                continue;
+            QPainterPath square;
+            square.addRect(corner);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setClipPath(square.intersected(cardCorners(card, corner)));
+            painter.setRenderHint(QPainter::Antialiasing, false);
+            draw(true);
+        }
+        painter.restore();
+    };
 
     // The weekday names of the first seven days of the grid, on the card's top strip.
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setClipPath(cardCorners(card, QRect(0, 0, width(), headerHeight())));
-    painter.fillRect(QRect(0, 0, width(), headerHeight()), AppColors::color(AppColors::surface));
-    painter.restore();
+    const QRect headerStrip(0, 0, width(), headerHeight());
+    underCard(headerStrip, [&](bool) { painter.fillRect(headerStrip, AppColors::color(AppColors::surface)); });
     const AppFormatters &formatters = AppFormatters::of(this);
     painter.setFont(AppTypography::font(AppTextStyle::labelMedium));
     painter.setPen(AppColors::color(AppColors::mutedInk));
@@ -310,37 +413,30 @@ void MonthView::paintEvent(QPaintEvent *event)
         const QRect header(cell.left(), 0, cell.width(), headerHeight());
         painter.drawText(header, Qt::AlignCenter, formatters.weekdayShort(dayAt(column)));
     }
-    // Only the four corner cells are cut to the card's rounded corners: clipping every cell to
-    // the outline would cost every fill of the grid. Within a corner cell only its ground, its
-    // outline and what reaches into the card's rounded corners are drawn under the cut; the rest
-    // lies where the cut lets every pixel through, so it is drawn from the kept pictures as in any
-    // other cell.
+    // A corner cell is drawn as any other cell away from its corner's square: its ground stroked
+    // and its items drawn from the kept pictures. Within the square its ground and the items
+    // reaching into it are drawn directly under the cut: a picture's ground laid again under the
+    // cut would change its edge.
     const bool wide = isWide();
-    const CellPaint paint = cellPaint();
-    const MonthRoundedCorners rounded = monthRoundedCorners(card);
+    CellPaint paint = cellPaint();
+    paint.pixelRatio = painter.device()->devicePixelRatioF();
     for (int cell = 0; cell < cells; ++cell) {
-        if (!cellRect(cell).intersects(event->rect()))
+        const QRect box = cellRect(cell);
+        if (!box.intersects(event->rect()))
             continue;
-        const bool corner = cell == 0 || cell == monthColumns - 1 || cell == cells - monthColumns || cell == cells - 1;
-        if (!corner) {
+        if (!reachesRoundedCorner(rounded, box)) {
             paintCellGround(painter, cell, paint);
             paintCellItems(painter, cell, wide, paint, CellItems::all);
             continue;
         }
-        painter.save();
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setClipPath(cardCorners(card, cellRect(cell)));
-        paintCellGround(painter, cell, paint);
-        // Drawn directly: a picture's ground laid again under the cut would change its edge.
-        if (reachesRoundedCorner(rounded, cellRect(cell)))
-            paintCellItems(painter, cell, wide, paint, CellItems::inRoundedCorner, &rounded);
-        painter.setClipping(false);
-        paintCellItems(painter, cell, wide, paint, CellItems::outsideRoundedCorner, &rounded);
-        painter.restore();
+        underCard(box, [&](bool inCorner) {
+            paintCellGround(painter, cell, paint);
+            paintCellItems(painter, cell, wide, paint, inCorner ? CellItems::inRoundedCorner : CellItems::all, &rounded);
+        });
     }
     // The card's outline. Its straight edges, a pen of width 1 along the middle of the edge
     // pixels, cover those pixels whole: they are filled as strips, and only the rounded corners
-    // are stroked, each within its square.
+    // are stroked, each within its square (the outline near a corner is all that is stroked).
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setBrush(Qt::NoBrush);
     const QColor line = AppColors::color(AppColors::line);
@@ -348,12 +444,14 @@ void MonthView::paintEvent(QPaintEvent *event)
     const QRect outer = card.toAlignedRect();
     const int reach = rounded[0].width();
     if (outer.width() <= 2 * reach || outer.height() <= 2 * reach) {
+        QPainterPath outline;
+        outline.addRoundedRect(card, AppRadii::card, AppRadii::card);
         painter.drawPath(outline);
         return;
     }
     for (const QRect &corner : rounded) {
         painter.setClipRect(corner);
-        painter.drawPath(outline);
+        painter.drawPath(cardCorners(card, corner));
     }
     painter.setClipping(false);
     painter.fillRect(QRect(outer.left() + reach, outer.top(), outer.width() - 2 * reach, 1), line);
@@ -433,11 +531,7 @@ void MonthView::paintCellItems(QPainter &painter, int cell, bool wide, const Cel
                                const MonthRoundedCorners *rounded) const
 {
     // Whether an item of the cell is drawn in this pass, and through a kept picture.
-    const auto drawn = [&](const QRect &item) {
-        if (which == CellItems::all)
-            return true;
-        return reachesRoundedCorner(*rounded, item) == (which == CellItems::inRoundedCorner);
-    };
+    const auto drawn = [&](const QRect &item) { return which == CellItems::all || reachesRoundedCorner(*rounded, item); };
     const bool kept = which != CellItems::inRoundedCorner;
     const QDate day = dayAt(cell);
     const QRect box = cellRect(cell);
@@ -445,26 +539,31 @@ void MonthView::paintCellItems(QPainter &painter, int cell, bool wide, const Cel
     const bool today = day == m_today;
     const QColor &brand = paint.brand;
     const QColor ground = AppColors::color(inMonth ? AppColors::surface : AppColors::page);
-    const qreal pixelRatio = painter.device()->devicePixelRatioF();
+    const qreal pixelRatio = paint.pixelRatio;
     const QRect inner = cellInside(box);
     const Qt::Alignment start = paint.start;
     const int numberHeight = paint.numberHeight;
     const QColor numberInk = today ? brand : AppColors::color(inMonth ? AppColors::ink : AppColors::mutedInk);
-    const QString &number = dayNumber(day.day());
-    const auto drawNumber = [&](QPainter &on, QRect line) {
-        on.setFont(today ? paint.todayNumber : paint.number);
-        on.setPen(numberInk);
-        on.drawText(line, start | Qt::AlignVCenter, number);
-    };
     const QRect numberLine(inner.left(), inner.top(), inner.width(), numberHeight);
     if (drawn(numberLine)) {
-        if (kept) {
-            const PictureKey key{today ? PictureKind::todayNumber : PictureKind::number, number, ground.rgba(),
-                                 numberInk.rgba(), 0, numberLine.size(), pixelRatio};
-            drawKept(painter, key, numberLine.topLeft(),
-                     [&](QPainter &on) { drawNumber(on, QRect(QPoint(), numberLine.size())); });
+        if (!today) {
+            painter.setPen(numberInk);
+            dayNumberGlyphs(paint.number).draw(painter, numberLine, start, day.day());
         } else {
-            drawNumber(painter, numberLine);
+            const QString &number = dayNumber(day.day());
+            const auto drawNumber = [&](QPainter &on, QRect line) {
+                on.setFont(paint.todayNumber);
+                on.setPen(numberInk);
+                on.drawText(line, start | Qt::AlignVCenter, number);
+            };
+            if (kept) {
+                const PictureKey key{PictureKind::todayNumber, number, ground.rgba(), numberInk.rgba(), 0,
+                                     numberLine.size(), pixelRatio};
+                drawKept(painter, key, numberLine.topLeft(),
+                         [&](QPainter &on) { drawNumber(on, QRect(QPoint(), numberLine.size())); });
+            } else {
+                drawNumber(painter, numberLine);
+            }
         }
     }
     const QList<int> &entries = m_cells[cell];
@@ -509,7 +608,7 @@ void MonthView::paintCellItems(QPainter &painter, int cell, bool wide, const Cel
             if (!drawn(area))
                 return;
             const QColor moreInk = AppColors::color(AppColors::mutedInk);
-            const QString more = moreEntries(AppFormatters::of(this), entries.size() - shown);
+            const QString &more = moreEntries(entries.size() - shown);
             const auto drawMore = [&](QPainter &on, QRect at) {
                 on.setFont(paint.more);
                 on.setPen(moreInk);

@@ -20,6 +20,7 @@
 #include <QPixmap>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <QList>
@@ -85,15 +86,16 @@ private:
         int moreHeight = 0; // the "+n" line's
         QColor brand;
         Qt::Alignment start;
+        qreal pixelRatio = 1; // the painted device's
     };
     CellPaint cellPaint() const;
     // How many of a wide cell's entries it shows as tiles (the rest counted on its "+n" line).
     qsizetype tilesShown(int cell) const;
-    // A cell's texts and tiles are kept as opaque pictures on the cell's ground, made when first
-    // painted: drawing the same text anew every paint (shaping, eliding, glyph runs) was most of a
-    // month's painting. The key is everything the picture shows, so new entries, another size,
+    // A cell's tiles, "+n" and today's number are kept as opaque pictures on the cell's ground,
+    // made when first painted: drawing the same text anew every paint (shaping, eliding, glyph
+    // runs) was most of a month's painting. The other day numbers are drawn from their glyphs. The key is everything the picture shows, so new entries, another size,
     // colour or direction make new pictures; the language's and theme's changes drop them all.
-    enum class PictureKind : quint8 { tile, tileShown, number, todayNumber, more };
+    enum class PictureKind : quint8 { tile, tileShown, todayNumber, more };
     struct PictureKey {
         PictureKind kind;
         QString text;
@@ -110,10 +112,10 @@ private:
         }
     };
     // A cell's ground and outline (or today's frame), then what it shows: its day number, tiles
-    // and "+n" (wide) or dots. Items are drawn through the kept pictures, except those of a corner
-    // cell that reach into the card's rounded corners (`inRoundedCorner`, under the cut): a
-    // picture's ground laid again under the cut would change its edge.
-    enum class CellItems : quint8 { all, inRoundedCorner, outsideRoundedCorner };
+    // and "+n" (wide) or dots. Items are drawn through the kept pictures (`all`), except, within
+    // the square of a rounded corner, those that reach into it (`inRoundedCorner`, drawn directly
+    // under the cut): a picture's ground laid again under the cut would change its edge.
+    enum class CellItems : quint8 { all, inRoundedCorner };
     void paintCellGround(QPainter &painter, int cell, const CellPaint &paint) const;
     void paintCellItems(QPainter &painter, int cell, bool wide, const CellPaint &paint, CellItems which,
                         const MonthRoundedCorners *rounded = nullptr) const;
@@ -123,6 +125,13 @@ private:
     // The cell of a painted item and its place among the cell's entries (-1 for the day itself).
     std::pair<int, int> itemPlace(int index) const;
     const QString &dayNumber(int day) const;
+    // "+" and the count of the entries a wide cell has no room for.
+    const QString &moreEntries(qsizetype hidden) const;
+    // The days of the month (1 to 31) in the language's digits, laid out once as one line of
+    // text: each cell's number is drawn from its glyphs (shaping some forty short texts one by
+    // one was a fifth of a month's first paint). Today's number, in bold, is drawn as a text.
+    class DayNumberGlyphs;
+    const DayNumberGlyphs &dayNumberGlyphs(const QFont &font) const;
     void forgetTexts();
 
     QDate m_focused;
@@ -136,6 +145,8 @@ private:
     // Made when first painted: the looks of the shown tiles only, the day numbers of the language.
     mutable std::array<std::optional<QList<EntryTileLook>>, cells> m_looks;
     mutable QHash<int, QString> m_dayNumbers;
+    mutable QHash<qsizetype, QString> m_moreTexts;
+    mutable std::shared_ptr<const DayNumberGlyphs> m_numberGlyphs;
     mutable QCache<PictureKey, QPixmap> m_pictures;
 };
 

@@ -281,15 +281,21 @@ public:
         const bool oneForOne = whole.size() == 1 && whole.constFirst().glyphIndexes().size() == text.size()
                                && whole.constFirst().positions().size() == text.size();
         for (int day = 1; day <= lastDay; ++day) {
-            m_left[day] = line.cursorToX(m_from[day]);
-            m_width[day] = line.cursorToX(m_from[day] + m_length[day]) - m_left[day];
+            const int end = m_from[day] + m_length[day];
             if (!oneForOne) {
+                m_left[day] = line.cursorToX(m_from[day]);
+                m_width[day] = line.cursorToX(end) - m_left[day];
                 m_runs[day] = m_layout.glyphRuns(m_from[day], m_length[day]);
                 continue;
             }
+            // Left to right, a glyph's place is where its character begins: a number ends where
+            // the space after it begins, the last where the line does.
+            const QList<QPointF> positions = whole.constFirst().positions();
+            m_left[day] = positions.at(m_from[day]).x();
+            m_width[day] = (end < positions.size() ? positions.at(end).x() : line.naturalTextWidth()) - m_left[day];
             QGlyphRun run = whole.constFirst();
             run.setGlyphIndexes(whole.constFirst().glyphIndexes().mid(m_from[day], m_length[day]));
-            run.setPositions(whole.constFirst().positions().mid(m_from[day], m_length[day]));
+            run.setPositions(positions.mid(m_from[day], m_length[day]));
             run.setBoundingRect(QRectF());
             m_runs[day] = {run};
         }

@@ -93,8 +93,9 @@ private:
     qsizetype tilesShown(int cell) const;
     // A cell's tiles, "+n" and today's number are kept as opaque pictures on the cell's ground,
     // made when first painted: drawing the same text anew every paint (shaping, eliding, glyph
-    // runs) was most of a month's painting. The other day numbers are drawn from their glyphs. The key is everything the picture shows, so new entries, another size,
-    // colour or direction make new pictures; the language's and theme's changes drop them all.
+    // runs) was most of a month's painting. The other day numbers are drawn from their glyphs.
+    // The key is everything the picture shows, so new entries, another size, colour or direction
+    // make new pictures; the language's and theme's changes drop them all.
     enum class PictureKind : quint8 { tile, tileShown, todayNumber, more };
     struct PictureKey {
         PictureKind kind;

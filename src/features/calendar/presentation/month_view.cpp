@@ -256,46 +256,47 @@ public:
     DayNumberGlyphs(const QFont &font, const MonthView &view) : m_font(font)
     {
         QString text;
+        std::array<int, lastDay + 1> from{};
         for (int day = 1; day <= lastDay; ++day) {
             if (day > 1)
                 text += QLatin1Char(' ');
-            m_from[day] = int(text.size());
+            from[day] = int(text.size());
             text += view.dayNumber(day);
-            m_length[day] = int(text.size()) - m_from[day];
         }
+        const auto end = [&](int day) { return day < lastDay ? from[day + 1] - 1 : int(text.size()); };
         // Digits run left to right in both languages; a number's place in its cell is set when drawn.
         QTextOption option;
         option.setTextDirection(Qt::LeftToRight);
         option.setWrapMode(QTextOption::NoWrap);
-        m_layout.setText(text);
-        m_layout.setFont(font);
-        m_layout.setTextOption(option);
-        m_layout.beginLayout();
-        QTextLine line = m_layout.createLine();
+        QTextLayout layout(text, font);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
         line.setPosition(QPointF(0, 0));
-        m_layout.endLayout();
+        layout.endLayout();
         m_height = line.height();
         // One font with a glyph for each character (as digits and spaces have) gives one run whose
-        // glyphs follow the characters: each number's run is cut from it.
-        const QList<QGlyphRun> whole = m_layout.glyphRuns();
+        // glyphs follow the characters: each number's run is cut from it. Left to right, a glyph's
+        // place is where its character begins: a number ends where the space after it begins, the
+        // last where the line does.
+        const QList<QGlyphRun> whole = layout.glyphRuns();
         const bool oneForOne = whole.size() == 1 && whole.constFirst().glyphIndexes().size() == text.size()
                                && whole.constFirst().positions().size() == text.size();
+        const QList<quint32> glyphs = oneForOne ? whole.constFirst().glyphIndexes() : QList<quint32>();
+        const QList<QPointF> positions = oneForOne ? whole.constFirst().positions() : QList<QPointF>();
         for (int day = 1; day <= lastDay; ++day) {
-            const int end = m_from[day] + m_length[day];
+            const int length = end(day) - from[day];
             if (!oneForOne) {
-                m_left[day] = line.cursorToX(m_from[day]);
-                m_width[day] = line.cursorToX(end) - m_left[day];
-                m_runs[day] = m_layout.glyphRuns(m_from[day], m_length[day]);
+                m_left[day] = line.cursorToX(from[day]);
+                m_width[day] = line.cursorToX(end(day)) - m_left[day];
+                m_runs[day] = layout.glyphRuns(from[day], length);
                 continue;
             }
-            // Left to right, a glyph's place is where its character begins: a number ends where
-            // the space after it begins, the last where the line does.
-            const QList<QPointF> positions = whole.constFirst().positions();
-            m_left[day] = positions.at(m_from[day]).x();
-            m_width[day] = (end < positions.size() ? positions.at(end).x() : line.naturalTextWidth()) - m_left[day];
+            m_left[day] = positions.at(from[day]).x();
+            m_width[day] = (day < lastDay ? positions.at(end(day)).x() : line.naturalTextWidth()) - m_left[day];
             QGlyphRun run = whole.constFirst();
-            run.setGlyphIndexes(whole.constFirst().glyphIndexes().mid(m_from[day], m_length[day]));
-            run.setPositions(positions.mid(m_from[day], m_length[day]));
+            run.setGlyphIndexes(glyphs.mid(from[day], length));
+            run.setPositions(positions.mid(from[day], length));
             run.setBoundingRect(QRectF());
             m_runs[day] = {run};
         }
@@ -318,10 +319,7 @@ public:
 private:
     static constexpr int lastDay = 31;
     QFont m_font;
-    QTextLayout m_layout;
     qreal m_height = 0;
-    std::array<int, lastDay + 1> m_from{};
-    std::array<int, lastDay + 1> m_length{};
     std::array<qreal, lastDay + 1> m_left{};
     std::array<qreal, lastDay + 1> m_width{};
     std::array<QList<QGlyphRun>, lastDay + 1> m_runs;

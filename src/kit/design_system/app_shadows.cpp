@@ -10,7 +10,9 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <unordered_map>
 
 namespace velmora {
@@ -55,28 +57,30 @@ int padOf(double sigma)
     return int(std::ceil(sigma * 3));
 }
 
-// One box pass of radius `r` along rows (horizontal) or columns over an 8-bit alpha image.
+// One box pass of radius `r` along rows (horizontal) or columns over an 8-bit alpha image. The
+// pixels are reached through the image's bits directly: asking the image for a line per pixel
+// (which checks for sharing each time) cost several times the pass itself.
 void boxPass(QImage &image, int r, bool horizontal)
 {
     if (r <= 0)
         return;
-    const int w = image.width();
-    const int h = image.height();
-    const int lines = horizontal ? h : w;
-    const int length = horizontal ? w : h;
+    uchar *const bits = image.bits();
+    const qsizetype stride = image.bytesPerLine();
+    const int lines = horizontal ? image.height() : image.width();
+    const int length = horizontal ? image.width() : image.height();
+    const qsizetype along = horizontal ? 1 : stride; // from one pixel of a line to the next
+    const qsizetype across = horizontal ? stride : 1; // from one line to the next
     std::vector<uchar> buffer(static_cast<size_t>(length));
     const int window = 2 * r + 1;
     for (int line = 0; line < lines; ++line) {
-        auto at = [&](int i) -> uchar & {
-            return horizontal ? image.scanLine(line)[i] : image.scanLine(i)[line];
-        };
+        uchar *const first = bits + line * across;
         for (int i = 0; i < length; ++i)
-            buffer[size_t(i)] = at(i);
+            buffer[size_t(i)] = first[i * along];
         int sum = 0;
         for (int i = -r; i <= r; ++i)
             sum += (i >= 0 && i < length) ? buffer[size_t(i)] : 0;
         for (int i = 0; i < length; ++i) {
-            at(i) = uchar((sum + window / 2) / window);
+            first[i * along] = uchar((sum + window / 2) / window);
             const int out = i - r;
             const int in = i + r + 1;
             if (out >= 0)
@@ -152,6 +156,36 @@ const QPixmap &cachedShape(const QString &key, QSizeF shape, double radius, doub
     return *cache.object(key);
 }
 
+// Where the pieces of a shadow's blurred image go along one axis: `count` pieces, piece i drawn
+// from source [src[i], src[i + 1]) to target [to[i], to[i + 1]).
+struct Slices {
+    int count = 1;
+    double to[4] = {};
+    double src[4] = {};
+};
+
+// Along an axis whose blurred outline runs from `start` to `end`: three pieces when it is long
+// enough (the ends as they are in an image `2 * corner + 1` long, the one pixel between them
+// stretched: past `corner` from either end a blurred rounded rectangle is the same all along that
+// axis), otherwise the whole image at its own length `length`.
+Slices slicesAlong(double start, double end, int corner, bool sliced, int length)
+{
+    Slices along;
+    if (!sliced) {
+        along.to[0] = start;
+        along.to[1] = start + length;
+        along.src[1] = length;
+        return along;
+    }
+    along.count = 3;
+    const double c = corner;
+    const double to[4] = {start, start + c, end - c, end};
+    const double src[4] = {0, c, c + 1, 2 * c + 1};
+    std::copy(std::begin(to), std::end(to), along.to);
+    std::copy(std::begin(src), std::end(src), along.src);
+    return along;
+}
+
 void paintOne(QPainter &painter, const QRectF &rect, double radius, const AppShadow &shadow, bool opaqueShape)
 {
     if (shadow.color.alpha() == 0)
@@ -163,45 +197,43 @@ void paintOne(QPainter &painter, const QRectF &rect, double radius, const AppSha
     const double r = std::max(0.0, std::min({radius + shadow.spread, shape.width() / 2, shape.height() / 2}));
     const double sigma = sigmaOf(shadow.blurRadius);
     const int pad = padOf(sigma);
-    const QString colorKey = QString::number(shadow.color.rgba(), 16);
     const int corner = int(std::ceil(r)) + 2 * pad;
 
-    if (shape.width() + 2 * pad < 2 * corner + 1 || shape.height() + 2 * pad < 2 * corner + 1) {
-        // Too small for nine slices: the whole blurred shape at its own size.
-        const QString key = QStringLiteral("s:%1:%2:%3:%4:%5").arg(colorKey).arg(r).arg(sigma)
-                                .arg(shape.width()).arg(shape.height());
-        const QPixmap &pix = cachedShape(key, shape.size(), r, sigma, shadow.color);
-        painter.drawPixmap(QPointF(shape.left() - pad, shape.top() - pad), pix);
-        return;
-    }
-
-    // Nine slices of one blurred square: corners as they are, edges and middle stretched.
-    const double side = 2.0 * (corner - pad) + 1;
-    const QString key = QStringLiteral("n:%1:%2:%3").arg(colorKey).arg(r).arg(sigma);
-    const QPixmap &pix = cachedShape(key, QSizeF(side, side), r, sigma, shadow.color);
+    // One blurred image per colour, radius, blur and length of each axis too short to slice: a
+    // card as wide as a page but low (a row, a banner) keeps one image of its height however wide
+    // it is made, instead of a blur of its whole size for every width (some ten milliseconds each).
+    const bool sliceX = shape.width() + 2 * pad >= 2 * corner + 1;
+    const bool sliceY = shape.height() + 2 * pad >= 2 * corner + 1;
+    const double side = 2.0 * (corner - pad) + 1; // the shape whose blurred image is 2 * corner + 1
+    const QSizeF blurred(sliceX ? side : shape.width(), sliceY ? side : shape.height());
+    const QString key = QStringLiteral("%1:%2:%3:%4:%5")
+                            .arg(QString::number(shadow.color.rgba(), 16))
+                            .arg(r)
+                            .arg(sigma)
+                            .arg(sliceX ? -1.0 : shape.width())
+                            .arg(sliceY ? -1.0 : shape.height());
+    const QPixmap &pix = cachedShape(key, blurred, r, sigma, shadow.color);
     const QRectF outer = shape.adjusted(-pad, -pad, pad, pad);
-    const double c = corner;
-    const double n = pix.width(); // 2c + 1
-    const double x[4] = {outer.left(), outer.left() + c, outer.right() - c, outer.right()};
-    const double y[4] = {outer.top(), outer.top() + c, outer.bottom() - c, outer.bottom()};
-    const double sx[4] = {0, c, c + 1, n};
-    const double sy[4] = {0, c, c + 1, n};
-    // On whole pixels the corners are drawn at their own size and the edges stretch a slice one
+    const Slices columns = slicesAlong(outer.left(), outer.right(), corner, sliceX, pix.width());
+    const Slices rows = slicesAlong(outer.top(), outer.bottom(), corner, sliceY, pix.height());
+    // On whole pixels the ends are drawn at their own size and the middles stretch a slice one
     // pixel across, which needs no smoothing: plain copies, far cheaper than smooth scaling (the
     // shadows of every card on screen are drawn on every frame of a scroll).
     const auto whole = [](double v) { return v == std::floor(v); };
-    const bool aligned = whole(x[0]) && whole(x[3]) && whole(y[0]) && whole(y[3]);
+    const bool aligned = whole(columns.to[0]) && whole(columns.to[columns.count]) && whole(rows.to[0])
+        && whole(rows.to[rows.count]);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, !aligned);
     // The middle lies wholly under the shape (at least `corner` inside the blurred outline, more
     // than the corner radius): an opaque shape painted over it hides it.
     const QRectF hidden = rect.adjusted(radius, radius, -radius, -radius);
-    for (int row = 0; row < 3; ++row) {
-        for (int col = 0; col < 3; ++col) {
-            const QRectF target(QPointF(x[col], y[row]), QPointF(x[col + 1], y[row + 1]));
-            const QRectF source(QPointF(sx[col], sy[row]), QPointF(sx[col + 1], sy[row + 1]));
+    for (int row = 0; row < rows.count; ++row) {
+        for (int col = 0; col < columns.count; ++col) {
+            const QRectF target(QPointF(columns.to[col], rows.to[row]), QPointF(columns.to[col + 1], rows.to[row + 1]));
+            const QRectF source(QPointF(columns.src[col], rows.src[row]),
+                                QPointF(columns.src[col + 1], rows.src[row + 1]));
             if (target.width() <= 0 || target.height() <= 0)
                 continue;
-            if (opaqueShape && row == 1 && col == 1 && hidden.contains(target))
+            if (opaqueShape && hidden.contains(target))
                 continue;
             painter.drawPixmap(target, pix, source);
         }

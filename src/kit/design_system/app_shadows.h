@@ -34,7 +34,8 @@ struct AppShadows {
     // The card shadows of the theme `widget` is shown under.
     static std::shared_ptr<const AppShadowList> cardOf(const QWidget *widget);
 
-    // Paints `shadows` under a rounded rectangle (blurred, cached per size class). With
+    // Paints `shadows` under a rounded rectangle (each blurred once per colour, radius and length of
+    // a side too short to be stretched from slices, then drawn in slices). With
     // `opaqueShape` (the shape is painted opaque over them), what lies wholly under it is left out.
     static void paint(QPainter &painter, const QRectF &rect, double radius, const AppShadowList &shadows,
                       bool opaqueShape = false);

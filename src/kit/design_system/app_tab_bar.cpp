@@ -55,10 +55,12 @@ protected:
                 continue;
             const QRectF pill = QRectF(tab->pillRect().translated(tab->pos()));
             const double pr = pill.height() / 2;
-            AppShadowList faded = *shadows;
-            for (AppShadow &shadow : faded)
-                shadow.color.setAlphaF(float(shadow.color.alphaF() * t));
-            AppShadows::paint(p, pill, pr, faded);
+            // Faded by the painter's opacity rather than the shadows' colours: the blurred
+            // shadows are kept per colour, and a colour for every frame of the fade would blur
+            // them anew each frame.
+            p.setOpacity(t);
+            AppShadows::paint(p, pill, pr, *shadows);
+            p.setOpacity(1);
             p.setBrush(AppColors::withOpacity(AppColors::surface, t));
             p.drawRoundedRect(pill, pr, pr);
         }

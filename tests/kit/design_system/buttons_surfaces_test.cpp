@@ -311,6 +311,56 @@ private Q_SLOTS:
         QVERIFY(!darkerBelow(last));
     }
 
+    // A shadow is blurred once and drawn in slices: a low card as wide as a page has the shadow of
+    // its whole shape, its ends as a narrow card's and the same along the middle, with no seam,
+    // gap or step where the slices meet (a blur of 24 reaches 44 pixels; a card 104 wide is the
+    // widest blurred whole).
+    void wideShadowsAreTheBlurOfTheirWholeShape_data()
+    {
+        QTest::addColumn<QPointF>("offset");
+        QTest::newRow("on whole pixels") << QPointF(0, 0);
+        QTest::newRow("between pixels") << QPointF(0.5, 0.25);
+    }
+    void wideShadowsAreTheBlurOfTheirWholeShape()
+    {
+        QFETCH(QPointF, offset);
+        const AppShadowList shadows{{QColor(0, 0, 0), QPointF(0, 0), 24, 0}};
+        const int pad = 44;
+        const int height = 40;
+        auto shadowOf = [&](int width) {
+            QImage image(width + 2 * pad + 20, height + 2 * pad + 20, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            AppShadows::paint(painter, QRectF(QPointF(pad + 10, pad + 10) + offset, QSizeF(width, height)), 8,
+                              shadows);
+            return image;
+        };
+        const QImage narrow = shadowOf(104);
+        const QImage wide = shadowOf(600);
+        const int rows = narrow.height();
+        // The left end: as the narrow card's left half (which also feels its right end, a little).
+        int worst = 0;
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < 10 + pad + 52; ++x)
+                worst = std::max(worst, std::abs(qAlpha(wide.pixel(x, y)) - qAlpha(narrow.pixel(x, y))));
+        }
+        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("the left end differs by %1").arg(worst)));
+        // The right end mirrors the left (on whole pixels); each column of the middle is the one
+        // beside it.
+        const int last = 10 + pad + 600 + pad; // the column past the blurred outline
+        worst = 0;
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < 10 + pad + 52 && offset.x() == 0; ++x)
+                worst = std::max(worst, std::abs(qAlpha(wide.pixel(x, y)) - qAlpha(wide.pixel(last - 1 - x + 10, y))));
+            for (int x = 10 + pad + 60; x < 10 + pad + 540; ++x)
+                worst = std::max(worst, std::abs(qAlpha(wide.pixel(x, y)) - qAlpha(wide.pixel(x + 1, y))));
+        }
+        QVERIFY2(worst <= 2, qPrintable(QStringLiteral("the middle or the right end differs by %1").arg(worst)));
+        // The shadow is there: dark under the middle, none far outside it.
+        QVERIFY(qAlpha(wide.pixel(10 + pad + 300, 10 + pad + height / 2)) > 128);
+        QCOMPARE(qAlpha(wide.pixel(2, 2)), 0);
+    }
+
     // A card's surface, drawn from pieces of a small square kept per look, is the rounded box with
     // its hairline border drawn whole: at any size, in any colour, too small for pieces or not.
     void cardSurfaceIsTheRoundedBoxDrawnWhole_data()

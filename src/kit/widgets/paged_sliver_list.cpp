@@ -9,6 +9,7 @@
 #include <QAbstractScrollArea>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -265,12 +266,22 @@ void PagedListView::showItems(int count, bool appendOnly, const std::function<QW
     if (!appendOnly || count < itemCount())
         clearItems();
     const int shownBefore = std::min(firstNew, itemCount());
-    // A first page is shown whole; a next page of a list on screen a few rows a step, each step
-    // after the window has drawn the one before. Until its last row is built, the row that asked
-    // for the page goes on showing that it loads.
-    if (shownBefore > 0 && isVisible()) {
-        buildViews(count, build, appendBudgetMs);
+    // A next page of a list on screen is built a few rows a step, each step after the window has
+    // drawn the one before; until its last row is built, the row that asked for the page goes on
+    // showing that it loads. The first rows a list shows (after its loading view, its failure or
+    // its empty view) are built to the fold at once and shown, the rest of the page the same way
+    // as a next page: the page that opens with them draws its first frame without the cards below
+    // the window. Rows that replace rows on screen (a reload) are built whole, so that a list
+    // scrolled down is not cut short under the member for a few frames.
+    const bool firstRows = m_shown != Shown::items && shownBefore == 0;
+    if ((shownBefore > 0 && isVisible()) || firstRows) {
+        if (firstRows)
+            buildToFold(count, build);
+        else
+            buildViews(count, build, appendBudgetMs);
         if (itemCount() < count) {
+            if (firstRows)
+                showOnly(Shown::items);
             m_pending = PendingPage{count, build, hasMore, loadMoreError, shownBefore};
             m_pendingStep->start();
             return;
@@ -279,6 +290,25 @@ void PagedListView::showItems(int count, bool appendOnly, const std::function<QW
         buildViews(count, build, -1);
     }
     finishItems(count, shownBefore, hasMore, loadMoreError);
+}
+
+void PagedListView::buildToFold(int count, const std::function<QWidget *(int)> &build)
+{
+    // The fold is the window's height, or the screen's while the list's window is not shown yet;
+    // the columns are those of the window's whole width. Both are at least what the list will
+    // have, and gaps are not counted, so the rows built fill the list's part of the window.
+    const QWidget *top = window();
+    QSize fold = top->isVisible() ? top->size() : QSize();
+    if (fold.isEmpty()) {
+        const QScreen *shownOn = screen();
+        fold = shownOn ? shownOn->availableSize() : QSize(1920, 1080);
+    }
+    const int columns = columnsFor(m_style, m_tileWidth, fold.width());
+    qint64 filled = 0; // in rows of all columns: heights added up, to be divided by the columns
+    while (itemCount() < count && filled < qint64(fold.height()) * columns) {
+        buildViews(itemCount() + 1, build, -1);
+        filled += std::max(1, m_views.constLast()->sizeHint().height());
+    }
 }
 
 void PagedListView::buildViews(int count, const std::function<QWidget *(int)> &build, int budgetMs)

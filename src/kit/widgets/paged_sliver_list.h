@@ -94,7 +94,8 @@ public:
     // plain scroll step, however long the page's views take to build (4 ms a step left more steps
     // over 8 ms than building the page at once did; 2 ms fewer than either).
     static constexpr int appendBudgetMs = 2;
-    // Whether rows of a page that arrived are still to be built.
+    // Whether rows of a page that arrived are still to be built (the rows shown so far are items
+    // 0 to `itemCount()` - 1; the last row, `trailingRow()`, comes once they are all built).
     bool isAppending() const { return bool(m_pending.build); }
 
 protected:
@@ -104,12 +105,13 @@ protected:
     // otherwise every view is built again. `build(i)` makes the view of item i, and is called
     // again until the list's next change: a next page of a list on screen is built a few rows at
     // a time, one step of the event loop after another (see `appendBudgetMs`), so that a user
-    // scrolling towards it sees no frame held up by a whole page of views.
+    // scrolling towards it sees no frame held up by a whole page of views; the first rows a list
+    // shows are built to the fold at once and the rest of them the same way.
     void showItems(int count, bool appendOnly, const std::function<QWidget *(int)> &build, bool hasMore,
                    const FailurePtr &loadMoreError);
 
 private:
-    // What is left of a next page being built a few rows a step.
+    // What is left of a page being built a few rows a step.
     struct PendingPage {
         int count = 0;
         std::function<QWidget *(int)> build;
@@ -124,6 +126,9 @@ private:
     // Builds the views of the items from `itemCount()` up to below `count`, or until `budgetMs` has
     // passed after the first of them (no limit when negative).
     void buildViews(int count, const std::function<QWidget *(int)> &build, int budgetMs);
+    // Builds views of the items from `itemCount()` until they fill the height a window shows, or
+    // up to below `count`.
+    void buildToFold(int count, const std::function<QWidget *(int)> &build);
     // The grouped rows' ends, the trailing row and the items shown, once all `count` views are built.
     void finishItems(int count, int firstNew, bool hasMore, const FailurePtr &loadMoreError);
     void buildPendingStep();

@@ -46,9 +46,10 @@ ExpensesPage *offlineExpensesPage(Run &run)
     return qobject_cast<ExpensesPage *>(run.page());
 }
 
+// What the expenses list shows once all the rows of what arrived are built (loading until then).
 PagedListView::Shown offlineShown(ExpensesPage *page)
 {
-    return page->list()->shown();
+    return page->list()->isAppending() ? PagedListView::Shown::loading : page->list()->shown();
 }
 
 // What the expenses, received payments and calendar pages show of the demo member's data: the
@@ -82,7 +83,8 @@ std::optional<OfflineFigures> offlineFiguresOf(Run &run)
     auto *payments = qobject_cast<PaymentsPage *>(run.page());
     if (!payments || !QTest::qWaitFor([&] {
             const PagedListView::Shown shown = payments->ledgerList()->shown();
-            return shown == PagedListView::Shown::items || shown == PagedListView::Shown::empty;
+            return (shown == PagedListView::Shown::items && !payments->ledgerList()->isAppending())
+                || shown == PagedListView::Shown::empty;
         }, patience(5000)))
         return std::nullopt;
     figures.payments = payments->ledgerList()->shown();

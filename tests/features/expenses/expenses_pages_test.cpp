@@ -193,7 +193,7 @@ private:
     static void waitForList(ExpensesPage *page)
     {
         QTRY_VERIFY(!containerOf(page).read(expenseListProvider).isLoading()
-                    && page->list()->shown() != PagedListView::Shown::loading);
+                    && page->list()->shown() != PagedListView::Shown::loading && !page->list()->isAppending());
         QTRY_COMPARE(page->totalsCard()->asyncView()->shown(), AsyncView::Shown::content);
     }
 

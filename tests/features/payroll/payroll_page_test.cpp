@@ -138,7 +138,7 @@ private:
     static void waitForList(PayrollPage *page)
     {
         QTRY_VERIFY(!containerOf(page).read(payslipListProvider).isLoading()
-                    && page->list()->shown() != PagedListView::Shown::loading);
+                    && page->list()->shown() != PagedListView::Shown::loading && !page->list()->isAppending());
         if (page->totalsView())
             QTRY_COMPARE(page->totalsView()->shown(), AsyncView::Shown::content);
     }

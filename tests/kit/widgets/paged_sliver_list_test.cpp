@@ -493,7 +493,9 @@ private Q_SLOTS:
 
     // A next page of a list on screen is built a few rows a step of the event loop, in order, and
     // the row that asked for it stays until the last one: a page that arrives meanwhile goes on
-    // from there, an error or a reload drops what is left. A first page is built whole.
+    // from there, an error or a reload drops what is left. The first rows after the loading view
+    // are built at once as far as the window reaches, the rest of the page the same way; rows
+    // that replace rows on screen are built whole.
     void aNextPageOnScreenIsBuiltOverSeveralSteps()
     {
         using Value = AsyncValue<PagedState<QString>>;
@@ -507,8 +509,20 @@ private Q_SLOTS:
         settle(); // the list is shown with its window
         QVERIFY(list->isVisible());
         list->showState(Value::data(stateOf(30, true)));
+        QCOMPARE(list->shown(), PagedListView::Shown::items);
+        const int atOnce = list->itemCount();
+        QVERIFY2(atOnce > 0 && atOnce < 30, qPrintable(QString::number(atOnce)));
+        QVERIFY(list->isAppending());
+        QCOMPARE(list->trailingRow(), nullptr);
+        // Laid out (no step of the building run yet), those rows reach past the window's bottom.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(list->itemCount(), atOnce);
+        const QWidget *lastAtOnce = list->itemView(atOnce - 1);
+        QVERIFY(lastAtOnce->mapTo(window.get(), QPoint(0, lastAtOnce->height())).y() >= window->height());
+        QVERIFY(builtWhole(list));
         QCOMPARE(list->itemCount(), 30);
-        QVERIFY(!list->isAppending());
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(list->itemView(i)->findChild<AppText *>(QStringLiteral("Item %1").arg(i + 1)));
         const QPointer<QWidget> asking = list->trailingRow();
         QVERIFY(qobject_cast<LoadMoreRow *>(asking.data()));
         const QPointer<QWidget> first = list->itemView(0);
@@ -540,6 +554,15 @@ private Q_SLOTS:
             QVERIFY(!qobject_cast<AppGroupedRow *>(list->itemView(i))->isLast());
         }
 
+        // A reload that keeps the rows on screen until its answer replaces them whole at once (a
+        // list scrolled down is not cut short under the member), the group closed at its end.
+        list->showState(Value::loading().withPreviousValue(Value::data(stateOf(90, true))));
+        list->showState(Value::data(stateOf(45, false)));
+        QCOMPARE(list->itemCount(), 45);
+        QVERIFY(!list->isAppending());
+        QCOMPARE(list->trailingRow(), nullptr);
+        QVERIFY(qobject_cast<AppGroupedRow *>(list->itemView(44))->isLast());
+
         // An error while a page is built: no row after it.
         list->showState(Value::data(stateOf(120, true)));
         QVERIFY(list->isAppending());
@@ -549,11 +572,15 @@ private Q_SLOTS:
         QTest::qWait(50);
         QCOMPARE(list->itemCount(), afterError);
 
-        // A last page after a reload: built whole at once, the group closed at its end.
+        // After the loading view of a reload that dropped the rows: to the window's bottom at
+        // once again, the rest after it, the group closed at its end.
         list->showState(Value::loading());
         list->showState(Value::data(stateOf(45, false)));
+        QCOMPARE(list->itemCount(), atOnce);
+        QVERIFY(list->isAppending());
+        QVERIFY(!qobject_cast<AppGroupedRow *>(list->itemView(atOnce - 1))->isLast());
+        QVERIFY(builtWhole(list));
         QCOMPARE(list->itemCount(), 45);
-        QVERIFY(!list->isAppending());
         QCOMPARE(list->trailingRow(), nullptr);
         QVERIFY(qobject_cast<AppGroupedRow *>(list->itemView(44))->isLast());
     }

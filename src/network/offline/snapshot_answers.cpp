@@ -3,6 +3,7 @@
 #include "core/uri_component.h"
 #include "network/offline/snapshot_lists.h"
 
+#include <QThreadPool>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -188,6 +189,16 @@ SnapshotView::SnapshotView(const QJsonObject &snapshot) : m_empty(snapshot.isEmp
     readSession();
     readOrganization();
     readSpaces();
+}
+
+void SnapshotView::indexAll() const
+{
+    const QStringList paths = m_lists.keys();
+    for (const QString &path : paths)
+        list(path);
+    byId(QStringLiteral("/bookings"), m_bookings);
+    byId(QStringLiteral("/customers"), m_customers);
+    byId(QStringLiteral("/staff"), m_staff);
 }
 
 const QHash<QString, QJsonObject> &SnapshotView::byId(const QString &path,
@@ -396,20 +407,71 @@ const QJsonObject *SnapshotView::byVenue(const QString &path) const
 // ---------------------------------------------------------------------------------------------
 // SnapshotAnswers
 
-SnapshotAnswers::SnapshotAnswers() : m_view(std::make_shared<SnapshotView>()) {}
+SnapshotAnswers::SnapshotAnswers() : m_inUse(std::make_shared<InUse>())
+{
+    m_inUse->view = std::make_shared<SnapshotView>();
+    m_inUse->indexed = true;
+}
+
+SnapshotAnswers::~SnapshotAnswers() = default;
 
 const OfflineCopy &SnapshotAnswers::use(OfflineCopy copy)
 {
     m_copy = std::move(copy);
     if (!m_copy.seen)
         m_copy.seen = std::make_shared<SeenAnswers>();
-    m_view = std::make_shared<const SnapshotView>(m_copy.snapshot);
+    // In use at once, each list's lookups made when it is first read; a view with all of them
+    // made replaces it shortly. At a large business the lookups of one list take tens of
+    // milliseconds, which fell on whatever first read the list after every new copy (a page's
+    // first answer, kept for offline use, is checked against the copy).
+    auto view = std::make_shared<const SnapshotView>(m_copy.snapshot);
+    const bool indexed = view->isEmpty();
+    quint64 generation = 0;
+    {
+        const std::lock_guard<std::mutex> held(m_inUse->lock);
+        m_inUse->view = std::move(view);
+        m_inUse->indexed = indexed;
+        generation = ++m_inUse->generation;
+    }
+    if (!indexed)
+        indexAside(generation);
     return m_copy;
+}
+
+void SnapshotAnswers::indexAside(quint64 generation)
+{
+    // The worker reads its own view of the same (shared, unchanged) snapshot.
+    QThreadPool::globalInstance()->start(
+        [inUse = std::weak_ptr<InUse>(m_inUse), snapshot = m_copy.snapshot, generation] {
+            auto view = std::make_shared<SnapshotView>(snapshot);
+            view->indexAll();
+            const std::shared_ptr<InUse> still = inUse.lock();
+            if (!still)
+                return; // these answers went
+            const std::lock_guard<std::mutex> held(still->lock);
+            if (still->generation != generation)
+                return; // another copy came meanwhile
+            still->view = std::move(view);
+            still->indexed = true;
+        });
+}
+
+std::shared_ptr<const SnapshotView> SnapshotAnswers::view() const
+{
+    const std::lock_guard<std::mutex> held(m_inUse->lock);
+    return m_inUse->view;
+}
+
+bool SnapshotAnswers::isIndexed() const
+{
+    const std::lock_guard<std::mutex> held(m_inUse->lock);
+    return m_inUse->indexed;
 }
 
 std::optional<QJsonObject> SnapshotAnswers::fromSnapshot(const SnapshotRead &read) const
 {
-    const SnapshotView &view = *m_view;
+    const std::shared_ptr<const SnapshotView> inUse = view();
+    const SnapshotView &view = *inUse;
     if (view.isEmpty())
         return std::nullopt;
 
@@ -450,7 +512,8 @@ std::optional<QJsonObject> SnapshotAnswers::fromSnapshot(const SnapshotRead &rea
 
 bool SnapshotAnswers::snapshotGives(const SnapshotRead &read) const
 {
-    const SnapshotView &view = *m_view;
+    const std::shared_ptr<const SnapshotView> inUse = view();
+    const SnapshotView &view = *inUse;
     // Records, details and per-venue answers are lookups either way; only a list page, taken in
     // the same order as `fromSnapshot` takes it, would be worked out whole.
     const bool listPage = !view.isEmpty() && !(read.query.isEmpty() && view.record(read.path)) && !read.parent()

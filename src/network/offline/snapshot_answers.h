@@ -28,6 +28,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -79,6 +80,9 @@ public:
     // Details' value for the prefix and id; null when there is none or it is null.
     const QJsonValue *detail(const QString &prefix, const QString &id) const;
     const List *list(const QString &path) const;
+    // Makes at once every lookup otherwise made on first use: each list's, and the bookings',
+    // customers' and staff's by id.
+    void indexAll() const;
     // The per-venue answers of the path; null when the path has none.
     const QJsonObject *byVenue(const QString &path) const;
 
@@ -159,6 +163,7 @@ public:
     static constexpr qsizetype seenLimit = 300;
 
     SnapshotAnswers();
+    ~SnapshotAnswers() override;
 
     std::optional<QJsonObject> answer(const HttpRequest &request) override;
     void remember(const HttpRequest &request, const QJsonValue &body) override;
@@ -176,13 +181,30 @@ public:
     // The snapshot's own answer to `read`, before the seen answers; none when it cannot give one.
     std::optional<QJsonObject> fromSnapshot(const SnapshotRead &read) const;
 
+    // Whether the view in use has every lookup made (see `use`).
+    bool isIndexed() const;
+
 private:
     // `fromSnapshot(read)` gives an answer; a list page is told from its query without working
     // it out when its rule can tell.
     bool snapshotGives(const SnapshotRead &read) const;
+    // Makes a view of the copy in use with every lookup made, on a worker thread, and puts it in
+    // use when done, unless another copy came meanwhile.
+    void indexAside(quint64 generation);
+
+    // The view of the copy in use, shared with the worker making its lookups, which finds it
+    // gone when these answers went first. The answers may be used from any one thread at a time
+    // (the stored copy is loaded on a worker); the worker hands its view over under the lock.
+    struct InUse {
+        mutable std::mutex lock;
+        std::shared_ptr<const SnapshotView> view;
+        bool indexed = false;
+        quint64 generation = 0; // one more with each copy put in use
+    };
+    std::shared_ptr<const SnapshotView> view() const;
 
     OfflineCopy m_copy;
-    std::shared_ptr<const SnapshotView> m_view;
+    std::shared_ptr<InUse> m_inUse;
     std::function<void()> m_seenChanged;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QTest>
 
 using namespace velmora;
@@ -312,6 +313,38 @@ private Q_SLOTS:
         // A wiped copy brings an empty map.
         answers.use(OfflineCopy{});
         QVERIFY(!answers.answer(getRequest("/reports/finance")));
+    }
+
+    // A copy answers as soon as it is put in use; a view of it with every lookup made, made on a
+    // worker thread, then takes over and answers the same. One made for a copy replaced meanwhile
+    // never takes over.
+    void aCopyIsIndexedAsideAndAReplacedOneNeverReturns()
+    {
+        const QList<HttpRequest> reads{getRequest("/auth/me"), getRequest("/venues/v2"), getRequest("/venues"),
+                                       getRequest("/venues", {{"venue_id", "v1"}}), getRequest("/halls/7"),
+                                       getRequest("/opening-hours", {{"venue_id", "v1"}})};
+        SnapshotAnswers answers;
+        answers.use(copyWith(sampleSnapshot()));
+        QVERIFY(!answers.isIndexed());
+        QList<std::optional<QJsonObject>> before;
+        for (const HttpRequest &read : reads)
+            before.append(answers.answer(read));
+        QTRY_VERIFY(answers.isIndexed());
+        for (qsizetype i = 0; i < reads.size(); ++i)
+            QCOMPARE(answers.answer(reads.at(i)), before.at(i));
+
+        const QJsonObject other{{"records", QJsonObject{{"/auth/me", QJsonObject{{"user", "other"}}}}},
+                                {"lists", QJsonObject{{"/venues", QJsonObject{{"key", "venues"},
+                                                                               {"items", QJsonArray{garden}}}}}}};
+        answers.use(copyWith(sampleSnapshot()));
+        answers.use(copyWith(other)); // before the first one's lookups came back
+        QVERIFY(!answers.isIndexed());
+        QTRY_VERIFY(answers.isIndexed());
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(patience(5000)));
+        QTest::qWait(20); // every hand-over has come
+        QCOMPARE(answers.answer(getRequest("/auth/me")), envelopeOf(QJsonObject{{"user", "other"}}));
+        QVERIFY(!answers.answer(getRequest("/venues/v1")));
+        QVERIFY(!answers.answer(getRequest("/opening-hours", {{"venue_id", "v1"}})));
     }
 
     void userOf_data()

@@ -189,6 +189,15 @@ void settle()
         QCoreApplication::processEvents();
 }
 
+// Until `list` has built every row it was given (a first page is built to the window's bottom at
+// once, the rest a few rows a step), then as `settle`.
+void settleWhole(const PagedListView *list)
+{
+    while (list->isAppending())
+        QCoreApplication::processEvents();
+    settle();
+}
+
 // --- appending -------------------------------------------------------------------------------
 
 void BM_AppendPage(benchmark::State &state)
@@ -200,7 +209,7 @@ void BM_AppendPage(benchmark::State &state)
         w.window->show();
         for (int count = pageSize; count <= shown; count += pageSize) {
             w.list->showState(AsyncValue<PagedState<int>>::data(rowsState(count, true)));
-            settle();
+            settleWhole(w.list);
         }
         w.scroll->verticalScrollBar()->setValue(w.scroll->verticalScrollBar()->maximum());
         settle();
@@ -257,7 +266,7 @@ void BM_ScrollCards(benchmark::State &state)
     ListWindow w = makeListWindow(PagedListStyle::cards, simpleCard);
     w.list->showState(AsyncValue<PagedState<int>>::data(rowsState(300, false)));
     w.window->show();
-    settle();
+    settleWhole(w.list);
     scrollThrough(state, w.scroll);
 }
 
@@ -266,7 +275,7 @@ void BM_ScrollPhotoTiles(benchmark::State &state)
     ListWindow w = makeListWindow(PagedListStyle::tiles, photoCard);
     w.list->showState(AsyncValue<PagedState<int>>::data(rowsState(120, false)));
     w.window->show();
-    settle();
+    settleWhole(w.list);
     // Every photo once on screen, so that the passes measure scrolling, not the first loads.
     QScrollBar *bar = w.scroll->verticalScrollBar();
     for (int value = 0; value <= bar->maximum() + scrollStep - 1; value += scrollStep) {

@@ -683,6 +683,20 @@ std::vector<double> scrollSteps(QWidget *window, QScrollBar *bar, int maxSteps, 
     return steps;
 }
 
+// Lets the lists of `page` build the rows of what they were given (a first page is built to the
+// window's bottom at once, the rest a few rows a step after its first frame).
+void untilRowsBuilt(QWidget *page)
+{
+    const auto building = [page] {
+        const QList<PagedListView *> lists = page->findChildren<PagedListView *>();
+        return std::any_of(lists.begin(), lists.end(), [](const PagedListView *list) { return list->isAppending(); });
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (building() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents();
+}
+
 void measureScroll(World &w, const PageEntry &entry, int index, int scale)
 {
     const Visit visiting(index, "scroll");
@@ -691,6 +705,7 @@ void measureScroll(World &w, const PageEntry &entry, int index, int scale)
         closePage(page);
         return;
     }
+    untilRowsBuilt(page); // the steps time scrolling, not the first page's last rows
     std::vector<double> pageSteps = scrollSteps(w.window.get(), entry.scroll(page)->verticalScrollBar(), maxScrollSteps,
                                                 [&] { return entry.hasMore(page); });
     const int rows = rowsShown(entry, page);

@@ -89,10 +89,11 @@ public:
     QWidget *trailingRow() const { return m_trailing; }
     AsyncErrorView *errorView() const { return m_error; }
     QWidget *emptyView() const { return m_empty; }
-    // The time a step of the event loop spends building a next page's rows, the first row always
-    // built: a frame of a list scrolled as its page arrives stays near the few milliseconds of a
-    // plain scroll step, however long the page's views take to build (4 ms a step left more steps
-    // over 8 ms than building the page at once did; 2 ms fewer than either).
+    // The time a step of the event loop spends building a next page's rows (or a first page's
+    // below the window), the first row always built: a frame of a list scrolled as its page
+    // arrives stays near the few milliseconds of a plain scroll step, however long the page's
+    // views take to build (4 ms a step left more steps over 8 ms than building the page at once
+    // did; 2 ms fewer than either).
     static constexpr int appendBudgetMs = 2;
     // Whether rows of a page that arrived are still to be built (the rows shown so far are items
     // 0 to `itemCount()` - 1; the last row, `trailingRow()`, comes once they are all built).

@@ -280,8 +280,12 @@ void PagedListView::showItems(int count, bool appendOnly, const std::function<QW
         else
             buildViews(count, build, appendBudgetMs);
         if (itemCount() < count) {
-            if (firstRows)
+            if (firstRows) {
+                // The row at the end of the list shown before (its next page's, or that page's
+                // failure) goes: the new rows' own comes after their last.
+                setTrailing(false, nullptr, count);
                 showOnly(Shown::items);
+            }
             m_pending = PendingPage{count, build, hasMore, loadMoreError, shownBefore};
             m_pendingStep->start();
             return;

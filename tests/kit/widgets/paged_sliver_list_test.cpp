@@ -583,6 +583,19 @@ private Q_SLOTS:
         QCOMPARE(list->itemCount(), 45);
         QCOMPARE(list->trailingRow(), nullptr);
         QVERIFY(qobject_cast<AppGroupedRow *>(list->itemView(44))->isLast());
+
+        // A list with a further page, shown loading, then its first rows again: the row that
+        // asked for the old list's next page is not shown under the new rows, and none asks
+        // before the last of them is built.
+        list->showState(Value::data(stateOf(30, true)));
+        QVERIFY(qobject_cast<LoadMoreRow *>(list->trailingRow()));
+        list->showState(Value::loading());
+        list->showState(Value::data(stateOf(30, true)));
+        QVERIFY(list->isAppending());
+        QVERIFY(!list->trailingRow() || !list->trailingRow()->isVisibleTo(list));
+        QVERIFY(builtWhole(list));
+        QVERIFY(qobject_cast<LoadMoreRow *>(list->trailingRow()));
+        QVERIFY(list->trailingRow()->isVisibleTo(list));
     }
 
 private:

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <unordered_map>
 
 namespace velmora {
@@ -170,20 +169,10 @@ struct Slices {
 // axis), otherwise the whole image at its own length `length`.
 Slices slicesAlong(double start, double end, int corner, bool sliced, int length)
 {
-    Slices along;
-    if (!sliced) {
-        along.to[0] = start;
-        along.to[1] = start + length;
-        along.src[1] = length;
-        return along;
-    }
-    along.count = 3;
+    if (!sliced)
+        return Slices{1, {start, start + length}, {0, double(length)}};
     const double c = corner;
-    const double to[4] = {start, start + c, end - c, end};
-    const double src[4] = {0, c, c + 1, 2 * c + 1};
-    std::copy(std::begin(to), std::end(to), along.to);
-    std::copy(std::begin(src), std::end(src), along.src);
-    return along;
+    return Slices{3, {start, start + c, end - c, end}, {0, c, c + 1, 2 * c + 1}};
 }
 
 void paintOne(QPainter &painter, const QRectF &rect, double radius, const AppShadow &shadow, bool opaqueShape)

@@ -577,7 +577,11 @@ QHash<QString, Rule> makeRules()
                        {QStringLiteral("status"), anyOf(within(QStringLiteral("installment"), QStringLiteral("status")))},
                        {QStringLiteral("date_from"), from(dueDate)},
                        {QStringLiteral("date_to"), to(dueDate)}}}
-                     .summedBy(snapshot_sums::dues));
+                     .summedBy(snapshot_sums::dues,
+                               Soundness{QStringLiteral("dues summed"),
+                                         [](const SnapshotList &list, const SnapshotView &view) {
+                                             return snapshot_sums::duesAlwaysSum(list.objects, view);
+                                         }}));
     rules.insert(QStringLiteral("/invoices"),
                  Rule{{{QStringLiteral("venue_id"),
                         mayFail(equals(ofDetail(QStringLiteral("/invoices"), idField, QStringLiteral("invoice"),

@@ -217,6 +217,29 @@ bool paymentsAlwaysSum(const QList<QJsonObject> &items, const SnapshotView &view
     return sizes < countableLimit;
 }
 
+bool duesAlwaysSum(const QList<QJsonObject> &items, const SnapshotView &view)
+{
+    const std::optional<Money> money = Money::of(view);
+    if (!money)
+        return false;
+    qint64 sizes = 0;
+    for (const QJsonObject &item : items) {
+        const QJsonValue installment = item.value(QStringLiteral("installment"));
+        if (!installment.isObject())
+            return false;
+        const QJsonObject owed = installment.toObject();
+        const std::optional<qint64> amount = money->minor(owed.value(QStringLiteral("amount")));
+        const std::optional<qint64> paid = money->minor(owed.value(QStringLiteral("paid")));
+        // Each is within what a sum counts, so their difference cannot overflow.
+        if (!amount || !paid)
+            return false;
+        const qint64 outstanding = std::abs(*amount - *paid);
+        if (outstanding >= countableLimit || !addTo(sizes, outstanding))
+            return false;
+    }
+    return sizes < countableLimit;
+}
+
 std::optional<QJsonObject> dues(const QList<QJsonObject> &items, const SnapshotView &view)
 {
     const std::optional<Money> money = Money::of(view);

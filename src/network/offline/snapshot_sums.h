@@ -27,6 +27,9 @@ std::optional<QJsonObject> payslips(const QList<QJsonObject> &items, const Snaps
 // Whether `payments` sums every selection of `items`, in any order: the currency is known, every
 // amount can be read, and all of them together stay within what a sum counts.
 bool paymentsAlwaysSum(const QList<QJsonObject> &items, const SnapshotView &view);
+// The same for `dues`: every instalment's amount and paid can be read, and all that is left on
+// them together stays within what a sum counts.
+bool duesAlwaysSum(const QList<QJsonObject> &items, const SnapshotView &view);
 
 // The item is priced in one of the halls (its "hall_prices").
 bool servedIn(const QJsonObject &item, const QStringList &halls);

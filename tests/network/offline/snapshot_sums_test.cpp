@@ -284,6 +284,51 @@ private Q_SLOTS:
         QCOMPARE(keptWhenRemembered(snap, "/payments", days), !answered);
     }
 
+    // The same for a page of dues by their days: told at once where every instalment can be
+    // summed, worked out where one cannot (and then kept only if the copy cannot give it).
+    void duesByDaysKeptOnlyWhenTheCopyCannotGiveThem_data()
+    {
+        QTest::addColumn<QJsonArray>("items");
+        QTest::addColumn<int>("total"); // -1: the copy cannot give the page
+        const auto dueOn = [](QJsonObject item, const QString &day) {
+            QJsonObject installment = item.value("installment").toObject();
+            installment.insert("due_date", day);
+            item.insert("installment", installment);
+            return item;
+        };
+        const QJsonObject inRange = dueOn(due(100, 40, 1), "2026-03-10");
+        const QJsonObject before = dueOn(due(80, 0, 3), "2026-03-01");
+        QTest::newRow("every instalment read") << QJsonArray{inRange, before} << 1;
+        QJsonObject unreadable = dueOn(due(5, 0, 1), "2026-03-12");
+        QJsonObject installment = unreadable["installment"].toObject();
+        installment["paid"] = "0";
+        unreadable["installment"] = installment;
+        QTest::newRow("a paid part that is not a number") << QJsonArray{inRange, unreadable} << -1;
+        QJsonObject unreadableBefore = unreadable;
+        installment["due_date"] = "2026-03-01";
+        unreadableBefore["installment"] = installment;
+        QTest::newRow("a paid part that is not a number, on another day") << QJsonArray{inRange, unreadableBefore} << 1;
+        QTest::newRow("a due without its instalment, on no day") << QJsonArray{inRange, QJsonObject{{"id", "d"}}} << 1;
+        QTest::newRow("amounts past counting together, one kept")
+            << QJsonArray{dueOn(due(3e13, 0, 1), "2026-03-10"), dueOn(due(2.9e13, 0, 1), "2026-03-01")} << 1;
+        QTest::newRow("amounts past counting in one range")
+            << QJsonArray{dueOn(due(3e13, 0, 1), "2026-03-10"), dueOn(due(2.9e13, 0, 1), "2026-03-11"),
+                          dueOn(due(1e13, 0, 1), "2026-03-12")}
+            << -1;
+    }
+    void duesByDaysKeptOnlyWhenTheCopyCannotGiveThem()
+    {
+        QFETCH(QJsonArray, items);
+        QFETCH(int, total);
+        const QJsonObject snap = sumsSnapshot("SAR", 2, "/payments/dues", "dues", items);
+        const QueryItems days{{"date_from", "2026-03-05"}, {"date_to", "2026-03-15"}, {"page", "1"}};
+        const std::optional<QJsonObject> answer = answerFromSnapshot(snap, "/payments/dues", days);
+        QCOMPARE(answer.has_value(), total >= 0);
+        if (answer)
+            QCOMPARE(answer->value("meta")["total"].toInteger(), total);
+        QCOMPARE(keptWhenRemembered(snap, "/payments/dues", days), total < 0);
+    }
+
     // The catalog asked for one space: only what its halls serve, priced there.
     void cataloguePrices_data()
     {

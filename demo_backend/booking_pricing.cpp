@@ -462,12 +462,20 @@ QJsonArray BookingRules::conflictsOf(const Checked &checked, const QJsonArray &i
                                      {QStringLiteral("requested"), QJsonValue()},
                                      {QStringLiteral("available"), QJsonValue()}});
     }
-    for (const QJsonObject &block : store().records(collections::blockedTimes, request.organizationId).all()) {
-        if (block.value(QStringLiteral("venue_id")) != checked.venue.value(idKey)
-            || !shares(block.value(QStringLiteral("hall_ids")).toArray()))
+    const QHash<QString, QList<Block>> &blocks = m_blocks.of(store(), request.organizationId, [&] {
+        QHash<QString, QList<Block>> byVenue;
+        for (const QJsonObject &block : store().records(collections::blockedTimes, request.organizationId).all()) {
+            const QJsonValue venue = block.value(QStringLiteral("venue_id"));
+            if (venue.isString())
+                byVenue[venue.toString()].append({block, instantAt(block.value(QStringLiteral("starts_at"))),
+                                                   instantAt(block.value(QStringLiteral("ends_at")))});
+        }
+        return byVenue;
+    });
+    const QJsonValue venueId = checked.venue.value(idKey);
+    for (const auto &[block, start, end] : blocks.value(venueId.toString())) {
+        if (block.value(QStringLiteral("venue_id")) != venueId || !shares(block.value(QStringLiteral("hall_ids")).toArray()))
             continue;
-        const QDateTime start = instantAt(block.value(QStringLiteral("starts_at")));
-        const QDateTime end = instantAt(block.value(QStringLiteral("ends_at")));
         if (checked.start < end && start < checked.end)
             conflicts.append(QJsonObject{{QStringLiteral("type"), lookupOf(1, conflictNames)},
                                          {QStringLiteral("label"), block.value(QStringLiteral("reason"))},

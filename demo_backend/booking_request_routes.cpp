@@ -99,10 +99,15 @@ DemoReply requestNotFound(const DemoRequest &request)
 
 BookingRequestRules::Status BookingRequestRules::statusOf(const QJsonObject &stored, const QDateTime &now)
 {
+    return statusOf(stored, requestInstant(stored.value(QStringLiteral("expires_at"))), now);
+}
+
+BookingRequestRules::Status BookingRequestRules::statusOf(const QJsonObject &stored, const QDateTime &expiry,
+                                                          const QDateTime &now)
+{
     const int status = stored.value(QStringLiteral("status")).toInt();
     if (status != pending)
         return Status(std::clamp(status, int(pending), int(expired)));
-    const QDateTime expiry = requestInstant(stored.value(QStringLiteral("expires_at")));
     return expiry.isValid() && expiry <= now ? expired : pending;
 }
 
@@ -112,20 +117,30 @@ DemoReply BookingRequestRules::list(const DemoRequest &request)
     const QSet<int> channels = queryNumbers(request, QStringLiteral("channel"));
     const std::optional<QString> venueId = request.queryValue(QStringLiteral("venue_id"));
     const QDateTime now = m_backend.now();
-    QList<std::pair<QDateTime, QJsonObject>> rows;
-    for (const QJsonObject &stored : requestsOf(m_backend, request).all()) {
-        if (!statuses.isEmpty() && !statuses.contains(statusOf(stored, now)))
+    const QList<Listed> &newest = m_newest.of(m_backend.store(), request.organizationId, [&] {
+        QList<std::pair<QDateTime, Listed>> sorted;
+        for (const QJsonObject &stored : requestsOf(m_backend, request).all())
+            sorted.append({requestInstant(stored.value(QStringLiteral("created_at"))),
+                           {stored, requestInstant(stored.value(QStringLiteral("expires_at")))}});
+        std::stable_sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
+        QList<Listed> made;
+        made.reserve(sorted.size());
+        for (auto &[created, listed] : sorted)
+            made.append(std::move(listed));
+        return made;
+    });
+    QList<QJsonObject> rows;
+    for (const auto &[stored, expiry] : newest) {
+        if (!statuses.isEmpty() && !statuses.contains(statusOf(stored, expiry, now)))
             continue;
         if (!channels.isEmpty() && !channels.contains(stored.value(QStringLiteral("channel")).toInt()))
             continue;
         if (venueId && !venueId->isEmpty() && stored.value(QStringLiteral("venue_id")).toString() != *venueId)
             continue;
-        rows.append({requestInstant(stored.value(QStringLiteral("created_at"))), stored});
+        rows.append(stored);
     }
-    // The newest first.
-    std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
     return DemoReply::page(QStringLiteral("booking_requests"), rows.size(),
-                           [&](qsizetype i) { return answer(rows.at(i).second, request); }, request);
+                           [&](qsizetype i) { return answer(rows.at(i), request); }, request);
 }
 
 DemoReply BookingRequestRules::one(const DemoRequest &request)

@@ -37,6 +37,8 @@ public:
 
     // A stored request's status at `now`: a waiting one whose expiry has come is expired.
     static Status statusOf(const QJsonObject &stored, const QDateTime &now);
+    // The same with its expiry already read.
+    static Status statusOf(const QJsonObject &stored, const QDateTime &expiry, const QDateTime &now);
 
     // What a stored request's answers say of its event, for the business's and for the sender's:
     // the times of its session (from the hall, on the requested day in `zone`, an end not after
@@ -80,9 +82,18 @@ private:
         QList<QDateTime> expiries;
     };
 
+    // The organization's requests, the newest first (the stored order among those made at the same
+    // instant), each with its expiry, kept while the store does not change: a page of them is
+    // filtered from it without reading every request's instants again.
+    struct Listed {
+        QJsonObject stored;
+        QDateTime expiry;
+    };
+
     DemoBackend &m_backend;
     mutable QHash<QString, Contacts> m_contacts; // by organization
     DemoKept<Waiting> m_waiting;
+    DemoKept<QList<Listed>> m_newest; // by organization
 };
 
 } // namespace velmora::demo

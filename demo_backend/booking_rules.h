@@ -263,6 +263,15 @@ private:
         QByteArray entry;
     };
     DemoKept<QList<BookableSpace>> m_bookableSpaces;
+    // The organization's blocked times by their venue's id, each venue's in the stored order, with
+    // their instants read once: a quote, or every waiting request on a page of them, looks only at
+    // its own venue's.
+    struct Block {
+        QJsonObject record;
+        QDateTime start;
+        QDateTime end;
+    };
+    DemoKept<QHash<QString, QList<Block>>> m_blocks;
 };
 
 // Makes the demo organization's bookings (booking_seed.cpp).

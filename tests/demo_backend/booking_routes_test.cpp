@@ -315,6 +315,34 @@ private Q_SLOTS:
         }
     }
 
+    // A blocked time closed or opened again shows in the very next quote over its hours, and only
+    // over the halls it closes.
+    void blockedTimesWrittenAreSeenByTheNextQuote()
+    {
+        const QJsonObject terrace = draft("hall-terrace", 280, 60, hours(280, 10, 14));
+        const QJsonObject pearl = draft("hall-pearl", 280, 100, hours(280, 10, 14));
+        const auto kindsOf = [this](const QJsonObject &asked) {
+            const Result<ApiResponse> quote = post("/quotes", asked);
+            return quote.isOk() ? conflictKinds(quote.value().one("quote").value("conflicts").toArray()) : QList<int>{-1};
+        };
+        QCOMPARE(kindsOf(terrace), QList<int>{});
+        const QList<int> pearlBefore = kindsOf(pearl);
+        QVERIFY(!pearlBefore.contains(1));
+        const QJsonObject block = write("POST", "/settings/blocked-times",
+                                        QJsonObject{{"venue_id", "ven-palace"},
+                                                    {"hall_ids", QJsonArray{"hall-terrace"}},
+                                                    {"start_at", riyadh(280, 9)},
+                                                    {"end_at", riyadh(280, 12)},
+                                                    {"reason", "Floor polishing"}},
+                                        "blocked_time");
+        const QString id = block.value("id").toString();
+        QVERIFY(!id.isEmpty());
+        QCOMPARE(kindsOf(terrace), QList<int>{1});
+        QCOMPARE(kindsOf(pearl), pearlBefore);
+        QVERIFY(settle(guard(m_demo->net->api().del("/settings/blocked-times/" + id), conflictsOf)).value->isOk());
+        QCOMPARE(kindsOf(terrace), QList<int>{});
+    }
+
     // A booking's equipment shows among the resource's holds until the booking is cancelled.
     void equipmentIsHeldOnTheResourcesPages()
     {

@@ -92,6 +92,18 @@ QString AppTab::label() const
     return m_text->text();
 }
 
+void AppTab::setContent(const QString &label, const AppIcon &icon)
+{
+    if (label == m_text->text() && icon == m_icon->icon())
+        return;
+    m_text->setText(label);
+    m_icon->setIcon(icon);
+    m_icon->setVisible(!icon.isNull());
+    setAccessibleName(label);
+    placeContent();
+    updateGeometry();
+}
+
 void AppTab::setSelected(bool selected)
 {
     if (selected == m_selected)
@@ -261,6 +273,16 @@ AppTabBar::AppTabBar(const QList<Tab> &tabs, int selectedIndex, QWidget *parent)
 
 void AppTabBar::setTabs(const QList<Tab> &tabs)
 {
+    // As many tabs as before (the same tabs in another language, or again): shown in place,
+    // without making every tab again.
+    if (tabs.size() == m_tabs.size() && !tabs.isEmpty()) {
+        for (int i = 0; i < tabs.size(); ++i)
+            m_tabs[i]->setContent(tabs[i].label, tabs[i].icon);
+        m_row->activate();
+        m_track->adjustSize();
+        updateGeometry();
+        return;
+    }
     qDeleteAll(m_tabs);
     m_tabs.clear();
     for (int i = 0; i < tabs.size(); ++i) {

@@ -33,6 +33,8 @@ public:
     AppTab(const QString &label, const AppIcon &icon, QWidget *parent = nullptr);
 
     QString label() const;
+    // Shows another label or icon in place (a language change), keeping the tab itself.
+    void setContent(const QString &label, const AppIcon &icon);
     bool isSelected() const { return m_selected; }
     void setSelected(bool selected);
     // How far the selected look has come (0 not selected, 1 selected); animates over 220 ms.

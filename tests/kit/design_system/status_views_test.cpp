@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -511,6 +512,36 @@ private Q_SLOTS:
         QVERIFY(!QAccessible::queryAccessibleInterface(bar->tabAt(1))->state().selected);
         // Tabs are at least 36 high inside 4 above and below.
         QVERIFY(bar->tabAt(0)->pillRect().height() >= 36);
+    }
+
+    // New labels for as many tabs (a language change) are shown by the same tabs, measured again
+    // and announced; another number of tabs makes the tabs again.
+    void tabBarTakesNewLabelsInPlace()
+    {
+        auto window = makeWindow(900, 200);
+        auto *bar = placed(window.get(), new AppTabBar({{QStringLiteral("Due"), {}}, {QStringLiteral("Paid"), {}}}, 1));
+        settle();
+        const QPointer<AppTab> first = bar->tabAt(0);
+        const int narrow = bar->sizeHint().width();
+        bar->setTabs({{QStringLiteral("Due this month and later"), AppIcon::event()}, {QStringLiteral("Received"), {}}});
+        settle();
+        QVERIFY(first);
+        QCOMPARE(bar->tabAt(0), first.data());
+        QCOMPARE(first->label(), QStringLiteral("Due this month and later"));
+        QCOMPARE(first->accessibleName(), QStringLiteral("Due this month and later"));
+        QCOMPARE(bar->tabAt(1)->label(), QStringLiteral("Received"));
+        QVERIFY(bar->sizeHint().width() > narrow);
+        QVERIFY(first->width() >= first->sizeHint().width());
+        QCOMPARE(bar->selectedIndex(), 1);
+        QVERIFY(bar->tabAt(1)->isSelected());
+
+        QSignalSpy activated(bar, &AppTabBar::activated);
+        bar->setTabs({{QStringLiteral("A"), {}}, {QStringLiteral("B"), {}}, {QStringLiteral("C"), {}}});
+        settle();
+        QCOMPARE(bar->count(), 3);
+        QTest::mouseClick(bar->tabAt(2), Qt::LeftButton);
+        QCOMPARE(activated.size(), 1);
+        QCOMPARE(activated.first().first().toInt(), 2);
     }
 
     void tabBarScrollsWhenItHasMoreTabsThanFit()

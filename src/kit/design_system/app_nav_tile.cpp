@@ -56,6 +56,9 @@ QString AppNavTile::label() const
 
 void AppNavTile::setLabel(const QString &label)
 {
+    // The shell sets every tile's label again on each move; only a new one is measured again.
+    if (label == m_label->text())
+        return;
     m_label->setText(label);
     refresh();
 }
@@ -105,6 +108,8 @@ void AppNavTile::setCollapsed(bool collapsed)
 
 void AppNavTile::setSemanticLabel(const QString &label)
 {
+    if (label == m_semanticLabel)
+        return;
     m_semanticLabel = label;
     refresh();
 }

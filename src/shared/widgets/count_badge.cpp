@@ -1,8 +1,9 @@
 #include "shared/widgets/count_badge.h"
 
 #include "i18n/app_texts/parameterised_texts.h"
-#include "kit/design_system/app_typography.h"
 #include "i18n/localization/app_formatters.h"
+#include "kit/design_system/app_text_run.h"
+#include "kit/design_system/app_typography.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -17,12 +18,21 @@ constexpr int countBadgePadding = 4;
 CountBadge::CountBadge(int count, QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setCount(count);
+    applyCount(count);
 }
 
 void CountBadge::setCount(int count)
 {
+    // The shell gives every badge its count again on each move: the same count, shown as it
+    // should be (a badge given a new parent is shown by it), changes nothing.
+    if (count != m_count || isHidden() != (count <= 0))
+        applyCount(count);
+}
+
+void CountBadge::applyCount(int count)
+{
     m_count = count;
+    m_size.reset();
     setVisible(count > 0);
     updateGeometry();
     if (parentWidget() && count > 0)
@@ -37,10 +47,13 @@ QString CountBadge::text() const
 
 QSize CountBadge::sizeHint() const
 {
-    QFont font = AppTypography::font(AppTextStyle::labelSmall);
-    font.setWeight(QFont::Bold);
-    const int textWidth = QFontMetrics(font).horizontalAdvance(text());
-    return {std::max(countBadgeHeight, textWidth + 2 * countBadgePadding), countBadgeHeight};
+    if (!m_size) {
+        QFont font = AppTypography::font(AppTextStyle::labelSmall);
+        font.setWeight(QFont::Bold);
+        const int textWidth = QFontMetrics(font).horizontalAdvance(text());
+        m_size = QSize(std::max(countBadgeHeight, textWidth + 2 * countBadgePadding), countBadgeHeight);
+    }
+    return *m_size;
 }
 
 void CountBadge::paintEvent(QPaintEvent *)
@@ -62,7 +75,8 @@ void CountBadge::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LocaleChange || event->type() == QEvent::LanguageChange
-        || event->type() == QEvent::StyleChange) {
+        || AppTextRun::isOutdatedBy(event)) {
+        m_size.reset();
         updateGeometry();
         if (m_count > 0)
             resize(sizeHint());

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 namespace velmora {
 
 class AppFormatters;
@@ -35,7 +37,11 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void applyCount(int count);
+
     int m_count = 0;
+    // Measured once per count, language and style.
+    mutable std::optional<QSize> m_size;
 };
 
 // The count a badge shows of an asynchronous count: the value (kept while it reloads), 0 while it

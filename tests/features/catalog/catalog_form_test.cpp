@@ -52,7 +52,9 @@ CatalogPage *openPage(CatalogWorld &w, CatalogKind kind = CatalogKind::food)
     page->resize(w.window->size());
     page->show();
     page->selectKind(kind);
-    if (!QTest::qWaitFor([page] { return page->list() && page->list()->shown() == PagedListView::Shown::items; }))
+    if (!QTest::qWaitFor([page] {
+            return page->list() && page->list()->shown() == PagedListView::Shown::items && !page->list()->isAppending();
+        }))
         qWarning("the catalog list did not load");
     return page;
 }

@@ -60,7 +60,7 @@ QStringList badgeTexts(const CatalogItemCard *card)
 
 bool showsItems(const CatalogPage *page)
 {
-    return page->list() && page->list()->shown() == PagedListView::Shown::items;
+    return page->list() && page->list()->shown() == PagedListView::Shown::items && !page->list()->isAppending();
 }
 
 void chooseKind(CatalogPage *page, CatalogKind kind)

@@ -179,7 +179,7 @@ private Q_SLOTS:
         const QString suffix = language + QLatin1Char('_') + QString::number(width);
 
         auto *list = show<CustomersPage>();
-        QTRY_COMPARE(list->list()->shown(), PagedListView::Shown::items);
+        QTRY_VERIFY(list->list()->shown() == PagedListView::Shown::items && !list->list()->isAppending());
         QCOMPARE(list->pageHeader()->titleText()->text(), title);
         QCOMPARE(list->list()->itemCount(), 30); // a page at a time
         const QList<CustomerTile *> tiles = listTiles(list);
@@ -191,7 +191,7 @@ private Q_SLOTS:
 
         auto *details = show<CustomerDetailsPage>(faisal);
         QTRY_VERIFY(details->editButton()->isVisible());
-        QTRY_VERIFY(details->bookings()->shown() == PagedListView::Shown::items);
+        QTRY_VERIFY(details->bookings()->shown() == PagedListView::Shown::items && !details->bookings()->isAppending());
         QVERIFY(details->bookings()->itemCount() >= 1);
         QVERIFY(details->newBookingButton()->isVisible());
         QVERIFY(!details->deleteButton()->isVisible()); // Faisal has booked
@@ -281,7 +281,7 @@ private Q_SLOTS:
     {
         open(QStringLiteral("en"));
         auto *page = show<CustomersPage>();
-        QTRY_COMPARE(page->list()->shown(), PagedListView::Shown::items);
+        QTRY_VERIFY(page->list()->shown() == PagedListView::Shown::items && !page->list()->isAppending());
         CustomerForm *form = openNewForm(page);
         QVERIFY(form);
         typeInto(form->firstNameField(), QStringLiteral("Maha"));
@@ -486,7 +486,7 @@ private Q_SLOTS:
     {
         open(QStringLiteral("en"));
         auto *page = show<CustomersPage>();
-        QTRY_COMPARE(page->list()->shown(), PagedListView::Shown::items);
+        QTRY_VERIFY(page->list()->shown() == PagedListView::Shown::items && !page->list()->isAppending());
         page->searchField()->setWait(0);
         typeText(page->searchField()->lineEdit(), QStringLiteral("+966541687954"));
         QTRY_COMPARE(page->list()->itemCount(), 1);

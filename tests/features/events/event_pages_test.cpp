@@ -124,7 +124,7 @@ private:
     void showTab(EventsPage *page, int index)
     {
         clickOn(page->tabBar()->tabAt(index));
-        QTRY_VERIFY(page->list()->shown() != PagedListView::Shown::loading);
+        QTRY_VERIFY(page->list()->shown() != PagedListView::Shown::loading && !page->list()->isAppending());
         settle();
     }
 

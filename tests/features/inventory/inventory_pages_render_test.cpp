@@ -29,7 +29,7 @@ private Q_SLOTS:
         const RenderRow row = renderRow();
         m_world = std::make_unique<StockWorld>(row.language, row.width, 1000);
         auto *page = m_world->page<InventoryPage>();
-        QTRY_COMPARE(page->list()->shown(), PagedListView::Shown::items);
+        QTRY_VERIFY(page->list()->shown() == PagedListView::Shown::items && !page->list()->isAppending());
         QTRY_VERIFY(!page->pageHeader()->subtitleText()->text().isEmpty());
         QVERIFY(!savePngIn(folder, m_world->window.get(), QStringLiteral("inventory") + row.suffix).isEmpty());
 

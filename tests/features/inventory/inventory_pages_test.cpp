@@ -133,7 +133,7 @@ private Q_SLOTS:
         m_world = std::make_unique<StockWorld>(QStringLiteral("en"), 1000, 900, location);
         auto *page = m_world->page<InventoryPage>();
         QVERIFY(page);
-        QTRY_COMPARE(page->list()->shown(), PagedListView::Shown::items);
+        QTRY_VERIFY(page->list()->shown() == PagedListView::Shown::items && !page->list()->isAppending());
         QCOMPARE(page->tabs()->selectedIndex(), low ? 1 : 0);
         QCOMPARE(page->pageHeader()->subtitleText()->text(), QStringLiteral("Al Noor Palace"));
         QStringList shown;
@@ -153,7 +153,7 @@ private Q_SLOTS:
     {
         m_world = std::make_unique<StockWorld>();
         auto *page = m_world->page<InventoryPage>();
-        QTRY_COMPARE(page->list()->shown(), PagedListView::Shown::items);
+        QTRY_VERIFY(page->list()->shown() == PagedListView::Shown::items && !page->list()->isAppending());
         const StockTile *coffee = tilesOf(page).first();
         QCOMPARE(coffee->nameText()->text(), QStringLiteral("Arabic coffee beans"));
         QCOMPARE(coffee->detailsText()->text(), QStringLiteral("Beverages · Reorder at 5"));
@@ -191,7 +191,7 @@ private Q_SLOTS:
     {
         m_world = std::make_unique<StockWorld>();
         auto *list = m_world->page<InventoryPage>();
-        QTRY_COMPARE(list->list()->shown(), PagedListView::Shown::items);
+        QTRY_VERIFY(list->list()->shown() == PagedListView::Shown::items && !list->list()->isAppending());
         click(tilesOf(list).first());
         QTRY_COMPARE(m_world->router->location(), QStringLiteral("/inventory/stk-palace-coffee"));
         auto *page = m_world->page<StockItemPage>();

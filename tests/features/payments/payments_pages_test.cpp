@@ -113,7 +113,7 @@ std::pair<int, int> inkColumns(QWidget *widget)
 
 bool settledList(const PagedListView *list)
 {
-    return list && list->shown() != PagedListView::Shown::loading;
+    return list && list->shown() != PagedListView::Shown::loading && !list->isAppending();
 }
 
 // No instalment due, no payment, no invoice: what an organization without bookings sees.
@@ -304,7 +304,8 @@ private Q_SLOTS:
             QStringLiteral("/payments?show=overdue"), QStringLiteral("en"), 1000, 1000,
             std::vector<Override>{paymentRepositoryProvider.overrideWithValue(std::shared_ptr<PaymentRepository>(many))});
         auto *page = m_world->page<PaymentsPage>();
-        PAGES_TRY_COMPARE(page->overdueList()->shown(), PagedListView::Shown::items);
+        PAGES_TRY_VERIFY(page->overdueList()->shown() == PagedListView::Shown::items
+                         && !page->overdueList()->isAppending());
         QCOMPARE(page->overdueList()->itemCount(), 30);
         QCOMPARE(many->pagesAsked, (QList<PageRequest>{{1, 30}}));
         QCOMPARE(page->overdueSection()->subtitleText()->text(), QStringLiteral("70 installments"));
@@ -503,7 +504,8 @@ private Q_SLOTS:
 
         click(page->tabBar()->tabAt(2));
         QCOMPARE(page->tab(), PaymentsTab::invoices);
-        PAGES_TRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::items);
+        PAGES_TRY_VERIFY(page->invoiceList()->shown() == PagedListView::Shown::items
+                         && !page->invoiceList()->isAppending());
         const QList<InvoiceTile *> tiles = rowsOf<InvoiceTile>(page->invoiceList());
         QVERIFY(!tiles.isEmpty());
         const InvoiceSummary first = tiles.first()->invoice();
@@ -513,7 +515,8 @@ private Q_SLOTS:
         PAGES_TRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::empty);
         QCOMPARE(page->invoicesEmpty()->view()->titleText()->text(), QStringLiteral("No matches"));
         click(page->searchField()->clearButton());
-        PAGES_TRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::items);
+        PAGES_TRY_VERIFY(page->invoiceList()->shown() == PagedListView::Shown::items
+                         && !page->invoiceList()->isAppending());
         page->searchField()->lineEdit()->setFocus();
         typeText(page->searchField()->lineEdit(), first.number);
         PAGES_TRY_COMPARE(page->invoiceList()->itemCount(), 1);
@@ -644,7 +647,8 @@ private Q_SLOTS:
         PAGES_TRY_VERIFY(page->totalsLine()->isVisible());
         QVERIFY(!savePngIn(pictureFolder, m_world->window.get(), QStringLiteral("received") + suffix).isEmpty());
         click(page->tabBar()->tabAt(2));
-        PAGES_TRY_COMPARE(page->invoiceList()->shown(), PagedListView::Shown::items);
+        PAGES_TRY_VERIFY(page->invoiceList()->shown() == PagedListView::Shown::items
+                         && !page->invoiceList()->isAppending());
         QVERIFY(!savePngIn(pictureFolder, m_world->window.get(), QStringLiteral("invoices") + suffix).isEmpty());
         clickFirstRow<InvoiceTile>(page->invoiceList());
         auto *invoicePage = m_world->page<InvoicePage>();

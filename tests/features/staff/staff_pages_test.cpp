@@ -252,7 +252,7 @@ private:
 
     static void waitForItems(StaffPage *page)
     {
-        QTRY_VERIFY(page->list()->shown() != PagedListView::Shown::loading
+        QTRY_VERIFY(page->list()->shown() != PagedListView::Shown::loading && !page->list()->isAppending()
                     && !containerOf(page).read(staffListProvider).isLoading());
     }
 

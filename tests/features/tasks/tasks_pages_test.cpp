@@ -97,7 +97,7 @@ private:
         m_page = new TasksPage(m_window.get());
         column->addWidget(m_page);
         settle();
-        QTRY_VERIFY(m_page->list()->shown() != PagedListView::Shown::loading);
+        QTRY_VERIFY(m_page->list()->shown() != PagedListView::Shown::loading && !m_page->list()->isAppending());
     }
 
     TaskForm *openedForm()

@@ -1,20 +1,21 @@
-// The legal links, the report banner and the marketplace listing views: what they show, what a
-// tap does, and that the marketplace views never show while the switch is off.
+// The legal links, the report banner, the count badge and the marketplace listing views: what they
+// show, what a tap does, and that the marketplace views never show while the switch is off.
 
-#include "shared/state/marketplace.h"
-#include "shared/legal_links/legal_links.h"
-#include "shared/widgets/report_link_banner.h"
-#include "shared/widgets/velmora_listing.h"
 #include "i18n/app_texts/app_localizations.h"
-#include "platform/state/view_binding.h"
 #include "kit/config/app_config.h"
 #include "kit/design_system/app_badge.h"
-#include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_button.h"
+#include "kit/design_system/app_colors.h"
 #include "kit/design_system/app_surfaces.h"
 #include "kit/design_system/app_text.h"
 #include "kit/design_system/design_test_support.h"
 #include "kit/di/kit_providers.h"
+#include "platform/state/view_binding.h"
+#include "shared/legal_links/legal_links.h"
+#include "shared/state/marketplace.h"
+#include "shared/widgets/count_badge.h"
+#include "shared/widgets/report_link_banner.h"
+#include "shared/widgets/velmora_listing.h"
 
 #include <QVBoxLayout>
 
@@ -263,6 +264,35 @@ private Q_SLOTS:
         QCOMPARE(labels.priceDisplay(PriceDisplay(value), raw.isNull() ? std::nullopt : std::optional(raw)), label);
         if (PriceDisplay(value) != PriceDisplay::unknown)
             QCOMPARE(labels.priceDisplayLabel()(PriceDisplay(value)), label);
+    }
+
+    // A badge is measured once per count: a longer count widens it, the same count again changes
+    // nothing, and it hides at 0 (also when made with 0) and shows again with a count.
+    void aCountBadgeFollowsItsCount()
+    {
+        open();
+        auto *empty = new CountBadge(0, m_window.get());
+        QVERIFY(empty->isHidden());
+        // Shown by whoever takes it in (a tile), it is hidden again by its count.
+        empty->show();
+        empty->setCount(0);
+        QVERIFY(empty->isHidden());
+        auto *badge = new CountBadge(3, m_window.get());
+        settle();
+        QVERIFY(!badge->isHidden());
+        const int narrow = badge->width();
+        QCOMPARE(narrow, badge->sizeHint().width());
+        badge->setCount(123456);
+        QVERIFY(badge->sizeHint().width() > narrow);
+        QCOMPARE(badge->width(), badge->sizeHint().width());
+        const QSize wide = badge->size();
+        badge->setCount(123456);
+        QCOMPARE(badge->size(), wide);
+        badge->setCount(0);
+        QVERIFY(badge->isHidden());
+        badge->setCount(7);
+        QVERIFY(!badge->isHidden());
+        QCOMPARE(badge->width(), narrow);
     }
 
     void theListingsPrintedForm()

@@ -4,12 +4,14 @@
 #include "kit/design_system/app_theme.h"
 
 #include <QFontMetricsF>
+#include <QHashFunctions>
 #include <QPainter>
 #include <QStyle>
 #include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 namespace velmora {
 
@@ -234,12 +236,38 @@ bool AppTextRun::isLeftToRightValue(const QString &text)
 
 QFont AppTextRun::font() const
 {
-    QFont font = AppTypography::font(m_style);
+    // One font per look, shared by every text of that look: a font made anew finds its glyphs'
+    // engine in the font database again the first time it shapes (a search through the
+    // families and their substitutes), which cost more than shaping a short text itself.
+    struct Look {
+        AppTextStyle style;
+        double size;
+        int weight;
+        bool strikeOut;
+        QString language;
+        double textScale;
+        bool operator==(const Look &) const = default;
+    };
+    struct LookHash {
+        size_t operator()(const Look &look) const
+        {
+            return qHashMulti(0, int(look.style), look.size, look.weight, look.strikeOut, look.language, look.textScale);
+        }
+    };
+    thread_local std::unordered_map<Look, QFont, LookHash> fonts;
+    const AppThemeData &theme = AppTheme::current();
+    const Look look{m_style, m_size, m_weight, m_strikeOut, theme.language, theme.textScale};
+    if (const auto kept = fonts.find(look); kept != fonts.end())
+        return kept->second;
+    QFont font = AppTypography::font(m_style, theme.language, theme.textScale);
     if (m_size > 0)
-        font.setPixelSize(std::max(1, int(std::lround(m_size * AppTheme::current().textScale))));
+        font.setPixelSize(std::max(1, int(std::lround(m_size * theme.textScale))));
     if (m_weight > 0)
         font.setWeight(QFont::Weight(m_weight));
     font.setStrikeOut(m_strikeOut);
+    if (fonts.size() >= 512)
+        fonts.clear();
+    fonts.emplace(look, font);
     return font;
 }
 

@@ -28,6 +28,9 @@ struct AppFormatters::Private {
     icu::Locale dateLocale;
     QHash<QString, number::LocalizedNumberFormatter> numbers;
     QHash<QString, std::shared_ptr<icu::SimpleDateFormat>> dates;
+    // Each time of day as written, by its minute of the day: a list or a month shows the same
+    // few times over and over.
+    QHash<int, QString> times;
     std::unique_ptr<icu::DateTimePatternGenerator> patterns;
 
     const number::LocalizedNumberFormatter &numberFormat(const QString &key, int minFraction,
@@ -224,7 +227,17 @@ QString AppFormatters::time(QTime time) const
 {
     if (!time.isValid())
         return {};
-    return formatDate(QDate(2000, 1, 1), time, QStringLiteral("jm"), true);
+    const int minute = time.hour() * 60 + time.minute();
+    {
+        QMutexLocker lock(&d->mutex);
+        if (const auto kept = d->times.constFind(minute); kept != d->times.constEnd())
+            return *kept;
+    }
+    // Hours and minutes only: the seconds never show.
+    const QString written = formatDate(QDate(2000, 1, 1), QTime(time.hour(), time.minute()), QStringLiteral("jm"), true);
+    QMutexLocker lock(&d->mutex);
+    d->times.insert(minute, written);
+    return written;
 }
 
 QString AppFormatters::timeOfDay(int hour, int minute) const

@@ -468,13 +468,14 @@ QJsonArray BookingRules::conflictsOf(const Checked &checked, const QJsonArray &i
             const QJsonValue venue = block.value(QStringLiteral("venue_id"));
             if (venue.isString())
                 byVenue[venue.toString()].append({block, instantAt(block.value(QStringLiteral("starts_at"))),
-                                                   instantAt(block.value(QStringLiteral("ends_at")))});
+                                                  instantAt(block.value(QStringLiteral("ends_at")))});
         }
         return byVenue;
     });
     const QJsonValue venueId = checked.venue.value(idKey);
     for (const auto &[block, start, end] : blocks.value(venueId.toString())) {
-        if (block.value(QStringLiteral("venue_id")) != venueId || !shares(block.value(QStringLiteral("hall_ids")).toArray()))
+        if (block.value(QStringLiteral("venue_id")) != venueId
+            || !shares(block.value(QStringLiteral("hall_ids")).toArray()))
             continue;
         if (checked.start < end && start < checked.end)
             conflicts.append(QJsonObject{{QStringLiteral("type"), lookupOf(1, conflictNames)},

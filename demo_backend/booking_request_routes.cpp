@@ -139,8 +139,9 @@ DemoReply BookingRequestRules::list(const DemoRequest &request)
             continue;
         rows.append(stored);
     }
-    return DemoReply::page(QStringLiteral("booking_requests"), rows.size(),
-                           [&](qsizetype i) { return answer(rows.at(i), request); }, request);
+    return DemoReply::page(
+        QStringLiteral("booking_requests"), rows.size(), [&](qsizetype i) { return answer(rows.at(i), request); },
+        request);
 }
 
 DemoReply BookingRequestRules::one(const DemoRequest &request)

@@ -323,7 +323,8 @@ private Q_SLOTS:
         const QJsonObject pearl = draft("hall-pearl", 280, 100, hours(280, 10, 14));
         const auto kindsOf = [this](const QJsonObject &asked) {
             const Result<ApiResponse> quote = post("/quotes", asked);
-            return quote.isOk() ? conflictKinds(quote.value().one("quote").value("conflicts").toArray()) : QList<int>{-1};
+            return quote.isOk() ? conflictKinds(quote.value().one("quote").value("conflicts").toArray())
+                                : QList<int>{-1};
         };
         QCOMPARE(kindsOf(terrace), QList<int>{});
         const QList<int> pearlBefore = kindsOf(pearl);

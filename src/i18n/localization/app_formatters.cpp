@@ -234,7 +234,8 @@ QString AppFormatters::time(QTime time) const
             return *kept;
     }
     // Hours and minutes only: the seconds never show.
-    const QString written = formatDate(QDate(2000, 1, 1), QTime(time.hour(), time.minute()), QStringLiteral("jm"), true);
+    const QString written =
+        formatDate(QDate(2000, 1, 1), QTime(time.hour(), time.minute()), QStringLiteral("jm"), true);
     QMutexLocker lock(&d->mutex);
     d->times.insert(minute, written);
     return written;

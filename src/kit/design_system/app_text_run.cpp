@@ -251,7 +251,8 @@ QFont AppTextRun::font() const
     struct LookHash {
         size_t operator()(const Look &look) const
         {
-            return qHashMulti(0, int(look.style), look.size, look.weight, look.strikeOut, look.language, look.textScale);
+            return qHashMulti(0, int(look.style), look.size, look.weight, look.strikeOut, look.language,
+                              look.textScale);
         }
     };
     thread_local std::unordered_map<Look, QFont, LookHash> fonts;

@@ -18,9 +18,9 @@
 #include <QAccessible>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QPointer>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 
@@ -523,7 +523,8 @@ private Q_SLOTS:
         settle();
         const QPointer<AppTab> first = bar->tabAt(0);
         const int narrow = bar->sizeHint().width();
-        bar->setTabs({{QStringLiteral("Due this month and later"), AppIcon::event()}, {QStringLiteral("Received"), {}}});
+        bar->setTabs(
+            {{QStringLiteral("Due this month and later"), AppIcon::event()}, {QStringLiteral("Received"), {}}});
         settle();
         QVERIFY(first);
         QCOMPARE(bar->tabAt(0), first.data());

@@ -65,6 +65,26 @@ struct Money {
     }
 };
 
+// What is left on a due's instalment, in minor units, with whether it is overdue; none when the
+// due has no instalment or its amount or paid part cannot be read. Each part is within what a sum
+// counts, so what is left cannot overflow.
+struct Owed {
+    qint64 outstanding = 0;
+    bool overdue = false;
+};
+std::optional<Owed> owedOf(const QJsonObject &due, const Money &money)
+{
+    const QJsonValue installment = due.value(QStringLiteral("installment"));
+    if (!installment.isObject())
+        return std::nullopt;
+    const QJsonObject owed = installment.toObject();
+    const std::optional<qint64> amount = money.minor(owed.value(QStringLiteral("amount")));
+    const std::optional<qint64> paid = money.minor(owed.value(QStringLiteral("paid")));
+    if (!amount || !paid)
+        return std::nullopt;
+    return Owed{*amount - *paid, lookupId(owed.value(QStringLiteral("status"))) == overdueStatus};
+}
+
 // Adds an amount to a sum; false when the amount cannot be read or the sum grows past counting.
 bool addTo(qint64 &sum, std::optional<qint64> amount)
 {
@@ -222,19 +242,11 @@ bool duesAlwaysSum(const QList<QJsonObject> &items, const SnapshotView &view)
     const std::optional<Money> money = Money::of(view);
     if (!money)
         return false;
+    // No running sum of some of what is left grows past the sum of all their sizes.
     qint64 sizes = 0;
     for (const QJsonObject &item : items) {
-        const QJsonValue installment = item.value(QStringLiteral("installment"));
-        if (!installment.isObject())
-            return false;
-        const QJsonObject owed = installment.toObject();
-        const std::optional<qint64> amount = money->minor(owed.value(QStringLiteral("amount")));
-        const std::optional<qint64> paid = money->minor(owed.value(QStringLiteral("paid")));
-        // Each is within what a sum counts, so their difference cannot overflow.
-        if (!amount || !paid)
-            return false;
-        const qint64 outstanding = std::abs(*amount - *paid);
-        if (outstanding >= countableLimit || !addTo(sizes, outstanding))
+        const std::optional<Owed> owed = owedOf(item, *money);
+        if (!owed || std::abs(owed->outstanding) >= countableLimit || !addTo(sizes, std::abs(owed->outstanding)))
             return false;
     }
     return sizes < countableLimit;
@@ -248,18 +260,8 @@ std::optional<QJsonObject> dues(const QList<QJsonObject> &items, const SnapshotV
     qint64 due = 0;
     qint64 overdue = 0;
     for (const QJsonObject &item : items) {
-        const QJsonValue installment = item.value(QStringLiteral("installment"));
-        if (!installment.isObject())
-            return std::nullopt;
-        const QJsonObject owed = installment.toObject();
-        const std::optional<qint64> amount = money->minor(owed.value(QStringLiteral("amount")));
-        const std::optional<qint64> paid = money->minor(owed.value(QStringLiteral("paid")));
-        if (!amount || !paid)
-            return std::nullopt;
-        const qint64 outstanding = *amount - *paid;
-        if (!addTo(due, outstanding))
-            return std::nullopt;
-        if (lookupId(owed.value(QStringLiteral("status"))) == overdueStatus && !addTo(overdue, outstanding))
+        const std::optional<Owed> owed = owedOf(item, *money);
+        if (!owed || !addTo(due, owed->outstanding) || (owed->overdue && !addTo(overdue, owed->outstanding)))
             return std::nullopt;
     }
     return QJsonObject{{QStringLiteral("total_due"), money->major(due)},
